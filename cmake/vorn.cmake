@@ -1,0 +1,40 @@
+# vorn_module(<name> [DEPS <targets>...])
+# Makes the library target of one source folder from every .cpp below it.
+# A folder without sources gets no target yet.
+function(vorn_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_precompile_headers(${name} PRIVATE <QtCore/QString> <QtCore/QByteArray>
+                            <QtCore/QStringList> <vector> <string>)
+endfunction()
+
+# vorn_tests(<folder> [DEPS <targets>...])
+# One GoogleTest executable per folder, <folder>_tests, from tests/<folder>/*.cpp,
+# registered with CTest so that `ctest -R '^<folder>'` runs them.
+function(vorn_tests folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  foreach(dep ${ARG_DEPS})
+    if(NOT TARGET ${dep})
+      return()
+    endif()
+  endforeach()
+  set(exe ${folder}_tests)
+  add_executable(${exe} ${sources})
+  target_link_libraries(${exe} PRIVATE test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <QtCore/QString>
+                            <QtCore/QByteArray>)
+  gtest_discover_tests(${exe} TEST_PREFIX "${folder}." DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

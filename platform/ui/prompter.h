@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace platform::ui {
+
+// Message box button sets, icons and default buttons, with the values a
+// caller combines as in VB's MsgBox.
+enum MsgBoxStyle : int {
+  vbOKOnly = 0,
+  vbOKCancel = 1,
+  vbAbortRetryIgnore = 2,
+  vbYesNoCancel = 3,
+  vbYesNo = 4,
+  vbRetryCancel = 5,
+  vbCritical = 16,
+  vbQuestion = 32,
+  vbExclamation = 48,
+  vbInformation = 64,
+  vbDefaultButton1 = 0,
+  vbDefaultButton2 = 256,
+  vbDefaultButton3 = 512,
+};
+
+// What a message box answers.
+enum MsgBoxResult : int {
+  vbOK = 1,
+  vbCancel = 2,
+  vbAbort = 3,
+  vbRetry = 4,
+  vbIgnore = 5,
+  vbYes = 6,
+  vbNo = 7,
+};
+
+// Every question the system puts to the user goes through one replaceable
+// Prompter, so tests answer the questions by script instead of a person.
+// Cancelled file and folder dialogs and input boxes answer "", as in VB.
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+
+  virtual int msgBox(const QString& prompt, int style = vbOKOnly,
+                     const QString& title = QString()) = 0;
+  virtual QString inputBox(const QString& prompt, const QString& title = QString(),
+                           const QString& defaultText = QString()) = 0;
+  // `filter` is in the VB form "desc|pattern|desc|pattern".
+  virtual QString openFile(const QString& title, const QString& filter,
+                           const QString& initialPath = QString()) = 0;
+  virtual QStringList openFiles(const QString& title, const QString& filter,
+                                const QString& initialPath = QString()) = 0;
+  virtual QString saveFile(const QString& title, const QString& filter,
+                           const QString& initialPath = QString()) = 0;
+  virtual QString chooseFolder(const QString& title,
+                               const QString& initialPath = QString()) = 0;
+  virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
+  virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
+};
+
+// The prompter in use. Until one is installed, questions are answered by a
+// prompter that shows nothing: message boxes answer their default button and
+// dialogs answer "cancelled". Programs install the Qt prompter at start.
+Prompter& prompter();
+// Installs `p` (not owned); nullptr restores the silent prompter.
+void setPrompter(Prompter* p);
+
+// Converts the VB filter form "desc|pattern|desc|pattern" into Qt's
+// "desc (pattern);;desc (pattern)" form. Patterns separated by ";" become
+// blank-separated, as Qt expects.
+QString qtFilterFromVb(const QString& vbFilter);
+
+// The button a message box of this style answers by default (Enter).
+int defaultAnswer(int style);
+
+}  // namespace platform::ui

@@ -1,0 +1,86 @@
+#include "tests/support/scripted_prompter.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+ScriptedPrompter::ScriptedPrompter() { platform::ui::setPrompter(this); }
+
+ScriptedPrompter::~ScriptedPrompter() { platform::ui::setPrompter(nullptr); }
+
+ScriptedPrompter& ScriptedPrompter::answer(Answer a) {
+  m_answers.push_back(std::move(a));
+  return *this;
+}
+
+std::optional<ScriptedPrompter::Answer> ScriptedPrompter::take(const QString& prompt) {
+  m_prompts << prompt;
+  if (m_answers.empty()) {
+    ADD_FAILURE() << "unexpected prompt: " << prompt.toStdString();
+    return std::nullopt;
+  }
+  Answer a = m_answers.front();
+  m_answers.pop_front();
+  return a;
+}
+
+QString ScriptedPrompter::takeText(const QString& prompt) {
+  const auto a = take(prompt);
+  if (!a || std::holds_alternative<Cancel>(*a)) return {};
+  if (auto* s = std::get_if<QString>(&*a)) return *s;
+  ADD_FAILURE() << "scripted answer is not a text for: " << prompt.toStdString();
+  return {};
+}
+
+int ScriptedPrompter::msgBox(const QString& prompt, int style, const QString&) {
+  const auto a = take(prompt);
+  if (!a) return platform::ui::defaultAnswer(style);
+  if (auto* n = std::get_if<int>(&*a)) return *n;
+  if (std::holds_alternative<Cancel>(*a)) return platform::ui::vbCancel;
+  ADD_FAILURE() << "scripted answer is not a button for: " << prompt.toStdString();
+  return platform::ui::defaultAnswer(style);
+}
+
+QString ScriptedPrompter::inputBox(const QString& prompt, const QString&, const QString&) {
+  return takeText(prompt);
+}
+
+QString ScriptedPrompter::openFile(const QString& title, const QString&, const QString&) {
+  return takeText(title);
+}
+
+QStringList ScriptedPrompter::openFiles(const QString& title, const QString&,
+                                        const QString&) {
+  const auto a = take(title);
+  if (!a || std::holds_alternative<Cancel>(*a)) return {};
+  if (auto* l = std::get_if<QStringList>(&*a)) return *l;
+  if (auto* s = std::get_if<QString>(&*a)) return {*s};
+  ADD_FAILURE() << "scripted answer is not a file list for: " << title.toStdString();
+  return {};
+}
+
+QString ScriptedPrompter::saveFile(const QString& title, const QString&, const QString&) {
+  return takeText(title);
+}
+
+QString ScriptedPrompter::chooseFolder(const QString& title, const QString&) {
+  return takeText(title);
+}
+
+std::optional<QColor> ScriptedPrompter::chooseColor(const QColor&) {
+  const auto a = take(QStringLiteral("colour"));
+  if (a) {
+    if (auto* c = std::get_if<QColor>(&*a)) return *c;
+  }
+  return std::nullopt;
+}
+
+std::optional<QFont> ScriptedPrompter::chooseFont(const QFont&) {
+  const auto a = take(QStringLiteral("font"));
+  if (a) {
+    if (auto* f = std::get_if<QFont>(&*a)) return *f;
+  }
+  return std::nullopt;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <variant>
+
+#include "platform/ui/prompter.h"
+
+namespace testsupport {
+
+// A Prompter that answers from a script, in order, and fails the test on a
+// question it was not given an answer for or an answer of the wrong kind.
+// Installs itself while it lives and records every prompt it was shown.
+class ScriptedPrompter final : public platform::ui::Prompter {
+ public:
+  struct Cancel {};
+  using Answer = std::variant<int, QString, QStringList, QColor, QFont, Cancel>;
+
+  ScriptedPrompter();
+  ~ScriptedPrompter() override;
+
+  ScriptedPrompter& answer(Answer a);
+  // True when every scripted answer was used.
+  bool done() const { return m_answers.empty(); }
+  const QStringList& prompts() const { return m_prompts; }
+
+  int msgBox(const QString& prompt, int style, const QString& title) override;
+  QString inputBox(const QString& prompt, const QString& title,
+                   const QString& defaultText) override;
+  QString openFile(const QString& title, const QString& filter,
+                   const QString& initialPath) override;
+  QStringList openFiles(const QString& title, const QString& filter,
+                        const QString& initialPath) override;
+  QString saveFile(const QString& title, const QString& filter,
+                   const QString& initialPath) override;
+  QString chooseFolder(const QString& title, const QString& initialPath) override;
+  std::optional<QColor> chooseColor(const QColor& initial) override;
+  std::optional<QFont> chooseFont(const QFont& initial) override;
+
+ private:
+  std::optional<Answer> take(const QString& prompt);
+  QString takeText(const QString& prompt);
+
+  std::deque<Answer> m_answers;
+  QStringList m_prompts;
+};
+
+}  // namespace testsupport
