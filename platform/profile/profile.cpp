@@ -1,0 +1,310 @@
+#include "platform/profile/profile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/error.h"
+
+namespace platform::profile {
+namespace {
+
+enum class LineKind { Other, Section, Key };
+
+// One line of the file. `text` is the line as it stands (written back
+// unchanged unless the line is edited); `name` and `value` are what a section
+// header or a key line means.
+struct Line {
+  QString text;
+  LineKind kind = LineKind::Other;
+  QString name;
+  QString value;
+};
+
+bool isBlank(QChar c) {
+  return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// Only blanks and tabs are trimmed: an ideographic space at the edge of a
+// Chinese value is part of the value.
+QString trimBlanks(QStringView s) {
+  qsizetype first = 0;
+  qsizetype last = s.size();
+  while (first < last && isBlank(s[first])) ++first;
+  while (last > first && isBlank(s[last - 1])) --last;
+  return s.mid(first, last - first).toString();
+}
+
+QString unquote(QString value) {
+  if (value.size() >= 2) {
+    const QChar q = value.front();
+    if ((q == QLatin1Char('"') || q == QLatin1Char('\'')) && value.back() == q) {
+      return value.mid(1, value.size() - 2);
+    }
+  }
+  return value;
+}
+
+bool sameName(const QString& a, const QString& b) {
+  return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+Line parseLine(QString text) {
+  Line line;
+  const QString trimmed = trimBlanks(text);
+  if (trimmed.startsWith(QLatin1Char('['))) {
+    const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+    line.kind = LineKind::Section;
+    line.name = trimBlanks(QStringView(trimmed).mid(1, close < 0 ? -1 : close - 1));
+  } else if (!trimmed.startsWith(QLatin1Char(';'))) {
+    const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
+    if (eq > 0) {
+      QString name = trimBlanks(QStringView(trimmed).left(eq));
+      if (!name.isEmpty()) {
+        line.kind = LineKind::Key;
+        line.name = std::move(name);
+        line.value = unquote(trimBlanks(QStringView(trimmed).mid(eq + 1)));
+      }
+    }
+  }
+  line.text = std::move(text);
+  return line;
+}
+
+// Bytes of one line to text: UTF-8 when the bytes are valid UTF-8, otherwise
+// GB18030, the code page of the older Chinese systems whose files we read.
+QString decodeLine(QByteArrayView bytes) {
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  QString text = utf8(bytes);
+  if (!utf8.hasError()) return text;
+  QStringDecoder gb18030("GB18030");
+  if (gb18030.isValid()) return gb18030(bytes);
+  return text;
+}
+
+// The file as a list of lines, edited in memory and written back whole.
+class Document {
+ public:
+  static Document load(const QString& path) {
+    Document doc;
+    const QFileInfo info(path);
+    if (!info.exists()) return doc;
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+      throw Error(QStringLiteral("Cannot read the settings file ") + path + QStringLiteral(": ") +
+                      (info.isDir() ? QStringLiteral("it is a folder") : file.errorString()),
+                  0, ErrorKind::Io);
+    }
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    QList<QByteArray> pieces = bytes.split('\n');
+    if (!pieces.isEmpty() && pieces.back().isEmpty()) pieces.removeLast();
+    doc.m_lines.reserve(pieces.size());
+    for (QByteArray& piece : pieces) {
+      if (piece.endsWith('\r')) piece.chop(1);
+      doc.m_lines.push_back(parseLine(decodeLine(piece)));
+    }
+    return doc;
+  }
+
+  void save(const QString& path) const {
+    QByteArray bytes;
+    for (const Line& line : m_lines) {
+      bytes += line.text.toUtf8();
+      bytes += "\r\n";
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+      throw Error(QStringLiteral("Cannot write the settings file ") + path + QStringLiteral(": ") +
+                      file.errorString(),
+                  0, ErrorKind::Io);
+    }
+  }
+
+  // The lines below each header of `section`, as [begin, end) index pairs,
+  // in file order.
+  std::vector<std::pair<size_t, size_t>> bodiesOf(const QString& section) const {
+    std::vector<std::pair<size_t, size_t>> bodies;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+      if (m_lines[i].kind != LineKind::Section || !sameName(m_lines[i].name, section)) continue;
+      size_t end = i + 1;
+      while (end < m_lines.size() && m_lines[end].kind != LineKind::Section) ++end;
+      bodies.emplace_back(i + 1, end);
+    }
+    return bodies;
+  }
+
+  // Calls `visit` for the first line of each distinct key of `section`.
+  template <class Visit>
+  void forEachKey(const QString& section, Visit visit) const {
+    QStringList seen;
+    for (auto [begin, end] : bodiesOf(section)) {
+      for (size_t i = begin; i < end; ++i) {
+        const Line& line = m_lines[i];
+        if (line.kind != LineKind::Key || seen.contains(line.name, Qt::CaseInsensitive)) continue;
+        seen.append(line.name);
+        visit(line);
+      }
+    }
+  }
+
+  std::optional<size_t> findKey(const QString& section, const QString& key) const {
+    for (auto [begin, end] : bodiesOf(section)) {
+      for (size_t i = begin; i < end; ++i) {
+        if (m_lines[i].kind == LineKind::Key && sameName(m_lines[i].name, key)) return i;
+      }
+    }
+    return std::nullopt;
+  }
+
+  QStringList sectionNames() const {
+    QStringList names;
+    for (const Line& line : m_lines) {
+      if (line.kind == LineKind::Section && !names.contains(line.name, Qt::CaseInsensitive)) {
+        names.append(line.name);
+      }
+    }
+    return names;
+  }
+
+  const Line& at(size_t i) const { return m_lines[i]; }
+
+  void replace(size_t i, const QString& text) { m_lines[i] = parseLine(text); }
+
+  void insert(size_t i, const QString& text) {
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(i), parseLine(text));
+  }
+
+  void append(const QString& text) { m_lines.push_back(parseLine(text)); }
+
+  // Where a new key of the section starting at `body` goes: after its last key.
+  size_t insertionPoint(std::pair<size_t, size_t> body) const {
+    size_t at = body.first;
+    for (size_t i = body.first; i < body.second; ++i) {
+      if (m_lines[i].kind == LineKind::Key) at = i + 1;
+    }
+    return at;
+  }
+
+  bool endsWithBlankLine() const {
+    return m_lines.empty() || trimBlanks(m_lines.back().text).isEmpty();
+  }
+
+  // Removes the lines for which `drop(index)` is true; true when any went.
+  template <class Drop>
+  bool removeIf(Drop drop) {
+    std::vector<Line> kept;
+    kept.reserve(m_lines.size());
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+      if (!drop(i)) kept.push_back(std::move(m_lines[i]));
+    }
+    const bool changed = kept.size() != m_lines.size();
+    m_lines = std::move(kept);
+    return changed;
+  }
+
+ private:
+  std::vector<Line> m_lines;
+};
+
+bool hasLineBreak(const QString& s) {
+  return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
+
+void refuse(const QString& what, const QString& path) {
+  throw Error(
+      QStringLiteral("Cannot write ") + what + QStringLiteral(" to the settings file ") + path, 0,
+      ErrorKind::Format);
+}
+
+void checkWritable(const QString& path, const QString& section, const QString& key,
+                   const QString& value) {
+  if (hasLineBreak(section) || section.contains(QLatin1Char(']'))) {
+    refuse(QStringLiteral("the section name \"") + section + QLatin1Char('"'), path);
+  }
+  if (key.isEmpty() || hasLineBreak(key) || key.contains(QLatin1Char('=')) ||
+      key.startsWith(QLatin1Char(';')) || key.startsWith(QLatin1Char('['))) {
+    refuse(QStringLiteral("the key name \"") + key + QLatin1Char('"'), path);
+  }
+  if (hasLineBreak(value)) refuse(QStringLiteral("a value with a line break"), path);
+}
+
+}  // namespace
+
+QString readString(const QString& path, const QString& section, const QString& key,
+                   const QString& defaultValue) {
+  const Document doc = Document::load(path);
+  const auto at = doc.findKey(trimBlanks(section), trimBlanks(key));
+  return at ? doc.at(*at).value : defaultValue;
+}
+
+void writeString(const QString& path, const QString& section, const QString& key,
+                 const QString& value) {
+  const QString sectionName = trimBlanks(section);
+  const QString keyName = trimBlanks(key);
+  checkWritable(path, sectionName, keyName, value);
+  Document doc = Document::load(path);
+  if (const auto at = doc.findKey(sectionName, keyName)) {
+    doc.replace(*at, doc.at(*at).name + QLatin1Char('=') + value);
+  } else if (const auto bodies = doc.bodiesOf(sectionName); !bodies.empty()) {
+    doc.insert(doc.insertionPoint(bodies.front()), keyName + QLatin1Char('=') + value);
+  } else {
+    if (!doc.endsWithBlankLine()) doc.append(QString());
+    doc.append(QLatin1Char('[') + sectionName + QLatin1Char(']'));
+    doc.append(keyName + QLatin1Char('=') + value);
+  }
+  doc.save(path);
+}
+
+QStringList readSection(const QString& path, const QString& section) {
+  QStringList lines;
+  Document::load(path).forEachKey(trimBlanks(section), [&](const Line& line) {
+    lines.append(line.name + QLatin1Char('=') + line.value);
+  });
+  return lines;
+}
+
+QStringList keyNames(const QString& path, const QString& section) {
+  QStringList names;
+  Document::load(path).forEachKey(trimBlanks(section),
+                                  [&](const Line& line) { names.append(line.name); });
+  return names;
+}
+
+QStringList sectionNames(const QString& path) {
+  return Document::load(path).sectionNames();
+}
+
+void deleteKey(const QString& path, const QString& section, const QString& key) {
+  const QString sectionName = trimBlanks(section);
+  const QString keyName = trimBlanks(key);
+  Document doc = Document::load(path);
+  const auto bodies = doc.bodiesOf(sectionName);
+  const bool changed = doc.removeIf([&](size_t i) {
+    const Line& line = doc.at(i);
+    if (line.kind != LineKind::Key || !sameName(line.name, keyName)) return false;
+    for (auto [begin, end] : bodies) {
+      if (i >= begin && i < end) return true;
+    }
+    return false;
+  });
+  if (changed) doc.save(path);
+}
+
+void deleteSection(const QString& path, const QString& section) {
+  Document doc = Document::load(path);
+  const auto bodies = doc.bodiesOf(trimBlanks(section));
+  const bool changed = doc.removeIf([&](size_t i) {
+    for (auto [begin, end] : bodies) {
+      if (i + 1 >= begin && i < end) return true;  // the header sits just before its body
+    }
+    return false;
+  });
+  if (changed) doc.save(path);
+}
+
+}  // namespace platform::profile
