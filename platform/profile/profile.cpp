@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/text/encoding.h"
 
 namespace platform::profile {
 namespace {
@@ -75,17 +75,6 @@ Line parseLine(QString text) {
   return line;
 }
 
-// Bytes of one line to text: UTF-8 when the bytes are valid UTF-8, otherwise
-// GB18030, the code page of the older Chinese systems whose files we read.
-QString decodeLine(QByteArrayView bytes) {
-  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  QString text = utf8(bytes);
-  if (!utf8.hasError()) return text;
-  QStringDecoder gb18030("GB18030");
-  if (gb18030.isValid()) return gb18030(bytes);
-  return text;
-}
-
 // The file as a list of lines, edited in memory and written back whole.
 class Document {
  public:
@@ -106,7 +95,7 @@ class Document {
     doc.m_lines.reserve(pieces.size());
     for (QByteArray& piece : pieces) {
       if (piece.endsWith('\r')) piece.chop(1);
-      doc.m_lines.push_back(parseLine(decodeLine(piece)));
+      doc.m_lines.push_back(parseLine(text::decodeAnsi(piece)));
     }
     return doc;
   }
@@ -114,7 +103,7 @@ class Document {
   void save(const QString& path) const {
     QByteArray bytes;
     for (const Line& line : m_lines) {
-      bytes += line.text.toUtf8();
+      bytes += text::encodeAnsi(line.text);
       bytes += "\r\n";
     }
     QSaveFile file(path);
