@@ -1,0 +1,291 @@
+#include "platform/registry/desktop_integration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QXmlStreamWriter>
+
+#include "platform/error.h"
+
+namespace platform::registry {
+
+namespace {
+
+const QString kDesktopSuffix = QStringLiteral(".desktop");
+
+QString actionsFolder(const QString& data) {
+  return data + QStringLiteral("/file-manager/actions");
+}
+QString serviceMenuFolder(const QString& data) {
+  return data + QStringLiteral("/kio/servicemenus");
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes,
+                         QFile::Permissions extra = {}) {
+  if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    throw Error(QStringLiteral("Cannot create the folder of %1").arg(path), 0, ErrorKind::Io);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw Error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()), 0,
+                ErrorKind::Io);
+  if (extra) QFile::setPermissions(path, QFile::permissions(path) | extra);
+}
+
+// A missing file is already removed.
+void removeFile(const QString& path) {
+  if (QFile::exists(path) && !QFile::remove(path))
+    throw Error(QStringLiteral("Cannot remove %1").arg(path), 0, ErrorKind::Io);
+}
+
+// A value of a desktop entry: backslashes and line ends escaped.
+QString escapeValue(QString text) {
+  text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+  text.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+  text.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+  return text;
+}
+
+// One argument of an Exec line, quoted where the desktop entry rules ask,
+// so that it reaches the program unchanged and is never read as a field code.
+QString quoteArgument(const QString& arg) {
+  static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+  QString quoted = arg;
+  quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
+  const bool needsQuotes =
+      quoted.isEmpty() ||
+      std::any_of(quoted.cbegin(), quoted.cend(), [](QChar c) { return reserved.contains(c); });
+  if (!needsQuotes) return quoted;
+  QString inner;
+  for (QChar c : quoted) {
+    if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+        c == QLatin1Char('\\'))
+      inner += QLatin1Char('\\');
+    inner += c;
+  }
+  return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QString execLine(const QString& program, const QStringList& arguments, const QString& fieldCode) {
+  QStringList parts{quoteArgument(program)};
+  for (const QString& arg : arguments) parts << quoteArgument(arg);
+  if (!fieldCode.isEmpty()) parts << fieldCode;
+  return escapeValue(parts.join(QLatin1Char(' ')));
+}
+
+QString listValue(const QStringList& items) {
+  QString value;
+  for (const QString& item : items) value += escapeValue(item) + QLatin1Char(';');
+  return value;
+}
+
+QByteArray linesToBytes(const QStringList& lines) {
+  return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+}
+
+QString actionFileName(const QString& group, const QString& id) {
+  return group + QLatin1Char('-') + id + kDesktopSuffix;
+}
+
+QByteArray actionFile(const FileManagerAction& action) {
+  // The file-manager actions format: the action and one profile that takes
+  // any selection of files and folders.
+  return linesToBytes({
+      QStringLiteral("[Desktop Entry]"),
+      QStringLiteral("Type=Action"),
+      QStringLiteral("Name=") + escapeValue(action.caption),
+      QStringLiteral("Tooltip=") + escapeValue(action.caption),
+      QStringLiteral("Profiles=main;"),
+      QString(),
+      QStringLiteral("[X-Action-Profile main]"),
+      QStringLiteral("Exec=") + execLine(action.program, action.arguments, QStringLiteral("%F")),
+      QStringLiteral("MimeTypes=all/all;"),
+  });
+}
+
+QByteArray serviceMenuFile(const QList<FileManagerAction>& actions) {
+  QStringList ids;
+  for (const FileManagerAction& a : actions) ids << a.id;
+  QStringList lines{
+      QStringLiteral("[Desktop Entry]"),
+      QStringLiteral("Type=Service"),
+      QStringLiteral("X-KDE-ServiceTypes=KonqPopupMenu/Plugin"),
+      QStringLiteral("MimeType=all/all;"),
+      QStringLiteral("Actions=") + listValue(ids),
+  };
+  for (const FileManagerAction& a : actions) {
+    lines << QString() << QStringLiteral("[Desktop Action %1]").arg(a.id)
+          << QStringLiteral("Name=") + escapeValue(a.caption)
+          << QStringLiteral("Exec=") + execLine(a.program, a.arguments, QStringLiteral("%F"));
+  }
+  return linesToBytes(lines);
+}
+
+QStringList readLines(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+bool isGroupHeader(const QString& line) {
+  return line.trimmed().startsWith(QLatin1Char('['));
+}
+
+// Index of the line "<key>=..." inside `group`, or -1; `groupAt` receives the
+// header's index (-1 when the group is missing).
+int findKeyLine(const QStringList& lines, const QString& group, const QString& key, int& groupAt) {
+  groupAt = lines.indexOf(QLatin1Char('[') + group + QLatin1Char(']'));
+  if (groupAt < 0) return -1;
+  for (int i = groupAt + 1; i < lines.size() && !isGroupHeader(lines[i]); ++i) {
+    const int eq = lines[i].indexOf(QLatin1Char('='));
+    if (eq > 0 && lines[i].left(eq).trimmed() == key) return i;
+  }
+  return -1;
+}
+
+const QString kDefaultsGroup = QStringLiteral("Default Applications");
+
+}  // namespace
+
+DesktopIntegration::DesktopIntegration(QString dataFolder)
+    : m_dataFolder(std::move(dataFolder)), m_refresh(&DesktopIntegration::runDesktopTools) {}
+
+QString DesktopIntegration::standardDataFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+void DesktopIntegration::runDesktopTools(const QString& dataFolder) {
+  const std::pair<QString, QString> tools[] = {
+      {QStringLiteral("update-mime-database"), dataFolder + QStringLiteral("/mime")},
+      {QStringLiteral("update-desktop-database"), dataFolder + QStringLiteral("/applications")},
+  };
+  for (const auto& [tool, folder] : tools) {
+    const QString exe = QStandardPaths::findExecutable(tool);
+    if (!exe.isEmpty() && QFileInfo(folder).isDir()) QProcess::execute(exe, {folder});
+  }
+}
+
+void DesktopIntegration::refresh() {
+  if (m_refresh) m_refresh(m_dataFolder);
+}
+
+QString DesktopIntegration::mimePackageFile(const QString& mimeType) const {
+  const QString subtype = mimeType.section(QLatin1Char('/'), 1);
+  return m_dataFolder + QStringLiteral("/mime/packages/") + subtype + QStringLiteral(".xml");
+}
+
+void DesktopIntegration::installMimeType(const MimeTypeInfo& info) {
+  QByteArray xml;
+  QXmlStreamWriter w(&xml);
+  w.setAutoFormatting(true);
+  w.writeStartDocument();
+  w.writeStartElement(QStringLiteral("mime-info"));
+  w.writeDefaultNamespace(QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info"));
+  w.writeStartElement(QStringLiteral("mime-type"));
+  w.writeAttribute(QStringLiteral("type"), info.type);
+  w.writeTextElement(QStringLiteral("comment"), info.comment);
+  for (const QString& glob : info.globs) {
+    w.writeEmptyElement(QStringLiteral("glob"));
+    w.writeAttribute(QStringLiteral("pattern"), glob);
+  }
+  w.writeEndElement();
+  w.writeEndElement();
+  w.writeEndDocument();
+  writeFileAtomically(mimePackageFile(info.type), xml);
+  refresh();
+}
+
+void DesktopIntegration::removeMimeType(const QString& mimeType) {
+  removeFile(mimePackageFile(mimeType));
+  refresh();
+}
+
+QString DesktopIntegration::desktopEntryFile(const QString& fileId) const {
+  return m_dataFolder + QStringLiteral("/applications/") + fileId + kDesktopSuffix;
+}
+
+void DesktopIntegration::installDesktopEntry(const DesktopEntry& entry) {
+  QStringList lines{
+      QStringLiteral("[Desktop Entry]"),
+      QStringLiteral("Type=Application"),
+      QStringLiteral("Name=") + escapeValue(entry.name),
+  };
+  if (!entry.comment.isEmpty()) lines << QStringLiteral("Comment=") + escapeValue(entry.comment);
+  lines << QStringLiteral("Exec=") + execLine(entry.program, entry.arguments, entry.fieldCode);
+  if (!entry.icon.isEmpty()) lines << QStringLiteral("Icon=") + escapeValue(entry.icon);
+  if (!entry.mimeTypes.isEmpty()) lines << QStringLiteral("MimeType=") + listValue(entry.mimeTypes);
+  lines << QStringLiteral("Terminal=false");
+  writeFileAtomically(desktopEntryFile(entry.fileId), linesToBytes(lines));
+  refresh();
+}
+
+void DesktopIntegration::removeDesktopEntry(const QString& fileId) {
+  removeFile(desktopEntryFile(fileId));
+  refresh();
+}
+
+QString DesktopIntegration::mimeAppsFile() const {
+  return m_dataFolder + QStringLiteral("/applications/mimeapps.list");
+}
+
+void DesktopIntegration::setDefaultApplication(const QString& mimeType, const QString& fileId) {
+  QStringList lines = readLines(mimeAppsFile());
+  const QString line = mimeType + QLatin1Char('=') + fileId + kDesktopSuffix + QLatin1Char(';');
+  int groupAt = -1;
+  const int at = findKeyLine(lines, kDefaultsGroup, mimeType, groupAt);
+  if (at >= 0) {
+    lines[at] = line;
+  } else if (groupAt >= 0) {
+    lines.insert(groupAt + 1, line);
+  } else {
+    if (!lines.isEmpty()) lines << QString();
+    lines << QLatin1Char('[') + kDefaultsGroup + QLatin1Char(']') << line;
+  }
+  writeFileAtomically(mimeAppsFile(), linesToBytes(lines));
+}
+
+void DesktopIntegration::removeDefaultApplication(const QString& mimeType, const QString& fileId) {
+  QStringList lines = readLines(mimeAppsFile());
+  int groupAt = -1;
+  const int at = findKeyLine(lines, kDefaultsGroup, mimeType, groupAt);
+  if (at < 0) return;
+  const QString apps = lines[at].section(QLatin1Char('='), 1).trimmed();
+  if (apps.section(QLatin1Char(';'), 0, 0) != fileId + kDesktopSuffix) return;
+  lines.removeAt(at);
+  writeFileAtomically(mimeAppsFile(), linesToBytes(lines));
+}
+
+QStringList DesktopIntegration::fileManagerActionFiles(const QString& group) const {
+  QStringList files;
+  const QDir actions(actionsFolder(m_dataFolder));
+  for (const QString& name :
+       actions.entryList({group + QStringLiteral("-*") + kDesktopSuffix}, QDir::Files, QDir::Name))
+    files << actions.filePath(name);
+  const QString menu = serviceMenuFolder(m_dataFolder) + QLatin1Char('/') + group + kDesktopSuffix;
+  if (QFile::exists(menu)) files << menu;
+  return files;
+}
+
+void DesktopIntegration::installFileManagerActions(const QString& group,
+                                                   const QList<FileManagerAction>& actions) {
+  removeFileManagerActions(group);
+  for (const FileManagerAction& action : actions)
+    writeFileAtomically(
+        actionsFolder(m_dataFolder) + QLatin1Char('/') + actionFileName(group, action.id),
+        actionFile(action));
+  // The file manager of KDE only runs service menus of the user's folder
+  // that are marked executable.
+  writeFileAtomically(serviceMenuFolder(m_dataFolder) + QLatin1Char('/') + group + kDesktopSuffix,
+                      serviceMenuFile(actions), QFile::ExeOwner | QFile::ExeUser);
+}
+
+void DesktopIntegration::removeFileManagerActions(const QString& group) {
+  for (const QString& file : fileManagerActionFiles(group)) removeFile(file);
+}
+
+}  // namespace platform::registry

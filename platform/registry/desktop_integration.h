@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace platform::registry {
+
+// The MIME type of library files.
+inline constexpr char kLibraryMimeType[] = "application/x-vorn-library";
+
+struct MimeTypeInfo {
+  QString type;       // "application/x-vorn-library"
+  QString comment;    // shown by file managers as the type's description
+  QStringList globs;  // "*.ebl"
+};
+
+// A program's desktop entry: applications/<fileId>.desktop.
+struct DesktopEntry {
+  QString fileId;  // "vorn-browser", without ".desktop"
+  QString name;
+  QString comment;
+  QString program;        // full path of the executable
+  QStringList arguments;  // literal arguments before the opened files
+  QString fieldCode;      // how the opened files are passed: "%f", "%F" or empty
+  QString icon;
+  QStringList mimeTypes;
+};
+
+// One command offered in the file manager's context menu; it is run with the
+// fixed arguments followed by the paths of the selected files and folders.
+struct FileManagerAction {
+  QString id;  // unique within its group, ASCII letters and digits
+  QString caption;
+  QString program;
+  QStringList arguments;
+};
+
+// Writes and removes the freedesktop files that tie the programs into the
+// desktop: a shared MIME type, desktop entries and the default application
+// of a MIME type, and file-manager context-menu actions. Everything lives under
+// one data folder ($XDG_DATA_HOME unless given), so nothing needs rights
+// beyond the user's own. Files are replaced atomically; failures throw
+// platform::Error.
+class DesktopIntegration {
+ public:
+  // Called after the MIME or application files changed, with the data
+  // folder, so the desktop rebuilds its caches.
+  using Refresh = std::function<void(const QString& dataFolder)>;
+
+  explicit DesktopIntegration(QString dataFolder = standardDataFolder());
+
+  static QString standardDataFolder();
+  // Runs update-mime-database and update-desktop-database on the data
+  // folder when they are installed; the default refresh.
+  static void runDesktopTools(const QString& dataFolder);
+
+  const QString& dataFolder() const { return m_dataFolder; }
+  void setRefresh(Refresh refresh) { m_refresh = std::move(refresh); }
+
+  // mime/packages/<subtype>.xml
+  QString mimePackageFile(const QString& mimeType) const;
+  void installMimeType(const MimeTypeInfo& info);
+  void removeMimeType(const QString& mimeType);
+
+  QString desktopEntryFile(const QString& fileId) const;
+  void installDesktopEntry(const DesktopEntry& entry);
+  void removeDesktopEntry(const QString& fileId);
+
+  // The "Default Applications" line of applications/mimeapps.list; other
+  // lines of that file are kept.
+  QString mimeAppsFile() const;
+  void setDefaultApplication(const QString& mimeType, const QString& fileId);
+  // Removes the line only while it still names `fileId`.
+  void removeDefaultApplication(const QString& mimeType, const QString& fileId);
+
+  // One action file per command in file-manager/actions, named
+  // "<group>-<id>.desktop", and one service menu "<group>.desktop" in
+  // kio/servicemenus holding them all. Installing replaces the group's
+  // earlier actions.
+  QStringList fileManagerActionFiles(const QString& group) const;
+  void installFileManagerActions(const QString& group, const QList<FileManagerAction>& actions);
+  void removeFileManagerActions(const QString& group);
+
+ private:
+  void refresh();
+
+  QString m_dataFolder;
+  Refresh m_refresh;
+};
+
+}  // namespace platform::registry

@@ -1,0 +1,155 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/registry/desktop_integration.h"
+#include "tests/support/temp_dir.h"
+
+namespace platform::registry {
+namespace {
+
+class DesktopIntegrationTest : public testsupport::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    desktop = std::make_unique<DesktopIntegration>(path(QStringLiteral("data")));
+    desktop->setRefresh([this](const QString& folder) { refreshed << folder; });
+  }
+
+  static QString text(const QString& file) { return QString::fromUtf8(readFile(file)); }
+
+  // What registering the association and the shell extension writes.
+  void installAll() {
+    desktop->installMimeType({QString::fromLatin1(kLibraryMimeType),
+                              QStringLiteral("vorn file"),
+                              {QStringLiteral("*.ebl")}});
+    for (const auto& [id, exe] :
+         {std::pair{QStringLiteral("vorn-browser"), QStringLiteral("VORNBrowser")},
+          std::pair{QStringLiteral("vorn-manager"), QStringLiteral("VORNManager")}}) {
+      DesktopEntry e;
+      e.fileId = id;
+      e.name = exe;
+      e.program = QStringLiteral("/opt/vorn app/") + exe;
+      e.fieldCode = QStringLiteral("%f");
+      e.mimeTypes = {QString::fromLatin1(kLibraryMimeType)};
+      desktop->installDesktopEntry(e);
+    }
+    desktop->setDefaultApplication(QString::fromLatin1(kLibraryMimeType),
+                                   QStringLiteral("vorn-browser"));
+    desktop->installFileManagerActions(QStringLiteral("vornext"), actions(4));
+  }
+
+  static QList<FileManagerAction> actions(int n) {
+    QList<FileManagerAction> list;
+    for (int i = 0; i < n; ++i)
+      list << FileManagerAction{QStringLiteral("cmd%1").arg(i),
+                                QStringLiteral(" Command %1").arg(i),
+                                QStringLiteral("/opt/vorn/vornext-run"),
+                                {QString::number(i)}};
+    return list;
+  }
+
+  std::unique_ptr<DesktopIntegration> desktop;
+  QStringList refreshed;
+};
+
+TEST_F(DesktopIntegrationTest, WritesTheAssociationFiles) {
+  installAll();
+  const QString mime = text(desktop->mimePackageFile(QString::fromLatin1(kLibraryMimeType)));
+  EXPECT_TRUE(mime.contains(QStringLiteral("<mime-type type=\"application/x-vorn-library\">")));
+  EXPECT_TRUE(mime.contains(QStringLiteral("<glob pattern=\"*.ebl\"/>")));
+  EXPECT_TRUE(mime.contains(QStringLiteral("<comment>vorn file</comment>")));
+
+  const QString browser = text(desktop->desktopEntryFile(QStringLiteral("vorn-browser")));
+  EXPECT_TRUE(browser.contains(QStringLiteral("\nExec=\"/opt/vorn app/VORNBrowser\" %f\n")));
+  EXPECT_TRUE(browser.contains(QStringLiteral("\nMimeType=application/x-vorn-library;\n")));
+  EXPECT_TRUE(QFile::exists(desktop->desktopEntryFile(QStringLiteral("vorn-manager"))));
+  EXPECT_TRUE(
+      text(desktop->mimeAppsFile())
+          .contains(QStringLiteral(
+              "[Default Applications]\napplication/x-vorn-library=vorn-browser.desktop;\n")));
+
+  const QStringList actionFiles = desktop->fileManagerActionFiles(QStringLiteral("vornext"));
+  ASSERT_EQ(actionFiles.size(), 5);  // four actions and the service menu holding all four
+  const QString first = text(actionFiles[0]);
+  EXPECT_TRUE(first.contains(QStringLiteral("Name= Command 0\n")));
+  EXPECT_TRUE(first.contains(QStringLiteral("Exec=/opt/vorn/vornext-run 0 %F\n")));
+  const QString menu = text(actionFiles.last());
+  EXPECT_TRUE(menu.contains(QStringLiteral("Actions=cmd0;cmd1;cmd2;cmd3;\n")));
+  EXPECT_TRUE(menu.contains(QStringLiteral("[Desktop Action cmd3]\nName= Command 3\n")));
+  EXPECT_TRUE(QFileInfo(actionFiles.last()).isExecutable());
+  EXPECT_FALSE(refreshed.isEmpty());
+  EXPECT_EQ(refreshed.last(), desktop->dataFolder());
+}
+
+TEST_F(DesktopIntegrationTest, RemovalTakesAwayOurFilesAndKeepsOthers) {
+  writeFile(QStringLiteral("data/applications/mimeapps.list"),
+            "[Default Applications]\ntext/plain=editor.desktop;\n\n[Added Associations]\n"
+            "image/png=viewer.desktop;\n");
+  writeFile(QStringLiteral("data/file-manager/actions/other-tool.desktop"), "[Desktop Entry]\n");
+  installAll();
+  const QString mimeType = QString::fromLatin1(kLibraryMimeType);
+
+  desktop->removeFileManagerActions(QStringLiteral("vornext"));
+  desktop->removeDefaultApplication(mimeType, QStringLiteral("vorn-browser"));
+  desktop->removeDesktopEntry(QStringLiteral("vorn-browser"));
+  desktop->removeDesktopEntry(QStringLiteral("vorn-manager"));
+  desktop->removeMimeType(mimeType);
+
+  EXPECT_TRUE(desktop->fileManagerActionFiles(QStringLiteral("vornext")).isEmpty());
+  EXPECT_FALSE(QFile::exists(desktop->desktopEntryFile(QStringLiteral("vorn-browser"))));
+  EXPECT_FALSE(QFile::exists(desktop->desktopEntryFile(QStringLiteral("vorn-manager"))));
+  EXPECT_FALSE(QFile::exists(desktop->mimePackageFile(mimeType)));
+  EXPECT_TRUE(QFile::exists(path(QStringLiteral("data/file-manager/actions/other-tool.desktop"))));
+  EXPECT_EQ(text(desktop->mimeAppsFile()),
+            QStringLiteral("[Default Applications]\ntext/plain=editor.desktop;\n\n"
+                           "[Added Associations]\nimage/png=viewer.desktop;\n"));
+  // Removing again finds nothing to remove and is no failure.
+  EXPECT_NO_THROW(desktop->removeMimeType(mimeType));
+  EXPECT_NO_THROW(desktop->removeFileManagerActions(QStringLiteral("vornext")));
+}
+
+TEST_F(DesktopIntegrationTest, DefaultOfAnotherProgramIsLeftAlone) {
+  const QString mimeType = QString::fromLatin1(kLibraryMimeType);
+  desktop->setDefaultApplication(mimeType, QStringLiteral("vorn-browser"));
+  desktop->setDefaultApplication(mimeType, QStringLiteral("someone-else"));
+  desktop->removeDefaultApplication(mimeType, QStringLiteral("vorn-browser"));
+  EXPECT_EQ(text(desktop->mimeAppsFile()),
+            QStringLiteral("[Default Applications]\n"
+                           "application/x-vorn-library=someone-else.desktop;\n"));
+}
+
+TEST_F(DesktopIntegrationTest, ReinstallingActionsDropsCommandsNoLongerOffered) {
+  desktop->installFileManagerActions(QStringLiteral("vornext"), actions(4));
+  desktop->installFileManagerActions(QStringLiteral("vornext"), actions(2));
+  EXPECT_EQ(desktop->fileManagerActionFiles(QStringLiteral("vornext")).size(), 3);
+}
+
+TEST_F(DesktopIntegrationTest, ExecLinePassesArgumentsUnchanged) {
+  struct Case {
+    QString argument;
+    QString written;
+  };
+  const Case cases[] = {
+      {QStringLiteral("-n"), QStringLiteral("-n")},
+      {QStringLiteral("a b"), QStringLiteral("\"a b\"")},
+      {QStringLiteral("100%"), QStringLiteral("100%%")},
+      {QStringLiteral("say \"hi\""), QStringLiteral("\"say \\\\\"hi\\\\\"\"")},
+      {QStringLiteral("$HOME;`x`"), QStringLiteral("\"\\\\$HOME;\\\\`x\\\\`\"")},
+      {QStringLiteral("c:\\d"), QStringLiteral("\"c:\\\\\\\\d\"")},
+      {QString(), QStringLiteral("\"\"")},
+  };
+  for (const Case& c : cases) {
+    desktop->installFileManagerActions(
+        QStringLiteral("g"),
+        {FileManagerAction{
+            QStringLiteral("x"), QStringLiteral("X"), QStringLiteral("/bin/p"), {c.argument}}});
+    const QString file = text(desktop->fileManagerActionFiles(QStringLiteral("g")).first());
+    EXPECT_TRUE(file.contains(QStringLiteral("Exec=/bin/p ") + c.written + QStringLiteral(" %F\n")))
+        << c.argument.toStdString() << "\n"
+        << file.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace platform::registry
