@@ -37,6 +37,13 @@ enum MsgBoxResult : int {
   vbNo = 7,
 };
 
+// A font with the colour its text is drawn in, as the font dialog with effects
+// (underline, strikethrough, colour) answers. An invalid colour: none chosen.
+struct FontChoice {
+  QFont font;
+  QColor color;
+};
+
 // Every question the system puts to the user goes through one replaceable
 // Prompter, so tests answer the questions by script instead of a person.
 // Cancelled file and folder dialogs and input boxes answer "", as in VB.
@@ -55,10 +62,24 @@ class Prompter {
                                 const QString& initialPath = QString()) = 0;
   virtual QString saveFile(const QString& title, const QString& filter,
                            const QString& initialPath = QString()) = 0;
-  virtual QString chooseFolder(const QString& title,
-                               const QString& initialPath = QString()) = 0;
+  virtual QString chooseFolder(const QString& title, const QString& initialPath = QString()) = 0;
   virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
   virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
+
+  // The colour dialog with a title; by default the untitled one.
+  virtual std::optional<QColor> chooseColorTitled(const QString& title, const QColor& initial) {
+    (void)title;
+    return chooseColor(initial);
+  }
+  // The font dialog with a title and the text colour among its effects; by
+  // default the plain font dialog, which keeps the colour.
+  virtual std::optional<FontChoice> chooseFontWithColor(const QString& title,
+                                                        const FontChoice& initial) {
+    (void)title;
+    const auto font = chooseFont(initial.font);
+    if (!font) return std::nullopt;
+    return FontChoice{*font, initial.color};
+  }
 };
 
 // The prompter in use. Until one is installed, questions are answered by a
