@@ -5,6 +5,7 @@
 #include <QFile>
 #include <array>
 
+#include "platform/text/encoding.h"
 #include "platform/ui/pump.h"
 
 namespace {
@@ -59,7 +60,7 @@ std::int32_t clsCRC::AddBytes(QByteArrayView ByteArray) {
 }
 
 std::int32_t clsCRC::AddString(const QString& Text) {
-  return AddBytes(Text.toUtf8());
+  return AddBytes(platform::text::encodeAnsi(Text));
 }
 
 std::int32_t clsCRC::CalculateBytes(QByteArrayView ByteArray) {
@@ -68,7 +69,7 @@ std::int32_t clsCRC::CalculateBytes(QByteArrayView ByteArray) {
 }
 
 std::int32_t clsCRC::CalculateString(const QString& Text) {
-  return CalculateBytes(Text.toUtf8());
+  return CalculateBytes(platform::text::encodeAnsi(Text));
 }
 
 QVariant clsCRC::CalculateFile(const QString& FileName) {

@@ -2,11 +2,12 @@
 
 #include <zlib.h>
 
-#include <QStringDecoder>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
+
+#include "platform/text/encoding.h"
 
 namespace {
 
@@ -24,16 +25,6 @@ bool carriesBytesOnly(const QString& text) {
   for (QChar c : text)
     if (c.unicode() > 0xFF) return false;
   return true;
-}
-
-// ANSI text is UTF-8 here; bytes that are not valid UTF-8 come from older
-// Chinese systems and read as GB18030.
-QString fromAnsi(const QByteArray& data) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(data);
-  if (!utf8.hasError()) return text;
-  QStringDecoder gb18030("GB18030");
-  return gb18030.isValid() ? gb18030.decode(data) : text;
 }
 
 }  // namespace
@@ -96,7 +87,7 @@ std::int32_t CompressZIt::DecompressData(QByteArray& TheData, std::int32_t OrigS
 }
 
 std::int32_t CompressZIt::CompressString(QString& TheString) {
-  QByteArray data = TheString.toUtf8();
+  QByteArray data = platform::text::encodeAnsi(TheString);
   const std::int32_t rc = compressBytes(data);
   if (rc != Z_OK) {
     m_originalSize = 0;
@@ -114,7 +105,7 @@ std::int32_t CompressZIt::DecompressString(QString& TheString, std::int32_t Orig
   }
   QByteArray data = TheString.toLatin1();
   const std::int32_t rc = decompressBytes(data, OrigSize);
-  if (rc == Z_OK && m_compressedSize > 0) TheString = fromAnsi(data);
+  if (rc == Z_OK && m_compressedSize > 0) TheString = platform::text::decodeAnsi(data);
   return rc;
 }
 

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "foundation/compress_zit.h"
+#include "platform/text/encoding.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST(CompressZItTest, StringFormsRoundTripAnyText) {
     CompressZIt zip;
     QString carried = text;
     ASSERT_EQ(zip.CompressString(carried), Z_OK);
-    const std::int32_t ansiBytes = std::int32_t(text.toUtf8().size());
+    const std::int32_t ansiBytes = std::int32_t(platform::text::encodeAnsi(text).size());
     if (ansiBytes >= 2) {
       EXPECT_EQ(zip.OriginalSize(), ansiBytes);
       EXPECT_EQ(zip.CompressedSize(), carried.size());
@@ -165,6 +166,18 @@ TEST(CompressZItTest, StringFormsRoundTripAnyText) {
     ASSERT_EQ(zip.DecompressString(carried, ansiBytes), Z_OK);
     EXPECT_EQ(carried, text);
   }
+}
+
+TEST(CompressZItTest, DecompressedStringReadsOlderChineseBytesAsGb18030) {
+  const QString text = QStringLiteral("旧书库的文本");
+  QByteArray packed = platform::text::encodeGb18030(text);
+  const std::int32_t plainSize = std::int32_t(packed.size());
+  CompressZIt zip;
+  ASSERT_EQ(zip.CompressData(packed), Z_OK);
+
+  QString carried = QString::fromLatin1(packed);
+  ASSERT_EQ(zip.DecompressString(carried, plainSize), Z_OK);
+  EXPECT_EQ(carried, text);
 }
 
 TEST(CompressZItTest, DecompressingATextThatCarriesNoCompressedBytesFails) {

@@ -4,6 +4,7 @@
 
 #include "foundation/cls_crc.h"
 #include "foundation/mod_crc32.h"
+#include "platform/text/encoding.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -118,10 +119,11 @@ TEST(ClsCrcTest, ValueWriteSetsTheRegisterAsGiven) {
 TEST(ClsCrcTest, TextsAreCheckedOverTheirAnsiBytes) {
   const QString text = QStringLiteral("书库 library");
   clsCRC crc;
-  EXPECT_EQ(crc.CalculateString(text), Modcrc32::getCRC32(text.toUtf8()));
+  EXPECT_EQ(crc.CalculateString(text), Modcrc32::getCRC32(platform::text::encodeAnsi(text)));
   crc.Clear();
   crc.AddString(QStringLiteral("书库"));
-  EXPECT_EQ(crc.AddString(QStringLiteral(" library")), Modcrc32::getCRC32(text.toUtf8()));
+  EXPECT_EQ(crc.AddString(QStringLiteral(" library")),
+            Modcrc32::getCRC32(platform::text::encodeAnsi(text)));
 }
 
 TEST(ClsCrcTest, CcittFalseGivesTwoBytesHighFirst) {
