@@ -1,0 +1,227 @@
+#include "foundation/file_path_detail.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+
+namespace foundation::file_path_detail {
+
+QString trimSpaces(const QString& s) {
+  qsizetype begin = 0;
+  qsizetype end = s.size();
+  while (begin < end && s.at(begin) == QLatin1Char(' ')) ++begin;
+  while (end > begin && s.at(end - 1) == QLatin1Char(' ')) --end;
+  return s.mid(begin, end - begin);
+}
+
+QString trimLeadingSpaces(const QString& s) {
+  qsizetype begin = 0;
+  while (begin < s.size() && s.at(begin) == QLatin1Char(' ')) ++begin;
+  return s.mid(begin);
+}
+
+QString joinPath(const QString& folder, const QString& entry) {
+  if (folder.endsWith(QLatin1Char('/'))) return folder + entry;
+  return folder + QLatin1Char('/') + entry;
+}
+
+std::optional<double> readNumber(const QString& text) {
+  static const QRegularExpression number(
+      QStringLiteral("^ *([+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?) *$"));
+  const QRegularExpressionMatch m = number.match(text);
+  if (!m.hasMatch()) return std::nullopt;
+  bool ok = false;
+  const double value = QLocale::c().toDouble(m.captured(1), &ok);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+std::optional<qint32> roundToInt32(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  const double rounded = std::nearbyint(value);  // the default mode rounds halves to even
+  if (rounded < std::numeric_limits<qint32>::min() ||
+      rounded > std::numeric_limits<qint32>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<qint32>(rounded);
+}
+
+bool wildcardMatches(const QString& name, const QString& pattern) {
+  // Classic glob walk with one back-tracking point for the last "*".
+  qsizetype n = 0, p = 0, starP = -1, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern.at(p) == QLatin1Char('*')) {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() && (pattern.at(p) == QLatin1Char('?') ||
+                                      pattern.at(p).toCaseFolded() == name.at(n).toCaseFolded())) {
+      ++p;
+      ++n;
+    } else if (starP >= 0) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern.at(p) == QLatin1Char('*')) ++p;
+  return p == pattern.size();
+}
+
+bool matchesExtensionPattern(const QString& name, const QString& gs) {
+  // The pattern "*.*" matches every name, "*." the names without a dot.
+  if (gs == QLatin1String("*")) return true;
+  if (gs.isEmpty()) return !name.contains(QLatin1Char('.'));
+  return wildcardMatches(name, QStringLiteral("*.") + gs);
+}
+
+std::optional<QFileInfoList> listEntries(const QString& folder, EntryKind kind) {
+  const QFileInfo info(folder);
+  if (folder.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable()) {
+    return std::nullopt;
+  }
+  // Without QDir::System, fifos, sockets, devices and broken links stay out.
+  const QDir::Filters filters = (kind == EntryKind::Files ? QDir::Files : QDir::Dirs) |
+                                QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot;
+  return QDir(folder).entryInfoList(filters, QDir::Name);
+}
+
+namespace {
+
+// Runs `change` with the folder holding `path` made writable by its owner
+// when it was not, and gives the folder its mode back afterwards.
+bool withWritableParent(const QString& path, const std::function<bool()>& change) {
+  const QString parent = QFileInfo(path).absolutePath();
+  const QFile::Permissions mode = QFileInfo(parent).permissions();
+  if (!QFile::setPermissions(parent, mode | QFile::WriteOwner | QFile::ExeOwner)) return false;
+  const bool done = change();
+  QFile::setPermissions(parent, mode);
+  return done;
+}
+
+bool isOwnerWritable(const QFileInfo& info) {
+  return info.permissions().testFlag(QFile::WriteOwner);
+}
+
+bool unlinkPath(const QString& path) {
+  return ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
+bool rmdirPath(const QString& path) {
+  return ::rmdir(QFile::encodeName(path).constData()) == 0;
+}
+
+}  // namespace
+
+bool renameNoReplace(const QString& from, const QString& to) {
+  const QByteArray source = QFile::encodeName(from);
+  const QByteArray target = QFile::encodeName(to);
+  if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+      0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  // A file system without the flag: check, then rename.
+  struct stat st;
+  if (::lstat(target.constData(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(source.constData(), target.constData()) == 0;
+}
+
+bool moveFileNoReplace(const QString& from, const QString& to) {
+  if (renameNoReplace(from, to)) return true;
+  if (errno != EXDEV) return false;
+  const QFileInfo source(from);
+  if (source.isSymLink() || !source.isFile()) return false;
+  if (!copyFileAtomically(from, to, false)) return false;
+  if (unlinkPath(from)) return true;
+  unlinkPath(to);  // the source stays, so the copy must not
+  return false;
+}
+
+bool copyFileAtomically(const QString& from, const QString& to, bool overwrite) {
+  const QFileInfo source(from);
+  if (!source.isFile()) return false;
+  const QFileInfo target(to);
+  if (target.exists() || target.isSymLink()) {
+    if (!overwrite || target.isDir()) return false;
+    if (!target.isSymLink() && !isOwnerWritable(target)) return false;
+  }
+  QFile in(from);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  QTemporaryFile out(target.absolutePath() + QStringLiteral("/.vorn-copy-XXXXXX"));
+  if (!out.open()) return false;
+  constexpr qint64 kChunk = 1 << 20;
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(kChunk);
+    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return false;
+    if (out.write(chunk) != chunk.size()) return false;
+  }
+  if (!out.flush()) return false;
+  out.setPermissions(source.permissions());
+  out.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
+  const QByteArray temp = QFile::encodeName(out.fileName());
+  const bool placed = overwrite ? ::rename(temp.constData(), QFile::encodeName(to).constData()) == 0
+                                : renameNoReplace(out.fileName(), to);
+  if (placed) out.setAutoRemove(false);
+  return placed;
+}
+
+bool removeFile(const QString& path, bool force) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return false;
+  if (!force && !info.isSymLink() && !isOwnerWritable(info)) return false;
+  if (unlinkPath(path)) return true;
+  if (!force || errno != EACCES) return false;
+  return withWritableParent(path, [&] { return unlinkPath(path); });
+}
+
+bool removeTree(const QString& path, bool force) {
+  const QFileInfo info(path);
+  if (info.isSymLink() || !info.isDir()) return removeFile(path, force);
+  if (force) {
+    const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (!QFile::setPermissions(path, info.permissions() | open)) return false;
+  } else if (!isOwnerWritable(info)) {
+    return false;
+  }
+  const QFileInfoList entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                         QDir::System | QDir::NoDotAndDotDot);
+  for (const QFileInfo& entry : entries) {
+    const QString child = entry.filePath();
+    const bool gone =
+        (entry.isDir() && !entry.isSymLink()) ? removeTree(child, force) : removeFile(child, force);
+    if (!gone) return false;
+  }
+  if (rmdirPath(path)) return true;
+  if (!force || errno != EACCES) return false;
+  return withWritableParent(path, [&] { return rmdirPath(path); });
+}
+
+qint32 titleNumber(const QString& title) {
+  const auto isDigitAt = [&](qsizetype i) {
+    return title.at(i) >= QLatin1Char('0') && title.at(i) <= QLatin1Char('9');
+  };
+  qsizetype end = title.size();
+  while (end > 0 && !isDigitAt(end - 1)) --end;
+  if (end == 0) return 0;
+  qsizetype begin = end - 1;
+  while (begin > 0 && isDigitAt(begin - 1)) --begin;
+  return roundToInt32(QLocale::c().toDouble(title.mid(begin, end - begin))).value_or(0);
+}
+
+}  // namespace foundation::file_path_detail

@@ -1,0 +1,66 @@
+#pragma once
+
+// Helpers shared by the members of clsFilePath that deal with names, listings
+// and changes on disk. Not part of the object's interface.
+
+#include <QFileInfoList>
+#include <QString>
+#include <optional>
+
+namespace foundation::file_path_detail {
+
+// Paths longer than this make the name members fail, as their 16-bit
+// position counters did.
+inline constexpr int kMaxNameLength = 32767;
+
+// Leading and trailing blanks (spaces only, not tabs) removed.
+QString trimSpaces(const QString& s);
+QString trimLeadingSpaces(const QString& s);
+
+// `name` + "/" + `entry`, without doubling the separator after the root.
+QString joinPath(const QString& folder, const QString& entry);
+
+// Whether `text` reads as a number: blanks around an optional sign, digits
+// with an optional decimal point, an optional exponent.
+std::optional<double> readNumber(const QString& text);
+// `value` rounded to the nearest integer (a half to the even one); empty when
+// the result does not fit 32 bits.
+std::optional<qint32> roundToInt32(double value);
+
+// Wildcard match of a whole name ("*" any run, "?" one character), letter case
+// ignored as extensions compare without case.
+bool wildcardMatches(const QString& name, const QString& pattern);
+// Whether `name` matches the listing pattern "*." + `gs`: "*" matches every
+// name and an empty `gs` the names without a dot.
+bool matchesExtensionPattern(const QString& name, const QString& gs);
+
+enum class EntryKind { Files, Folders };
+// The regular files or the folders directly in `folder`, dot names included,
+// symbolic links and special files left out, sorted by name. Empty when the
+// folder is missing or cannot be read.
+std::optional<QFileInfoList> listEntries(const QString& folder, EntryKind kind);
+
+// Renames `from` to `to` on one file system, failing when `to` exists (the
+// check and the rename are one step where the file system offers it).
+bool renameNoReplace(const QString& from, const QString& to);
+// Moves a file, within a file system by renaming, across file systems by
+// copying then deleting the source; never replaces an existing `to`.
+bool moveFileNoReplace(const QString& from, const QString& to);
+// Copies the bytes, permissions and write time of `from` to `to` through a
+// temporary file in `to`'s folder renamed into place, so a failure never
+// damages an existing `to`; an existing `to` is replaced only with
+// `overwrite` and only when its owner may write it.
+bool copyFileAtomically(const QString& from, const QString& to, bool overwrite);
+// Deletes `path` with everything below it, never following symbolic links
+// (a link is removed, not its target). With `force`, read-only files and
+// folders go too: folders are made writable by their owner first.
+bool removeTree(const QString& path, bool force);
+// Deletes one file or link; with `force` also a read-only file and one in a
+// folder that its owner cannot write (the folder's mode is restored).
+bool removeFile(const QString& path, bool force);
+
+// The number formed by the last run of digits of `title`; 0 when there is
+// none or the run does not fit 32 bits.
+qint32 titleNumber(const QString& title);
+
+}  // namespace foundation::file_path_detail
