@@ -2,12 +2,12 @@
 
 #include <zlib.h>
 
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
 
 #include "platform/text/encoding.h"
+#include "platform/vb_numbers.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ bool carriesBytesOnly(const QString& text) {
 
 qsizetype CompressZIt::compressCapacity(qsizetype n) {
   const double n64 = static_cast<double>(n);
-  return static_cast<qsizetype>(std::nearbyint(n64 + n64 * 0.01 + 12));
+  return static_cast<qsizetype>(platform::vb::roundHalfEven(n64 + n64 * 0.01 + 12));
 }
 
 std::int32_t CompressZIt::compressBytes(QByteArray& data) {

@@ -1,24 +1,15 @@
 #include "foundation/mod_public_random.h"
 
-#include <cmath>
-
 #include "platform/ui/random.h"
+#include "platform/vb_numbers.h"
 
 namespace ModPublic {
-
-namespace {
-
-// Half to even, as the default floating-point rounding mode does.
-std::int64_t roundHalfEven(double value) {
-  return static_cast<std::int64_t>(std::nearbyint(value));
-}
-
-}  // namespace
 
 std::int32_t rndNum(std::int32_t lo, std::int32_t hi) {
   // Widened so that no range of 32-bit bounds overflows.
   const double span = static_cast<double>(hi) - lo + 1;
-  std::int64_t value = roundHalfEven(platform::ui::Random::next() * span + lo);
+  auto value = static_cast<std::int64_t>(
+      platform::vb::roundHalfEven(platform::ui::Random::next() * span + lo));
   if (value < lo) value = lo;
   if (value > hi) value = hi;
   return static_cast<std::int32_t>(value);
