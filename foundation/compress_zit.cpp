@@ -34,7 +34,7 @@ qsizetype CompressZIt::compressCapacity(qsizetype n) {
   return static_cast<qsizetype>(platform::vb::roundHalfEven(n64 + n64 * 0.01 + 12));
 }
 
-std::int32_t CompressZIt::compressBytes(QByteArray& data) {
+std::int32_t CompressZIt::CompressData(QByteArray& data) {
   m_originalSize = 0;
   m_compressedSize = 0;
   const qsizetype n = data.size();
@@ -55,15 +55,15 @@ std::int32_t CompressZIt::compressBytes(QByteArray& data) {
   }
 }
 
-std::int32_t CompressZIt::decompressBytes(QByteArray& data, std::int32_t origSize) {
+std::int32_t CompressZIt::DecompressData(QByteArray& data, std::int32_t origSize) {
   m_originalSize = 0;
   m_compressedSize = 0;
   const qsizetype n = data.size();
   if (n < 2) return Z_OK;
   if (n > kMaxSize || origSize < 0) return kOwnError;
   try {
-    // One byte more than expected, so that a stream longer than announced
-    // fails instead of being cut to fit.
+    // The room is one byte more than expected; a longer stream fails with
+    // zlib's buffer error, a shorter one gives its real length.
     QByteArray out(qsizetype{origSize} + 1, Qt::Uninitialized);
     uLongf outLen = static_cast<uLongf>(out.size());
     const int rc = uncompress(bytes(out), &outLen, sourceBytes(data), static_cast<uLong>(n));
@@ -78,17 +78,9 @@ std::int32_t CompressZIt::decompressBytes(QByteArray& data, std::int32_t origSiz
   }
 }
 
-std::int32_t CompressZIt::CompressData(QByteArray& TheData) {
-  return compressBytes(TheData);
-}
-
-std::int32_t CompressZIt::DecompressData(QByteArray& TheData, std::int32_t OrigSize) {
-  return decompressBytes(TheData, OrigSize);
-}
-
 std::int32_t CompressZIt::CompressString(QString& TheString) {
   QByteArray data = platform::text::encodeAnsi(TheString);
-  const std::int32_t rc = compressBytes(data);
+  const std::int32_t rc = CompressData(data);
   if (rc != Z_OK) {
     m_originalSize = 0;
     return rc;
@@ -104,7 +96,7 @@ std::int32_t CompressZIt::DecompressString(QString& TheString, std::int32_t Orig
     return Z_DATA_ERROR;
   }
   QByteArray data = TheString.toLatin1();
-  const std::int32_t rc = decompressBytes(data, OrigSize);
+  const std::int32_t rc = DecompressData(data, OrigSize);
   if (rc == Z_OK && m_compressedSize > 0) TheString = platform::text::decodeAnsi(data);
   return rc;
 }

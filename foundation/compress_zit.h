@@ -39,9 +39,6 @@ class CompressZIt {
   static qsizetype compressCapacity(qsizetype n);
 
  private:
-  std::int32_t compressBytes(QByteArray& data);
-  std::int32_t decompressBytes(QByteArray& data, std::int32_t origSize);
-
   std::int32_t m_originalSize = 0;
   std::int32_t m_compressedSize = 0;
 };
