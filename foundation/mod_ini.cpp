@@ -1,0 +1,283 @@
+#include "foundation/mod_ini.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "foundation/c_inifile.h"
+#include "foundation/mod_public.h"
+#include "platform/vb_numbers.h"
+
+namespace vb = platform::vb;
+
+namespace Modini {
+namespace {
+
+const QString kSystemOptions = QStringLiteral("systemOptions");
+const QString kFileTypeZipAssign = QStringLiteral("FileTypeZipAssign");
+
+// The stored formats of the compress table, in table order.
+const char* const kZipFormats[] = {"txt", "doc", "exe", "pdf", "jpg",  "rtf",
+                                   "mp3", "rar", "zip", "7z",  "Other"};
+constexpr int kZipTableRoom = 21;
+
+constexpr std::int32_t kDefaultSpliterLeft = 200;
+constexpr std::int32_t kDefaultMenuBackColor = 0xFFFF80;
+constexpr std::int32_t kDefaultBarBackColor = 0xEC93BD;
+constexpr std::int32_t kDefaultThumbWidth = 60;
+
+bool isBlank(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+
+// The leading number of a text, as a whole number of the target's size; a
+// text that does not begin with a number, or whose number does not fit,
+// gives 0.
+std::int32_t leadingLong(const QString& text) {
+  try {
+    return vb::CLng(vb::Val(text));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+std::int16_t leadingInteger(const QString& text) {
+  try {
+    return vb::CInt(vb::Val(text));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+float leadingSingle(const QString& text) {
+  const double value = vb::Val(text);
+  return std::isfinite(static_cast<float>(value)) ? static_cast<float>(value) : 0.0f;
+}
+
+// Whole-number keys read as their leading number, left as they are when the
+// stored text is empty.
+void readLeadingWhenPresent(const QString& key, std::int32_t& target) {
+  const QString text = readIni(key);
+  if (!text.isEmpty()) target = leadingLong(text);
+}
+
+std::int32_t readLeadingOr(const QString& key, std::int32_t whenBlank) {
+  const QString text = readIni(key);
+  return isBlank(text) ? whenBlank : leadingLong(text);
+}
+
+// Typed conversions: the whole text in the target's type, or nothing.
+template <class Convert, class Target>
+void convertWhole(const QString& key, Target& target, Convert convert) {
+  const QString text = readIni(key);
+  if (text.isEmpty()) return;
+  try {
+    target = convert(text);
+  } catch (const std::exception&) {
+  }
+}
+
+QString wholeText(std::int64_t value) {
+  return QString::number(value);
+}
+
+// A point size in decimal text, always with "." so that the file reads back
+// the same in every locale.
+QString sizeText(float size) {
+  return QString::number(static_cast<double>(size), 'g', 7);
+}
+
+// The entries of the viewer and picture-target tables that can be indexed.
+int tableCount(int count) {
+  return std::clamp(count, 0, static_cast<int>(ModPublic::kPublicTableSize) - 1);
+}
+
+QString useKey(const QString& target) {
+  return QStringLiteral("Use") + target + QStringLiteral("BackPicture");
+}
+QString pictureIdKey(const QString& target) {
+  return target + QStringLiteral("BackPictureID");
+}
+
+struct FontSection {
+  const char* section;
+  fontRec* rec;
+};
+
+}  // namespace
+
+QString readIni(const QString& key) {
+  if (!cini) return QString();
+  cini->setSection(iniSection);
+  cini->setKey(key);
+  cini->setDefault(QString());
+  return cini->Value();
+}
+
+void readIniVar(const QString& key, QString& target) {
+  if (!cini) return;
+  target = readIni(key);
+}
+
+void readIniVar(const QString& key, std::int16_t& target) {
+  convertWhole(key, target, [](const QString& t) { return vb::CInt(t); });
+}
+
+void readIniVar(const QString& key, std::int32_t& target) {
+  convertWhole(key, target, [](const QString& t) { return vb::CLng(t); });
+}
+
+void readIniVar(const QString& key, float& target) {
+  convertWhole(key, target, [](const QString& t) { return vb::CSng(t); });
+}
+
+void readIniVar(const QString& key, double& target) {
+  convertWhole(key, target, [](const QString& t) { return vb::CDbl(t); });
+}
+
+void readIniVar(const QString& key, bool& target) {
+  convertWhole(key, target, [](const QString& t) {
+    const QString word = t.trimmed();
+    if (word.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+    if (word.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+    return vb::CDbl(t) != 0;
+  });
+}
+
+bool writeIni(const QString& key, const QString& value) {
+  if (!cini) return false;
+  cini->setSection(iniSection);
+  cini->setKey(key);
+  cini->setValue(value);
+  return cini->Success();
+}
+
+void loadFontRec(fontRec& rec, const QString& section) {
+  iniSection = section;
+  rec.name = readIni(QStringLiteral("name"));
+  rec.size = leadingSingle(readIni(QStringLiteral("size")));
+  rec.bold = leadingInteger(readIni(QStringLiteral("bold")));
+  rec.underline = leadingInteger(readIni(QStringLiteral("underLine")));
+  rec.italic = leadingInteger(readIni(QStringLiteral("italic")));
+  rec.strikethrough = leadingInteger(readIni(QStringLiteral("strikeThrough")));
+  rec.color = leadingLong(readIni(QStringLiteral("color")));
+}
+
+void saveFontRec(const fontRec& rec, const QString& section) {
+  iniSection = section;
+  writeIni(QStringLiteral("name"), rec.name);
+  writeIni(QStringLiteral("size"), sizeText(rec.size));
+  writeIni(QStringLiteral("bold"), wholeText(rec.bold));
+  writeIni(QStringLiteral("underLine"), wholeText(rec.underline));
+  writeIni(QStringLiteral("italic"), wholeText(rec.italic));
+  writeIni(QStringLiteral("strikeThrough"), wholeText(rec.strikethrough));
+  writeIni(QStringLiteral("color"), wholeText(rec.color));
+}
+
+void loadSysOptions() {
+  using namespace ModPublic;
+  iniSection = kSystemOptions;
+  readLeadingWhenPresent(QStringLiteral("clzlxCOLOR"), clzlxCOLOR);
+  readLeadingWhenPresent(QStringLiteral("cllxCOLOR"), cllxCOLOR);
+  readLeadingWhenPresent(QStringLiteral("clnrCOLOR"), clnrCOLOR);
+  readLeadingWhenPresent(QStringLiteral("readedCOLOR"), readedCOLOR);
+  if (const QString text = readIni(QStringLiteral("regShellEx")); !text.isEmpty()) {
+    regShellEx = leadingInteger(text);
+  }
+  spliterLeft = readLeadingOr(QStringLiteral("spliterLeft"), kDefaultSpliterLeft);
+
+  for (int i = 1; i <= tableCount(browserTypeCount); ++i) {
+    const QString list = readIni(browserTypeKeys[i]);
+    if (!list.isEmpty()) browserTypeExts[i] = normalizeExtList(list);
+  }
+  for (int i = 1; i <= tableCount(backPicTargetCount); ++i) {
+    backPicTarget& target = backPicTargets[i];
+    readIniVar(useKey(target.name), target.use);
+    readIniVar(pictureIdKey(target.name), target.pictureID);
+  }
+
+  pictureBackColor = readLeadingOr(QStringLiteral("pictureBackColor"), 0);
+  readLeadingWhenPresent(QStringLiteral("thumbBackColor"), thumbBackColor);
+  readIniVar(QStringLiteral("thumbWidth"), thumbWidth);
+  if (thumbWidth < 10 || thumbWidth > 200) thumbWidth = kDefaultThumbWidth;
+  menuBackColor = readLeadingOr(QStringLiteral("menuBackColor"), kDefaultMenuBackColor);
+  statusbarBackColor = readLeadingOr(QStringLiteral("statusbarBackColor"), kDefaultBarBackColor);
+  toolbarBackColor = readLeadingOr(QStringLiteral("toolbarBackColor"), kDefaultBarBackColor);
+  {
+    const QString text = readIni(QStringLiteral("toolbarShow"));
+    toolbarShow = isBlank(text) ? std::int16_t(1) : leadingInteger(text);
+  }
+  {
+    const QString text = readIni(QStringLiteral("showPicBorder"));
+    showPicBorder = !isBlank(text) && vb::Val(text) != 0;
+  }
+
+  iniSection = kFileTypeZipAssign;
+  fileTypeZipAssign.assign(kZipTableRoom, zipAssign{});
+  int entry = 0;
+  for (const char* format : kZipFormats) {
+    zipAssign& z = fileTypeZipAssign[entry++];
+    z.ext = QString::fromLatin1(format);
+    z.flag = leadingInteger(readIni(z.ext));
+  }
+  fileTypeZipCount = static_cast<std::int16_t>(entry);
+
+  const FontSection fonts[] = {
+      {"libraryFont", &libraryFont},   {"dirFont", &dirFont},
+      {"fileFont", &fileFont},         {"textFont", &textFont},
+      {"searchFont", &searchFont},     {"statusbarFont", &statusbarFont},
+      {"bookListFont", &bookListFont},
+  };
+  for (const FontSection& f : fonts) loadFontRec(*f.rec, QString::fromLatin1(f.section));
+}
+
+void saveSysOptions() {
+  using namespace ModPublic;
+  iniSection = kSystemOptions;
+  for (int i = 1; i <= tableCount(browserTypeCount); ++i) {
+    writeIni(browserTypeKeys[i], browserTypeExts[i]);
+  }
+  writeIni(QStringLiteral("clzlxCOLOR"), wholeText(clzlxCOLOR));
+  writeIni(QStringLiteral("cllxCOLOR"), wholeText(cllxCOLOR));
+  writeIni(QStringLiteral("clnrCOLOR"), wholeText(clnrCOLOR));
+  writeIni(QStringLiteral("readedCOLOR"), wholeText(readedCOLOR));
+  for (int i = 1; i <= tableCount(backPicTargetCount); ++i) {
+    const backPicTarget& target = backPicTargets[i];
+    writeIni(useKey(target.name), wholeText(target.use));
+    writeIni(pictureIdKey(target.name), wholeText(target.pictureID));
+  }
+
+  const std::pair<const char*, std::int64_t> numbers[] = {
+      {"toolbarShow", toolbarShow},
+      {"toolbarBackColor", toolbarBackColor},
+      {"textBackColor", textBackColor},
+      {"fileBackColor", fileBackColor},
+      {"libraryBackColor", libraryBackColor},
+      {"dirBackColor", dirBackColor},
+      {"searchBackColor", searchBackColor},
+      {"pictureBackColor", pictureBackColor},
+      {"menuBackColor", menuBackColor},
+      {"statusbarBackColor", statusbarBackColor},
+      {"thumbBackColor", thumbBackColor},
+      {"thumbWidth", thumbWidth},
+      {"regShellEx", regShellEx},
+  };
+  for (const auto& [key, value] : numbers) writeIni(QString::fromLatin1(key), wholeText(value));
+  writeIni(QStringLiteral("showPicBorder"),
+           showPicBorder ? QStringLiteral("1") : QStringLiteral("0"));
+
+  iniSection = kFileTypeZipAssign;
+  const int count = std::min<int>(fileTypeZipCount, static_cast<int>(fileTypeZipAssign.size()));
+  for (int i = 0; i < count; ++i) {
+    writeIni(fileTypeZipAssign[i].ext, wholeText(fileTypeZipAssign[i].flag));
+  }
+
+  const FontSection fonts[] = {
+      {"libraryFont", &libraryFont},     {"dirFont", &dirFont},       {"fileFont", &fileFont},
+      {"bookListFont", &bookListFont},   {"searchFont", &searchFont}, {"textFont", &textFont},
+      {"statusbarFont", &statusbarFont},
+  };
+  for (const FontSection& f : fonts) saveFontRec(*f.rec, QString::fromLatin1(f.section));
+}
+
+}  // namespace Modini
