@@ -5,6 +5,8 @@
 
 #include "foundation/cls_file_path.h"
 #include "foundation/file_path_detail.h"
+#include "platform/error.h"
+#include "platform/vb_numbers.h"
 
 using namespace foundation::file_path_detail;
 
@@ -76,7 +78,7 @@ QString clsFilePath::getFileTitleName(const QString& fname2, bool killnum) const
   QString title = trimLeadingSpaces(s.mid(begin, end - begin));
   if (killnum) {
     const qsizetype cut = title.indexOf(kUnderscore);
-    if (cut > 0 && readNumber(title.left(cut))) title = title.mid(cut + 1);
+    if (cut > 0 && isNumeric(title.left(cut))) title = title.mid(cut + 1);
   }
   return title;
 }
@@ -106,19 +108,21 @@ QString clsFilePath::parentPath(const QString& path) const {
 
 qint32 clsFilePath::convTnum(const QVariant& s) const {
   if (!s.isValid() || s.isNull()) return 0;
-  switch (s.typeId()) {
-    case QMetaType::Bool:
-      return s.toBool() ? -1 : 0;  // a true flag converts to -1, as VB's True does
-    case QMetaType::QString:
-    case QMetaType::QByteArray: {
-      const std::optional<double> number = readNumber(s.toString());
-      return number ? roundToInt32(*number).value_or(0) : 0;
+  try {
+    switch (s.typeId()) {
+      case QMetaType::Bool:
+        return s.toBool() ? -1 : 0;  // a true flag converts to -1, as VB's True does
+      case QMetaType::QString:
+      case QMetaType::QByteArray:
+        return platform::vb::CLng(s.toString());
+      default: {
+        bool ok = false;
+        const double number = s.toDouble(&ok);
+        return ok ? platform::vb::CLng(number) : 0;
+      }
     }
-    default: {
-      bool ok = false;
-      const double number = s.toDouble(&ok);
-      return ok ? roundToInt32(number).value_or(0) : 0;
-    }
+  } catch (const platform::Error&) {
+    return 0;  // not a number, or beyond 32 bits
   }
 }
 

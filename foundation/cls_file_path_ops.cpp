@@ -319,7 +319,7 @@ bool clsFilePath::moveFileToPath(const QString& fname, const QString& path1) con
   if (!entries) return false;
   int moved = 0;
   for (const QFileInfo& entry : *entries) {
-    if (!wildcardMatches(entry.fileName(), pattern)) continue;
+    if (!matchesFilePattern(entry.fileName(), pattern)) continue;
     if (!moveFileNoReplace(entry.filePath(), joinPath(target, entry.fileName()))) return false;
     ++moved;
   }

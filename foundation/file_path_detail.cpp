@@ -7,14 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <functional>
-#include <limits>
+
+#include "platform/error.h"
+#include "platform/vb_numbers.h"
 
 namespace foundation::file_path_detail {
 
@@ -37,25 +36,13 @@ QString joinPath(const QString& folder, const QString& entry) {
   return folder + QLatin1Char('/') + entry;
 }
 
-std::optional<double> readNumber(const QString& text) {
-  static const QRegularExpression number(
-      QStringLiteral("^ *([+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?) *$"));
-  const QRegularExpressionMatch m = number.match(text);
-  if (!m.hasMatch()) return std::nullopt;
-  bool ok = false;
-  const double value = QLocale::c().toDouble(m.captured(1), &ok);
-  if (!ok) return std::nullopt;
-  return value;
-}
-
-std::optional<qint32> roundToInt32(double value) {
-  if (!std::isfinite(value)) return std::nullopt;
-  const double rounded = std::nearbyint(value);  // the default mode rounds halves to even
-  if (rounded < std::numeric_limits<qint32>::min() ||
-      rounded > std::numeric_limits<qint32>::max()) {
-    return std::nullopt;
+bool isNumeric(const QString& text) {
+  try {
+    platform::vb::CDbl(text);
+    return true;
+  } catch (const platform::Error&) {
+    return false;
   }
-  return static_cast<qint32>(rounded);
 }
 
 bool wildcardMatches(const QString& name, const QString& pattern) {
@@ -80,11 +67,15 @@ bool wildcardMatches(const QString& name, const QString& pattern) {
   return p == pattern.size();
 }
 
+bool matchesFilePattern(const QString& name, const QString& pattern) {
+  if (wildcardMatches(name, pattern)) return true;
+  return pattern.endsWith(QLatin1String(".*")) && wildcardMatches(name, pattern.chopped(2));
+}
+
 bool matchesExtensionPattern(const QString& name, const QString& gs) {
-  // The pattern "*.*" matches every name, "*." the names without a dot.
-  if (gs == QLatin1String("*")) return true;
+  // "*." matches the names without a dot.
   if (gs.isEmpty()) return !name.contains(QLatin1Char('.'));
-  return wildcardMatches(name, QStringLiteral("*.") + gs);
+  return matchesFilePattern(name, QStringLiteral("*.") + gs);
 }
 
 std::optional<QFileInfoList> listEntries(const QString& folder, EntryKind kind) {
@@ -221,7 +212,11 @@ qint32 titleNumber(const QString& title) {
   if (end == 0) return 0;
   qsizetype begin = end - 1;
   while (begin > 0 && isDigitAt(begin - 1)) --begin;
-  return roundToInt32(QLocale::c().toDouble(title.mid(begin, end - begin))).value_or(0);
+  try {
+    return platform::vb::CLng(title.mid(begin, end - begin));
+  } catch (const platform::Error&) {
+    return 0;  // a run too long for 32 bits
+  }
 }
 
 }  // namespace foundation::file_path_detail

@@ -20,16 +20,15 @@ QString trimLeadingSpaces(const QString& s);
 // `name` + "/" + `entry`, without doubling the separator after the root.
 QString joinPath(const QString& folder, const QString& entry);
 
-// Whether `text` reads as a number: blanks around an optional sign, digits
-// with an optional decimal point, an optional exponent.
-std::optional<double> readNumber(const QString& text);
-// `value` rounded to the nearest integer (a half to the even one); empty when
-// the result does not fit 32 bits.
-std::optional<qint32> roundToInt32(double value);
+// Whether `text` is wholly a number (VB's IsNumeric for the forms it takes).
+bool isNumeric(const QString& text);
 
 // Wildcard match of a whole name ("*" any run, "?" one character), letter case
 // ignored as extensions compare without case.
 bool wildcardMatches(const QString& name, const QString& pattern);
+// Whether `name` matches a file pattern as the Windows file system matches
+// it: a final ".*" also matches names without an extension ("*.*" is all).
+bool matchesFilePattern(const QString& name, const QString& pattern);
 // Whether `name` matches the listing pattern "*." + `gs`: "*" matches every
 // name and an empty `gs` the names without a dot.
 bool matchesExtensionPattern(const QString& name, const QString& gs);
