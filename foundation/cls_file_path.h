@@ -27,7 +27,7 @@ class clsFilePath {
   // of 0 the list's content is not defined. Every member but `filesize`
   // traps its own failures and answers its failure value (false, 0, "").
 
-  // Names of paths (pure text, nothing is read from disk).
+  // Names of paths: text only, except the last two, which look at the disk.
   QString justPath(const QString& path) const;
   QString GetFileName(const QString& FileName) const;
   QString getFilePathName(const QString& fname) const;
@@ -62,7 +62,7 @@ class clsFilePath {
   int pathTotalsubFiles(const QString& path) const;
   int pathTotalsubPaths(const QString& path) const;
   double pathTotalSize(const QString& path) const;
-  // Throws platform::Error when the file is missing, unreadable or too long.
+  // Throws platform::Error when the file is missing or too long for 32 bits.
   qint32 filesize(const QString& fname) const;
 
   // File and folder operations. A rename or move never replaces an existing

@@ -17,7 +17,7 @@ inline constexpr int kMaxNameLength = 32767;
 QString trimSpaces(const QString& s);
 QString trimLeadingSpaces(const QString& s);
 
-// `name` + "/" + `entry`, without doubling the separator after the root.
+// `folder` + "/" + `entry`, without doubling the separator after the root.
 QString joinPath(const QString& folder, const QString& entry);
 
 // Whether `text` is wholly a number (VB's IsNumeric for the forms it takes).
