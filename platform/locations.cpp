@@ -61,8 +61,11 @@ bool setMode(const QString& path, mode_t mode) {
 
 // True when `path` is a real folder (not a link to one) owned by this user.
 bool isOwnFolder(const QString& path) {
+  // A trailing "/" would make lstat look through a link.
+  QString bare = path;
+  while (bare.size() > 1 && bare.endsWith(QLatin1Char('/'))) bare.chop(1);
   struct stat st {};
-  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
+  if (::lstat(QFile::encodeName(bare).constData(), &st) != 0) return false;
   return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
 

@@ -89,9 +89,12 @@ class NumberReader {
     }
     if (digits == 0) return false;
     readExponent(literal);
+    // The literal is well formed, so a failed conversion is out of range:
+    // too large is an overflow, too small underflows to 0.
     bool ok = false;
     value = literal.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) throwOverflow();
+    if (!std::isfinite(value)) throwOverflow();
+    if (!ok) value = 0;
     return true;
   }
 

@@ -1,0 +1,156 @@
+#include "platform/locations.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/error.h"
+#include "tests/support/temp_dir.h"
+
+namespace loc = platform::locations;
+
+namespace {
+
+mode_t modeOf(const QString& path) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+// The id of a process that has ended.
+qint64 deadProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+class LocationsTest : public testsupport::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    loc::setAppPath(dir());
+  }
+  void TearDown() override {
+    loc::removeTempFolder();
+    loc::setAppPath(QString());
+  }
+  QString ownTempPath() const {
+    return dir() + QStringLiteral("tmp/") + QString::number(QCoreApplication::applicationPid()) +
+           QLatin1Char('/');
+  }
+};
+
+TEST_F(LocationsTest, AppPathIsTheExecutableFolderWhenWritable) {
+  const QString exeFolder = path(QStringLiteral("bin"));
+  QDir().mkpath(exeFolder);
+  EXPECT_EQ(loc::appPathFor(exeFolder, path(QStringLiteral("data"))), exeFolder + "/");
+}
+
+TEST_F(LocationsTest, AppPathFallsBackToThePerUserDataFolder) {
+  const QString dataHome = path(QStringLiteral("data"));
+  const QString expected = dataHome + QStringLiteral("/vorn/");
+  // An executable folder that cannot be written: missing, or read-only.
+  EXPECT_EQ(loc::appPathFor(path(QStringLiteral("missing")), dataHome), expected);
+  EXPECT_TRUE(QFileInfo(expected).isDir());
+
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write into read-only folders";
+  const QString readOnly = path(QStringLiteral("ro"));
+  QDir().mkpath(readOnly);
+  ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0555), 0);
+  EXPECT_EQ(loc::appPathFor(readOnly, dataHome), expected);
+  ::chmod(QFile::encodeName(readOnly).constData(), 0755);
+}
+
+TEST_F(LocationsTest, AppPathCanBeReplacedAndRestored) {
+  const QString byRule = [] {
+    loc::setAppPath(QString());
+    return loc::appPath();
+  }();
+  EXPECT_TRUE(byRule.endsWith('/'));
+  loc::setAppPath(path(QStringLiteral("elsewhere")));
+  EXPECT_EQ(loc::appPath(), path(QStringLiteral("elsewhere/")));
+  loc::setAppPath(QString());
+  EXPECT_EQ(loc::appPath(), byRule);
+}
+
+TEST_F(LocationsTest, TempFolderIsPrivateToThisProgram) {
+  const QString folder = loc::tempFolder();
+  EXPECT_EQ(folder, ownTempPath());
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  EXPECT_EQ(modeOf(folder), 0700u);
+  EXPECT_EQ(loc::tempFolder(), folder);
+
+  const QString file = folder + QStringLiteral("书 1.txt");
+  loc::writePrivateFile(file, "content");
+  EXPECT_EQ(readFile(file), QByteArray("content"));
+  EXPECT_EQ(modeOf(file), 0600u);
+  loc::writePrivateFile(file, "replaced");
+  EXPECT_EQ(readFile(file), QByteArray("replaced"));
+  EXPECT_EQ(modeOf(file), 0600u);
+}
+
+TEST_F(LocationsTest, TempFolderIsEmptiedAndRemoved) {
+  const QString folder = loc::tempFolder();
+  loc::writePrivateFile(folder + QStringLiteral("a.dat"), "a");
+  QDir().mkpath(folder + QStringLiteral("sub/deeper"));
+  loc::writePrivateFile(folder + QStringLiteral("sub/deeper/b.dat"), "b");
+
+  loc::clearTempFolder();
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+
+  loc::removeTempFolder();
+  EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(LocationsTest, AFolderLeftBehindUnderTheSameIdIsEmptiedAndProtected) {
+  const QString left = ownTempPath();
+  writeFile(QStringLiteral("tmp/%1/old.txt").arg(QCoreApplication::applicationPid()), "old");
+  ::chmod(QFile::encodeName(left).constData(), 0777);
+
+  EXPECT_EQ(loc::tempFolder(), left);
+  EXPECT_FALSE(QFileInfo::exists(left + QStringLiteral("old.txt")));
+  EXPECT_EQ(modeOf(left), 0700u);
+}
+
+TEST_F(LocationsTest, ALinkInPlaceOfTheFolderIsRefused) {
+  const QString outside = path(QStringLiteral("outside"));
+  QDir().mkpath(outside);
+  QDir().mkpath(dir() + QStringLiteral("tmp"));
+  ASSERT_TRUE(QFile::link(outside, ownTempPath().chopped(1)));
+  EXPECT_THROW(loc::tempFolder(), platform::Error);
+}
+
+TEST_F(LocationsTest, StaleFoldersOfEndedProgramsAreRemovedAtStart) {
+  const QString dead = QString::number(deadProcessId());
+  const QString own = QString::number(QCoreApplication::applicationPid());
+  const QString outside = writeFile(QStringLiteral("outside/keep.txt"), "keep");
+  writeFile(QStringLiteral("tmp/%1/book.doc").arg(dead), "x");
+  ASSERT_TRUE(QFile::link(QFileInfo(outside).absolutePath(),
+                          path(QStringLiteral("tmp/%1/link").arg(dead))));
+  writeFile(QStringLiteral("tmp/%1/mine.txt").arg(own), "mine");
+  writeFile(QStringLiteral("tmp/notes/n.txt"), "n");
+
+  EXPECT_EQ(loc::removeStaleTempFolders(), 1);
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("tmp/") + dead)));
+  EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("tmp/%1/mine.txt").arg(own))));
+  EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("tmp/notes/n.txt"))));
+  // What a link in a stale folder pointed to is left alone.
+  EXPECT_EQ(readFile(outside), QByteArray("keep"));
+}
+
+TEST(ShippedFilesTest, FoundBesideTheExecutableFirst) {
+  const QFileInfo exe(QCoreApplication::applicationFilePath());
+  EXPECT_EQ(loc::findShippedFile(exe.fileName()), exe.absoluteFilePath());
+  EXPECT_EQ(loc::findShippedFile(QStringLiteral("no-such-file.dat")), QString());
+  EXPECT_TRUE(loc::installShareFolder().endsWith(QStringLiteral("/share/vorn/")));
+}
+
+}  // namespace
