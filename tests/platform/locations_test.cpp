@@ -56,15 +56,20 @@ TEST_F(LocationsTest, AppPathIsTheExecutableFolderWhenWritable) {
 TEST_F(LocationsTest, AppPathFallsBackToThePerUserDataFolder) {
   const QString dataHome = path(QStringLiteral("data"));
   const QString expected = dataHome + QStringLiteral("/vorn/");
-  // An executable folder that cannot be written: missing, or read-only.
-  EXPECT_EQ(loc::appPathFor(path(QStringLiteral("missing")), dataHome), expected);
+  const QString notAFolder = writeFile(QStringLiteral("file"), "x");
+  for (const QString& exeFolder : {path(QStringLiteral("missing")), notAFolder, QString()}) {
+    EXPECT_EQ(loc::appPathFor(exeFolder, dataHome), expected) << exeFolder.toStdString();
+  }
   EXPECT_TRUE(QFileInfo(expected).isDir());
+}
 
+TEST_F(LocationsTest, AReadOnlyExecutableFolderIsNotTheAppPath) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write into read-only folders";
   const QString readOnly = path(QStringLiteral("ro"));
   QDir().mkpath(readOnly);
   ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0555), 0);
-  EXPECT_EQ(loc::appPathFor(readOnly, dataHome), expected);
+  EXPECT_EQ(loc::appPathFor(readOnly, path(QStringLiteral("data"))),
+            path(QStringLiteral("data/vorn/")));
   ::chmod(QFile::encodeName(readOnly).constData(), 0755);
 }
 
