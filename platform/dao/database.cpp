@@ -1,0 +1,365 @@
+#include "platform/dao/database.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/dao/private/schema.h"
+#include "platform/dao/private/snapshot_recordset.h"
+#include "platform/dao/private/table_recordset.h"
+#include "platform/dao/private/values.h"
+
+namespace platform::dao {
+
+using detail::Connection;
+using detail::exec;
+using detail::Statement;
+namespace code = detail::code;
+
+namespace {
+
+quint32 bigEndian32(const QByteArray& bytes, int offset) {
+  return (quint32(uchar(bytes[offset])) << 24) | (quint32(uchar(bytes[offset + 1])) << 16) |
+         (quint32(uchar(bytes[offset + 2])) << 8) | quint32(uchar(bytes[offset + 3]));
+}
+
+[[noreturn]] void notADatabase(const QString& path, const QString& why) {
+  throw Error(QStringLiteral("'%1' is not a database or is damaged: %2.").arg(path, why),
+              code::kNotADatabase, ErrorKind::NotADatabase);
+}
+
+void requireExistingFile(const QString& path) {
+  if (!QFileInfo(path).isFile()) {
+    throw Error(QStringLiteral("Could not find file '%1'.").arg(path), code::kFileNotFound,
+                ErrorKind::NotFound);
+  }
+}
+
+// Looks at the file before SQLite does: SQLite takes an empty file for an
+// empty database and would write to it, and it notices a truncated file only
+// when it reads a missing page. A refused file is left untouched.
+void checkDatabaseFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw Error(QStringLiteral("Cannot read '%1': %2").arg(path, file.errorString()), 0,
+                ErrorKind::Io);
+  }
+  const QByteArray header = file.read(100);
+  if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16))) {
+    notADatabase(path, QStringLiteral("unknown file format"));
+  }
+  const quint32 rawPageSize = (quint32(uchar(header[16])) << 8) | quint32(uchar(header[17]));
+  const quint32 pageSize = rawPageSize == 1 ? 65536 : rawPageSize;
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+    notADatabase(path, QStringLiteral("bad page size"));
+  }
+  // The page count in the header is trusted only when it was written with
+  // the current change counter; a WAL file may still hold pages to come.
+  const quint32 pageCount = bigEndian32(header, 28);
+  const bool countValid = bigEndian32(header, 24) == bigEndian32(header, 92);
+  if (countValid && pageCount > 0 && !QFileInfo::exists(path + QStringLiteral("-wal")) &&
+      file.size() < qint64(pageCount) * pageSize) {
+    notADatabase(path, QStringLiteral("the file is truncated"));
+  }
+}
+
+void foldCase(sqlite3_context* context, int, sqlite3_value** args) {
+  if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+  const QByteArray folded =
+      QString::fromUtf8(text, sqlite3_value_bytes(args[0])).toCaseFolded().toUtf8();
+  sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+// Opens the SQLite handle with the settings every connection shares:
+// extended error codes, a busy timeout and the case-folding function.
+std::shared_ptr<Connection> openHandle(const QString& path, int flags, bool readOnly,
+                                       int busyTimeoutMs) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    throw detail::sqliteError(rc, QStringLiteral("Cannot open '%1': %2").arg(path, message));
+  }
+  auto connection = std::make_shared<Connection>(db, path, readOnly);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, busyTimeoutMs);
+  sqlite3_create_function_v2(db, "foldcase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                             foldCase, nullptr, nullptr, nullptr);
+  return connection;
+}
+
+// Shared opening: the WAL journal lets readers and one writer work at once
+// across connections and processes, and a killed writer loses nothing that
+// was committed; NORMAL synchronisation is safe with WAL.
+void setSharedMode(Connection& connection) {
+  exec(connection, QStringLiteral("PRAGMA journal_mode=WAL"));
+  exec(connection, QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+// A caller's parameter in the form the table columns store.
+detail::StoredValue toParameter(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::UnknownType:
+      return {};
+    case QMetaType::Bool:
+      return qint64(value.toBool() ? 1 : 0);
+    case QMetaType::QDateTime:
+      return detail::toStored(DataType::Date, value, {});
+    case QMetaType::QDate:
+      return detail::toStored(DataType::Date, value, {});
+    case QMetaType::QTime:
+      return detail::toStored(DataType::Date, value, {});
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+      return value.toLongLong();
+    case QMetaType::ULongLong:
+      return qint64(value.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return value.toDouble();
+    case QMetaType::QByteArray:
+      return value.toByteArray();
+    default:
+      return value.toString();
+  }
+}
+
+QVariantList toParameters(const QVariantList& values) {
+  QVariantList parameters;
+  for (const QVariant& value : values) parameters << toParameter(value);
+  return parameters;
+}
+
+QString requireTable(Connection& connection, const QString& table) {
+  const QString name = detail::findTable(connection, table);
+  if (name.isEmpty()) {
+    throw Error(QStringLiteral("Could not find the table '%1'.").arg(table), code::kObjectNotFound,
+                ErrorKind::NotFound);
+  }
+  return name;
+}
+
+}  // namespace
+
+Database::Database() = default;
+Database::~Database() = default;
+Database::Database(const Database&) = default;
+Database& Database::operator=(const Database&) = default;
+Database::Database(Database&&) noexcept = default;
+Database& Database::operator=(Database&&) noexcept = default;
+
+Database::Database(std::shared_ptr<Connection> connection) : m_connection(std::move(connection)) {}
+
+Connection& Database::connection() const {
+  if (!m_connection || !m_connection->isOpen()) {
+    throw Error(QStringLiteral("The database is not open."), code::kObjectClosed);
+  }
+  return *m_connection;
+}
+
+Database Database::create(const QString& path, const QString& locale) {
+  if (QFileInfo::exists(path)) {
+    throw Error(QStringLiteral("Database '%1' already exists.").arg(path), code::kDatabaseExists,
+                ErrorKind::Duplicate);
+  }
+  auto connection = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, 10000);
+  try {
+    setSharedMode(*connection);
+    detail::ensureMetadata(*connection, locale);
+  } catch (...) {
+    connection->close();
+    for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+    throw;
+  }
+  return Database(connection);
+}
+
+Database Database::open(const QString& path, const OpenOptions& options) {
+  requireExistingFile(path);
+  checkDatabaseFile(path);
+  const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  auto connection = openHandle(path, flags, options.readOnly, options.busyTimeoutMs);
+  exec(*connection, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+  if (!options.readOnly) setSharedMode(*connection);
+  return Database(connection);
+}
+
+bool Database::isOpen() const {
+  return m_connection && m_connection->isOpen();
+}
+
+void Database::close() {
+  if (m_connection) m_connection->close();
+}
+
+QString Database::path() const {
+  return connection().path();
+}
+
+QString Database::locale() const {
+  return detail::storedLocale(connection());
+}
+
+bool Database::isReadOnly() const {
+  return connection().readOnly();
+}
+
+void Database::execute(const QString& sql, const QVariantList& params) {
+  Connection& db = connection();
+  {
+    Statement statement(db, sql);
+    statement.bindAll(toParameters(params));
+    statement.run();
+  }
+  db.recordsAffected = sqlite3_changes(db.db());
+}
+
+int Database::recordsAffected() const {
+  return connection().recordsAffected;
+}
+
+std::vector<TableDef> Database::tableDefs() const {
+  std::vector<TableDef> defs;
+  for (const QString& name : detail::tableNames(connection())) {
+    defs.push_back(detail::loadTable(connection(), name)->toTableDef());
+  }
+  return defs;
+}
+
+std::optional<TableDef> Database::tableDef(const QString& name) const {
+  if (detail::findTable(connection(), name).isEmpty()) return std::nullopt;
+  return detail::loadTable(connection(), name)->toTableDef();
+}
+
+bool Database::tableExists(const QString& name) const {
+  return !detail::findTable(connection(), name).isEmpty();
+}
+
+void Database::createTable(const TableDef& def) {
+  detail::createTable(connection(), def);
+}
+
+void Database::deleteTable(const QString& name) {
+  detail::dropTable(connection(), name);
+}
+
+void Database::addField(const QString& table, const Field& field) {
+  detail::addColumn(connection(), table, field);
+}
+
+bool Database::hasProperty(const QString& table, const QString& name) const {
+  const QString actual = detail::findTable(connection(), table);
+  if (actual.isEmpty()) return false;
+  for (const Property& property : detail::loadProperties(connection(), actual)) {
+    if (property.name.compare(name, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+QVariant Database::property(const QString& table, const QString& name) const {
+  for (const Property& property : properties(table)) {
+    if (property.name.compare(name, Qt::CaseInsensitive) == 0) return property.value;
+  }
+  throw Error(QStringLiteral("Property '%1' of table '%2' not found.").arg(name, table),
+              code::kItemNotFound, ErrorKind::NotFound);
+}
+
+std::vector<Property> Database::properties(const QString& table) const {
+  return detail::loadProperties(connection(), requireTable(connection(), table));
+}
+
+void Database::createProperty(const QString& table, const Property& property) {
+  detail::insertProperty(connection(), requireTable(connection(), table), property);
+}
+
+void Database::setProperty(const QString& table, const QString& name, const QVariant& value) {
+  detail::updateProperty(connection(), requireTable(connection(), table), name, value);
+}
+
+Recordset Database::openRecordset(const QString& table) {
+  auto info = detail::loadTable(connection(), table);
+  return Recordset(std::make_shared<detail::TableRecordset>(m_connection, std::move(info)));
+}
+
+Recordset Database::openSql(const QString& sql, const QVariantList& params) {
+  connection();
+  return Recordset(
+      std::make_shared<detail::SnapshotRecordset>(m_connection, sql, toParameters(params)));
+}
+
+void Database::beginTrans() {
+  Connection& db = connection();
+  // IMMEDIATE takes the write lock at once (waiting up to the busy
+  // timeout), so a transaction never fails half-way for want of it.
+  exec(db, db.transactionDepth == 0
+               ? QStringLiteral("BEGIN IMMEDIATE")
+               : QStringLiteral("SAVEPOINT vorn_trans_%1").arg(db.transactionDepth));
+  ++db.transactionDepth;
+}
+
+void Database::commitTrans() {
+  Connection& db = connection();
+  if (db.transactionDepth == 0) {
+    throw Error(QStringLiteral("Commit without a transaction."), 3034);
+  }
+  exec(db, db.transactionDepth == 1
+               ? QStringLiteral("COMMIT")
+               : QStringLiteral("RELEASE vorn_trans_%1").arg(db.transactionDepth - 1));
+  --db.transactionDepth;
+}
+
+void Database::rollback() {
+  Connection& db = connection();
+  if (db.transactionDepth == 0) {
+    throw Error(QStringLiteral("Rollback without a transaction."), 3034);
+  }
+  if (db.transactionDepth == 1) {
+    exec(db, QStringLiteral("ROLLBACK"));
+  } else {
+    const QString savepoint = QStringLiteral("vorn_trans_%1").arg(db.transactionDepth - 1);
+    exec(db, QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint));
+  }
+  --db.transactionDepth;
+}
+
+int Database::transactionDepth() const {
+  return connection().transactionDepth;
+}
+
+void Database::compact(const QString& source, const QString& destination) {
+  requireExistingFile(source);
+  if (QFileInfo::exists(destination)) {
+    throw Error(QStringLiteral("Database '%1' already exists.").arg(destination),
+                code::kDatabaseExists, ErrorKind::Duplicate);
+  }
+  checkDatabaseFile(source);
+  auto connection = openHandle(source, SQLITE_OPEN_READWRITE, false, 0);
+  // Every other connection holds a shared lock on a WAL database for as long
+  // as it is open, so an exclusive lock is granted only when none is left.
+  exec(*connection, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+  try {
+    exec(*connection, QStringLiteral("BEGIN EXCLUSIVE"));
+  } catch (const Error& e) {
+    if (e.kind() != ErrorKind::Busy) throw;
+    throw Error(QStringLiteral("'%1' is in use by another connection or program.").arg(source),
+                code::kLocked, ErrorKind::Busy);
+  }
+  exec(*connection, QStringLiteral("COMMIT"));
+  {
+    Statement vacuum(*connection, QStringLiteral("VACUUM INTO ?"));
+    vacuum.bind(1, destination);
+    vacuum.run();
+  }
+  connection->close();
+}
+
+}  // namespace platform::dao

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/dao/recordset.h"
+#include "platform/dao/table_def.h"
+
+namespace platform::dao {
+
+namespace detail {
+class Connection;
+}
+
+struct OpenOptions {
+  bool readOnly = false;
+  // How long a statement waits for another connection's lock before it
+  // fails with ErrorKind::Busy.
+  int busyTimeoutMs = 10000;
+};
+
+// One connection to a database file (a library, the answer database, the
+// word dictionary): an SQLite file whose tables carry DAO's field types,
+// widths, index names and table properties in hidden metadata tables.
+// Shared like a DAO object reference: copies refer to the same connection.
+// Opening is always shared (WAL journal), so several connections in one or
+// more programs may hold the file at once and each sees the others'
+// committed writes.
+//
+// Failures throw platform::Error with a description and an ErrorKind.
+class Database {
+ public:
+  Database();
+  ~Database();
+  Database(const Database&);
+  Database& operator=(const Database&);
+  Database(Database&&) noexcept;
+  Database& operator=(Database&&) noexcept;
+
+  // Creates a new, empty database file and opens it. Fails (Duplicate) when
+  // the file exists; never overwrites.
+  static Database create(const QString& path, const QString& locale = kLocaleChineseSimplified);
+  // Opens an existing file. Fails with NotFound when it is missing (never
+  // creates one) and NotADatabase when it is not a database or is damaged;
+  // a failed open changes nothing on disk.
+  static Database open(const QString& path, const OpenOptions& options = {});
+
+  bool isOpen() const;
+  explicit operator bool() const { return isOpen(); }
+  // Closes the connection and every recordset opened on it. Harmless when
+  // already closed.
+  void close();
+  QString path() const;
+  QString locale() const;
+  bool isReadOnly() const;
+
+  // Runs one SQL statement with `params` bound to its "?" placeholders in
+  // order. Table and field names in the text must be quoted identifiers
+  // ("..." or [...]); values only ever go in as parameters. Text columns
+  // compare without regard to case; foldcase(x) folds any text for searches.
+  void execute(const QString& sql, const QVariantList& params = {});
+  // Rows changed by the last execute (DAO's RecordsAffected).
+  int recordsAffected() const;
+
+  // --- Table definitions (metadata tables are never listed) ---
+  std::vector<TableDef> tableDefs() const;
+  std::optional<TableDef> tableDef(const QString& name) const;  // name without case
+  bool tableExists(const QString& name) const;
+  // Creates a table with its fields, indexes and properties in one step.
+  // Fails (Duplicate) when a table of that name exists.
+  void createTable(const TableDef& def);
+  // Deletes the table with its rows, indexes and properties (NotFound when
+  // there is none).
+  void deleteTable(const QString& name);
+  // Appends a field to an existing table; existing rows get its default.
+  void addField(const QString& table, const Field& field);
+
+  // --- Table properties (TableDef.Properties) ---
+  bool hasProperty(const QString& table, const QString& name) const;
+  // The value (NotFound when the table or the property is missing).
+  QVariant property(const QString& table, const QString& name) const;
+  std::vector<Property> properties(const QString& table) const;
+  // Appends a property (Duplicate when it exists).
+  void createProperty(const QString& table, const Property& property);
+  // Changes the value of an existing property, converted to its type.
+  void setProperty(const QString& table, const QString& name, const QVariant& value);
+
+  // --- Recordsets ---
+  // A table-type recordset on `table`, positioned on its first row in
+  // storage order; setIndex() picks the order and allows Seek.
+  Recordset openRecordset(const QString& table);
+  // A read-only snapshot of a SELECT with bound parameters.
+  Recordset openSql(const QString& sql, const QVariantList& params = {});
+
+  // --- Transactions (may nest) ---
+  void beginTrans();
+  void commitTrans();
+  void rollback();
+  int transactionDepth() const;
+
+  // Writes a compacted copy of the closed database `source` to the new file
+  // `destination` (it must not exist; same folder as `source` so that the
+  // caller can rename it into place atomically). Refused (Busy) while any
+  // connection holds `source`.
+  static void compact(const QString& source, const QString& destination);
+
+ private:
+  explicit Database(std::shared_ptr<detail::Connection> connection);
+  detail::Connection& connection() const;
+  std::shared_ptr<detail::Connection> m_connection;
+};
+
+}  // namespace platform::dao

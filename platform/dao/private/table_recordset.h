@@ -1,0 +1,94 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/dao/private/recordset_impl.h"
+#include "platform/dao/private/schema.h"
+
+namespace platform::dao::detail {
+
+// A table-type recordset. The position is a keyset: the current row's rowid
+// and its key values in the current index. Every move asks SQLite for the
+// neighbouring key, so nothing stays open between calls, rows written by
+// other connections are seen, and a deleted current row still has a place
+// to move on from.
+class TableRecordset : public RecordsetImpl {
+ public:
+  TableRecordset(std::shared_ptr<Connection> connection, std::shared_ptr<const TableInfo> info);
+
+  bool isTableType() const override { return true; }
+  QString name() const override { return m_info->name; }
+
+  void setIndex(const QString& indexName) override;
+  QString index() const override;
+  void seek(const QString& comparison, const QVariantList& keys) override;
+
+  void moveFirst() override;
+  void moveLast() override;
+  void moveNext() override;
+  void movePrevious() override;
+  void move(int n, const Bookmark& start) override;
+  int recordCount() override;
+  Bookmark bookmark() const override;
+  void setBookmark(const Bookmark& bookmark) override;
+  void requery() override;
+
+  void addNew() override;
+  void edit() override;
+  void update() override;
+  void cancelUpdate() override;
+  EditMode editMode() const override { return m_mode; }
+  void deleteRow() override;
+  qint64 lastInsertId() const override { return m_lastInsertId; }
+  Bookmark lastModified() const override { return m_lastModified; }
+
+  QVariant field(int column) override;
+  void setField(int column, const QVariant& value) override;
+  int columnIndex(const QString& name) const override { return m_info->columnIndex(name); }
+  QStringList fieldNames() const override;
+
+ private:
+  enum class Place { None, Row, Deleted };
+  struct Found {
+    qint64 rowid = 0;
+    QVariantList keys;
+  };
+
+  const std::vector<int>& keyColumns() const;
+  QString keySelectList() const;  // "_rowid_ AS r, "c1" AS k1, ..."
+  QString orderBy(bool descending, bool byAlias) const;
+  std::optional<Found> fetchOne(const QString& sql, const QVariantList& params);
+  // The row `count` steps after (before) the current key, or none.
+  std::optional<Found> neighbour(bool forward, int count);
+  std::optional<Found> edgeRow(bool last);
+  std::optional<Found> rowById(qint64 rowid);
+
+  void placeOn(const Found& found);
+  void placeBeyond(bool forward);  // eof (forward) or bof
+  void placeEdge(bool last);
+  void dropPending();
+  const StoredValue& currentValue(int column);
+  void loadRow();
+  void checkRules(int column, const StoredValue& value) const;
+  void insertPending();
+  void updatePending();
+
+  std::shared_ptr<const TableInfo> m_info;
+  int m_index = -1;
+  Place m_place = Place::None;
+  qint64 m_rowid = 0;
+  QVariantList m_keys;
+
+  bool m_rowLoaded = false;
+  std::vector<std::optional<StoredValue>> m_row;  // columns read so far
+
+  EditMode m_mode = EditMode::None;
+  std::vector<std::optional<StoredValue>> m_buffer;  // pending values
+  std::vector<bool> m_dirty;
+
+  qint64 m_lastInsertId = 0;
+  Bookmark m_lastModified;
+};
+
+}  // namespace platform::dao::detail

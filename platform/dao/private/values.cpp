@@ -1,0 +1,259 @@
+#include "platform/dao/private/values.h"
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace platform::dao::detail {
+
+namespace {
+
+[[noreturn]] void conversionError(const QString& fieldName, const QVariant& value) {
+  throw platform::Error(QStringLiteral("Data type conversion error: field '%1' cannot take '%2'.")
+                            .arg(fieldName, value.toString()),
+                        code::kConversion, ErrorKind::General);
+}
+
+[[noreturn]] void overflowError(const QString& fieldName) {
+  throw platform::Error(
+      QStringLiteral("Overflow: the value does not fit field '%1'.").arg(fieldName),
+      code::kOverflow, ErrorKind::General);
+}
+
+// A whole number from a caller's value, rounding halves to even as the
+// callers' conversion functions do.
+qint64 toWholeNumber(const QVariant& value, const QString& fieldName) {
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return value.toBool() ? -1 : 0;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+      return value.toLongLong();
+    case QMetaType::ULongLong: {
+      const qulonglong n = value.toULongLong();
+      if (n > qulonglong(std::numeric_limits<qint64>::max())) overflowError(fieldName);
+      return qint64(n);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+      const double d = std::nearbyint(value.toDouble());
+      if (!std::isfinite(d) || std::fabs(d) > 9.0e18) overflowError(fieldName);
+      return qint64(d);
+    }
+    case QMetaType::QString: {
+      const QString text = value.toString().trimmed();
+      bool ok = false;
+      const qint64 n = text.toLongLong(&ok);
+      if (ok) return n;
+      const double d = QLocale::c().toDouble(text, &ok);
+      if (ok) return toWholeNumber(d, fieldName);
+      break;
+    }
+    default:
+      break;
+  }
+  conversionError(fieldName, value);
+}
+
+qint64 inRange(qint64 n, qint64 low, qint64 high, const QString& fieldName) {
+  if (n < low || n > high) overflowError(fieldName);
+  return n;
+}
+
+bool toFlag(const QVariant& value, const QString& fieldName) {
+  if (value.typeId() == QMetaType::QString) {
+    const QString text = value.toString().trimmed().toLower();
+    if (text == u"true" || text == u"yes" || text == u"on") return true;
+    if (text == u"false" || text == u"no" || text == u"off") return false;
+  }
+  return toWholeNumber(value, fieldName) != 0;
+}
+
+QDateTime toDateTime(const QVariant& value, const QString& fieldName) {
+  QDateTime result;
+  switch (value.typeId()) {
+    case QMetaType::QDateTime:
+      result = value.toDateTime().toLocalTime();
+      break;
+    case QMetaType::QDate:
+      result = QDateTime(value.toDate(), QTime(0, 0));
+      break;
+    case QMetaType::QTime:
+      result = QDateTime(kZeroDate, value.toTime());
+      break;
+    case QMetaType::QString:
+      result = parseDate(value.toString().trimmed());
+      break;
+    default:
+      break;
+  }
+  if (!result.isValid()) conversionError(fieldName, value);
+  return result;
+}
+
+QString toText(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QByteArray:
+      return QString::fromUtf8(value.toByteArray());
+    case QMetaType::QDateTime:
+      return formatDate(value.toDateTime().toLocalTime());
+    default:
+      return value.toString();
+  }
+}
+
+// The text of a DAO default expression without its surrounding quotes.
+QString unquoted(const QString& expression) {
+  const QString text = expression.trimmed();
+  if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
+    return text.mid(1, text.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+  }
+  return expression;
+}
+
+bool isNowExpression(const QString& expression) {
+  return expression.trimmed().compare(u"Now()", Qt::CaseInsensitive) == 0;
+}
+
+bool isDateExpression(const QString& expression) {
+  return expression.trimmed().compare(u"Date()", Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+QString formatDate(const QDateTime& value) {
+  return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime parseDate(const QString& text) {
+  QString iso = text.trimmed();
+  if (iso.isEmpty()) return {};
+  if (iso.size() > 10 && iso[10] == QLatin1Char(' ')) iso[10] = QLatin1Char('T');
+  if (iso.size() == 10) {
+    const QDate date = QDate::fromString(iso, Qt::ISODate);
+    return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+  }
+  if (!iso.contains(QLatin1Char('-'))) {
+    const QTime time = QTime::fromString(iso, Qt::ISODateWithMs);
+    return time.isValid() ? QDateTime(kZeroDate, time) : QDateTime();
+  }
+  QDateTime result = QDateTime::fromString(iso, Qt::ISODateWithMs);
+  if (result.isValid() && result.timeSpec() != Qt::LocalTime) result = result.toLocalTime();
+  return result;
+}
+
+StoredValue toStored(DataType type, const QVariant& value, const QString& fieldName) {
+  if (isNull(value)) return {};
+  switch (type) {
+    case DataType::Boolean:
+      return qint64(toFlag(value, fieldName) ? 1 : 0);
+    case DataType::Byte:
+      return inRange(toWholeNumber(value, fieldName), 0, 255, fieldName);
+    case DataType::Long:
+      return inRange(toWholeNumber(value, fieldName), std::numeric_limits<qint32>::min(),
+                     std::numeric_limits<qint32>::max(), fieldName);
+    case DataType::Date:
+      return formatDate(toDateTime(value, fieldName));
+    case DataType::Text:
+    case DataType::Memo:
+      return toText(value);
+    case DataType::LongBinary:
+      if (value.typeId() == QMetaType::QByteArray) return value.toByteArray();
+      if (value.typeId() == QMetaType::QString) return value.toString().toUtf8();
+      conversionError(fieldName, value);
+  }
+  conversionError(fieldName, value);
+}
+
+QVariant fromStored(DataType type, const StoredValue& value) {
+  if (isNull(value)) return {};
+  switch (type) {
+    case DataType::Boolean:
+      return value.typeId() == QMetaType::QString ? QVariant(toFlag(value, {}))
+                                                  : QVariant(value.toLongLong() != 0);
+    case DataType::Byte:
+    case DataType::Long:
+      return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray
+                 ? value
+                 : QVariant(int(value.toLongLong()));
+    case DataType::Date: {
+      const QDateTime date = parseDate(value.toString());
+      return date.isValid() ? QVariant(date) : value;
+    }
+    case DataType::Text:
+    case DataType::Memo:
+      return value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray())
+                                                     : value.toString();
+    case DataType::LongBinary:
+      return value.typeId() == QMetaType::QByteArray ? value.toByteArray()
+                                                     : value.toString().toUtf8();
+  }
+  return value;
+}
+
+QVariant fromStoredUntyped(const StoredValue& value) {
+  if (value.typeId() == QMetaType::LongLong) {
+    const qint64 n = value.toLongLong();
+    if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
+      return int(n);
+    }
+  }
+  return value;
+}
+
+StoredValue newRowDefault(const Field& field) {
+  if (!field.defaultValue || field.autoIncrement) return {};
+  const QString& expression = *field.defaultValue;
+  if (field.type == DataType::Date) {
+    const QDateTime now = QDateTime::currentDateTime();
+    if (isNowExpression(expression)) return formatDate(now);
+    if (isDateExpression(expression)) return formatDate(QDateTime(now.date(), QTime(0, 0)));
+  }
+  if (isTextType(field.type)) return unquoted(expression);
+  if (expression.trimmed().isEmpty()) return {};
+  return toStored(field.type, unquoted(expression), field.name);
+}
+
+QString defaultClause(const Field& field, bool constantOnly) {
+  if (!field.defaultValue || field.autoIncrement) return {};
+  const QString& expression = *field.defaultValue;
+  if (field.type == DataType::Date &&
+      (isNowExpression(expression) || isDateExpression(expression))) {
+    if (constantOnly) return {};
+    return isNowExpression(expression)
+               ? QStringLiteral("(strftime('%Y-%m-%d %H:%M:%S','now','localtime'))")
+               : QStringLiteral("(date('now','localtime') || ' 00:00:00')");
+  }
+  const StoredValue value = newRowDefault(field);
+  if (isNull(value)) return {};
+  if (value.typeId() == QMetaType::LongLong) return QString::number(value.toLongLong());
+  if (value.typeId() == QMetaType::QByteArray) return {};
+  return quoteLiteral(value.toString());
+}
+
+int fixedSize(DataType type) {
+  switch (type) {
+    case DataType::Boolean:
+    case DataType::Byte:
+      return 1;
+    case DataType::Long:
+      return 4;
+    case DataType::Date:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+bool isTextType(DataType type) {
+  return type == DataType::Text || type == DataType::Memo;
+}
+
+}  // namespace platform::dao::detail
