@@ -130,10 +130,11 @@ QString tempFolder() {
   if (!setMode(folder, 0700)) {
     throw Error(QStringLiteral("cannot protect the folder ") + folder, 0, ErrorKind::Io);
   }
-  const bool first = madeTempFolder().isEmpty();
-  if (!first && madeTempFolder() != folder) removeTempFolder();
+  // A folder made under an earlier appPath is not left behind.
+  if (!madeTempFolder().isEmpty() && madeTempFolder() != folder) removeTempFolder();
   madeTempFolder() = folder;
-  if (first) std::atexit(removeTempFolderAtExit);
+  static const bool removedAtExit = std::atexit(removeTempFolderAtExit) == 0;
+  (void)removedAtExit;
   return folder;
 }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "platform/error.h"
 #include "tests/support/temp_dir.h"
@@ -149,6 +150,29 @@ TEST_F(LocationsTest, StaleFoldersOfEndedProgramsAreRemovedAtStart) {
   EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("tmp/notes/n.txt"))));
   // What a link in a stale folder pointed to is left alone.
   EXPECT_EQ(readFile(outside), QByteArray("keep"));
+}
+
+// Run in a child process by TempFolderIsRemovedWhenTheProgramEnds; does
+// nothing in an ordinary run.
+TEST(LocationsExitProbe, MakesATempFolderAndEnds) {
+  const QString appPath = qEnvironmentVariable("VORN_EXIT_PROBE_APP_PATH");
+  if (appPath.isEmpty()) return;
+  loc::setAppPath(appPath);
+  loc::writePrivateFile(loc::tempFolder() + QStringLiteral("left.txt"), "x");
+}
+
+TEST_F(LocationsTest, TempFolderIsRemovedWhenTheProgramEnds) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("VORN_EXIT_PROBE_APP_PATH"), dir());
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=LocationsExitProbe.*")});
+  ASSERT_TRUE(child.waitForFinished(60'000));
+  ASSERT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+  const QString tmp = dir() + QStringLiteral("tmp");
+  ASSERT_TRUE(QFileInfo(tmp).isDir()) << "the child made no temporary folder";
+  EXPECT_TRUE(QDir(tmp).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TEST(ShippedFilesTest, FoundBesideTheExecutableFirst) {
