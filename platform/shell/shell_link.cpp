@@ -182,6 +182,11 @@ QString fileEntryName(QByteArrayView item) {
   return longName.isEmpty() ? shortName : longName;
 }
 
+bool isDriveName(const QString& name) {
+  return (name.size() == 2 || (name.size() == 3 && name[2] == QLatin1Char('\\'))) &&
+         name[0].isLetter() && name[0].unicode() < 0x80 && name[1] == QLatin1Char(':');
+}
+
 // Builds a path from the items of "My Computer": a drive item ("C:\") and
 // file or folder items. Items of other kinds (network places, control panel
 // entries) give no path.
@@ -199,6 +204,8 @@ QString targetFromIdList(QByteArrayView list) {
       case 0x20: {  // a volume: its name is "C:\" in ANSI
         const qsizetype end = item.indexOf('\0', 1);
         path = QString::fromLatin1(item.sliced(1, (end < 0 ? item.size() : end) - 1));
+        // Volume items that name a shell folder by class id hold no drive.
+        if (!isDriveName(path)) return {};
         break;
       }
       case 0x30:

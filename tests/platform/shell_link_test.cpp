@@ -292,6 +292,17 @@ TEST(ShellLinkTest, RejectsFilesThatAreNoShortcuts) {
     EXPECT_TRUE(failsCleanly(bytes));
 }
 
+TEST(ShellLinkTest, IdListOfShellFoldersGivesNoTarget) {
+  const QByteArray guidVolume =
+      item(QByteArray("\x2E\x00", 2) + QByteArray::fromHex("d0aa2a5ac5f14044b8ca6bad41fa8ec2"));
+  const QByteArray controlPanel = item(QByteArray("\x71\x00", 2) + QByteArray(16, '\x01'));
+  for (const QByteArray& items : {guidVolume, controlPanel}) {
+    const QByteArray bytes = header(kIdList | kUnicode) +
+                             idList({myComputer(), items, fileItem(false, "A.TXT")}) + terminal();
+    EXPECT_EQ(parseShellLink(bytes).targetPath, QString());
+  }
+}
+
 TEST(ShellLinkTest, WrittenShortcutsReadBack) {
   ShellLink full;
   full.targetPath = QStringLiteral("C:\\书库\\lib one.ebl");
