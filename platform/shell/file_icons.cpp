@@ -1,5 +1,6 @@
 #include "platform/shell/file_icons.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPainter>
@@ -120,8 +121,19 @@ QMimeDatabase& mimeDatabase() {
 }  // namespace
 
 FileIcons& FileIcons::shared() {
-  static FileIcons icons;
-  return icons;
+  // Pictures must not outlive the application object, so the shared list
+  // drops them when the application ends instead of at program exit.
+  static FileIcons* icons = [] {
+    qAddPostRoutine([] { shared().forget(); });
+    return new FileIcons;
+  }();
+  return *icons;
+}
+
+void FileIcons::forget() {
+  m_indexByKey.clear();
+  m_indexByExtension.clear();
+  m_icons.clear();
 }
 
 template <typename Make>

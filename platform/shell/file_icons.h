@@ -42,6 +42,7 @@ class FileIcons {
   QPixmap pixmap(int index, int size) const;
 
  private:
+  void forget();
   // Index of the picture known by `key`, made by `make` on first use.
   template <typename Make>
   int indexFor(const QString& key, Make make);

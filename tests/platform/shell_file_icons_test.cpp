@@ -95,3 +95,17 @@ TEST(FileIconsDrawnTest, WithoutAThemeEachTypeGetsADrawnPicture) {
 
 }  // namespace
 }  // namespace platform::shell
+
+namespace platform::shell {
+namespace {
+
+// The shared list lives until the application object ends; the test program
+// ending afterwards shows that dropping its pictures then is safe.
+TEST(FileIconsSharedTest, OneListForTheWholeProgram) {
+  const int txt = FileIcons::shared().indexForExtension(QStringLiteral("txt"));
+  EXPECT_EQ(FileIcons::shared().indexForName(QStringLiteral("x.txt")), txt);
+  EXPECT_FALSE(FileIcons::shared().icon(txt).isNull());
+}
+
+}  // namespace
+}  // namespace platform::shell
