@@ -33,6 +33,8 @@ function(vorn_tests folder)
   set(exe ${folder}_tests)
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  # Small sample files under tests/fixtures/, found by tests through this path.
+  target_compile_definitions(${exe} PRIVATE VORN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures/")
   target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <QtCore/QString>
                             <QtCore/QByteArray>)
   gtest_discover_tests(${exe} TEST_PREFIX "${folder}." DISCOVERY_TIMEOUT 60

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <vector>
 
+class QFont;
+
 // The system's toolkit object for files and folders: names of paths, listings,
 // changes on disk, file reading and writing with text encodings, sorting of
 // file names, library recognition and small text services. One class whose
@@ -111,13 +113,120 @@ class clsFilePath {
   // File reading and writing, text encodings     (cls_file_path_io.cpp)
   // ---------------------------------------------------------------------
 
+  // Byte buffers are filled from element 0; file positions are 1-based. No
+  // member shows or logs anything: each traps its failures and answers its
+  // failure value (0, an empty text, false or an empty buffer). Files are
+  // replaced atomically, so a failed save leaves the old file as it was.
+
+  // The whole file into `b`; its length, 0 when missing, empty or unreadable.
+  int loadBinFile(const QString& fname, QByteArray& b);
+  // 1 when the file now holds exactly `nr`; 0 (old file kept) on failure or
+  // when `nr` is empty.
+  int saveBinFile(const QString& fname, const QByteArray& nr);
+  // Up to `l` bytes from position `spos` (0 or less becomes 1) into `b`; the
+  // number read. A start at or after the last byte reads nothing and leaves
+  // `b` as it was.
+  int loadBinFileSegment(const QString& fname, QByteArray& b, int& spos, int l);
+  // Writes `nr` at position `spos` (0 or less becomes 1) in place, creating a
+  // missing file; the file may grow and is never shortened. 1, or 0.
+  int saveBinFileSegment(const QString& fname, const QByteArray& nr, int& spos);
+  // The file as little-endian 32-bit integers in elements 0 to length / 4 (the
+  // bytes past the end read as 0); answers length / 4.
+  int loadBinFileLong(const QString& fname, std::vector<int>& b);
+  // Random bytes into elements 1 to `nn` (to the last element when `nn` is 0);
+  // element 0 is never written.
+  void rndBinData(QByteArray& b, int nn = 0);
+
+  // The file's bytes read as ANSI text; empty when missing or empty.
+  QString loadTxtFile(const QString& fname);
+  // The file read with UTF-16 and UTF-8 detection (binIsUnicode, binIsUTF8).
+  QString loadTxtFileWithConv(const QString& fname);
+  // The lines of an ANSI text file (ended by CR LF or a lone CR), trimmed of
+  // spaces, blank ones dropped, into elements 1 to n of `s`; answers n. A
+  // missing file answers 0 and leaves `s` as it was.
+  int loadTxtListFile(const QString& fname, QStringList& s);
+  // Writes s(1) to s(ns), each followed by CR LF, in ANSI. 1, or 0.
+  int saveTxtListFile(const QString& fname, const QStringList& s, int ns);
+  // Writes `s` followed by CR LF in ANSI. 1, or 0.
+  int saveTxtFile(const QString& fname, const QString& s);
+  // The visible text of an HTML file's body, lines ending in CR LF. Scripts are
+  // not run and nothing is fetched from the network.
+  QString loadHtmToTxt(const QString& fname);
+
+  // UTF-16 mark FF FE at any of the first 791 positions (buffers of 11 bytes
+  // and more).
+  bool binIsUnicode(const QByteArray& b);
+  // The UTF-8 heuristic over the first 1,001 bytes: mostly three-byte leads.
+  bool binIsUTF8(const QByteArray& b);
+  // UTF-8 mark EF BB BF at any of the first 491 positions.
+  bool binIsUTF8_3(const QByteArray& b);
+  // UTF-16 LE units, the first (the mark) dropped, to ANSI; the new length.
+  int unicode2ANSI(QByteArray& b);
+  // UTF-8 bytes up to the first zero byte to ANSI; the new length.
+  int UTF82ANSI(QByteArray& b);
+  // The UTF-16 LE bytes of the UTF-8 text in `sData` (up to its first zero).
+  QByteArray DecodeToBytes(const QByteArray& sData);
+  // The UTF-8 bytes of `sData`.
+  QByteArray EncodeToBytes(const QString& sData);
+  // ANSI width (1 per ASCII character, 2 per other character) and cuts by it
+  // that never split a character.
+  int ddStrlen(const QString& tstr);
+  QString ddStrLeft(const QString& str5, int len5);
+  QString ddStrRight(const QString& str5, int len5);
+
   // ---------------------------------------------------------------------
   // Text helpers                                 (cls_file_path_text.cpp)
   // ---------------------------------------------------------------------
 
+  // Every character is a blank, an ideographic space or NUL (a tab is not).
+  bool isNullLine(const QString& ss);
+  // The file's lines that are not blank, each followed by CR LF.
+  QString delAllSpaceLines(const QString& fname);
+  // Appends `ss` and CR LF to an ANSI text file, creating it when missing.
+  bool appendToTxtFile(const QString& fname, const QString& ss);
+  bool add2TxtFile(const QString& fname, const QString& ss);
+  // The whole ANSI text file; a missing file is created empty.
+  QString getFromTxtFile(const QString& fname);
+  // Sizes in kilobytes or megabytes, rounded up: 1025 bytes give "2K".
+  QString lenKstr(int n, bool onlyNum = false);
+  QString lenKstrDbl(double n, bool onlyNum = false);
+  QString lenMstr(int n, bool onlyNum = false);
+  // Gives the file the extension `newext`; dots inside its title become "_".
+  bool changeFileExt(const QString& fname, const QString& newext);
+  // Chinese numerals: membership, replacement of the numeral span of a title,
+  // and conversions both ways.
+  bool isChineseNum(const QString& ss);
+  QString replaceChineseNUm(const QString& ss);
+  QString ChineseNumToNum2(const QString& ss);
+  QString ChineseNumToNum(const QString& ss);
+  // Throws platform::Error when `number` holds a character that is no digit
+  // in its integer part.
+  QString NumToChineseNum(const QString& number);
+  // The word at position `p` (1-based); `p` is moved to the word's start.
+  QString getWordByPos(const QString& ss, int& p);
+  // Decodes %-escaped UTF-8 text; empty on a malformed escape.
+  QString convHtmString2unicode(const QString& hs);
+  bool isUTF8Str(const QString& ss);
+  // The path compacted ("..." in place of a middle part) to fit `w` twips less
+  // the window's drawing width, measured in the window's font.
+  QString shortedFileName(const QFont& font, int drawWidth, const QString& src, int w);
+  QString hzsFirstCode(const QString& hzs);
+  // Upper bounds; 0 for an array without elements.
+  int uboundL(const std::vector<int>& ff);
+  int uboundB(const QByteArray& ff);
+
   // ---------------------------------------------------------------------
   // Name scrambling                              (cls_file_path_code.cpp)
   // ---------------------------------------------------------------------
+
+  // A short text scrambled into decimal digits (8 per ANSI byte), different at
+  // each call; Decode gives the text back, or an empty text for digits that no
+  // coding produced.
+  QString Encode(const QString& s);
+  QString Decode(const QString& ss);
+  // Scrambles the elements in place; a second call restores them. False for
+  // an empty array.
+  bool encodeL(std::vector<int>& a);
 
   // ---------------------------------------------------------------------
   // Book type tests and library recognition      (cls_file_path_types.cpp)
@@ -127,4 +236,8 @@ class clsFilePath {
   // ---------------------------------------------------------------------
   // Private state, one block per topic
   // ---------------------------------------------------------------------
+
+  // Text helpers
+  static int chineseUnitValue(const QString& ch);
+  static int chineseDigitValue(const QString& ch);
 };

@@ -1,0 +1,52 @@
+#include "foundation/ansi_text_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "platform/text/encoding.h"
+
+namespace foundation::detail {
+
+std::optional<QByteArray> readWholeFile(const QString& fname) {
+  QFile file(fname);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return bytes;
+}
+
+bool writeFileAtomically(const QString& fname, const QByteArray& bytes) {
+  QSaveFile file(fname);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+QStringList ansiLines(const QByteArray& bytes) {
+  // CR never occurs inside a UTF-8 or GB18030 character, so splitting the
+  // bytes before decoding is safe.
+  QStringList lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r') continue;
+    lines << platform::text::decodeAnsi(QByteArrayView(bytes).sliced(start, i - start));
+    if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < bytes.size())
+    lines << platform::text::decodeAnsi(QByteArrayView(bytes).sliced(start));
+  return lines;
+}
+
+QString trimSpaces(const QString& s) {
+  qsizetype begin = 0;
+  qsizetype end = s.size();
+  while (begin < end && s[begin] == u' ') ++begin;
+  while (end > begin && s[end - 1] == u' ') --end;
+  return s.mid(begin, end - begin);
+}
+
+}  // namespace foundation::detail

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// File access shared by the file-path object's reading, writing and text
+// members.
+namespace foundation::detail {
+
+// The whole file, or nothing when it is missing or cannot be read.
+std::optional<QByteArray> readWholeFile(const QString& fname);
+
+// Replaces the file with `bytes` through a temporary file in the same folder
+// and a rename, so a failure at any point leaves the old file untouched.
+bool writeFileAtomically(const QString& fname, const QByteArray& bytes);
+
+// The lines of ANSI text as a line reader sees them: a line ends at CR LF or at
+// a lone CR, a lone LF is an ordinary character of its line, and a last line
+// without line end counts. Each line is decoded on its own, so a list that
+// mixes UTF-8 and GB18030 lines reads right.
+QStringList ansiLines(const QByteArray& bytes);
+
+// `s` without leading and trailing blanks (U+0020 only; tabs stay).
+QString trimSpaces(const QString& s);
+
+}  // namespace foundation::detail

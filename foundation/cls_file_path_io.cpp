@@ -1,0 +1,243 @@
+#include <QFile>
+#include <QStringDecoder>
+#include <QTextDocument>
+#include <QUrl>
+#include <algorithm>
+
+#include "foundation/ansi_text_file.h"
+#include "foundation/cls_file_path.h"
+#include "platform/text/encoding.h"
+#include "platform/text/line_ends.h"
+#include "platform/ui/random.h"
+#include "platform/vb_numbers.h"
+
+namespace text = platform::text;
+using foundation::detail::readWholeFile;
+using foundation::detail::writeFileAtomically;
+
+namespace {
+
+const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+
+// The last index a scan over at most the first `limit` + 1 bytes examines.
+qsizetype scanBound(const QByteArray& b, qsizetype limit) {
+  return std::min<qsizetype>(b.size() - 1, limit);
+}
+
+unsigned char byteAt(const QByteArray& b, qsizetype i) {
+  return static_cast<unsigned char>(b[i]);
+}
+
+// True when `mark` starts at any position from 0 to the scan bound less 10.
+bool markNearStart(const QByteArray& b, qsizetype limit, QByteArrayView mark) {
+  const qsizetype last = scanBound(b, limit) - 10;
+  for (qsizetype i = 0; i <= last; ++i) {
+    if (QByteArrayView(b).sliced(i).startsWith(mark)) return true;
+  }
+  return false;
+}
+
+QByteArray upToFirstZero(QByteArrayView bytes) {
+  const qsizetype zero = bytes.indexOf('\0');
+  return (zero < 0 ? bytes : bytes.first(zero)).toByteArray();
+}
+
+// A document that resolves no resources: pictures, style sheets and anything
+// else a page refers to stay unloaded, so reading a page never touches the
+// network or other files.
+class OfflineTextDocument : public QTextDocument {
+ protected:
+  QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+// The text of an HTML file: a byte-order mark or the page's declared charset
+// names the encoding; a page that declares none (or UTF-8) is read as ANSI.
+QString decodeHtml(const QByteArray& bytes) {
+  if (text::byteOrderMark(bytes) != text::ByteOrderMark::None) return text::decodeText(bytes);
+  QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+  if (!decoder.isValid() || qstrcmp(decoder.name(), "UTF-8") == 0) return text::decodeAnsi(bytes);
+  return decoder.decode(bytes);
+}
+
+}  // namespace
+
+int clsFilePath::loadBinFile(const QString& fname, QByteArray& b) {
+  const auto bytes = readWholeFile(fname);
+  if (!bytes || bytes->isEmpty()) return 0;
+  b = *bytes;
+  return static_cast<int>(b.size());
+}
+
+int clsFilePath::saveBinFile(const QString& fname, const QByteArray& nr) {
+  if (nr.isEmpty()) return 0;
+  return writeFileAtomically(fname, nr) ? 1 : 0;
+}
+
+int clsFilePath::loadBinFileSegment(const QString& fname, QByteArray& b, int& spos, int l) {
+  if (spos <= 0) spos = 1;
+  QFile file(fname);
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  const qint64 length = file.size();
+  // A start at the last byte reads nothing: the media head protection relies
+  // on the same rule when it restores what it scrambled.
+  if (spos >= length) return 0;
+  const qint64 n = std::min<qint64>(l, length - spos + 1);
+  if (n <= 0 || !file.seek(spos - 1)) return 0;
+  const QByteArray bytes = file.read(n);
+  if (bytes.size() != n) return 0;
+  b = bytes;
+  return static_cast<int>(n);
+}
+
+int clsFilePath::saveBinFileSegment(const QString& fname, const QByteArray& nr, int& spos) {
+  if (spos <= 0) spos = 1;
+  QFile file(fname);
+  if (!file.open(QIODevice::ReadWrite)) return 0;
+  if (!file.seek(spos - 1)) return 0;
+  if (file.write(nr) != nr.size() || !file.flush()) return 0;
+  return 1;
+}
+
+int clsFilePath::loadBinFileLong(const QString& fname, std::vector<int>& b) {
+  const auto bytes = readWholeFile(fname);
+  if (!bytes) return 0;
+  const qsizetype count = bytes->size() / 4;
+  b.assign(count + 1, 0);
+  for (qsizetype i = 0; i < bytes->size(); ++i) {
+    const auto value = static_cast<unsigned>(byteAt(*bytes, i)) << (8 * (i % 4));
+    b[i / 4] = static_cast<int>(static_cast<unsigned>(b[i / 4]) | value);
+  }
+  return static_cast<int>(count);
+}
+
+void clsFilePath::rndBinData(QByteArray& b, int nn) {
+  const qsizetype upper = uboundB(b);
+  const qsizetype count = nn == 0 ? upper : std::min<qsizetype>(nn, upper);
+  for (qsizetype i = 1; i <= count; ++i) {
+    b[i] = static_cast<char>(platform::vb::roundHalfEven(platform::ui::Random::next() * 255));
+  }
+}
+
+QString clsFilePath::loadTxtFile(const QString& fname) {
+  const auto bytes = readWholeFile(fname);
+  return bytes ? text::decodeAnsi(*bytes) : QString();
+}
+
+QString clsFilePath::loadTxtFileWithConv(const QString& fname) {
+  QByteArray b;
+  int n = loadBinFile(fname, b);
+  if (n == 0) return {};
+  if (binIsUnicode(b)) {
+    n = unicode2ANSI(b);
+  } else if (binIsUTF8(b)) {
+    n = UTF82ANSI(b);
+  }
+  return n > 0 ? text::decodeAnsi(b) : QString();
+}
+
+int clsFilePath::loadTxtListFile(const QString& fname, QStringList& s) {
+  const auto bytes = readWholeFile(fname);
+  if (!bytes) return 0;
+  QStringList kept;
+  for (const QString& line : foundation::detail::ansiLines(*bytes)) {
+    const QString trimmed = foundation::detail::trimSpaces(line);
+    if (!trimmed.isEmpty()) kept << trimmed;
+  }
+  if (kept.isEmpty()) return 0;
+  s.resize(kept.size() + 1);
+  std::copy(kept.begin(), kept.end(), s.begin() + 1);
+  return static_cast<int>(kept.size());
+}
+
+int clsFilePath::saveTxtListFile(const QString& fname, const QStringList& s, int ns) {
+  if (ns > 0 && ns >= s.size()) return 0;
+  QByteArray bytes;
+  for (int i = 1; i <= ns; ++i) bytes += text::encodeAnsi(s[i]) + kCrLf;
+  return writeFileAtomically(fname, bytes) ? 1 : 0;
+}
+
+int clsFilePath::saveTxtFile(const QString& fname, const QString& s) {
+  return writeFileAtomically(fname, text::encodeAnsi(s) + kCrLf) ? 1 : 0;
+}
+
+QString clsFilePath::loadHtmToTxt(const QString& fname) {
+  const auto bytes = readWholeFile(fname);
+  if (!bytes) return {};
+  OfflineTextDocument document;
+  document.setHtml(decodeHtml(*bytes));
+  // Pictures and other embedded objects leave a placeholder character.
+  QString plain = document.toPlainText().remove(QChar::ObjectReplacementCharacter);
+  return text::lfToCrlf(plain);
+}
+
+bool clsFilePath::binIsUnicode(const QByteArray& b) {
+  return markNearStart(b, 800, "\xFF\xFE");
+}
+
+bool clsFilePath::binIsUTF8_3(const QByteArray& b) {
+  return markNearStart(b, 500, "\xEF\xBB\xBF");
+}
+
+bool clsFilePath::binIsUTF8(const QByteArray& b) {
+  if (b.isEmpty()) return false;
+  const qsizetype n = scanBound(b, 1000);
+  qsizetype i = 0;
+  while (i <= n && byteAt(b, i) < 0x80) ++i;
+  // The scan ends one byte short of the examined part, so a last lead byte is
+  // never looked at.
+  const qsizetype m = n - 1;
+  int examined = 0;
+  int threeByteLeads = 0;
+  while (i <= m) {
+    ++examined;
+    const unsigned char byte = byteAt(b, i);
+    if (byte >= 0xE0 && byte <= 0xEF) {
+      ++threeByteLeads;
+      i += 3;
+    } else if (byte >= 0x80) {
+      break;
+    } else {
+      ++i;
+    }
+  }
+  return i >= m ||
+         (examined > 0 && static_cast<float>(threeByteLeads) / static_cast<float>(examined) > 0.9f);
+}
+
+int clsFilePath::unicode2ANSI(QByteArray& b) {
+  const qsizetype units = b.size() / 2;
+  if (units <= 1) {
+    b.clear();
+    return 0;
+  }
+  b = text::encodeAnsi(text::decodeUtf16Le(QByteArrayView(b).sliced(2, (units - 1) * 2)));
+  return static_cast<int>(b.size());
+}
+
+int clsFilePath::UTF82ANSI(QByteArray& b) {
+  // With UTF-8 as the ANSI code page, valid UTF-8 converts to itself. Bytes
+  // that the heuristic took for UTF-8 but are not (GB18030 text) are kept as
+  // they are, so the ANSI reader still reads them right.
+  b = upToFirstZero(b);
+  return static_cast<int>(b.size());
+}
+
+QByteArray clsFilePath::DecodeToBytes(const QByteArray& sData) {
+  return text::encodeUtf16Le(QString::fromUtf8(upToFirstZero(sData)));
+}
+
+QByteArray clsFilePath::EncodeToBytes(const QString& sData) {
+  return sData.toUtf8();
+}
+
+int clsFilePath::ddStrlen(const QString& tstr) {
+  return text::ansiWidth(tstr);
+}
+
+QString clsFilePath::ddStrLeft(const QString& str5, int len5) {
+  return text::ansiLeft(str5, len5);
+}
+
+QString clsFilePath::ddStrRight(const QString& str5, int len5) {
+  return text::ansiRight(str5, len5);
+}
