@@ -119,101 +119,104 @@ class clsFilePath {
   // replaced atomically, so a failed save leaves the old file as it was.
 
   // The whole file into `b`; its length, 0 when missing, empty or unreadable.
-  int loadBinFile(const QString& fname, QByteArray& b);
+  int loadBinFile(const QString& fname, QByteArray& b) const;
   // 1 when the file now holds exactly `nr`; 0 (old file kept) on failure or
   // when `nr` is empty.
-  int saveBinFile(const QString& fname, const QByteArray& nr);
+  int saveBinFile(const QString& fname, const QByteArray& nr) const;
   // Up to `l` bytes from position `spos` (0 or less becomes 1) into `b`; the
   // number read. A start at or after the last byte reads nothing and leaves
   // `b` as it was.
-  int loadBinFileSegment(const QString& fname, QByteArray& b, int& spos, int l);
+  int loadBinFileSegment(const QString& fname, QByteArray& b, int& spos, int l) const;
   // Writes `nr` at position `spos` (0 or less becomes 1) in place, creating a
   // missing file; the file may grow and is never shortened. 1, or 0.
-  int saveBinFileSegment(const QString& fname, const QByteArray& nr, int& spos);
+  int saveBinFileSegment(const QString& fname, const QByteArray& nr, int& spos) const;
   // The file as little-endian 32-bit integers in elements 0 to length / 4 (the
   // bytes past the end read as 0); answers length / 4.
-  int loadBinFileLong(const QString& fname, std::vector<int>& b);
+  int loadBinFileLong(const QString& fname, std::vector<int>& b) const;
   // Random bytes into elements 1 to `nn` (to the last element when `nn` is 0);
   // element 0 is never written.
-  void rndBinData(QByteArray& b, int nn = 0);
+  void rndBinData(QByteArray& b, int nn = 0) const;
 
   // The file's bytes read as ANSI text; empty when missing or empty.
-  QString loadTxtFile(const QString& fname);
+  QString loadTxtFile(const QString& fname) const;
   // The file read with UTF-16 and UTF-8 detection (binIsUnicode, binIsUTF8).
-  QString loadTxtFileWithConv(const QString& fname);
+  QString loadTxtFileWithConv(const QString& fname) const;
   // The lines of an ANSI text file (ended by CR LF or a lone CR), trimmed of
   // spaces, blank ones dropped, into elements 1 to n of `s`; answers n. A
   // missing file answers 0 and leaves `s` as it was.
-  int loadTxtListFile(const QString& fname, QStringList& s);
+  int loadTxtListFile(const QString& fname, QStringList& s) const;
   // Writes s(1) to s(ns), each followed by CR LF, in ANSI. 1, or 0.
-  int saveTxtListFile(const QString& fname, const QStringList& s, int ns);
+  int saveTxtListFile(const QString& fname, const QStringList& s, int ns) const;
   // Writes `s` followed by CR LF in ANSI. 1, or 0.
-  int saveTxtFile(const QString& fname, const QString& s);
+  int saveTxtFile(const QString& fname, const QString& s) const;
   // The visible text of an HTML file's body, lines ending in CR LF. Scripts are
   // not run and nothing is fetched from the network.
-  QString loadHtmToTxt(const QString& fname);
+  QString loadHtmToTxt(const QString& fname) const;
+  // The texts of the folder's files of type `gs`, each under a numbered
+  // heading "《i》title" and set apart by blank lines.
+  QString getAllNRInPath(const QString& path, const QString& gs) const;
 
   // UTF-16 mark FF FE at any of the first 791 positions (buffers of 11 bytes
   // and more).
-  bool binIsUnicode(const QByteArray& b);
+  bool binIsUnicode(const QByteArray& b) const;
   // The UTF-8 heuristic over the first 1,001 bytes: mostly three-byte leads.
-  bool binIsUTF8(const QByteArray& b);
+  bool binIsUTF8(const QByteArray& b) const;
   // UTF-8 mark EF BB BF at any of the first 491 positions.
-  bool binIsUTF8_3(const QByteArray& b);
+  bool binIsUTF8_3(const QByteArray& b) const;
   // UTF-16 LE units, the first (the mark) dropped, to ANSI; the new length.
-  int unicode2ANSI(QByteArray& b);
+  int unicode2ANSI(QByteArray& b) const;
   // UTF-8 bytes up to the first zero byte to ANSI; the new length.
-  int UTF82ANSI(QByteArray& b);
+  int UTF82ANSI(QByteArray& b) const;
   // The UTF-16 LE bytes of the UTF-8 text in `sData` (up to its first zero).
-  QByteArray DecodeToBytes(const QByteArray& sData);
+  QByteArray DecodeToBytes(const QByteArray& sData) const;
   // The UTF-8 bytes of `sData`.
-  QByteArray EncodeToBytes(const QString& sData);
+  QByteArray EncodeToBytes(const QString& sData) const;
   // ANSI width (1 per ASCII character, 2 per other character) and cuts by it
   // that never split a character.
-  int ddStrlen(const QString& tstr);
-  QString ddStrLeft(const QString& str5, int len5);
-  QString ddStrRight(const QString& str5, int len5);
+  int ddStrlen(const QString& tstr) const;
+  QString ddStrLeft(const QString& str5, int len5) const;
+  QString ddStrRight(const QString& str5, int len5) const;
 
   // ---------------------------------------------------------------------
   // Text helpers                                 (cls_file_path_text.cpp)
   // ---------------------------------------------------------------------
 
   // Every character is a blank, an ideographic space or NUL (a tab is not).
-  bool isNullLine(const QString& ss);
+  bool isNullLine(const QString& ss) const;
   // The file's lines that are not blank, each followed by CR LF.
-  QString delAllSpaceLines(const QString& fname);
+  QString delAllSpaceLines(const QString& fname) const;
   // Appends `ss` and CR LF to an ANSI text file, creating it when missing.
-  bool appendToTxtFile(const QString& fname, const QString& ss);
-  bool add2TxtFile(const QString& fname, const QString& ss);
+  bool appendToTxtFile(const QString& fname, const QString& ss) const;
+  bool add2TxtFile(const QString& fname, const QString& ss) const;
   // The whole ANSI text file; a missing file is created empty.
-  QString getFromTxtFile(const QString& fname);
+  QString getFromTxtFile(const QString& fname) const;
   // Sizes in kilobytes or megabytes, rounded up: 1025 bytes give "2K".
-  QString lenKstr(int n, bool onlyNum = false);
-  QString lenKstrDbl(double n, bool onlyNum = false);
-  QString lenMstr(int n, bool onlyNum = false);
+  QString lenKstr(int n, bool onlyNum = false) const;
+  QString lenKstrDbl(double n, bool onlyNum = false) const;
+  QString lenMstr(int n, bool onlyNum = false) const;
   // Gives the file the extension `newext`; dots inside its title become "_".
-  bool changeFileExt(const QString& fname, const QString& newext);
+  bool changeFileExt(const QString& fname, const QString& newext) const;
   // Chinese numerals: membership, replacement of the numeral span of a title,
   // and conversions both ways.
-  bool isChineseNum(const QString& ss);
-  QString replaceChineseNUm(const QString& ss);
-  QString ChineseNumToNum2(const QString& ss);
-  QString ChineseNumToNum(const QString& ss);
+  bool isChineseNum(const QString& ss) const;
+  QString replaceChineseNUm(const QString& ss) const;
+  QString ChineseNumToNum2(const QString& ss) const;
+  QString ChineseNumToNum(const QString& ss) const;
   // Throws platform::Error when `number` holds a character that is no digit
   // in its integer part.
-  QString NumToChineseNum(const QString& number);
+  QString NumToChineseNum(const QString& number) const;
   // The word at position `p` (1-based); `p` is moved to the word's start.
-  QString getWordByPos(const QString& ss, int& p);
+  QString getWordByPos(const QString& ss, int& p) const;
   // Decodes %-escaped UTF-8 text; empty on a malformed escape.
-  QString convHtmString2unicode(const QString& hs);
-  bool isUTF8Str(const QString& ss);
+  QString convHtmString2unicode(const QString& hs) const;
+  bool isUTF8Str(const QString& ss) const;
   // The path compacted ("..." in place of a middle part) to fit `w` twips less
   // the window's drawing width, measured in the window's font.
-  QString shortedFileName(const QFont& font, int drawWidth, const QString& src, int w);
-  QString hzsFirstCode(const QString& hzs);
+  QString shortedFileName(const QFont& font, int drawWidth, const QString& src, int w) const;
+  QString hzsFirstCode(const QString& hzs) const;
   // Upper bounds; 0 for an array without elements.
-  int uboundL(const std::vector<int>& ff);
-  int uboundB(const QByteArray& ff);
+  int uboundL(const std::vector<int>& ff) const;
+  int uboundB(const QByteArray& ff) const;
 
   // ---------------------------------------------------------------------
   // Name scrambling                              (cls_file_path_code.cpp)
@@ -222,11 +225,11 @@ class clsFilePath {
   // A short text scrambled into decimal digits (8 per ANSI byte), different at
   // each call; Decode gives the text back, or an empty text for digits that no
   // coding produced.
-  QString Encode(const QString& s);
-  QString Decode(const QString& ss);
+  QString Encode(const QString& s) const;
+  QString Decode(const QString& ss) const;
   // Scrambles the elements in place; a second call restores them. False for
   // an empty array.
-  bool encodeL(std::vector<int>& a);
+  bool encodeL(std::vector<int>& a) const;
 
   // ---------------------------------------------------------------------
   // Book type tests and library recognition      (cls_file_path_types.cpp)

@@ -39,7 +39,7 @@ QString symbolDigits(int index) {
 
 }  // namespace
 
-QString clsFilePath::Encode(const QString& s) {
+QString clsFilePath::Encode(const QString& s) const {
   QString coded;
   for (const char byte : platform::text::encodeAnsi(s)) {
     const int key = static_cast<int>(platform::ui::Random::between(0, kKeys - 1));
@@ -49,7 +49,7 @@ QString clsFilePath::Encode(const QString& s) {
   return coded;
 }
 
-QString clsFilePath::Decode(const QString& ss) {
+QString clsFilePath::Decode(const QString& ss) const {
   static const QRegularExpression digitsOnly(QStringLiteral("^[0-9]*$"));
   if (ss.size() % kDigitsPerByte != 0 || !digitsOnly.match(ss).hasMatch()) return {};
   QByteArray bytes;
@@ -65,7 +65,7 @@ QString clsFilePath::Decode(const QString& ss) {
   return platform::text::decodeAnsi(bytes);
 }
 
-bool clsFilePath::encodeL(std::vector<int>& a) {
+bool clsFilePath::encodeL(std::vector<int>& a) const {
   if (a.empty()) return false;
   for (int& element : a) element = static_cast<int>(static_cast<unsigned>(element) ^ kArrayMask);
   return true;

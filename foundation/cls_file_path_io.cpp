@@ -61,19 +61,19 @@ QString decodeHtml(const QByteArray& bytes) {
 
 }  // namespace
 
-int clsFilePath::loadBinFile(const QString& fname, QByteArray& b) {
+int clsFilePath::loadBinFile(const QString& fname, QByteArray& b) const {
   const auto bytes = readWholeFile(fname);
   if (!bytes || bytes->isEmpty()) return 0;
   b = *bytes;
   return static_cast<int>(b.size());
 }
 
-int clsFilePath::saveBinFile(const QString& fname, const QByteArray& nr) {
+int clsFilePath::saveBinFile(const QString& fname, const QByteArray& nr) const {
   if (nr.isEmpty()) return 0;
   return writeFileAtomically(fname, nr) ? 1 : 0;
 }
 
-int clsFilePath::loadBinFileSegment(const QString& fname, QByteArray& b, int& spos, int l) {
+int clsFilePath::loadBinFileSegment(const QString& fname, QByteArray& b, int& spos, int l) const {
   if (spos <= 0) spos = 1;
   QFile file(fname);
   if (!file.open(QIODevice::ReadOnly)) return 0;
@@ -89,7 +89,7 @@ int clsFilePath::loadBinFileSegment(const QString& fname, QByteArray& b, int& sp
   return static_cast<int>(n);
 }
 
-int clsFilePath::saveBinFileSegment(const QString& fname, const QByteArray& nr, int& spos) {
+int clsFilePath::saveBinFileSegment(const QString& fname, const QByteArray& nr, int& spos) const {
   if (spos <= 0) spos = 1;
   QFile file(fname);
   if (!file.open(QIODevice::ReadWrite)) return 0;
@@ -98,7 +98,7 @@ int clsFilePath::saveBinFileSegment(const QString& fname, const QByteArray& nr, 
   return 1;
 }
 
-int clsFilePath::loadBinFileLong(const QString& fname, std::vector<int>& b) {
+int clsFilePath::loadBinFileLong(const QString& fname, std::vector<int>& b) const {
   const auto bytes = readWholeFile(fname);
   if (!bytes) return 0;
   const qsizetype count = bytes->size() / 4;
@@ -110,7 +110,7 @@ int clsFilePath::loadBinFileLong(const QString& fname, std::vector<int>& b) {
   return static_cast<int>(count);
 }
 
-void clsFilePath::rndBinData(QByteArray& b, int nn) {
+void clsFilePath::rndBinData(QByteArray& b, int nn) const {
   const qsizetype upper = uboundB(b);
   const qsizetype count = nn == 0 ? upper : std::min<qsizetype>(nn, upper);
   for (qsizetype i = 1; i <= count; ++i) {
@@ -118,12 +118,12 @@ void clsFilePath::rndBinData(QByteArray& b, int nn) {
   }
 }
 
-QString clsFilePath::loadTxtFile(const QString& fname) {
+QString clsFilePath::loadTxtFile(const QString& fname) const {
   const auto bytes = readWholeFile(fname);
   return bytes ? text::decodeAnsi(*bytes) : QString();
 }
 
-QString clsFilePath::loadTxtFileWithConv(const QString& fname) {
+QString clsFilePath::loadTxtFileWithConv(const QString& fname) const {
   QByteArray b;
   int n = loadBinFile(fname, b);
   if (n == 0) return {};
@@ -135,7 +135,7 @@ QString clsFilePath::loadTxtFileWithConv(const QString& fname) {
   return n > 0 ? text::decodeAnsi(b) : QString();
 }
 
-int clsFilePath::loadTxtListFile(const QString& fname, QStringList& s) {
+int clsFilePath::loadTxtListFile(const QString& fname, QStringList& s) const {
   const auto bytes = readWholeFile(fname);
   if (!bytes) return 0;
   QStringList kept;
@@ -149,18 +149,18 @@ int clsFilePath::loadTxtListFile(const QString& fname, QStringList& s) {
   return static_cast<int>(kept.size());
 }
 
-int clsFilePath::saveTxtListFile(const QString& fname, const QStringList& s, int ns) {
+int clsFilePath::saveTxtListFile(const QString& fname, const QStringList& s, int ns) const {
   if (ns > 0 && ns >= s.size()) return 0;
   QByteArray bytes;
   for (int i = 1; i <= ns; ++i) bytes += text::encodeAnsi(s[i]) + kCrLf;
   return writeFileAtomically(fname, bytes) ? 1 : 0;
 }
 
-int clsFilePath::saveTxtFile(const QString& fname, const QString& s) {
+int clsFilePath::saveTxtFile(const QString& fname, const QString& s) const {
   return writeFileAtomically(fname, text::encodeAnsi(s) + kCrLf) ? 1 : 0;
 }
 
-QString clsFilePath::loadHtmToTxt(const QString& fname) {
+QString clsFilePath::loadHtmToTxt(const QString& fname) const {
   const auto bytes = readWholeFile(fname);
   if (!bytes) return {};
   OfflineTextDocument document;
@@ -170,15 +170,26 @@ QString clsFilePath::loadHtmToTxt(const QString& fname) {
   return text::lfToCrlf(plain);
 }
 
-bool clsFilePath::binIsUnicode(const QByteArray& b) {
+QString clsFilePath::getAllNRInPath(const QString& path, const QString& gs) const {
+  QStringList names;
+  const int count = getAllFnameInPath(path, gs, names);
+  QString joined;
+  for (int i = 1; i <= count; ++i) {
+    joined += QStringLiteral("《%1》").arg(i) + getFileTitleName(names[i]) + "\r\n\r\n" +
+              loadTxtFile(names[i]) + "\r\n\r\n";
+  }
+  return joined;
+}
+
+bool clsFilePath::binIsUnicode(const QByteArray& b) const {
   return markNearStart(b, 800, "\xFF\xFE");
 }
 
-bool clsFilePath::binIsUTF8_3(const QByteArray& b) {
+bool clsFilePath::binIsUTF8_3(const QByteArray& b) const {
   return markNearStart(b, 500, "\xEF\xBB\xBF");
 }
 
-bool clsFilePath::binIsUTF8(const QByteArray& b) {
+bool clsFilePath::binIsUTF8(const QByteArray& b) const {
   if (b.isEmpty()) return false;
   const qsizetype n = scanBound(b, 1000);
   qsizetype i = 0;
@@ -204,7 +215,7 @@ bool clsFilePath::binIsUTF8(const QByteArray& b) {
          (examined > 0 && static_cast<float>(threeByteLeads) / static_cast<float>(examined) > 0.9f);
 }
 
-int clsFilePath::unicode2ANSI(QByteArray& b) {
+int clsFilePath::unicode2ANSI(QByteArray& b) const {
   const qsizetype units = b.size() / 2;
   if (units <= 1) {
     b.clear();
@@ -214,7 +225,7 @@ int clsFilePath::unicode2ANSI(QByteArray& b) {
   return static_cast<int>(b.size());
 }
 
-int clsFilePath::UTF82ANSI(QByteArray& b) {
+int clsFilePath::UTF82ANSI(QByteArray& b) const {
   // With UTF-8 as the ANSI code page, valid UTF-8 converts to itself. Bytes
   // that the heuristic took for UTF-8 but are not (GB18030 text) are kept as
   // they are, so the ANSI reader still reads them right.
@@ -222,22 +233,22 @@ int clsFilePath::UTF82ANSI(QByteArray& b) {
   return static_cast<int>(b.size());
 }
 
-QByteArray clsFilePath::DecodeToBytes(const QByteArray& sData) {
+QByteArray clsFilePath::DecodeToBytes(const QByteArray& sData) const {
   return text::encodeUtf16Le(QString::fromUtf8(upToFirstZero(sData)));
 }
 
-QByteArray clsFilePath::EncodeToBytes(const QString& sData) {
+QByteArray clsFilePath::EncodeToBytes(const QString& sData) const {
   return sData.toUtf8();
 }
 
-int clsFilePath::ddStrlen(const QString& tstr) {
+int clsFilePath::ddStrlen(const QString& tstr) const {
   return text::ansiWidth(tstr);
 }
 
-QString clsFilePath::ddStrLeft(const QString& str5, int len5) {
+QString clsFilePath::ddStrLeft(const QString& str5, int len5) const {
   return text::ansiLeft(str5, len5);
 }
 
-QString clsFilePath::ddStrRight(const QString& str5, int len5) {
+QString clsFilePath::ddStrRight(const QString& str5, int len5) const {
   return text::ansiRight(str5, len5);
 }

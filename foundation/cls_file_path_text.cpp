@@ -152,11 +152,11 @@ QString chineseNumeral(qint64 value) {
 
 }  // namespace
 
-bool clsFilePath::isNullLine(const QString& ss) {
+bool clsFilePath::isNullLine(const QString& ss) const {
   return std::all_of(ss.begin(), ss.end(), isBlankChar);
 }
 
-QString clsFilePath::delAllSpaceLines(const QString& fname) {
+QString clsFilePath::delAllSpaceLines(const QString& fname) const {
   const auto bytes = foundation::detail::readWholeFile(fname);
   if (!bytes) return {};
   QString kept;
@@ -166,18 +166,18 @@ QString clsFilePath::delAllSpaceLines(const QString& fname) {
   return kept;
 }
 
-bool clsFilePath::appendToTxtFile(const QString& fname, const QString& ss) {
+bool clsFilePath::appendToTxtFile(const QString& fname, const QString& ss) const {
   QFile file(fname);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
   const QByteArray line = platform::text::encodeAnsi(ss) + "\r\n";
   return file.write(line) == line.size() && file.flush();
 }
 
-bool clsFilePath::add2TxtFile(const QString& fname, const QString& ss) {
+bool clsFilePath::add2TxtFile(const QString& fname, const QString& ss) const {
   return appendToTxtFile(fname, ss);
 }
 
-QString clsFilePath::getFromTxtFile(const QString& fname) {
+QString clsFilePath::getFromTxtFile(const QString& fname) const {
   QFile file(fname);
   // Opening for appending creates a missing file and never truncates one.
   if (!file.exists() && !file.open(QIODevice::WriteOnly | QIODevice::Append)) return {};
@@ -185,23 +185,33 @@ QString clsFilePath::getFromTxtFile(const QString& fname) {
   return bytes ? platform::text::decodeAnsi(*bytes) : QString();
 }
 
-QString clsFilePath::lenKstr(int n, bool onlyNum) {
+QString clsFilePath::lenKstr(int n, bool onlyNum) const {
   return sizeText(n, 1024.0, onlyNum, QStringLiteral("K"));
 }
 
-QString clsFilePath::lenKstrDbl(double n, bool onlyNum) {
+QString clsFilePath::lenKstrDbl(double n, bool onlyNum) const {
   return sizeText(n, 1024.0, onlyNum, QStringLiteral("K"));
 }
 
-QString clsFilePath::lenMstr(int n, bool onlyNum) {
+QString clsFilePath::lenMstr(int n, bool onlyNum) const {
   return sizeText(n, 1024.0 * 1024.0, onlyNum, QStringLiteral("M"));
 }
 
-bool clsFilePath::isChineseNum(const QString& ss) {
+bool clsFilePath::changeFileExt(const QString& fname, const QString& newext) const {
+  const QString title = getFileTitleName(fname);
+  // A name whose title cannot be taken would become a bare ".ext".
+  if (title.isEmpty()) return false;
+  QString folder = getFilePathName(fname);
+  // A name without a folder part stays in its folder.
+  if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
+  return renameFile(fname, folder + title + u'.' + newext);
+}
+
+bool clsFilePath::isChineseNum(const QString& ss) const {
   return kChineseNumerals.contains(ss);
 }
 
-QString clsFilePath::replaceChineseNUm(const QString& ss) {
+QString clsFilePath::replaceChineseNUm(const QString& ss) const {
   qsizetype first = -1;
   qsizetype last = -1;
   for (qsizetype i = 0; i < ss.size(); ++i) {
@@ -214,7 +224,7 @@ QString clsFilePath::replaceChineseNUm(const QString& ss) {
   return ss.left(first) + ChineseNumToNum2(span) + ss.mid(last + 1);
 }
 
-QString clsFilePath::ChineseNumToNum2(const QString& ss) {
+QString clsFilePath::ChineseNumToNum2(const QString& ss) const {
   QString t = ss;
   for (const auto& [financial, common] : kFinancialForms) t.replace(financial, common);
   qint64 sum = 0;
@@ -230,7 +240,7 @@ QString clsFilePath::ChineseNumToNum2(const QString& ss) {
   return QString::number(sum);
 }
 
-QString clsFilePath::ChineseNumToNum(const QString& ss) {
+QString clsFilePath::ChineseNumToNum(const QString& ss) const {
   QString t = ss;
   t.remove(u'整');
   if (t.isEmpty()) return ss;
@@ -258,7 +268,7 @@ QString clsFilePath::ChineseNumToNum(const QString& ss) {
   return expression;
 }
 
-QString clsFilePath::NumToChineseNum(const QString& number) {
+QString clsFilePath::NumToChineseNum(const QString& number) const {
   const qsizetype dot = number.indexOf(u'.');
   const QString integerPart = dot < 0 ? number : number.left(dot);
   for (const QChar c : integerPart) {
@@ -294,7 +304,7 @@ int clsFilePath::chineseDigitValue(const QString& ch) {
   return static_cast<int>(digits.indexOf(ch[0]) + 1);
 }
 
-QString clsFilePath::getWordByPos(const QString& ss, int& p) {
+QString clsFilePath::getWordByPos(const QString& ss, int& p) const {
   const QString s = foundation::detail::trimSpaces(ss);
   const auto isSeparator = [](QChar c) { return kWordSeparators.contains(c); };
   p = std::clamp(p, 1, std::max<int>(1, static_cast<int>(s.size())));
@@ -307,7 +317,7 @@ QString clsFilePath::getWordByPos(const QString& ss, int& p) {
   return s.mid(start - 1, end - (start - 1));
 }
 
-QString clsFilePath::convHtmString2unicode(const QString& hs) {
+QString clsFilePath::convHtmString2unicode(const QString& hs) const {
   QByteArray bytes;
   for (qsizetype i = 0; i < hs.size(); ++i) {
     if (hs[i] != u'%') {
@@ -324,25 +334,26 @@ QString clsFilePath::convHtmString2unicode(const QString& hs) {
   return QString::fromUtf8(zero < 0 ? bytes : bytes.left(zero));
 }
 
-bool clsFilePath::isUTF8Str(const QString& ss) {
+bool clsFilePath::isUTF8Str(const QString& ss) const {
   return ss.count(u'%') >= 3;
 }
 
-QString clsFilePath::shortedFileName(const QFont& font, int drawWidth, const QString& src, int w) {
+QString clsFilePath::shortedFileName(const QFont& font, int drawWidth, const QString& src,
+                                     int w) const {
   // Halves round to the even neighbour, as every computed pixel size does.
   const int pixels = static_cast<int>(
       platform::vb::roundHalfEven(double(w - drawWidth) / platform::ui::kTwipsPerPixel));
   return compactPath(src, QFontMetrics(font), pixels);
 }
 
-QString clsFilePath::hzsFirstCode(const QString&) {
+QString clsFilePath::hzsFirstCode(const QString&) const {
   return {};
 }
 
-int clsFilePath::uboundL(const std::vector<int>& ff) {
+int clsFilePath::uboundL(const std::vector<int>& ff) const {
   return ff.empty() ? 0 : static_cast<int>(ff.size() - 1);
 }
 
-int clsFilePath::uboundB(const QByteArray& ff) {
+int clsFilePath::uboundB(const QByteArray& ff) const {
   return ff.isEmpty() ? 0 : static_cast<int>(ff.size() - 1);
 }

@@ -192,6 +192,19 @@ TEST_F(FileIoTest, ListFilesKeepTrimmedLinesThatAreNotBlank) {
   EXPECT_EQ(kept, (QStringList{"x", "y"}));
 }
 
+TEST_F(FileIoTest, FolderTextsJoinedUnderNumberedHeadings) {
+  writeFile("books/a.txt", "first");
+  writeFile("books/b.txt", platform::text::encodeGb18030(QStringLiteral("第二")));
+  writeFile("books/c.dat", "other type");
+  const QString joined = fp.getAllNRInPath(path("books"), "txt");
+  const QString a = QStringLiteral("》a\r\n\r\nfirst\r\n\r\n");
+  const QString b = QStringLiteral("》b\r\n\r\n第二\r\n\r\n");
+  EXPECT_TRUE(joined == QStringLiteral("《1") + a + QStringLiteral("《2") + b ||
+              joined == QStringLiteral("《1") + b + QStringLiteral("《2") + a)
+      << joined.toStdString();
+  EXPECT_EQ(fp.getAllNRInPath(path("none"), "txt"), QString());
+}
+
 TEST_F(FileIoTest, Utf16MarkIsFoundNearTheStartOfBuffersOfElevenBytesAndMore) {
   QByteArray late(1000, 'a');
   late[500] = '\xFF';

@@ -50,6 +50,18 @@ TEST_F(TextHelpersTest, AppendingAndReadingTextFiles) {
   EXPECT_EQ(fp.getFromTxtFile(path("no/folder/f.txt")), QString());
 }
 
+TEST_F(TextHelpersTest, ChangingAnExtensionRenamesTheFile) {
+  const QString file = writeFile("notes.v1.txt", "x");
+  EXPECT_TRUE(fp.changeFileExt(file, "md"));
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_EQ(readFile(path("notes_v1.md")), "x");
+  EXPECT_FALSE(fp.changeFileExt(path("missing.txt"), "md"));
+  // A name whose title cannot be taken is not renamed to a bare extension.
+  const QString untitled = writeFile("ver1.0/ab", "y");
+  EXPECT_FALSE(fp.changeFileExt(untitled, "md"));
+  EXPECT_TRUE(QFile::exists(untitled));
+}
+
 struct SizeCase {
   double bytes;
   const char* kilo;
