@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -295,7 +297,11 @@ TEST_F(FileIoTest, HtmlPageReachesNoServer) {
                        "s.css\"></head><body><p>text</p><img src=\"" + url +
                        "a.png\"><iframe src=\"" + url + "f.html\"></iframe></body></html>";
   EXPECT_TRUE(fp.loadHtmToTxt(writeFile("page.html", page.toUtf8())).contains("text"));
-  EXPECT_FALSE(server.waitForNewConnection(200));
+  // Let any request a document might have started run before looking.
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (elapsed.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_FALSE(server.waitForNewConnection(0));
 }
 
 TEST_F(FileIoTest, HtmlPagesInOtherEncodings) {
