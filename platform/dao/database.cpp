@@ -120,7 +120,9 @@ detail::StoredValue toParameter(const QVariant& value) {
     case QMetaType::UShort:
     case QMetaType::SChar:
     case QMetaType::UChar:
+    case QMetaType::Long:
       return value.toLongLong();
+    case QMetaType::ULong:
     case QMetaType::ULongLong:
       return qint64(value.toULongLong());
     case QMetaType::Double:

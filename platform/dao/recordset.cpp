@@ -63,6 +63,7 @@ void RecordsetImpl::deleteRow() {
 void RecordsetImpl::setField(int, const QVariant&) {
   notSupported();
 }
+Field RecordsetImpl::fieldDef(int) const { notSupported(); }
 
 }  // namespace detail
 
@@ -191,6 +192,11 @@ QVariant Recordset::field(int index) const {
                 detail::code::kItemNotFound, ErrorKind::NotFound);
   }
   return rs.field(index);
+}
+
+Field Recordset::fieldDef(const QString& name) const {
+  detail::RecordsetImpl& rs = impl();
+  return rs.fieldDef(rs.requireColumn(name));
 }
 
 }  // namespace platform::dao

@@ -5,6 +5,9 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <type_traits>
+
+#include "platform/dao/table_def.h"
 
 namespace platform::dao {
 
@@ -65,7 +68,7 @@ class Recordset {
   void seek(const QString& comparison, const QVariantList& keys);
   template <typename... Keys>
   void seek(const QString& comparison, const Keys&... keys) {
-    seek(comparison, QVariantList{QVariant::fromValue(keys)...});
+    seek(comparison, QVariantList{keyValue(keys)...});
   }
   bool noMatch() const;
 
@@ -124,8 +127,19 @@ class Recordset {
   bool hasField(const QString& name) const;
   QStringList fieldNames() const;
   QVariant field(int index) const;
+  // The definition of a field of a table-type recordset (type, width...).
+  Field fieldDef(const QString& name) const;
 
  private:
+  template <typename T>
+  static QVariant keyValue(const T& value) {
+    if constexpr (std::is_constructible_v<QVariant, const T&>) {
+      return QVariant(value);  // text literals become QString
+    } else {
+      return QVariant::fromValue(value);
+    }
+  }
+
   friend class Database;
   explicit Recordset(std::shared_ptr<detail::RecordsetImpl> impl);
   detail::RecordsetImpl& impl() const;

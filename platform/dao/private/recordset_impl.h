@@ -53,6 +53,7 @@ class RecordsetImpl {
   virtual void setField(int column, const QVariant& value);
   virtual int columnIndex(const QString& name) const = 0;
   virtual QStringList fieldNames() const = 0;
+  virtual Field fieldDef(int column) const;
 
   // The column of `name`, or a NotFound Error.
   int requireColumn(const QString& name) const;

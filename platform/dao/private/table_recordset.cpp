@@ -1,5 +1,7 @@
 #include "platform/dao/private/table_recordset.h"
 
+#include <algorithm>
+
 #include "platform/dao/private/values.h"
 
 namespace platform::dao::detail {
@@ -15,10 +17,6 @@ const QString kRowid = QStringLiteral("_rowid_");
 
 [[noreturn]] void nothingPending() {
   throw platform::Error(QStringLiteral("Update or CancelUpdate without AddNew or Edit."), 3020);
-}
-
-QString keyAlias(int i) {
-  return QStringLiteral("k%1").arg(i);
 }
 
 }  // namespace
@@ -37,31 +35,28 @@ const std::vector<int>& TableRecordset::keyColumns() const {
 }
 
 QString TableRecordset::keySelectList() const {
-  QString list = kRowid + QStringLiteral(" AS r");
-  const auto& keys = keyColumns();
-  for (size_t i = 0; i < keys.size(); ++i) {
-    list += QStringLiteral(", %1 AS %2")
-                .arg(quoteId(m_info->columns[keys[i]].column), keyAlias(int(i)));
+  QString list = kRowid;
+  for (int column : keyColumns()) {
+    list += QStringLiteral(", ") + quoteId(m_info->columns[column].column);
   }
   return list;
 }
 
 // The index order, with the rowid last so that equal keys still have an
-// order. The collation is spelled out so that the union in neighbour()
-// sorts as the index does.
-QString TableRecordset::orderBy(bool descending, bool byAlias) const {
+// order. The collation is spelled out so that the order is the index's.
+QString TableRecordset::orderBy(bool descending) const {
   const QString direction = descending ? QStringLiteral(" DESC") : QString();
   QStringList terms;
   const auto& keys = keyColumns();
   for (size_t i = 0; i < keys.size(); ++i) {
     const ColumnInfo& column = m_info->columns[keys[i]];
-    QString term = byAlias ? keyAlias(int(i)) : quoteId(column.column);
+    QString term = quoteId(column.column);
     if (column.collation.compare(u"BINARY", Qt::CaseInsensitive) != 0) {
       term += QStringLiteral(" COLLATE ") + column.collation;
     }
     terms << term + direction;
   }
-  terms << (byAlias ? QStringLiteral("r") : kRowid) + direction;
+  terms << kRowid + direction;
   return terms.join(QStringLiteral(", "));
 }
 
@@ -76,62 +71,81 @@ std::optional<TableRecordset::Found> TableRecordset::fetchOne(const QString& sql
   return found;
 }
 
-// One branch per key position j: the keys before j equal the current ones
-// and key j lies beyond the current one. Each branch is a plain index range,
-// which SQLite seeks directly; the union's first row in index order is the
-// answer. Nulls sort first, as in the engine the callers expect, and get
-// branches of their own because SQL comparisons with Null are never true.
+// The rows beyond the current key, in index order, fall into ranges that
+// follow one another: first those whose keys equal the current ones up to
+// the last position and lie beyond it there, then those equal one position
+// less, and so on. Each range is a plain index seek, so the ranges are
+// asked in that order until the row `count` steps away is found. Nulls sort
+// first, as in the engine the callers expect, and get ranges of their own
+// because SQL comparisons with Null are never true.
 std::optional<TableRecordset::Found> TableRecordset::neighbour(bool forward, int count) {
   const auto& keys = keyColumns();
   QVariantList values = m_keys;
   values << m_rowid;
-  const QString from = QStringLiteral(" FROM ") + quoteId(m_info->name) + QStringLiteral(" WHERE ");
-  const QString innerOrder =
-      QStringLiteral(" ORDER BY ") + orderBy(!forward, false) + QStringLiteral(" LIMIT ?)");
-  QStringList branches;
-  QVariantList params;
-  for (size_t j = 0; j <= keys.size(); ++j) {
+  const bool anyNull = std::any_of(m_keys.begin(), m_keys.end(), isNull);
+  // In a unique index without Nulls no two rows share a key: the rowid
+  // range is always empty.
+  const bool uniqueKey = m_index >= 0 && m_info->indexes[m_index].def.unique && !anyNull;
+  const QString select = QStringLiteral("SELECT ") + keySelectList() + QStringLiteral(" FROM ") +
+                         quoteId(m_info->name) + QStringLiteral(" WHERE ");
+  const QString order = QStringLiteral(" ORDER BY ") + orderBy(!forward);
+  int remaining = count;
+  for (int j = int(keys.size()) - (uniqueKey ? 1 : 0); j >= 0; --j) {
     QStringList equal;
     QVariantList equalParams;
-    for (size_t i = 0; i < j; ++i) {
+    for (int i = 0; i < j; ++i) {
       const QString column = quoteId(m_info->columns[keys[i]].column);
-      if (isNull(values[int(i)])) {
+      if (isNull(values[i])) {
         equal << column + QStringLiteral(" IS NULL");
       } else {
         equal << column + QStringLiteral(" = ?");
-        equalParams << values[int(i)];
+        equalParams << values[i];
       }
     }
-    const QString target = j < keys.size() ? quoteId(m_info->columns[keys[j]].column) : kRowid;
-    const QVariant& value = values[int(j)];
-    auto addBranch = [&](const QString& condition, const QVariantList& conditionParams) {
-      QStringList conditions = equal;
-      conditions << condition;
-      branches << QStringLiteral("SELECT * FROM (SELECT ") + keySelectList() + from +
-                      conditions.join(QStringLiteral(" AND ")) + innerOrder;
-      params << equalParams << conditionParams << count;
-    };
+    const QString target = j < int(keys.size()) ? quoteId(m_info->columns[keys[j]].column) : kRowid;
+    const QVariant& value = values[j];
+    std::vector<std::pair<QString, QVariantList>> ranges;
     if (forward) {
       if (isNull(value)) {
-        addBranch(target + QStringLiteral(" IS NOT NULL"), {});
+        ranges.emplace_back(target + QStringLiteral(" IS NOT NULL"), QVariantList{});
       } else {
-        addBranch(target + QStringLiteral(" > ?"), {value});
+        ranges.emplace_back(target + QStringLiteral(" > ?"), QVariantList{value});
       }
     } else if (!isNull(value)) {
-      addBranch(target + QStringLiteral(" < ?"), {value});
-      if (j < keys.size()) addBranch(target + QStringLiteral(" IS NULL"), {});
+      ranges.emplace_back(target + QStringLiteral(" < ?"), QVariantList{value});
+      if (j < int(keys.size())) {
+        ranges.emplace_back(target + QStringLiteral(" IS NULL"), QVariantList{});
+      }
+    }
+    for (const auto& [condition, conditionParams] : ranges) {
+      QStringList conditions = equal;
+      conditions << condition;
+      const QString where = conditions.join(QStringLiteral(" AND "));
+      QVariantList params = equalParams;
+      params << conditionParams;
+      if (auto found = fetchOne(select + where + order + QStringLiteral(" LIMIT 1 OFFSET ?"),
+                                QVariantList(params) << remaining - 1)) {
+        return found;
+      }
+      if (remaining > 1) remaining -= rangeSize(where, params, remaining);
     }
   }
-  if (branches.isEmpty()) return std::nullopt;
-  const QString sql = branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ") +
-                      orderBy(!forward, true) + QStringLiteral(" LIMIT 1 OFFSET ?");
-  params << count - 1;
-  return fetchOne(sql, params);
+  return std::nullopt;
+}
+
+// The number of rows in a range, counted up to `limit`.
+int TableRecordset::rangeSize(const QString& where, const QVariantList& params, int limit) {
+  Statement query(connection(), QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") +
+                                    quoteId(m_info->name) + QStringLiteral(" WHERE ") + where +
+                                    QStringLiteral(" LIMIT ?)"));
+  query.bindAll(QVariantList(params) << limit);
+  query.step();
+  return int(query.column(0).toLongLong());
 }
 
 std::optional<TableRecordset::Found> TableRecordset::edgeRow(bool last) {
   return fetchOne(QStringLiteral("SELECT ") + keySelectList() + QStringLiteral(" FROM ") +
-                      quoteId(m_info->name) + QStringLiteral(" ORDER BY ") + orderBy(last, false) +
+                      quoteId(m_info->name) + QStringLiteral(" ORDER BY ") + orderBy(last) +
                       QStringLiteral(" LIMIT 1"),
                   {});
 }
@@ -219,7 +233,7 @@ void TableRecordset::seek(const QString& comparison, const QVariantList& keys) {
       fetchOne(QStringLiteral("SELECT ") + keySelectList() + QStringLiteral(" FROM ") +
                    quoteId(m_info->name) + QStringLiteral(" WHERE ") +
                    conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") +
-                   orderBy(false, false) + QStringLiteral(" LIMIT 1"),
+                   orderBy(false) + QStringLiteral(" LIMIT 1"),
                params);
   m_noMatch = !found;
   if (found) {

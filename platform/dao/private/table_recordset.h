@@ -47,6 +47,7 @@ class TableRecordset : public RecordsetImpl {
   void setField(int column, const QVariant& value) override;
   int columnIndex(const QString& name) const override { return m_info->columnIndex(name); }
   QStringList fieldNames() const override;
+  Field fieldDef(int column) const override { return m_info->columns[column].def; }
 
  private:
   enum class Place { None, Row, Deleted };
@@ -56,11 +57,12 @@ class TableRecordset : public RecordsetImpl {
   };
 
   const std::vector<int>& keyColumns() const;
-  QString keySelectList() const;  // "_rowid_ AS r, "c1" AS k1, ..."
-  QString orderBy(bool descending, bool byAlias) const;
+  QString keySelectList() const;  // the rowid, then the key columns
+  QString orderBy(bool descending) const;
   std::optional<Found> fetchOne(const QString& sql, const QVariantList& params);
   // The row `count` steps after (before) the current key, or none.
   std::optional<Found> neighbour(bool forward, int count);
+  int rangeSize(const QString& where, const QVariantList& params, int limit);
   std::optional<Found> edgeRow(bool last);
   std::optional<Found> rowById(qint64 rowid);
 

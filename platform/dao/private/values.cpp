@@ -33,7 +33,9 @@ qint64 toWholeNumber(const QVariant& value, const QString& fieldName) {
     case QMetaType::UInt:
     case QMetaType::SChar:
     case QMetaType::UChar:
+    case QMetaType::Long:
       return value.toLongLong();
+    case QMetaType::ULong:
     case QMetaType::ULongLong: {
       const qulonglong n = value.toULongLong();
       if (n > qulonglong(std::numeric_limits<qint64>::max())) overflowError(fieldName);
@@ -184,7 +186,11 @@ QVariant fromStored(DataType type, const StoredValue& value) {
                  ? value
                  : QVariant(int(value.toLongLong()));
     case DataType::Date: {
-      const QDateTime date = parseDate(value.toString());
+      // A value without a date part lies on the zero date, at midnight when
+      // it has no time either.
+      const QString text = value.toString().trimmed();
+      if (text.isEmpty()) return QDateTime(kZeroDate, QTime(0, 0));
+      const QDateTime date = parseDate(text);
       return date.isValid() ? QVariant(date) : value;
     }
     case DataType::Text:
