@@ -9,6 +9,7 @@
 
 #include "platform/dao/recordset.h"
 #include "platform/dao/table_def.h"
+#include "platform/error.h"
 
 namespace platform::dao {
 

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "platform/dao/table_def.h"
+#include "platform/error.h"
 
 namespace platform::dao {
 
