@@ -1,0 +1,241 @@
+// Opening, sharing and compacting database files: refused files stay
+// untouched, connections in one or two processes see each other's commits,
+// a killed writer loses nothing it committed.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <functional>
+#include <iostream>
+
+#include "tests/platform/dao_fixture.h"
+
+using namespace daotest;
+using platform::ErrorKind;
+
+namespace {
+
+const char* const kChildFile = "VORN_DAO_CHILD_FILE";
+const char* const kChildRows = "VORN_DAO_CHILD_ROWS";
+const char* const kChildHang = "VORN_DAO_CHILD_HANG";
+
+class DaoOpen : public testsupport::TempDirTest {
+ protected:
+  // A library with `rows` tree rows, closed again.
+  QString makeLibrary(const QString& name, int rows) {
+    Database db = Database::create(path(name));
+    createLibrary(db);
+    Recordset rs = db.openRecordset("tree");
+    db.beginTrans();
+    for (int id = 1; id <= rows; ++id) addTreeRow(rs, id, id == 1 ? 0 : 1, QString(60, u'x'));
+    db.commitTrans();
+    db.close();
+    return path(name);
+  }
+
+  static ErrorKind kindOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const platform::Error& e) {
+      EXPECT_FALSE(e.description().isEmpty());
+      return e.kind();
+    }
+    ADD_FAILURE() << "no error";
+    return ErrorKind::General;
+  }
+
+  // This test program started again as a writer process (see the child test
+  // below).
+  static void startWriter(QProcess& process, const QString& file, int rows, bool hang) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildFile, file);
+    env.insert(kChildRows, QString::number(rows));
+    if (hang) env.insert(kChildHang, "1");
+    process.setProcessEnvironment(env);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=DaoChildProcess.WriterWhenStartedByATest"});
+    ASSERT_TRUE(process.waitForStarted());
+  }
+};
+
+}  // namespace
+
+// Does its work only as the writer process of the tests below: adds rows to
+// the tree table one transaction each, then, when asked, leaves one more in
+// an open transaction and waits to be killed.
+TEST(DaoChildProcess, WriterWhenStartedByATest) {
+  const QString file = qEnvironmentVariable(kChildFile);
+  if (file.isEmpty()) return;
+  Database db = Database::open(file);
+  Recordset rs = db.openRecordset("tree");
+  const int rows = qEnvironmentVariableIntValue(kChildRows);
+  for (int id = 1001; id < 1001 + rows; ++id) {
+    db.beginTrans();
+    addTreeRow(rs, id, 1, "from the other process");
+    db.commitTrans();
+  }
+  if (qEnvironmentVariableIsSet(kChildHang)) {
+    db.beginTrans();
+    addTreeRow(rs, 9999, 1, "never committed");
+    std::cout << "\npending" << std::endl;
+    QThread::sleep(60);
+  }
+}
+
+TEST_F(DaoOpen, RefusedFilesAreLeftAsTheyWere) {
+  const QByteArray database = readFile(makeLibrary("good.ebl", 300));
+  ASSERT_GT(database.size(), 8192);
+  struct Case {
+    const char* name;
+    std::optional<QByteArray> bytes;  // none: the file is missing
+    ErrorKind kind;
+  };
+  const Case cases[] = {
+      {"text.ebl", QByteArray("This is a text file, not a library.\r\n").repeated(20),
+       ErrorKind::NotADatabase},
+      {"empty.ebl", QByteArray(), ErrorKind::NotADatabase},
+      {"head.ebl", database.left(50), ErrorKind::NotADatabase},
+      {"truncated.ebl", database.left(database.size() / 2), ErrorKind::NotADatabase},
+      {"missing.ebl", std::nullopt, ErrorKind::NotFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = c.bytes ? writeFile(c.name, *c.bytes) : path(c.name);
+    EXPECT_EQ(kindOf([&] { Database::open(file); }), c.kind);
+    EXPECT_EQ(QFile::exists(file), c.bytes.has_value());  // never created
+    if (c.bytes) {
+      EXPECT_EQ(readFile(file), *c.bytes);
+    }
+    EXPECT_FALSE(QFile::exists(file + "-wal"));
+    EXPECT_FALSE(QFile::exists(file + "-shm"));
+  }
+  // Creating over an existing file is refused too.
+  EXPECT_EQ(kindOf([&] { Database::create(path("text.ebl")); }), ErrorKind::Duplicate);
+  EXPECT_EQ(readFile(path("text.ebl")), *cases[0].bytes);
+}
+
+TEST_F(DaoOpen, ReadOnlyConnectionReadsButDoesNotWrite) {
+  const QString file = makeLibrary("ro.ebl", 3);
+  Database db = Database::open(file, {.readOnly = true});
+  EXPECT_TRUE(db.isReadOnly());
+  Recordset rs = db.openRecordset("tree");
+  EXPECT_EQ(rs.recordCount(), 3);
+  rs.addNew();
+  rs.setField("id", 4);
+  EXPECT_THROW(rs.update(), platform::Error);
+  EXPECT_THROW(db.execute("DELETE FROM tree"), platform::Error);
+}
+
+TEST_F(DaoOpen, TwoConnectionsSeeEachOthersCommitsAndWalksStayInPlace) {
+  const QString file = makeLibrary("shared.ebl", 0);
+  Database reader = Database::open(file);
+  Database writer = Database::open(file);
+  Recordset mine = reader.openRecordset("tree");
+  Recordset theirs = writer.openRecordset("tree");
+  for (int id : {10, 20, 30, 40}) addTreeRow(theirs, id, 1, "t");
+
+  mine.setIndex("primaryKey");
+  EXPECT_EQ(mine.recordCount(), 4);
+  mine.seek("=", 20);
+  ASSERT_FALSE(mine.noMatch());
+
+  // Rows added before and after the current one, and the next one deleted.
+  theirs.setIndex("primaryKey");
+  addTreeRow(theirs, 15, 1, "before");
+  addTreeRow(theirs, 25, 1, "after");
+  theirs.seek("=", 30);
+  theirs.deleteRow();
+  mine.moveNext();
+  EXPECT_EQ(mine.field("id").toInt(), 25);
+  mine.moveNext();
+  EXPECT_EQ(mine.field("id").toInt(), 40);
+  // The current row deleted by the other connection before it was read:
+  // reading it fails, the walk goes on.
+  mine.seek("=", 40);
+  theirs.seek("=", 40);
+  theirs.deleteRow();
+  EXPECT_EQ(kindOf([&] { mine.field("bt"); }), ErrorKind::NotFound);
+  mine.movePrevious();
+  EXPECT_EQ(mine.field("id").toInt(), 25);
+
+  // Uncommitted rows stay invisible; a held write lock makes writers wait,
+  // then fail as busy.
+  writer.beginTrans();
+  addTreeRow(theirs, 50, 1, "pending");
+  mine.seek("=", 50);
+  EXPECT_TRUE(mine.noMatch());
+  Database impatient = Database::open(file, {.busyTimeoutMs = 50});
+  Recordset blocked = impatient.openRecordset("tree");
+  EXPECT_EQ(kindOf([&] { addTreeRow(blocked, 60, 1, "blocked"); }), ErrorKind::Busy);
+  writer.commitTrans();
+  mine.seek("=", 50);
+  EXPECT_FALSE(mine.noMatch());
+}
+
+TEST_F(DaoOpen, AnotherProcessWritesAreSeenWithoutReopening) {
+  const QString file = makeLibrary("two.ebl", 5);
+  Database db = Database::open(file);
+  Recordset rs = db.openRecordset("tree");
+  rs.setIndex("pid");
+  rs.seek("=", 1);
+  const int first = rs.field("id").toInt();
+
+  QProcess writer;
+  startWriter(writer, file, 30, false);
+  ASSERT_TRUE(writer.waitForFinished(60000));
+  ASSERT_EQ(writer.exitCode(), 0) << writer.readAll().toStdString();
+
+  EXPECT_EQ(rs.field("id").toInt(), first);  // the walk was not disturbed
+  EXPECT_EQ(rs.recordCount(), 35);
+  rs.setIndex("primaryKey");
+  rs.seek("=", 1030);
+  EXPECT_FALSE(rs.noMatch());
+}
+
+TEST_F(DaoOpen, KilledWriterLeavesEveryCommittedRow) {
+  const QString file = makeLibrary("killed.ebl", 5);
+  QProcess writer;
+  startWriter(writer, file, 200, true);
+  QByteArray output;
+  while (!output.contains("pending") && writer.waitForReadyRead(60000)) {
+    output += writer.readAllStandardOutput();
+  }
+  ASSERT_TRUE(output.contains("pending")) << output.toStdString();
+  writer.kill();
+  ASSERT_TRUE(writer.waitForFinished(10000));
+
+  Database db = Database::open(file);
+  Recordset check = db.openSql("PRAGMA integrity_check");
+  EXPECT_EQ(check.field(0).toString(), "ok");
+  Recordset rs = db.openRecordset("tree");
+  EXPECT_EQ(rs.recordCount(), 205);
+  rs.setIndex("primaryKey");
+  rs.seek("=", 1200);
+  EXPECT_FALSE(rs.noMatch());
+  rs.seek("=", 9999);
+  EXPECT_TRUE(rs.noMatch());
+}
+
+TEST_F(DaoOpen, CompactionWaitsForTheFileToBeFree) {
+  const QString file = makeLibrary("big.ebl", 400);
+  const QString copy = path("big.compact");
+  {
+    Database db = Database::open(file);
+    db.execute("DELETE FROM tree WHERE id > 10");
+    EXPECT_EQ(kindOf([&] { Database::compact(file, copy); }), ErrorKind::Busy);
+    EXPECT_FALSE(QFile::exists(copy));
+  }
+  const qint64 before = QFileInfo(file).size();
+  Database::compact(file, copy);
+  EXPECT_LT(QFileInfo(copy).size(), before);
+  EXPECT_EQ(kindOf([&] { Database::compact(file, copy); }), ErrorKind::Duplicate);
+  EXPECT_EQ(kindOf([&] { Database::compact(path("none.ebl"), path("none2")); }),
+            ErrorKind::NotFound);
+
+  Database compacted = Database::open(copy);
+  EXPECT_EQ(compacted.openRecordset("tree").recordCount(), 10);
+  EXPECT_EQ(compacted.property("nr", "VORNEncodeType").toInt(), 3);
+  EXPECT_EQ(compacted.tableDef("tree")->field("bt")->size, 70);
+}
