@@ -234,6 +234,25 @@ class clsFilePath {
   // ---------------------------------------------------------------------
   // Book type tests and library recognition      (cls_file_path_types.cpp)
   // ---------------------------------------------------------------------
+  // Book type codes: 1 text, 2 picture, 3 Office document, 4 Windows Media,
+  // 5 Flash, 6 RealPlayer, 7 PDF, 8 web page, 9 link; 0 none. The extension
+  // lists are ModPublic::browserTypeExts, read afresh by every test.
+  bool isBookGS(const QString& gs, qint16 gstype) const;
+  bool isTxtLiked(const QString& gs) const;
+  bool isJpgLiked(const QString& gs) const;
+  bool isDocLiked(const QString& gs) const;
+  bool isWMPLiked(const QString& gs) const;
+  bool isRMLiked(const QString& gs) const;
+  bool isHtmLiked(const QString& gs) const;
+  bool isLinked(const QString& gs) const;
+  // `gstype` is a type code written as a number, or a format.
+  bool gsIsLiked(const QString& gs, const QString& gstype) const;
+  // Library recognition. Each test opens the file afresh, shared, and never
+  // creates or changes it.
+  bool dbContainTab(const QString& fname, const QString& tabname) const;
+  bool isTreeBookDB(const QString& fname) const;
+  bool isVORNFile(const QString& fname) const;
+  bool isDualLXBookDB(const QString& fname) const;
 
  private:
   // ---------------------------------------------------------------------
@@ -243,4 +262,7 @@ class clsFilePath {
   // Text helpers
   static int chineseUnitValue(const QString& ch);
   static int chineseDigitValue(const QString& ch);
+
+  // Book type tests and library recognition
+  qint16 gsTypeOf(const QString& gs) const;
 };

@@ -1,0 +1,132 @@
+// Book type tests and library recognition.
+
+#include <QFileInfo>
+
+#include "foundation/cls_file_path.h"
+#include "foundation/mod_public.h"
+#include "platform/dao/database.h"
+#include "platform/error.h"
+#include "platform/vb_numbers.h"
+
+bool clsFilePath::isBookGS(const QString& gs, qint16 gstype) const {
+  if (gstype < 0 || gstype >= static_cast<qint16>(ModPublic::browserTypeExts.size())) return false;
+  // The format is only lower-cased: a blank around it makes it miss, while
+  // blanks around the pieces of a list are forgiven.
+  const QString format = gs.toLower();
+  const QStringList pieces = ModPublic::browserTypeExts[gstype].split(QLatin1Char(';'));
+  for (const QString& piece : pieces) {
+    if (piece.trimmed() == format) return true;
+  }
+  return false;
+}
+
+bool clsFilePath::isTxtLiked(const QString& gs) const {
+  return isBookGS(gs, 1);
+}
+bool clsFilePath::isJpgLiked(const QString& gs) const {
+  return isBookGS(gs, 2);
+}
+bool clsFilePath::isDocLiked(const QString& gs) const {
+  return isBookGS(gs, 3);
+}
+bool clsFilePath::isWMPLiked(const QString& gs) const {
+  return isBookGS(gs, 4);
+}
+bool clsFilePath::isRMLiked(const QString& gs) const {
+  return isBookGS(gs, 6);
+}
+bool clsFilePath::isHtmLiked(const QString& gs) const {
+  return isBookGS(gs, 8);
+}
+bool clsFilePath::isLinked(const QString& gs) const {
+  return isBookGS(gs, 9);
+}
+
+// The Flash and PDF lists are not consulted: "swf" and "pdf" are fixed, and a
+// format in several lists takes the first code in this order.
+qint16 clsFilePath::gsTypeOf(const QString& gs) const {
+  const QString format = gs.trimmed().toLower();
+  if (isTxtLiked(format)) return 1;
+  if (isJpgLiked(format)) return 2;
+  if (isDocLiked(format)) return 3;
+  if (isWMPLiked(format)) return 4;
+  if (isRMLiked(format)) return 6;
+  if (isHtmLiked(format)) return 8;
+  if (isLinked(format)) return 9;
+  if (format == QLatin1String("pdf")) return 7;
+  if (format == QLatin1String("swf")) return 5;
+  return 0;
+}
+
+bool clsFilePath::gsIsLiked(const QString& gs, const QString& gstype) const {
+  double code = 0;
+  try {
+    code = platform::vb::CDbl(gstype);
+  } catch (const platform::Error&) {
+    return gs.trimmed().toLower() == gstype.trimmed().toLower();
+  }
+  try {
+    return platform::vb::CInt(code) == gsTypeOf(gs);
+  } catch (const platform::Error&) {
+    return false;  // beyond 16 bits
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Library recognition. Every test opens the file afresh and closes it again;
+// nothing is cached, and a missing file is never opened (opening never
+// creates one).
+
+namespace {
+
+bool isExistingFile(const QString& fname) {
+  return QFileInfo(fname).isFile();
+}
+
+// The library mark that a table carries, 0 when it has none.
+qint32 libraryMark(const platform::dao::Database& db, const QString& table) {
+  bool ok = false;
+  const qint32 mark = db.property(table, QStringLiteral("QuillmoorLibID")).toInt(&ok);
+  return ok ? mark : 0;
+}
+
+}  // namespace
+
+bool clsFilePath::dbContainTab(const QString& fname, const QString& tabname) const {
+  try {
+    platform::dao::Database db = platform::dao::Database::open(fname);
+    const bool found = db.tableExists(tabname);
+    db.close();
+    return found;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool clsFilePath::isTreeBookDB(const QString& fname) const {
+  if (!isExistingFile(fname)) return false;
+  const bool hasTree = dbContainTab(fname, QStringLiteral("tree"));
+  const bool hasNr = dbContainTab(fname, QStringLiteral("nr"));
+  return hasTree && hasNr;
+}
+
+bool clsFilePath::isVORNFile(const QString& fname) const {
+  if (!isTreeBookDB(fname)) return false;
+  try {
+    platform::dao::Database db = platform::dao::Database::open(fname);
+    const bool marked = libraryMark(db, QStringLiteral("tree")) == 2018 &&
+                        libraryMark(db, QStringLiteral("nr")) == 3018;
+    db.close();
+    return marked;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool clsFilePath::isDualLXBookDB(const QString& fname) const {
+  if (!isExistingFile(fname)) return false;
+  const bool zlx = dbContainTab(fname, QStringLiteral("zlx"));
+  const bool lx = dbContainTab(fname, QStringLiteral("lx"));
+  const bool articles = dbContainTab(fname, QStringLiteral("分类文章"));
+  return zlx && lx && articles;
+}

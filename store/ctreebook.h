@@ -1,0 +1,260 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/dao/database.h"
+#include "platform/dao/recordset.h"
+#include "platform/event.h"
+
+class QObject;
+class clsFilePath;
+
+// A list of record ids in the store's array form: element 0 is unused, ids
+// fill elements 1 to the count the member returns; size() - 1 is the upper
+// bound, which grows in steps of 200 and is never trimmed.
+using IdArray = std::vector<qint32>;
+
+// The library store: one object holds at most one open library file (".ebl")
+// and reads and writes its tables. One class whose members are split over
+// several source files by topic; each section names the file that holds it.
+// Members trap their own errors and return their failure value, except the
+// recordset steps, which pass errors on. Progress is reported only through
+// `showMsg`; questions go through the Prompter.
+class ctreebook {
+ public:
+  // Attribute bits of the system's own in a tree row's `attr`.
+  static constexpr qint32 attrMedia = 0x400;
+  static constexpr qint32 attrPasswd = 0x1000;
+  // Library kinds, from the `bookType` property of the tree table.
+  static constexpr qint32 bookTypeTestPaper = 8192;
+  static constexpr qint32 bookTypeDictionary = 16384;
+
+  ctreebook();
+  ~ctreebook();
+  ctreebook(const ctreebook&) = delete;
+  ctreebook& operator=(const ctreebook&) = delete;
+
+  // ---------------------------------------------------------------------
+  // Opening, closing and recordsets                    (library_open.cpp)
+  // ---------------------------------------------------------------------
+  bool openDB(const QString& dbName, const QString& treetabname = QString(),
+              const QString& nrtabname = QString());
+  bool Initialize();
+  void closeDB();
+
+  bool openOK() const { return m_open; }
+  QString msg() const { return m_msg; }
+  // Handles to the open database and its recordsets; a closed store gives
+  // handles that are not open. Copies refer to the same object.
+  platform::dao::Database myDB() const { return m_myDB; }
+  platform::dao::Recordset myRS() const { return m_myRS; }
+  platform::dao::Recordset nrRS() const { return m_nrRS; }
+  platform::dao::Recordset noteRS() const { return m_noteRS; }
+  platform::dao::Recordset bookmarkRS() const { return m_bookmarkRS; }
+  platform::dao::Recordset fileRS() const { return m_fileRS; }
+  // Replace the tree (content) recordset; the store is marked open after.
+  void setMyRS(const platform::dao::Recordset& rs);
+  void setNrRS(const platform::dao::Recordset& rs);
+
+  QString myTabName() const { return m_myTabName; }
+  void setMyTabName(const QString& name) { m_myTabName = name; }
+  QString myNRTabName() const { return m_myNRTabName; }
+  void setMyNRTabName(const QString& name) { m_myNRTabName = name; }
+  QString myDBName() const { return m_myDBName; }
+  void setMyDBName(const QString& name) { m_myDBName = name; }
+  void setZed(bool zede) { m_zed = zede; }
+  // Width of the title field `bt` of the open library (70 before any open).
+  qint32 btSize() const { return m_btSize; }
+
+  // Recordset steps: errors reach the caller. Members ending in 2 act on the
+  // content recordset, the others on the tree recordset.
+  void AddNew();
+  void AddNew2();
+  void Update();
+  void Update2();
+  void Cancel();
+  void Cancel2();
+  void Delete();
+  void Delete2();
+  void Requery();
+  void MoveFirst();
+  void MoveFirst2();
+  void MoveLast();
+  void MoveLast2();
+  void MoveNext();
+  void MoveNext2();
+  void MovePrevious();
+  void MovePrevious2();
+
+  // ---------------------------------------------------------------------
+  // Library file format                                (library_format.cpp)
+  // ---------------------------------------------------------------------
+  bool createBookMDB(const QString& dbName, const QString& treetab = QString(),
+                     const QString& nrtab = QString());
+  bool convertToNewVer(const QString& libname);
+  bool setTabProperty(const QString& tabname, const QString& pname, qint32 v);
+  qint32 getTabProperty(const QString& tabname, const QString& pname);
+  bool isVORNFile(const QString& fname);
+
+  // ---------------------------------------------------------------------
+  // Record lookups                                     (lookups.cpp)
+  // ---------------------------------------------------------------------
+  QString BTByID(qint32 id);
+  qint32 pidByID(qint32 id);
+  QDateTime dateByid(qint32 id);
+  QString gsByid(qint32 id);
+  qint32 sizeByidNR(qint32 id);
+  qint32 sizeByid(qint32 id);
+  bool crcByid(qint32 id);
+  bool pathByid(qint32 id);
+  bool isPath(qint32 id);
+  qint32 attrByid(qint32 id);
+  bool bookISAMedia(qint32 id);
+  static QString KeyById(qint32 id);
+  QString lxnameByid(qint32 id);
+  bool isTestPaperLibrary();
+  bool isDictionaryLibrary();
+  bool setLibraryType(qint32 tp);
+  QString listLX(qint32 id, qint32 skipn);
+  // The name of the first auto-increment field of `strTable`, "" when none.
+  // Releases the database it was given.
+  static QString GetAutoNumDAO(platform::dao::Database& db, const QString& strTable);
+
+  // ---------------------------------------------------------------------
+  // Parent walks                                       (parent_walks.cpp)
+  // ---------------------------------------------------------------------
+  QString getPPathName(qint32 id, bool includeme = true);
+  bool isMyChild(qint32 myid, qint32 desid);
+  // Raises `changeSelectID` for `id` and each of its ancestors, topmost first.
+  bool gotoSelectedID(QObject* tvw1, qint32 id);
+
+  // ---------------------------------------------------------------------
+  // Store events                                       (events.cpp)
+  // ---------------------------------------------------------------------
+  // Status text for the window whose id is `hwnd`; a receiver shows it only
+  // when `hwnd` is its own window id, and then sets `handled`.
+  platform::Event<qint32, const QString&, bool&> showMsg;
+  // Select the node `key` in the tree view `tvw`; only the owner of `tvw` acts.
+  platform::Event<QObject*, const QString&, bool&> changeSelectID;
+  // The children of class `pid` changed.
+  platform::Event<qint32> updateParent;
+
+  qint32 ihwnd() const { return m_ihwnd; }
+  void setIhwnd(qint32 hwnd) { m_ihwnd = hwnd; }
+
+  // ---------------------------------------------------------------------
+  // Content scramblers                                 (scramblers.cpp)
+  // ---------------------------------------------------------------------
+  qint32 getEncodeType();
+  bool setEncodeType(qint32 en);
+  // Scramble (unscramble) `nr` in place with crypt mode `entype`, -1 taking the
+  // library's mode; a mode outside 0 to 4 leaves the bytes.
+  void encodeNr(QByteArray& nr, qint32 n, qint32 entype = -1);
+  void decodeNr(QByteArray& nr, qint32 n, qint32 entype = -1);
+  static void encodeNr0(QByteArray& nr, qint32 n);
+  static void decodeNr0(QByteArray& nr, qint32 n);
+  static void encodeNr1(QByteArray& nr, qint32 n);
+  static void decodeNr1(QByteArray& nr, qint32 n);
+  static void encodeNr2(QByteArray& nr, qint32 n);
+  static void decodeNr2(QByteArray& nr, qint32 n);
+  static void encodeNr3(QByteArray& nr, qint32 n);
+  static void decodeNr3(QByteArray& nr, qint32 n);
+  static void encodeNr4(QByteArray& nr, qint32 n);
+  static void decodeNr4(QByteArray& nr, qint32 n);
+
+  // ---------------------------------------------------------------------
+  // Subtree enumeration and path lookup                (subtree.cpp)
+  // ---------------------------------------------------------------------
+  qint32 getIDByPath(const QString& bt);
+  qint32 getAllNRSubID(qint32 pid, IdArray& fid, const QString& gs = QString());
+  qint32 getAllNRID(IdArray& dir_id, const QString& gs = QString());
+  qint32 getNRSubID(qint32 pid, IdArray& dir_id, const QString& gs = QString());
+  qint32 getSubID(qint32 pid, IdArray& dir_id);
+  qint32 getLXSubID(qint32 pid, IdArray& dir_id);
+  qint32 getAllSubID(qint32 pid, IdArray& dir_id, IdArray& file_id, qint32& dn, qint32& fn);
+
+ private:
+  // Library file format (library_format.cpp)
+  platform::dao::Database createLibDatabase(const QString& path);
+  bool createTreeTable(platform::dao::Database& db, const QString& name);
+  bool createNrTable(platform::dao::Database& db, const QString& name);
+  bool createNoteTable(platform::dao::Database& db, const QString& name);
+  bool createBookmarkTable(platform::dao::Database& db, const QString& name);
+  bool createFileTable(platform::dao::Database& db, const QString& name);
+  bool addNoteTextField(const QString& name, bool add);
+  static bool tableExists(platform::dao::Database& db, const QString& name);
+  bool tabPropertyExists(const QString& tabname, const QString& pname);
+
+  // Opening (library_open.cpp)
+  void openTreeTable();
+  void addRootRowWhenEmpty();
+  void openNrTable();
+  void openFurtherTables();
+  void closeMainTables();
+
+  // Media-protect queue (media_queue.cpp)
+  void queueMediaProtect(qint32 id);
+  void protectQueuedMedia();
+  bool reprotectMediaFile(qint32 id);
+
+  // Lookups (lookups.cpp): seek a row by id on "primaryKey"; false when the
+  // store is closed or the row is missing.
+  bool seekTree(qint32 id);
+  bool seekNr(qint32 id);
+  bool seekFile(qint32 id);
+  qint64 treeRowCount();
+  QString listClassOutline(qint32 id, qint32 skipn, QSet<qint32>& listed);
+
+  // Events (events.cpp)
+  bool raiseShowMsg(const QString& text);
+
+  // Scramblers (scramblers.cpp)
+  qint32 loadDecodedFile(const QString& fname, QByteArray& nr);
+
+  // Subtree (subtree.cpp)
+  enum class ChildKind { All, Classes, Books, Split };
+  qint32 collectChildren(qint32 pid, ChildKind kind, IdArray& first, IdArray* second,
+                         qint32* secondCount, const QString& gs);
+  bool formatMatches(const QString& format, const QString& gs) const;
+  void collectBooksBelow(qint32 pid, IdArray& fid, const QString& gs, QSet<qint32>& visited);
+
+  // ---------------------------------------------------------------------
+  // State
+  // ---------------------------------------------------------------------
+  platform::dao::Database m_myDB;
+  platform::dao::Recordset m_myRS;
+  platform::dao::Recordset m_nrRS;
+  platform::dao::Recordset m_noteRS;
+  platform::dao::Recordset m_bookmarkRS;
+  platform::dao::Recordset m_fileRS;
+  QString m_myDBName;
+  QString m_myTabName = QStringLiteral("tree");
+  QString m_myNRTabName = QStringLiteral("nr");
+  const QString noteTabName = QStringLiteral("note");
+  const QString bookmarkTabName = QStringLiteral("bookmark");
+  const QString fileTabName = QStringLiteral("file");
+  bool noteOK = false;
+  bool bookmarkOK = false;
+  bool fileOK = false;
+  bool m_open = false;
+  qint32 m_btSize = 70;
+  qint32 lastID = 0;
+  std::vector<qint32> m_mediaQueue;
+  // Class passwords accepted since the library was opened, by KeyById;
+  // absent before the first open and after a close.
+  std::optional<QSet<QString>> passwdOKList;
+  platform::dao::Bookmark firstNRBookmark;
+  bool m_zed = true;
+  QString m_msg;
+  std::unique_ptr<clsFilePath> m_filePath;
+  // Key of this store's entry in the registry of open library files.
+  QString m_openKey;
+  qint32 m_ihwnd = 0;
+  qint32 m_useImgSize = 16;
+};

@@ -1,0 +1,9 @@
+#include "store/ctreebook.h"
+
+// Every status text carries the window id held in `ihwnd`, so that of several
+// windows holding this store only the one it is meant for shows it.
+bool ctreebook::raiseShowMsg(const QString& text) {
+  bool handled = false;
+  showMsg.raise(m_ihwnd, text, handled);
+  return handled;
+}

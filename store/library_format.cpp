@@ -1,0 +1,300 @@
+// The library file: creating a new one with its tables, fields, indexes and
+// table properties, completing older files, and the table properties.
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include "foundation/cls_file_path.h"
+#include "platform/ui/prompter.h"
+#include "store/ctreebook.h"
+#include "store/library_settings.h"
+#include "store/open_libraries.h"
+
+using platform::dao::Database;
+using platform::dao::DataType;
+using platform::dao::Field;
+using platform::dao::Index;
+using platform::dao::Property;
+using platform::dao::TableDef;
+
+namespace {
+
+const QString kPrimaryKey = QStringLiteral("primaryKey");
+const QString kEmptyText = QStringLiteral("\"\"");
+const QString kZero = QStringLiteral("0");
+
+// Library marks and table kinds, one per table.
+constexpr qint32 kTreeMark = 2018;
+constexpr qint32 kNrMark = 3018;
+constexpr qint32 kNoteMark = 4018;
+constexpr qint32 kBookmarkMark = 5018;
+constexpr qint32 kFileMark = 6018;
+constexpr qint32 kNewLibraryCryptMode = 3;
+
+Field longField(const QString& name) {
+  return Field{name, DataType::Long, 0, false, false, false, kZero};
+}
+
+Field textField(const QString& name, int width) {
+  return Field{name, DataType::Text, width, false, true, false, kEmptyText};
+}
+
+Field memoField(const QString& name) {
+  return Field{name, DataType::Memo, 0, false, true, false, kEmptyText};
+}
+
+Field plainField(const QString& name, DataType type) {
+  return Field{name, type, 0, false, false, false, std::nullopt};
+}
+
+Index primaryKeyOnId() {
+  return Index{kPrimaryKey, QStringLiteral("+id"), true, true};
+}
+
+// The marks every table carries, in the order they are written.
+std::vector<Property> markProperties(qint32 mark) {
+  return {
+      {QStringLiteral("QuillmoorLibID"), DataType::Long, mark},
+      {QStringLiteral("QuillmoorLibDT"), DataType::Date,
+       QDateTime(QDate::currentDate(), QTime(0, 0))},
+      {QStringLiteral("VORNuser"), DataType::Text, QStringLiteral("vornUser")},
+      {QStringLiteral("VORNpassword"), DataType::Text, store::vornPasswordSetting()},
+  };
+}
+
+std::vector<Property> tableProperties(qint32 mark, qint32 tableType) {
+  std::vector<Property> properties = markProperties(mark);
+  properties.push_back({QStringLiteral("VORNtableType"), DataType::Long, tableType});
+  return properties;
+}
+
+// Creates `def`, first deleting a table of the same name with its rows when
+// `replace` is set; false on any error.
+bool makeTable(Database& db, const TableDef& def, bool replace) {
+  try {
+    if (replace && db.tableExists(def.name)) db.deleteTable(def.name);
+    db.createTable(def);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// Removes a file that is to be replaced, with the journal files SQLite may
+// have left beside it, so that the new database does not meet them.
+bool removeLibraryFile(const QString& path) {
+  if (store::isLibraryOpen(path)) return false;
+  for (const char* suffix : {"-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+  return QFile::remove(path);
+}
+
+}  // namespace
+
+bool ctreebook::createBookMDB(const QString& dbName, const QString& treetab, const QString& nrtab) {
+  try {
+    const QString treeName = treetab.isEmpty() ? m_myTabName : treetab;
+    const QString nrName = nrtab.isEmpty() ? m_myNRTabName : nrtab;
+    if (QFileInfo::exists(dbName)) {
+      const int answer =
+          platform::ui::prompter().msgBox(dbName + QStringLiteral(" exist. Overwrite it?"),
+                                          platform::ui::vbYesNo | platform::ui::vbQuestion);
+      if (answer != platform::ui::vbYes) return false;
+      if (!removeLibraryFile(dbName)) return false;
+    }
+    Database db = createLibDatabase(dbName);
+    if (!db.isOpen()) return false;
+    const bool tree = createTreeTable(db, treeName);
+    const bool nr = createNrTable(db, nrName);
+    const bool note = createNoteTable(db, noteTabName);
+    db.close();
+    return tree && nr && note;
+  } catch (...) {
+    return false;
+  }
+}
+
+Database ctreebook::createLibDatabase(const QString& path) {
+  if (QFileInfo::exists(path)) return Database();
+  try {
+    return Database::create(path, platform::dao::kLocaleChineseSimplified);
+  } catch (...) {
+    return Database();
+  }
+}
+
+bool ctreebook::createTreeTable(Database& db, const QString& name) {
+  TableDef def;
+  def.name = name;
+  def.fields = {
+      longField(QStringLiteral("id")),
+      longField(QStringLiteral("pid")),
+      textField(QStringLiteral("bt"), m_btSize),
+      plainField(QStringLiteral("path"), DataType::Boolean),
+      longField(QStringLiteral("size")),
+      longField(QStringLiteral("attr")),
+      Field{QStringLiteral("dt"), DataType::Date, 0, false, false, false, QStringLiteral("Now()")},
+      plainField(QStringLiteral("readed"), DataType::Boolean),
+  };
+  def.indexes = {primaryKeyOnId(),
+                 Index{QStringLiteral("pid"), QStringLiteral("+pid;+id"), false, false}};
+  def.properties = tableProperties(kTreeMark, 1);
+  return makeTable(db, def, true);
+}
+
+bool ctreebook::createNrTable(Database& db, const QString& name) {
+  TableDef def;
+  def.name = name;
+  def.fields = {
+      longField(QStringLiteral("id")),    plainField(QStringLiteral("zed"), DataType::Boolean),
+      longField(QStringLiteral("size")),  plainField(QStringLiteral("nr"), DataType::LongBinary),
+      textField(QStringLiteral("gs"), 6), longField(QStringLiteral("crc")),
+  };
+  def.indexes = {primaryKeyOnId()};
+  def.properties = tableProperties(kNrMark, 2);
+  def.properties.push_back(
+      {QStringLiteral("VORNEncodeType"), DataType::Long, kNewLibraryCryptMode});
+  return makeTable(db, def, true);
+}
+
+bool ctreebook::createNoteTable(Database& db, const QString& name) {
+  TableDef def;
+  def.name = name;
+  def.fields = {
+      longField(QStringLiteral("id")),
+      longField(QStringLiteral("link1")),
+      longField(QStringLiteral("link2")),
+      longField(QStringLiteral("link3")),
+      plainField(QStringLiteral("Note1"), DataType::LongBinary),
+      textField(QStringLiteral("gs"), 6),
+      memoField(QStringLiteral("Note2")),
+      textField(QStringLiteral("pycode"), 10),
+  };
+  def.indexes = {primaryKeyOnId()};
+  def.properties = tableProperties(kNoteMark, 3);
+  return makeTable(db, def, true);
+}
+
+bool ctreebook::createBookmarkTable(Database& db, const QString& name) {
+  TableDef def;
+  def.name = name;
+  Field id = longField(QStringLiteral("id"));
+  id.autoIncrement = true;
+  def.fields = {
+      id,
+      textField(QStringLiteral("bookmarkName"), 20),
+      longField(QStringLiteral("bookID")),
+      longField(QStringLiteral("bookPos")),
+  };
+  def.indexes = {primaryKeyOnId(), Index{QStringLiteral("bookmarkName"),
+                                         QStringLiteral("+bookmarkName"), false, true}};
+  def.properties = tableProperties(kBookmarkMark, 4);
+  return makeTable(db, def, true);
+}
+
+// Unlike the other creators this one replaces nothing: on a database that
+// already has the table it fails.
+bool ctreebook::createFileTable(Database& db, const QString& name) {
+  TableDef def;
+  def.name = name;
+  def.fields = {
+      longField(QStringLiteral("id")),       textField(QStringLiteral("bt"), 40),
+      memoField(QStringLiteral("fileName")), memoField(QStringLiteral("codedFileName")),
+      longField(QStringLiteral("size")),     longField(QStringLiteral("flag")),
+      memoField(QStringLiteral("note")),
+  };
+  def.indexes = {primaryKeyOnId()};
+  def.properties = tableProperties(kFileMark, 5);
+  return makeTable(db, def, false);
+}
+
+bool ctreebook::addNoteTextField(const QString& name, bool add) {
+  try {
+    const auto def = m_myDB.tableDef(noteTabName);
+    if (!def) return false;
+    if (def->field(name)) return true;
+    if (!add) return false;
+    m_myDB.addField(noteTabName, textField(name, 10));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::tableExists(Database& db, const QString& name) {
+  try {
+    return db.tableExists(name);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::convertToNewVer(const QString& libname) {
+  try {
+    if (!m_filePath->isTreeBookDB(libname)) return false;
+    Database db = Database::open(libname);
+    const bool result = tableExists(db, noteTabName) ? true : createNoteTable(db, noteTabName);
+    // A file that already carries the mark fails at the first append.
+    for (const Property& p : markProperties(kNrMark)) db.createProperty(QStringLiteral("nr"), p);
+    for (const Property& p : markProperties(kTreeMark))
+      db.createProperty(QStringLiteral("tree"), p);
+    db.close();
+    return result;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::setTabProperty(const QString& tabname, const QString& pname, qint32 v) {
+  try {
+    if (!m_myDB.isOpen() || !m_myDB.tableExists(tabname)) return false;
+    if (tabPropertyExists(tabname, pname)) {
+      m_myDB.setProperty(tabname, pname, v);
+    } else {
+      m_myDB.createProperty(tabname, Property{pname, DataType::Long, v});
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+qint32 ctreebook::getTabProperty(const QString& tabname, const QString& pname) {
+  try {
+    if (!m_myDB.isOpen()) return 0;
+    bool ok = false;
+    const qint32 value = m_myDB.property(tabname, pname).toInt(&ok);
+    return ok ? value : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool ctreebook::tabPropertyExists(const QString& tabname, const QString& pname) {
+  try {
+    return m_myDB.isOpen() && m_myDB.hasProperty(tabname, pname);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::isVORNFile(const QString& fname) {
+  return m_filePath->isVORNFile(fname);
+}
+
+QString ctreebook::GetAutoNumDAO(Database& db, const QString& strTable) {
+  QString name;
+  try {
+    if (const auto def = db.tableDef(strTable)) {
+      for (const Field& f : def->fields) {
+        if (f.autoIncrement) {
+          name = f.name;
+          break;
+        }
+      }
+    }
+  } catch (...) {
+  }
+  db = Database();
+  return name;
+}

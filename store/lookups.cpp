@@ -1,0 +1,216 @@
+// Single answers about one row of the open library. Each lookup seeks its row
+// by id on the table's "primaryKey" index and leaves the cursor there; with no
+// row, no library or any error it gives its "missing" value.
+
+#include <QFileInfo>
+
+#include "store/ctreebook.h"
+#include "store/walk_guard.h"
+
+using platform::dao::Recordset;
+
+namespace {
+
+const QString kPrimaryKey = QStringLiteral("primaryKey");
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool seekById(Recordset& rs, qint32 id) {
+  if (!rs.isOpen()) return false;
+  if (rs.index().compare(kPrimaryKey, Qt::CaseInsensitive) != 0) rs.setIndex(kPrimaryKey);
+  rs.seek(QStringLiteral("="), id);
+  return !rs.noMatch();
+}
+
+// Titles are trimmed of spaces only, as they were typed.
+QString trimSpaces(const QString& text) {
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
+  while (last > first && text.at(last - 1) == QLatin1Char(' ')) --last;
+  return text.mid(first, last - first);
+}
+
+// A number field; Null (or a value that is no number) gives `missing`.
+qint32 numberOr(const QVariant& value, qint32 missing) {
+  bool ok = false;
+  const qint32 n = value.toInt(&ok);
+  return ok ? n : missing;
+}
+
+QDateTime zeroDate() {
+  return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
+
+}  // namespace
+
+bool ctreebook::seekTree(qint32 id) {
+  return m_open && seekById(m_myRS, id);
+}
+bool ctreebook::seekNr(qint32 id) {
+  return m_open && seekById(m_nrRS, id);
+}
+bool ctreebook::seekFile(qint32 id) {
+  return m_open && fileOK && seekById(m_fileRS, id);
+}
+
+qint64 ctreebook::treeRowCount() {
+  try {
+    return m_open ? m_myRS.recordCount() : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+QString ctreebook::BTByID(qint32 id) {
+  try {
+    return seekTree(id) ? trimSpaces(m_myRS.field(QStringLiteral("bt")).toString()) : QString();
+  } catch (...) {
+    return QString();
+  }
+}
+
+qint32 ctreebook::pidByID(qint32 id) {
+  try {
+    return seekTree(id) ? numberOr(m_myRS.field(QStringLiteral("pid")), 0) : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+QDateTime ctreebook::dateByid(qint32 id) {
+  try {
+    if (!seekTree(id)) return zeroDate();
+    const QDateTime dt = m_myRS.field(QStringLiteral("dt")).toDateTime();
+    return dt.isValid() ? dt : zeroDate();
+  } catch (...) {
+    return zeroDate();
+  }
+}
+
+QString ctreebook::gsByid(qint32 id) {
+  try {
+    return seekNr(id) ? m_nrRS.field(QStringLiteral("gs")).toString().trimmed().toLower()
+                      : QString();
+  } catch (...) {
+    return QString();
+  }
+}
+
+qint32 ctreebook::sizeByidNR(qint32 id) {
+  try {
+    if (!bookISAMedia(id)) {
+      return seekNr(id) ? numberOr(m_nrRS.field(QStringLiteral("size")), 0) : 0;
+    }
+    // A media book's length is that of its disk file, read once and kept in
+    // its file row.
+    if (!seekFile(id)) return 0;
+    const qint32 cached = numberOr(m_fileRS.field(QStringLiteral("size")), 0);
+    if (cached != 0) return cached;
+    const QFileInfo disk(m_fileRS.field(QStringLiteral("fileName")).toString());
+    if (!disk.isFile() || !disk.isReadable()) return 0;
+    const auto length = static_cast<qint32>(qMin<qint64>(disk.size(), 0x7FFFFFFF));
+    m_fileRS.edit();
+    m_fileRS.setField(QStringLiteral("size"), length);
+    m_fileRS.update();
+    return length;
+  } catch (...) {
+    return 0;
+  }
+}
+
+qint32 ctreebook::sizeByid(qint32 id) {
+  try {
+    if (!seekTree(id)) return 0;
+    if (m_myRS.field(QStringLiteral("path")).toBool()) {
+      return numberOr(m_myRS.field(QStringLiteral("size")), 0);
+    }
+    return sizeByidNR(id);
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool ctreebook::crcByid(qint32 id) {
+  try {
+    return seekNr(id) && numberOr(m_nrRS.field(QStringLiteral("crc")), 0) != 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::pathByid(qint32 id) {
+  try {
+    return seekTree(id) && m_myRS.field(QStringLiteral("path")).toBool();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::isPath(qint32 id) {
+  return pathByid(id);
+}
+
+qint32 ctreebook::attrByid(qint32 id) {
+  try {
+    return seekTree(id) ? numberOr(m_myRS.field(QStringLiteral("attr")), 0) : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool ctreebook::bookISAMedia(qint32 id) {
+  return (attrByid(id) & attrMedia) != 0;
+}
+
+QString ctreebook::KeyById(qint32 id) {
+  return QStringLiteral("k") + QString::number(id);
+}
+
+bool ctreebook::isTestPaperLibrary() {
+  return getTabProperty(m_myTabName, QStringLiteral("bookType")) == bookTypeTestPaper;
+}
+
+bool ctreebook::isDictionaryLibrary() {
+  return getTabProperty(m_myTabName, QStringLiteral("bookType")) == bookTypeDictionary;
+}
+
+bool ctreebook::setLibraryType(qint32 tp) {
+  return setTabProperty(m_myTabName, QStringLiteral("bookType"), tp);
+}
+
+QString ctreebook::listLX(qint32 id, qint32 skipn) {
+  QSet<qint32> listed;
+  return listClassOutline(id, skipn, listed);
+}
+
+// The outline of one class: its title, a line per row under it, then the
+// outline of each sub-class. `listed` holds the classes already outlined, so
+// a damaged file whose parent ids loop is not followed round the loop.
+QString ctreebook::listClassOutline(qint32 id, qint32 skipn, QSet<qint32>& listed) {
+  listed.insert(id);
+  const QString indent(qMax(skipn, 0), QLatin1Char(' '));
+  const QString rowIndent(qMax(skipn, 0) + 8, QLatin1Char(' '));
+  QString text = indent + BTByID(id) + kCrLf;
+  try {
+    if (!m_open) return QString();
+    m_myRS.setIndex(QStringLiteral("pid"));
+    m_myRS.seek(QStringLiteral("="), id);
+    if (!m_myRS.noMatch()) {
+      while (!m_myRS.eof() && numberOr(m_myRS.field(QStringLiteral("pid")), 0) == id) {
+        text += rowIndent + m_myRS.field(QStringLiteral("bt")).toString() + kCrLf;
+        m_myRS.moveNext();
+      }
+    }
+  } catch (...) {
+    return QString();
+  }
+  try {
+    IdArray classes;
+    const qint32 count = getLXSubID(id, classes);
+    for (qint32 i = 1; i <= count; ++i) {
+      if (!listed.contains(classes[i])) text += listClassOutline(classes[i], skipn + 8, listed);
+    }
+  } catch (...) {
+  }
+  return text;
+}

@@ -1,0 +1,38 @@
+#include "store/open_libraries.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace store {
+namespace {
+
+QHash<QString, int>& openCounts() {
+  static QHash<QString, int> counts;
+  return counts;
+}
+
+QString resolved(const QString& path) {
+  const QFileInfo info(path);
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+}  // namespace
+
+QString noteLibraryOpened(const QString& path) {
+  const QString key = resolved(path);
+  ++openCounts()[key];
+  return key;
+}
+
+void noteLibraryClosed(const QString& key) {
+  auto it = openCounts().find(key);
+  if (it == openCounts().end()) return;
+  if (--it.value() <= 0) openCounts().erase(it);
+}
+
+bool isLibraryOpen(const QString& path) {
+  return openCounts().contains(resolved(path));
+}
+
+}  // namespace store

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QObject>
+
+#include "store/ctreebook.h"
+#include "store/walk_guard.h"
+#include "tests/store/library_fixture.h"
+
+namespace {
+
+class ParentWalks : public storetest::LibraryTest {
+ protected:
+  // Books (root 1): A(2) { B(3) { X(4) } }
+  void SetUp() override {
+    LibraryTest::SetUp();
+    addClass(2, 1, "A");
+    addClass(3, 2, "B");
+    addBook(4, 3, "X");
+    book.changeSelectID.subscribe([this](QObject* tvw, const QString& key, bool& handled) {
+      if (tvw != &tree) return;
+      keys << key;
+      handledBefore << handled;
+      handled = true;
+    });
+  }
+  QObject tree;
+  QObject otherTree;
+  QStringList keys;
+  QList<bool> handledBefore;
+};
+
+TEST_F(ParentWalks, GotoSelectedIDRaisesFromTheTopmostAncestorDown) {
+  book.gotoSelectedID(&tree, 4);
+  EXPECT_EQ(keys, QStringList({"1id", "2id", "3id", "4id"}));
+  // One flag serves all raises of a call.
+  EXPECT_EQ(handledBefore, QList<bool>({false, true, true, true}));
+  keys.clear();
+  book.gotoSelectedID(&tree, 2);
+  EXPECT_EQ(keys, QStringList({"1id", "2id"}));
+  keys.clear();
+  book.gotoSelectedID(&otherTree, 4);
+  book.gotoSelectedID(&tree, 0);
+  EXPECT_TRUE(keys.isEmpty());
+  book.gotoSelectedID(&tree, 99);
+  EXPECT_EQ(keys, QStringList({"99id"}));
+}
+
+TEST_F(ParentWalks, PathNameLeavesTheRootOut) {
+  EXPECT_EQ(book.getPPathName(4), "A/B/X");
+  EXPECT_EQ(book.getPPathName(4, false), "A/B");
+  EXPECT_EQ(book.getPPathName(2, false), "");
+  EXPECT_EQ(book.getPPathName(1), "");
+  EXPECT_EQ(book.getPPathName(99), "");
+}
+
+TEST_F(ParentWalks, IsMyChild) {
+  EXPECT_TRUE(book.isMyChild(2, 2));
+  EXPECT_TRUE(book.isMyChild(2, 4));
+  EXPECT_TRUE(book.isMyChild(1, 4));
+  EXPECT_FALSE(book.isMyChild(4, 2));
+  EXPECT_FALSE(book.isMyChild(3, 99));
+}
+
+// A damaged file: A's parent is B, which lies under A, and a class is its own
+// parent. Every walk, up or down the tree, ends and gives what it gathered.
+TEST_F(ParentWalks, CycleInParentIdsEndsEveryWalk) {
+  setParent(2, 3);
+  addClass(5, 5, "self");
+  EXPECT_FALSE(book.isMyChild(1, 4));
+  EXPECT_FALSE(book.isMyChild(1, 5));
+  EXPECT_TRUE(book.isMyChild(2, 4));
+  EXPECT_EQ(book.getPPathName(4), "A/B/X");
+  EXPECT_EQ(book.lxnameByid(4), "B/A");
+  EXPECT_EQ(book.lxnameByid(5), "self");
+  book.gotoSelectedID(&tree, 4);
+  EXPECT_EQ(keys, QStringList({"2id", "3id", "4id"}));
+  keys.clear();
+  book.gotoSelectedID(&tree, 5);
+  EXPECT_EQ(keys, QStringList({"5id"}));
+
+  EXPECT_EQ(book.listLX(5, 0), "self\r\n        self\r\n");
+  EXPECT_EQ(book.listLX(2, 0).count("\r\n"), 5);  // A; B; B; A X; (A not again)
+  IdArray ids;
+  EXPECT_EQ(book.getAllNRSubID(2, ids), 1);
+  EXPECT_EQ(ids[1], 4);
+}
+
+TEST(WalkGuard, StopsOnARepeatOrAfterMoreStepsThanRows) {
+  store::WalkGuard cycle(10);
+  EXPECT_TRUE(cycle.visit(4));
+  EXPECT_TRUE(cycle.visit(3));
+  EXPECT_FALSE(cycle.visit(4));
+
+  store::WalkGuard bounded(2);
+  EXPECT_TRUE(bounded.visit(1));
+  EXPECT_TRUE(bounded.visit(2));
+  EXPECT_TRUE(bounded.visit(3));  // a missing row's id may follow the last row
+  EXPECT_FALSE(bounded.visit(4));
+}
+
+}  // namespace
