@@ -1,7 +1,5 @@
 // Book type tests and library recognition.
 
-#include <QFileInfo>
-
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_public.h"
 #include "platform/dao/database.h"
@@ -79,10 +77,6 @@ bool clsFilePath::gsIsLiked(const QString& gs, const QString& gstype) const {
 
 namespace {
 
-bool isExistingFile(const QString& fname) {
-  return QFileInfo(fname).isFile();
-}
-
 // The library mark that a table carries, 0 when it has none.
 qint32 libraryMark(const platform::dao::Database& db, const QString& table) {
   bool ok = false;
@@ -104,7 +98,7 @@ bool clsFilePath::dbContainTab(const QString& fname, const QString& tabname) con
 }
 
 bool clsFilePath::isTreeBookDB(const QString& fname) const {
-  if (!isExistingFile(fname)) return false;
+  if (!fileExist(fname)) return false;
   const bool hasTree = dbContainTab(fname, QStringLiteral("tree"));
   const bool hasNr = dbContainTab(fname, QStringLiteral("nr"));
   return hasTree && hasNr;
@@ -124,7 +118,7 @@ bool clsFilePath::isVORNFile(const QString& fname) const {
 }
 
 bool clsFilePath::isDualLXBookDB(const QString& fname) const {
-  if (!isExistingFile(fname)) return false;
+  if (!fileExist(fname)) return false;
   const bool zlx = dbContainTab(fname, QStringLiteral("zlx"));
   const bool lx = dbContainTab(fname, QStringLiteral("lx"));
   const bool articles = dbContainTab(fname, QStringLiteral("分类文章"));

@@ -3,7 +3,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QFileInfo>
 
 #include "foundation/cls_file_path.h"
 #include "platform/ui/prompter.h"
@@ -95,7 +94,7 @@ bool ctreebook::createBookMDB(const QString& dbName, const QString& treetab, con
   try {
     const QString treeName = treetab.isEmpty() ? m_myTabName : treetab;
     const QString nrName = nrtab.isEmpty() ? m_myNRTabName : nrtab;
-    if (QFileInfo::exists(dbName)) {
+    if (m_filePath->fileExist(dbName)) {
       const int answer =
           platform::ui::prompter().msgBox(dbName + QStringLiteral(" exist. Overwrite it?"),
                                           platform::ui::vbYesNo | platform::ui::vbQuestion);
@@ -115,7 +114,7 @@ bool ctreebook::createBookMDB(const QString& dbName, const QString& treetab, con
 }
 
 Database ctreebook::createLibDatabase(const QString& path) {
-  if (QFileInfo::exists(path)) return Database();
+  if (m_filePath->fileExist(path)) return Database();
   try {
     return Database::create(path, platform::dao::kLocaleChineseSimplified);
   } catch (...) {

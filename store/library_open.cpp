@@ -1,7 +1,5 @@
 // Opening and closing a library, and the thin members over its recordsets.
 
-#include <QFileInfo>
-
 #include "foundation/cls_file_path.h"
 #include "platform/error.h"
 #include "store/beep.h"
@@ -14,11 +12,6 @@ using platform::dao::Recordset;
 namespace {
 
 const QString kPrimaryKey = QStringLiteral("primaryKey");
-
-// The file name without folder and extension.
-QString fileTitle(const QString& path) {
-  return QFileInfo(path).completeBaseName();
-}
 
 void closeQuietly(Recordset& rs) {
   try {
@@ -97,7 +90,7 @@ void ctreebook::addRootRowWhenEmpty() {
   if (m_myRS.recordCount() > 0) return;
   m_myRS.addNew();
   m_myRS.setField(QStringLiteral("id"), 1);
-  m_myRS.setField(QStringLiteral("bt"), fileTitle(m_myDBName).left(m_btSize));
+  m_myRS.setField(QStringLiteral("bt"), m_filePath->getFileTitleName(m_myDBName).left(m_btSize));
   m_myRS.setField(QStringLiteral("path"), true);
   m_myRS.setField(QStringLiteral("pid"), 0);
   m_myRS.update();

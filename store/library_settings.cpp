@@ -1,24 +1,19 @@
 #include "store/library_settings.h"
 
-#include <utility>
+#include "foundation/c_inifile.h"
 
 namespace store {
-namespace {
-
-std::function<QString()>& reader() {
-  static std::function<QString()> current;
-  return current;
-}
-
-}  // namespace
 
 QString vornPasswordSetting() {
-  const QString value = reader() ? reader()() : QString();
+  if (!cini) return kDefaultVornPassword;
+  // A reader of its own, so the shared object's current section and key,
+  // which its callers rely on, stay as they are.
+  cInifile reader;
+  reader.setPath(cini->path());
+  reader.setSection(QStringLiteral("systemOptions"));
+  reader.setKey(QStringLiteral("VORNpassword"));
+  const QString value = reader.Value();
   return value.isEmpty() ? kDefaultVornPassword : value;
-}
-
-void setVornPasswordReader(std::function<QString()> r) {
-  reader() = std::move(r);
 }
 
 }  // namespace store

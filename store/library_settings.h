@@ -1,16 +1,15 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace store {
 
 // The text every new table carries in its "VORNpassword" property. It is a
-// setting, not a constant of the program; the program installs the settings
-// reader at start. Without one, or when the setting is empty, the default.
+// setting ("VORNpassword" in "systemOptions" of the program's settings file),
+// not a constant of the program; without a settings object, or when the key
+// is missing or empty, the default.
 inline const QString kDefaultVornPassword = QStringLiteral("zyqhWrmtkebo");
 
 QString vornPasswordSetting();
-void setVornPasswordReader(std::function<QString()> reader);
 
 }  // namespace store

@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "foundation/c_inifile.h"
 #include "platform/dao/database.h"
 #include "store/ctreebook.h"
 #include "store/library_settings.h"
@@ -115,14 +116,21 @@ TEST_F(LibraryFormat, NewLibraryHoldsTreeNrAndNoteWithEveryFieldIndexAndProperty
 }
 
 TEST_F(LibraryFormat, PasswordPropertyComesFromTheSetting) {
-  store::setVornPasswordReader([] { return QStringLiteral("fromSettings"); });
+  const QString ini =
+      writeFile("VORNManager.INI", "[systemOptions]\r\nVORNpassword=fromSettings\r\n");
+  const QString emptyIni = writeFile("empty.INI", "[systemOptions]\r\nVORNpassword=\r\n");
+  std::unique_ptr<cInifile> saved = std::move(cini);
+  cini = std::make_unique<cInifile>();
+  cini->setPath(ini);
+  cini->setSection("someSection");
   ASSERT_TRUE(book.createBookMDB(path("A.ebl")));
-  store::setVornPasswordReader([] { return QString(); });
+  EXPECT_EQ(cini->section(), "someSection");
+  cini->setPath(emptyIni);
   ASSERT_TRUE(book.createBookMDB(path("B.ebl")));
-  store::setVornPasswordReader(nullptr);
+  cini = std::move(saved);
   EXPECT_EQ(Database::open(path("A.ebl")).property("nr", "VORNpassword").toString(),
             "fromSettings");
-  EXPECT_EQ(Database::open(path("B.ebl")).property("nr", "VORNpassword").toString(),
+  EXPECT_EQ(Database::open(path("B.ebl")).property("tree", "VORNpassword").toString(),
             store::kDefaultVornPassword);
 }
 

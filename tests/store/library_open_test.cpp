@@ -56,7 +56,7 @@ TEST_F(LibraryOpen, FirstOpeningAddsTablesAndTheRootRowOnce) {
 }
 
 TEST_F(LibraryOpen, RootTitleIsCutToTheTitleWidth) {
-  const QString longName = QString(80, 'a') + ".b";
+  const QString longName = QString(40, 'a') + " " + QString(40, 'b');
   const QString lib = newLibrary(longName + ".ebl");
   ASSERT_TRUE(book.openDB(lib));
   EXPECT_EQ(book.BTByID(1), longName.left(70));

@@ -38,6 +38,16 @@ TEST_F(Lookups, RowFieldsOfAnExistingRow) {
   EXPECT_NE(book.dateByid(2), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
 }
 
+TEST_F(Lookups, RowsFilledByHandReadTheSameAfterReopening) {
+  book.closeDB();
+  ASSERT_TRUE(book.openDB(lib));
+  EXPECT_EQ(book.myRS().recordCount(), 6);
+  EXPECT_EQ(book.BTByID(1), "Books");
+  EXPECT_EQ(book.getPPathName(5), "A/S/b");
+  EXPECT_EQ(book.gsByid(5), "jpg");
+  EXPECT_EQ(book.sizeByid(3), 120);
+}
+
 // Every lookup answers its "missing" value for an absent row, and the same on
 // a store with no library open.
 TEST_F(Lookups, MissingRowAndClosedStoreGiveTheMissingValues) {
