@@ -1,5 +1,7 @@
 // Book type tests and library recognition.
 
+#include <QFile>
+
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_public.h"
 #include "platform/dao/database.h"
@@ -77,6 +79,24 @@ bool clsFilePath::gsIsLiked(const QString& gs, const QString& gstype) const {
 
 namespace {
 
+// Recognition must leave the file as it was. A database already in the
+// shared (WAL) journal mode, as every library is, opens shared: its last
+// connection to close removes the journal files again. Any other database
+// opens read-only, so its journal mode is not changed.
+bool isInWalMode(const QString& fname) {
+  QFile file(fname);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray header = file.read(20);
+  return header.size() == 20 && header.startsWith("SQLite format 3") && header.at(18) == 2 &&
+         header.at(19) == 2;
+}
+
+platform::dao::Database openForReading(const QString& fname) {
+  platform::dao::OpenOptions options;
+  options.readOnly = !isInWalMode(fname);
+  return platform::dao::Database::open(fname, options);
+}
+
 // The library mark that a table carries, 0 when it has none.
 qint32 libraryMark(const platform::dao::Database& db, const QString& table) {
   bool ok = false;
@@ -88,7 +108,7 @@ qint32 libraryMark(const platform::dao::Database& db, const QString& table) {
 
 bool clsFilePath::dbContainTab(const QString& fname, const QString& tabname) const {
   try {
-    platform::dao::Database db = platform::dao::Database::open(fname);
+    platform::dao::Database db = openForReading(fname);
     const bool found = db.tableExists(tabname);
     db.close();
     return found;
@@ -107,7 +127,7 @@ bool clsFilePath::isTreeBookDB(const QString& fname) const {
 bool clsFilePath::isVORNFile(const QString& fname) const {
   if (!isTreeBookDB(fname)) return false;
   try {
-    platform::dao::Database db = platform::dao::Database::open(fname);
+    platform::dao::Database db = openForReading(fname);
     const bool marked = libraryMark(db, QStringLiteral("tree")) == 2018 &&
                         libraryMark(db, QStringLiteral("nr")) == 3018;
     db.close();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "foundation/cls_file_path.h"
@@ -75,6 +76,19 @@ TEST_F(Recognition, TableTestAndFullTestOnEveryKindOfFile) {
     }
   }
   EXPECT_FALSE(QFileInfo::exists(path("missing.ebl")));
+  EXPECT_TRUE(QDir(dir()).entryList({"*-wal", "*-shm", "*-journal"}, QDir::Files).isEmpty());
+}
+
+TEST_F(Recognition, ADatabaseThatIsNoLibraryKeepsItsJournalMode) {
+  const QString file = makeDatabase("rollback.db", {"tree", "nr"});
+  {
+    Database db = Database::open(file);
+    db.execute("PRAGMA journal_mode=DELETE");
+  }
+  const QByteArray before = readFile(file);
+  EXPECT_FALSE(fp.isVORNFile(file));
+  EXPECT_EQ(readFile(file), before);
+  EXPECT_EQ(QDir(dir()).entryList(QDir::Files).filter("rollback"), QStringList({"rollback.db"}));
 }
 
 TEST_F(Recognition, DbContainTabFindsTablesByNameWithoutCase) {
