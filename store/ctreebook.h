@@ -117,7 +117,6 @@ class ctreebook {
   qint32 attrByid(qint32 id);
   bool bookISAMedia(qint32 id);
   static QString KeyById(qint32 id);
-  QString lxnameByid(qint32 id);
   bool isTestPaperLibrary();
   bool isDictionaryLibrary();
   bool setLibraryType(qint32 tp);
@@ -129,6 +128,8 @@ class ctreebook {
   // ---------------------------------------------------------------------
   // Parent walks                                       (parent_walks.cpp)
   // ---------------------------------------------------------------------
+  // The titles above the row, nearest parent first, ending with the root's.
+  QString lxnameByid(qint32 id);
   QString getPPathName(qint32 id, bool includeme = true);
   bool isMyChild(qint32 myid, qint32 desid);
   // Raises `changeSelectID` for `id` and each of its ancestors, topmost first.
@@ -256,5 +257,4 @@ class ctreebook {
   // Key of this store's entry in the registry of open library files.
   QString m_openKey;
   qint32 m_ihwnd = 0;
-  qint32 m_useImgSize = 16;
 };
