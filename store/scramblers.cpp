@@ -4,9 +4,9 @@
 // library file format: content written with them can only be read with them.
 // Never change them (a test holds a stored byte image of every mode).
 
-#include <QFile>
 #include <algorithm>
 
+#include "foundation/cls_file_path.h"
 #include "store/ctreebook.h"
 
 namespace {
@@ -154,8 +154,7 @@ bool ctreebook::setEncodeType(qint32 en) {
 }
 
 qint32 ctreebook::loadDecodedFile(const QString& fname, QByteArray& nr) {
-  QFile file(fname);
-  nr = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  if (m_filePath->loadBinFile(fname, nr) <= 0) nr.clear();
   const auto n = static_cast<qint32>(nr.size());
   decodeNr(nr, n);
   return n;
