@@ -194,3 +194,24 @@ TEST_F(DaoLibrary, AddedFieldGivesExistingRowsItsDefault) {
     EXPECT_EQ(e.kind(), platform::ErrorKind::Duplicate);
   }
 }
+
+TEST_F(DaoLibrary, NamesWithQuotesAndBlanksStayNames) {
+  Database db = makeLibrary();
+  const QString odd = QStringLiteral("x\"]; DROP TABLE tree; --");
+  db.createTable(TableDef{odd,
+                          {longField("id"), textField("a \"b\"", 5)},
+                          {Index{.name = "by \"a\"", .fields = "+a \"b\""}},
+                          {{"p'q", DataType::Text, QStringLiteral("v")}}});
+  Recordset rs = db.openRecordset(odd);
+  rs.setIndex("by \"a\"");
+  rs.addNew();
+  rs.setField("a \"b\"", QStringLiteral("it's"));
+  rs.update();
+  rs.seek("=", QStringLiteral("IT'S"));
+  EXPECT_FALSE(rs.noMatch());
+  EXPECT_EQ(db.property(odd, "p'q").toString(), "v");
+  db.execute(QStringLiteral("DELETE FROM \"x\"\"]; DROP TABLE tree; --\" WHERE id = ?"), {0});
+  EXPECT_EQ(db.recordsAffected(), 1);
+  db.deleteTable(odd);
+  EXPECT_EQ(names(db.tableDefs()), QStringList({"tree", "nr", "note", "bookmark", "file"}));
+}
