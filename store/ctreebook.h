@@ -199,11 +199,6 @@ class ctreebook {
   void openFurtherTables();
   void closeMainTables();
 
-  // Media-protect queue (media_queue.cpp)
-  void queueMediaProtect(qint32 id);
-  void protectQueuedMedia();
-  bool reprotectMediaFile(qint32 id);
-
   // Lookups (lookups.cpp): seek a row by id on "primaryKey"; false when the
   // store is closed or the row is missing.
   bool seekTree(qint32 id);
@@ -257,4 +252,25 @@ class ctreebook {
   // Key of this store's entry in the registry of open library files.
   QString m_openKey;
   qint32 m_ihwnd = 0;
+  /* ---------------------------------------------------------------------
+   * Media books and the media-protect queue (media_books.cpp, media_queue.cpp)
+   *
+   * A media book keeps its file on disk and only the file's head (its first
+   * 4,096 bytes, fewer for a shorter file) in the library; the head on disk
+   * is overwritten with random bytes. Showing the book writes the head back
+   * for as long as it is shown. Only regular files are ever written, never
+   * through a symbolic link, and never longer than they are.
+   * --------------------------------------------------------------------- */
+ public:
+  // Writes the file row of book `id`: 1 when written, else 0.
+  qint32 saveAMediaFileName(qint32 id, const QString& bt, const QString& fname);
+  // Overwrites the head of the book's file with random bytes.
+  bool encodeAmediaFile(qint32 id);
+
+ private:
+  QString mediaFileByid(qint32 id);
+  bool mediaLengthMatches(qint32 id, qint64 length);
+  void queueMediaProtect(qint32 id);
+  void protectQueuedMedia();
+  /* End of media books and the media-protect queue */
 };

@@ -7,15 +7,16 @@ void ctreebook::queueMediaProtect(qint32 id) {
   m_mediaQueue.push_back(id);
 }
 
+// The queue is taken whole before the walk, so a failure at one file neither
+// keeps the others from being protected nor leaves any id queued.
 void ctreebook::protectQueuedMedia() {
   const std::vector<qint32> queued = std::move(m_mediaQueue);
   m_mediaQueue.clear();
-  for (qint32 id : queued) reprotectMediaFile(id);
-}
-
-// Overwriting a media file's head belongs with the media books, which are not
-// in the store yet; nothing can be queued before they are, so there is nothing
-// to protect.
-bool ctreebook::reprotectMediaFile(qint32) {
-  return false;
+  for (qint32 id : queued) {
+    if (id == 0) continue;
+    try {
+      encodeAmediaFile(id);
+    } catch (...) {
+    }
+  }
 }
