@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -180,6 +182,55 @@ class ctreebook {
   qint32 getLXSubID(qint32 pid, IdArray& dir_id);
   qint32 getAllSubID(qint32 pid, IdArray& dir_id, IdArray& file_id, qint32& dn, qint32& fn);
 
+  // ---------------------------------------------------------------------
+  // Passwords, notes, links, pinyin codes and bookmarks
+  //                      (passwords.cpp, notes_links.cpp, bookmarks.cpp)
+  // ---------------------------------------------------------------------
+  // Class passwords. Bit `attrPasswd` of a class marks a password; the
+  // class's content row holds a salted verifier of it, never the password.
+  // Id 0 stands for the root (1) and is written back where taken by reference.
+  // getPasswd answers "ok" when nothing has to be asked (no bit, or accepted
+  // on this store and not forced), otherwise an empty text: ask the user,
+  // check with verifyPasswd, and on a match call setPasswdCheckOK.
+  QString getPasswd(qint32& id, bool forceGet = false);
+  // True when `typed` (not empty) is the password of class `id`; a class
+  // with the bit but no verifier accepts nothing.
+  bool verifyPasswd(qint32 id, const QString& typed);
+  // The old-password check of the change dialog: a class without a password,
+  // or with the bit but no verifier, has the empty text as its password.
+  bool verifyOldPasswd(qint32 id, const QString& typed);
+  void setPasswdCheckOK(qint32 id);
+  // Sets the password of class `id` (the root without an id); "ok" removes
+  // it and erases its verifier. False for a book or a missing row.
+  bool putPasswd(const QString& pwd, qint32& id);
+  bool putPasswd(const QString& pwd);
+  // Clears every password bit and erases every verifier.
+  bool unpasswordedAllPath();
+  // True when `id` or one of its ancestors carries the password bit and that
+  // class's password was not accepted on this store. Whatever shows,
+  // searches, exports, copies or changes rows under a class asks this first.
+  bool isLocked(qint32 id);
+
+  // Note rows: text note, file note with its format, three links to other
+  // books and a pinyin code; a write creates the row when it is missing.
+  bool insertNode1(qint32 id, const QByteArray& note1, const QString& gs);
+  bool insertNode2(qint32 id, const QString& note2);
+  bool insertPYCode(qint32 id, const QString& pycode);
+  bool insertBookLink(qint32 id, qint32 linkid, qint16 idIndex);
+  qint32 getBookLink(qint32 id, qint16 idIndex);
+  QString getNode2(qint32 id);
+  qint32 getNode1(qint32 id, QByteArray& b, QString& gs);
+  // A content row drawn at random (of format `gs` when given, at most 300
+  // draws); never one under a locked class. 0 when none was found.
+  qint32 randomIdx(const QString& gs = QString());
+
+  // Bookmarks: named reading positions, names unique without regard to case.
+  bool addBookmark(qint32 bid, qint32 pos, const QString& bname, bool updateit = false);
+  bool renameBookmark(const QString& oldbname, const QString& newbname);
+  bool delBookmark(const QString& bname);
+  qint32 IDByBookmark(const QString& bname);
+  qint32 posByBookmark(const QString& bname);
+
  private:
   // Library file format (library_format.cpp)
   platform::dao::Database createLibDatabase(const QString& path);
@@ -219,6 +270,22 @@ class ctreebook {
                          qint32* secondCount, const QString& gs);
   bool formatMatches(const QString& format, const QString& gs) const;
   void collectBooksBelow(qint32 pid, IdArray& fid, const QString& gs, QSet<qint32>& visited);
+
+  // Passwords, notes, links, pinyin codes and bookmarks (passwords.cpp,
+  // notes_links.cpp, bookmarks.cpp)
+  bool isPasswdChecked(qint32 id);
+  std::optional<QByteArray> classVerifier(qint32 id);
+  void writeVerifier(qint32 id, const QByteArray& verifier);
+  void writePasswdBit(qint32 id, bool set);
+  void removeClassPasswd(qint32 id);
+  void inOneTransaction(const std::function<void()>& change);
+  QList<qint32> classesHoldingPasswd();
+  void useSecureDelete();
+  void flushJournal();
+  bool writeNoteRow(qint32 id, const std::function<void(platform::dao::Recordset&)>& setFields);
+  bool seekNoteRow(qint32 id);
+  qint32 drawContentRow();
+  bool seekBookmark(const QString& bname);
 
   // ---------------------------------------------------------------------
   // State

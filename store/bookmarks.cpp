@@ -1,0 +1,96 @@
+// Named reading positions. Names are found on the unique index
+// "bookmarkName", whose comparison ignores letter case, so two names that
+// differ only in case name one bookmark.
+
+#include "store/ctreebook.h"
+
+using platform::dao::Recordset;
+
+namespace {
+
+const QString kNameIndex = QStringLiteral("bookmarkName");
+const QString kName = QStringLiteral("bookmarkName");
+const QString kBookId = QStringLiteral("bookID");
+const QString kBookPos = QStringLiteral("bookPos");
+constexpr qint32 kNameWidth = 20;
+
+void cancelPending(Recordset& rs) {
+  try {
+    rs.cancelUpdate();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+// The bookmark named `bname` becomes current; false when there is none or no
+// bookmark table.
+bool ctreebook::seekBookmark(const QString& bname) {
+  if (!m_open || !bookmarkOK) return false;
+  if (m_bookmarkRS.index().compare(kNameIndex, Qt::CaseInsensitive) != 0)
+    m_bookmarkRS.setIndex(kNameIndex);
+  m_bookmarkRS.seek(QStringLiteral("="), bname);
+  return !m_bookmarkRS.noMatch();
+}
+
+// The lookup uses the name as given; only a new bookmark's name is cut, so a
+// long name that was cut once is not found again and its second add fails on
+// the unique index.
+bool ctreebook::addBookmark(qint32 bid, qint32 pos, const QString& bname, bool updateit) {
+  try {
+    if (!m_open || !bookmarkOK) return false;
+    if (seekBookmark(bname)) {
+      if (!updateit) return false;
+      m_bookmarkRS.edit();
+    } else {
+      m_bookmarkRS.addNew();
+      m_bookmarkRS.setField(kName, bname.left(kNameWidth));
+    }
+    m_bookmarkRS.setField(kBookId, bid);
+    m_bookmarkRS.setField(kBookPos, pos);
+    m_bookmarkRS.update();
+    return true;
+  } catch (...) {
+    cancelPending(m_bookmarkRS);
+    return false;
+  }
+}
+
+bool ctreebook::renameBookmark(const QString& oldbname, const QString& newbname) {
+  try {
+    if (!seekBookmark(oldbname)) return false;
+    m_bookmarkRS.edit();
+    m_bookmarkRS.setField(kName, newbname);
+    m_bookmarkRS.update();
+    return true;
+  } catch (...) {
+    cancelPending(m_bookmarkRS);
+    return false;
+  }
+}
+
+bool ctreebook::delBookmark(const QString& bname) {
+  try {
+    if (!seekBookmark(bname)) return false;
+    m_bookmarkRS.deleteRow();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+qint32 ctreebook::IDByBookmark(const QString& bname) {
+  try {
+    return seekBookmark(bname) ? m_bookmarkRS.field(kBookId).toInt() : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+qint32 ctreebook::posByBookmark(const QString& bname) {
+  try {
+    return seekBookmark(bname) ? m_bookmarkRS.field(kBookPos).toInt() : 0;
+  } catch (...) {
+    return 0;
+  }
+}

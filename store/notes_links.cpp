@@ -1,0 +1,146 @@
+// Note rows (text note, file note, three links, pinyin code) and the random
+// pick of a book.
+
+#include "platform/ui/random.h"
+#include "store/ctreebook.h"
+
+using platform::dao::Recordset;
+
+namespace {
+
+const QString kPrimaryKey = QStringLiteral("primaryKey");
+constexpr qint32 kPycodeWidth = 10;
+// A pick by format gives up after this many drawn rows.
+constexpr int kMaxFormatDraws = 300;
+
+bool seekNote(Recordset& rs, qint32 id) {
+  if (rs.index().compare(kPrimaryKey, Qt::CaseInsensitive) != 0) rs.setIndex(kPrimaryKey);
+  rs.seek(QStringLiteral("="), id);
+  return !rs.noMatch();
+}
+
+QString linkField(qint32 idIndex) {
+  return QStringLiteral("link%1").arg(idIndex);
+}
+
+bool isLinkIndex(qint32 idIndex) {
+  return idIndex >= 1 && idIndex <= 3;
+}
+
+}  // namespace
+
+// The frame of every note write: the row of `id`, or a new one, gets the
+// fields `setFields` sets and is stored; any failure stores nothing.
+bool ctreebook::writeNoteRow(qint32 id, const std::function<void(Recordset&)>& setFields) {
+  if (!m_open || !noteOK) return false;
+  try {
+    if (seekNote(m_noteRS, id)) {
+      m_noteRS.edit();
+    } else {
+      m_noteRS.addNew();
+      m_noteRS.setField(QStringLiteral("id"), id);
+    }
+    setFields(m_noteRS);
+    m_noteRS.update();
+    return true;
+  } catch (...) {
+    try {
+      m_noteRS.cancelUpdate();
+    } catch (...) {
+    }
+    return false;
+  }
+}
+
+// The note row of `id` when there is one; any failure reads as none.
+bool ctreebook::seekNoteRow(qint32 id) {
+  if (!m_open || !noteOK) return false;
+  try {
+    return seekNote(m_noteRS, id);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::insertNode1(qint32 id, const QByteArray& note1, const QString& gs) {
+  return writeNoteRow(id, [&](Recordset& rs) {
+    rs.setField(QStringLiteral("gs"), gs);
+    rs.setField(QStringLiteral("Note1"), note1);
+  });
+}
+
+bool ctreebook::insertNode2(qint32 id, const QString& note2) {
+  return writeNoteRow(id, [&](Recordset& rs) { rs.setField(QStringLiteral("Note2"), note2); });
+}
+
+bool ctreebook::insertPYCode(qint32 id, const QString& pycode) {
+  return writeNoteRow(id, [&](Recordset& rs) {
+    rs.setField(QStringLiteral("pycode"), pycode.toLower().left(kPycodeWidth));
+  });
+}
+
+bool ctreebook::insertBookLink(qint32 id, qint32 linkid, qint16 idIndex) {
+  if (!isLinkIndex(idIndex)) return false;
+  return writeNoteRow(id, [&](Recordset& rs) { rs.setField(linkField(idIndex), linkid); });
+}
+
+qint32 ctreebook::getBookLink(qint32 id, qint16 idIndex) {
+  if (!isLinkIndex(idIndex) || !seekNoteRow(id)) return 0;
+  try {
+    return m_noteRS.field(linkField(idIndex)).toInt();
+  } catch (...) {
+    return 0;
+  }
+}
+
+QString ctreebook::getNode2(qint32 id) {
+  if (!seekNoteRow(id)) return QString();
+  try {
+    return m_noteRS.field(QStringLiteral("Note2")).toString();
+  } catch (...) {
+    return QString();
+  }
+}
+
+qint32 ctreebook::getNode1(qint32 id, QByteArray& b, QString& gs) {
+  if (!seekNoteRow(id)) return 0;
+  try {
+    gs = m_noteRS.field(QStringLiteral("gs")).toString();
+    const QByteArray note1 = m_noteRS.field(QStringLiteral("Note1")).toByteArray();
+    if (note1.isEmpty()) return 0;
+    b = note1;
+    return static_cast<qint32>(note1.size());
+  } catch (...) {
+    return 0;
+  }
+}
+
+// Each draw counts from the first content row as it is now, so deleting the
+// row that was first when the library was opened costs nothing. Books under a
+// locked class are never picked: such a draw counts as a miss.
+qint32 ctreebook::randomIdx(const QString& gs) {
+  if (!m_open) return 0;
+  try {
+    for (int draws = 1; draws <= kMaxFormatDraws; ++draws) {
+      const qint32 id = drawContentRow();
+      if (id == 0) return 0;
+      if (isLocked(id)) continue;
+      if (gs.isEmpty()) return id;
+      if (seekNr(id) && m_nrRS.field(QStringLiteral("gs")).toString() == gs) return id;
+    }
+  } catch (...) {
+  }
+  return 0;
+}
+
+// The id of a content row drawn uniformly; 0 when the table is empty.
+qint32 ctreebook::drawContentRow() {
+  if (m_nrRS.index().compare(kPrimaryKey, Qt::CaseInsensitive) != 0) m_nrRS.setIndex(kPrimaryKey);
+  const int rows = m_nrRS.recordCount();
+  if (rows <= 0) return 0;
+  const auto position = static_cast<int>(platform::ui::Random::next() * rows);
+  m_nrRS.moveFirst();
+  m_nrRS.move(position);
+  if (m_nrRS.eof()) return 0;
+  return m_nrRS.field(QStringLiteral("id")).toInt();
+}

@@ -1,0 +1,218 @@
+// Class and library passwords. A class's content row holds a salted verifier
+// of its password (store/passwd_verifier.h), never the password or anything
+// that gives it back: the prompts check what the user typed with
+// verifyPasswd, the change dialog with verifyOldPasswd. Removing a password
+// deletes its row with SQLite's secure delete on, so nothing of it stays in
+// the file.
+
+#include <optional>
+
+#include "store/ctreebook.h"
+#include "store/passwd_verifier.h"
+#include "store/walk_guard.h"
+
+using store::PasswdVerifier;
+
+namespace {
+
+const QString kOk = QStringLiteral("ok");
+const QString kPrimaryKey = QStringLiteral("primaryKey");
+
+}  // namespace
+
+QString ctreebook::getPasswd(qint32& id, bool forceGet) {
+  if (id == 0) id = 1;
+  try {
+    if ((attrByid(id) & attrPasswd) == 0) return kOk;
+    if (!forceGet && isPasswdChecked(id)) return kOk;
+  } catch (...) {
+  }
+  return QString();
+}
+
+bool ctreebook::verifyPasswd(qint32 id, const QString& typed) {
+  if (id == 0) id = 1;
+  try {
+    if (typed.isEmpty() || (attrByid(id) & attrPasswd) == 0) return false;
+    const auto verifier = classVerifier(id);
+    return verifier && PasswdVerifier::matches(*verifier, typed);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::verifyOldPasswd(qint32 id, const QString& typed) {
+  if (id == 0) id = 1;
+  try {
+    if (!pathByid(id)) return false;
+    // Without the bit, or with the bit but no verifier to check against, the
+    // class's password is the empty text: the user leaves the old box empty.
+    if ((attrByid(id) & attrPasswd) == 0) return typed.isEmpty();
+    const auto verifier = classVerifier(id);
+    if (!verifier) return typed.isEmpty();
+    return PasswdVerifier::matches(*verifier, typed);
+  } catch (...) {
+    return false;
+  }
+}
+
+void ctreebook::setPasswdCheckOK(qint32 id) {
+  if (passwdOKList) passwdOKList->insert(KeyById(id));
+}
+
+bool ctreebook::isPasswdChecked(qint32 id) {
+  return passwdOKList && passwdOKList->contains(KeyById(id));
+}
+
+bool ctreebook::putPasswd(const QString& pwd) {
+  qint32 root = 0;
+  return putPasswd(pwd, root);
+}
+
+bool ctreebook::putPasswd(const QString& pwd, qint32& id) {
+  if (id == 0) id = 1;
+  try {
+    if (!pathByid(id)) return false;
+    if (pwd == kOk) {
+      removeClassPasswd(id);
+    } else {
+      // Derived before the transaction: it takes a noticeable moment and
+      // needs no lock on the file.
+      const QByteArray verifier = PasswdVerifier::make(pwd);
+      useSecureDelete();
+      inOneTransaction([&] {
+        writeVerifier(id, verifier);
+        writePasswdBit(id, true);
+      });
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::unpasswordedAllPath() {
+  try {
+    if (!m_open) return false;
+    for (const qint32 id : classesHoldingPasswd()) removeClassPasswd(id);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::isLocked(qint32 id) {
+  try {
+    if (!m_open) return false;
+    store::WalkGuard guard(treeRowCount());
+    for (qint32 current = id; current > 0 && guard.visit(current);) {
+      if (!seekTree(current)) return false;
+      const qint32 attr = m_myRS.field(QStringLiteral("attr")).toInt();
+      if ((attr & attrPasswd) != 0 && !isPasswdChecked(current)) return true;
+      current = m_myRS.field(QStringLiteral("pid")).toInt();
+    }
+    return false;
+  } catch (...) {
+    // A guard that cannot read the tree keeps what lies under it hidden.
+    return true;
+  }
+}
+
+std::optional<QByteArray> ctreebook::classVerifier(qint32 id) {
+  if (!seekNr(id)) return std::nullopt;
+  const QByteArray stored = m_nrRS.field(QStringLiteral("nr")).toByteArray();
+  if (!PasswdVerifier::isWellFormed(stored)) return std::nullopt;
+  return stored;
+}
+
+void ctreebook::writeVerifier(qint32 id, const QByteArray& verifier) {
+  if (seekNr(id)) {
+    m_nrRS.edit();
+  } else {
+    m_nrRS.addNew();
+    m_nrRS.setField(QStringLiteral("id"), id);
+  }
+  m_nrRS.setField(QStringLiteral("nr"), verifier);
+  m_nrRS.update();
+}
+
+void ctreebook::writePasswdBit(qint32 id, bool set) {
+  if (!seekTree(id)) return;
+  const qint32 attr = m_myRS.field(QStringLiteral("attr")).toInt();
+  const qint32 changed = set ? (attr | attrPasswd) : (attr & ~attrPasswd);
+  if (changed == attr) return;
+  m_myRS.edit();
+  m_myRS.setField(QStringLiteral("attr"), changed);
+  m_myRS.update();
+}
+
+// Clears the bit of row `id` and, for a class, deletes its content row, which
+// serves only the password; a book (a damaged row with the bit) keeps its
+// content.
+void ctreebook::removeClassPasswd(qint32 id) {
+  useSecureDelete();
+  inOneTransaction([&] {
+    writePasswdBit(id, false);
+    if (pathByid(id) && seekNr(id)) m_nrRS.deleteRow();
+  });
+  flushJournal();
+}
+
+// The bit and the verifier change together: a failure leaves neither.
+void ctreebook::inOneTransaction(const std::function<void()>& change) {
+  m_myDB.beginTrans();
+  try {
+    change();
+    m_myDB.commitTrans();
+  } catch (...) {
+    for (auto* rs : {&m_myRS, &m_nrRS}) {
+      try {
+        if (rs->editMode() != platform::dao::EditMode::None) rs->cancelUpdate();
+      } catch (...) {
+      }
+    }
+    try {
+      m_myDB.rollback();
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+// Every row that carries the bit, and every class that still has a content
+// row (a verifier left behind by an older file), in id order.
+QList<qint32> ctreebook::classesHoldingPasswd() {
+  QSet<qint32> ids;
+  platform::dao::Recordset tree = m_myRS;
+  tree.setIndex(kPrimaryKey);
+  for (tree.moveFirst(); !tree.eof(); tree.moveNext()) {
+    if ((tree.field(QStringLiteral("attr")).toInt() & attrPasswd) != 0)
+      ids.insert(tree.field(QStringLiteral("id")).toInt());
+  }
+  QList<qint32> withRows;
+  platform::dao::Recordset content = m_nrRS;
+  content.setIndex(kPrimaryKey);
+  for (content.moveFirst(); !content.eof(); content.moveNext())
+    withRows.append(content.field(QStringLiteral("id")).toInt());
+  for (const qint32 id : withRows)
+    if (pathByid(id)) ids.insert(id);
+  QList<qint32> sorted(ids.begin(), ids.end());
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+
+// Deleted and overwritten rows are zeroed in the file instead of lingering in
+// free space, where a verifier could still be read.
+void ctreebook::useSecureDelete() {
+  m_myDB.execute(QStringLiteral("PRAGMA secure_delete=ON"));
+}
+
+// Copies the change into the library file and empties the write-ahead log,
+// which still holds the pages as they were. Another program reading the file
+// at that moment keeps the log; it is emptied when the file is last closed.
+void ctreebook::flushJournal() {
+  try {
+    m_myDB.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+  } catch (...) {
+  }
+}

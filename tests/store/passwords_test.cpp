@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "store/passwd_verifier.h"
+#include "tests/store/library_fixture.h"
+
+namespace {
+
+using storetest::LibraryTest;
+
+// Root 1 > class 2 ("Poems") > class 4 ("Old") > book 5; class 2 > book 3;
+// root > class 6 ("Letters") > book 7.
+class PasswordsTest : public LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    addClass(2, 1, "Poems");
+    addBook(3, 2, "Spring");
+    addClass(4, 2, "Old");
+    addBook(5, 4, "Autumn");
+    addClass(6, 1, "Letters");
+    addBook(7, 6, "Home");
+  }
+
+  QString passwdOf(qint32 id, bool forceGet = false) { return book.getPasswd(id, forceGet); }
+
+  bool hasContentRow(qint32 id) {
+    auto rs = book.nrRS();
+    rs.setIndex("primaryKey");
+    rs.seek("=", id);
+    return !rs.noMatch();
+  }
+
+  QByteArray storedBytes(qint32 id) {
+    auto rs = book.nrRS();
+    rs.setIndex("primaryKey");
+    rs.seek("=", id);
+    return rs.noMatch() ? QByteArray() : rs.field("nr").toByteArray();
+  }
+
+  // Every byte the library keeps on disk, its log included, once the store
+  // has let go of it.
+  QByteArray libraryFileBytes() {
+    book.closeDB();
+    QByteArray bytes;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-journal")})
+      bytes += readFile(lib + suffix);
+    return bytes;
+  }
+
+  void setBit(qint32 id) {
+    auto rs = book.myRS();
+    rs.setIndex("primaryKey");
+    rs.seek("=", id);
+    rs.edit();
+    rs.setField("attr", rs.field("attr").toInt() | ctreebook::attrPasswd);
+    rs.update();
+  }
+};
+
+TEST_F(PasswordsTest, AClassWithoutPasswordNeedsNothing) {
+  EXPECT_EQ(passwdOf(2), "ok");
+  EXPECT_EQ(passwdOf(2, true), "ok");
+  EXPECT_FALSE(book.verifyPasswd(2, "anything"));
+  EXPECT_TRUE(book.verifyOldPasswd(2, ""));
+  EXPECT_FALSE(book.verifyOldPasswd(2, "anything"));
+  EXPECT_FALSE(book.isLocked(2));
+}
+
+TEST_F(PasswordsTest, APasswordIsAskedVerifiedAndRememberedUntilTheLibraryCloses) {
+  qint32 id = 2;
+  ASSERT_TRUE(book.putPasswd("Lotus", id));
+  EXPECT_EQ(book.attrByid(2) & ctreebook::attrPasswd, ctreebook::attrPasswd);
+  EXPECT_EQ(passwdOf(2), "") << "must be asked, and the password is never handed back";
+  EXPECT_EQ(passwdOf(2, true), "");
+
+  for (const char* wrong : {"lotus", "LOTUS", " Lotus", "Lotus ", "Lotu", ""})
+    EXPECT_FALSE(book.verifyPasswd(2, wrong)) << wrong;
+  EXPECT_TRUE(book.verifyPasswd(2, "Lotus"));
+  EXPECT_TRUE(book.verifyOldPasswd(2, "Lotus"));
+  EXPECT_FALSE(book.verifyOldPasswd(2, ""));
+
+  book.setPasswdCheckOK(2);
+  EXPECT_EQ(passwdOf(2), "ok");
+  EXPECT_EQ(passwdOf(2, true), "") << "forcing still asks";
+
+  book.closeDB();
+  ASSERT_TRUE(book.openDB(lib));
+  EXPECT_EQ(passwdOf(2), "") << "reopening forgets what was accepted";
+  EXPECT_TRUE(book.verifyPasswd(2, "Lotus")) << "the password survives in the file";
+}
+
+TEST_F(PasswordsTest, IdZeroStandsForTheRoot) {
+  ASSERT_TRUE(book.putPasswd("library"));
+  EXPECT_NE(book.attrByid(1) & ctreebook::attrPasswd, 0);
+  qint32 id = 0;
+  EXPECT_EQ(book.getPasswd(id), "");
+  EXPECT_EQ(id, 1);
+  EXPECT_TRUE(book.verifyPasswd(0, "library"));
+
+  id = 0;
+  EXPECT_TRUE(book.putPasswd("ok", id));
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(passwdOf(1), "ok");
+}
+
+TEST_F(PasswordsTest, RemovingAPasswordClearsTheBitAndErasesTheVerifier) {
+  qint32 id = 2;
+  ASSERT_TRUE(book.putPasswd("first", id));
+  ASSERT_TRUE(hasContentRow(2));
+  EXPECT_TRUE(book.putPasswd("ok", id));
+  EXPECT_EQ(book.attrByid(2) & ctreebook::attrPasswd, 0);
+  EXPECT_EQ(passwdOf(2, true), "ok");
+  EXPECT_FALSE(hasContentRow(2));
+
+  ASSERT_TRUE(book.putPasswd("second", id));
+  EXPECT_FALSE(book.verifyPasswd(2, "first"));
+  EXPECT_TRUE(book.verifyPasswd(2, "second"));
+  ASSERT_TRUE(book.putPasswd("third", id)) << "a new password replaces the old one";
+  EXPECT_FALSE(book.verifyPasswd(2, "second"));
+  EXPECT_TRUE(book.verifyPasswd(2, "third"));
+}
+
+TEST_F(PasswordsTest, BooksAndMissingRowsTakeNoPassword) {
+  for (qint32 id : {3, 99}) {
+    qint32 target = id;
+    EXPECT_FALSE(book.putPasswd("secret", target)) << id;
+    EXPECT_FALSE(book.putPasswd("ok", target)) << id;
+    EXPECT_EQ(book.attrByid(id) & ctreebook::attrPasswd, 0) << id;
+    EXPECT_EQ(passwdOf(id), "ok") << id;
+  }
+  EXPECT_EQ(storedBytes(3), QByteArray("x")) << "the book's content is untouched";
+  EXPECT_FALSE(hasContentRow(99));
+}
+
+TEST_F(PasswordsTest, SettingOrRemovingDoesNotChangeWhatWasAccepted) {
+  qint32 id = 2;
+  ASSERT_TRUE(book.putPasswd("old", id));
+  book.setPasswdCheckOK(2);
+  ASSERT_TRUE(book.putPasswd("new", id));
+  EXPECT_EQ(passwdOf(2), "ok");
+  EXPECT_FALSE(book.isLocked(3));
+}
+
+TEST_F(PasswordsTest, ABitWithoutVerifierAcceptsNothingButCanBeReset) {
+  setBit(2);
+  EXPECT_EQ(passwdOf(2), "");
+  for (const char* typed : {"", "ok", "x"}) EXPECT_FALSE(book.verifyPasswd(2, typed)) << typed;
+  EXPECT_TRUE(book.isLocked(3));
+  EXPECT_TRUE(book.verifyOldPasswd(2, "")) << "the change dialog's old password is empty";
+  EXPECT_FALSE(book.verifyOldPasswd(2, "x"));
+
+  // A content row that holds no verifier (damaged) counts as missing too.
+  auto rs = book.nrRS();
+  rs.addNew();
+  rs.setField("id", 2);
+  rs.setField("nr", QByteArray("1234567812345678"));
+  rs.update();
+  EXPECT_FALSE(book.verifyPasswd(2, "1234567812345678"));
+  EXPECT_TRUE(book.verifyOldPasswd(2, ""));
+
+  qint32 id = 2;
+  ASSERT_TRUE(book.putPasswd("fresh", id));
+  EXPECT_TRUE(book.verifyPasswd(2, "fresh"));
+}
+
+TEST_F(PasswordsTest, UnpasswordingTheLibraryClearsEveryBitAndVerifierButNoContent) {
+  qint32 root = 1, poems = 2, old = 4;
+  ASSERT_TRUE(book.putPasswd("r", root));
+  ASSERT_TRUE(book.putPasswd("p", poems));
+  ASSERT_TRUE(book.putPasswd("o", old));
+  setBit(6);  // a bit without verifier
+
+  EXPECT_TRUE(book.unpasswordedAllPath());
+  for (qint32 id : {1, 2, 4, 6}) {
+    EXPECT_EQ(book.attrByid(id) & ctreebook::attrPasswd, 0) << id;
+    EXPECT_FALSE(hasContentRow(id)) << id;
+    EXPECT_EQ(passwdOf(id, true), "ok") << id;
+  }
+  for (qint32 id : {3, 5, 7}) EXPECT_EQ(storedBytes(id), QByteArray("x")) << id;
+}
+
+TEST_F(PasswordsTest, AStoreWithoutLibraryNeitherFailsNorAsks) {
+  ctreebook fresh;
+  fresh.setPasswdCheckOK(2);
+  qint32 id = 2;
+  EXPECT_EQ(fresh.getPasswd(id), "ok");
+  EXPECT_FALSE(fresh.putPasswd("x", id));
+  EXPECT_FALSE(fresh.verifyPasswd(2, "x"));
+  EXPECT_FALSE(fresh.unpasswordedAllPath());
+  EXPECT_FALSE(fresh.isLocked(2));
+}
+
+TEST_F(PasswordsTest, ALockedClassGuardsEverythingUnderIt) {
+  qint32 poems = 2, old = 4;
+  ASSERT_TRUE(book.putPasswd("p", poems));
+  ASSERT_TRUE(book.putPasswd("o", old));
+
+  const struct {
+    qint32 id;
+    bool beforeAccepting, afterAcceptingPoems;
+  } cases[] = {
+      {1, false, false},                      // the root is above the lock
+      {2, true, false},                       // the locked class itself
+      {3, true, false},                       // a book in it
+      {4, true, true},                        // a locked class inside: still locked on its own
+      {5, true, true},                        // and its book
+      {6, false, false},                      // a sibling class
+      {7, false, false}, {99, false, false},  // no such row
+  };
+  for (const auto& c : cases) EXPECT_EQ(book.isLocked(c.id), c.beforeAccepting) << c.id;
+  book.setPasswdCheckOK(2);
+  for (const auto& c : cases) EXPECT_EQ(book.isLocked(c.id), c.afterAcceptingPoems) << c.id;
+  book.setPasswdCheckOK(4);
+  EXPECT_FALSE(book.isLocked(5));
+
+  book.closeDB();
+  ASSERT_TRUE(book.openDB(lib));
+  EXPECT_TRUE(book.isLocked(5)) << "a new open locks again";
+}
+
+TEST_F(PasswordsTest, ALockAboveADamagedParentChainIsStillFoundAndTheWalkEnds) {
+  qint32 old = 4;
+  ASSERT_TRUE(book.putPasswd("o", old));
+  setParent(2, 5);  // 2 -> 5 -> 4 -> 2: a cycle
+  EXPECT_TRUE(book.isLocked(3));
+  EXPECT_TRUE(book.isLocked(2));
+  EXPECT_FALSE(book.isLocked(7));
+}
+
+TEST_F(PasswordsTest, TheFileHoldsNoPasswordAndARemovedOneLeavesNothing) {
+  const QString password = QStringLiteral("Geheim密码42");
+  qint32 poems = 2;
+  ASSERT_TRUE(book.putPasswd(password, poems));
+  const QByteArray verifier = storedBytes(2);
+  ASSERT_TRUE(store::PasswdVerifier::isWellFormed(verifier));
+  const QByteArray salt = verifier.split('$')[2];
+  const QByteArray key = verifier.split('$')[3];
+
+  QByteArray file = libraryFileBytes();
+  EXPECT_FALSE(file.contains(password.toUtf8()));
+  EXPECT_FALSE(file.contains(
+      QByteArray(reinterpret_cast<const char*>(password.utf16()), password.size() * 2)));
+  EXPECT_TRUE(file.contains(key)) << "the verifier is what the file keeps";
+
+  ASSERT_TRUE(book.openDB(lib));
+  ASSERT_TRUE(book.putPasswd("ok", poems));
+  file = libraryFileBytes();
+  EXPECT_FALSE(file.contains(key));
+  EXPECT_FALSE(file.contains(salt));
+  EXPECT_FALSE(file.contains(QByteArray::fromBase64(key)));
+
+  // Replacing a password leaves nothing of the old one either.
+  ASSERT_TRUE(book.openDB(lib));
+  ASSERT_TRUE(book.putPasswd("one", poems));
+  const QByteArray firstKey = storedBytes(2).split('$')[3];
+  ASSERT_TRUE(book.putPasswd("two", poems));
+  EXPECT_FALSE(libraryFileBytes().contains(firstKey));
+}
+
+TEST_F(PasswordsTest, RemovingEveryPasswordLeavesNoVerifierInTheFile) {
+  qint32 root = 1, poems = 2;
+  ASSERT_TRUE(book.putPasswd("r", root));
+  ASSERT_TRUE(book.putPasswd("p", poems));
+  const QByteArray rootKey = storedBytes(1).split('$')[3];
+  const QByteArray poemsKey = storedBytes(2).split('$')[3];
+  ASSERT_TRUE(book.unpasswordedAllPath());
+  const QByteArray file = libraryFileBytes();
+  EXPECT_FALSE(file.contains(rootKey));
+  EXPECT_FALSE(file.contains(poemsKey));
+  EXPECT_FALSE(file.contains("pbkdf2-sha256"));
+}
+
+}  // namespace
