@@ -219,6 +219,16 @@ class clsFilePath {
   int uboundB(const QByteArray& ff) const;
 
   // ---------------------------------------------------------------------
+  // Shortcut files written for link books   (cls_file_path_shortcut_write.cpp)
+  // ---------------------------------------------------------------------
+
+  // Writes a link string as a shortcut file: a shell shortcut for the format
+  // "link" or "lnk" (target and working folder split at the first NUL), an
+  // internet shortcut for "url"; another format writes nothing and answers
+  // true. The file name must end in ".lnk" or ".url" accordingly.
+  bool createPathLink(const QString& path, const QString& gs, const QString& link) const;
+
+  // ---------------------------------------------------------------------
   // Name scrambling                              (cls_file_path_code.cpp)
   // ---------------------------------------------------------------------
 

@@ -1,0 +1,35 @@
+// Writing link books back as shortcut files.
+
+#include "foundation/cls_file_path.h"
+#include "platform/shell/internet_shortcut.h"
+#include "platform/shell/shell_link.h"
+
+namespace {
+
+bool hasExtension(const QString& path, const QString& ext) {
+  return path.endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+bool clsFilePath::createPathLink(const QString& path, const QString& gs,
+                                 const QString& link) const {
+  try {
+    // The format is compared exactly: "LNK" is another value and writes
+    // nothing. Only names ending in ".lnk" or ".url" can be written.
+    if (gs == QLatin1String("link") || gs == QLatin1String("lnk")) {
+      if (!hasExtension(path, QStringLiteral("lnk"))) return false;
+      const qsizetype nul = link.indexOf(QChar(u'\0'));
+      platform::shell::ShellLink shortcut;
+      shortcut.targetPath = nul < 0 ? link : link.left(nul);
+      shortcut.workingDirectory = nul < 0 ? QString() : link.mid(nul + 1);
+      platform::shell::writeShellLinkFile(path, shortcut);
+    } else if (gs == QLatin1String("url")) {
+      if (!hasExtension(path, QStringLiteral("url"))) return false;
+      platform::shell::writeInternetShortcut(path, link);
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}

@@ -1,0 +1,48 @@
+#include "foundation/safe_file_names.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace foundation {
+
+namespace {
+
+bool isUnsafeChar(QChar c) {
+  return c == u'/' || c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
+// Where `path` really is: resolved whole when it exists, else through its
+// parent; "" when neither can be resolved.
+QString resolvedPath(const QString& path) {
+  const QFileInfo info(path);
+  if (info.exists() || info.isSymLink()) return info.canonicalFilePath();
+  const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+  if (parent.isEmpty()) return QString();
+  return QDir(parent).filePath(info.fileName());
+}
+
+}  // namespace
+
+QString safeNameComponent(const QString& name) {
+  QString safe = name;
+  for (QChar& c : safe) {
+    if (isUnsafeChar(c)) c = u'_';
+  }
+  if (safe.isEmpty() || safe == QLatin1String(".") || safe == QLatin1String(".."))
+    safe = QString(qMax<qsizetype>(safe.size(), 1), u'_');
+  return safe;
+}
+
+bool pathLiesInside(const QString& folder, const QString& path) {
+  const QString root = QFileInfo(folder).canonicalFilePath();
+  if (root.isEmpty()) return false;
+  const QString fileName = QFileInfo(path).fileName();
+  if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+    return false;
+  const QString real = resolvedPath(path);
+  if (real.isEmpty()) return false;
+  const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+  return real.startsWith(prefix) && real.size() > prefix.size();
+}
+
+}  // namespace foundation
