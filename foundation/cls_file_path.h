@@ -110,6 +110,18 @@ class clsFilePath {
   QString backupFile(const QString& fname) const;
 
   // ---------------------------------------------------------------------
+  // Temporary files, shortcuts and shell opening (cls_file_path_links.cpp)
+  // ---------------------------------------------------------------------
+
+  // The link string of a shortcut file: for ".lnk" the target, one NUL and the
+  // working folder (the NUL is always there); for ".url" the address; "" for
+  // other files and damaged shortcuts. The extension compares without case.
+  QString getPathLink(const QString& path) const;
+  // Splits a link string at its first NUL: the target is answered, the
+  // working folder goes to `wpath` ("" without a NUL).
+  QString getLinkPath(const QString& link, QString& wpath) const;
+
+  // ---------------------------------------------------------------------
   // File reading and writing, text encodings     (cls_file_path_io.cpp)
   // ---------------------------------------------------------------------
 

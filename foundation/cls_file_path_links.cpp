@@ -1,0 +1,31 @@
+// Link strings of shortcut files: what a link book stores for a shell
+// shortcut (".lnk": target, NUL, working folder) or an internet shortcut
+// (".url": the address).
+
+#include "foundation/cls_file_path.h"
+#include "platform/shell/internet_shortcut.h"
+#include "platform/shell/shell_link.h"
+
+QString clsFilePath::getPathLink(const QString& path) const {
+  try {
+    const QString ext = getFileExtName(path);
+    if (ext == QLatin1String("lnk")) {
+      const platform::shell::ShellLink link = platform::shell::readShellLinkFile(path);
+      return link.targetPath + QChar(u'\0') + link.workingDirectory;
+    }
+    if (ext == QLatin1String("url")) return platform::shell::readInternetShortcut(path);
+  } catch (...) {
+    // A damaged or unreadable shortcut has no link string.
+  }
+  return QString();
+}
+
+QString clsFilePath::getLinkPath(const QString& link, QString& wpath) const {
+  const qsizetype nul = link.indexOf(QChar(u'\0'));
+  if (nul < 0) {
+    wpath.clear();
+    return link;
+  }
+  wpath = link.mid(nul + 1);
+  return link.left(nul);
+}
