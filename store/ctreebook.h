@@ -231,6 +231,111 @@ class ctreebook {
   qint32 IDByBookmark(const QString& bname);
   qint32 posByBookmark(const QString& bname);
 
+  // Content pipeline, content read and write, inserting, changing fields,
+  // sizes and deletion      (content_pipeline.cpp, content_rw.cpp,
+  //                          insert_records.cpp, change_fields.cpp,
+  //                          sizes_delete.cpp)
+  // ---------------------------------------------------------------------
+
+  // Coding of a content buffer in place: compression (asked by `zed`, done
+  // from 256 bytes up; `zed` comes back true only when it was done) and the
+  // scrambler of crypt mode `codetype` (-1: the library's mode), in the
+  // order of the mode. `sz` is the plain length. Decoding answers false when
+  // the stored bytes do not give back `sz` plain bytes (damaged zlib data, a
+  // wrong length); the buffer is then not the content.
+  bool encodeData(QByteArray& b, qint32 sz, bool& zed, qint32 codetype = -1);
+  bool decodeData(QByteArray& b, qint32 sz, bool zed, qint32 codetype = -1);
+  // The two orders: scramble then compress (1), compress then scramble (2).
+  bool encodeData1(QByteArray& b, qint32 sz, bool& zed, qint32 codetype = -1);
+  bool decodeData1(QByteArray& b, qint32 sz, bool zed, qint32 codetype = -1);
+  bool encodeData2(QByteArray& b, qint32 sz, bool& zed, qint32 codetype = -1);
+  bool decodeData2(QByteArray& b, qint32 sz, bool zed, qint32 codetype = -1);
+  // Re-codes every content row into crypt mode `entype` and stores the mode,
+  // all in one transaction: on any failure nothing changes.
+  bool changeALLEnCodeType(qint32 entype);
+  bool zipBin2bin(QByteArray& nr);
+  qint32 unZip2bin(QByteArray& b, qint32 n);
+  qint32 zipStr2bin(const QString& nr, QByteArray& b, qint32& CRC);
+  QString unZip2Text(QByteArray& b, qint32 n);
+
+  // Content of a book as plain bytes. `getNR` answers the stored size (0
+  // without a row, with the buffer untouched, and 0 with an empty buffer
+  // when the row cannot be decoded); `getNRfull` answers -1 in both cases.
+  qint32 getNR(qint32 id, QByteArray& b);
+  qint32 getNRfull(qint32 id, QByteArray& b, QString& gs, bool& readed, QDateTime& dt, qint32& pid,
+                   qint32& CRC);
+  qint32 getCurrNR(QByteArray& b);
+  // Replaces the content of an existing content row by the first `n` bytes
+  // of `b`; the row's own `zed` is the compression request.
+  bool updateTxtNR(qint32 id, const QByteArray& b, qint32 n);
+  bool putNR(qint32 id, const QByteArray& b);
+  bool uncode2ansi2(qint32 id);
+  bool utf82ansi2(qint32 id);
+  bool uncode2ansi(qint32 id);
+  qint32 getLinkNR(qint32 id, QByteArray& b);
+  // Children by title; titles compare exactly, case included, and the lowest
+  // id wins.
+  qint32 findPidBT(qint32 pid, const QString& bt, const QString& gs = QString());
+  qint32 findNrBT(qint32 pid, const QString& bt, const QString& gs = QString());
+  qint32 findPidPath(qint32 pid, const QString& bt);
+  qint32 findbtlx2(qint32 pid, const QString& bt);
+  bool changeReaded(qint32 id, bool readed);
+  bool LXexist(const QString& id);
+  bool NRexist(const QString& id);
+
+  // Writing books and classes. A book's tree row and content row are written
+  // in one transaction. Titles are cut to btSize(), formats to 6 characters.
+  qint32 insertRec(qint32 pid, const QString& bt, const QString& gs, const QByteArray& nr, qint32 n,
+                   qint32 CRC, bool zed, qint32 attr, const QDateTime& dt = QDateTime());
+  qint32 updateRec(qint32 id, qint32 pid, const QString& bt, const QString& gs,
+                   const QByteArray& nr, qint32 n, qint32 CRC, bool zed, qint32 attr);
+  qint32 insertOrUpdateRec(qint32 pid, const QString& bt, const QString& gs, const QByteArray& nr,
+                           qint32 n, qint32 CRC, bool zed, qint32 attr);
+  qint32 insertText(qint32 pid, const QString& bt, const QString& txtstr, qint32 attrs = 0);
+  qint32 insertFile(qint32 pid, const QString& fname, const QString& gsname = QString(),
+                    bool aslink = false);
+  qint32 updateFile(qint32 id, qint32 pid, const QString& fname, const QString& gsname = QString(),
+                    bool onlynr = false, bool aslink = false);
+  qint32 insertOrUpdateFile(qint32 pid, const QString& fname, const QString& gsname = QString(),
+                            bool aslink = false);
+  // `n` bytes of `b` are stored (the whole buffer when it is shorter).
+  qint32 insertBinData(qint32 pid, const QString& bt, const QByteArray& b, qint32 n,
+                       const QString& gsname);
+  qint32 updateBinData(qint32 id, qint32 pid, const QByteArray& b, qint32 n,
+                       const QString& gsname = QString());
+  qint32 insertOrUpdateBin(qint32 pid, const QString& bt, const QByteArray& b, qint32 n,
+                           const QString& gs, qint32 attr = 32);
+  qint32 insertPathBT(const QString& bt, qint32 pid, qint32 attr = 0);
+  qint32 insertNRBT(const QString& bt, qint32 pid, const QString& gs, qint32 attr = 0);
+  qint32 insertPath(const QString& path, qint32 pid);
+  // Imports a disk folder as a class with its files as books and its
+  // sub-folders as sub-classes; answers the number of files stored. The
+  // `QString&` form drops a trailing "/" from the caller's variable too.
+  // Symbolic links are never followed.
+  qint32 insertOrUpdateDirs(QString& path, const QString& gs, qint32 pid, bool aslink = false);
+  qint32 insertOrUpdateDirs(const QString& path, const QString& gs, qint32 pid,
+                            bool aslink = false);
+  bool loadFromFileLX(qint32 pid, const QString& pathx, const QString& gsname = QString());
+
+  // One field of one row.
+  qint32 addAttr(qint32 id, qint32 ar);
+  qint32 removeAttr(qint32 id, qint32 ar);
+  qint32 changeAttr(qint32 id, qint32 ar);
+  bool changeBT(qint32 id, const QString& bt);
+  bool renamePathBT(qint32 id, const QString& bt);
+  bool changeSize(qint32 id, qint32 Size);
+  bool changeGS(qint32 id, const QString& gs);
+  qint32 changeToSubPath(qint32 id, const QString& subpath);
+
+  // Sizes, counts and deletion.
+  qint32 sizePid(qint32 pid, bool dosubs = true);
+  qint32 treeRecCount();
+  qint32 countPid(qint32 pid, bool dosubs = true, bool onlynr = false);
+  bool deleteNRRecWithBT(qint32 id);
+  bool deleteRecPid(qint32 id);
+  bool deletePath(qint32 id);
+  bool deleteRec(qint32 pid, const QString& bt, const QString& gs = QString());
+
  private:
   // Library file format (library_format.cpp)
   platform::dao::Database createLibDatabase(const QString& path);
@@ -286,6 +391,49 @@ class ctreebook {
   bool seekNoteRow(qint32 id);
   qint32 drawContentRow();
   bool seekBookmark(const QString& bname);
+
+  // Content pipeline, content read and write, inserting, changing fields,
+  // sizes and deletion
+  struct ChildRow {
+    qint32 id = 0;
+    QString bt;
+    bool isClass = false;
+  };
+  struct TreeRowValues {
+    qint32 pid = 0;
+    QString bt;
+    qint32 attr = 0;
+    bool isClass = false;
+    qint32 size = 0;
+    QDateTime dt;
+  };
+  struct PreparedContent {
+    qint32 n = 0;
+    qint32 crc = 0;
+    bool zed = false;
+  };
+  bool recodeContentRow(qint32 id, qint32 fromMode, qint32 toMode);
+  bool readCurrentContent(QByteArray& b, qint32& size);
+  qint32 binTextType(const QByteArray& b);
+  bool convertStoredText(qint32 id, qint32 kind);
+  qint32 findChild(qint32 pid, const std::function<bool(const ChildRow&)>& matches);
+  void setReadedBelow(qint32 id, bool readed, QSet<qint32>& visited);
+  qint32 nextID();
+  qint32 addTreeRow(const TreeRowValues& row);
+  void writeContentRow(qint32 id, const QString& gs, bool keepEmptyFormat, const QByteArray& nr,
+                       qint32 n, qint32 CRC, bool zed);
+  void cancelPendingRows();
+  bool prepareContent(QByteArray& b, const QString& gs, bool convertText, PreparedContent& out);
+  qint32 bookAttrOf(const QString& fname) const;
+  QByteArray fileBytes(const QString& fname, QString& gs, bool linkFormat, bool aslink);
+  qint32 storeAttr(qint32 id, qint32 (*change)(qint32 attr, qint32 ar), qint32 ar);
+  void addSizeBelow(qint32 pid, bool dosubs, QSet<qint32>& visited, qint32& total);
+  qint32 countBelow(qint32 pid, bool dosubs, bool onlynr, QSet<qint32>& visited);
+  bool deleteNRRow(qint32 id);
+  bool deleteNoteRow(qint32 id);
+  bool deleteFileRow(qint32 id);
+  bool deleteRowsOf(qint32 id);
+  void deleteBelow(qint32 id, QSet<qint32>& visited);
 
   // ---------------------------------------------------------------------
   // State

@@ -1,0 +1,96 @@
+// Changing one field of one existing row: the attribute word, the title, the
+// cached size, a book's format, and finding or making a named sub-class.
+
+#include "store/ctreebook.h"
+
+namespace {
+
+constexpr qint32 kFormatWidth = 6;
+
+}  // namespace
+
+// Seeks tree row `id` and stores `change(attr)` as its attribute word;
+// answers the word read back, 0 when there is no such row.
+qint32 ctreebook::storeAttr(qint32 id, qint32 (*change)(qint32 attr, qint32 ar), qint32 ar) {
+  try {
+    if (!seekTree(id)) return 0;
+    const qint32 attr = m_myRS.field(QStringLiteral("attr")).toInt();
+    m_myRS.edit();
+    m_myRS.setField(QStringLiteral("attr"), change(attr, ar));
+    m_myRS.update();
+    return m_myRS.field(QStringLiteral("attr")).toInt();
+  } catch (...) {
+    cancelPendingRows();
+    return 0;
+  }
+}
+
+qint32 ctreebook::addAttr(qint32 id, qint32 ar) {
+  return storeAttr(
+      id, [](qint32 attr, qint32 bits) { return attr | bits; }, ar);
+}
+
+// Clears the bits of `ar`; bits that are not set stay clear.
+qint32 ctreebook::removeAttr(qint32 id, qint32 ar) {
+  return storeAttr(
+      id, [](qint32 attr, qint32 bits) { return attr & ~bits; }, ar);
+}
+
+// A negative `ar` is the complement of the bits to clear (-4097 clears 4096).
+qint32 ctreebook::changeAttr(qint32 id, qint32 ar) {
+  return storeAttr(
+      id, [](qint32 attr, qint32 bits) { return bits < 0 ? attr & bits : attr | bits; }, ar);
+}
+
+bool ctreebook::changeBT(qint32 id, const QString& bt) {
+  try {
+    if (!seekTree(id)) return m_open;
+    m_myRS.edit();
+    m_myRS.setField(QStringLiteral("bt"), bt.left(m_btSize));
+    m_myRS.update();
+    return true;
+  } catch (...) {
+    cancelPendingRows();
+    return false;
+  }
+}
+
+bool ctreebook::renamePathBT(qint32 id, const QString& bt) {
+  return changeBT(id, bt);
+}
+
+bool ctreebook::changeSize(qint32 id, qint32 Size) {
+  try {
+    if (!seekTree(id)) return m_open;
+    m_myRS.edit();
+    m_myRS.setField(QStringLiteral("size"), Size);
+    m_myRS.update();
+    return true;
+  } catch (...) {
+    cancelPendingRows();
+    return false;
+  }
+}
+
+// The format is cut to the width of its field, as the writers cut it.
+bool ctreebook::changeGS(qint32 id, const QString& gs) {
+  try {
+    if (!seekNr(id)) return m_open;
+    m_nrRS.edit();
+    m_nrRS.setField(QStringLiteral("gs"), gs.toLower().left(kFormatWidth));
+    m_nrRS.update();
+    return true;
+  } catch (...) {
+    cancelPendingRows();
+    return false;
+  }
+}
+
+qint32 ctreebook::changeToSubPath(qint32 id, const QString& subpath) {
+  try {
+    const qint32 found = findPidPath(id, subpath.left(m_btSize));
+    return found != 0 ? found : insertPathBT(subpath, id, 0);
+  } catch (...) {
+    return 0;
+  }
+}

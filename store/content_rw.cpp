@@ -1,0 +1,278 @@
+// Reading and writing a book's content, the look-ups of a child by title, the
+// read flag of a subtree and the existence tests. Callers only ever see plain
+// bytes; the coding is the pipeline's.
+
+#include <QSet>
+#include <functional>
+
+#include "foundation/cls_file_path.h"
+#include "foundation/mod_crc32.h"
+#include "platform/text/encoding.h"
+#include "store/ctreebook.h"
+
+namespace {
+
+const QString kPrimaryKey = QStringLiteral("primaryKey");
+const QString kPidIndex = QStringLiteral("pid");
+
+// Answers of binTextType, and the request to convert whichever it finds.
+enum TextKind { kNoText = 0, kUtf16 = 1, kUtf8 = 2, kAnyText = 3 };
+
+}  // namespace
+
+bool ctreebook::readCurrentContent(QByteArray& b, qint32& size) {
+  QByteArray stored = m_nrRS.field(QStringLiteral("nr")).toByteArray();
+  size = m_nrRS.field(QStringLiteral("size")).toInt();
+  const bool zed = m_nrRS.field(QStringLiteral("zed")).toBool();
+  if (!decodeData(stored, size, zed, -1)) return false;
+  b = stored;
+  return true;
+}
+
+qint32 ctreebook::getNR(qint32 id, QByteArray& b) {
+  try {
+    if (!seekNr(id)) return 0;
+    qint32 size = 0;
+    if (readCurrentContent(b, size)) return size;
+  } catch (...) {
+  }
+  b.clear();
+  return 0;
+}
+
+qint32 ctreebook::getNRfull(qint32 id, QByteArray& b, QString& gs, bool& readed, QDateTime& dt,
+                            qint32& pid, qint32& CRC) {
+  qint32 result = -1;
+  try {
+    if (!m_open) return -1;
+    if (seekNr(id)) {
+      result = m_nrRS.field(QStringLiteral("size")).toInt();
+      gs = m_nrRS.field(QStringLiteral("gs")).toString();
+      CRC = m_nrRS.field(QStringLiteral("crc")).toInt();
+      qint32 size = 0;
+      if (result > 0 && !readCurrentContent(b, size)) {
+        b.clear();
+        result = -1;
+      }
+    }
+    if (seekTree(id)) {
+      pid = m_myRS.field(QStringLiteral("pid")).toInt();
+      dt = m_myRS.field(QStringLiteral("dt")).toDateTime();
+      readed = m_myRS.field(QStringLiteral("readed")).toBool();
+    }
+    return result;
+  } catch (...) {
+    b.clear();
+    return -1;
+  }
+}
+
+qint32 ctreebook::getCurrNR(QByteArray& b) {
+  try {
+    if (!m_open || m_nrRS.eof() || m_nrRS.bof()) return 0;
+    qint32 size = 0;
+    if (readCurrentContent(b, size)) return size;
+  } catch (...) {
+  }
+  b.clear();
+  return 0;
+}
+
+bool ctreebook::updateTxtNR(qint32 id, const QByteArray& b, qint32 n) {
+  try {
+    if (!m_open || n <= 0) return false;
+    if (!seekNr(id)) return false;
+    QByteArray coded = b.left(n);
+    const qint32 crc = Modcrc32::getCRC32(coded);
+    bool zed = m_nrRS.field(QStringLiteral("zed")).toBool();
+    if (!encodeData(coded, n, zed, -1)) return false;
+    if (!seekNr(id)) return false;
+    m_nrRS.edit();
+    m_nrRS.setField(QStringLiteral("crc"), crc);
+    m_nrRS.setField(QStringLiteral("size"), n);
+    m_nrRS.setField(QStringLiteral("zed"), zed);
+    m_nrRS.setField(QStringLiteral("nr"), coded);
+    m_nrRS.update();
+    return true;
+  } catch (...) {
+    try {
+      m_nrRS.cancelUpdate();
+    } catch (...) {
+    }
+    return false;
+  }
+}
+
+bool ctreebook::putNR(qint32 id, const QByteArray& b) {
+  return updateTxtNR(id, b, static_cast<qint32>(b.size()));
+}
+
+qint32 ctreebook::binTextType(const QByteArray& b) {
+  if (m_filePath->binIsUnicode(b)) return kUtf16;
+  if (m_filePath->binIsUTF8(b)) return kUtf8;
+  return kNoText;
+}
+
+bool ctreebook::convertStoredText(qint32 id, qint32 kind) {
+  try {
+    QByteArray b;
+    if (getNR(id, b) == 0) return false;
+    if (kind == kAnyText) kind = binTextType(b);
+    qint32 n = 0;
+    if (kind == kUtf16) {
+      n = m_filePath->unicode2ANSI(b);
+    } else if (kind == kUtf8) {
+      n = m_filePath->UTF82ANSI(b);
+    } else {
+      return false;
+    }
+    return n > 0 && updateTxtNR(id, b, n);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::uncode2ansi2(qint32 id) {
+  return convertStoredText(id, kUtf16);
+}
+bool ctreebook::utf82ansi2(qint32 id) {
+  return convertStoredText(id, kUtf8);
+}
+bool ctreebook::uncode2ansi(qint32 id) {
+  return convertStoredText(id, kAnyText);
+}
+
+qint32 ctreebook::getLinkNR(qint32 id, QByteArray& b) {
+  try {
+    const QString gs = gsByid(id);
+    if (gs != QLatin1String("link") && gs != QLatin1String("lnk")) return 0;
+    QByteArray link;
+    if (getNR(id, link) == 0) return 0;
+    return loadDecodedFile(platform::text::decodeAnsi(link), b);
+  } catch (...) {
+    return 0;
+  }
+}
+
+// Walks the children of `pid` in (parent id, id) order and answers the id of
+// the first one `matches` accepts; 0 when none does.
+qint32 ctreebook::findChild(qint32 pid, const std::function<bool(const ChildRow&)>& matches) {
+  if (!m_open) return 0;
+  m_myRS.setIndex(kPidIndex);
+  m_myRS.seek(QStringLiteral("="), pid);
+  QList<ChildRow> children;
+  for (; !m_myRS.eof() && m_myRS.field(QStringLiteral("pid")).toInt() == pid; m_myRS.moveNext()) {
+    children << ChildRow{m_myRS.field(QStringLiteral("id")).toInt(),
+                         m_myRS.field(QStringLiteral("bt")).toString(),
+                         m_myRS.field(QStringLiteral("path")).toBool()};
+  }
+  // The format of a candidate is read only after the walk: it moves the
+  // content recordset, never the tree recordset being walked.
+  for (const ChildRow& child : children) {
+    if (matches(child)) return child.id;
+  }
+  return 0;
+}
+
+qint32 ctreebook::findPidBT(qint32 pid, const QString& bt, const QString& gs) {
+  try {
+    return findChild(pid, [&](const ChildRow& c) {
+      return c.bt == bt && (c.isClass || gs.isEmpty() || gsByid(c.id) == gs);
+    });
+  } catch (...) {
+    return 0;
+  }
+}
+
+qint32 ctreebook::findNrBT(qint32 pid, const QString& bt, const QString& gs) {
+  try {
+    return findChild(pid, [&](const ChildRow& c) {
+      return !c.isClass && c.bt == bt && (gs.isEmpty() || gsByid(c.id) == gs);
+    });
+  } catch (...) {
+    return 0;
+  }
+}
+
+qint32 ctreebook::findPidPath(qint32 pid, const QString& bt) {
+  try {
+    return findChild(pid, [&](const ChildRow& c) { return c.isClass && c.bt == bt; });
+  } catch (...) {
+    return 0;
+  }
+}
+
+// Rows of parents below `pid` are passed over; the scan goes on through the
+// rows of every greater parent id to the end of the table.
+qint32 ctreebook::findbtlx2(qint32 pid, const QString& bt) {
+  try {
+    if (!m_open) return 0;
+    m_myRS.setIndex(kPidIndex);
+    for (m_myRS.moveFirst(); !m_myRS.eof(); m_myRS.moveNext()) {
+      if (m_myRS.field(QStringLiteral("pid")).toInt() < pid) continue;
+      if (m_myRS.field(QStringLiteral("bt")).toString() == bt) {
+        return m_myRS.field(QStringLiteral("id")).toInt();
+      }
+    }
+    return 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool ctreebook::changeReaded(qint32 id, bool readed) {
+  try {
+    QSet<qint32> visited;
+    setReadedBelow(id, readed, visited);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// `visited` keeps a damaged tree (a class that is its own ancestor) from
+// being walked for ever.
+void ctreebook::setReadedBelow(qint32 id, bool readed, QSet<qint32>& visited) {
+  visited.insert(id);
+  if (seekTree(id)) {
+    const bool isClass = m_myRS.field(QStringLiteral("path")).toBool();
+    m_myRS.edit();
+    m_myRS.setField(QStringLiteral("readed"), readed);
+    m_myRS.update();
+    if (!isClass) return;
+  }
+  IdArray classes;
+  IdArray books;
+  qint32 dn = 0;
+  qint32 fn = 0;
+  getAllSubID(id, classes, books, dn, fn);
+  for (qint32 i = 1; i <= fn; ++i) {
+    if (!seekTree(books[i])) continue;
+    m_myRS.edit();
+    m_myRS.setField(QStringLiteral("readed"), readed);
+    m_myRS.update();
+  }
+  for (qint32 i = 1; i <= dn; ++i) {
+    if (!visited.contains(classes[i])) setReadedBelow(classes[i], readed, visited);
+  }
+}
+
+bool ctreebook::LXexist(const QString& id) {
+  bool ok = false;
+  const qint32 n = id.trimmed().toInt(&ok);
+  try {
+    return ok && seekTree(n);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::NRexist(const QString& id) {
+  bool ok = false;
+  const qint32 n = id.trimmed().toInt(&ok);
+  try {
+    return ok && seekTree(n) && seekNr(n);
+  } catch (...) {
+    return false;
+  }
+}

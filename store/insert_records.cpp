@@ -1,0 +1,398 @@
+// Adding classes and books and replacing the content of books: new record
+// ids, the two row writers, the entry points that take a text, a file or a
+// buffer, and the import of a disk folder.
+
+#include <limits>
+
+#include "foundation/cls_file_path.h"
+#include "foundation/compress_decision.h"
+#include "foundation/mod_crc32.h"
+#include "platform/error.h"
+#include "platform/text/encoding.h"
+#include "platform/ui/pump.h"
+#include "store/ctreebook.h"
+#include "store/store_transaction.h"
+
+namespace {
+
+const QString kPrimaryKey = QStringLiteral("primaryKey");
+constexpr qint32 kFormatWidth = 6;
+constexpr qint32 kBookAttr = 0x20;
+constexpr qint32 kClassAttr = 0x10;
+
+QString formatField(const QString& gs) {
+  return gs.left(kFormatWidth);
+}
+
+bool isShortcutFormat(const QString& gs) {
+  return gs == QLatin1String("url") || gs == QLatin1String("lnk");
+}
+
+}  // namespace
+
+// The highest id is read from the library at the first insert after an open
+// and counted in memory afterwards.
+qint32 ctreebook::nextID() {
+  try {
+    if (lastID == 0) {
+      m_myRS.setIndex(kPrimaryKey);
+      m_myRS.moveLast();
+      if (!m_myRS.eof()) lastID = m_myRS.field(QStringLiteral("id")).toInt();
+    }
+  } catch (...) {
+    // Left at what it was: the insert that follows fails on a taken id.
+  }
+  if (lastID < std::numeric_limits<qint32>::max()) ++lastID;
+  return lastID;
+}
+
+// Another store object on the same library (a paste or a merge) may have
+// written rows above the id this one counted to; on a taken id the highest id
+// is read again and the row tried once more under the next free one.
+qint32 ctreebook::addTreeRow(const TreeRowValues& row) {
+  for (int attempt = 0;; ++attempt) {
+    const qint32 id = nextID();
+    try {
+      m_myRS.addNew();
+      m_myRS.setField(QStringLiteral("id"), id);
+      m_myRS.setField(QStringLiteral("bt"), row.bt.left(m_btSize));
+      m_myRS.setField(QStringLiteral("attr"), row.attr);
+      if (row.dt.isValid()) m_myRS.setField(QStringLiteral("dt"), row.dt);
+      m_myRS.setField(QStringLiteral("path"), row.isClass);
+      m_myRS.setField(QStringLiteral("pid"), row.pid);
+      m_myRS.setField(QStringLiteral("size"), row.size);
+      m_myRS.update();
+      return id;
+    } catch (const platform::Error& e) {
+      cancelPendingRows();
+      if (e.kind() != platform::ErrorKind::Duplicate || attempt > 0) throw;
+      lastID = 0;
+    }
+  }
+}
+
+// Edits the content row of `id`, or adds one with that id. An empty `gs`
+// keeps the stored format when `keepEmptyFormat`.
+void ctreebook::writeContentRow(qint32 id, const QString& gs, bool keepEmptyFormat,
+                                const QByteArray& nr, qint32 n, qint32 CRC, bool zed) {
+  if (seekNr(id)) {
+    m_nrRS.edit();
+  } else {
+    m_nrRS.addNew();
+    m_nrRS.setField(QStringLiteral("id"), id);
+  }
+  m_nrRS.setField(QStringLiteral("crc"), CRC);
+  if (!gs.isEmpty() || !keepEmptyFormat) m_nrRS.setField(QStringLiteral("gs"), formatField(gs));
+  m_nrRS.setField(QStringLiteral("zed"), zed);
+  m_nrRS.setField(QStringLiteral("size"), n);
+  m_nrRS.setField(QStringLiteral("nr"), nr);
+  m_nrRS.update();
+}
+
+void ctreebook::cancelPendingRows() {
+  for (platform::dao::Recordset* rs : {&m_myRS, &m_nrRS}) {
+    try {
+      if (rs->isOpen() && rs->editMode() != platform::dao::EditMode::None) rs->cancelUpdate();
+    } catch (...) {
+    }
+  }
+}
+
+qint32 ctreebook::insertRec(qint32 pid, const QString& bt, const QString& gs, const QByteArray& nr,
+                            qint32 n, qint32 CRC, bool zed, qint32 attr, const QDateTime& dt) {
+  try {
+    if (!m_open) return 0;
+    store::Transaction transaction(m_myDB);
+    const qint32 id = addTreeRow({pid, bt, attr, false, n, dt});
+    writeContentRow(id, gs, false, nr, n, CRC, zed);
+    transaction.commit();
+    return id;
+  } catch (...) {
+    cancelPendingRows();
+    return 0;
+  }
+}
+
+qint32 ctreebook::updateRec(qint32 id, qint32 pid, const QString& bt, const QString& gs,
+                            const QByteArray& nr, qint32 n, qint32 CRC, bool zed, qint32 attr) {
+  try {
+    if (!m_open) return 0;
+    store::Transaction transaction(m_myDB);
+    if (!seekTree(id)) return 0;
+    m_myRS.edit();
+    if (!bt.isEmpty()) m_myRS.setField(QStringLiteral("bt"), bt.left(m_btSize));
+    m_myRS.setField(QStringLiteral("attr"), attr);
+    m_myRS.setField(QStringLiteral("path"), false);
+    m_myRS.setField(QStringLiteral("pid"), pid);
+    m_myRS.setField(QStringLiteral("size"), n);
+    m_myRS.update();
+    writeContentRow(id, gs, true, nr, n, CRC, zed);
+    transaction.commit();
+    return id;
+  } catch (...) {
+    cancelPendingRows();
+    return 0;
+  }
+}
+
+// The format is compared as it is stored (its first 6 characters), so a book
+// of a longer format is found again on the next import.
+qint32 ctreebook::insertOrUpdateRec(qint32 pid, const QString& bt, const QString& gs,
+                                    const QByteArray& nr, qint32 n, qint32 CRC, bool zed,
+                                    qint32 attr) {
+  try {
+    if (!m_open) return 0;
+    const QString title = bt.left(m_btSize);
+    const qint32 found = findNrBT(pid, title, formatField(gs));
+    if (found == 0) return insertRec(pid, title, gs, nr, n, CRC, zed, attr);
+    return updateRec(found, pid, title, gs, nr, n, CRC, zed, attr);
+  } catch (...) {
+    return 0;
+  }
+}
+
+// Text conversion (format "txt" only), checksum, compress decision and
+// coding. False when there is nothing to store.
+bool ctreebook::prepareContent(QByteArray& b, const QString& gs, bool convertText,
+                               PreparedContent& out) {
+  if (convertText && gs == QLatin1String("txt")) {
+    if (m_filePath->binIsUnicode(b)) {
+      m_filePath->unicode2ANSI(b);
+    } else if (m_filePath->binIsUTF8(b)) {
+      m_filePath->UTF82ANSI(b);
+    }
+  }
+  out.n = static_cast<qint32>(b.size());
+  if (out.n <= 0) return false;
+  out.crc = Modcrc32::getCRC32(b);
+  out.zed = Modtree3::isZipAssigned(gs);
+  return encodeData(b, out.n, out.zed, -1);
+}
+
+// A source that cannot be asked for its attributes gets the word of a book.
+qint32 ctreebook::bookAttrOf(const QString& fname) const {
+  const qint32 attr = m_filePath->getFileAttr(fname);
+  return attr < 0 ? kBookAttr : attr;
+}
+
+// The bytes a file entry point stores for `fname`: a shortcut's link string,
+// the path itself for a link, or else the whole file. `gs` becomes "lnk" for
+// a link.
+QByteArray ctreebook::fileBytes(const QString& fname, QString& gs, bool linkFormat, bool aslink) {
+  if (linkFormat) return platform::text::encodeAnsi(m_filePath->getPathLink(fname));
+  if (aslink) {
+    gs = QStringLiteral("lnk");
+    return platform::text::encodeAnsi(fname);
+  }
+  QByteArray b;
+  m_filePath->loadBinFile(fname, b);
+  return b;
+}
+
+qint32 ctreebook::insertText(qint32 pid, const QString& bt, const QString& txtstr, qint32 attrs) {
+  try {
+    QByteArray b = platform::text::encodeAnsi(txtstr);
+    PreparedContent c;
+    if (!prepareContent(b, QStringLiteral("txt"), false, c)) return 0;
+    return insertRec(pid, bt, QStringLiteral("txt"), b, c.n, c.crc, c.zed,
+                     attrs == 0 ? kBookAttr : attrs);
+  } catch (...) {
+    return 0;
+  }
+}
+
+qint32 ctreebook::insertFile(qint32 pid, const QString& fname, const QString& gsname, bool aslink) {
+  try {
+    QString gs = (gsname.isEmpty() ? m_filePath->getFileExtName(fname) : gsname).toLower();
+    QByteArray b = fileBytes(fname, gs, m_filePath->isLinked(gs), aslink);
+    PreparedContent c;
+    if (!prepareContent(b, gs, true, c)) return 0;
+    return insertRec(pid, m_filePath->getFileTitleName(fname), gs, b, c.n, c.crc, c.zed,
+                     bookAttrOf(fname));
+  } catch (...) {
+    return 0;
+  }
+}
+
+qint32 ctreebook::updateFile(qint32 id, qint32 pid, const QString& fname, const QString& gsname,
+                             bool onlynr, bool aslink) {
+  try {
+    QString gs = (gsname.isEmpty() ? m_filePath->getFileExtName(fname) : gsname).toLower();
+    QByteArray b = fileBytes(fname, gs, m_filePath->isLinked(gs), aslink);
+    PreparedContent c;
+    if (!prepareContent(b, gs, true, c)) return 0;
+    const QString title = onlynr ? QString() : m_filePath->getFileTitleName(fname);
+    return updateRec(id, pid, title, gs, b, c.n, c.crc, c.zed, bookAttrOf(fname));
+  } catch (...) {
+    return 0;
+  }
+}
+
+qint32 ctreebook::insertOrUpdateFile(qint32 pid, const QString& fname, const QString& gsname,
+                                     bool aslink) {
+  try {
+    const bool useGiven = !gsname.isEmpty() && !gsname.contains(QLatin1Char('*'));
+    QString gs = (useGiven ? gsname : m_filePath->getFileExtName(fname)).toLower();
+    QByteArray b = fileBytes(fname, gs, isShortcutFormat(gs), aslink);
+    PreparedContent c;
+    if (!prepareContent(b, gs, true, c)) return 0;
+    return insertOrUpdateRec(pid, m_filePath->getFileTitleName(fname), gs, b, c.n, c.crc, c.zed,
+                             bookAttrOf(fname));
+  } catch (...) {
+    return 0;
+  }
+}
+
+qint32 ctreebook::insertBinData(qint32 pid, const QString& bt, const QByteArray& b, qint32 n,
+                                const QString& gsname) {
+  try {
+    QByteArray bytes = b.left(n);
+    const QString gs = gsname.toLower();
+    PreparedContent c;
+    if (!prepareContent(bytes, gs, true, c)) return 0;
+    return insertRec(pid, bt, gs, bytes, c.n, c.crc, c.zed, kBookAttr);
+  } catch (...) {
+    return 0;
+  }
+}
+
+// An empty `gsname` keeps the stored format, and the coding asks for the
+// compression of that format.
+qint32 ctreebook::updateBinData(qint32 id, qint32 pid, const QByteArray& b, qint32 n,
+                                const QString& gsname) {
+  try {
+    QByteArray bytes = b.left(n);
+    const QString gs = gsname.toLower();
+    const QString effective = gs.isEmpty() ? gsByid(id) : gs;
+    PreparedContent c;
+    if (!prepareContent(bytes, effective, true, c)) return 0;
+    return updateRec(id, pid, QString(), gs, bytes, c.n, c.crc, c.zed, kBookAttr);
+  } catch (...) {
+    return 0;
+  }
+}
+
+qint32 ctreebook::insertOrUpdateBin(qint32 pid, const QString& bt, const QByteArray& b, qint32 n,
+                                    const QString& gs, qint32 attr) {
+  try {
+    if (n <= 0) return 0;
+    QByteArray bytes = b.left(n);
+    PreparedContent c;
+    if (!prepareContent(bytes, gs, false, c)) return 0;
+    return insertOrUpdateRec(pid, bt, gs, bytes, c.n, c.crc, c.zed, attr);
+  } catch (...) {
+    return 0;
+  }
+}
+
+qint32 ctreebook::insertPathBT(const QString& bt, qint32 pid, qint32 attr) {
+  try {
+    if (!m_open) return 0;
+    const QString title = bt.left(m_btSize);
+    const qint32 found = findPidPath(pid, title);
+    if (found != 0) return found;
+    return addTreeRow({pid, title, attr == 0 ? kClassAttr : attr, true, 0, QDateTime()});
+  } catch (...) {
+    cancelPendingRows();
+    return 0;
+  }
+}
+
+// The tree row and the empty content row are written together; the format
+// is cut to the width of its field like every other writer's.
+qint32 ctreebook::insertNRBT(const QString& bt, qint32 pid, const QString& gs, qint32 attr) {
+  try {
+    if (!m_open) return 0;
+    const QString title = bt.left(m_btSize);
+    const qint32 found = findPidBT(pid, title, formatField(gs));
+    if (found != 0) return found;
+    store::Transaction transaction(m_myDB);
+    const qint32 id = addTreeRow({pid, title, attr == 0 ? kBookAttr : attr, false, 0, QDateTime()});
+    m_nrRS.addNew();
+    m_nrRS.setField(QStringLiteral("id"), id);
+    m_nrRS.setField(QStringLiteral("gs"), formatField(gs));
+    m_nrRS.update();
+    transaction.commit();
+    return id;
+  } catch (...) {
+    cancelPendingRows();
+    return 0;
+  }
+}
+
+// Class paths are "/"-separated like the store's other class paths. A step
+// that fails ends the walk with 0 rather than going on under parent 0.
+qint32 ctreebook::insertPath(const QString& path, qint32 pid) {
+  try {
+    qint32 current = pid;
+    for (const QString& piece : path.split(QLatin1Char('/'))) {
+      if (piece.trimmed().isEmpty()) continue;
+      current = insertPathBT(piece, current, 0);
+      if (current == 0) return 0;
+    }
+    return current;
+  } catch (...) {
+    return 0;
+  }
+}
+
+qint32 ctreebook::insertOrUpdateDirs(const QString& path, const QString& gs, qint32 pid,
+                                     bool aslink) {
+  QString folder = path;
+  return insertOrUpdateDirs(folder, gs, pid, aslink);
+}
+
+// Listings hold regular files and folders only: a symbolic link is never
+// followed, so a link back up the tree cannot make the import recurse.
+qint32 ctreebook::insertOrUpdateDirs(QString& path, const QString& gs, qint32 pid, bool aslink) {
+  try {
+    if (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+    const qint32 folderAttr = m_filePath->getFileAttr(path);
+    const qint32 lx =
+        insertPathBT(m_filePath->GetFileName(path), pid, folderAttr < 0 ? kClassAttr : folderAttr);
+    if (lx == 0) return 0;
+
+    qint32 count = 0;
+    QStringList files;
+    const int fileCount = m_filePath->getAllFnameInPath(path, gs, files, true);
+    for (int i = 1; i <= fileCount; ++i) {
+      const qint32 id = insertOrUpdateFile(lx, files.at(i), gs, aslink);
+      raiseShowMsg(QStringLiteral("Importing: ") + files.at(i));
+      platform::ui::pumpMessages();
+      if (id != 0) ++count;
+    }
+
+    QStringList folders;
+    const int folderCount = m_filePath->getAllPathInPath(path, folders, true);
+    for (int i = 1; i <= folderCount; ++i) {
+      QString sub = folders.at(i);
+      count += insertOrUpdateDirs(sub, gs, lx, aslink);
+      platform::ui::pumpMessages();
+    }
+
+    updateParent.raise(pid);
+    m_msg.clear();
+    return count;
+  } catch (...) {
+    m_msg.clear();
+    return 0;
+  }
+}
+
+bool ctreebook::loadFromFileLX(qint32 pid, const QString& pathx, const QString& gsname) {
+  try {
+    QString folder = pathx;
+    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    QStringList files;
+    const int n = m_filePath->getAllFnameInPath(
+        folder, gsname.isEmpty() ? QStringLiteral("*") : gsname, files, true);
+    m_filePath->sortfnamesByStr(files, n);
+    for (int i = 1; i <= n; ++i) {
+      if (files.at(i).isEmpty()) continue;
+      insertOrUpdateFile(pid, files.at(i), QString(), false);
+      platform::ui::pumpMessages();
+    }
+  } catch (...) {
+  }
+  return false;
+}

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <map>
+
+#include "foundation/mod_crc32.h"
+#include "foundation/mod_ini.h"
+#include "platform/dao/database.h"
+#include "platform/shell/shell_link.h"
+#include "store/ctreebook.h"
+#include "tests/store/library_fixture.h"
+
+namespace {
+
+using platform::dao::Recordset;
+
+QByteArray utf16WithMark(const QString& text) {
+  QByteArray b("\xFF\xFE", 2);
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    b += static_cast<char>(u & 0xFF);
+    b += static_cast<char>(u >> 8);
+  }
+  return b;
+}
+
+QByteArray gb18030(const QString& text) {
+  QStringEncoder encoder("GB18030");
+  return encoder.encode(text);
+}
+
+QByteArray png() {
+  QImage image(64, 48, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 255));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+struct Book {
+  qint32 pid = 0;
+  QString bt;
+  qint32 size = 0;
+  qint32 attr = 0;
+  QString gs;
+  qint32 crc = 0;
+  QByteArray content;
+};
+
+// A folder tree of mixed files imported into a new library, in every crypt
+// mode, compared with what the files hold.
+class FolderImport : public storetest::LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    Modini::fileTypeZipAssign = {{"txt", 1}, {"png", 0}, {"Other", 1}};
+    Modini::fileTypeZipCount = 3;
+    const QString chinese = QString::fromUtf8("中文文本，第一行。\r\n第二行：书库管理。\r\n");
+    utf8Text = QString::fromUtf8("UTF-8 书 text\r\n").repeated(40).toUtf8();
+    gbText = gb18030(chinese.repeated(30));
+    wideText = chinese.repeated(5);
+    picture = png();
+    root = path("资料");
+    writeFile("资料/utf8.txt", utf8Text);
+    writeFile("资料/宽字符.txt", utf16WithMark(wideText));
+    writeFile("资料/国标.txt", gbText);
+    writeFile("资料/picture.png", picture);
+    writeFile("资料/empty.txt", "");
+    writeFile("资料/子目录/note.doc", "a small document");
+    writeFile("资料/子目录/更深/deep.txt", "deep");
+    platform::shell::ShellLink link;
+    link.targetPath = root + "/utf8.txt";
+    link.workingDirectory = root;
+    platform::shell::writeShellLinkFile(root + "/快捷方式.lnk", link);
+    linkText = (link.targetPath + QChar(u'\0') + link.workingDirectory).toUtf8();
+  }
+  void TearDown() override {
+    Modini::fileTypeZipAssign.clear();
+    Modini::fileTypeZipCount = 0;
+    LibraryTest::TearDown();
+  }
+
+  std::map<QString, Book> books() {
+    std::map<QString, Book> all;
+    Recordset rs = book.myDB().openSql(
+        "SELECT tree.id, tree.pid, tree.bt, tree.size, tree.attr, nr.gs, nr.crc FROM tree JOIN nr "
+        "ON nr.id = tree.id WHERE tree.path = 0");
+    for (; !rs.eof(); rs.moveNext()) {
+      Book b{rs.field("pid").toInt(),
+             rs.field("bt").toString(),
+             rs.field("size").toInt(),
+             rs.field("attr").toInt(),
+             rs.field("gs").toString(),
+             rs.field("crc").toInt(),
+             {}};
+      book.getNR(rs.field("id").toInt(), b.content);
+      all[b.bt + "." + b.gs] = b;
+    }
+    return all;
+  }
+  qint32 classId(qint32 pid, const QString& title) { return book.findPidPath(pid, title); }
+
+  QString root;
+  QByteArray utf8Text, gbText, picture, linkText;
+  QString wideText;
+};
+
+TEST_F(FolderImport, MixedFilesReadBackInEveryCryptMode) {
+  for (qint32 mode = 0; mode <= 4; ++mode) {
+    SCOPED_TRACE(mode);
+    const QString libPath = path(QString("mode%1.ebl").arg(mode));
+    ASSERT_TRUE(book.createBookMDB(libPath));
+    ASSERT_TRUE(book.openDB(libPath));
+    ASSERT_TRUE(book.setEncodeType(mode));
+
+    EXPECT_EQ(book.insertOrUpdateDirs(root, "*", 1), 7);
+
+    const qint32 top = classId(1, QString::fromUtf8("资料"));
+    ASSERT_NE(top, 0);
+    const qint32 sub = classId(top, QString::fromUtf8("子目录"));
+    const qint32 deeper = classId(sub, QString::fromUtf8("更深"));
+    ASSERT_NE(deeper, 0);
+    EXPECT_EQ(book.attrByid(top) & 0x10, 0x10);
+
+    auto all = books();
+    ASSERT_EQ(all.size(), 7u);
+    struct Expect {
+      QString key;
+      qint32 pid;
+      QByteArray content;
+    } expected[] = {
+        {"utf8.txt", top, utf8Text},
+        {QString::fromUtf8("宽字符.txt"), top, wideText.toUtf8()},
+        {QString::fromUtf8("国标.txt"), top, gbText},
+        {"picture.png", top, picture},
+        {QString::fromUtf8("快捷方式.lnk"), top, linkText},
+        {"note.doc", sub, "a small document"},
+        {"deep.txt", deeper, "deep"},
+    };
+    for (const Expect& e : expected) {
+      SCOPED_TRACE(e.key.toStdString());
+      ASSERT_EQ(all.count(e.key), 1u);
+      const Book& b = all[e.key];
+      EXPECT_EQ(b.pid, e.pid);
+      EXPECT_EQ(b.content, e.content);
+      EXPECT_EQ(b.size, e.content.size());
+      EXPECT_EQ(b.crc, Modcrc32::getCRC32(e.content));
+      EXPECT_EQ(b.attr & 0x20, 0x20);
+      EXPECT_EQ(b.attr & ~0x3F, 0) << "no bit of the system's own";
+    }
+    EXPECT_EQ(book.sizePid(top), utf8Text.size() + wideText.toUtf8().size() + gbText.size() +
+                                     picture.size() + linkText.size() + 16 + 4);
+    EXPECT_EQ(book.countPid(top), 9);
+    EXPECT_EQ(QStringDecoder("GB18030")
+                  .decode(all[QString::fromUtf8("国标.txt")].content)
+                  .
+                  operator QString(),
+              QStringDecoder("GB18030").decode(gbText).operator QString());
+
+    ASSERT_TRUE(book.deletePath(top));
+    for (const char* table : {"tree", "nr", "note", "file"}) {
+      EXPECT_EQ(book.myDB()
+                    .openSql(QString("SELECT id FROM \"%1\" WHERE id > 1").arg(table))
+                    .recordCount(),
+                0)
+          << table;
+    }
+    book.closeDB();
+  }
+}
+
+TEST_F(FolderImport, ProgressEventsAndTheCallersPath) {
+  std::vector<QString> messages;
+  std::vector<qint32> parents;
+  book.setIhwnd(3);
+  book.showMsg.subscribe([&](qint32 hwnd, const QString& text, bool&) {
+    EXPECT_EQ(hwnd, 3);
+    messages.push_back(text);
+  });
+  book.updateParent.subscribe([&](qint32 pid) { parents.push_back(pid); });
+
+  QString folder = root + "/";
+  EXPECT_EQ(book.insertOrUpdateDirs(folder, "*", 1), 7);
+  EXPECT_EQ(folder, root) << "the trailing separator goes from the caller's variable";
+  const qint32 top = classId(1, QString::fromUtf8("资料"));
+  const qint32 sub = classId(top, QString::fromUtf8("子目录"));
+  const qint32 deeper = classId(sub, QString::fromUtf8("更深"));
+  EXPECT_EQ(parents, (std::vector<qint32>{sub, top, 1}));
+  EXPECT_EQ(messages.size(), 8u) << "one per file, the empty one included";
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Importing: " + root + "/empty.txt"),
+            messages.end());
+  EXPECT_NE(std::find(messages.begin(), messages.end(),
+                      "Importing: " + root + QString::fromUtf8("/子目录/更深/deep.txt")),
+            messages.end());
+  EXPECT_NE(deeper, 0);
+
+  // A second import updates the same rows.
+  const qint32 rowsBefore = book.treeRecCount();
+  writeFile("资料/utf8.txt", "changed");
+  EXPECT_EQ(book.insertOrUpdateDirs(root, "*", 1), 7);
+  EXPECT_EQ(book.treeRecCount(), rowsBefore);
+  QByteArray b;
+  book.getNR(book.findNrBT(top, "utf8", "txt"), b);
+  EXPECT_EQ(b, "changed");
+}
+
+TEST_F(FolderImport, OnlyTheAskedFormatAndAFileBesideAClassOfItsTitle) {
+  writeFile("资料/子目录.txt", "beside the class");
+  EXPECT_EQ(book.insertOrUpdateDirs(root, "txt", 1), 5);
+  const qint32 top = classId(1, QString::fromUtf8("资料"));
+  const qint32 sub = classId(top, QString::fromUtf8("子目录"));
+  EXPECT_NE(sub, 0);
+  const qint32 beside = book.findNrBT(top, QString::fromUtf8("子目录"), "txt");
+  EXPECT_NE(beside, 0);
+  EXPECT_NE(beside, sub);
+  EXPECT_TRUE(book.isPath(sub));
+  EXPECT_EQ(book.countPid(sub), 2) << "the sub-sub-class and its text; no .doc";
+}
+
+TEST_F(FolderImport, SymbolicLinksAreNotFollowed) {
+  ASSERT_TRUE(QFile::link(root, root + "/loop"));
+  ASSERT_TRUE(QFile::link(root + "/utf8.txt", root + "/linked.txt"));
+  EXPECT_EQ(book.insertOrUpdateDirs(root, "*", 1), 7);
+  const qint32 top = classId(1, QString::fromUtf8("资料"));
+  EXPECT_EQ(classId(top, "loop"), 0);
+  EXPECT_EQ(book.findNrBT(top, "linked"), 0);
+}
+
+TEST_F(FolderImport, AMissingFolderOrAClosedLibraryImportsNothing) {
+  std::vector<qint32> parents;
+  book.updateParent.subscribe([&](qint32 pid) { parents.push_back(pid); });
+  EXPECT_EQ(book.insertOrUpdateDirs(path("nowhere"), "*", 1), 0);
+  const qint32 made = classId(1, "nowhere");
+  if (made != 0) {
+    EXPECT_EQ(book.attrByid(made), 16) << "never the all-bits word of a failed query";
+  }
+  book.closeDB();
+  parents.clear();
+  EXPECT_EQ(book.insertOrUpdateDirs(root, "*", 1), 0);
+  EXPECT_TRUE(parents.empty());
+}
+
+TEST_F(FolderImport, FileListImportInTitleOrder) {
+  const qint32 cls = book.insertPathBT("List", 1);
+  EXPECT_FALSE(book.loadFromFileLX(cls, root + "/"));
+  IdArray ids;
+  const qint32 n = book.getNRSubID(cls, ids);
+  ASSERT_EQ(n, 5) << "files only, the empty one left out, no sub-folders";
+  QStringList titles;
+  for (qint32 i = 1; i <= n; ++i) titles << book.BTByID(ids[i]);
+  QStringList sorted = titles;
+  std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
+  EXPECT_EQ(titles, sorted);
+  EXPECT_FALSE(book.loadFromFileLX(cls, root));
+  EXPECT_EQ(book.getNRSubID(cls, ids), 5);
+}
+
+}  // namespace

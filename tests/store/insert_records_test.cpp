@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include "foundation/mod_crc32.h"
+#include "foundation/mod_ini.h"
+#include "foundation/mod_public.h"
+#include "platform/dao/database.h"
+#include "platform/shell/internet_shortcut.h"
+#include "platform/shell/shell_link.h"
+#include "store/ctreebook.h"
+#include "tests/store/library_fixture.h"
+
+namespace {
+
+using platform::dao::Recordset;
+
+QByteArray utf16WithMark(const QString& text) {
+  QByteArray b("\xFF\xFE", 2);
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    b += static_cast<char>(u & 0xFF);
+    b += static_cast<char>(u >> 8);
+  }
+  return b;
+}
+
+struct TreeRow {
+  qint32 pid = -1;
+  QString bt;
+  bool path = false;
+  qint32 size = -1;
+  qint32 attr = -1;
+  QDateTime dt;
+};
+
+class InsertRecords : public storetest::LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    ModPublic::initPublicVars();
+    Modini::fileTypeZipAssign = {{"txt", 1}, {"jpg", 0}, {"Other", 1}};
+    Modini::fileTypeZipCount = 3;
+  }
+  void TearDown() override {
+    Modini::fileTypeZipAssign.clear();
+    Modini::fileTypeZipCount = 0;
+    LibraryTest::TearDown();
+  }
+  TreeRow tree(qint32 id) {
+    Recordset rs = book.myDB().openSql("SELECT * FROM tree WHERE id = ?", {id});
+    if (rs.eof()) return {};
+    return {rs.field("pid").toInt(),  rs.field("bt").toString(), rs.field("path").toBool(),
+            rs.field("size").toInt(), rs.field("attr").toInt(),  rs.field("dt").toDateTime()};
+  }
+  QString format(qint32 id) {
+    return book.myDB().openSql("SELECT gs FROM nr WHERE id = ?", {id}).field("gs").toString();
+  }
+  bool zed(qint32 id) {
+    return book.myDB().openSql("SELECT zed FROM nr WHERE id = ?", {id}).field("zed").toBool();
+  }
+  int rows(const QString& table) {
+    return book.myDB().openSql("SELECT id FROM \"" + table + "\"").recordCount();
+  }
+  QByteArray content(qint32 id) {
+    QByteArray b;
+    book.getNR(id, b);
+    return b;
+  }
+};
+
+TEST_F(InsertRecords, IdsFollowTheHighestIdReadOncePerOpen) {
+  const qint32 a = book.insertPathBT("A", 1);
+  const qint32 b = book.insertText(a, "B", "text");
+  EXPECT_EQ(a, 2);
+  EXPECT_EQ(b, 3);
+  ASSERT_TRUE(book.deleteNRRecWithBT(b));
+  EXPECT_EQ(book.insertText(a, "C", "text"), 4);
+  ASSERT_TRUE(book.deleteNRRecWithBT(4));
+  book.closeDB();
+  ASSERT_TRUE(book.openDB(lib));
+  EXPECT_EQ(book.insertText(a, "D", "text"), 3);
+}
+
+// Rows written through another store object on the same library (a paste or
+// a merge) take ids this store has not counted yet; its next insert takes a
+// free one instead of failing.
+TEST_F(InsertRecords, AnInsertAfterAnotherStoresRowsTakesAFreeId) {
+  ASSERT_EQ(book.insertPathBT("Mine", 1), 2);
+  ctreebook other;
+  ASSERT_TRUE(other.openDB(lib));
+  EXPECT_EQ(other.insertPathBT("Theirs", 1), 3);
+  EXPECT_EQ(other.insertText(1, "Theirs too", "x"), 4);
+  other.closeDB();
+  EXPECT_EQ(book.insertText(2, "Next", "y"), 5);
+  EXPECT_EQ(book.insertPathBT("Class", 1), 6);
+  EXPECT_EQ(book.insertNRBT("Empty", 1, "doc"), 7);
+  EXPECT_EQ(tree(4).bt, "Theirs too");
+  EXPECT_EQ(content(4), "x");
+}
+
+// The tree row and the content row of a book are written together: when the
+// content row cannot be written, neither is.
+TEST_F(InsertRecords, ABookIsWrittenWholeOrNotAtAll) {
+  const qint32 first = book.insertText(1, "Before", "kept");
+  ASSERT_NE(first, 0);
+  book.myDB().execute(
+      "CREATE TRIGGER refuse BEFORE INSERT ON nr BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  EXPECT_EQ(book.insertText(1, "Lost", "content"), 0);
+  EXPECT_EQ(book.insertBinData(1, "Lost", "abc", 3, "bin"), 0);
+  EXPECT_EQ(book.insertNRBT("Lost", 1, "doc"), 0);
+  EXPECT_EQ(rows("tree"), 2);
+  EXPECT_EQ(rows("nr"), 1);
+
+  book.myDB().execute(
+      "CREATE TRIGGER refuseEdit BEFORE UPDATE ON nr BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  EXPECT_EQ(book.updateRec(first, 1, "Renamed", "txt", "new", 3, 0, false, 32), 0);
+  EXPECT_EQ(tree(first).bt, "Before");
+  EXPECT_EQ(content(first), "kept");
+}
+
+TEST_F(InsertRecords, TextsAndBuffers) {
+  EXPECT_EQ(book.insertText(1, "Empty", ""), 0);
+  const qint32 one = book.insertText(1, "One", "a");
+  ASSERT_NE(one, 0);
+  EXPECT_EQ(tree(one).size, 1);
+  EXPECT_EQ(tree(one).attr, 32);
+  EXPECT_FALSE(tree(one).path);
+  EXPECT_EQ(format(one), "txt");
+  EXPECT_EQ(content(one), "a");
+  EXPECT_EQ(tree(book.insertText(1, "Attr", "a", 33)).attr, 33);
+
+  const QByteArray bytes(5000, 'z');
+  const qint32 zipped = book.insertBinData(1, "Zipped", bytes, 5000, "PDF");
+  EXPECT_EQ(format(zipped), "pdf");
+  EXPECT_TRUE(zed(zipped)) << "\"Other\" asks for compression";
+  const qint32 picture = book.insertBinData(1, "Picture", bytes, 5000, "jpg");
+  EXPECT_FALSE(zed(picture));
+  EXPECT_EQ(content(picture), bytes);
+  // Only n bytes of the buffer are the content.
+  const qint32 part = book.insertBinData(1, "Part", "abcdef", 4, "bin");
+  EXPECT_EQ(content(part), "abcd");
+  EXPECT_EQ(tree(part).size, 4);
+  EXPECT_EQ(book.insertBinData(1, "None", "abc", 0, "bin"), 0);
+  EXPECT_EQ(book.insertOrUpdateBin(1, "None", "abc", 0, "bin"), 0);
+}
+
+TEST_F(InsertRecords, TitlesAndFormatsAreCutToTheirFields) {
+  const QString longTitle(100, QChar(u'书'));
+  const qint32 id = book.insertBinData(1, longTitle, "abc", 3, "longformat");
+  EXPECT_EQ(tree(id).bt, longTitle.left(70));
+  EXPECT_EQ(format(id), "longfo");
+  // Found again under its stored title and format.
+  EXPECT_EQ(book.insertOrUpdateBin(1, longTitle, "xyz", 3, "longformat"), id);
+  EXPECT_EQ(content(id), "xyz");
+  EXPECT_EQ(book.updateRec(id, 1, longTitle + "2", "eightchr", "q", 1, 0, false, 32), id);
+  EXPECT_EQ(format(id), "eightc");
+  const qint32 empty = book.insertNRBT("New document", 1, "docxxxxx");
+  ASSERT_NE(empty, 0);
+  EXPECT_EQ(format(empty), "docxxx");
+  EXPECT_EQ(tree(empty).size, 0);
+  EXPECT_EQ(tree(empty).attr, 32);
+  EXPECT_EQ(book.insertNRBT("New document", 1, "docxxxxx"), empty);
+}
+
+TEST_F(InsertRecords, UpdatesKeepWhatTheyDoNotWrite) {
+  const qint32 cls = book.insertPathBT("Class", 1);
+  const qint32 id = book.insertBinData(1, "Title", "first", 5, "doc");
+  book.myDB().execute(
+      "UPDATE tree SET dt = '2001-02-03 04:05:06', readed = 1, attr = 7 WHERE id = ?", {id});
+  EXPECT_EQ(book.updateBinData(id, cls, "second!", 7), id);
+  const TreeRow row = tree(id);
+  EXPECT_EQ(row.bt, "Title");
+  EXPECT_EQ(row.pid, cls);
+  EXPECT_EQ(row.attr, 32);
+  EXPECT_EQ(row.size, 7);
+  EXPECT_EQ(row.dt, QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+  EXPECT_EQ(format(id), "doc");
+  EXPECT_EQ(content(id), "second!");
+  EXPECT_EQ(book.updateBinData(id, cls, "third", 5, "RTF"), id);
+  EXPECT_EQ(format(id), "rtf");
+  EXPECT_EQ(book.updateBinData(999, cls, "x", 1), 0);
+  EXPECT_EQ(book.updateRec(999, 1, "x", "txt", "x", 1, 0, false, 32), 0);
+  EXPECT_EQ(rows("tree"), 3);
+}
+
+TEST_F(InsertRecords, ClassesByTitleAndByPath) {
+  const qint32 a = book.insertPathBT("A", 1, 0x11);
+  EXPECT_EQ(tree(a).attr, 0x11);
+  EXPECT_TRUE(tree(a).path);
+  EXPECT_EQ(book.insertPathBT("A", 1, 0x30), a);
+  EXPECT_EQ(tree(a).attr, 0x11);
+  EXPECT_EQ(tree(book.insertPathBT("B", 1)).attr, 16);
+  EXPECT_NE(book.insertPathBT("a", 1), a);
+
+  const qint32 c = book.insertPath("A/ B /C/", 1);
+  EXPECT_EQ(tree(c).bt, "C");
+  EXPECT_EQ(tree(tree(c).pid).bt, " B ");
+  EXPECT_EQ(tree(tree(c).pid).pid, a);
+  EXPECT_EQ(book.insertPath("A/ B /C", 1), c);
+  EXPECT_EQ(book.insertPath("/ /", 5), 5);
+  EXPECT_EQ(book.insertNRBT("A", 1, "txt"), a) << "an existing class of that title";
+}
+
+class InsertFiles : public InsertRecords {};
+
+TEST_F(InsertFiles, TextFilesAreBroughtToAnsiOnlyAsTxt) {
+  const QString text = QString::fromUtf8("第一行 line one\r\n第二行\r\n");
+  const QByteArray wide = utf16WithMark(text);
+  const QString txt = writeFile("wide.txt", wide);
+  const QString dat = writeFile("wide.dat", wide);
+  const qint32 a = book.insertFile(1, txt);
+  const qint32 b = book.insertFile(1, dat);
+  EXPECT_EQ(content(a), text.toUtf8());
+  EXPECT_EQ(tree(a).size, text.toUtf8().size());
+  EXPECT_EQ(book.myDB().openSql("SELECT crc FROM nr WHERE id = ?", {a}).field("crc").toInt(),
+            Modcrc32::getCRC32(text.toUtf8()));
+  EXPECT_EQ(content(b), wide);
+  EXPECT_EQ(tree(a).bt, "wide");
+  EXPECT_EQ(format(b), "dat");
+  // A given format takes the place of the extension.
+  const qint32 c = book.insertFile(1, dat, "TXT");
+  EXPECT_EQ(format(c), "txt");
+  EXPECT_EQ(content(c), text.toUtf8());
+}
+
+TEST_F(InsertFiles, EmptyAndMissingFilesAreNotStored) {
+  EXPECT_EQ(book.insertFile(1, writeFile("empty.txt", "")), 0);
+  EXPECT_EQ(book.insertFile(1, path("missing.txt")), 0);
+  EXPECT_EQ(book.insertOrUpdateFile(1, writeFile("empty.doc", "")), 0);
+  EXPECT_EQ(rows("tree"), 1);
+  EXPECT_EQ(rows("nr"), 0);
+}
+
+TEST_F(InsertFiles, InsertOrUpdateFindsTheSameBookAgain) {
+  const QString file = writeFile("Report.doc", "version one");
+  const qint32 id = book.insertOrUpdateFile(1, file);
+  ASSERT_NE(id, 0);
+  writeFile("Report.doc", "version two");
+  EXPECT_EQ(book.insertOrUpdateFile(1, file, "*"), id);
+  EXPECT_EQ(content(id), "version two");
+  EXPECT_EQ(rows("tree"), 2);
+  EXPECT_NE(book.insertOrUpdateFile(1, file, "rtf"), id) << "another format is another book";
+
+  // updateFile with onlynr keeps the stored title.
+  book.changeBT(id, "Kept title");
+  EXPECT_EQ(book.updateFile(id, 1, writeFile("Other.doc", "three"), "", true), id);
+  EXPECT_EQ(tree(id).bt, "Kept title");
+  EXPECT_EQ(content(id), "three");
+  EXPECT_EQ(book.updateFile(id, 1, file), id);
+  EXPECT_EQ(tree(id).bt, "Report");
+  EXPECT_EQ(book.updateFile(999, 1, file), 0);
+}
+
+TEST_F(InsertFiles, LinksStoreTheirTargetText) {
+  platform::shell::ShellLink link;
+  link.targetPath = path("目标/file.txt");
+  link.workingDirectory = path("目标");
+  const QString lnk = path("Shortcut.LNK");
+  platform::shell::writeShellLinkFile(lnk, link);
+  const QString url = path("Site.url");
+  platform::shell::writeInternetShortcut(url, "https://example.org/a?b=1");
+
+  const qint32 fromLnk = book.insertFile(1, lnk);
+  EXPECT_EQ(format(fromLnk), "lnk");
+  EXPECT_EQ(content(fromLnk), (link.targetPath + QChar(u'\0') + link.workingDirectory).toUtf8());
+  const qint32 fromUrl = book.insertOrUpdateFile(1, url);
+  EXPECT_EQ(content(fromUrl), "https://example.org/a?b=1");
+  EXPECT_EQ(format(fromUrl), "url");
+
+  // Imported as a link, any item stores its own path, and a missing one gets
+  // the attribute word of a book.
+  const QString picture = writeFile("图片.png", "not really a picture");
+  const qint32 asLink = book.insertFile(1, picture, "", true);
+  EXPECT_EQ(format(asLink), "lnk");
+  EXPECT_EQ(content(asLink), picture.toUtf8());
+  EXPECT_EQ(tree(asLink).bt, QString::fromUtf8("图片"));
+  const qint32 gone = book.insertFile(1, path("gone.doc"), "", true);
+  EXPECT_EQ(content(gone), path("gone.doc").toUtf8());
+  EXPECT_EQ(tree(gone).attr, 32);
+}
+
+}  // namespace

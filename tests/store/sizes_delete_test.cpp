@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "platform/dao/database.h"
+#include "store/beep.h"
+#include "store/ctreebook.h"
+#include "tests/store/library_fixture.h"
+
+namespace {
+
+using platform::dao::Recordset;
+
+// Root
+//   cls: two books (sizes 10, 20) and sub
+//     sub: three books (1, 2, 3) and subsub
+//       subsub: one book (100)
+// so below cls lie 8 rows, 7 of them books or rows deeper than the first level.
+class SizesAndDeletion : public storetest::LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    beeps = 0;
+    store::setBeeper([this] { ++beeps; });
+    cls = book.insertPathBT("Class", 1);
+    bookA = add(cls, "A", 10);
+    bookB = add(cls, "B", 20);
+    sub = book.insertPathBT("Sub", cls);
+    for (int i = 1; i <= 3; ++i) add(sub, "S" + QString::number(i), i);
+    subsub = book.insertPathBT("SubSub", sub);
+    deepest = add(subsub, "D", 100);
+  }
+  void TearDown() override {
+    store::setBeeper(nullptr);
+    LibraryTest::TearDown();
+  }
+  qint32 add(qint32 pid, const QString& bt, int size) {
+    return book.insertBinData(pid, bt, QByteArray(size, 'x'), size, "bin");
+  }
+  void addNoteAndFile(qint32 id) {
+    Recordset note = book.noteRS();
+    note.addNew();
+    note.setField("id", id);
+    note.setField("Note2", "a note");
+    note.update();
+    Recordset file = book.fileRS();
+    file.addNew();
+    file.setField("id", id);
+    file.setField("fileName", "/somewhere/file.mp3");
+    file.update();
+  }
+  void addBookmark(qint32 id) {
+    Recordset bm = book.bookmarkRS();
+    bm.addNew();
+    bm.setField("bookmarkName", "mark" + QString::number(id));
+    bm.setField("bookID", id);
+    bm.update();
+  }
+  int rowsOf(const QString& table, qint32 id) {
+    return book.myDB().openSql("SELECT id FROM \"" + table + "\" WHERE id = ?", {id}).recordCount();
+  }
+  int rows(const QString& table) {
+    return book.myDB().openSql("SELECT id FROM \"" + table + "\"").recordCount();
+  }
+  qint32 cls = 0, bookA = 0, bookB = 0, sub = 0, subsub = 0, deepest = 0;
+  int beeps = 0;
+};
+
+TEST_F(SizesAndDeletion, CountsAndSizes) {
+  struct Case {
+    qint32 id;
+    bool dosubs;
+    bool onlynr;
+    qint32 count;
+  } counts[] = {{cls, false, false, 3}, {cls, true, false, 8}, {cls, true, true, 7},
+                {cls, false, true, 2},  {sub, true, false, 5}, {bookA, true, false, 0},
+                {0, true, false, 0},    {-3, true, false, 0},  {4242, true, false, 0}};
+  for (const Case& c : counts) {
+    EXPECT_EQ(book.countPid(c.id, c.dosubs, c.onlynr), c.count)
+        << c.id << " " << c.dosubs << " " << c.onlynr;
+  }
+  EXPECT_EQ(book.sizePid(cls), 136);
+  EXPECT_EQ(book.sizePid(cls, false), 30);
+  EXPECT_EQ(book.sizePid(sub), 106);
+  EXPECT_EQ(book.sizePid(bookB), 20);
+  EXPECT_EQ(book.sizePid(0), 0);
+  EXPECT_EQ(book.sizePid(-1), 0);
+  EXPECT_EQ(book.treeRecCount(), 10);
+  book.closeDB();
+  EXPECT_EQ(book.treeRecCount(), 0);
+}
+
+TEST_F(SizesAndDeletion, WalksEndOnACycleInTheTree) {
+  setParent(cls, subsub);  // damaged: the class lies below its own sub-class
+  EXPECT_GT(book.countPid(sub, true, false), 0);
+  EXPECT_GT(book.sizePid(sub), 0);
+  EXPECT_TRUE(book.deletePath(sub));
+}
+
+TEST_F(SizesAndDeletion, ABookGoesWithAllItsRows) {
+  addNoteAndFile(bookA);
+  addBookmark(bookA);
+  EXPECT_TRUE(book.deleteNRRecWithBT(bookA));
+  for (const char* table : {"tree", "nr", "note", "file"})
+    EXPECT_EQ(rowsOf(table, bookA), 0) << table;
+  EXPECT_EQ(rows("bookmark"), 1) << "bookmarks naming the book stay";
+  // A book with no content, note or file row still loses its tree row.
+  const qint32 bare = book.insertPathBT("Bare", 1);
+  book.myDB().execute("UPDATE tree SET path = 0 WHERE id = ?", {bare});
+  EXPECT_TRUE(book.deleteNRRecWithBT(bare));
+  EXPECT_EQ(rowsOf("tree", bare), 0);
+  EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(SizesAndDeletion, AClassWithRowsUnderItIsNotDeleted) {
+  EXPECT_FALSE(book.deleteRecPid(subsub));
+  EXPECT_EQ(rowsOf("tree", subsub), 1);
+  EXPECT_TRUE(book.deleteRecPid(deepest));
+  // An empty class goes with its password row.
+  Recordset nr = book.nrRS();
+  nr.addNew();
+  nr.setField("id", subsub);
+  nr.setField("nr", QByteArray("coded password"));
+  nr.update();
+  EXPECT_TRUE(book.deleteRecPid(subsub));
+  EXPECT_EQ(rowsOf("tree", subsub), 0);
+  EXPECT_EQ(rowsOf("nr", subsub), 0);
+  EXPECT_TRUE(book.deleteRecPid(4242));
+}
+
+TEST_F(SizesAndDeletion, ASubtreeGoesWithAllItsRowsAndNoBeep) {
+  for (const qint32 id : {bookA, deepest}) addNoteAndFile(id);
+  addNoteAndFile(sub);
+  addBookmark(deepest);
+  const qint32 keep = add(1, "Keep", 5);
+  EXPECT_TRUE(book.deletePath(cls));
+  for (const char* table : {"tree", "nr", "note", "file"}) {
+    EXPECT_EQ(
+        book.myDB()
+            .openSql(QString("SELECT id FROM \"%1\" WHERE id NOT IN (1, ?)").arg(table), {keep})
+            .recordCount(),
+        0)
+        << table;
+  }
+  EXPECT_EQ(rowsOf("tree", keep), 1);
+  EXPECT_EQ(rows("bookmark"), 1);
+  EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(SizesAndDeletion, DeleteByTitle) {
+  EXPECT_FALSE(book.deleteRec(cls, "Nothing"));
+  EXPECT_FALSE(book.deleteRec(cls, "a"));
+  addNoteAndFile(bookA);
+  EXPECT_TRUE(book.deleteRec(cls, "A", "bin"));
+  for (const char* table : {"tree", "nr", "note", "file"})
+    EXPECT_EQ(rowsOf(table, bookA), 0) << table;
+  // A class with rows under it stays, so nothing is left without its parent.
+  EXPECT_FALSE(book.deleteRec(cls, "Sub"));
+  EXPECT_EQ(rowsOf("tree", sub), 1);
+}
+
+}  // namespace
