@@ -231,6 +231,7 @@ class ctreebook {
   qint32 IDByBookmark(const QString& bname);
   qint32 posByBookmark(const QString& bname);
 
+  // ---------------------------------------------------------------------
   // Content pipeline, content read and write, inserting, changing fields,
   // sizes and deletion      (content_pipeline.cpp, content_rw.cpp,
   //                          insert_records.cpp, change_fields.cpp,
