@@ -12,8 +12,10 @@
 
 #include "platform/dao/database.h"
 #include "platform/dao/recordset.h"
+#include "foundation/cls_str_op.h"
 #include "platform/event.h"
 
+class QIODevice;
 class QObject;
 class clsFilePath;
 
@@ -336,6 +338,145 @@ class ctreebook {
   bool deleteRecPid(qint32 id);
   bool deletePath(qint32 id);
   bool deleteRec(qint32 pid, const QString& bt, const QString& gs = QString());
+
+  // ---------------------------------------------------------------------
+  // Row copying, copying into another library, export, combining,
+  // pasting, merging, text replacement
+  //   (row_copy.cpp, copy_to_library.cpp, export_disk.cpp,
+  //    combine_paste_merge.cpp, text_replace.cpp)
+  // ---------------------------------------------------------------------
+
+  // The record buffer: one tree row and one content row of this library,
+  // loaded by the getters and written into a recordset of another library by
+  // saveRec / saveRec2. `fd` receives one progress line per row (may be null).
+  bool saveAllRecToRS(platform::dao::Recordset rs, QIODevice* fd);
+  // Copies every content row; `entype` is the crypt mode of the library `rs`
+  // belongs to (-1: keep the stored bytes). A row that cannot be re-coded
+  // ends the copy with false.
+  bool saveAllRecToRS2(platform::dao::Recordset rs, QIODevice* fd, qint32 entype = -1);
+  bool saveRec(platform::dao::Recordset rs);
+  bool saveRec2(platform::dao::Recordset rs, qint32 entype = -1);
+  qint32 getSize(qint32 id);
+  bool getRec(qint32 pid, const QString& bt, const QString& gs = QString());
+  bool getRecByID(qint32 id);
+  bool getRecByID2(qint32 id);
+  bool getCurrRec();
+  bool getCurrRec2();
+  QString getCurr格式();
+  qint32 getCurrCRC();
+  qint32 getCurr长度();
+
+  // Copies row `srcID` with its subtree under `desid` of the library whose
+  // recordsets are given, numbering the copies from `maxid` (0: above the
+  // destination's highest id). Answers the number of tree rows written.
+  qint32 saveToDBLX(qint32 srcID, platform::dao::Recordset desTreeRS,
+                    platform::dao::Recordset desNrRS, platform::dao::Recordset desNoteRS,
+                    qint32 desid, qint32& maxid, platform::dao::Recordset desFileRS,
+                    qint32 entype2 = -1);
+  bool saveToDBNote(qint32 srcID, platform::dao::Recordset desNoteRS, qint32 desid);
+  bool saveToDBFileTab(qint32 srcID, platform::dao::Recordset desFileRS, qint32 desid);
+  // Copies the tree and content tables whole, ids kept, into the library file
+  // `dbName` (made when missing); refuses this library's own file.
+  bool dupicateDB(const QString& dbName, const QString& treetab = QStringLiteral("tree"),
+                  const QString& nrtab = QStringLiteral("nr"));
+
+  // Export to disk. Titles and formats become one safe name component each
+  // file or folder, and every path written lies inside the folder given.
+  // `path` loses a trailing "/" in the caller's variable too.
+  QString getBTByID(qint32 id);
+  qint32 saveToFileLX(qint32 pid, QString& path);
+  bool saveToFile(qint32 id, QString& path);
+  bool saveToFileByID(qint32 id, const QString& fname);
+
+  // Combining, pasting and merging.
+  QString getHtmNR(qint32 id);
+  QString getTextNR(qint32 id);
+  bool HtmToTxt(qint32 id);
+  bool btExist(qint32 pid, const QString& bt, const QString& gs);
+  bool pathExist(qint32 pid, const QString& bt);
+  // `ids` holds the books in elements 1 to n.
+  qint32 combineNR(const IdArray& ids, qint32 n, qint32 newpid, const QString& newbt,
+                   bool btasMark = true, bool delSrc = false);
+  bool delNullPath(qint32 id);
+  bool isMyBrother(qint32 myid, qint32 desid);
+  qint32 pasteLXTo(qint32 srcID, qint32 desid, ctreebook& desCB);
+  qint32 mergeBookTo(ctreebook& desCB);
+
+  // Text replacement in books of format "txt" with the definitions of
+  // clsStrOP ("source\#/replacement" lines).
+  void setSrcRep(const QString& rstr);
+  bool s_replaceStrNR(qint32 id, const QString& rstr = QString());
+  bool replaceStrLX(qint32 pid, const QString& rstr);
+  bool replaceStrLXsub(qint32 pid, const QString& rstr);
+
+ private:
+  // Row copying (row_copy.cpp)
+  static QString fieldText(const QVariant& value);
+  bool recodeBuffer(qint32 entype, bool& zed);
+  static void printLogLine(QIODevice* fd, const QString& text);
+
+  // Copying into another library (copy_to_library.cpp)
+  static qint32 maxDesID(platform::dao::Recordset treeRS, platform::dao::Recordset nrRS);
+  static bool writeNoteRow(platform::dao::Recordset rs, qint32 id, const QByteArray& note1,
+                           const QString& gs, const QString& note2, const QString& pycode);
+  static bool writeFileRow(platform::dao::Recordset rs, qint32 id, const QString& bt,
+                           const QString& fileName, const QString& codedFileName, qint32 flag,
+                           qint32 size, const QString& note);
+  static bool rsHasField(const platform::dao::Recordset& rs, const QString& name);
+  static void deleteAllRows(platform::dao::Recordset rs);
+  struct CopyTarget {
+    platform::dao::Recordset tree;
+    platform::dao::Recordset nr;
+    platform::dao::Recordset note;
+    platform::dao::Recordset file;
+    qint32 entype = -1;
+  };
+  qint32 copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, qint32& maxid,
+                     QSet<qint32>& visited);
+  bool copyRow(qint32 srcID, const CopyTarget& to, qint32 a, qint32 desid, bool isClass);
+  bool copyContentRow(qint32 srcID, platform::dao::Recordset desNrRS, qint32 a, qint32 entype);
+  // Books in the subtree of class `pid`, and the report of those left out
+  // because a locked class holds them.
+  qint32 booksBelow(qint32 pid);
+  void reportLockedLeftOut(qint32 books);
+
+  // Export (export_disk.cpp)
+  qint32 exportClass(qint32 pid, const QString& path, QSet<qint32>& visited);
+  bool exportBookFile(const QString& fname, const QString& gs, const QByteArray& content);
+  bool mediaBookBytes(qint32 id, QByteArray& whole);
+  bool exportBufferedBook(qint32 id, const QString& folder, const QString& title);
+
+  // Text replacement (text_replace.cpp)
+  bool replaceInClass(qint32 pid);
+  bool replaceInSubtree(qint32 pid, QSet<qint32>& visited);
+  // Combining (combine_paste_merge.cpp)
+  bool removeEmptyClasses(qint32 id, QSet<qint32>& visited);
+  void reportReplaced(const QString& title, bool stored);
+
+  // Record buffer: tree part
+  qint32 currID = 0;
+  qint32 currPid = 0;
+  QString currBT;
+  bool currPath = false;
+  qint32 currSize = 0;
+  // The table field is 32-bit; the buffer keeps all 32 bits so that no row
+  // with a wide attribute word is skipped by a copy.
+  qint32 currAttr = 0;
+  bool currReaded = false;
+  QDateTime currDT;
+  // Record buffer: content part, bytes coded in `currEncodeType`
+  qint32 currNRID = 0;
+  bool currZed = false;
+  qint32 currNRSize = 0;
+  QByteArray currNR;
+  QString currGS;
+  qint32 currCRC = 0;
+  qint32 currEncodeType = 0;
+  // Definitions of the text replacement
+  clsStrOP m_strOP;
+
+ public:
+  // ----- end of: row copying ... text replacement -------------------------
 
  private:
   // Library file format (library_format.cpp)

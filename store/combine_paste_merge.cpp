@@ -1,0 +1,204 @@
+// Reading books as text, combining books into one, removing empty classes,
+// and pasting or merging rows into another open library.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "foundation/cls_file_path.h"
+#include "platform/locations.h"
+#include "platform/text/encoding.h"
+#include "platform/ui/prompter.h"
+#include "store/ctreebook.h"
+
+namespace {
+
+bool isWebPage(const QString& gs) {
+  return gs == QLatin1String("html") || gs == QLatin1String("htm");
+}
+
+QString partHeader(qint32 number, const QString& title) {
+  return QStringLiteral("~~~\u300A  ") + QString::number(number) + QStringLiteral("  \u300B") +
+         title + QStringLiteral("\r\n\r\n");
+}
+
+bool sameLibraryFile(const QString& a, const QString& b) {
+  const QString ca = QFileInfo(a).canonicalFilePath();
+  return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+}  // namespace
+
+QString ctreebook::getHtmNR(qint32 id) {
+  try {
+    if (!isWebPage(gsByid(id))) return QString();
+    QByteArray bytes;
+    if (getNR(id, bytes) <= 0) return QString();
+    // The page is read through a file of its own in the private temporary
+    // folder, removed as soon as its text is taken.
+    QTemporaryFile page(
+        QDir(platform::locations::tempFolder()).filePath(QStringLiteral("pageXXXXXX.html")));
+    if (!page.open() || page.write(bytes) != bytes.size()) return QString();
+    page.close();
+    return m_filePath->loadHtmToTxt(page.fileName());
+  } catch (...) {
+    return QString();
+  }
+}
+
+QString ctreebook::getTextNR(qint32 id) {
+  try {
+    if (gsByid(id) != QLatin1String("txt")) return QString();
+    QByteArray bytes;
+    if (bookISAMedia(id)) {
+      // The text is taken from the disk file with its head put back in
+      // memory; the protected file is left as it is.
+      if (!mediaBookBytes(id, bytes)) return QString();
+    } else if (getNR(id, bytes) <= 0) {
+      return QString();
+    }
+    return platform::text::decodeAnsi(bytes);
+  } catch (...) {
+    return QString();
+  }
+}
+
+bool ctreebook::HtmToTxt(qint32 id) {
+  try {
+    const QString text = getHtmNR(id);
+    if (text.isEmpty()) return false;
+    const QByteArray bytes = platform::text::encodeAnsi(text);
+    if (!updateTxtNR(id, bytes, static_cast<qint32>(bytes.size()))) return false;
+    return changeGS(id, QStringLiteral("txt"));
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::btExist(qint32 pid, const QString& bt, const QString& gs) {
+  try {
+    return findPidBT(pid, bt, gs) != 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::pathExist(qint32 pid, const QString& bt) {
+  try {
+    return findPidPath(pid, bt) != 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+qint32 ctreebook::combineNR(const IdArray& ids, qint32 n, qint32 newpid, const QString& newbt,
+                            bool btasMark, bool delSrc) {
+  try {
+    if (btExist(newpid, newbt, QStringLiteral("txt")) &&
+        platform::ui::prompter().msgBox(QStringLiteral("Doc exist, overwrite it?"),
+                                        platform::ui::vbYesNo,
+                                        QStringLiteral("Note")) != platform::ui::vbYes)
+      return 0;
+    n = qBound<qint32>(0, n, static_cast<qint32>(ids.size()) - 1);
+    QString text;
+    qint32 leftOut = 0;
+    for (qint32 i = 1; i <= n; ++i) {
+      const qint32 id = ids[i];
+      if (isLocked(id)) {
+        ++leftOut;
+        continue;
+      }
+      const QString gs = gsByid(id);
+      const QString title = BTByID(id);
+      raiseShowMsg(QStringLiteral("Processing ") + title + QStringLiteral(" ......"));
+      const QString part =
+          (isWebPage(gs) || gs == QLatin1String("shtml")) ? getHtmNR(id) : getTextNR(id);
+      if (btasMark) text += partHeader(i, title);
+      text += part + QStringLiteral("\r\n\r\n");
+    }
+    if (leftOut > 0) reportLockedLeftOut(leftOut);
+    const QByteArray bytes = platform::text::encodeAnsi(text);
+    const qint32 newId =
+        bytes.isEmpty() ? 0
+                        : insertOrUpdateBin(newpid, newbt, bytes, static_cast<qint32>(bytes.size()),
+                                            QStringLiteral("txt"), 32);
+    raiseShowMsg(QString::number(n) + QStringLiteral(" items are combined to ") + newbt +
+                 QStringLiteral(" ."));
+    if (delSrc && newId != 0) {
+      // The combined book may have replaced one of its own sources: it stays.
+      for (qint32 i = 1; i <= n; ++i) {
+        if (ids[i] != newId && !isLocked(ids[i])) deleteNRRecWithBT(ids[i]);
+      }
+    }
+    return newId;
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool ctreebook::delNullPath(qint32 id) {
+  QSet<qint32> visited;
+  return removeEmptyClasses(id, visited);
+}
+
+// A locked class is kept whole: what it holds cannot be looked at.
+bool ctreebook::removeEmptyClasses(qint32 id, QSet<qint32>& visited) {
+  try {
+    if (visited.contains(id) || isLocked(id)) return true;
+    visited.insert(id);
+    IdArray classes;
+    const qint32 dn = getLXSubID(id, classes);
+    for (qint32 i = 1; i <= dn; ++i) removeEmptyClasses(classes[i], visited);
+    if (countPid(id, true, true) == 0) {
+      raiseShowMsg(BTByID(id) + QStringLiteral(" deleted!"));
+      deletePath(id);
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::isMyBrother(qint32 myid, qint32 desid) {
+  try {
+    return pidByID(myid) == pidByID(desid);
+  } catch (...) {
+    return false;
+  }
+}
+
+qint32 ctreebook::pasteLXTo(qint32 srcID, qint32 desid, ctreebook& desCB) {
+  try {
+    // Pasting a class into its own subtree of the same file would copy its
+    // own copies for ever.
+    if (sameLibraryFile(myDBName(), desCB.myDBName()) && isMyChild(srcID, desid)) {
+      raiseShowMsg(QStringLiteral("A class cannot be pasted inside itself."));
+      return 0;
+    }
+    qint32 maxid = 0;
+    const qint32 n = saveToDBLX(srcID, desCB.myRS(), desCB.nrRS(), desCB.noteRS(), desid, maxid,
+                                desCB.fileRS(), desCB.getEncodeType());
+    raiseShowMsg(QString::number(n) + QStringLiteral(" records pasted."));
+    return n;
+  } catch (...) {
+    return 0;
+  }
+}
+
+qint32 ctreebook::mergeBookTo(ctreebook& desCB) {
+  qint32 total = 0;
+  try {
+    const qint32 entype = desCB.getEncodeType();
+    IdArray tops;
+    const qint32 n = getSubID(1, tops);
+    for (qint32 i = 1; i <= n; ++i) {
+      qint32 maxid = 0;
+      total += saveToDBLX(tops[i], desCB.myRS(), desCB.nrRS(), desCB.noteRS(), 1, maxid,
+                          desCB.fileRS(), entype);
+    }
+    raiseShowMsg(QString::number(total) + QStringLiteral(" records imported."));
+    return total;
+  } catch (...) {
+    return total;
+  }
+}

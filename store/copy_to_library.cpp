@@ -1,0 +1,285 @@
+// Copying rows of this library into another library: one subtree under new
+// ids (pasting, merging), or both main tables whole under their own ids.
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "foundation/cls_file_path.h"
+#include "platform/dao/database.h"
+#include "platform/error.h"
+#include "platform/ui/pump.h"
+#include "store/ctreebook.h"
+#include "store/open_libraries.h"
+
+using platform::dao::Database;
+using platform::dao::Recordset;
+
+namespace {
+
+const QString kPrimaryKey = QStringLiteral("primaryKey");
+
+void addOrEdit(Recordset& rs, qint32 id) {
+  rs.setIndex(kPrimaryKey);
+  rs.seek(QStringLiteral("="), id);
+  if (rs.noMatch()) {
+    rs.addNew();
+    rs.setField(QStringLiteral("id"), id);
+  } else {
+    rs.edit();
+  }
+}
+
+void cancelPending(Recordset& rs) {
+  try {
+    if (rs.isOpen() && rs.editMode() != platform::dao::EditMode::None) rs.cancelUpdate();
+  } catch (...) {
+    // Nothing is pending any more.
+  }
+}
+
+// The highest id of `rs` in id order; 1 for an empty or unreadable table.
+qint32 highestId(Recordset rs) {
+  try {
+    rs.setIndex(kPrimaryKey);
+    rs.moveLast();
+    return rs.eof() ? 1 : rs.field(QStringLiteral("id")).toInt();
+  } catch (...) {
+    return 1;
+  }
+}
+
+}  // namespace
+
+qint32 ctreebook::maxDesID(Recordset treeRS, Recordset nrRS) {
+  return qMax(highestId(treeRS), highestId(nrRS));
+}
+
+bool ctreebook::rsHasField(const Recordset& rs, const QString& name) {
+  try {
+    return rs.isOpen() && rs.hasField(name);
+  } catch (...) {
+    return false;
+  }
+}
+
+void ctreebook::deleteAllRows(Recordset rs) {
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) rs.deleteRow();
+  platform::ui::pumpMessages();
+}
+
+qint32 ctreebook::booksBelow(qint32 pid) {
+  IdArray fid;
+  return qMax(getAllNRSubID(pid, fid), 0);
+}
+
+void ctreebook::reportLockedLeftOut(qint32 books) {
+  raiseShowMsg(QString::number(books) +
+               QStringLiteral(" books under a locked class were left out."));
+}
+
+qint32 ctreebook::saveToDBLX(qint32 srcID, Recordset desTreeRS, Recordset desNrRS,
+                             Recordset desNoteRS, qint32 desid, qint32& maxid, Recordset desFileRS,
+                             qint32 entype2) {
+  QSet<qint32> visited;
+  const CopyTarget target{desTreeRS, desNrRS, desNoteRS, desFileRS, entype2};
+  const qint32 written = copySubtree(srcID, target, desid, maxid, visited);
+  m_msg.clear();
+  return written;
+}
+
+// One row and, unless it is a locked class, everything under it. `visited`
+// keeps a damaged tree whose parents loop from being copied for ever.
+qint32 ctreebook::copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, qint32& maxid,
+                              QSet<qint32>& visited) {
+  qint32 result = 0;
+  try {
+    if (maxid == 0) maxid = maxDesID(to.tree, to.nr) + 1;
+    const qint32 a = maxid;
+    if (visited.contains(srcID) || !getRecByID(srcID)) return 0;
+    visited.insert(srcID);
+    const bool isClass = currPath;
+    const qint32 srcPid = currPid;
+    if (isLocked(srcPid)) {
+      reportLockedLeftOut(isClass ? booksBelow(srcID) : 1);
+      return 0;
+    }
+    const QString title = BTByID(srcID);
+    raiseShowMsg(QStringLiteral("Exporting ") + title + QStringLiteral("......"));
+    if (!copyRow(srcID, to, a, desid, isClass)) return 0;
+    result = 1;
+    if (isClass && isLocked(srcID)) {
+      reportLockedLeftOut(booksBelow(srcID));
+      return result;
+    }
+    IdArray dirs;
+    IdArray files;
+    qint32 dn = 0;
+    qint32 fn = 0;
+    getAllSubID(srcID, dirs, files, dn, fn);
+    for (qint32 i = 1; i <= fn; ++i) {
+      ++maxid;
+      result += copySubtree(files[i], to, a, maxid, visited);
+    }
+    for (qint32 i = 1; i <= dn; ++i) {
+      ++maxid;
+      result += copySubtree(dirs[i], to, a, maxid, visited);
+    }
+    return result;
+  } catch (...) {
+    return result;
+  }
+}
+
+// Writes the tree row in the buffer under id `a` and parent `desid` with its
+// note, media-file and content rows. A protected class takes its verifier
+// along; without one it arrives unprotected rather than unopenable.
+bool ctreebook::copyRow(qint32 srcID, const CopyTarget& to, qint32 a, qint32 desid, bool isClass) {
+  const QString title = BTByID(srcID);
+  const bool hasContent = seekNr(srcID);
+  if (isClass && (currAttr & attrPasswd) != 0) {
+    if (!hasContent) {
+      currAttr &= ~attrPasswd;
+    } else if (!copyContentRow(srcID, to.nr, a, -1)) {
+      raiseShowMsg(QStringLiteral("export ") + title + QStringLiteral(" failure."));
+      return false;
+    }
+  }
+  currID = a;
+  currPid = desid;
+  if (!saveRec(to.tree)) {
+    raiseShowMsg(QStringLiteral("export ") + title + QStringLiteral(" failure."));
+    return false;
+  }
+  if (noteOK) saveToDBNote(srcID, to.note, a);
+  if (fileOK) saveToDBFileTab(srcID, to.file, a);
+  if (!isClass && hasContent && !copyContentRow(srcID, to.nr, a, to.entype))
+    raiseShowMsg(QStringLiteral("export ") + title + QStringLiteral(" failure!"));
+  return true;
+}
+
+bool ctreebook::copyContentRow(qint32 srcID, Recordset desNrRS, qint32 a, qint32 entype) {
+  if (!getRecByID2(srcID)) return false;
+  currNRID = a;
+  return saveRec2(desNrRS, entype);
+}
+
+bool ctreebook::saveToDBNote(qint32 srcID, Recordset desNoteRS, qint32 desid) {
+  try {
+    if (!noteOK || !desNoteRS.isOpen()) return false;
+    const bool hasPycode = rsHasField(m_noteRS, QStringLiteral("pycode"));
+    m_noteRS.setIndex(kPrimaryKey);
+    m_noteRS.seek(QStringLiteral("="), srcID);
+    if (m_noteRS.noMatch()) return false;
+    const QByteArray note1 = m_noteRS.field(QStringLiteral("Note1")).toByteArray();
+    const QString pycode =
+        hasPycode ? m_filePath->convTx(m_noteRS.field(QStringLiteral("pycode"))) : QString();
+    const QString gs = m_filePath->convTx(m_noteRS.field(QStringLiteral("gs")));
+    const QString note2 = m_filePath->convTx(m_noteRS.field(QStringLiteral("Note2")));
+    return writeNoteRow(desNoteRS, desid, note1, gs, note2, pycode);
+  } catch (...) {
+    return false;
+  }
+}
+
+// The links name ids of the source library, which mean nothing in the
+// destination, so they arrive as 0. The file note replaces what an existing
+// row held; it is never appended to it.
+bool ctreebook::writeNoteRow(Recordset rs, qint32 id, const QByteArray& note1, const QString& gs,
+                             const QString& note2, const QString& pycode) {
+  try {
+    addOrEdit(rs, id);
+    rs.setField(QStringLiteral("link1"), 0);
+    rs.setField(QStringLiteral("link2"), 0);
+    rs.setField(QStringLiteral("link3"), 0);
+    if (!note1.isEmpty()) rs.setField(QStringLiteral("Note1"), note1);
+    rs.setField(QStringLiteral("Note2"), note2);
+    rs.setField(QStringLiteral("gs"), gs);
+    if (!pycode.isEmpty() && rsHasField(rs, QStringLiteral("pycode")))
+      rs.setField(QStringLiteral("pycode"), pycode);
+    rs.update();
+    return true;
+  } catch (...) {
+    cancelPending(rs);
+    return false;
+  }
+}
+
+bool ctreebook::saveToDBFileTab(qint32 srcID, Recordset desFileRS, qint32 desid) {
+  try {
+    if (!fileOK || !desFileRS.isOpen() || !seekFile(srcID)) return false;
+    const auto text = [this](const char* name) {
+      return m_filePath->convTx(m_fileRS.field(QString::fromLatin1(name)));
+    };
+    const qint32 flag = m_fileRS.field(QStringLiteral("flag")).toInt();
+    const qint32 size = m_fileRS.field(QStringLiteral("size")).toInt();
+    return writeFileRow(desFileRS, desid, text("bt"), text("fileName"), text("codedFileName"), flag,
+                        size, text("note"));
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::writeFileRow(Recordset rs, qint32 id, const QString& bt, const QString& fileName,
+                             const QString& codedFileName, qint32 flag, qint32 size,
+                             const QString& note) {
+  try {
+    addOrEdit(rs, id);
+    rs.setField(QStringLiteral("bt"), bt);
+    rs.setField(QStringLiteral("fileName"), fileName);
+    rs.setField(QStringLiteral("codedFileName"), codedFileName);
+    rs.setField(QStringLiteral("flag"), flag);
+    rs.setField(QStringLiteral("size"), size);
+    rs.setField(QStringLiteral("note"), note);
+    rs.update();
+    return true;
+  } catch (...) {
+    cancelPending(rs);
+    return false;
+  }
+}
+
+bool ctreebook::dupicateDB(const QString& dbName, const QString& treetab, const QString& nrtab) {
+  if (!m_open) return false;
+  // Erasing the target's tables would erase a library this program holds
+  // open, this one included, before anything was copied from it.
+  if (store::isLibraryOpen(dbName)) {
+    raiseShowMsg(dbName + QStringLiteral(" is open; it cannot be the target of a copy."));
+    return false;
+  }
+  if (!m_filePath->fileExist(dbName) && !createBookMDB(dbName, treetab, nrtab)) return false;
+  Database target;
+  Recordset treeRS;
+  Recordset nrRS;
+  QFile log(m_filePath->getFilePathName(dbName) + m_filePath->getFileTitleName(dbName) +
+            QStringLiteral(".txt"));
+  const auto closeAll = [&] {
+    treeRS.close();
+    nrRS.close();
+    target.close();
+    log.close();
+  };
+  try {
+    target = Database::open(dbName);
+    if (QFileInfo(log.fileName()).canonicalFilePath() != QFileInfo(dbName).canonicalFilePath() &&
+        !log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      throw platform::Error(QStringLiteral("Cannot write the log ") + log.fileName());
+    treeRS = target.openRecordset(treetab);
+    nrRS = target.openRecordset(nrtab);
+    const qint32 targetMode = target.hasProperty(nrtab, QStringLiteral("VORNEncodeType"))
+                                  ? target.property(nrtab, QStringLiteral("VORNEncodeType")).toInt()
+                                  : 0;
+    QIODevice* fd = log.isOpen() ? &log : nullptr;
+    raiseShowMsg(QStringLiteral("Erasing ") + treetab);
+    deleteAllRows(treeRS);
+    printLogLine(fd, QString());
+    raiseShowMsg(QStringLiteral("Erasing  ") + nrtab);
+    deleteAllRows(nrRS);
+    printLogLine(fd, QString());
+    const bool copied = saveAllRecToRS(treeRS, fd) && saveAllRecToRS2(nrRS, fd, targetMode);
+    closeAll();
+    return copied;
+  } catch (...) {
+    closeAll();
+    return false;
+  }
+}

@@ -1,0 +1,265 @@
+// The record buffer: one tree row and one content row of this library,
+// carried into tables of another library.
+
+#include <QIODevice>
+
+#include "platform/error.h"
+#include "platform/ui/pump.h"
+#include "store/ctreebook.h"
+
+using platform::dao::Recordset;
+
+namespace {
+
+const QString kPrimaryKey = QStringLiteral("primaryKey");
+
+// A value the buffer cannot hold: a row with a null field is not loaded.
+// Yes/No fields are the exception: they read as False when null, as the
+// file format's Yes/No fields never hold Null.
+QVariant required(const Recordset& rs, const QString& name) {
+  QVariant value = rs.field(name);
+  if (value.isNull()) throw platform::Error(QStringLiteral("Invalid use of Null"));
+  return value;
+}
+
+// Seeks `id` on the primary key of `rs`; starts an edit of the row found or a
+// new row carrying that id.
+void addOrEdit(Recordset& rs, qint32 id) {
+  rs.setIndex(kPrimaryKey);
+  rs.seek(QStringLiteral("="), id);
+  if (rs.noMatch()) {
+    rs.addNew();
+    rs.setField(QStringLiteral("id"), id);
+  } else {
+    rs.edit();
+  }
+}
+
+void cancelPending(Recordset& rs) {
+  try {
+    if (rs.isOpen() && rs.editMode() != platform::dao::EditMode::None) rs.cancelUpdate();
+  } catch (...) {
+    // Nothing is pending any more.
+  }
+}
+
+}  // namespace
+
+QString ctreebook::fieldText(const QVariant& value) {
+  if (value.isNull()) return QString();
+  QString text = value.toString();
+  qsizetype start = 0;
+  qsizetype end = text.size();
+  while (start < end && text.at(start) == u' ') ++start;
+  while (end > start && text.at(end - 1) == u' ') --end;
+  return text.mid(start, end - start);
+}
+
+void ctreebook::printLogLine(QIODevice* fd, const QString& text) {
+  if (fd == nullptr) return;
+  fd->write(text.toUtf8() + "\r\n");
+}
+
+bool ctreebook::getCurrRec() {
+  if (!m_open) return false;
+  try {
+    if (!m_myRS.eof()) {
+      currID = required(m_myRS, QStringLiteral("id")).toInt();
+      currBT = required(m_myRS, QStringLiteral("bt")).toString();
+      currAttr = required(m_myRS, QStringLiteral("attr")).toInt();
+      currDT = required(m_myRS, QStringLiteral("dt")).toDateTime();
+      currPath = m_myRS.field(QStringLiteral("path")).toBool();
+      currPid = required(m_myRS, QStringLiteral("pid")).toInt();
+      currReaded = m_myRS.field(QStringLiteral("readed")).toBool();
+      currSize = required(m_myRS, QStringLiteral("size")).toInt();
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::getCurrRec2() {
+  if (!m_open) return false;
+  try {
+    currEncodeType = getEncodeType();
+    if (!m_nrRS.eof()) {
+      currNRID = required(m_nrRS, QStringLiteral("id")).toInt();
+      currCRC = required(m_nrRS, QStringLiteral("crc")).toInt();
+      currGS = required(m_nrRS, QStringLiteral("gs")).toString();
+      currNRSize = required(m_nrRS, QStringLiteral("size")).toInt();
+      currZed = m_nrRS.field(QStringLiteral("zed")).toBool();
+      currNR = required(m_nrRS, QStringLiteral("nr")).toByteArray();
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::getRecByID(qint32 id) {
+  try {
+    return seekTree(id) && getCurrRec();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::getRecByID2(qint32 id) {
+  try {
+    return seekNr(id) && getCurrRec2();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::getRec(qint32 pid, const QString& bt, const QString& gs) {
+  try {
+    const qint32 id = findPidBT(pid, bt, gs);
+    return id != 0 && getRecByID(id);
+  } catch (...) {
+    return false;
+  }
+}
+
+qint32 ctreebook::getSize(qint32 id) {
+  try {
+    return seekTree(id) ? m_myRS.field(QStringLiteral("size")).toInt() : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+QString ctreebook::getCurr格式() {
+  try {
+    return m_nrRS.eof() ? QString() : fieldText(m_nrRS.field(QStringLiteral("gs")));
+  } catch (...) {
+    return QString();
+  }
+}
+
+qint32 ctreebook::getCurrCRC() {
+  try {
+    return m_nrRS.eof() ? 0 : m_nrRS.field(QStringLiteral("crc")).toInt();
+  } catch (...) {
+    return 0;
+  }
+}
+
+qint32 ctreebook::getCurr长度() {
+  try {
+    return m_nrRS.eof() ? 0 : m_nrRS.field(QStringLiteral("size")).toInt();
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool ctreebook::saveRec(Recordset rs) {
+  try {
+    if (currID != 0) {
+      addOrEdit(rs, currID);
+    } else {
+      rs.moveLast();
+      if (rs.eof()) return false;
+      currID = rs.field(QStringLiteral("id")).toInt() + 1;
+      rs.addNew();
+      rs.setField(QStringLiteral("id"), currID);
+    }
+    rs.setField(QStringLiteral("bt"), currBT);
+    rs.setField(QStringLiteral("attr"), currAttr);
+    rs.setField(QStringLiteral("readed"), currReaded);
+    rs.setField(QStringLiteral("dt"), currDT);
+    rs.setField(QStringLiteral("path"), currPath);
+    rs.setField(QStringLiteral("pid"), currPid);
+    rs.setField(QStringLiteral("size"), currSize);
+    rs.update();
+    return true;
+  } catch (...) {
+    cancelPending(rs);
+    return false;
+  }
+}
+
+// Re-codes the buffer's bytes from `currEncodeType` into `entype`; `zed`
+// comes in as the compression request and goes out as the state of the new
+// bytes. False, buffer unchanged, when the stored bytes do not decode.
+bool ctreebook::recodeBuffer(qint32 entype, bool& zed) {
+  if (entype == -1 || entype == currEncodeType) return true;
+  QByteArray bytes = currNR;
+  if (!decodeData(bytes, currNRSize, currZed, currEncodeType)) return false;
+  if (bytes.size() != currNRSize) return false;
+  if (!encodeData(bytes, currNRSize, zed, entype)) return false;
+  currNR = bytes;
+  currZed = zed;
+  currEncodeType = entype;
+  return true;
+}
+
+bool ctreebook::saveRec2(Recordset rs, qint32 entype) {
+  try {
+    bool zed = currZed;
+    // A row whose bytes cannot be decoded is not written at all: storing them
+    // under another mode would leave content no library can read.
+    if (!recodeBuffer(entype, zed)) return false;
+    addOrEdit(rs, currNRID);
+    rs.setField(QStringLiteral("crc"), currCRC);
+    rs.setField(QStringLiteral("size"), currNRSize);
+    rs.setField(QStringLiteral("gs"), currGS);
+    rs.setField(QStringLiteral("nr"), currNR);
+    rs.setField(QStringLiteral("zed"), zed);
+    rs.update();
+    return true;
+  } catch (...) {
+    cancelPending(rs);
+    return false;
+  }
+}
+
+bool ctreebook::saveAllRecToRS(Recordset rs, QIODevice* fd) {
+  if (!m_open) return false;
+  try {
+    // An empty table is copied completely by copying nothing.
+    for (m_myRS.moveFirst(); !m_myRS.eof();) {
+      raiseShowMsg(QStringLiteral("Saving main table: ") +
+                   fieldText(m_myRS.field(QStringLiteral("bt"))));
+      printLogLine(
+          fd, QStringLiteral("   ") + QString::number(m_myRS.field(QStringLiteral("id")).toInt()));
+      // A row that cannot be loaded or written ends the copy incomplete.
+      if (!getCurrRec() || !saveRec(rs)) return false;
+      m_myRS.moveNext();
+      platform::ui::pumpMessages();
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::saveAllRecToRS2(Recordset rs, QIODevice* fd, qint32 entype) {
+  if (!m_open) return false;
+  bool complete = true;
+  try {
+    for (m_nrRS.moveFirst(); !m_nrRS.eof();) {
+      const qint32 id = m_nrRS.field(QStringLiteral("id")).toInt();
+      const QString title = BTByID(id);
+      raiseShowMsg(QStringLiteral("Saving data table: ") + title);
+      printLogLine(fd, QStringLiteral("    ") + QString::number(id));
+      if (!getCurrRec2()) return false;
+      bool zed = currZed;
+      if (!recodeBuffer(entype, zed)) {
+        // The rest is still copied; the copy as a whole is not complete.
+        raiseShowMsg(QStringLiteral("export ") + title + QStringLiteral(" failure!"));
+        complete = false;
+      } else if (!saveRec2(rs, -1)) {
+        return false;
+      }
+      currNR.clear();
+      m_nrRS.moveNext();
+      platform::ui::pumpMessages();
+    }
+    return complete;
+  } catch (...) {
+    currNR.clear();
+    return false;
+  }
+}

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include "foundation/mod_public.h"
+#include "platform/shell/internet_shortcut.h"
+#include "platform/shell/shell_link.h"
+#include "tests/store/copy_fixture.h"
+
+namespace {
+
+class ExportDisk : public storetest::CopyTest {
+ protected:
+  void SetUp() override {
+    CopyTest::SetUp();
+    out = path("out");
+    outside = path("outside");
+    QDir().mkpath(outside);
+    savedLinkTypes = ModPublic::browserTypeExts[9];
+    ModPublic::browserTypeExts[9] = "url;lnk;link";
+  }
+  void TearDown() override {
+    ModPublic::browserTypeExts[9] = savedLinkTypes;
+    CopyTest::TearDown();
+  }
+  // Every file and folder under `root`, relative to it, sorted.
+  static QStringList listing(const QString& root) {
+    QStringList names;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) names << QDir(root).relativeFilePath(it.next());
+    names.sort();
+    return names;
+  }
+  QString out;
+  QString outside;
+  QString savedLinkTypes;
+};
+
+// A class becomes a folder named after its title, each book a file named
+// after its title and format holding the decoded content; the count is the
+// number of books met, written or not (an empty book writes no file).
+TEST_F(ExportDisk, ClassTreeBecomesFoldersAndFiles) {
+  ASSERT_TRUE(book.setEncodeType(3));
+  const qint32 cls = book.insertPathBT("Class", 1);
+  textBook(cls, "Long", storetest::sampleText(3));
+  book.insertBinData(cls, "Pic", QByteArray("\x89PNG\0\1\2", 7), 7, "png");
+  const qint32 sub = book.insertPathBT("Sub", cls);
+  textBook(sub, "Inner", "inner");
+  book.insertNRBT("Empty", sub, "txt");
+  book.insertPathBT("Nothing", cls);
+
+  QString target = out + "/";
+  EXPECT_EQ(book.saveToFileLX(cls, target), 4);
+  EXPECT_EQ(target, out);
+  EXPECT_EQ(listing(out), QStringList({"Class", "Class/Long.txt", "Class/Nothing", "Class/Pic.png",
+                                       "Class/Sub", "Class/Sub/Inner.txt"}));
+  EXPECT_EQ(readFile(out + "/Class/Long.txt"), storetest::sampleText(3));
+  EXPECT_EQ(readFile(out + "/Class/Pic.png"), QByteArray("\x89PNG\0\1\2", 7));
+  EXPECT_TRUE(messages.contains("Exporting <Long>"));
+  EXPECT_EQ(messages.count("export finished."), 3);
+
+  // A second run replaces the files of the same names; two books of one
+  // title and format leave the later one.
+  textBook(cls, "Long", "newer");
+  EXPECT_EQ(book.saveToFileLX(cls, target), 5);
+  EXPECT_EQ(readFile(out + "/Class/Long.txt"), "newer");
+  QString none;
+  EXPECT_EQ(book.saveToFileLX(cls, none), 0);
+}
+
+// Whatever a title or format holds, everything written lies inside the
+// folder chosen, each title being one name.
+TEST_F(ExportDisk, HostileTitlesStayInsideTheChosenFolder) {
+  const struct {
+    QString classTitle;
+    QString bookTitle;
+    QString gs;
+    const char* file;
+  } cases[] = {
+      {"..", "../x", "txt", "__/.._x.txt"},
+      {".", "a/b", "txt", "_/a_b.txt"},
+      {"", QString::fromUtf8("nul\0in", 6), "txt", "_/nul_in.txt"},
+      {
+          "a/../..",
+          "ctl\x01\t\n",
+          "../..",
+          "a_.._../ctl___..._..",
+      },
+      {"ok", "..", "", "ok/..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    QDir(out).removeRecursively();
+    const qint32 cls = book.insertPathBT("tmp", 1);
+    book.myDB().execute("UPDATE tree SET bt = ? WHERE id = ?", {c.classTitle, cls});
+    const qint32 b = textBook(cls, "tmp", "data");
+    book.myDB().execute("UPDATE tree SET bt = ? WHERE id = ?", {c.bookTitle, b});
+    book.myDB().execute("UPDATE nr SET gs = ? WHERE id = ?", {c.gs, b});
+    QString target = out;
+    EXPECT_EQ(book.saveToFileLX(cls, target), 1);
+    EXPECT_EQ(readFile(out + "/" + c.file), "data")
+        << listing(out).join(" | ").toStdString() << messages.join("|").toStdString();
+    EXPECT_TRUE(listing(outside).isEmpty());
+    const QStringList top =
+        QDir(dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& name : top)
+      EXPECT_TRUE(name == "out" || name == "outside" || name.startsWith("Books.ebl") ||
+                  name.startsWith("Dest.ebl"))
+          << name.toStdString();
+  }
+}
+
+// A class folder that already exists as a link to a place outside is not
+// written through.
+TEST_F(ExportDisk, FolderLinkedOutsideIsNotWrittenThrough) {
+  const qint32 cls = book.insertPathBT("Linked", 1);
+  textBook(cls, "B", "data");
+  QDir().mkpath(out);
+  ASSERT_TRUE(QFile::link(outside, out + "/Linked"));
+  QString target = out;
+  book.saveToFileLX(cls, target);
+  EXPECT_TRUE(listing(outside).isEmpty());
+  EXPECT_TRUE(messages.filter("export error: ").size() == 1);
+}
+
+// Link books are written as shortcut files holding their target.
+TEST_F(ExportDisk, LinkBooksBecomeShortcutFiles) {
+  const qint32 cls = book.insertPathBT("Links", 1);
+  const QByteArray lnk = QByteArray("/data/file.pdf") + '\0' + "/data";
+  book.insertBinData(cls, "Doc", lnk, static_cast<qint32>(lnk.size()), "lnk");
+  book.insertBinData(cls, "Site", "https://example.org/", 20, "url");
+  QString target = out;
+  EXPECT_EQ(book.saveToFileLX(cls, target), 2);
+  ASSERT_EQ(listing(out), QStringList({"Links", "Links/Doc.lnk", "Links/Site.url"}))
+      << messages.join("|").toStdString();
+  const platform::shell::ShellLink link =
+      platform::shell::readShellLinkFile(out + "/Links/Doc.lnk");
+  EXPECT_EQ(link.targetPath, "/data/file.pdf");
+  EXPECT_EQ(link.workingDirectory, "/data");
+  EXPECT_EQ(platform::shell::readInternetShortcut(out + "/Links/Site.url"), "https://example.org/");
+}
+
+// A media book exports as its whole disk file with the real head, without
+// touching the protected original; a missing disk file exports nothing.
+TEST_F(ExportDisk, MediaBooksExportTheirWholeFile) {
+  QByteArray original(6000, '\0');
+  for (int i = 0; i < original.size(); ++i) original[i] = static_cast<char>(i * 7);
+  QByteArray protectedCopy = original;
+  for (int i = 1; i < 4096; ++i) protectedCopy[i] = 'R';
+  const QString disk = writeFile("media/movie.avi", protectedCopy);
+  const qint32 cls = book.insertPathBT("Media", 1);
+  const qint32 m = book.insertBinData(cls, "movie", original.left(4096), 4096, "avi");
+  makeMedia(book, m, disk, 6000);
+  const qint32 gone = book.insertBinData(cls, "gone", original.left(10), 10, "avi");
+  makeMedia(book, gone, path("media/missing.avi"), 10);
+
+  QString target = out;
+  EXPECT_EQ(book.saveToFileLX(cls, target), 2);
+  EXPECT_EQ(readFile(out + "/Media/movie.avi"), original);
+  EXPECT_FALSE(QFileInfo::exists(out + "/Media/gone.avi"));
+  EXPECT_TRUE(messages.contains("export <gone> failure. "));
+  EXPECT_EQ(readFile(disk), protectedCopy);
+  EXPECT_TRUE(book.saveToFileByID(m, path("single.avi")));
+  EXPECT_EQ(readFile(path("single.avi")), original);
+  EXPECT_FALSE(book.saveToFileByID(gone, path("gone.avi")));
+}
+
+// One book into a folder, or into a file: true only when a file was written.
+TEST_F(ExportDisk, SingleBookExports) {
+  const qint32 t = textBook(1, "Note", "hello");
+  const qint32 empty = book.insertNRBT("Empty", 1, "txt");
+  const qint32 cls = book.insertPathBT("Class", 1);
+  QString target = out + "/";
+  EXPECT_TRUE(book.saveToFile(t, target));
+  EXPECT_EQ(target, out);
+  EXPECT_EQ(readFile(out + "/Note.txt"), "hello");
+  EXPECT_EQ(messages.last(), "<Note> exported. ");
+  EXPECT_FALSE(book.saveToFile(empty, target));
+  EXPECT_EQ(messages.last(), "<Empty> export failure! ");
+  EXPECT_FALSE(book.saveToFile(cls, target));
+
+  EXPECT_TRUE(book.saveToFileByID(t, path("chosen.name")));
+  EXPECT_EQ(readFile(path("chosen.name")), "hello");
+  EXPECT_FALSE(book.saveToFileByID(empty, path("empty.txt")));
+  EXPECT_FALSE(QFileInfo::exists(path("empty.txt")));
+  EXPECT_FALSE(book.saveToFileByID(t, path("no/such/folder/x.txt")));
+}
+
+// What lies under a locked class is not exported, and the count left out is
+// reported.
+TEST_F(ExportDisk, LockedClassIsLeftOut) {
+  const qint32 cls = book.insertPathBT("Open", 1);
+  textBook(cls, "Visible", "v");
+  const qint32 locked = book.insertPathBT("Locked", cls);
+  book.myDB().execute("UPDATE tree SET attr = attr | 4096 WHERE id = ?", {locked});
+  const qint32 secret = textBook(locked, "Secret", "s");
+  QString target = out;
+  EXPECT_EQ(book.saveToFileLX(cls, target), 1);
+  EXPECT_EQ(listing(out), QStringList({"Open", "Open/Visible.txt"}));
+  EXPECT_TRUE(messages.contains("1 books under a locked class were left out."));
+  EXPECT_FALSE(book.saveToFile(secret, target));
+  EXPECT_FALSE(book.saveToFileByID(secret, path("s.txt")));
+}
+
+}  // namespace
