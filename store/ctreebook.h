@@ -619,14 +619,28 @@ class ctreebook {
    * through a symbolic link, and never longer than they are.
    * --------------------------------------------------------------------- */
  public:
+  // Imports every file of a disk folder and its sub-folders as media books
+  // under a class named after the folder; the number of files found.
+  qint32 insertAMediaDir(qint32 pid, const QString& path);
+  // The book's id when the head was stored, the file row written and the
+  // file protected; 0 otherwise. A path the file table already holds is
+  // refused, so a protected head is never taken for the real one.
+  qint32 insertAMediaFile(qint32 pid, const QString& fname, const QString& bta = QString());
   // Writes the file row of book `id`: 1 when written, else 0.
   qint32 saveAMediaFileName(qint32 id, const QString& bt, const QString& fname);
   // Overwrites the head of the book's file with random bytes.
   bool encodeAmediaFile(qint32 id);
+  // Protects the queued files again, then writes the stored head of `id`
+  // back into its file and answers the path ("" when nothing was written).
+  // The head is written only when it decodes to its stored length and
+  // checksum. Unless `noAgain`, the file is queued to be protected again.
+  QString restoreAMedia(qint32 id, bool noAgain = false);
 
  private:
   QString mediaFileByid(qint32 id);
+  bool mediaPathTaken(const QString& fname);
   bool mediaLengthMatches(qint32 id, qint64 length);
+  bool storedMediaHead(qint32 id, QByteArray& head);
   void queueMediaProtect(qint32 id);
   void protectQueuedMedia();
   /* End of media books and the media-protect queue */

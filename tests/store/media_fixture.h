@@ -42,6 +42,11 @@ class MediaTest : public LibraryTest {
             rs.field("bt").toString(), rs.field("size").toInt()};
   }
   qint32 attrOf(qint32 id) { return book.attrByid(id); }
+  QByteArray storedHead(qint32 id) {
+    QByteArray b;
+    book.getNR(id, b);
+    return b;
+  }
 };
 
 }  // namespace storetest
