@@ -1,0 +1,410 @@
+// Times the library store against an SQLite Archive made by Debian's sqlite3
+// tool from the same folder on the same machine:
+//
+//   store_bench [--files N] [--work DIR]
+//
+// makes a reproducible folder of N mixed files under DIR, imports it into a
+// new library and into an archive, opens and lists the library, reads every
+// book back and checks it against the source file, and prints one
+// "name: value" line per figure (seconds, ratios, bytes, counts).
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStringList>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "foundation/mod_crc32.h"
+#include "foundation/mod_ini.h"
+#include "platform/text/encoding.h"
+#include "store/ctreebook.h"
+
+namespace {
+
+constexpr quint64 kSeed = 20261214;
+const QString kFolderName = QStringLiteral("书库样本");
+
+struct Options {
+  int files = 10000;
+  QString work;
+};
+
+void print(const char* name, const QString& value) {
+  std::printf("%s: %s\n", name, value.toUtf8().constData());
+  std::fflush(stdout);
+}
+void print(const char* name, qint64 value) {
+  print(name, QString::number(value));
+}
+void printSeconds(const char* name, double seconds) {
+  print(name, QString::number(seconds, 'f', 3));
+}
+void printRatio(const char* name, double ours, double peer) {
+  print(name, peer > 0 ? QString::number(ours / peer, 'f', 2) : QStringLiteral("n/a"));
+}
+
+[[noreturn]] void fail(const QString& why) {
+  std::fprintf(stderr, "store_bench: %s\n", why.toUtf8().constData());
+  std::exit(1);
+}
+
+// ---------------------------------------------------------------------------
+// The data folder: every byte follows from kSeed and the file count.
+
+const char* const kWords[] = {"文档", "资料", "笔记", "小说", "历史", "科学", "图片", "诗词",
+                              "报告", "合同", "论文", "手册", "日记", "课程", "新闻", "档案"};
+
+// Phrases mixed into texts: Chinese and ASCII, so that texts compress about
+// as well as real prose does.
+const char* const kPhrases[] = {
+    "春眠不觉晓，处处闻啼鸟。",
+    "夜来风雨声，花落知多少。",
+    "学而时习之，不亦说乎？",
+    "The quick brown fox jumps over the lazy dog. ",
+    "第一章 总则\r\n",
+    "本合同自双方签字之日起生效。",
+    "数据库文件保存在用户的文档目录中。",
+    "Chapter 7: Results and discussion. ",
+    "温度、湿度与气压的测量结果见表二。",
+    "1234567890 ",
+    "知识就是力量，时间就是生命。",
+    "\r\n",
+    "会议纪要：下周一上午九点在三楼会议室讨论年度计划。",
+    "Lorem ipsum dolor sit amet, consectetur adipiscing elit. ",
+    "长江、黄河、珠江、淮河、海河。",
+    "第二节 实施细则\r\n",
+};
+
+class Generator {
+ public:
+  explicit Generator(int files) : m_files(files), m_random(kSeed) {
+    for (const char* phrase : kPhrases) {
+      const QString text = QString::fromUtf8(phrase);
+      m_utf8.push_back(text.toUtf8());
+      m_gb18030.push_back(platform::text::encodeGb18030(text));
+    }
+    m_levelWidth = std::max(2, int(std::ceil(std::cbrt(files / 24.0))));
+  }
+
+  // Writes the folder; answers the CRC-32 of every file by its path
+  // relative to the folder's parent ("书库样本/资料01/...").
+  QHash<QString, qint32> write(const QString& parent, qint64& totalBytes) {
+    QHash<QString, qint32> crcs;
+    totalBytes = 0;
+    for (int i = 0; i < m_files; ++i) {
+      const QString relative = folderOf(i) + QLatin1Char('/') + nameOf(i);
+      const QByteArray bytes = contentOf(i);
+      const QString full = parent + QLatin1Char('/') + relative;
+      QDir().mkpath(QFileInfo(full).path());
+      QFile file(full);
+      if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        fail(QStringLiteral("cannot write %1").arg(full));
+      }
+      crcs.insert(relative, Modcrc32::getCRC32(bytes));
+      totalBytes += bytes.size();
+    }
+    return crcs;
+  }
+
+ private:
+  enum class Kind { Utf8Text, Gb18030Text, Png, Jpeg, Binary };
+
+  Kind kindOf(int i) const {
+    switch (i % 20) {
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+      case 4:
+      case 5:
+      case 6:
+        return Kind::Utf8Text;
+      case 7:
+      case 8:
+      case 9:
+      case 10:
+        return Kind::Gb18030Text;
+      case 11:
+      case 12:
+        return Kind::Png;
+      case 13:
+      case 14:
+        return Kind::Jpeg;
+      default:
+        return Kind::Binary;
+    }
+  }
+
+  // Files spread over folders nested three deep; every level holds files.
+  QString folderOf(int i) const {
+    const int w = m_levelWidth;
+    QString path = kFolderName + QLatin1Char('/') + folderName(0, i % w);
+    const int depth = 1 + (i / 7) % 3;
+    if (depth >= 2) path += QLatin1Char('/') + folderName(1, (i / w) % w);
+    if (depth >= 3) path += QLatin1Char('/') + folderName(2, (i / w / w) % w);
+    return path;
+  }
+
+  static QString folderName(int level, int n) {
+    static const char* const kLevelWords[] = {"分类", "专题", "卷"};
+    return QString::fromUtf8(kLevelWords[level]) + QString::number(n).rightJustified(2, '0');
+  }
+
+  QString nameOf(int i) const {
+    static const char* const kExtensions[] = {"txt", "txt", "png", "jpg", "dat"};
+    const QString word = QString::fromUtf8(kWords[i % std::size(kWords)]);
+    return word + QLatin1Char('_') + QString::number(i) + QLatin1Char('.') +
+           QLatin1String(kExtensions[int(kindOf(i))]);
+  }
+
+  // 1 KB to `maxBytes`, most of them small: the exponent's third power
+  // makes the sizes fall off as in real document folders.
+  qint64 sizeOf(qint64 maxBytes) {
+    const double u = std::uniform_real_distribution<double>(0.0, 1.0)(m_random);
+    return qint64(1024.0 * std::pow(double(maxBytes) / 1024.0, u * u * u));
+  }
+
+  QByteArray contentOf(int i) {
+    switch (kindOf(i)) {
+      case Kind::Utf8Text:
+        return text(m_utf8, sizeOf(1 << 20));
+      case Kind::Gb18030Text:
+        return text(m_gb18030, sizeOf(1 << 20));
+      case Kind::Png:
+        return picture("PNG");
+      case Kind::Jpeg:
+        return picture("JPG");
+      case Kind::Binary:
+        return binary(sizeOf(512 << 10));
+    }
+    return {};
+  }
+
+  QByteArray text(const std::vector<QByteArray>& phrases, qint64 size) {
+    QByteArray bytes;
+    bytes.reserve(size + 256);
+    std::uniform_int_distribution<int> pick(0, int(phrases.size()) - 1);
+    while (bytes.size() < size) bytes += phrases[pick(m_random)];
+    return bytes;
+  }
+
+  QByteArray picture(const char* format) {
+    std::uniform_int_distribution<int> side(64, 480);
+    QImage image(side(m_random), side(m_random), QImage::Format_RGB32);
+    std::uniform_int_distribution<int> channel(0, 255);
+    image.fill(QColor(channel(m_random), channel(m_random), channel(m_random)));
+    QPainter painter(&image);
+    for (int r = 0; r < 12; ++r) {
+      std::uniform_int_distribution<int> x(0, image.width()), y(0, image.height());
+      painter.fillRect(x(m_random), y(m_random), x(m_random) / 2 + 4, y(m_random) / 2 + 4,
+                       QColor(channel(m_random), channel(m_random), channel(m_random)));
+    }
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 85);
+    return bytes;
+  }
+
+  QByteArray binary(qint64 size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (char& c : bytes) c = char(byte(m_random));
+    return bytes;
+  }
+
+  int m_files;
+  std::mt19937_64 m_random;
+  std::vector<QByteArray> m_utf8;
+  std::vector<QByteArray> m_gb18030;
+  int m_levelWidth = 2;
+};
+
+// ---------------------------------------------------------------------------
+// The peer: Debian's sqlite3 tool and its SQLite Archive.
+
+double runPeer(const QString& workingDir, const QStringList& arguments) {
+  QProcess peer;
+  peer.setWorkingDirectory(workingDir);
+  QElapsedTimer timer;
+  timer.start();
+  peer.start(QStringLiteral("sqlite3"), arguments);
+  if (!peer.waitForStarted())
+    fail(QStringLiteral("sqlite3 did not start (scripts/install-deps.sh)"));
+  peer.waitForFinished(-1);
+  const double seconds = timer.nsecsElapsed() / 1e9;
+  if (peer.exitStatus() != QProcess::NormalExit || peer.exitCode() != 0) {
+    fail(
+        QStringLiteral("sqlite3 %1 failed: %2")
+            .arg(arguments.join(QLatin1Char(' ')), QString::fromUtf8(peer.readAllStandardError())));
+  }
+  return seconds;
+}
+
+// ---------------------------------------------------------------------------
+// The store.
+
+// The per-format compression table as the program ships it: formats that
+// are compressed already (pictures, music, archives) are stored as they are.
+void useShippedCompressTable() {
+  struct Entry {
+    const char* ext;
+    std::int16_t flag;
+  };
+  const Entry entries[] = {{"txt", 1}, {"doc", 1}, {"exe", 1}, {"pdf", 1}, {"jpg", 0},  {"rtf", 1},
+                           {"mp3", 0}, {"rar", 0}, {"zip", 0}, {"7z", 0},  {"Other", 1}};
+  Modini::fileTypeZipAssign.clear();
+  for (const Entry& e : entries) {
+    Modini::zipAssign z;
+    z.ext = QString::fromLatin1(e.ext);
+    z.flag = e.flag;
+    Modini::fileTypeZipAssign.push_back(z);
+  }
+  Modini::fileTypeZipCount = std::int16_t(Modini::fileTypeZipAssign.size());
+}
+
+qint64 fileBytes(const QString& path) {
+  qint64 total = 0;
+  for (const char* suffix : {"", "-wal"}) total += QFileInfo(path + QLatin1String(suffix)).size();
+  return total;
+}
+
+struct Listing {
+  std::vector<qint32> books;
+  std::vector<qint32> classes;
+};
+
+// The root's children, then every class's children, breadth first.
+Listing listWholeTree(ctreebook& store, double& rootSeconds, const QElapsedTimer& sinceOpen) {
+  Listing listing;
+  std::vector<qint32> pending{1};
+  for (std::size_t next = 0; next < pending.size(); ++next) {
+    IdArray dirs, files;
+    qint32 dn = 0, fn = 0;
+    store.getAllSubID(pending[next], dirs, files, dn, fn);
+    for (qint32 i = 1; i <= dn; ++i) pending.push_back(dirs[i]);
+    for (qint32 i = 1; i <= fn; ++i) listing.books.push_back(files[i]);
+    if (next == 0) rootSeconds = sinceOpen.nsecsElapsed() / 1e9;
+  }
+  listing.classes.assign(pending.begin() + 1, pending.end());
+  return listing;
+}
+
+// The path of a book as the generator named it, from its classes, title and
+// format; the library's root stands for the folder's parent.
+QString sourcePathOf(ctreebook& store, qint32 id) {
+  return store.getPPathName(id, false) + QLatin1Char('/') + store.BTByID(id) + QLatin1Char('.') +
+         store.gsByid(id);
+}
+
+Options parseOptions(const QStringList& arguments) {
+  Options options;
+  options.work = QDir::tempPath() + QStringLiteral("/store_bench");
+  for (int i = 1; i < arguments.size(); ++i) {
+    const QString& a = arguments.at(i);
+    const bool hasValue = i + 1 < arguments.size();
+    if (a == QStringLiteral("--files") && hasValue) {
+      bool ok = false;
+      options.files = arguments.at(++i).toInt(&ok);
+      if (!ok || options.files < 1) fail(QStringLiteral("--files needs a positive number"));
+    } else if (a == QStringLiteral("--work") && hasValue) {
+      options.work = arguments.at(++i);
+    } else {
+      fail(QStringLiteral("usage: store_bench [--files N] [--work DIR]"));
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const Options options = parseOptions(app.arguments());
+
+  QDir work(options.work);
+  if (work.exists() && !work.removeRecursively())
+    fail(QStringLiteral("cannot empty ") + options.work);
+  const QString data = options.work + QStringLiteral("/data");
+  const QString peerOut = options.work + QStringLiteral("/peer_export");
+  const QString ourOut = options.work + QStringLiteral("/export");
+  const QString library = options.work + QStringLiteral("/bench.ebl");
+  const QString archive = options.work + QStringLiteral("/bench.sqlar");
+  for (const QString& dir : {data, peerOut, ourOut}) QDir().mkpath(dir);
+
+  print("files", options.files);
+  QElapsedTimer timer;
+  timer.start();
+  qint64 dataBytes = 0;
+  const QHash<QString, qint32> crcs = Generator(options.files).write(data, dataBytes);
+  printSeconds("generate_seconds", timer.nsecsElapsed() / 1e9);
+  print("data_bytes", dataBytes);
+
+  // 1 and 2: import into a new library and into an archive.
+  useShippedCompressTable();
+  double importSeconds = 0;
+  qint32 imported = 0;
+  {
+    timer.restart();
+    ctreebook store;
+    if (!store.createBookMDB(library) || !store.openDB(library)) fail(QStringLiteral("no library"));
+    imported =
+        store.insertOrUpdateDirs(data + QLatin1Char('/') + kFolderName, QStringLiteral("*"), 1);
+    store.closeDB();
+    importSeconds = timer.nsecsElapsed() / 1e9;
+  }
+  print("imported_books", imported);
+  printSeconds("import_seconds", importSeconds);
+  const double peerImportSeconds = runPeer(data, {archive, QStringLiteral("-Ac"), kFolderName});
+  printSeconds("peer_import_seconds", peerImportSeconds);
+  printRatio("import_ratio", importSeconds, peerImportSeconds);
+
+  // 3: open and list.
+  ctreebook store;
+  double rootSeconds = 0;
+  timer.restart();
+  if (!store.openDB(library)) fail(QStringLiteral("cannot open the library"));
+  const Listing listing = listWholeTree(store, rootSeconds, timer);
+  printSeconds("open_list_root_seconds", rootSeconds);
+  printSeconds("open_list_all_seconds", timer.nsecsElapsed() / 1e9);
+  print("listed_classes", qint64(listing.classes.size()));
+  print("listed_books", qint64(listing.books.size()));
+
+  // 4: read every book back; its bytes must be the source file's.
+  std::vector<QString> sources;
+  sources.reserve(listing.books.size());
+  for (qint32 id : listing.books) sources.push_back(sourcePathOf(store, id));
+  qint64 readBytes = 0;
+  int mismatches = 0;
+  timer.restart();
+  for (std::size_t i = 0; i < listing.books.size(); ++i) {
+    QByteArray bytes;
+    readBytes += store.getNR(listing.books[i], bytes);
+    if (Modcrc32::getCRC32(bytes) != crcs.value(sources[i], ~Modcrc32::getCRC32(bytes)))
+      ++mismatches;
+  }
+  printSeconds("read_seconds", timer.nsecsElapsed() / 1e9);
+  print("read_bytes", readBytes);
+  print("read_crc_mismatches", mismatches);
+  store.closeDB();
+
+  // 6: sizes.
+  print("library_bytes", fileBytes(library));
+  print("archive_bytes", fileBytes(archive));
+  printRatio("size_ratio", double(fileBytes(library)), double(fileBytes(archive)));
+  return mismatches == 0 && imported == options.files ? 0 : 2;
+}
