@@ -225,6 +225,9 @@ class ctreebook {
   // A content row drawn at random (of format `gs` when given, at most 300
   // draws); never one under a locked class. 0 when none was found.
   qint32 randomIdx(const QString& gs = QString());
+  // Removes the blank lines (line ends, blanks, ideographic spaces) at the
+  // start of text book `id`; True when the stripped text was stored.
+  bool deletePreNullLine(qint32 id);
 
   // Bookmarks: named reading positions, names unique without regard to case.
   bool addBookmark(qint32 bid, qint32 pos, const QString& bname, bool updateit = false);

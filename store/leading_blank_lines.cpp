@@ -1,0 +1,35 @@
+// Stripping the blank lines at the start of a text book.
+
+#include "platform/text/encoding.h"
+#include "store/ctreebook.h"
+
+namespace {
+
+// Leading line ends, blanks and ideographic spaces; a tab ends them.
+qsizetype leadingBlankCount(const QString& text) {
+  qsizetype n = 0;
+  while (n < text.size()) {
+    const char16_t c = text.at(n).unicode();
+    if (c != u'\n' && c != u'\r' && c != u' ' && c != u'\u3000') break;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+bool ctreebook::deletePreNullLine(qint32 id) {
+  try {
+    QByteArray bytes;
+    if (getNR(id, bytes) == 0) return false;
+    const QString text = platform::text::decodeAnsi(bytes);
+    const QString rest = text.mid(leadingBlankCount(text));
+    // A text from an older Chinese system stays in its own code page.
+    const QByteArray stripped = platform::text::isValidUtf8(bytes)
+                                    ? platform::text::encodeAnsi(rest)
+                                    : platform::text::encodeGb18030(rest);
+    return putNR(id, stripped);
+  } catch (...) {
+    return false;
+  }
+}
