@@ -336,9 +336,17 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const Options options = parseOptions(app.arguments());
 
+  // Only a folder this program made (it holds the marker) is ever emptied, so
+  // a mistyped --work never removes someone's files.
+  const QString marker = options.work + QStringLiteral("/.store_bench");
   QDir work(options.work);
-  if (work.exists() && !work.removeRecursively())
-    fail(QStringLiteral("cannot empty ") + options.work);
+  if (work.exists() && !work.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    if (!QFileInfo::exists(marker))
+      fail(options.work + QStringLiteral(" is not empty and was not made by store_bench"));
+    if (!work.removeRecursively()) fail(QStringLiteral("cannot empty ") + options.work);
+  }
+  QDir().mkpath(options.work);
+  QFile(marker).open(QIODevice::WriteOnly);
   const QString data = options.work + QStringLiteral("/data");
   const QString peerOut = options.work + QStringLiteral("/peer_export");
   const QString ourOut = options.work + QStringLiteral("/export");
