@@ -154,20 +154,23 @@ qint32 ctreebook::getLinkNR(qint32 id, QByteArray& b) {
   }
 }
 
-// Walks the children of `pid` in (parent id, id) order and answers the id of
-// the first one `matches` accepts; 0 when none does.
-qint32 ctreebook::findChild(qint32 pid, const std::function<bool(const ChildRow&)>& matches) {
+// Answers the id of the first child of `pid` titled `bt`, in id order, that
+// `matches` accepts; 0 when none does. One indexed query instead of a walk
+// over every sibling, so importing into a large class stays linear. The
+// title column compares without case, so the exact comparison is made here.
+qint32 ctreebook::findChild(qint32 pid, const QString& bt,
+                            const std::function<bool(const ChildRow&)>& matches) {
   if (!m_open) return 0;
-  m_myRS.setIndex(kPidIndex);
-  m_myRS.seek(QStringLiteral("="), pid);
+  platform::dao::Recordset rs = m_myDB.openSql(
+      QStringLiteral("SELECT id, bt, path FROM tree WHERE pid = ? AND bt = ? ORDER BY id"),
+      {pid, bt});
   QList<ChildRow> children;
-  for (; !m_myRS.eof() && m_myRS.field(QStringLiteral("pid")).toInt() == pid; m_myRS.moveNext()) {
-    children << ChildRow{m_myRS.field(QStringLiteral("id")).toInt(),
-                         m_myRS.field(QStringLiteral("bt")).toString(),
-                         m_myRS.field(QStringLiteral("path")).toBool()};
+  for (; !rs.eof(); rs.moveNext()) {
+    const QString title = rs.field(QStringLiteral("bt")).toString();
+    if (title != bt) continue;
+    children << ChildRow{rs.field(QStringLiteral("id")).toInt(), title,
+                         rs.field(QStringLiteral("path")).toBool()};
   }
-  // The format of a candidate is read only after the walk: it moves the
-  // content recordset, never the tree recordset being walked.
   for (const ChildRow& child : children) {
     if (matches(child)) return child.id;
   }
@@ -176,8 +179,8 @@ qint32 ctreebook::findChild(qint32 pid, const std::function<bool(const ChildRow&
 
 qint32 ctreebook::findPidBT(qint32 pid, const QString& bt, const QString& gs) {
   try {
-    return findChild(pid, [&](const ChildRow& c) {
-      return c.bt == bt && (c.isClass || gs.isEmpty() || gsByid(c.id) == gs);
+    return findChild(pid, bt, [&](const ChildRow& c) {
+      return c.isClass || gs.isEmpty() || gsByid(c.id) == gs;
     });
   } catch (...) {
     return 0;
@@ -186,8 +189,8 @@ qint32 ctreebook::findPidBT(qint32 pid, const QString& bt, const QString& gs) {
 
 qint32 ctreebook::findNrBT(qint32 pid, const QString& bt, const QString& gs) {
   try {
-    return findChild(pid, [&](const ChildRow& c) {
-      return !c.isClass && c.bt == bt && (gs.isEmpty() || gsByid(c.id) == gs);
+    return findChild(pid, bt, [&](const ChildRow& c) {
+      return !c.isClass && (gs.isEmpty() || gsByid(c.id) == gs);
     });
   } catch (...) {
     return 0;
@@ -196,7 +199,7 @@ qint32 ctreebook::findNrBT(qint32 pid, const QString& bt, const QString& gs) {
 
 qint32 ctreebook::findPidPath(qint32 pid, const QString& bt) {
   try {
-    return findChild(pid, [&](const ChildRow& c) { return c.isClass && c.bt == bt; });
+    return findChild(pid, bt, [](const ChildRow& c) { return c.isClass; });
   } catch (...) {
     return 0;
   }

@@ -561,7 +561,8 @@ class ctreebook {
   bool readCurrentContent(QByteArray& b, qint32& size);
   qint32 binTextType(const QByteArray& b);
   bool convertStoredText(qint32 id, qint32 kind);
-  qint32 findChild(qint32 pid, const std::function<bool(const ChildRow&)>& matches);
+  qint32 findChild(qint32 pid, const QString& bt,
+                   const std::function<bool(const ChildRow&)>& matches);
   void setReadedBelow(qint32 id, bool readed, QSet<qint32>& visited);
   qint32 nextID();
   qint32 addTreeRow(const TreeRowValues& row);
