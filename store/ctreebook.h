@@ -442,6 +442,7 @@ class ctreebook {
   // because a locked class holds them.
   qint32 booksBelow(qint32 pid);
   void reportLockedLeftOut(qint32 books);
+  bool liesUnderLockedClass(platform::dao::Recordset& walk);
 
   // Export (export_disk.cpp)
   qint32 exportClass(qint32 pid, const QString& path, QSet<qint32>& visited);

@@ -215,11 +215,29 @@ bool ctreebook::saveRec2(Recordset rs, qint32 entype) {
   }
 }
 
+// True when the current row of `walk` (a walk over the tree table) lies
+// under a class whose password was not accepted. The guard moves the tree
+// recordset, so the walk's position is put back afterwards.
+bool ctreebook::liesUnderLockedClass(Recordset& walk) {
+  const qint32 pid = walk.field(QStringLiteral("pid")).toInt();
+  if (pid <= 0) return false;
+  const auto position = walk.bookmark();
+  const bool locked = isLocked(pid);
+  walk.setBookmark(position);
+  return locked;
+}
+
 bool ctreebook::saveAllRecToRS(Recordset rs, QIODevice* fd) {
   if (!m_open) return false;
   try {
     // An empty table is copied completely by copying nothing.
+    qint32 lockedBooks = 0;
     for (m_myRS.moveFirst(); !m_myRS.eof();) {
+      if (liesUnderLockedClass(m_myRS)) {
+        if (!m_myRS.field(QStringLiteral("path")).toBool()) ++lockedBooks;
+        m_myRS.moveNext();
+        continue;
+      }
       raiseShowMsg(QStringLiteral("Saving main table: ") +
                    fieldText(m_myRS.field(QStringLiteral("bt"))));
       printLogLine(
@@ -229,6 +247,7 @@ bool ctreebook::saveAllRecToRS(Recordset rs, QIODevice* fd) {
       m_myRS.moveNext();
       platform::ui::pumpMessages();
     }
+    if (lockedBooks > 0) reportLockedLeftOut(lockedBooks);
     return true;
   } catch (...) {
     return false;
@@ -241,6 +260,12 @@ bool ctreebook::saveAllRecToRS2(Recordset rs, QIODevice* fd, qint32 entype) {
   try {
     for (m_nrRS.moveFirst(); !m_nrRS.eof();) {
       const qint32 id = m_nrRS.field(QStringLiteral("id")).toInt();
+      // The books of a locked class stay behind, as their tree rows do.
+      const qint32 pid = pidByID(id);
+      if (pid > 0 && isLocked(pid)) {
+        m_nrRS.moveNext();
+        continue;
+      }
       const QString title = BTByID(id);
       raiseShowMsg(QStringLiteral("Saving data table: ") + title);
       printLogLine(fd, QStringLiteral("    ") + QString::number(id));

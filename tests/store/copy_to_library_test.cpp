@@ -241,3 +241,33 @@ TEST_F(PasteMerge, MergeCopiesEveryTopLevelRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A locked class arrives with its verifier; what lies under it stays behind
+// and is counted, while an unlocked neighbour is copied whole.
+TEST_F(Duplicate, LockedClassArrivesWithItsVerifierAndWithoutItsContents) {
+  fill();
+  const qint32 locked = book.insertPathBT("Locked", 1);
+  book.myDB().execute("UPDATE tree SET attr = attr | 4096 WHERE id = ?", {locked});
+  addContent(locked, "", 0);
+  book.myDB().execute("UPDATE nr SET nr = ? WHERE id = ?", {QByteArray("verifier"), locked});
+  textBook(locked, "Secret", "secret");
+  const qint32 inner = book.insertPathBT("Inner", locked);
+  textBook(inner, "Secret2", "secret");
+
+  const QString target = path("copy.ebl");
+  ASSERT_TRUE(book.dupicateDB(target)) << messages.join("|").toStdString();
+  EXPECT_TRUE(messages.contains("2 books under a locked class were left out."));
+  ctreebook copy;
+  ASSERT_TRUE(copy.openDB(target));
+  EXPECT_TRUE(treeRow(copy, locked).attr & 0x1000);
+  EXPECT_EQ(content(copy, locked).nr, "verifier");
+  EXPECT_TRUE(
+      copy.myDB().openSql("SELECT id FROM tree WHERE pid = ? OR id = ?", {locked, inner}).eof());
+  EXPECT_TRUE(copy.myDB().openSql("SELECT id FROM tree WHERE bt LIKE 'Secret%'").eof());
+  EXPECT_EQ(plain(copy, t1), storetest::sampleText(1));
+  copy.closeDB();
+}
+
+}  // namespace
