@@ -10,32 +10,17 @@
 #include "platform/ui/pump.h"
 #include "store/ctreebook.h"
 #include "store/open_libraries.h"
+#include "store/private/row_edit.h"
 
 using platform::dao::Database;
 using platform::dao::Recordset;
 
+using store::detail::addOrEdit;
+using store::detail::cancelPending;
+
 namespace {
 
 const QString kPrimaryKey = QStringLiteral("primaryKey");
-
-void addOrEdit(Recordset& rs, qint32 id) {
-  rs.setIndex(kPrimaryKey);
-  rs.seek(QStringLiteral("="), id);
-  if (rs.noMatch()) {
-    rs.addNew();
-    rs.setField(QStringLiteral("id"), id);
-  } else {
-    rs.edit();
-  }
-}
-
-void cancelPending(Recordset& rs) {
-  try {
-    if (rs.isOpen() && rs.editMode() != platform::dao::EditMode::None) rs.cancelUpdate();
-  } catch (...) {
-    // Nothing is pending any more.
-  }
-}
 
 // The highest id of `rs` in id order; 1 for an empty or unreadable table.
 qint32 highestId(Recordset rs) {

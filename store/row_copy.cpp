@@ -6,12 +6,14 @@
 #include "platform/error.h"
 #include "platform/ui/pump.h"
 #include "store/ctreebook.h"
+#include "store/private/row_edit.h"
 
 using platform::dao::Recordset;
 
-namespace {
+using store::detail::addOrEdit;
+using store::detail::cancelPending;
 
-const QString kPrimaryKey = QStringLiteral("primaryKey");
+namespace {
 
 // A value the buffer cannot hold: a row with a null field is not loaded.
 // Yes/No fields are the exception: they read as False when null, as the
@@ -20,27 +22,6 @@ QVariant required(const Recordset& rs, const QString& name) {
   QVariant value = rs.field(name);
   if (value.isNull()) throw platform::Error(QStringLiteral("Invalid use of Null"));
   return value;
-}
-
-// Seeks `id` on the primary key of `rs`; starts an edit of the row found or a
-// new row carrying that id.
-void addOrEdit(Recordset& rs, qint32 id) {
-  rs.setIndex(kPrimaryKey);
-  rs.seek(QStringLiteral("="), id);
-  if (rs.noMatch()) {
-    rs.addNew();
-    rs.setField(QStringLiteral("id"), id);
-  } else {
-    rs.edit();
-  }
-}
-
-void cancelPending(Recordset& rs) {
-  try {
-    if (rs.isOpen() && rs.editMode() != platform::dao::EditMode::None) rs.cancelUpdate();
-  } catch (...) {
-    // Nothing is pending any more.
-  }
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/dao/recordset.h"
+
+namespace store::detail {
+
+// Seeks `id` on the primary key of `rs`; starts an edit of the row found or a
+// new row carrying that id.
+inline void addOrEdit(platform::dao::Recordset& rs, qint32 id) {
+  rs.setIndex(QStringLiteral("primaryKey"));
+  rs.seek(QStringLiteral("="), id);
+  if (rs.noMatch()) {
+    rs.addNew();
+    rs.setField(QStringLiteral("id"), id);
+  } else {
+    rs.edit();
+  }
+}
+
+// Drops an edit or new row left pending by a failed copy.
+inline void cancelPending(platform::dao::Recordset& rs) {
+  try {
+    if (rs.isOpen() && rs.editMode() != platform::dao::EditMode::None) rs.cancelUpdate();
+  } catch (...) {
+    // Nothing is pending any more.
+  }
+}
+
+}  // namespace store::detail
