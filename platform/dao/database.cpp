@@ -276,7 +276,7 @@ QVariant Database::property(const QString& table, const QString& name) const {
 }
 
 std::vector<Property> Database::properties(const QString& table) const {
-  return detail::loadProperties(connection(), requireTable(connection(), table));
+  return detail::loadTable(connection(), table)->properties;
 }
 
 void Database::createProperty(const QString& table, const Property& property) {
@@ -331,6 +331,7 @@ void Database::rollback() {
     exec(db, QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint));
   }
   --db.transactionDepth;
+  db.forgetSchema();
 }
 
 int Database::transactionDepth() const {

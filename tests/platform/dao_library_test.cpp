@@ -215,3 +215,30 @@ TEST_F(DaoLibrary, NamesWithQuotesAndBlanksStayNames) {
   db.deleteTable(odd);
   EXPECT_EQ(names(db.tableDefs()), QStringList({"tree", "nr", "note", "bookmark", "file"}));
 }
+
+// Definitions and properties are read once per connection and kept; what
+// another connection commits, and what this one rolls back, must still show.
+TEST_F(DaoLibrary, KeptDefinitionsFollowOtherConnectionsAndRollbacks) {
+  Database a = makeLibrary();
+  Database b = Database::open(path("lib.ebl"));
+  ASSERT_EQ(a.property("nr", "VORNEncodeType").toInt(), 3);
+  ASSERT_FALSE(a.tableDef("note")->field("extra"));
+
+  b.setProperty("nr", "VORNEncodeType", 4);
+  EXPECT_EQ(a.property("nr", "VORNEncodeType").toInt(), 4);
+  b.addField("note", longField("extra"));
+  EXPECT_TRUE(a.openRecordset("note").hasField("extra"));
+
+  a.beginTrans();
+  a.setProperty("nr", "VORNEncodeType", 1);
+  EXPECT_EQ(a.property("nr", "VORNEncodeType").toInt(), 1);
+  a.rollback();
+  EXPECT_EQ(a.property("nr", "VORNEncodeType").toInt(), 4);
+
+  a.beginTrans();
+  a.createTable(TableDef{QStringLiteral("scratch"), {longField("id")}, {}, {}});
+  EXPECT_TRUE(a.tableDef("scratch"));
+  a.rollback();
+  EXPECT_FALSE(a.tableDef("scratch"));
+  EXPECT_EQ(b.property("nr", "VORNEncodeType").toInt(), 4);
+}

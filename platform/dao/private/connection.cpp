@@ -94,6 +94,7 @@ void Connection::close() {
   m_cache.clear();
   if (transactionDepth > 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
   transactionDepth = 0;
+  forgetSchema();
   sqlite3_close_v2(m_db);
   m_db = nullptr;
 }

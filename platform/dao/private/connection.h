@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 
 #include "platform/error.h"
 
@@ -40,6 +41,16 @@ inline constexpr int kOverflow = 6;
 using StoredValue = QVariant;
 
 class Connection;
+struct TableInfo;
+
+// Table definitions and properties as read from the file, kept while neither
+// the schema nor, through another connection, the data has changed since, so
+// that opening a recordset does not read the metadata tables again.
+struct SchemaCache {
+  qint64 schemaVersion = -1;
+  qint64 dataVersion = -1;
+  QHash<QString, std::shared_ptr<const TableInfo>> tables;  // by case-folded name
+};
 
 // A prepared statement borrowed from the connection's cache. Destruction
 // resets it and clears its bindings, so no statement stays open or holds a
@@ -85,6 +96,10 @@ class Connection {
 
   int transactionDepth = 0;
   int recordsAffected = 0;
+  // Emptied whenever this connection changes metadata or rolls back, since
+  // neither moves the versions the cache is checked against.
+  SchemaCache schemaCache;
+  void forgetSchema() { schemaCache = SchemaCache{}; }
 
   // Throws the Error for a failed SQLite call on this connection.
   [[noreturn]] void fail(int rc) const;

@@ -44,9 +44,27 @@ void atomically(Connection& connection, Work work) {
   } catch (...) {
     sqlite3_exec(connection.db(), "ROLLBACK TO vorn_dao_schema; RELEASE vorn_dao_schema", nullptr,
                  nullptr, nullptr);
+    connection.forgetSchema();
     throw;
   }
   exec(connection, QStringLiteral("RELEASE vorn_dao_schema"));
+  connection.forgetSchema();
+}
+
+// The cache, emptied first when the schema or another connection's data
+// moved on since it was filled. The versions are read before any table is,
+// so a change that lands in between only costs one more read later.
+SchemaCache& currentSchemaCache(Connection& connection) {
+  Statement query(connection, QStringLiteral("SELECT * FROM pragma_schema_version, "
+                                             "pragma_data_version"));
+  query.step();
+  const qint64 schemaVersion = query.column(0).toLongLong();
+  const qint64 dataVersion = query.column(1).toLongLong();
+  SchemaCache& cache = connection.schemaCache;
+  if (cache.schemaVersion != schemaVersion || cache.dataVersion != dataVersion) {
+    cache = SchemaCache{schemaVersion, dataVersion, {}};
+  }
+  return cache;
 }
 
 QString declaredType(const Field& field) {
@@ -336,6 +354,34 @@ Property checkedProperty(const Property& property) {
   return property;
 }
 
+std::vector<Property> readProperties(Connection& connection, const QString& table) {
+  std::vector<Property> properties;
+  Statement query(connection, QStringLiteral("SELECT name,type,value FROM vorn_dao_properties "
+                                             "WHERE tbl=? ORDER BY pos"));
+  query.bind(1, table);
+  while (query.step()) {
+    Property property;
+    property.name = query.column(0).toString();
+    property.type = DataType(query.column(1).toInt());
+    property.value = fromStored(property.type, query.column(2));
+    properties.push_back(property);
+  }
+  return properties;
+}
+
+std::shared_ptr<const TableInfo> readTable(Connection& connection, const QString& name) {
+  auto info = std::make_shared<TableInfo>();
+  info->name = findTable(connection, name);
+  if (info->name.isEmpty()) {
+    throw platform::Error(QStringLiteral("Could not find the table '%1'.").arg(name),
+                          code::kObjectNotFound, ErrorKind::NotFound);
+  }
+  loadColumns(connection, *info);
+  loadIndexes(connection, *info);
+  if (hasMetadata(connection)) info->properties = readProperties(connection, info->name);
+  return info;
+}
+
 }  // namespace
 
 int TableInfo::columnIndex(const QString& fieldName) const {
@@ -418,16 +464,16 @@ QStringList tableNames(Connection& connection) {
 }
 
 std::shared_ptr<const TableInfo> loadTable(Connection& connection, const QString& name) {
-  auto info = std::make_shared<TableInfo>();
-  info->name = findTable(connection, name);
-  if (info->name.isEmpty()) {
-    throw platform::Error(QStringLiteral("Could not find the table '%1'.").arg(name),
-                          code::kObjectNotFound, ErrorKind::NotFound);
-  }
-  loadColumns(connection, *info);
-  loadIndexes(connection, *info);
-  if (hasMetadata(connection)) info->properties = loadProperties(connection, info->name);
+  SchemaCache& cache = currentSchemaCache(connection);
+  const QString key = folded(name);
+  if (const auto it = cache.tables.constFind(key); it != cache.tables.cend()) return *it;
+  auto info = readTable(connection, name);
+  cache.tables.insert(key, info);
   return info;
+}
+
+std::vector<Property> loadProperties(Connection& connection, const QString& table) {
+  return loadTable(connection, table)->properties;
 }
 
 void createTable(Connection& connection, const TableDef& def) {
@@ -496,22 +542,6 @@ void addColumn(Connection& connection, const QString& tableName, const Field& gi
   });
 }
 
-std::vector<Property> loadProperties(Connection& connection, const QString& table) {
-  std::vector<Property> properties;
-  if (!hasMetadata(connection)) return properties;
-  Statement query(connection, QStringLiteral("SELECT name,type,value FROM vorn_dao_properties "
-                                             "WHERE tbl=? ORDER BY pos"));
-  query.bind(1, table);
-  while (query.step()) {
-    Property property;
-    property.name = query.column(0).toString();
-    property.type = DataType(query.column(1).toInt());
-    property.value = fromStored(property.type, query.column(2));
-    properties.push_back(property);
-  }
-  return properties;
-}
-
 void insertProperty(Connection& connection, const QString& table, const Property& given) {
   const Property property = checkedProperty(given);
   ensureMetadata(connection);
@@ -521,6 +551,7 @@ void insertProperty(Connection& connection, const QString& table, const Property
                                   "VALUES(?1,?2,(SELECT count(*) FROM vorn_dao_properties "
                                   "WHERE tbl=?1),?3,?4)"));
   insert.bindAll({table, property.name, int(property.type), value});
+  connection.forgetSchema();
   try {
     insert.run();
   } catch (const platform::Error& e) {
@@ -538,6 +569,7 @@ void updateProperty(Connection& connection, const QString& table, const QString&
     Statement update(connection, QStringLiteral("UPDATE vorn_dao_properties SET value=? "
                                                 "WHERE tbl=? AND name=?"));
     update.bindAll({toStored(property.type, value, name), table, name});
+    connection.forgetSchema();
     update.run();
     return;
   }
