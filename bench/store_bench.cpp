@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -310,6 +311,24 @@ QString sourcePathOf(ctreebook& store, qint32 id) {
          store.gsByid(id);
 }
 
+// Files under `folder` whose bytes differ from the generated file of the
+// same relative path, or that the generator did not make.
+int exportMismatches(const QString& folder, const QHash<QString, qint32>& crcs, qint64& files) {
+  int mismatches = 0;
+  files = 0;
+  QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("cannot read ") + path);
+    const QString relative = path.mid(folder.size() + 1);
+    ++files;
+    if (!crcs.contains(relative) || crcs.value(relative) != Modcrc32::getCRC32(file.readAll()))
+      ++mismatches;
+  }
+  return mismatches;
+}
+
 Options parseOptions(const QStringList& arguments) {
   Options options;
   options.work = QDir::tempPath() + QStringLiteral("/store_bench");
@@ -408,11 +427,30 @@ int main(int argc, char** argv) {
   printSeconds("read_seconds", timer.nsecsElapsed() / 1e9);
   print("read_bytes", readBytes);
   print("read_crc_mismatches", mismatches);
+
+  // 5: export the whole library, and extract the archive.
+  QString exportFolder = ourOut;
+  timer.restart();
+  const qint32 exported = store.saveToFileLX(1, exportFolder);
+  const double exportSeconds = timer.nsecsElapsed() / 1e9;
+  const QString exportTop = ourOut + QLatin1Char('/') + store.BTByID(1);
   store.closeDB();
+  print("exported_books", exported);
+  printSeconds("export_seconds", exportSeconds);
+  const double peerExportSeconds = runPeer(peerOut, {archive, QStringLiteral("-Ax")});
+  printSeconds("peer_export_seconds", peerExportSeconds);
+  printRatio("export_ratio", exportSeconds, peerExportSeconds);
+  qint64 exportedFiles = 0;
+  const int exportErrors = exportMismatches(exportTop, crcs, exportedFiles);
+  print("export_files", exportedFiles);
+  print("export_crc_mismatches", exportErrors);
 
   // 6: sizes.
   print("library_bytes", fileBytes(library));
   print("archive_bytes", fileBytes(archive));
   printRatio("size_ratio", double(fileBytes(library)), double(fileBytes(archive)));
-  return mismatches == 0 && imported == options.files ? 0 : 2;
+  return mismatches == 0 && exportErrors == 0 && exportedFiles == options.files &&
+                 imported == options.files
+             ? 0
+             : 2;
 }

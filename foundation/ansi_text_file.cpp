@@ -15,7 +15,30 @@ std::optional<QByteArray> readWholeFile(const QString& fname) {
   return bytes;
 }
 
+namespace {
+
+// A file that is not there yet has nothing to protect: it is created
+// exclusively (never through a link) and written in place, and removed again
+// when writing fails. That spares the temporary file and the flush to disk
+// that replacing needs, which is what exporting thousands of files costs.
+// False, with nothing created, when the name is taken.
+bool writeNewFile(const QString& fname, const QByteArray& bytes, bool& created) {
+  QFile file(fname);
+  created = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+  if (!created) return false;
+  const bool written = file.write(bytes) == bytes.size() && file.flush();
+  file.close();
+  if (written && file.error() == QFileDevice::NoError) return true;
+  file.remove();
+  return false;
+}
+
+}  // namespace
+
 bool writeFileAtomically(const QString& fname, const QByteArray& bytes) {
+  bool created = false;
+  const bool written = writeNewFile(fname, bytes, created);
+  if (created) return written;
   QSaveFile file(fname);
   if (!file.open(QIODevice::WriteOnly)) return false;
   if (file.write(bytes) != bytes.size()) {

@@ -12,8 +12,10 @@ namespace foundation::detail {
 // The whole file, or nothing when it is missing or cannot be read.
 std::optional<QByteArray> readWholeFile(const QString& fname);
 
-// Replaces the file with `bytes` through a temporary file in the same folder
-// and a rename, so a failure at any point leaves the old file untouched.
+// Writes `bytes` as the file. An existing file is replaced through a
+// temporary file in the same folder and a rename, so a failure at any point
+// leaves the old file untouched; a new file is written in place and removed
+// again when writing fails.
 bool writeFileAtomically(const QString& fname, const QByteArray& bytes);
 
 // The lines of ANSI text as a line reader sees them: a line ends at CR LF or at

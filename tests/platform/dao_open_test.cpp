@@ -151,12 +151,18 @@ TEST_F(DaoOpen, TwoConnectionsSeeEachOthersCommitsAndWalksStayInPlace) {
   EXPECT_EQ(mine.field("id").toInt(), 25);
   mine.moveNext();
   EXPECT_EQ(mine.field("id").toInt(), 40);
-  // The current row deleted by the other connection before it was read:
-  // reading it fails, the walk goes on.
+  // The current row deleted by the other connection after it was found:
+  // it reads as found, changing it fails, the walk goes on.
   mine.seek("=", 40);
   theirs.seek("=", 40);
   theirs.deleteRow();
-  EXPECT_EQ(kindOf([&] { mine.field("bt"); }), ErrorKind::NotFound);
+  EXPECT_EQ(mine.field("bt").toString(), "t");
+  EXPECT_EQ(kindOf([&] {
+              mine.edit();
+              mine.setField("bt", "changed");
+              mine.update();
+            }),
+            ErrorKind::NotFound);
   mine.movePrevious();
   EXPECT_EQ(mine.field("id").toInt(), 25);
 

@@ -39,6 +39,10 @@ QString TableRecordset::keySelectList() const {
   for (int column : keyColumns()) {
     list += QStringLiteral(", ") + quoteId(m_info->columns[column].column);
   }
+  for (const ColumnInfo& column : m_info->columns) {
+    if (column.def.type != DataType::LongBinary)
+      list += QStringLiteral(", ") + quoteId(column.column);
+  }
   return list;
 }
 
@@ -67,7 +71,13 @@ std::optional<TableRecordset::Found> TableRecordset::fetchOne(const QString& sql
   if (!query.step()) return std::nullopt;
   Found found;
   found.rowid = query.column(0).toLongLong();
-  for (int i = 1; i < query.columnCount(); ++i) found.keys << query.column(i);
+  const int keys = int(keyColumns().size());
+  for (int i = 1; i <= keys; ++i) found.keys << query.column(i);
+  found.row.assign(m_info->columns.size(), std::nullopt);
+  int next = keys + 1;
+  for (size_t i = 0; i < m_info->columns.size(); ++i) {
+    if (m_info->columns[i].def.type != DataType::LongBinary) found.row[i] = query.column(next++);
+  }
   return found;
 }
 
@@ -163,8 +173,8 @@ void TableRecordset::placeOn(const Found& found) {
   m_rowid = found.rowid;
   m_keys = found.keys;
   m_bof = m_eof = false;
-  m_rowLoaded = false;
-  m_row.clear();
+  m_rowLoaded = true;
+  m_row = found.row;
 }
 
 void TableRecordset::placeBeyond(bool forward) {

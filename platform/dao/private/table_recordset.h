@@ -54,10 +54,13 @@ class TableRecordset : public RecordsetImpl {
   struct Found {
     qint64 rowid = 0;
     QVariantList keys;
+    std::vector<std::optional<StoredValue>> row;  // every column but bytes
   };
 
   const std::vector<int>& keyColumns() const;
-  QString keySelectList() const;  // the rowid, then the key columns
+  // The rowid, the key columns, then every column but bytes: a row is read
+  // with the step that finds it.
+  QString keySelectList() const;
   QString orderBy(bool descending) const;
   std::optional<Found> fetchOne(const QString& sql, const QVariantList& params);
   // The row `count` steps after (before) the current key, or none.
