@@ -93,6 +93,7 @@ std::optional<TableRecordset::Found> TableRecordset::neighbour(bool forward, int
   QVariantList values = m_keys;
   values << m_rowid;
   const bool anyNull = std::any_of(m_keys.begin(), m_keys.end(), isNull);
+  if (forward && !anyNull && !keys.empty()) return nextByRowValue(count);
   // In a unique index without Nulls no two rows share a key: the rowid
   // range is always empty.
   const bool uniqueKey = m_index >= 0 && m_info->indexes[m_index].def.unique && !anyNull;
@@ -141,6 +142,24 @@ std::optional<TableRecordset::Found> TableRecordset::neighbour(bool forward, int
     }
   }
   return std::nullopt;
+}
+
+// Forward from a key without Nulls the ranges above make one: the rows whose
+// keys and rowid, compared as one row value, are greater. A row with a Null
+// key compares as unknown there, and rightly so, as it sorts before.
+std::optional<TableRecordset::Found> TableRecordset::nextByRowValue(int count) {
+  QStringList columns;
+  for (int column : keyColumns()) columns << quoteId(m_info->columns[column].column);
+  columns << kRowid;
+  QVariantList params = m_keys;
+  params << m_rowid << count - 1;
+  const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+  return fetchOne(QStringLiteral("SELECT ") + keySelectList() + QStringLiteral(" FROM ") +
+                      quoteId(m_info->name) + QStringLiteral(" WHERE (") +
+                      columns.join(QStringLiteral(", ")) + QStringLiteral(") > (") + marks +
+                      QStringLiteral(") ORDER BY ") + orderBy(false) +
+                      QStringLiteral(" LIMIT 1 OFFSET ?"),
+                  params);
 }
 
 // The number of rows in a range, counted up to `limit`.

@@ -65,6 +65,7 @@ class TableRecordset : public RecordsetImpl {
   std::optional<Found> fetchOne(const QString& sql, const QVariantList& params);
   // The row `count` steps after (before) the current key, or none.
   std::optional<Found> neighbour(bool forward, int count);
+  std::optional<Found> nextByRowValue(int count);
   int rangeSize(const QString& where, const QVariantList& params, int limit);
   std::optional<Found> edgeRow(bool last);
   std::optional<Found> rowById(qint64 rowid);
