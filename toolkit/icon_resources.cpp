@@ -1,0 +1,187 @@
+#include "toolkit/icon_resources.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <functional>
+
+#include "platform/shell/file_icons.h"
+#include "toolkit/ico_format.h"
+
+namespace toolkit::resources {
+namespace {
+
+using Painter = std::function<void(QPainter&, qreal)>;
+
+QImage drawn(int size, const Painter& paint) {
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  paint(p, size);
+  p.end();
+  return image;
+}
+
+QByteArray drawnIcon(const QList<int>& sizes, const Painter& paint) {
+  QList<QImage> images;
+  for (int size : sizes) images.append(drawn(size, paint));
+  return ico::encode(images);
+}
+
+// A filled triangle pointing up or down: the sort mark of a column header.
+Painter sortMark(bool up) {
+  return [up](QPainter& p, qreal s) {
+    const qreal top = s * 0.3, bottom = s * 0.7;
+    QPolygonF triangle{
+        {s * 0.2, up ? bottom : top}, {s * 0.8, up ? bottom : top}, {s * 0.5, up ? top : bottom}};
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(80, 80, 80));
+    p.drawPolygon(triangle);
+  };
+}
+
+// An arrow of a list's order buttons, with a bar for "to the end".
+Painter orderArrow(bool up, bool toEnd) {
+  return [up, toEnd](QPainter& p, qreal s) {
+    const auto y = [&](qreal f) { return up ? s * f : s * (1 - f); };
+    QPolygonF arrow{{s * 0.5, y(0.22)},  {s * 0.88, y(0.58)}, {s * 0.64, y(0.58)},
+                    {s * 0.64, y(0.92)}, {s * 0.36, y(0.92)}, {s * 0.36, y(0.58)},
+                    {s * 0.12, y(0.58)}};
+    p.setPen(QPen(QColor(20, 90, 30), qMax(1.0, s / 32)));
+    p.setBrush(QColor(60, 170, 80));
+    p.drawPolygon(arrow);
+    if (toEnd) p.drawRect(QRectF(s * 0.12, up ? s * 0.06 : s * 0.84, s * 0.76, s * 0.1));
+  };
+}
+
+// Three book spines on a shelf: a library.
+void paintLibrary(QPainter& p, qreal s) {
+  const QColor spines[] = {QColor(180, 50, 50), QColor(50, 90, 170), QColor(60, 140, 70)};
+  p.setPen(QPen(QColor(40, 40, 40), qMax(1.0, s / 32)));
+  for (int i = 0; i < 3; ++i) {
+    p.setBrush(spines[i]);
+    p.drawRect(QRectF(s * (0.12 + 0.26 * i), s * (0.14 + 0.06 * (i % 2)), s * 0.22,
+                      s * (0.68 - 0.06 * (i % 2))));
+  }
+  p.setBrush(QColor(140, 100, 60));
+  p.drawRect(QRectF(s * 0.04, s * 0.82, s * 0.92, s * 0.12));
+}
+
+// A curved arrow in a white box: a shortcut.
+void paintShortcut(QPainter& p, qreal s) {
+  p.setPen(QPen(QColor(60, 60, 60), qMax(1.0, s / 32)));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
+  QPainterPath curve;
+  curve.moveTo(s * 0.25, s * 0.8);
+  curve.quadTo(s * 0.25, s * 0.35, s * 0.65, s * 0.35);
+  p.setPen(QPen(QColor(30, 80, 200), qMax(1.5, s / 8)));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(curve);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(30, 80, 200));
+  p.drawPolygon(QPolygonF{{s * 0.55, s * 0.15}, {s * 0.85, s * 0.35}, {s * 0.55, s * 0.55}});
+}
+
+platform::shell::FileIcons& fileIcons() {
+  return platform::shell::FileIcons::shared();
+}
+
+// The file type's picture as the desktop shows it; the alternative pictures
+// ("exe2", "jpg2") show their type's.
+int fileTypeIndex(const QString& key) {
+  if (key == QLatin1String("path")) return fileIcons().folderIndex();
+  if (key == QLatin1String("not")) return fileIcons().indexForExtension(QString());
+  if (key == QLatin1String("exe2") || key == QLatin1String("exe3"))
+    return fileIcons().indexForExtension(QStringLiteral("exe"));
+  if (key == QLatin1String("jpg2")) return fileIcons().indexForExtension(QStringLiteral("jpg"));
+  return fileIcons().indexForExtension(key);
+}
+
+QByteArray desktopIcon(int index, const QList<int>& sizes) {
+  QList<QImage> images;
+  for (int size : sizes) images.append(fileIcons().pixmap(index, size).toImage());
+  return ico::encode(images);
+}
+
+const QList<int> kLargeAndSmall{32, 16};
+const QList<int> kLarge{32};
+
+std::optional<QByteArray> makeIconGroup(int id) {
+  const QStringList& keys = fileTypeIconKeys();
+  if (id == kSortUpIconGroup || id == kSortDownIconGroup)
+    return drawnIcon(kLargeAndSmall, sortMark(id == kSortUpIconGroup));
+  const int row = id - 1000;
+  if (row < 1 || row > keys.size()) return std::nullopt;
+  return desktopIcon(fileTypeIndex(keys.at(row - 1)), kLargeAndSmall);
+}
+
+std::optional<QByteArray> makeCustomIcon(int id) {
+  switch (id) {
+    case 101:
+      return desktopIcon(fileIcons().folderIndex(), kLarge);
+    case 102:
+      return desktopIcon(fileIcons().indexForExtension(QStringLiteral("ico")), kLarge);
+    case 103:
+      return desktopIcon(fileIcons().volumeIndex(), kLarge);
+    case 104:
+      return drawnIcon(kLarge, &paintLibrary);
+    case 137:
+      return desktopIcon(fileIcons().indexForExtension(QStringLiteral("exe")), kLarge);
+    case 139:
+      return drawnIcon(kLarge, sortMark(false));
+    case 140:
+      return drawnIcon(kLarge, sortMark(true));
+    case 141:
+      return drawnIcon(kLargeAndSmall, orderArrow(true, true));
+    case 142:
+      return drawnIcon(kLargeAndSmall, orderArrow(false, true));
+    case 145:
+      return drawnIcon(kLargeAndSmall, orderArrow(true, false));
+    case 146:
+      return drawnIcon(kLargeAndSmall, orderArrow(false, false));
+    case 152:
+      return drawnIcon({16}, &paintShortcut);
+    default:
+      return std::nullopt;
+  }
+}
+
+// Made once per run; ids without a resource are remembered as such.
+std::optional<QByteArray> cached(QHash<int, std::optional<QByteArray>>& cache, int id,
+                                 std::optional<QByteArray> (*make)(int)) {
+  const auto found = cache.constFind(id);
+  if (found != cache.cend()) return *found;
+  return *cache.insert(id, make(id));
+}
+
+}  // namespace
+
+const QStringList& fileTypeIconKeys() {
+  static const QStringList keys =
+      QStringLiteral(
+          "7z api avi aw bas bat bin bmp cat cer cfg chm cls crt css ctl cur dat db dll dob doc "
+          "docx dot dsr elm emf exe exe2 exe3 fon frm gho gif hlp hol htm html ico inf ini iso jar "
+          "jcd jpg jpg2 js lex lnk log lzh m3u mag mda mdb mde mdt mdz mht mml mmw mp2 mp3 mp4 mpg "
+          "msi nfo not ocx odc otf path pcd pcx pdf pdg png pot pps ppt rar reg rm rmvb rnx rtf "
+          "scr "
+          "smi stf swf sys theme themepack tif torrent ttf txt umd url vbp vbz vcf wab wav wiz wm "
+          "wma wmf wmz xcl xla xls xml xsl xsn zip")
+          .split(QLatin1Char(' '));
+  return keys;
+}
+
+std::optional<QByteArray> iconGroup(int id) {
+  static QHash<int, std::optional<QByteArray>> cache;
+  return cached(cache, id, &makeIconGroup);
+}
+
+std::optional<QByteArray> customIcon(int id) {
+  static QHash<int, std::optional<QByteArray>> cache;
+  return cached(cache, id, &makeCustomIcon);
+}
+
+}  // namespace toolkit::resources

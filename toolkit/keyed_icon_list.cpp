@@ -1,0 +1,48 @@
+#include "toolkit/keyed_icon_list.h"
+
+#include <QPainter>
+
+namespace toolkit {
+
+void KeyedIconList::setImageWidth(int width) {
+  if (width > 0) m_width = width;
+}
+
+void KeyedIconList::setImageHeight(int height) {
+  if (height > 0) m_height = height;
+}
+
+void KeyedIconList::clear() {
+  m_indexByKey.clear();
+  m_keys.clear();
+  m_pictures.clear();
+}
+
+bool KeyedIconList::add(const QString& key, const QImage& picture) {
+  if (key.isEmpty() || picture.isNull() || m_indexByKey.contains(key)) return false;
+  m_indexByKey.insert(key, static_cast<int>(m_pictures.size()));
+  m_keys.append(key);
+  m_pictures.append(picture);
+  return true;
+}
+
+QImage KeyedIconList::image(const QString& key) const {
+  const auto found = m_indexByKey.constFind(key);
+  if (found == m_indexByKey.cend()) return {};
+  const QImage& picture = m_pictures.at(*found);
+  if (picture.size() == QSize(m_width, m_height)) return picture;
+  // A smaller picture sits centred in its cell; a larger one is shrunk to fit.
+  const QImage fitted =
+      picture.width() <= m_width && picture.height() <= m_height
+          ? picture
+          : picture.scaled(m_width, m_height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QImage cell(m_width, m_height, QImage::Format_ARGB32_Premultiplied);
+  cell.fill(Qt::transparent);
+  const QPoint at((m_width - fitted.width()) / 2, (m_height - fitted.height()) / 2);
+  QPainter painter(&cell);
+  painter.drawImage(at, fitted);
+  painter.end();
+  return cell;
+}
+
+}  // namespace toolkit

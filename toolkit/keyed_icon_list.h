@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+namespace toolkit {
+
+// An image list: pictures kept under unique keys, from which tree and list
+// views take the pictures of their nodes and items by key. The list has one
+// image size; pictures of another size are kept as given and handed out
+// scaled to it. Widget-free, so that the store can fill one.
+class KeyedIconList {
+ public:
+  KeyedIconList() = default;
+  KeyedIconList(const KeyedIconList&) = delete;
+  KeyedIconList& operator=(const KeyedIconList&) = delete;
+
+  // 16 by 16 pixels until set.
+  int imageWidth() const { return m_width; }
+  int imageHeight() const { return m_height; }
+  void setImageWidth(int width);
+  void setImageHeight(int height);
+
+  void clear();
+  // Adds `picture` under `key`: false, with nothing added, for an empty key,
+  // a key the list holds already (keys compare exactly) or a null picture.
+  bool add(const QString& key, const QImage& picture);
+  bool contains(const QString& key) const { return m_indexByKey.contains(key); }
+  int count() const { return m_pictures.size(); }
+  // The keys in the order their pictures were added.
+  QStringList keys() const { return m_keys; }
+  // The picture of `key` at the list's image size; a null image for a key
+  // the list does not hold.
+  QImage image(const QString& key) const;
+
+ private:
+  int m_width = 16;
+  int m_height = 16;
+  QHash<QString, int> m_indexByKey;
+  QStringList m_keys;
+  QList<QImage> m_pictures;
+};
+
+}  // namespace toolkit
