@@ -3,6 +3,7 @@
 // differ only in case name one bookmark.
 
 #include "store/ctreebook.h"
+#include "toolkit/list_control.h"
 
 using platform::dao::Recordset;
 
@@ -13,6 +14,15 @@ const QString kName = QStringLiteral("bookmarkName");
 const QString kBookId = QStringLiteral("bookID");
 const QString kBookPos = QStringLiteral("bookPos");
 constexpr qint32 kNameWidth = 20;
+
+// Runs one step of a listing; a step that fails is skipped.
+template <typename Step>
+void tryStep(Step step) {
+  try {
+    step();
+  } catch (...) {
+  }
+}
 
 void cancelPending(Recordset& rs) {
   try {
@@ -93,4 +103,58 @@ qint32 ctreebook::posByBookmark(const QString& bname) {
   } catch (...) {
     return 0;
   }
+}
+
+// Each step of an item stands on its own, so that a damaged bookmark (one
+// whose book is gone) still lists and never stops the listing.
+qint32 ctreebook::bookmarkToLVW(toolkit::ListControl& lvw) {
+  tryStep([&] { lvw.clear(); });
+  tryStep([&] { lvw.setTag(QStringLiteral("bookmark")); });
+  if (!m_open || !bookmarkOK) return 0;
+  try {
+    if (m_bookmarkRS.index().compare(kNameIndex, Qt::CaseInsensitive) != 0)
+      m_bookmarkRS.setIndex(kNameIndex);
+    m_bookmarkRS.moveFirst();
+  } catch (...) {
+    return 0;
+  }
+  qint32 count = 0;
+  while (!m_bookmarkRS.eof()) {
+    ++count;
+    qint32 bookID = 0, bookPos = 0, id = 0;
+    QString name;
+    tryStep([&] { bookID = m_bookmarkRS.field(kBookId).toInt(); });
+    tryStep([&] { bookPos = m_bookmarkRS.field(kBookPos).toInt(); });
+    tryStep([&] { id = m_bookmarkRS.field(QStringLiteral("id")).toInt(); });
+    tryStep([&] { name = m_bookmarkRS.field(kName).toString().trimmed(); });
+    toolkit::ListItem* item = nullptr;
+    // An item that could not be added must not push the later ones out of
+    // the list's range.
+    tryStep([&] { item = &lvw.add(qMin(count, lvw.count() + 1), nodeKey(id), name); });
+    if (item != nullptr) {
+      tryStep([&] { item->setTag(QString::number(bookID)); });
+      // The titles under a locked class stay hidden until its password is given.
+      tryStep([&] { item->setSubItem(1, isLocked(bookID) ? QString() : getPPathName(bookID)); });
+      tryStep([&] { item->setSubItem(2, QString::number(bookPos)); });
+      tryStep([&] { item->setToolTipText(name); });
+      tryStep([&] { setBookmarkIcons(*item, bookID); });
+    }
+    try {
+      m_bookmarkRS.moveNext();
+    } catch (...) {
+      break;
+    }
+  }
+  return count;
+}
+
+void ctreebook::setBookmarkIcons(toolkit::ListItem& item, qint32 bookID) {
+  if (isPath(bookID)) {
+    item.setSmallIcon(QStringLiteral("path"));
+    item.setIcon(QStringLiteral("path"));
+    return;
+  }
+  const QString gs = gsByid(bookID);
+  tryStep([&] { item.setSmallIcon(iconIndex(gs, m_imgSmallSize)); });
+  tryStep([&] { item.setIcon(iconIndex(gs, m_imgNormalSize)); });
 }

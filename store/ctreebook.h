@@ -14,10 +14,16 @@
 #include "platform/dao/recordset.h"
 #include "foundation/cls_str_op.h"
 #include "platform/event.h"
+#include "toolkit/image_list_d.h"
 
 class QIODevice;
 class QObject;
 class clsFilePath;
+namespace toolkit {
+class KeyedIconList;
+class ListControl;
+class ListItem;
+}  // namespace toolkit
 
 // A list of record ids in the store's array form: element 0 is unused, ids
 // fill elements 1 to the count the member returns; size() - 1 is the upper
@@ -136,6 +142,8 @@ class ctreebook {
   QString lxnameByid(qint32 id);
   QString getPPathName(qint32 id, bool includeme = true);
   bool isMyChild(qint32 myid, qint32 desid);
+  // The key of a row's node or item in the views: the id followed by "id".
+  static QString nodeKey(qint32 id);
   // Raises `changeSelectID` for `id` and each of its ancestors, topmost first.
   bool gotoSelectedID(QObject* tvw1, qint32 id);
 
@@ -235,6 +243,59 @@ class ctreebook {
   bool delBookmark(const QString& bname);
   qint32 IDByBookmark(const QString& bname);
   qint32 posByBookmark(const QString& bname);
+  // Lists every bookmark in name order (key "<id>id", tag the marked id,
+  // sub-items the path and the position) and sets the list's tag to
+  // "bookmark"; a bookmark under a locked class lists with an empty path.
+  // The number of bookmarks listed.
+  qint32 bookmarkToLVW(toolkit::ListControl& lvw);
+
+  // ---------------------------------------------------------------------
+  // Icon image lists                                   (icon_lists.cpp)
+  // ---------------------------------------------------------------------
+  // The image lists that tree and list views take their pictures from, one
+  // per icon size; the lists belong to the window, the store fills them.
+  // Registers (or registers again) the list of size `sz`: the number of
+  // sizes registered, 0 on failure.
+  qint32 addImgList(qint32 sz, toolkit::KeyedIconList* img, const QString& path,
+                    qint32 itype = 0);
+  qint32 useImgSize() const { return m_useImgSize; }
+  // Takes effect on the sizes and the filler only for a registered size.
+  void setUseImgSize(qint32 sz);
+  qint32 imgSmallSize() const { return m_imgSmallSize; }
+  qint32 imgNormalSize() const { return m_imgNormalSize; }
+  // The list of size `sz` (0: the size in use); null when none.
+  toolkit::KeyedIconList* getImgList(qint32 sz = 0);
+  // The image key for `gs` in the list of size `sz` (0: the size in use),
+  // "not" for a key without a picture, "" when there is no such list.
+  QString iconIndex(const QString& gs, qint32 sz = 0, const QString& path = QString());
+  QString imgPath(qint32 sz);
+  QString imgPath16() { return imgPath(m_imgSmallSize); }
+  QString imgPath32() { return imgPath(m_imgNormalSize); }
+  qint32 iconType16() { return iconType(m_imgSmallSize); }
+  qint32 iconType32() { return iconType(m_imgNormalSize); }
+  void releaseImgLists();
+
+ private:
+  struct imgListEntry {
+    qint32 size = 0;
+    toolkit::KeyedIconList* imageList = nullptr;
+    std::unique_ptr<cImageListD> filler;
+    qint32 number = 0;
+    qint32 iconType = 0;
+    QString iconFolder;
+  };
+  // The entry of size `sz`, null when none is registered.
+  imgListEntry* imgListEntryOf(qint32 sz);
+  qint32 iconType(qint32 sz);
+
+  std::vector<imgListEntry> m_imgLists;
+  qint32 m_useImgSize = 16;
+  cImageListD* m_currImgFiller = nullptr;
+  qint32 m_imgSmallSize = 0;
+  qint32 m_imgNormalSize = 0;
+
+ public:
+  // ----- end of: icon image lists -----------------------------------------
 
   // ---------------------------------------------------------------------
   // Content pipeline, content read and write, inserting, changing fields,
@@ -537,6 +598,7 @@ class ctreebook {
   bool seekNoteRow(qint32 id);
   qint32 drawContentRow();
   bool seekBookmark(const QString& bname);
+  void setBookmarkIcons(toolkit::ListItem& item, qint32 bookID);
 
   // Content pipeline, content read and write, inserting, changing fields,
   // sizes and deletion

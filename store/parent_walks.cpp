@@ -6,13 +6,9 @@
 #include "store/ctreebook.h"
 #include "store/walk_guard.h"
 
-namespace {
-
-QString nodeKey(qint32 id) {
+QString ctreebook::nodeKey(qint32 id) {
   return QString::number(id) + QStringLiteral("id");
 }
-
-}  // namespace
 
 QString ctreebook::lxnameByid(qint32 id) {
   QString result;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/store/library_fixture.h"
+#include "toolkit/keyed_icon_list.h"
+#include "toolkit/report_list_view.h"
 
 namespace {
 
@@ -98,6 +100,113 @@ TEST_F(BookmarksTest, NothingWorksWithoutAnOpenLibrary) {
   EXPECT_EQ(book.IDByBookmark("kept"), 0);
   ASSERT_TRUE(book.openDB(lib));
   EXPECT_EQ(book.IDByBookmark("kept"), 3);
+}
+
+class BookmarkListTest : public BookmarksTest {
+ protected:
+  void SetUp() override {
+    BookmarksTest::SetUp();
+    book.addImgList(16, &small, "", imgListByShell);
+    book.addImgList(32, &large, "", imgListByShell);
+    book.setUseImgSize(16);
+    view.setColumnCount(3);
+    view.setSmallIcons(&small);
+    addClass(2, 1, "Novels");
+    addBook(3, 2, "Tale", "txt");
+    addClass(4, 2, "Locked");
+    addBook(5, 4, "Secret", "pdf");
+  }
+
+  struct Row {
+    QString text, tag, path, pos, smallIcon, icon;
+    friend bool operator==(const Row&, const Row&) = default;
+    friend void PrintTo(const Row& r, std::ostream* os) {
+      *os << QStringList{r.text, r.tag, r.path, r.pos, r.smallIcon, r.icon}
+                 .join(" | ")
+                 .toStdString();
+    }
+  };
+  Row row(int position) {
+    toolkit::ListItem* item = view.item(position);
+    if (item == nullptr) return {};
+    EXPECT_EQ(item->toolTipText(), item->text());
+    return {item->text(),     item->tag(),       item->subItem(1),
+            item->subItem(2), item->smallIcon(), item->icon()};
+  }
+
+  toolkit::KeyedIconList small, large;
+  toolkit::ReportListView view;
+};
+
+TEST_F(BookmarkListTest, ListsEveryBookmarkInNameOrderDamagedOnesIncluded) {
+  ASSERT_TRUE(book.addBookmark(3, 120, "b-mark"));
+  ASSERT_TRUE(book.addBookmark(2, 0, "A mark"));
+  ASSERT_TRUE(book.addBookmark(99, 7, " c mark "));
+  ASSERT_TRUE(book.addBookmark(5, 3, "secret"));
+  ASSERT_TRUE(book.delBookmark("secret"));
+  ASSERT_TRUE(book.addBookmark(3, 1, "Zed"));
+  view.add(1, "4id", "left from before");
+  view.setTag("12");
+
+  EXPECT_EQ(book.bookmarkToLVW(view), 4);
+  EXPECT_EQ(view.tag(), "bookmark");
+  ASSERT_EQ(view.count(), 4);
+  const struct {
+    const char* key;
+    Row expected;
+  } rows[] = {
+      {"3id", {"c mark", "99", "", "7", "not", "not"}},  // its book is gone
+      {"2id", {"A mark", "2", "Novels", "0", "path", "path"}},
+      {"1id", {"b-mark", "3", "Novels/Tale", "120", "txt", "txt"}},
+      {"5id", {"Zed", "3", "Novels/Tale", "1", "txt", "txt"}},
+  };
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(view.item(i + 1)->key(), rows[i].key);
+    EXPECT_EQ(row(i + 1), rows[i].expected);
+  }
+  EXPECT_TRUE(large.contains("txt")) << "the large icon comes from the large list";
+  EXPECT_FALSE(view.topLevelItem(2)->icon(0).isNull());
+}
+
+TEST_F(BookmarkListTest, APathUnderALockedClassStaysHiddenUntilItsPasswordIsGiven) {
+  qint32 locked = 4;
+  ASSERT_TRUE(book.putPasswd("pw", locked));
+  ASSERT_TRUE(book.addBookmark(5, 30, "inside"));
+  ASSERT_TRUE(book.addBookmark(4, 0, "the class"));
+  ASSERT_TRUE(book.addBookmark(3, 1, "outside"));
+
+  ASSERT_EQ(book.bookmarkToLVW(view), 3);
+  EXPECT_EQ(row(1).path, "") << "inside";
+  EXPECT_EQ(row(1).tag, "5");
+  EXPECT_EQ(row(1).pos, "30");
+  EXPECT_EQ(row(2).path, "Novels/Tale");
+  EXPECT_EQ(row(3).path, "") << "the locked class itself";
+
+  book.setPasswdCheckOK(4);
+  ASSERT_EQ(book.bookmarkToLVW(view), 3);
+  EXPECT_EQ(row(1).path, "Novels/Locked/Secret");
+  EXPECT_EQ(row(1).smallIcon, "pdf");
+  EXPECT_EQ(row(3).path, "Novels/Locked");
+}
+
+TEST_F(BookmarkListTest, WithoutAnOpenLibraryTheListIsClearedAndTagged) {
+  ASSERT_TRUE(book.addBookmark(3, 1, "kept"));
+  view.add(1, "9id", "old");
+  book.closeDB();
+  EXPECT_EQ(book.bookmarkToLVW(view), 0);
+  EXPECT_EQ(view.count(), 0);
+  EXPECT_EQ(view.tag(), "bookmark");
+}
+
+TEST_F(BookmarkListTest, WithoutImageListsTheIconsAreEmptyAndTheListingGoesOn) {
+  ctreebook bare;
+  ASSERT_TRUE(bare.openDB(lib));
+  ASSERT_TRUE(book.addBookmark(3, 1, "one"));
+  ASSERT_TRUE(book.addBookmark(2, 1, "two"));
+  ASSERT_EQ(bare.bookmarkToLVW(view), 2);
+  EXPECT_EQ(row(1).smallIcon, "");
+  EXPECT_EQ(row(1).path, "Novels/Tale");
+  EXPECT_EQ(row(2).icon, "path");
 }
 
 }  // namespace

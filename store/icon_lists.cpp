@@ -1,0 +1,96 @@
+// The image lists of the views: one entry per icon size, each with the
+// window's list and the file-type icon list object that fills it.
+
+#include "store/ctreebook.h"
+#include "toolkit/keyed_icon_list.h"
+
+namespace {
+
+// A 16-pixel list gets 18-pixel cells, as the views have always shown it.
+constexpr qint32 kSmallListSize = 16;
+constexpr qint32 kSmallListCell = 18;
+
+}  // namespace
+
+ctreebook::imgListEntry* ctreebook::imgListEntryOf(qint32 sz) {
+  for (imgListEntry& entry : m_imgLists) {
+    if (entry.size == sz) return &entry;
+  }
+  return nullptr;
+}
+
+qint32 ctreebook::addImgList(qint32 sz, toolkit::KeyedIconList* img, const QString& path,
+                             qint32 itype) {
+  try {
+    if (img == nullptr) return 0;
+    imgListEntry* entry = imgListEntryOf(sz);
+    if (entry == nullptr) {
+      m_imgLists.emplace_back();
+      entry = &m_imgLists.back();
+    }
+    entry->size = sz;
+    entry->iconFolder = path;
+    entry->number = static_cast<qint32>(entry - m_imgLists.data()) + 1;
+    entry->iconType = itype;
+    entry->imageList = img;
+    const int cell = sz == kSmallListSize ? kSmallListCell : sz;
+    img->setImageWidth(cell);
+    img->setImageHeight(cell);
+    // When the filler in use is the one replaced here, iconIndex takes the
+    // new one.
+    if (m_currImgFiller == entry->filler.get()) m_currImgFiller = nullptr;
+    entry->filler = std::make_unique<cImageListD>();
+    entry->filler->setImgList(img, sz, path, itype);
+    return static_cast<qint32>(m_imgLists.size());
+  } catch (...) {
+    return 0;
+  }
+}
+
+void ctreebook::setUseImgSize(qint32 sz) {
+  m_useImgSize = sz;
+  imgListEntry* entry = imgListEntryOf(sz);
+  if (entry == nullptr) return;
+  m_currImgFiller = entry->filler.get();
+  m_imgSmallSize = sz;
+  m_imgNormalSize = sz + 16;
+}
+
+toolkit::KeyedIconList* ctreebook::getImgList(qint32 sz) {
+  const imgListEntry* entry = imgListEntryOf(sz == 0 ? m_useImgSize : sz);
+  return entry != nullptr ? entry->imageList : nullptr;
+}
+
+QString ctreebook::iconIndex(const QString& gs, qint32 sz, const QString& path) {
+  try {
+    if (sz != 0 && sz != m_useImgSize) {
+      // Another size than the one in use: the picture of a new key comes
+      // from the format alone.
+      const imgListEntry* entry = imgListEntryOf(sz);
+      return entry != nullptr && entry->filler ? entry->filler->imgIndex(gs) : QString();
+    }
+    if (m_currImgFiller == nullptr) {
+      const imgListEntry* entry = imgListEntryOf(m_useImgSize);
+      if (entry == nullptr || !entry->filler) return QString();
+      m_currImgFiller = entry->filler.get();
+    }
+    return m_currImgFiller->imgIndex(gs, path);
+  } catch (...) {
+    return QString();
+  }
+}
+
+QString ctreebook::imgPath(qint32 sz) {
+  const imgListEntry* entry = imgListEntryOf(sz);
+  return entry != nullptr ? entry->iconFolder : QString();
+}
+
+qint32 ctreebook::iconType(qint32 sz) {
+  const imgListEntry* entry = imgListEntryOf(sz);
+  return entry != nullptr ? entry->iconType : 0;
+}
+
+void ctreebook::releaseImgLists() {
+  m_currImgFiller = nullptr;
+  for (imgListEntry& entry : m_imgLists) entry.filler.reset();
+}
