@@ -14,11 +14,11 @@
 #include "platform/dao/recordset.h"
 #include "foundation/cls_str_op.h"
 #include "platform/event.h"
-#include "toolkit/image_list_d.h"
 
 class QIODevice;
 class QObject;
 class clsFilePath;
+class cImageListD;
 namespace toolkit {
 class KeyedIconList;
 class ListControl;
@@ -256,8 +256,7 @@ class ctreebook {
   // per icon size; the lists belong to the window, the store fills them.
   // Registers (or registers again) the list of size `sz`: the number of
   // sizes registered, 0 on failure.
-  qint32 addImgList(qint32 sz, toolkit::KeyedIconList* img, const QString& path,
-                    qint32 itype = 0);
+  qint32 addImgList(qint32 sz, toolkit::KeyedIconList* img, const QString& path, qint32 itype = 0);
   qint32 useImgSize() const { return m_useImgSize; }
   // Takes effect on the sizes and the filler only for a registered size.
   void setUseImgSize(qint32 sz);
@@ -276,7 +275,13 @@ class ctreebook {
   void releaseImgLists();
 
  private:
+  // Its members are made and destroyed in icon_lists.cpp, where the filler's
+  // class is known.
   struct imgListEntry {
+    imgListEntry();
+    ~imgListEntry();
+    imgListEntry(imgListEntry&&) noexcept;
+    imgListEntry& operator=(imgListEntry&&) noexcept;
     qint32 size = 0;
     toolkit::KeyedIconList* imageList = nullptr;
     std::unique_ptr<cImageListD> filler;

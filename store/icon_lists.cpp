@@ -2,6 +2,7 @@
 // window's list and the file-type icon list object that fills it.
 
 #include "store/ctreebook.h"
+#include "toolkit/image_list_d.h"
 #include "toolkit/keyed_icon_list.h"
 
 namespace {
@@ -11,6 +12,11 @@ constexpr qint32 kSmallListSize = 16;
 constexpr qint32 kSmallListCell = 18;
 
 }  // namespace
+
+ctreebook::imgListEntry::imgListEntry() = default;
+ctreebook::imgListEntry::~imgListEntry() = default;
+ctreebook::imgListEntry::imgListEntry(imgListEntry&&) noexcept = default;
+ctreebook::imgListEntry& ctreebook::imgListEntry::operator=(imgListEntry&&) noexcept = default;
 
 ctreebook::imgListEntry* ctreebook::imgListEntryOf(qint32 sz) {
   for (imgListEntry& entry : m_imgLists) {

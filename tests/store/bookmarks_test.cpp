@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/store/library_fixture.h"
+#include "toolkit/image_list_d.h"
 #include "toolkit/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
 

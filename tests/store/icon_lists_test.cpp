@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "store/ctreebook.h"
+#include "toolkit/image_list_d.h"
 #include "toolkit/keyed_icon_list.h"
 
 namespace {

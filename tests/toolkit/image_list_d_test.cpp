@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QWidget>
 
 #include "platform/shell/file_icons.h"
 #include "tests/support/temp_dir.h"
@@ -114,6 +115,10 @@ TEST_F(ImageListDTest, ReadsIconDataAndResources) {
   painter.end();
   EXPECT_EQ(canvas.pixel(35, 35), qRgb(4, 5, 6) | 0xFF000000u);
   EXPECT_EQ(canvas.pixel(19, 19), qRgb(255, 255, 255) | 0xFF000000u);
+
+  QWidget window;
+  icons.SetFormIcon(&window, 1);
+  EXPECT_EQ(window.windowIcon().pixmap(16, 16).toImage().pixel(3, 3), qRgb(4, 5, 6) | 0xFF000000u);
 
   EXPECT_TRUE(icons.resIconToPicture(999).isNull());
   EXPECT_EQ(icons.count(), 2) << "a missing resource leaves the icon data";
