@@ -34,11 +34,18 @@ QString safeNameComponent(const QString& name) {
 }
 
 bool pathLiesInside(const QString& folder, const QString& path) {
-  const QString root = QFileInfo(folder).canonicalFilePath();
-  if (root.isEmpty()) return false;
-  const QString fileName = QFileInfo(path).fileName();
+  const QFileInfo info(path);
+  const QString fileName = info.fileName();
   if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
     return false;
+  // A name not taken yet right in `folder` lies inside it wherever the folder
+  // really is. That is the case of every file an export writes, and it spares
+  // resolving the whole folder path once per file.
+  if (!info.exists() && !info.isSymLink() &&
+      QDir::cleanPath(info.path()) == QDir::cleanPath(folder))
+    return QFileInfo(folder).isDir();
+  const QString root = QFileInfo(folder).canonicalFilePath();
+  if (root.isEmpty()) return false;
   const QString real = resolvedPath(path);
   if (real.isEmpty()) return false;
   const QString prefix = root.endsWith(u'/') ? root : root + u'/';

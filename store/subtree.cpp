@@ -54,7 +54,9 @@ qint32 ctreebook::collectChildren(qint32 pid, ChildKind kind, IdArray& first, Id
           break;
         case ChildKind::Books:
           // gsByid moves the content cursor only; the walk is on the tree's.
-          if (!isClass && formatMatches(gsByid(id), gs)) appendId(first, count, id);
+          // The format is looked up only when one is asked for.
+          if (!isClass && (gs.isEmpty() || formatMatches(gsByid(id), gs)))
+            appendId(first, count, id);
           break;
         case ChildKind::Split:
           if (isClass && id > 0) {

@@ -39,6 +39,7 @@ TEST_F(PathInside, JudgesWhereAPathReallyLies) {
   QDir().mkpath(root + "/sub");
   QDir().mkpath(path("elsewhere"));
   ASSERT_TRUE(QFile::link(path("elsewhere"), root + "/link"));
+  ASSERT_TRUE(QFile::link(path("elsewhere/gone"), root + "/dangling"));
   const struct {
     QString p;
     bool inside;
@@ -46,7 +47,8 @@ TEST_F(PathInside, JudgesWhereAPathReallyLies) {
       {root + "/new.txt", true}, {root + "/sub", true},          {root + "/sub/new", true},
       {root + "/../x", false},   {root + "/sub/../../x", false}, {root, false},
       {root + "/link", false},   {root + "/link/x", false},      {root + "/missing/x", false},
-      {root + "/.", false},      {path("rootx/a"), false},
+      {root + "/.", false},      {path("rootx/a"), false},       {root + "/dangling", false},
+      {root + "//new", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(foundation::pathLiesInside(root, c.p), c.inside) << c.p.toStdString();
