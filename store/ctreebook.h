@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/cls_str_op.h"
 #include "platform/dao/database.h"
 #include "platform/dao/recordset.h"
-#include "foundation/cls_str_op.h"
 #include "platform/event.h"
 
 class QIODevice;
@@ -514,7 +514,10 @@ class ctreebook {
   qint32 exportClass(qint32 pid, const QString& path, QSet<qint32>& visited);
   bool exportBookFile(const QString& fname, const QString& gs, const QByteArray& content);
   bool mediaBookBytes(qint32 id, QByteArray& whole);
-  bool exportBufferedBook(qint32 id, const QString& folder, const QString& title);
+  bool exportBufferedBook(qint32 id, const QString& folder, const QString& title, bool media);
+  // BTByID and bookISAMedia of one book from a single seek; false when
+  // there is no such row.
+  bool titleAndMediaByid(qint32 id, QString& title, bool& media);
 
   // Text replacement (text_replace.cpp)
   bool replaceInClass(qint32 pid);

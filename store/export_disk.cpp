@@ -53,13 +53,15 @@ qint32 ctreebook::exportClass(qint32 pid, const QString& path, QSet<qint32>& vis
     if (!foundation::pathLiesInside(path, classFolder))
       throw platform::Error(classFolder + QStringLiteral(" lies outside ") + path);
     for (qint32 i = 1; i <= n; ++i) {
-      const QString title = BTByID(books[i]);
+      QString title;
+      bool media = false;
+      titleAndMediaByid(books[i], title, media);
       if (!getRecByID2(books[i])) {
         raiseShowMsg(QStringLiteral("export <") + title + QStringLiteral("> failure. "));
         continue;
       }
       raiseShowMsg(QStringLiteral("Exporting <") + title + QStringLiteral(">"));
-      exportBufferedBook(books[i], classFolder, title);
+      exportBufferedBook(books[i], classFolder, title, media);
     }
     result = n;
     IdArray classes;
@@ -79,11 +81,12 @@ qint32 ctreebook::exportClass(qint32 pid, const QString& path, QSet<qint32>& vis
 // Writes the content row in the buffer (book `id`) as a file in `folder`.
 // A media book is written as its whole disk file; false when nothing was
 // written.
-bool ctreebook::exportBufferedBook(qint32 id, const QString& folder, const QString& title) {
+bool ctreebook::exportBufferedBook(qint32 id, const QString& folder, const QString& title,
+                                   bool media) {
   const QString fname = folder + u'/' + foundation::safeNameComponent(title + u'.' + currGS);
   if (!foundation::pathLiesInside(folder, fname)) return false;
   QByteArray content;
-  if (bookISAMedia(id)) {
+  if (media) {
     if (!mediaBookBytes(id, content)) {
       raiseShowMsg(QStringLiteral("export <") + title + QStringLiteral("> failure. "));
       return false;
@@ -126,14 +129,16 @@ bool ctreebook::saveToFile(qint32 id, QString& path) {
   try {
     dropClosingSlash(path);
     if (!folderReady(*m_filePath, path)) return false;
-    const QString title = BTByID(id);
+    QString title;
+    bool media = false;
+    titleAndMediaByid(id, title, media);
     if (isLocked(id)) {
       reportLockedLeftOut(1);
       return false;
     }
     // True only when a file was written: a size-0 book or a failed write is
     // reported as a failure.
-    if (getRecByID2(id) && exportBufferedBook(id, path, title)) {
+    if (getRecByID2(id) && exportBufferedBook(id, path, title, media)) {
       raiseShowMsg(u'<' + title + QStringLiteral("> exported. "));
       return true;
     }

@@ -69,6 +69,19 @@ QString ctreebook::BTByID(qint32 id) {
   }
 }
 
+bool ctreebook::titleAndMediaByid(qint32 id, QString& title, bool& media) {
+  title.clear();
+  media = false;
+  try {
+    if (!seekTree(id)) return false;
+    title = trimSpaces(m_myRS.field(QStringLiteral("bt")).toString());
+    media = (numberOr(m_myRS.field(QStringLiteral("attr")), 0) & attrMedia) != 0;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 qint32 ctreebook::pidByID(qint32 id) {
   try {
     return seekTree(id) ? numberOr(m_myRS.field(QStringLiteral("pid")), 0) : 0;
