@@ -98,6 +98,10 @@ std::shared_ptr<Connection> openHandle(const QString& path, int flags, bool read
 void setSharedMode(Connection& connection) {
   exec(connection, QStringLiteral("PRAGMA journal_mode=WAL"));
   exec(connection, QStringLiteral("PRAGMA synchronous=NORMAL"));
+  // Each checkpoint flushes the log and the file to disk; at the default of
+  // 1,000 pages importing a folder spent much of its time there. 8,000 pages
+  // (32 MB of log) keep imports close to a single-transaction write.
+  exec(connection, QStringLiteral("PRAGMA wal_autocheckpoint=8000"));
 }
 
 // A caller's parameter in the form the table columns store.
