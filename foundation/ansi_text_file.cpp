@@ -21,11 +21,11 @@ namespace {
 // exclusively (never through a link) and written in place, and removed again
 // when writing fails. That spares the temporary file and the flush to disk
 // that replacing needs, which is what exporting thousands of files costs.
-// False, with nothing created, when the name is taken.
-bool writeNewFile(const QString& fname, const QByteArray& bytes, bool& created) {
+// Whether it was written; nothing, with nothing created, when the name is
+// taken.
+std::optional<bool> writeNewFile(const QString& fname, const QByteArray& bytes) {
   QFile file(fname);
-  created = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-  if (!created) return false;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return std::nullopt;
   const bool written = file.write(bytes) == bytes.size() && file.flush();
   file.close();
   if (written && file.error() == QFileDevice::NoError) return true;
@@ -36,9 +36,7 @@ bool writeNewFile(const QString& fname, const QByteArray& bytes, bool& created) 
 }  // namespace
 
 bool writeFileAtomically(const QString& fname, const QByteArray& bytes) {
-  bool created = false;
-  const bool written = writeNewFile(fname, bytes, created);
-  if (created) return written;
+  if (const std::optional<bool> written = writeNewFile(fname, bytes)) return *written;
   QSaveFile file(fname);
   if (!file.open(QIODevice::WriteOnly)) return false;
   if (file.write(bytes) != bytes.size()) {
@@ -62,14 +60,6 @@ QStringList ansiLines(const QByteArray& bytes) {
   if (start < bytes.size())
     lines << platform::text::decodeAnsi(QByteArrayView(bytes).sliced(start));
   return lines;
-}
-
-QString trimSpaces(const QString& s) {
-  qsizetype begin = 0;
-  qsizetype end = s.size();
-  while (begin < end && s[begin] == u' ') ++begin;
-  while (end > begin && s[end - 1] == u' ') --end;
-  return s.mid(begin, end - begin);
 }
 
 }  // namespace foundation::detail

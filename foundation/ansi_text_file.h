@@ -24,7 +24,4 @@ bool writeFileAtomically(const QString& fname, const QByteArray& bytes);
 // mixes UTF-8 and GB18030 lines reads right.
 QStringList ansiLines(const QByteArray& bytes);
 
-// `s` without leading and trailing blanks (U+0020 only; tabs stay).
-QString trimSpaces(const QString& s);
-
 }  // namespace foundation::detail

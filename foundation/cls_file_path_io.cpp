@@ -6,6 +6,7 @@
 
 #include "foundation/ansi_text_file.h"
 #include "foundation/cls_file_path.h"
+#include "foundation/spaces.h"
 #include "platform/text/encoding.h"
 #include "platform/text/line_ends.h"
 #include "platform/ui/random.h"
@@ -140,7 +141,7 @@ int clsFilePath::loadTxtListFile(const QString& fname, QStringList& s) const {
   if (!bytes) return 0;
   QStringList kept;
   for (const QString& line : foundation::detail::ansiLines(*bytes)) {
-    const QString trimmed = foundation::detail::trimSpaces(line);
+    const QString trimmed = foundation::trimSpaces(line);
     if (!trimmed.isEmpty()) kept << trimmed;
   }
   if (kept.isEmpty()) return 0;

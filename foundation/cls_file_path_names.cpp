@@ -5,6 +5,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "foundation/file_path_detail.h"
+#include "foundation/spaces.h"
 #include "platform/error.h"
 #include "platform/vb_numbers.h"
 
@@ -53,7 +54,7 @@ QString clsFilePath::getFileExtName(const QString& fname) const {
 }
 
 QString clsFilePath::getFileTitleName(const QString& fname2, bool killnum) const {
-  const QString original = trimSpaces(fname2);
+  const QString original = foundation::trimSpaces(fname2);
   const qsizetype n = original.size();
   if (n > kMaxNameLength) return QString();
   // Positions are 0-based here: the title runs from `begin` up to `end`.
@@ -75,7 +76,7 @@ QString clsFilePath::getFileTitleName(const QString& fname2, bool killnum) const
   }
   // A dot in the last five characters before the last separator: no title.
   if (end < begin) return QString();
-  QString title = trimLeadingSpaces(s.mid(begin, end - begin));
+  QString title = foundation::trimLeadingSpaces(s.mid(begin, end - begin));
   if (killnum) {
     const qsizetype cut = title.indexOf(kUnderscore);
     if (cut > 0 && isNumeric(title.left(cut))) title = title.mid(cut + 1);
@@ -131,5 +132,5 @@ QString clsFilePath::convTx(const QVariant& s) const {
   if (s.typeId() == QMetaType::Bool) {
     return s.toBool() ? QStringLiteral("True") : QStringLiteral("False");
   }
-  return trimSpaces(s.toString());
+  return foundation::trimSpaces(s.toString());
 }

@@ -8,6 +8,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "foundation/file_path_detail.h"
+#include "foundation/spaces.h"
 #include "platform/error.h"
 #include "platform/ui/pump.h"
 
@@ -258,7 +259,7 @@ bool clsFilePath::createPath(const QString& path) const {
   // The first piece ("" before the root's separator) is taken as it stands.
   QString built = pieces.first();
   for (qsizetype i = 1; i < pieces.size(); ++i) {
-    const QString piece = trimSpaces(pieces.at(i));
+    const QString piece = foundation::trimSpaces(pieces.at(i));
     if (piece.isEmpty()) continue;
     built += kSeparator + piece;
     if (!pathExist(built) && !QDir().mkdir(built)) return false;

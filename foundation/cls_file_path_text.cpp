@@ -7,6 +7,7 @@
 
 #include "foundation/ansi_text_file.h"
 #include "foundation/cls_file_path.h"
+#include "foundation/spaces.h"
 #include "platform/error.h"
 #include "platform/text/encoding.h"
 #include "platform/ui/prompter.h"
@@ -305,7 +306,7 @@ int clsFilePath::chineseDigitValue(const QString& ch) {
 }
 
 QString clsFilePath::getWordByPos(const QString& ss, int& p) const {
-  const QString s = foundation::detail::trimSpaces(ss);
+  const QString s = foundation::trimSpaces(ss);
   const auto isSeparator = [](QChar c) { return kWordSeparators.contains(c); };
   p = std::clamp(p, 1, std::max<int>(1, static_cast<int>(s.size())));
   qsizetype start = std::min<qsizetype>(p, s.size());  // 1-based; 0 for an empty text

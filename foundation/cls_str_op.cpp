@@ -1,6 +1,7 @@
 #include "foundation/cls_str_op.h"
 
 #include "foundation/ansi_text_file.h"
+#include "foundation/spaces.h"
 
 clsStrOP::clsStrOP() : m_splitStr(QStringLiteral("\\#/")) {}
 
@@ -42,7 +43,7 @@ int clsStrOP::splitStrR(const QString& ss, const QString& sp, QStringList& ff) c
   ff = QStringList(pieces.size());
   int kept = 0;
   for (const QString& piece : pieces) {
-    const QString trimmed = foundation::detail::trimSpaces(piece);
+    const QString trimmed = foundation::trimSpaces(piece);
     if (!trimmed.isEmpty()) ff[kept++] = trimmed;
   }
   return kept;
@@ -60,7 +61,7 @@ QString clsStrOP::InsertStr(const QString& ObjStr, const QString& AddStr, const 
 void clsStrOP::parseDefinitions() {
   m_pairs.clear();
   for (const QString& line : m_srcRep.split(QStringLiteral("\r\n"))) {
-    const QString trimmed = foundation::detail::trimSpaces(line);
+    const QString trimmed = foundation::trimSpaces(line);
     if (!trimmed.isEmpty()) m_pairs.push_back(splitDefinitionLine(trimmed));
   }
 }

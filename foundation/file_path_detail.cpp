@@ -17,20 +17,6 @@
 
 namespace foundation::file_path_detail {
 
-QString trimSpaces(const QString& s) {
-  qsizetype begin = 0;
-  qsizetype end = s.size();
-  while (begin < end && s.at(begin) == QLatin1Char(' ')) ++begin;
-  while (end > begin && s.at(end - 1) == QLatin1Char(' ')) --end;
-  return s.mid(begin, end - begin);
-}
-
-QString trimLeadingSpaces(const QString& s) {
-  qsizetype begin = 0;
-  while (begin < s.size() && s.at(begin) == QLatin1Char(' ')) ++begin;
-  return s.mid(begin);
-}
-
 QString joinPath(const QString& folder, const QString& entry) {
   if (folder.endsWith(QLatin1Char('/'))) return folder + entry;
   return folder + QLatin1Char('/') + entry;

@@ -13,10 +13,6 @@ namespace foundation::file_path_detail {
 // position counters did.
 inline constexpr int kMaxNameLength = 32767;
 
-// Leading and trailing blanks (spaces only, not tabs) removed.
-QString trimSpaces(const QString& s);
-QString trimLeadingSpaces(const QString& s);
-
 // `folder` + "/" + `entry`, without doubling the separator after the root.
 QString joinPath(const QString& folder, const QString& entry);
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "foundation/spaces.h"
 #include "platform/ui/random.h"
 
 namespace ModPublic {
@@ -44,14 +45,6 @@ std::uint64_t timeOfDaySeed() {
   return static_cast<std::uint64_t>(duration_cast<nanoseconds>(sinceMidnight).count());
 }
 
-QString trimBlanks(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text.at(first) == u' ') ++first;
-  while (last > first && text.at(last - 1) == u' ') --last;
-  return text.mid(first, last - first);
-}
-
 }  // namespace
 
 void initPublicVars() {
@@ -78,7 +71,7 @@ void initPublicVars() {
 }
 
 QString normalizeExtList(const QString& list) {
-  QString result = trimBlanks(list).toLower();
+  QString result = foundation::trimSpaces(list).toLower();
   result.remove(u'*');
   result.remove(u'.');
   result.replace(u' ', u';');

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "foundation/spaces.h"
 #include "store/ctreebook.h"
 #include "store/walk_guard.h"
 
@@ -19,15 +20,6 @@ bool seekById(Recordset& rs, qint32 id) {
   if (rs.index().compare(kPrimaryKey, Qt::CaseInsensitive) != 0) rs.setIndex(kPrimaryKey);
   rs.seek(QStringLiteral("="), id);
   return !rs.noMatch();
-}
-
-// Titles are trimmed of spaces only, as they were typed.
-QString trimSpaces(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
-  while (last > first && text.at(last - 1) == QLatin1Char(' ')) --last;
-  return text.mid(first, last - first);
 }
 
 // A number field; Null (or a value that is no number) gives `missing`.
@@ -63,7 +55,8 @@ qint64 ctreebook::treeRowCount() {
 
 QString ctreebook::BTByID(qint32 id) {
   try {
-    return seekTree(id) ? trimSpaces(m_myRS.field(QStringLiteral("bt")).toString()) : QString();
+    return seekTree(id) ? foundation::trimSpaces(m_myRS.field(QStringLiteral("bt")).toString())
+                        : QString();
   } catch (...) {
     return QString();
   }
@@ -74,7 +67,7 @@ bool ctreebook::titleAndMediaByid(qint32 id, QString& title, bool& media) {
   media = false;
   try {
     if (!seekTree(id)) return false;
-    title = trimSpaces(m_myRS.field(QStringLiteral("bt")).toString());
+    title = foundation::trimSpaces(m_myRS.field(QStringLiteral("bt")).toString());
     media = (numberOr(m_myRS.field(QStringLiteral("attr")), 0) & attrMedia) != 0;
     return true;
   } catch (...) {

@@ -13,6 +13,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_crc32.h"
+#include "foundation/spaces.h"
 #include "store/ctreebook.h"
 
 namespace {
@@ -96,15 +97,6 @@ bool overwriteFileHead(const QString& path, const QByteArray& bytes) {
 // The file row keeps a length in 32 bits; longer files keep the largest.
 qint32 storedLength(qint64 length) {
   return static_cast<qint32>(std::min<qint64>(length, std::numeric_limits<qint32>::max()));
-}
-
-// Titles and paths read back are trimmed of spaces only.
-QString trimSpaces(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
-  while (last > first && text.at(last - 1) == QLatin1Char(' ')) --last;
-  return text.mid(first, last - first);
 }
 
 }  // namespace
@@ -246,8 +238,7 @@ QString ctreebook::restoreAMedia(qint32 id, bool noAgain) {
 QString ctreebook::mediaFileByid(qint32 id) {
   try {
     if (!seekFile(id)) return {};
-    const QVariant value = m_fileRS.field(QStringLiteral("fileName"));
-    return value.isNull() ? QString() : trimSpaces(value.toString());
+    return fieldText(m_fileRS.field(QStringLiteral("fileName")));
   } catch (...) {
     return {};
   }
@@ -262,7 +253,8 @@ bool ctreebook::mediaPathTaken(const QString& fname) {
   const QString name = QFileInfo(fname).fileName();
   const QString canonical = QFileInfo(fname).canonicalFilePath();
   for (m_fileRS.moveFirst(); !m_fileRS.eof(); m_fileRS.moveNext()) {
-    const QString stored = trimSpaces(m_fileRS.field(QStringLiteral("fileName")).toString());
+    const QString stored =
+        foundation::trimSpaces(m_fileRS.field(QStringLiteral("fileName")).toString());
     if (stored == fname) return true;
     if (stored.isEmpty() || canonical.isEmpty() || QFileInfo(stored).fileName() != name) continue;
     if (QFileInfo(stored).canonicalFilePath() == canonical) return true;

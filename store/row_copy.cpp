@@ -3,6 +3,7 @@
 
 #include <QIODevice>
 
+#include "foundation/spaces.h"
 #include "platform/error.h"
 #include "platform/ui/pump.h"
 #include "store/ctreebook.h"
@@ -27,13 +28,7 @@ QVariant required(const Recordset& rs, const QString& name) {
 }  // namespace
 
 QString ctreebook::fieldText(const QVariant& value) {
-  if (value.isNull()) return QString();
-  QString text = value.toString();
-  qsizetype start = 0;
-  qsizetype end = text.size();
-  while (start < end && text.at(start) == u' ') ++start;
-  while (end > start && text.at(end - 1) == u' ') --end;
-  return text.mid(start, end - start);
+  return value.isNull() ? QString() : foundation::trimSpaces(value.toString());
 }
 
 void ctreebook::printLogLine(QIODevice* fd, const QString& text) {

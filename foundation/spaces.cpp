@@ -1,0 +1,19 @@
+#include "foundation/spaces.h"
+
+namespace foundation {
+
+QString trimSpaces(const QString& s) {
+  qsizetype begin = 0;
+  qsizetype end = s.size();
+  while (begin < end && s.at(begin) == u' ') ++begin;
+  while (end > begin && s.at(end - 1) == u' ') --end;
+  return s.mid(begin, end - begin);
+}
+
+QString trimLeadingSpaces(const QString& s) {
+  qsizetype begin = 0;
+  while (begin < s.size() && s.at(begin) == u' ') ++begin;
+  return s.mid(begin);
+}
+
+}  // namespace foundation
