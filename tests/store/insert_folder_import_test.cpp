@@ -12,6 +12,7 @@
 #include "foundation/mod_ini.h"
 #include "platform/dao/database.h"
 #include "platform/shell/shell_link.h"
+#include "platform/text/encoding.h"
 #include "store/ctreebook.h"
 #include "tests/store/library_fixture.h"
 
@@ -20,13 +21,7 @@ namespace {
 using platform::dao::Recordset;
 
 QByteArray utf16WithMark(const QString& text) {
-  QByteArray b("\xFF\xFE", 2);
-  for (QChar c : text) {
-    const char16_t u = c.unicode();
-    b += static_cast<char>(u & 0xFF);
-    b += static_cast<char>(u >> 8);
-  }
-  return b;
+  return QByteArray("\xFF\xFE", 2) + platform::text::encodeUtf16Le(text);
 }
 
 QByteArray gb18030(const QString& text) {

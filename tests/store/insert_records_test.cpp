@@ -6,6 +6,7 @@
 #include "platform/dao/database.h"
 #include "platform/shell/internet_shortcut.h"
 #include "platform/shell/shell_link.h"
+#include "platform/text/encoding.h"
 #include "store/ctreebook.h"
 #include "tests/store/library_fixture.h"
 
@@ -14,13 +15,7 @@ namespace {
 using platform::dao::Recordset;
 
 QByteArray utf16WithMark(const QString& text) {
-  QByteArray b("\xFF\xFE", 2);
-  for (QChar c : text) {
-    const char16_t u = c.unicode();
-    b += static_cast<char>(u & 0xFF);
-    b += static_cast<char>(u >> 8);
-  }
-  return b;
+  return QByteArray("\xFF\xFE", 2) + platform::text::encodeUtf16Le(text);
 }
 
 struct TreeRow {
