@@ -1,9 +1,12 @@
 #include "foundation/compress_zit.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
 #include "platform/text/encoding.h"
@@ -13,12 +16,47 @@ namespace {
 
 constexpr qsizetype kMaxSize = std::numeric_limits<std::int32_t>::max();
 
-Bytef* bytes(QByteArray& data) {
-  return reinterpret_cast<Bytef*>(data.data());
+// Measured against zlib's default level 6 on generated text and on a real
+// documentation folder: libdeflate's level 7 gives slightly smaller streams
+// than zlib's level 6 on both, in about 70% of the time; its level 6 is faster
+// still but up to 5% larger on text.
+constexpr int kLevel = 7;
+
+struct CompressorFree {
+  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+struct DecompressorFree {
+  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// One compressor and one decompressor per thread: libdeflate's objects may not
+// be shared between threads at once, and making one costs more than
+// compressing a small book.
+libdeflate_compressor* threadCompressor() {
+  thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> c(
+      libdeflate_alloc_compressor(kLevel));
+  if (!c) throw std::bad_alloc();
+  return c.get();
 }
-// Read through constData(), so a shared source is not copied first.
-const Bytef* sourceBytes(const QByteArray& data) {
-  return reinterpret_cast<const Bytef*>(data.constData());
+libdeflate_decompressor* threadDecompressor() {
+  thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> d(
+      libdeflate_alloc_decompressor());
+  if (!d) throw std::bad_alloc();
+  return d.get();
+}
+
+// zlib's code for a libdeflate result, so callers keep reading zlib's codes.
+std::int32_t zlibCode(libdeflate_result r) {
+  switch (r) {
+    case LIBDEFLATE_SUCCESS:
+    case LIBDEFLATE_SHORT_OUTPUT:
+      return Z_OK;
+    case LIBDEFLATE_INSUFFICIENT_SPACE:
+      return Z_BUF_ERROR;
+    case LIBDEFLATE_BAD_DATA:
+      break;
+  }
+  return Z_DATA_ERROR;
 }
 
 bool carriesBytesOnly(const QString& text) {
@@ -42,10 +80,18 @@ std::int32_t CompressZIt::CompressData(QByteArray& data) {
   if (n > kMaxSize) return kOwnError;
   m_originalSize = static_cast<std::int32_t>(n);
   try {
-    QByteArray out(compressCapacity(n), Qt::Uninitialized);
-    uLongf outLen = static_cast<uLongf>(out.size());
-    const int rc = compress(bytes(out), &outLen, sourceBytes(data), static_cast<uLong>(n));
-    if (rc != Z_OK) return rc;
+    // libdeflate wants a few bytes of slack beyond the stream it writes, so it
+    // works in its own bound; the stream must still fit the offered room.
+    libdeflate_compressor* compressor = threadCompressor();
+    const qsizetype room = compressCapacity(n);
+    const auto bound = static_cast<qsizetype>(
+        libdeflate_zlib_compress_bound(compressor, static_cast<std::size_t>(n)));
+    QByteArray out(std::max(room, bound), Qt::Uninitialized);
+    // A whole-buffer zlib stream, which zlib's inflate reads like its own.
+    const std::size_t outLen =
+        libdeflate_zlib_compress(compressor, data.constData(), static_cast<std::size_t>(n),
+                                 out.data(), static_cast<std::size_t>(out.size()));
+    if (outLen == 0 || static_cast<qsizetype>(outLen) > room) return Z_BUF_ERROR;
     m_compressedSize = static_cast<std::int32_t>(outLen);
     // A copy of the exact length, so the spare room is not kept alive.
     data = QByteArray(out.constData(), static_cast<qsizetype>(outLen));
@@ -65,8 +111,10 @@ std::int32_t CompressZIt::DecompressData(QByteArray& data, std::int32_t origSize
     // The room is one byte more than expected; a longer stream fails with
     // zlib's buffer error, a shorter one gives its real length.
     QByteArray out(qsizetype{origSize} + 1, Qt::Uninitialized);
-    uLongf outLen = static_cast<uLongf>(out.size());
-    const int rc = uncompress(bytes(out), &outLen, sourceBytes(data), static_cast<uLong>(n));
+    std::size_t outLen = 0;
+    const std::int32_t rc = zlibCode(libdeflate_zlib_decompress(
+        threadDecompressor(), data.constData(), static_cast<std::size_t>(n), out.data(),
+        static_cast<std::size_t>(out.size()), &outLen));
     if (rc != Z_OK) return rc;
     m_compressedSize = static_cast<std::int32_t>(n);
     m_originalSize = static_cast<std::int32_t>(outLen);

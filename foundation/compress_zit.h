@@ -4,10 +4,10 @@
 #include <QString>
 #include <cstdint>
 
-// Compresses and decompresses a buffer in place with zlib and remembers the
-// two sizes of its last operation. The output is the plain zlib format with
-// nothing of its own around it, so whoever decompresses must know the
-// uncompressed length (the store keeps it beside the content).
+// Compresses and decompresses a buffer in place and remembers the two sizes
+// of its last operation. The output is the plain zlib format (written and read
+// whole by libdeflate, readable by any zlib) with nothing of its own around it, so whoever
+// decompresses must know the uncompressed length (the store keeps it beside the content).
 class CompressZIt {
  public:
   // Returned when the class itself failed (no memory for the work buffer, a
@@ -15,7 +15,8 @@ class CompressZIt {
   // handed back unchanged and never take this value.
   static constexpr std::int32_t kOwnError = -100;
 
-  // Each returns zlib's result code, 0 on success. On any failure the data is
+  // Each returns zlib's result code, 0 on success; any thread may use its own
+  // object at the same time as others. On any failure the data is
   // left as it was. Buffers of fewer than two bytes are left alone and give 0.
   std::int32_t CompressData(QByteArray& TheData);
   // OrigSize is the expected uncompressed length; a smaller one fails with
@@ -34,7 +35,7 @@ class CompressZIt {
   // The system's message for an error code (strerror's text here).
   static QString WinAPIError(std::int32_t lLastDLLError);
 
-  // The room offered to zlib for compressing n bytes: n + 1% + 12, rounded
+  // The room offered to the compressor for n bytes: n + 1% + 12, rounded
   // half to even (1,000 bytes get 1,022), enough for any input.
   static qsizetype compressCapacity(qsizetype n);
 

@@ -50,6 +50,7 @@ TEST(CompressZItTest, RoundTripRestoresTheBytesAndReportsBothSizes) {
       {"text", prose(1000)},
       {"zeros", QByteArray(100'000, '\0')},
       {"noise", noise(1000, 1)},
+      {"noise just past the smallest compressed size", noise(256, 5)},
       {"large noise", noise(3 << 20, 2)},
       {"all byte values",
        [] {
@@ -89,6 +90,26 @@ TEST(CompressZItTest, OutputIsPlainZlibData) {
                        reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size())),
             Z_OK);
   EXPECT_EQ(out.left(qsizetype(outLen)), plain);
+}
+
+// Libraries written before hold zlib's own streams, at its default level
+// and at whatever level another tool used: each reads back.
+TEST(CompressZItTest, StreamsWrittenByZlibReadBack) {
+  for (const QByteArray& plain : {prose(5000), noise(256, 3), noise(70'000, 4)}) {
+    for (const int level : {Z_DEFAULT_COMPRESSION, 0, 1, 9}) {
+      SCOPED_TRACE(testing::Message() << plain.size() << " bytes, level " << level);
+      uLongf packedLen = compressBound(uLong(plain.size()));
+      QByteArray data(qsizetype(packedLen), '\0');
+      ASSERT_EQ(
+          compress2(reinterpret_cast<Bytef*>(data.data()), &packedLen,
+                    reinterpret_cast<const Bytef*>(plain.constData()), uLong(plain.size()), level),
+          Z_OK);
+      data.truncate(qsizetype(packedLen));
+      CompressZIt zip;
+      ASSERT_EQ(zip.DecompressData(data, std::int32_t(plain.size())), Z_OK);
+      EXPECT_EQ(data, plain);
+    }
+  }
 }
 
 TEST(CompressZItTest, BuffersOfFewerThanTwoBytesAreLeftAlone) {
