@@ -109,6 +109,17 @@ void setAppPath(const QString& path) {
   appPathOverride() = path.isEmpty() ? QString() : withSlash(path);
 }
 
+QString userDataFolder() {
+  const QString folder =
+      withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
+      kAppFolderName;
+  const bool existed = QFileInfo::exists(folder);
+  if (!QDir().mkpath(folder) || !isOwnFolder(folder) || (!existed && !setMode(folder, 0700))) {
+    throw Error(QStringLiteral("cannot make the folder ") + folder, 0, ErrorKind::Io);
+  }
+  return withSlash(folder);
+}
+
 QString tempFolder() {
   const QString folder = appPath() + QStringLiteral("tmp/") +
                          QString::number(QCoreApplication::applicationPid()) + QLatin1Char('/');

@@ -16,6 +16,12 @@ QString appPathFor(const QString& executableFolder, const QString& dataHome);
 // restores the rule. Takes effect for folders asked for afterwards.
 void setAppPath(const QString& path);
 
+// The per-user data folder $XDG_DATA_HOME/vorn/, ending in "/", made with
+// mode 0700 when missing; unlike appPath never the executable's folder, so
+// what is kept there belongs to this user alone. Throws platform::Error when
+// it cannot be made.
+QString userDataFolder();
+
 // This program's private folder for temporary files, <appPath>tmp/<pid>/,
 // ending in "/". Made on first use with mode 0700 (left empty if it was left
 // behind by an earlier program of the same id) and removed when the program

@@ -714,7 +714,7 @@ class ctreebook {
  private:
   QString mediaFileByid(qint32 id);
   bool mediaPathTaken(const QString& fname);
-  bool mediaLengthMatches(qint32 id, qint64 length);
+  qint32 mediaRowSize(qint32 id);
   bool storedMediaHead(qint32 id, QByteArray& head);
   void queueMediaProtect(qint32 id);
   void protectQueuedMedia();

@@ -15,6 +15,7 @@
 #include "foundation/mod_crc32.h"
 #include "foundation/spaces.h"
 #include "store/ctreebook.h"
+#include "store/media_records.h"
 
 namespace {
 
@@ -39,65 +40,117 @@ class FileDescriptor {
   int m_fd;
 };
 
+// The file row keeps a length in 32 bits; longer files keep the largest.
+qint32 storedLength(qint64 length) {
+  return static_cast<qint32>(std::min<qint64>(length, std::numeric_limits<qint32>::max()));
+}
+
 // Opens `path` only when it names a regular file itself, not a symbolic link,
 // a folder or a special file (a pipe would block a read). -1 otherwise;
-// `length` receives the file's length.
-int openRegularFile(const QString& path, int flags, qint64& length) {
+// `info` receives the file's status.
+int openRegularFile(const QString& path, int flags, struct stat& info) {
   const QByteArray native = QFile::encodeName(path);
   const int fd = ::open(native.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
-  struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return -1;
   }
-  length = info.st_size;
   return fd;
 }
 
-// The length of the regular file `path`; -1 when it is missing or not one.
-qint64 regularFileLength(const QString& path) {
-  qint64 length = 0;
-  const FileDescriptor fd(openRegularFile(path, O_RDONLY, length));
-  return fd.get() < 0 ? -1 : length;
-}
-
-// The first bytes of the file, at most `limit`; empty when the file has fewer
-// than 2 bytes or cannot be read whole that far.
-QByteArray readFileHead(const QString& path, qint32 limit) {
-  qint64 length = 0;
-  const FileDescriptor fd(openRegularFile(path, O_RDONLY, length));
-  if (fd.get() < 0 || length < 2) return {};
-  QByteArray head(static_cast<qsizetype>(std::min<qint64>(limit, length)), '\0');
-  qsizetype done = 0;
-  while (done < head.size()) {
-    const ssize_t n = ::pread(fd.get(), head.data() + done, head.size() - done, done);
-    if (n <= 0) return {};
-    done += n;
-  }
-  return head;
-}
-
-// Writes `bytes` over the start of the regular file `path`. Never creates,
-// lengthens or follows a link to a file: a file shorter than `bytes` is left
-// as it is.
-bool overwriteFileHead(const QString& path, const QByteArray& bytes) {
-  qint64 length = 0;
-  const FileDescriptor fd(openRegularFile(path, O_WRONLY, length));
-  if (fd.get() < 0 || bytes.isEmpty() || length < bytes.size()) return false;
+bool readAt(int fd, QByteArray& bytes) {
   qsizetype done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd.get(), bytes.constData() + done, bytes.size() - done, done);
+    const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, done);
     if (n <= 0) return false;
     done += n;
   }
   return true;
 }
 
-// The file row keeps a length in 32 bits; longer files keep the largest.
-qint32 storedLength(qint64 length) {
-  return static_cast<qint32>(std::min<qint64>(length, std::numeric_limits<qint32>::max()));
+// Writes `bytes` over the start of the open file; never lengthens it.
+bool writeAt(int fd, const QByteArray& bytes, qint64 length) {
+  if (bytes.isEmpty() || length < bytes.size()) return false;
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.constData() + done, bytes.size() - done, done);
+    if (n <= 0) return false;
+    done += n;
+  }
+  return true;
 }
+
+// The first `count` bytes of the open file; empty when they cannot be read.
+QByteArray headOf(int fd, qint64 count) {
+  QByteArray head(static_cast<qsizetype>(count), '\0');
+  return readAt(fd, head) ? head : QByteArray();
+}
+
+// A path the store may write a media file through: absolute and the file's
+// own canonical path, so no symbolic link and no ".." lies on the way.
+bool isCanonicalPath(const QString& path) {
+  return path.startsWith(QLatin1Char('/')) && QFileInfo(path).canonicalFilePath() == path;
+}
+
+store::MediaRecord recordOf(const QString& path, const struct stat& info, const QByteArray& head) {
+  return store::MediaRecord{path,
+                            static_cast<qint64>(info.st_size),
+                            static_cast<quint64>(info.st_dev),
+                            static_cast<quint64>(info.st_ino),
+                            static_cast<qint32>(head.size()),
+                            Modcrc32::getCRC32(head)};
+}
+
+// Whether the file is one the store protected on this machine and still
+// holds the random head it wrote: that head must never be taken for the
+// file's own.
+bool isProtectedHere(const QString& canonical, const struct stat& info, const QByteArray& head) {
+  const std::optional<store::MediaRecord> record = store::findMediaRecord(canonical);
+  return record && record->inode == static_cast<quint64>(info.st_ino) &&
+         record->device == static_cast<quint64>(info.st_dev) &&
+         record->headCrc == Modcrc32::getCRC32(head.left(record->headLength));
+}
+
+// A media book's file, opened for writing only when it is the very file this
+// user made a media file on this machine: its path, length, device and inode
+// are the recorded ones, and its length is the one in the book's file row.
+// Its current head is then either the random head the store wrote or the
+// stored head the store gave back; any other file is left untouched.
+class RecordedMediaFile {
+ public:
+  RecordedMediaFile(const QString& path, qint32 rowSize, const QByteArray& storedHead)
+      : m_fd(isCanonicalPath(path) && rowSize != 0 ? openRegularFile(path, O_RDWR, m_info) : -1) {
+    if (m_fd.get() < 0 || storedLength(m_info.st_size) != rowSize) return;
+    const std::optional<store::MediaRecord> record = store::findMediaRecord(path);
+    if (!record || record->size != m_info.st_size ||
+        record->device != static_cast<quint64>(m_info.st_dev) ||
+        record->inode != static_cast<quint64>(m_info.st_ino) ||
+        record->headLength != storedHead.size() || storedHead.size() > m_info.st_size)
+      return;
+    const QByteArray current = headOf(m_fd.get(), storedHead.size());
+    if (current.isEmpty()) return;
+    m_record = *record;
+    m_restored = current == storedHead;
+    m_protected = Modcrc32::getCRC32(current) == record->headCrc;
+  }
+  bool isOurs() const { return m_restored || m_protected; }
+  bool isRestored() const { return m_restored; }
+  bool writeHead(const QByteArray& head) const { return writeAt(m_fd.get(), head, m_info.st_size); }
+  // Records the new random head before writing it: a program killed in
+  // between leaves the file as it was, which the record still accepts.
+  bool protectWith(const QByteArray& randomHead) {
+    m_record.headCrc = Modcrc32::getCRC32(randomHead);
+    return store::putMediaRecord(m_record) && writeHead(randomHead);
+  }
+
+ private:
+  struct stat m_info {};
+  FileDescriptor m_fd;
+  store::MediaRecord m_record;
+  bool m_restored = false;
+  bool m_protected = false;
+};
 
 }  // namespace
 
@@ -134,14 +187,23 @@ qint32 ctreebook::insertAMediaDir(qint32 pid, const QString& path) {
 }
 
 // Steps in an order that never loses a head: the head is stored and read
-// back intact before the file on disk is touched, so a failure or a killed
-// program leaves at worst an unprotected file.
+// back intact, and the random head recorded, before the file on disk is
+// touched, so a failure or a killed program leaves at worst an unprotected
+// file. The file is named by its canonical path, the one its record keeps.
 qint32 ctreebook::insertAMediaFile(qint32 pid, const QString& fname, const QString& bta) {
   try {
-    if (!m_open || fname.isEmpty() || mediaPathTaken(fname)) return 0;
+    // A link is never imported; a path through a linked folder is kept in
+    // its canonical form.
+    const QString canonical = QFileInfo(fname).canonicalFilePath();
+    if (!m_open || fname.isEmpty() || canonical.isEmpty() || QFileInfo(fname).isSymLink() ||
+        mediaPathTaken(fname))
+      return 0;
+    struct stat info {};
+    const FileDescriptor fd(openRegularFile(canonical, O_RDWR, info));
+    if (fd.get() < 0 || info.st_size < 2) return 0;
+    QByteArray head = headOf(fd.get(), std::min<qint64>(kMediaHeadLength, info.st_size));
+    if (head.isEmpty() || isProtectedHere(canonical, info, head)) return 0;
     const QString gs = m_filePath->getFileExtName(fname).toLower();
-    QByteArray head = readFileHead(fname, kMediaHeadLength);
-    if (head.isEmpty()) return 0;
     const QString title = bta.isEmpty() ? m_filePath->getFileTitleName(fname) : bta;
 
     // A media book of the same title (a same-named file of another folder)
@@ -158,12 +220,13 @@ qint32 ctreebook::insertAMediaFile(qint32 pid, const QString& fname, const QStri
                              kImportedMediaAttr);
     }
     if (id == 0) return 0;
-    if (saveAMediaFileName(id, title, fname) == 0) return 0;
+    if (saveAMediaFileName(id, title, canonical) == 0) return 0;
 
     QByteArray stored;
     if (!storedMediaHead(id, stored) || stored != head) return 0;
     m_filePath->rndBinData(head);  // every byte but the first
-    return overwriteFileHead(fname, head) ? id : 0;
+    if (!store::putMediaRecord(recordOf(canonical, info, head))) return 0;
+    return writeAt(fd.get(), head, info.st_size) ? id : 0;
   } catch (...) {
     return 0;
   }
@@ -201,14 +264,13 @@ qint32 ctreebook::saveAMediaFileName(qint32 id, const QString& bt, const QString
 
 bool ctreebook::encodeAmediaFile(qint32 id) {
   try {
-    if (id == 0 || !bookISAMedia(id)) return false;
-    const QString path = mediaFileByid(id);
-    if (path.isEmpty()) return false;
-    const qint64 length = regularFileLength(path);
-    if (length <= 0 || !mediaLengthMatches(id, length)) return false;
-    QByteArray block(static_cast<qsizetype>(std::min<qint64>(kMediaHeadLength, length)), '\0');
+    QByteArray stored;
+    if (id == 0 || !bookISAMedia(id) || !storedMediaHead(id, stored)) return false;
+    RecordedMediaFile file(mediaFileByid(id), mediaRowSize(id), stored);
+    if (!file.isOurs()) return false;
+    QByteArray block(stored.size(), '\0');
     m_filePath->rndBinData(block);
-    return overwriteFileHead(path, block);
+    return file.protectWith(block);
   } catch (...) {
     return false;
   }
@@ -219,15 +281,20 @@ QString ctreebook::restoreAMedia(qint32 id, bool noAgain) {
   try {
     if (!bookISAMedia(id)) return {};
     const QString path = mediaFileByid(id);
-    const qint64 length = path.isEmpty() ? -1 : regularFileLength(path);
-    if (length < 0 || !mediaLengthMatches(id, length)) return {};
+    if (path.isEmpty()) return {};
     QByteArray head;
     if (!storedMediaHead(id, head)) {
       raiseShowMsg(QStringLiteral("The stored head of <") + path +
                    QStringLiteral("> is damaged; the file was left as it is."));
       return {};
     }
-    if (!overwriteFileHead(path, head)) return {};
+    const RecordedMediaFile file(path, mediaRowSize(id), head);
+    if (!file.isOurs()) {
+      raiseShowMsg(BTByID(id) +
+                   QStringLiteral(": its media file was not made here and is left untouched."));
+      return {};
+    }
+    if (!file.isRestored() && !file.writeHead(head)) return {};
     if (!noAgain) queueMediaProtect(id);
     return path;
   } catch (...) {
@@ -275,11 +342,8 @@ bool ctreebook::storedMediaHead(qint32 id, QByteArray& head) {
   return true;
 }
 
-// A file whose length is not the one recorded at import is not the file
-// whose head the library holds (replaced, or edited by another program):
-// neither its head nor random bytes are written into it.
-bool ctreebook::mediaLengthMatches(qint32 id, qint64 length) {
-  if (!seekFile(id)) return false;
-  const qint32 recorded = m_fileRS.field(QStringLiteral("size")).toInt();
-  return recorded == 0 || recorded == storedLength(length);
+// The length the book's file row keeps; 0 (refused) when there is none.
+qint32 ctreebook::mediaRowSize(qint32 id) {
+  if (!seekFile(id)) return 0;
+  return m_fileRS.field(QStringLiteral("size")).toInt();
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <vector>
 
 #include "foundation/cls_file_path.h"
 #include "tests/store/media_fixture.h"
+#include "tests/support/crafted_sql.h"
 
 namespace {
 
@@ -29,19 +33,82 @@ TEST_F(MediaTest, FileRowTakesTitleAndPathSeparately) {
   EXPECT_EQ(row.fileName, file);
 }
 
-TEST_F(MediaTest, ProtectingAgainKeepsTheLengthAndTheTail) {
-  for (int length : {10000, 1000}) {
-    SCOPED_TRACE(length);
-    const QString file = mediaFile(QString("f%1.bin").arg(length), length);
-    const QByteArray original = readFile(file);
-    const qint32 id = addRow(10 + length, 1, "f", false, 0x420);
-    ASSERT_EQ(book.saveAMediaFileName(id, "f", file), 1);
-    ASSERT_TRUE(book.encodeAmediaFile(id));
-    const QByteArray protectedBytes = readFile(file);
-    ASSERT_EQ(protectedBytes.size(), length);
-    EXPECT_EQ(protectedBytes.at(0), '\0');
-    EXPECT_NE(protectedBytes.left(1000), original.left(1000));
-    EXPECT_EQ(protectedBytes.mid(4096), original.mid(4096));
+// A library from elsewhere names files through its file table. The store
+// writes into a file only when it made that very file a media file here, and
+// reaches it only by the canonical path it recorded.
+TEST_F(MediaTest, CraftedFileRowsNeverWriteIntoOtherFiles) {
+  const QString imported = mediaFile("films/a.mp4", 6000);
+  const qint32 id = book.insertAMediaFile(1, imported);
+  ASSERT_NE(id, 0);
+  const QString victim = mediaFile("home/.profile", 6000, 7);
+  ASSERT_TRUE(QFile::link(imported, path("films/link.mp4")));
+  book.closeDB();
+  const auto name = [&](const QString& fileName) {
+    return QString("UPDATE file SET fileName='%1' WHERE id=%2;").arg(fileName).arg(id);
+  };
+  struct Craft {
+    const char* what;
+    QString sql;
+  };
+  const Craft crafts[] = {
+      {"a file never protected here", name(victim)},
+      {"a relative path", name(QDir::current().relativeFilePath(imported))},
+      {"a path through a link", name(path("films/link.mp4"))},
+      {"a path with ..", name(path("films/../films/a.mp4"))},
+      {"a recorded size of 0", QString("UPDATE file SET size=0 WHERE id=%1;").arg(id)},
+  };
+  const QByteArray importedBytes = readFile(imported);
+  const QByteArray victimBytes = readFile(victim);
+  for (const Craft& c : crafts) {
+    SCOPED_TRACE(c.what);
+    const QString crafted = path(QString("crafted-%1.ebl").arg(&c - crafts));
+    ASSERT_TRUE(QFile::copy(lib, crafted));
+    ASSERT_EQ(testsupport::craftSql(crafted, c.sql), "");
+    ctreebook other;
+    std::vector<QString> messages;
+    other.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages.push_back(text); });
+    ASSERT_TRUE(other.openDB(crafted));
+    EXPECT_EQ(other.restoreAMedia(id), "");
+    EXPECT_FALSE(other.encodeAmediaFile(id));
+    other.closeDB();
+    EXPECT_EQ(messages, std::vector<QString>{"a: its media file was not made here and is left "
+                                             "untouched."});
+    EXPECT_EQ(readFile(victim), victimBytes);
+    EXPECT_EQ(readFile(imported), importedBytes);
+  }
+}
+
+// The recorded file itself changed: replaced by another of the same length,
+// or its head edited by another program. Neither head is written into it.
+TEST_F(MediaTest, RecordedFileThatChangedIsLeftUntouched) {
+  struct Change {
+    const char* what;
+    std::function<void(const QString&)> apply;
+  };
+  const Change changes[] = {
+      {"replaced",
+       [&](const QString& f) {
+         QFile::remove(f);
+         writeFile("films/a.mp4", patterned(6000, 5));
+       }},
+      {"head edited",
+       [&](const QString& f) {
+         QFile file(f);
+         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+         file.write("edited");
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const QString file = mediaFile("films/a.mp4", 6000);
+    const qint32 id = book.insertAMediaFile(1, file);
+    ASSERT_NE(id, 0);
+    c.apply(file);
+    const QByteArray changed = readFile(file);
+    EXPECT_EQ(book.restoreAMedia(id), "");
+    EXPECT_FALSE(book.encodeAmediaFile(id));
+    EXPECT_EQ(readFile(file), changed);
+    ASSERT_TRUE(book.deleteRec(1, "a", "mp4"));
   }
 }
 

@@ -16,6 +16,21 @@ namespace storetest {
 // temporary folder, with bytes that no random overwrite reproduces.
 class MediaTest : public LibraryTest {
  protected:
+  // The records of protected files live in the per-user data folder: each
+  // test (and any program it starts) keeps them in its own folder.
+  void SetUp() override {
+    m_dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(path("user-data")));
+    LibraryTest::SetUp();
+  }
+  void TearDown() override {
+    LibraryTest::TearDown();
+    if (m_dataHome.isNull()) {
+      qunsetenv("XDG_DATA_HOME");
+    } else {
+      qputenv("XDG_DATA_HOME", m_dataHome);
+    }
+  }
   static QByteArray patterned(int length, int seed = 0) {
     QByteArray b(length, '\0');
     for (int i = 0; i < length; ++i) b[i] = static_cast<char>((i * 7 + seed * 13 + i / 251) & 0xFF);
@@ -47,6 +62,9 @@ class MediaTest : public LibraryTest {
     book.getNR(id, b);
     return b;
   }
+
+ private:
+  QByteArray m_dataHome;
 };
 
 }  // namespace storetest
