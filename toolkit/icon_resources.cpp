@@ -150,12 +150,15 @@ std::optional<QByteArray> makeCustomIcon(int id) {
   }
 }
 
-// Made once per run; ids without a resource are remembered as such.
-std::optional<QByteArray> cached(QHash<int, std::optional<QByteArray>>& cache, int id,
+// Made once per run. An id without a resource costs nothing to ask for
+// again and takes no room, however many such ids a caller tries.
+std::optional<QByteArray> cached(QHash<int, QByteArray>& cache, int id,
                                  std::optional<QByteArray> (*make)(int)) {
   const auto found = cache.constFind(id);
   if (found != cache.cend()) return *found;
-  return *cache.insert(id, make(id));
+  std::optional<QByteArray> made = make(id);
+  if (made) cache.insert(id, *made);
+  return made;
 }
 
 }  // namespace
@@ -175,12 +178,12 @@ const QStringList& fileTypeIconKeys() {
 }
 
 std::optional<QByteArray> iconGroup(int id) {
-  static QHash<int, std::optional<QByteArray>> cache;
+  static QHash<int, QByteArray> cache;
   return cached(cache, id, &makeIconGroup);
 }
 
 std::optional<QByteArray> customIcon(int id) {
-  static QHash<int, std::optional<QByteArray>> cache;
+  static QHash<int, QByteArray> cache;
   return cached(cache, id, &makeCustomIcon);
 }
 

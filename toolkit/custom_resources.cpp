@@ -1,0 +1,76 @@
+#include "toolkit/custom_resources.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QImageWriter>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include "foundation/mod_public_random.h"
+#include "toolkit/drawn_pictures.h"
+#include "toolkit/icon_resources.h"
+
+namespace toolkit::resources {
+namespace {
+
+using ModPublic::kFirstSmallPicID;
+using ModPublic::kFirstWallPaperID;
+using ModPublic::kSmallPicCount;
+using ModPublic::kWallPaperCount;
+
+static_assert(kWallPaperCount == pictures::kBackgroundCount);
+static_assert(kSmallPicCount == pictures::kTextureCount);
+
+// Backgrounds and textures keep some fine detail; JPEG at this quality
+// leaves no visible blocks and keeps a tile's edges true.
+constexpr int kJpegQuality = 90;
+
+// Nothing when Qt cannot write `format` (its image plugin is missing).
+std::optional<QByteArray> encoded(const QImage& image, const char* format, int quality) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  writer.setQuality(quality);
+  if (!writer.write(image)) {
+    qWarning("cannot encode a built-in picture as %s: %s", format,
+             qPrintable(writer.errorString()));
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool isBackground(int id) {
+  return id >= kFirstWallPaperID && id < kFirstWallPaperID + kWallPaperCount;
+}
+bool isTexture(int id) {
+  return id >= kFirstSmallPicID && id < kFirstSmallPicID + kSmallPicCount &&
+         id - kFirstSmallPicID != pictures::kFlatTextureIndex;
+}
+bool isPictureId(int id) {
+  return isBackground(id) || isTexture(id);
+}
+
+// The picture file of `id`, one of the picture ids.
+std::optional<QByteArray> makePicture(int id) {
+  if (isBackground(id))
+    return encoded(pictures::background(id - kFirstWallPaperID), "jpeg", kJpegQuality);
+  return encoded(pictures::texture(id - kFirstSmallPicID), "jpeg", kJpegQuality);
+}
+
+}  // namespace
+
+std::optional<QByteArray> customResource(int id) {
+  if (!isPictureId(id)) return customIcon(id);
+  // Pictures may be asked for from worker threads (thumbnails, slide shows).
+  static QMutex mutex;
+  static QHash<int, QByteArray> made;
+  const QMutexLocker lock(&mutex);
+  const auto found = made.constFind(id);
+  if (found != made.cend()) return *found;
+  std::optional<QByteArray> picture = makePicture(id);
+  if (picture) made.insert(id, *picture);
+  return picture;
+}
+
+}  // namespace toolkit::resources

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+
+// Every resource of the type "CUSTOM" that the programs carry, as the bytes
+// of a whole file: the pictures drawn by this code and the icon files of
+// `customIcon`. A picture is drawn and encoded when first asked for and kept
+// for the rest of the run; the same id gives the same bytes in every run.
+namespace toolkit::resources {
+
+// The window pictures asked for by id.
+constexpr int kBrowserBackgroundPicture = 200;  // JPEG, 1024 by 768
+constexpr int kViewerBackgroundPicture = 201;   // JPEG, 1024 by 768
+constexpr int kDecorationPicture = 220;         // PNG with transparency, 372 by 372
+constexpr int kSmallDecorationPicture = 221;    // JPEG, 84 by 84
+
+// The bytes of resource `id`:
+// - 301 to 642 (from kFirstWallPaperID, kWallPaperCount of them): JPEG
+//   backgrounds that tile without a seam;
+// - 1501 to 1559 (from kFirstSmallPicID, kSmallPicCount of them): textures,
+//   JPEG but for one GIF;
+// - 200, 201 and 211 to 219: JPEG window pictures; 220 and 221 the
+//   decorations above;
+// - the ids of `customIcon`: its icon files.
+// Nothing for any other id; nothing is kept or made for it.
+std::optional<QByteArray> customResource(int id);
+
+}  // namespace toolkit::resources
