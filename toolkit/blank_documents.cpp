@@ -19,9 +19,12 @@ std::optional<QByteArray> blankDocument(int id) {
   // Read once: the resource compiler stores them compressed.
   static const std::array<QByteArray, 3> blanks{embedded("blank.doc"), embedded("blank.xls"),
                                                 embedded("blank.ppt")};
-  const int index = id - kFirstBlankDocument;
-  if (index < 0 || index >= int(blanks.size()) || blanks[index].isEmpty()) return std::nullopt;
-  return blanks[index];
+  // Compared before subtracting, so that no id overflows.
+  if (id < kFirstBlankDocument || id >= kFirstBlankDocument + int(blanks.size()))
+    return std::nullopt;
+  const QByteArray& blank = blanks[id - kFirstBlankDocument];
+  if (blank.isEmpty()) return std::nullopt;
+  return blank;
 }
 
 }  // namespace toolkit::resources

@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 
 #include "foundation/mod_public_random.h"
+#include "toolkit/blank_documents.h"
 #include "toolkit/drawn_pictures.h"
 #include "toolkit/icon_resources.h"
 
@@ -61,7 +62,10 @@ std::optional<QByteArray> makePicture(int id) {
 }  // namespace
 
 std::optional<QByteArray> customResource(int id) {
-  if (!isPictureId(id)) return customIcon(id);
+  if (!isPictureId(id)) {
+    if (auto icon = customIcon(id)) return icon;
+    return blankDocument(id);
+  }
   // Pictures may be asked for from worker threads (thumbnails, slide shows).
   static QMutex mutex;
   static QHash<int, QByteArray> made;

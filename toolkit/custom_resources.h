@@ -5,8 +5,8 @@
 
 // Every resource of the type "CUSTOM" that the programs carry, as the bytes
 // of a whole file: the pictures drawn by this code and the icon files of
-// `customIcon`. A picture is drawn and encoded when first asked for and kept
-// for the rest of the run; the same id gives the same bytes in every run.
+// `customIcon` and the documents of `blankDocument`. A picture is drawn and encoded when first
+// asked for and kept for the rest of the run; the same id gives the same bytes in every run.
 namespace toolkit::resources {
 
 // The window pictures asked for by id.
@@ -22,7 +22,8 @@ constexpr int kSmallDecorationPicture = 221;    // JPEG, 84 by 84
 //   JPEG but for one GIF;
 // - 200, 201 and 211 to 219: JPEG window pictures; 220 and 221 the
 //   decorations above;
-// - the ids of `customIcon`: its icon files.
+// - the ids of `customIcon`: its icon files;
+// - the ids of `blankDocument`: its blank Office documents.
 // Nothing for any other id; nothing is kept or made for it.
 std::optional<QByteArray> customResource(int id);
 

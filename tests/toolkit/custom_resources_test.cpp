@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "foundation/mod_public_random.h"
+#include "toolkit/blank_documents.h"
 #include "toolkit/icon_resources.h"
 
 namespace toolkit::resources {
@@ -131,36 +132,24 @@ TEST(CustomResources, NoTwoBackgroundsAreNearCopies) {
 }
 
 TEST(CustomResources, IdsWithoutAResourceAnswerNothing) {
-  for (int id : {std::numeric_limits<int>::min(),
-                 -301,
-                 -1,
-                 0,
-                 1,
-                 100,
-                 105,
-                 143,
-                 149,
-                 199,
-                 202,
-                 210,
-                 222,
-                 250,
-                 300,
-                 643,
-                 1500,
-                 1560,
-                 1600,
-                 100000,
-                 std::numeric_limits<int>::max()}) {
+  const int lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+  const int kNone[] = {lowest, -301, -1,  0,   1,   100,  105,  143,  202,    205,
+                       210,    222,  250, 300, 643, 1500, 1560, 1600, 100000, highest};
+  for (int id : kNone) {
     EXPECT_FALSE(customResource(id)) << id;
   }
 }
 
-TEST(CustomResources, IconIdsGiveTheIconFiles) {
+TEST(CustomResources, IconAndDocumentIdsGiveTheirFiles) {
   for (int id : {101, 102, 103, 104, 137, 139, 140, 141, 142, 145, 146, 152}) {
     const auto bytes = customResource(id);
     ASSERT_TRUE(bytes) << id;
     EXPECT_EQ(*bytes, *customIcon(id)) << id;
+  }
+  for (int id : {149, 150, 151}) {
+    const auto bytes = customResource(id);
+    ASSERT_TRUE(bytes) << id;
+    EXPECT_EQ(*bytes, *blankDocument(id)) << id;
   }
 }
 
