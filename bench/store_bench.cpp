@@ -1,13 +1,18 @@
 // Times the library store against an SQLite Archive made by Debian's sqlite3
 // tool from the same folder on the same machine:
 //
-//   store_bench [--files N] [--work DIR]
+//   store_bench [--files N | --source DIR] [--threads N] [--import-only] [--work DIR]
 //
-// makes a reproducible folder of N mixed files under DIR, imports it into a
-// new library and into an archive, opens and lists the library, reads every
-// book back and checks it against the source file, and prints one
-// "name: value" line per figure (seconds, ratios, bytes, counts).
+// makes a reproducible folder of N mixed files under the work folder (or
+// takes the real folder DIR), imports it into a new library and into an
+// archive, opens and lists the library, reads every book back and checks it
+// against the source files, exports the library and extracts the archive,
+// and prints one "name: value" line per figure (seconds, ratios, bytes,
+// counts, the peak resident memory). `--threads` lowers the store's worker
+// threads; `--import-only` stops after the store's own import (for the memory
+// figure of a folder too large to export twice).
 
+#include <sys/resource.h>
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
@@ -22,9 +27,12 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStringList>
+#include <QThread>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "foundation/mod_crc32.h"
@@ -40,7 +48,13 @@ const QString kFolderName = QStringLiteral("书库样本");
 struct Options {
   int files = 10000;
   QString work;
+  QString source;
+  int threads = QThread::idealThreadCount();
+  bool importOnly = false;
 };
+
+// A folder's file contents as a multiset: (size, CRC-32) and how often.
+using ContentSet = std::map<std::pair<qint64, qint32>, int>;
 
 void print(const char* name, const QString& value) {
   std::printf("%s: %s\n", name, value.toUtf8().constData());
@@ -277,6 +291,33 @@ void useShippedCompressTable() {
   Modini::fileTypeZipCount = std::int16_t(Modini::fileTypeZipAssign.size());
 }
 
+qint64 peakResidentBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return qint64(usage.ru_maxrss) * 1024;
+}
+
+// The files the store imports from a folder, by content: regular files only
+// (no symbolic link followed), no hidden ones, no empty ones (an empty file
+// makes no book).
+ContentSet contentsOf(const QString& folder, qint64& files, qint64& bytes) {
+  ContentSet contents;
+  files = 0;
+  bytes = 0;
+  QDirIterator it(folder, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile file(path);
+    if (file.size() == 0) continue;
+    if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("cannot read ") + path);
+    const QByteArray content = file.readAll();
+    ++contents[{content.size(), Modcrc32::getCRC32(content)}];
+    ++files;
+    bytes += content.size();
+  }
+  return contents;
+}
+
 qint64 fileBytes(const QString& path) {
   qint64 total = 0;
   for (const char* suffix : {"", "-wal"}) total += QFileInfo(path + QLatin1String(suffix)).size();
@@ -341,11 +382,35 @@ Options parseOptions(const QStringList& arguments) {
       if (!ok || options.files < 1) fail(QStringLiteral("--files needs a positive number"));
     } else if (a == QStringLiteral("--work") && hasValue) {
       options.work = arguments.at(++i);
+    } else if (a == QStringLiteral("--source") && hasValue) {
+      const QFileInfo source(arguments.at(++i));
+      if (!source.isDir()) fail(source.filePath() + QStringLiteral(" is not a folder"));
+      options.source = source.canonicalFilePath();
+    } else if (a == QStringLiteral("--threads") && hasValue) {
+      bool ok = false;
+      options.threads = arguments.at(++i).toInt(&ok);
+      if (!ok || options.threads < 1) fail(QStringLiteral("--threads needs a positive number"));
+    } else if (a == QStringLiteral("--import-only")) {
+      options.importOnly = true;
     } else {
-      fail(QStringLiteral("usage: store_bench [--files N] [--work DIR]"));
+      fail(
+          QStringLiteral("usage: store_bench [--files N | --source DIR] [--threads N] "
+                         "[--import-only] [--work DIR]"));
     }
   }
   return options;
+}
+
+// The books' contents as a multiset, read back through the store.
+ContentSet readBack(ctreebook& store, const std::vector<qint32>& books, qint64& bytes) {
+  ContentSet contents;
+  bytes = 0;
+  for (qint32 id : books) {
+    QByteArray content;
+    bytes += store.getNR(id, content);
+    ++contents[{content.size(), Modcrc32::getCRC32(content)}];
+  }
+  return contents;
 }
 
 }  // namespace
@@ -354,6 +419,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const Options options = parseOptions(app.arguments());
+  const bool generated = options.source.isEmpty();
 
   // Only a folder this program made (it holds the marker) is ever emptied, so
   // a mistyped --work never removes someone's files.
@@ -366,19 +432,31 @@ int main(int argc, char** argv) {
   }
   QDir().mkpath(options.work);
   QFile(marker).open(QIODevice::WriteOnly);
-  const QString data = options.work + QStringLiteral("/data");
   const QString peerOut = options.work + QStringLiteral("/peer_export");
   const QString ourOut = options.work + QStringLiteral("/export");
   const QString library = options.work + QStringLiteral("/bench.ebl");
   const QString archive = options.work + QStringLiteral("/bench.sqlar");
+  // The imported folder is `data`/`folderName`.
+  const QString data =
+      generated ? options.work + QStringLiteral("/data") : QFileInfo(options.source).absolutePath();
+  const QString folderName = generated ? kFolderName : QFileInfo(options.source).fileName();
   for (const QString& dir : {data, peerOut, ourOut}) QDir().mkpath(dir);
 
-  print("files", options.files);
+  print("threads", options.threads);
   QElapsedTimer timer;
   timer.start();
+  qint64 sourceFiles = options.files;
   qint64 dataBytes = 0;
-  const QHash<QString, qint32> crcs = Generator(options.files).write(data, dataBytes);
-  printSeconds("generate_seconds", timer.nsecsElapsed() / 1e9);
+  QHash<QString, qint32> crcs;
+  ContentSet sourceContents;
+  if (generated) {
+    crcs = Generator(options.files).write(data, dataBytes);
+    printSeconds("generate_seconds", timer.nsecsElapsed() / 1e9);
+  } else if (!options.importOnly) {
+    print("source", options.source);
+    sourceContents = contentsOf(options.source, sourceFiles, dataBytes);
+  }
+  print("files", sourceFiles);
   print("data_bytes", dataBytes);
 
   // 1 and 2: import into a new library and into an archive.
@@ -388,20 +466,27 @@ int main(int argc, char** argv) {
   {
     timer.restart();
     ctreebook store;
+    store.setWorkerThreads(options.threads);
     if (!store.createBookMDB(library) || !store.openDB(library)) fail(QStringLiteral("no library"));
     imported =
-        store.insertOrUpdateDirs(data + QLatin1Char('/') + kFolderName, QStringLiteral("*"), 1);
+        store.insertOrUpdateDirs(data + QLatin1Char('/') + folderName, QStringLiteral("*"), 1);
     store.closeDB();
     importSeconds = timer.nsecsElapsed() / 1e9;
   }
   print("imported_books", imported);
   printSeconds("import_seconds", importSeconds);
-  const double peerImportSeconds = runPeer(data, {archive, QStringLiteral("-Ac"), kFolderName});
+  print("import_peak_resident_bytes", peakResidentBytes());
+  if (options.importOnly) {
+    print("library_bytes", fileBytes(library));
+    return 0;
+  }
+  const double peerImportSeconds = runPeer(data, {archive, QStringLiteral("-Ac"), folderName});
   printSeconds("peer_import_seconds", peerImportSeconds);
   printRatio("import_ratio", importSeconds, peerImportSeconds);
 
   // 3: open and list.
   ctreebook store;
+  store.setWorkerThreads(options.threads);
   double rootSeconds = 0;
   timer.restart();
   if (!store.openDB(library)) fail(QStringLiteral("cannot open the library"));
@@ -411,18 +496,25 @@ int main(int argc, char** argv) {
   print("listed_classes", qint64(listing.classes.size()));
   print("listed_books", qint64(listing.books.size()));
 
-  // 4: read every book back; its bytes must be the source file's.
-  std::vector<QString> sources;
-  sources.reserve(listing.books.size());
-  for (qint32 id : listing.books) sources.push_back(sourcePathOf(store, id));
+  // 4: read every book back; its bytes must be the source file's (generated
+  // files by path, a real folder's as a multiset, since titles follow the
+  // store's naming rules).
   qint64 readBytes = 0;
   int mismatches = 0;
-  timer.restart();
-  for (std::size_t i = 0; i < listing.books.size(); ++i) {
-    QByteArray bytes;
-    readBytes += store.getNR(listing.books[i], bytes);
-    if (Modcrc32::getCRC32(bytes) != crcs.value(sources[i], ~Modcrc32::getCRC32(bytes)))
-      ++mismatches;
+  if (generated) {
+    std::vector<QString> sources;
+    sources.reserve(listing.books.size());
+    for (qint32 id : listing.books) sources.push_back(sourcePathOf(store, id));
+    timer.restart();
+    for (std::size_t i = 0; i < listing.books.size(); ++i) {
+      QByteArray bytes;
+      readBytes += store.getNR(listing.books[i], bytes);
+      if (Modcrc32::getCRC32(bytes) != crcs.value(sources[i], ~Modcrc32::getCRC32(bytes)))
+        ++mismatches;
+    }
+  } else {
+    timer.restart();
+    mismatches = readBack(store, listing.books, readBytes) == sourceContents ? 0 : 1;
   }
   printSeconds("read_seconds", timer.nsecsElapsed() / 1e9);
   print("read_bytes", readBytes);
@@ -441,16 +533,23 @@ int main(int argc, char** argv) {
   printSeconds("peer_export_seconds", peerExportSeconds);
   printRatio("export_ratio", exportSeconds, peerExportSeconds);
   qint64 exportedFiles = 0;
-  const int exportErrors = exportMismatches(exportTop, crcs, exportedFiles);
+  int exportErrors = 0;
+  if (generated) {
+    exportErrors = exportMismatches(exportTop, crcs, exportedFiles);
+  } else {
+    qint64 exportedBytes = 0;
+    exportErrors = contentsOf(exportTop, exportedFiles, exportedBytes) == sourceContents ? 0 : 1;
+  }
   print("export_files", exportedFiles);
   print("export_crc_mismatches", exportErrors);
 
-  // 6: sizes.
+  // 6: sizes and memory.
   print("library_bytes", fileBytes(library));
   print("archive_bytes", fileBytes(archive));
   printRatio("size_ratio", double(fileBytes(library)), double(fileBytes(archive)));
-  return mismatches == 0 && exportErrors == 0 && exportedFiles == options.files &&
-                 imported == options.files
+  print("peak_resident_bytes", peakResidentBytes());
+  return mismatches == 0 && exportErrors == 0 && exportedFiles == sourceFiles &&
+                 imported == sourceFiles
              ? 0
              : 2;
 }

@@ -325,6 +325,11 @@ class ctreebook {
   // Re-codes every content row into crypt mode `entype` and stores the mode,
   // all in one transaction: on any failure nothing changes.
   bool changeALLEnCodeType(qint32 entype);
+  // Worker threads of the bulk paths (folder import, export): the
+  // processor's count unless lowered; 1 does all the work on the calling
+  // thread, one book after another.
+  void setWorkerThreads(qint32 n);
+  qint32 workerThreads() const;
   bool zipBin2bin(QByteArray& nr);
   qint32 unZip2bin(QByteArray& b, qint32 n);
   qint32 zipStr2bin(const QString& nr, QByteArray& b, qint32& CRC);
@@ -673,6 +678,7 @@ class ctreebook {
   bool m_open = false;
   qint32 m_btSize = 70;
   qint32 lastID = 0;
+  qint32 m_workerThreads = 0;  // 0: the processor's count
   std::vector<qint32> m_mediaQueue;
   // Class passwords accepted since the library was opened, by KeyById;
   // absent before the first open and after a close.
