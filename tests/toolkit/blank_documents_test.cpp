@@ -4,9 +4,10 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QtEndian>
+#include <limits>
 
 #include "tests/support/temp_dir.h"
-#include "toolkit/blank_documents.h"
+#include "toolkit/custom_resources.h"
 
 namespace {
 
@@ -74,14 +75,15 @@ void expectBlank(const QByteArray& bytes, const Blank& blank) {
 }
 
 TEST(BlankDocumentsTest, EachIdGivesAStableCompoundFileWithItsStream) {
+  using toolkit::resources::customResource;
   for (const Blank& blank : kBlanks) {
-    const auto bytes = toolkit::resources::blankDocument(blank.id);
+    const auto bytes = customResource(blank.id);
     ASSERT_TRUE(bytes) << blank.id;
     expectBlank(*bytes, blank);
-    EXPECT_EQ(toolkit::resources::blankDocument(blank.id), bytes) << blank.id;
+    EXPECT_EQ(customResource(blank.id), bytes) << blank.id;
   }
-  for (int id : {148, 152, 153, -1, 0x7fffffff})
-    EXPECT_FALSE(toolkit::resources::blankDocument(id)) << id;
+  for (int id : {148, 153, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+    EXPECT_FALSE(customResource(id)) << id;
 }
 
 class BlankDocumentsScriptTest : public testsupport::TempDirTest {};
