@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "foundation/cls_str_op.h"
@@ -569,6 +570,9 @@ class ctreebook {
   bool tabPropertyExists(const QString& tabname, const QString& pname);
 
   // Opening (library_open.cpp)
+  void recogniseLibrary();
+  // The note, bookmark and file tables with the index each is opened on.
+  std::vector<std::pair<QString, QString>> furtherTableIndexes() const;
   void openTreeTable();
   void addRootRowWhenEmpty();
   void openNrTable();

@@ -29,6 +29,21 @@ void closeQuietly(Database& db) {
   db = Database();
 }
 
+Recordset openIndexed(Database& db, const QString& table, const QString& index) {
+  Recordset rs = db.openRecordset(table);
+  rs.setIndex(index);
+  return rs;
+}
+
+// The width of the title field of the tree table; a table without one is
+// not a library's.
+qint32 titleWidth(const Database& db, const QString& table) {
+  const auto def = db.tableDef(table);
+  const platform::dao::Field* bt = def ? def->field(QStringLiteral("bt")) : nullptr;
+  if (!bt) throw platform::Error(QStringLiteral("Item not found in this collection."));
+  return bt->size;
+}
+
 }  // namespace
 
 ctreebook::ctreebook() : m_filePath(std::make_unique<clsFilePath>()) {}
@@ -59,6 +74,7 @@ bool ctreebook::Initialize() {
   m_open = false;
   lastID = 0;
   try {
+    recogniseLibrary();
     m_myDB = Database::open(m_myDBName);
     addNoteTextField(QStringLiteral("pycode"), true);
     openTreeTable();
@@ -77,13 +93,24 @@ bool ctreebook::Initialize() {
   return true;
 }
 
+// Takes every step of the open that only reads, on a read-only connection,
+// before anything is written: a file that is refused keeps its bytes and its
+// log, its journal mode is not changed, and nothing is folded into it when
+// the connection closes.
+void ctreebook::recogniseLibrary() {
+  Database probe = Database::open(m_myDBName, platform::dao::OpenOptions{.readOnly = true});
+  openIndexed(probe, m_myTabName, kPrimaryKey).close();
+  titleWidth(probe, m_myTabName);
+  openIndexed(probe, m_myNRTabName, kPrimaryKey).close();
+  for (const auto& [name, index] : furtherTableIndexes()) {
+    if (probe.tableExists(name)) openIndexed(probe, name, index).close();
+  }
+  probe.close();
+}
+
 void ctreebook::openTreeTable() {
-  m_myRS = m_myDB.openRecordset(m_myTabName);
-  m_myRS.setIndex(kPrimaryKey);
-  const auto def = m_myDB.tableDef(m_myTabName);
-  const platform::dao::Field* bt = def ? def->field(QStringLiteral("bt")) : nullptr;
-  if (!bt) throw platform::Error(QStringLiteral("Item not found in this collection."));
-  m_btSize = bt->size;
+  m_myRS = openIndexed(m_myDB, m_myTabName, kPrimaryKey);
+  m_btSize = titleWidth(m_myDB, m_myTabName);
 }
 
 void ctreebook::addRootRowWhenEmpty() {
@@ -98,34 +125,38 @@ void ctreebook::addRootRowWhenEmpty() {
 }
 
 void ctreebook::openNrTable() {
-  m_nrRS = m_myDB.openRecordset(m_myNRTabName);
-  m_nrRS.setIndex(kPrimaryKey);
+  m_nrRS = openIndexed(m_myDB, m_myNRTabName, kPrimaryKey);
   firstNRBookmark = m_nrRS.recordCount() > 0 ? m_nrRS.bookmark() : platform::dao::Bookmark();
 }
 
 // The note, bookmark and file tables are made when missing. A table that
 // cannot be made leaves the library usable without it; one that exists but
 // cannot be opened fails the open.
+std::vector<std::pair<QString, QString>> ctreebook::furtherTableIndexes() const {
+  return {{noteTabName, kPrimaryKey},
+          {bookmarkTabName, QStringLiteral("bookmarkName")},
+          {fileTabName, kPrimaryKey}};
+}
+
 void ctreebook::openFurtherTables() {
   struct Further {
-    const QString& name;
     bool (ctreebook::*create)(Database&, const QString&);
-    QString index;
     Recordset& rs;
     bool& ok;
   };
   const Further tables[] = {
-      {noteTabName, &ctreebook::createNoteTable, kPrimaryKey, m_noteRS, noteOK},
-      {bookmarkTabName, &ctreebook::createBookmarkTable, QStringLiteral("bookmarkName"),
-       m_bookmarkRS, bookmarkOK},
-      {fileTabName, &ctreebook::createFileTable, kPrimaryKey, m_fileRS, fileOK},
+      {&ctreebook::createNoteTable, m_noteRS, noteOK},
+      {&ctreebook::createBookmarkTable, m_bookmarkRS, bookmarkOK},
+      {&ctreebook::createFileTable, m_fileRS, fileOK},
   };
-  for (const Further& t : tables) {
+  const auto indexes = furtherTableIndexes();
+  for (size_t i = 0; i < indexes.size(); ++i) {
+    const Further& t = tables[i];
+    const auto& [name, index] = indexes[i];
     t.ok = false;
     t.rs = Recordset();
-    if (!tableExists(m_myDB, t.name) && !(this->*t.create)(m_myDB, t.name)) continue;
-    t.rs = m_myDB.openRecordset(t.name);
-    t.rs.setIndex(t.index);
+    if (!tableExists(m_myDB, name) && !(this->*t.create)(m_myDB, name)) continue;
+    t.rs = openIndexed(m_myDB, name, index);
     t.ok = true;
   }
 }

@@ -86,6 +86,9 @@ std::shared_ptr<Connection> openHandle(const QString& path, int flags, bool read
   }
   auto connection = std::make_shared<Connection>(db, path, readOnly);
   sqlite3_extended_result_codes(db, 1);
+  // A read-only connection never folds a log into the file when it closes,
+  // not even one that lies beside the file by mistake.
+  if (readOnly) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(db, busyTimeoutMs);
   sqlite3_create_function_v2(db, "foldcase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                              foldCase, nullptr, nullptr, nullptr);
