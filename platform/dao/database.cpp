@@ -86,13 +86,20 @@ std::shared_ptr<Connection> openHandle(const QString& path, int flags, bool read
   }
   auto connection = std::make_shared<Connection>(db, path, readOnly);
   sqlite3_extended_result_codes(db, 1);
-  // A read-only connection never folds a log into the file when it closes,
-  // not even one that lies beside the file by mistake.
-  if (readOnly) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // Until an open has checked the file, closing never folds a log into it,
+  // not even one that lies beside the file by mistake; a read-only
+  // connection never does.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(db, busyTimeoutMs);
   sqlite3_create_function_v2(db, "foldcase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                              foldCase, nullptr, nullptr, nullptr);
   return connection;
+}
+
+// Once an open has accepted the file, the last connection to close folds
+// the log into it again, as SQLite does by default.
+void foldLogOnClose(Connection& connection) {
+  sqlite3_db_config(connection.db(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
 // Shared opening: the WAL journal lets readers and one writer work at once
@@ -183,6 +190,7 @@ Database Database::create(const QString& path, const QString& locale) {
   auto connection = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, 10000);
   try {
     setSharedMode(*connection);
+    foldLogOnClose(*connection);
     detail::ensureMetadata(*connection, locale);
   } catch (...) {
     connection->close();
@@ -198,7 +206,11 @@ Database Database::open(const QString& path, const OpenOptions& options) {
   const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   auto connection = openHandle(path, flags, options.readOnly, options.busyTimeoutMs);
   exec(*connection, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-  if (!options.readOnly) setSharedMode(*connection);
+  detail::checkCollations(*connection);
+  if (!options.readOnly) {
+    setSharedMode(*connection);
+    foldLogOnClose(*connection);
+  }
   return Database(connection);
 }
 
@@ -353,6 +365,7 @@ void Database::compact(const QString& source, const QString& destination) {
   }
   checkDatabaseFile(source);
   auto connection = openHandle(source, SQLITE_OPEN_READWRITE, false, 0);
+  foldLogOnClose(*connection);
   // Every other connection holds a shared lock on a WAL database for as long
   // as it is open, so an exclusive lock is granted only when none is left.
   exec(*connection, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));

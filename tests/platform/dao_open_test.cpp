@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "tests/platform/dao_fixture.h"
+#include "tests/support/crafted_sql.h"
 
 using namespace daotest;
 using platform::ErrorKind;
@@ -245,3 +246,47 @@ TEST_F(DaoOpen, CompactionWaitsForTheFileToBeFree) {
   EXPECT_EQ(compacted.property("nr", "VORNEncodeType").toInt(), 3);
   EXPECT_EQ(compacted.tableDef("tree")->field("bt")->size, 70);
 }
+
+namespace {
+
+// A collation name read from a crafted schema: only SQLite's own are taken
+// (recordsets spell the collation out in their ORDER BY); any other refuses
+// the open with a message that names it, and the file keeps its bytes.
+TEST_F(DaoOpen, OnlySqlitesOwnCollationsAreAccepted) {
+  struct Case {
+    const char* collation;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"RTRIM", true},
+      {"nocase", true},
+      {"unknown", false},
+      {"NOCASE, (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c) "
+       "SELECT max(n) FROM c)",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.collation);
+    const QString file = makeLibrary(QString("c%1.ebl").arg(&c - cases), 3);
+    const QString table = QString("CREATE TABLE words(w TEXT COLLATE \"%1\")").arg(c.collation);
+    ASSERT_EQ(testsupport::craftSql(file,
+                                    "PRAGMA writable_schema=ON;"
+                                    "CREATE TABLE words(w TEXT);"
+                                    "UPDATE sqlite_schema SET sql='" +
+                                        table + "' WHERE name='words';"),
+              "");
+    const QByteArray before = readFile(file);
+    try {
+      Database db = Database::open(file);
+      EXPECT_TRUE(c.accepted);
+      db.openRecordset("words");
+    } catch (const platform::Error& e) {
+      EXPECT_FALSE(c.accepted) << e.description().toStdString();
+      EXPECT_EQ(e.kind(), ErrorKind::NotADatabase);
+      EXPECT_TRUE(e.description().contains("collation")) << e.description().toStdString();
+      EXPECT_EQ(readFile(file), before);
+    }
+  }
+}
+
+}  // namespace

@@ -91,6 +91,18 @@ TEST_F(RefusedOpenTest, RefusedFileAndItsLogKeepTheirBytes) {
              "");
          return file;
        }},
+      {"a statement crafted into a collation name",
+       [this] {
+         const QString file = library("collation.ebl");
+         EXPECT_EQ(testsupport::craftSql(
+                       file,
+                       "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql="
+                       "replace(sql, 'COLLATE NOCASE', 'COLLATE \"NOCASE, (WITH RECURSIVE "
+                       "c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c) SELECT max(n) FROM "
+                       "c)\"') WHERE name='tree';"),
+                   "");
+         return file;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

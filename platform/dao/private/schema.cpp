@@ -173,6 +173,26 @@ DataType inferredType(const QString& declared, int& size) {
   return DataType::Memo;
 }
 
+// The collation of a column. Recordsets spell it out in ORDER BY, so a name
+// read from the file is taken only when it is one SQLite defines itself; any
+// other (an unknown name, or text crafted to change the statement) refuses
+// the table.
+QString columnCollation(Connection& connection, const QString& table, const QString& column,
+                        int* primary, int* autoIncrement) {
+  const char* collation = nullptr;
+  const int rc = sqlite3_table_column_metadata(connection.db(), "main", table.toUtf8().constData(),
+                                               column.toUtf8().constData(), nullptr, &collation,
+                                               nullptr, primary, autoIncrement);
+  if (rc != SQLITE_OK) connection.fail(rc);
+  const QString name = QString::fromUtf8(collation ? collation : "BINARY");
+  for (const char* known : {"BINARY", "NOCASE", "RTRIM"}) {
+    if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) return name;
+  }
+  throw platform::Error(QStringLiteral("Field '%1' of table '%2' uses the unknown collation '%3'.")
+                            .arg(column, table, name),
+                        code::kNotADatabase, ErrorKind::NotADatabase);
+}
+
 void loadColumns(Connection& connection, TableInfo& info) {
   QHash<QString, Field> stored;
   if (hasMetadata(connection)) {
@@ -195,7 +215,6 @@ void loadColumns(Connection& connection, TableInfo& info) {
   }
   Statement columns(connection, QStringLiteral("SELECT name,type,pk FROM pragma_table_info(?)"));
   columns.bind(1, info.name);
-  const QByteArray table = info.name.toUtf8();
   while (columns.step()) {
     ColumnInfo column;
     column.column = columns.column(0).toString();
@@ -210,13 +229,10 @@ void loadColumns(Connection& connection, TableInfo& info) {
       column.def.allowZeroLength = true;
       if (column.def.type != DataType::Text) column.def.size = fixedSize(column.def.type);
     }
-    const char* collation = nullptr;
     int autoIncrement = 0;
     int primary = 0;
-    sqlite3_table_column_metadata(connection.db(), "main", table.constData(),
-                                  column.column.toUtf8().constData(), nullptr, &collation, nullptr,
-                                  &primary, &autoIncrement);
-    column.collation = QString::fromUtf8(collation ? collation : "BINARY");
+    column.collation =
+        columnCollation(connection, info.name, column.column, &primary, &autoIncrement);
     if (primary && declared.compare(u"INTEGER", Qt::CaseInsensitive) == 0 &&
         info.counterColumn < 0) {
       info.counterColumn = int(info.columns.size());  // the rowid's alias
@@ -461,6 +477,15 @@ QStringList tableNames(Connection& connection) {
     if (!isHiddenTable(name)) names << name;
   }
   return names;
+}
+
+void checkCollations(Connection& connection) {
+  for (const QString& table : tableNames(connection)) {
+    Statement columns(connection, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    columns.bind(1, table);
+    while (columns.step())
+      columnCollation(connection, table, columns.column(0).toString(), nullptr, nullptr);
+  }
 }
 
 std::shared_ptr<const TableInfo> loadTable(Connection& connection, const QString& name) {

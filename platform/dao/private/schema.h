@@ -51,6 +51,9 @@ QString storedLocale(Connection& connection);
 // The table's name as stored, found without regard to case; "" when none.
 QString findTable(Connection& connection, const QString& name);
 QStringList tableNames(Connection& connection);
+// Throws when a column of a table names a collation other than SQLite's own
+// (BINARY, NOCASE, RTRIM).
+void checkCollations(Connection& connection);
 // Throws NotFound when there is no such table.
 std::shared_ptr<const TableInfo> loadTable(Connection& connection, const QString& name);
 
