@@ -1,0 +1,155 @@
+// Times the picture procedures a slide show and a picture view rely on, on
+// pictures it makes itself: a 40-megapixel JPEG fitted into 1920 x 1080
+// against a plain decode of the same bytes, a 256 x 256 tile as a 1920 x 1080
+// background, and one zoom frame of a 1920 x 1080 picture. Prints one
+// `name: value` line per figure, times as medians, with the peak memory each
+// step added over what the process held before it.
+// Usage: picture_bench [runs]   (default 5)
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "foundation/mod_public.h"
+#include "toolkit/mod_gdiplus.h"
+#include "toolkit/mod_gdiplus_resize.h"
+
+namespace {
+
+constexpr int kPhotoWidth = 7744;
+constexpr int kPhotoHeight = 5164;
+
+// A photo-like picture: smooth colour ramps with fine detail, so the JPEG
+// has a realistic size.
+QImage photo(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      line[x] = qRgb((x * 255 / w + (x ^ y) % 23) & 0xff, (y * 255 / h + (x * y) % 17) & 0xff,
+                     ((x + y) / 8) & 0xff);
+    }
+  }
+  return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format, 90);
+  return bytes;
+}
+
+// Reads a field of /proc/self/status in kB.
+qint64 statusKb(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(field))
+      return line.mid(qstrlen(field)).trimmed().split(' ').at(0).toLongLong();
+  }
+  return -1;
+}
+
+// The peak resident memory that `step` adds, in MB: the high-water mark is
+// reset first (Linux clear_refs 5).
+double peakAddedMb(const std::function<void()>& step) {
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+  clear.close();
+  const qint64 before = statusKb("VmRSS:");
+  step();
+  return (statusKb("VmHWM:") - before) / 1024.0;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double medianMs(int runs, const std::function<void()>& step) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    times.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  return median(times);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+  ModPublic::canvasBackPicID = -1;
+
+  const QByteArray jpeg = encoded(photo(kPhotoWidth, kPhotoHeight), "JPG");
+  const QByteArray tile = encoded(photo(256, 256), "PNG");
+  const QImage frameSource = photo(1920, 1080);
+  const double decodedMb = double(kPhotoWidth) * kPhotoHeight * 4 / (1024 * 1024);
+  std::printf("photo: %d x %d, %.1f MB JPEG, %.1f MB decoded\n", kPhotoWidth, kPhotoHeight,
+              jpeg.size() / 1048576.0, decodedMb);
+
+  const auto fit = [&] {
+    std::int32_t w = 1920;
+    std::int32_t h = 1080;
+    const QImage picture = modGDIPlusResize::picDataToPicture(jpeg, w, h, 0, true);
+    if (picture.size() != QSize(1920, 1080)) std::printf("fit failed\n");
+  };
+  const auto plain = [&] {
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (reader.read().isNull()) std::printf("plain decode failed\n");
+  };
+  const double fitPeak = peakAddedMb(fit);
+  const double plainPeak = peakAddedMb(plain);
+  // Alternating keeps both equally exposed to other work on the machine.
+  std::vector<double> fits, plains;
+  for (int i = 0; i < runs; ++i) {
+    fits.push_back(medianMs(1, fit));
+    plains.push_back(medianMs(1, plain));
+  }
+  const double fitMs = median(fits);
+  const double plainMs = median(plains);
+  std::printf("fit_40mp_into_1920x1080_ms: %.1f\n", fitMs);
+  std::printf("plain_decode_40mp_ms: %.1f\n", plainMs);
+  std::printf("fit_over_plain: %.2f (target <= 1.3)\n", fitMs / plainMs);
+  std::printf("fit_peak_added_mb: %.1f (target <= %.1f)\n", fitPeak, 2 * decodedMb);
+  std::printf("plain_decode_peak_added_mb: %.1f\n", plainPeak);
+
+  const auto tiled = [&] {
+    if (modGDIPlusResize::picDataToBackPicture(tile, 1920, 1080, true, 0).isNull()) {
+      std::printf("tiling failed\n");
+    }
+  };
+  std::printf("tiled_background_1920x1080_ms: %.2f (target < 15)\n", medianMs(runs * 4, tiled));
+  std::printf("tiled_background_peak_added_mb: %.1f\n", peakAddedMb(tiled));
+
+  const auto zoomFrame = [&](std::int32_t targetWidth, int mode) {
+    return [&, targetWidth, mode] {
+      std::int32_t tw = targetWidth;
+      std::int32_t th = 1080;
+      if (modGDIPlus::zoomImageToPicture(frameSource, 1920, 1080, tw, th, 0, mode).isNull()) {
+        std::printf("zoom failed\n");
+      }
+    };
+  };
+  std::printf("zoom_frame_mode0_1600_ms: %.2f (target < 15)\n",
+              medianMs(runs * 4, zoomFrame(1600, 0)));
+  std::printf("zoom_frame_mode1_1600_ms: %.2f (target < 15)\n",
+              medianMs(runs * 4, zoomFrame(1600, 1)));
+  std::printf("zoom_frame_peak_added_mb: %.1f\n", peakAddedMb(zoomFrame(1600, 0)));
+  return 0;
+}

@@ -1,0 +1,353 @@
+#include "toolkit/mod_gdiplus_resize.h"
+
+#include <QPainter>
+
+#include "platform/ui/picture_target.h"
+#include "toolkit/moddrawback.h"
+#include "toolkit/picture_canvas.h"
+
+namespace modGDIPlusResize {
+namespace {
+
+using platform::ui::ColorRef;
+using toolkit::picture::Loaded;
+using toolkit::picture::rnd;
+
+// The outer pixels a fitted picture leaves out on every side.
+constexpr int kInset = 2;
+
+using CanvasMaker = QImage (*)(std::int32_t, std::int32_t, ColorRef);
+
+QColor fillColor(ColorRef backColor) {
+  const QColor color = platform::ui::colorFromColorRef(backColor);
+  return color.isValid() ? color : QColor(Qt::black);
+}
+
+// The part of a W x H picture that a fitting draw takes: all but its outer
+// 2 pixels, or all of a picture too small to lose them.
+QRectF fittedSource(QSize own) {
+  if (own.width() <= 2 * kInset || own.height() <= 2 * kInset) return QRectF(QPointF(), own);
+  return QRectF(kInset, kInset, own.width() - 2 * kInset, own.height() - 2 * kInset);
+}
+
+// The size a picture will be drawn at in a width x height box, for a reduced
+// decode; unknown for a size of -1.
+toolkit::picture::DrawSizeFor drawSizeInBox(std::int32_t width, std::int32_t height,
+                                            bool keepAspect) {
+  if (width < 1 || height < 1) return {};
+  return [=](QSize own) {
+    if (keepAspect) return toolkit::picture::fittedSize(own, width, height);
+    return QSize(width - 2 * kInset, height - 2 * kInset);
+  };
+}
+
+// The steps after loading that the picture procedures share: a size of -1
+// becomes the picture's own (written back), then a canvas from `makeCanvas`
+// with the picture fitted or stretched into it. A picture that could not be
+// decoded leaves the canvas empty, or gives none when a size is unknown.
+QImage fitOnCanvas(const Loaded& picture, std::int32_t& width, std::int32_t& height,
+                   ColorRef backColor, bool keepAspect, CanvasMaker makeCanvas) {
+  if (picture.isNull() && (width == -1 || height == -1)) return QImage();
+  if (width == -1) width = picture.size.width();
+  if (height == -1) height = picture.size.height();
+  QImage canvas = makeCanvas(width, height, backColor);
+  drawImageInBox(picture, canvas, width, height, keepAspect);
+  return canvas;
+}
+
+Loaded loadedImage(const QImage& image) {
+  return Loaded{image, image.size()};
+}
+
+// A background picture: tiled when smaller than the box both ways, else
+// fitted into the box on a canvas one pixel larger. A picture that could not
+// be decoded leaves that canvas empty.
+QImage backPicture(const Loaded& picture, std::int32_t width, std::int32_t height, bool keepAspect,
+                   ColorRef backColor) {
+  const int w = picture.size.width();
+  const int h = picture.size.height();
+  if (picture.isNull() || h >= height || w >= width) {
+    QImage canvas = createCanvas(width + 1, height + 1, backColor);
+    drawImageInBox(picture, canvas, width, height, keepAspect);
+    return canvas;
+  }
+  const qint64 columns = rnd(double(width) / w + 0.9);
+  const qint64 rows = rnd(double(height) / h + 0.9);
+  if (columns * w + 1 > INT32_MAX || rows * h + 1 > INT32_MAX) return QImage();
+  QImage canvas =
+      createCanvas(std::int32_t(columns * w + 1), std::int32_t(rows * h + 1), backColor);
+  if (canvas.isNull()) return canvas;
+  QPainter painter(&canvas);
+  for (int y = 0; y < height; y += h) {
+    for (int x = 0; x < width; x += w) painter.drawImage(QPoint(x, y), picture.image);
+  }
+  return canvas;
+}
+
+toolkit::picture::DrawSizeFor backDrawSize(std::int32_t width, std::int32_t height,
+                                           bool keepAspect) {
+  const auto inBox = drawSizeInBox(width, height, keepAspect);
+  return [=](QSize own) {
+    if (own.width() < width && own.height() < height) return own;
+    return inBox(own);
+  };
+}
+
+// True when every one of images 1 to count is there and has a size.
+bool allMeasurable(const QList<QImage>& images, int count) {
+  if (count < 1 || count > images.size()) return false;
+  for (int k = 0; k < count; ++k) {
+    if (images[k].isNull()) return false;
+  }
+  return true;
+}
+
+// Draws image `image` of a strip into `dest`: from the strip's breadth of it
+// (`source`), or from its whole area when it is smaller than the strip.
+void drawStripImage(QPainter& painter, const QImage& image, const QRect& dest,
+                    const QRect& source) {
+  const bool smaller = source.width() > image.width() || source.height() > image.height();
+  toolkit::picture::drawScaled(painter, dest, image, smaller ? QRectF(image.rect()) : source);
+}
+
+}  // namespace
+
+QImage picHandleToImage(const QImage& handle, int type, std::int32_t /*width*/,
+                        std::int32_t /*height*/) {
+  if (type == kPicTypeBitmap || type == kPicTypeIcon) return handle;
+  return QImage();
+}
+
+void disposeImage(QImage& image) {
+  image = QImage();
+}
+
+std::int32_t getImageWidth(const QImage& image) {
+  return image.width();
+}
+
+std::int32_t getImageHeight(const QImage& image) {
+  return image.height();
+}
+
+std::int32_t getCenterLeft(const QImage& image, std::int32_t boxWidth) {
+  return rnd((double(boxWidth) - image.width()) / 2);
+}
+
+std::int32_t getCenterTop(const QImage& image, std::int32_t boxHeight) {
+  return rnd((double(boxHeight) - image.height()) / 2);
+}
+
+std::int32_t minOf(std::int32_t a, std::int32_t b) {
+  return a < b ? a : b;
+}
+
+QImage picDataToPicture(const QByteArray& bytes, std::int32_t& width, std::int32_t& height,
+                        ColorRef backColor, bool keepAspect) {
+  const Loaded picture =
+      toolkit::picture::loadBytes(bytes, drawSizeInBox(width, height, keepAspect));
+  return fitOnCanvas(picture, width, height, backColor, keepAspect, createCanvas);
+}
+
+QImage picFileToPicture(const QString& fileName, std::int32_t& width, std::int32_t& height,
+                        ColorRef backColor, bool keepAspect) {
+  const Loaded picture =
+      toolkit::picture::loadFile(fileName, drawSizeInBox(width, height, keepAspect));
+  if (picture.isNull()) return QImage();
+  return fitOnCanvas(picture, width, height, backColor, keepAspect, createCanvas);
+}
+
+QImage picHandleToPicture(const QImage& handle, int type, std::int32_t width, std::int32_t height,
+                          ColorRef backColor, bool keepAspect) {
+  const QImage image = picHandleToImage(handle, type, width, height);
+  if (image.isNull()) return QImage();
+  QImage canvas = createCanvas(width, height, backColor);
+  drawImageInBox(image, canvas, width, height, keepAspect);
+  return canvas;
+}
+
+QImage picDataToBackPicture(const QByteArray& bytes, std::int32_t width, std::int32_t height,
+                            bool keepAspect, ColorRef backColor) {
+  if (width < 1 || height < 1) return QImage();
+  const Loaded picture =
+      toolkit::picture::loadBytes(bytes, backDrawSize(width, height, keepAspect));
+  return backPicture(picture, width, height, keepAspect, backColor);
+}
+
+QImage picFileToBackPicture(const QString& fileName, std::int32_t width, std::int32_t height,
+                            bool keepAspect, ColorRef backColor) {
+  if (width < 1 || height < 1) return QImage();
+  const Loaded picture =
+      toolkit::picture::loadFile(fileName, backDrawSize(width, height, keepAspect));
+  if (picture.isNull()) return QImage();
+  return backPicture(picture, width, height, keepAspect, backColor);
+}
+
+QImage scaleImageToPicture(const QImage& image, std::int32_t& width, std::int32_t& height,
+                           ColorRef backColor, bool byWidth) {
+  if (image.isNull()) return QImage();
+  const double w = image.width();
+  const double h = image.height();
+  if (byWidth) {
+    height = rnd(h * (width / w));
+  } else {
+    width = rnd(w * (height / h));
+  }
+  QImage canvas = createPlainCanvas(width, height, backColor);
+  if (canvas.isNull()) return canvas;
+  QPainter painter(&canvas);
+  toolkit::picture::drawScaled(painter, QRect(0, 0, width, height), image,
+                               fittedSource(image.size()));
+  return canvas;
+}
+
+QImage picDataToBitmap(const QByteArray& bytes, std::int32_t& width, std::int32_t& height,
+                       bool keepAspect) {
+  const Loaded picture =
+      toolkit::picture::loadBytes(bytes, drawSizeInBox(width, height, keepAspect));
+  return fitOnCanvas(picture, width, height, 0, keepAspect, createPlainCanvas);
+}
+
+bool drawPicDataOnDC(QImage& hDC, const QByteArray& bytes, std::int32_t& width,
+                     std::int32_t& height, ColorRef backColor, bool keepAspect) {
+  const Loaded picture =
+      toolkit::picture::loadBytes(bytes, drawSizeInBox(width, height, keepAspect));
+  const QImage canvas = fitOnCanvas(picture, width, height, backColor, keepAspect, createCanvas);
+  if (canvas.isNull()) return false;
+  hDC = canvas;
+  return true;
+}
+
+bool showPicData(platform::ui::PictureTarget& pictureBox, const QByteArray& bytes,
+                 ColorRef backColor, int mode) {
+  if (bytes.size() < 3) return false;
+  std::int32_t width = pictureBox.innerWidth();
+  std::int32_t height = pictureBox.innerHeight();
+  bool keepAspect = true;
+  switch (mode) {
+    case 1:
+      break;
+    case 2:
+      keepAspect = false;
+      break;
+    case 3:
+      width = height = -1;
+      keepAspect = false;
+      break;
+    case 4:
+      width = height = -1;
+      break;
+    default:
+      return true;
+  }
+  pictureBox.setPicture(picDataToPicture(bytes, width, height, backColor, keepAspect));
+  return true;
+}
+
+QImage shiftImageToPicture(const QImage& image, std::int32_t x, std::int32_t y, std::int32_t& width,
+                           std::int32_t& height, ColorRef backColor) {
+  if (image.isNull()) return QImage();
+  if (width == -1) width = image.width();
+  if (height == -1) height = image.height();
+  QImage canvas = createCanvas(width, height, backColor);
+  if (canvas.isNull()) return canvas;
+  QPainter painter(&canvas);
+  painter.drawImage(QPoint(x, y), image, QRect(0, 0, width, height));
+  return canvas;
+}
+
+QImage joinImagesAcross(const QList<QImage>& images, int count, std::int32_t /*width*/,
+                        std::int32_t height) {
+  if (!allMeasurable(images, count)) return QImage();
+  qint64 stripWidth = 0;
+  for (int k = 0; k < count; ++k) stripWidth += images[k].width();
+  if (stripWidth > INT32_MAX) return QImage();
+  QImage canvas = createCanvas(std::int32_t(stripWidth), height, 0);
+  if (canvas.isNull()) return canvas;
+  QPainter painter(&canvas);
+  int x = 0;
+  for (int k = 0; k < count; ++k) {
+    const QImage& image = images[k];
+    const int top = rnd((double(height) - image.height()) / 2);
+    drawStripImage(painter, image, QRect(x, top, image.width(), image.height()),
+                   QRect(0, 0, image.width(), height));
+    x += image.width();
+  }
+  return canvas;
+}
+
+QImage joinImagesDown(const QList<QImage>& images, int count, std::int32_t width,
+                      std::int32_t /*height*/) {
+  if (!allMeasurable(images, count)) return QImage();
+  qint64 stripHeight = 0;
+  for (int k = 0; k < count; ++k) stripHeight += images[k].height();
+  if (stripHeight > INT32_MAX) return QImage();
+  QImage canvas = createCanvas(width, std::int32_t(stripHeight), 0);
+  if (canvas.isNull()) return canvas;
+  QPainter painter(&canvas);
+  int y = 0;
+  for (int k = 0; k < count; ++k) {
+    const QImage& image = images[k];
+    const int left = rnd((double(width) - image.width()) / 2);
+    drawStripImage(painter, image, QRect(left, y, image.width(), image.height()),
+                   QRect(0, 0, width, image.height()));
+    y += image.height();
+  }
+  return canvas;
+}
+
+QImage createCanvas(std::int32_t width, std::int32_t height, ColorRef backColor) {
+  if (canvasBackPicID == -1) return createPlainCanvas(width, height, backColor);
+  QImage canvas = toolkit::picture::newImage(width, height, QImage::Format_RGB32);
+  if (canvas.isNull()) return canvas;
+  const QBrush pattern = Moddrawback::createPicBrush(canvasBackPicID);
+  if (pattern.style() == Qt::NoBrush) {
+    canvas.fill(fillColor(backColor));
+  } else {
+    QPainter(&canvas).fillRect(canvas.rect(), pattern);
+  }
+  return canvas;
+}
+
+QImage createPlainCanvas(std::int32_t width, std::int32_t height, ColorRef backColor) {
+  QImage canvas = toolkit::picture::newImage(width, height, QImage::Format_RGB32);
+  if (!canvas.isNull()) canvas.fill(fillColor(backColor));
+  return canvas;
+}
+
+bool selectNewCanvas(QImage& hDC, ColorRef backColor, std::int32_t width, std::int32_t height) {
+  QImage canvas = createCanvas(width, height, backColor);
+  if (canvas.isNull()) return false;
+  hDC = canvas;
+  return true;
+}
+
+void drawImageInBox(const QImage& image, QImage& canvas, std::int32_t boxWidth,
+                    std::int32_t boxHeight, bool keepAspect) {
+  drawImageInBox(loadedImage(image), canvas, boxWidth, boxHeight, keepAspect);
+}
+
+void drawImageInBox(const Loaded& picture, QImage& canvas, std::int32_t boxWidth,
+                    std::int32_t boxHeight, bool keepAspect) {
+  if (picture.isNull() || canvas.isNull()) return;
+  QPainter painter(&canvas);
+  if (!keepAspect) {
+    toolkit::picture::drawScaled(
+        painter, QRect(kInset, kInset, boxWidth - 2 * kInset, boxHeight - 2 * kInset),
+        picture.image, QRectF(picture.image.rect()));
+    setDrawnRect(kInset, kInset, boxWidth - kInset, boxHeight - kInset);
+    return;
+  }
+  const QSize draw = toolkit::picture::fittedSize(picture.size, boxWidth, boxHeight);
+  const int x = rnd((double(boxWidth) - draw.width()) / 2);
+  const int y = rnd((double(boxHeight) - draw.height()) / 2);
+  toolkit::picture::drawScaled(painter, QRect(QPoint(x, y), draw), picture.image,
+                               picture.toImage(fittedSource(picture.size)));
+  setDrawnRect(x, y, x + draw.width(), y + draw.height());
+}
+
+void setDrawnRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+  drawnRect = {left, top, right, bottom};
+}
+
+}  // namespace modGDIPlusResize

@@ -1,0 +1,90 @@
+#include "toolkit/picture_box.h"
+
+#include "toolkit/picture_canvas.h"
+
+namespace toolkit {
+namespace {
+
+// The button face, a picture box's usual back colour.
+constexpr platform::ui::ColorRef kButtonFace = platform::ui::ColorRef(0x8000000F);
+
+}  // namespace
+
+PictureBox::PictureBox(QWidget* parent) : QFrame(parent), m_backColor(kButtonFace) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+PictureBox::~PictureBox() = default;
+
+void PictureBox::setPicture(const QImage& picture) {
+  m_picture = picture;
+  fitToPicture();
+  remakeLayer(false);
+}
+
+QImage PictureBox::image() const {
+  const QSize inner = contentsRect().size();
+  if (m_layer.size() == inner) return m_layer.copy();
+  return compose(inner, m_layer);
+}
+
+void PictureBox::Cls() {
+  remakeLayer(false);
+}
+
+void PictureBox::setBackColor(platform::ui::ColorRef color) {
+  m_backColor = color;
+  remakeLayer(false);
+}
+
+void PictureBox::setAutoSize(bool on) {
+  m_autoSize = on;
+  fitToPicture();
+}
+
+QPainter* PictureBox::hDC() {
+  if (m_layer.size() != contentsRect().size()) remakeLayer(true);
+  if (m_layer.isNull()) return nullptr;
+  if (!m_painter.isActive()) m_painter.begin(&m_layer);
+  return &m_painter;
+}
+
+void PictureBox::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  const QSize inner = contentsRect().size();
+  painter.drawImage(contentsRect().topLeft(),
+                    m_layer.size() == inner ? m_layer : compose(inner, m_layer));
+  drawFrame(&painter);
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  if (m_layer.size() != contentsRect().size()) remakeLayer(true);
+}
+
+QImage PictureBox::compose(QSize size, const QImage& drawing) const {
+  QImage area = picture::newImage(size.width(), size.height(), QImage::Format_RGB32);
+  if (area.isNull()) return area;
+  area.fill(platform::ui::colorFromOle(m_backColor));
+  QPainter painter(&area);
+  painter.drawImage(QPoint(0, 0), m_picture);
+  if (!drawing.isNull()) painter.drawImage(QPoint(0, 0), drawing);
+  return area;
+}
+
+void PictureBox::remakeLayer(bool keepDrawing) {
+  const bool painting = m_painter.isActive();
+  if (painting) m_painter.end();
+  m_layer = compose(contentsRect().size(), keepDrawing ? m_layer : QImage());
+  if (painting && !m_layer.isNull()) m_painter.begin(&m_layer);
+  update();
+}
+
+void PictureBox::fitToPicture() {
+  if (!m_autoSize || m_picture.isNull()) return;
+  const QMargins frame = contentsMargins();
+  resize(m_picture.width() + frame.left() + frame.right(),
+         m_picture.height() + frame.top() + frame.bottom());
+}
+
+}  // namespace toolkit

@@ -1,0 +1,134 @@
+#include "toolkit/picture_canvas.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <cmath>
+
+#include "platform/vb_numbers.h"
+
+namespace toolkit::picture {
+namespace {
+
+// The reader's own ceiling, in megabytes of the decoded picture.
+constexpr int kReaderLimitMb = static_cast<int>(kMaxPixels * 4 / (1024 * 1024));
+
+bool withinCeiling(QSize size) {
+  return size.width() > 0 && size.height() > 0 &&
+         qint64(size.width()) * size.height() <= kMaxPixels;
+}
+
+// The reduced size to decode at: 1/2, 1/4 or 1/8 of `own`, the smallest that
+// is still at least `drawSize`; `own` itself when no reduction qualifies.
+QSize reducedSize(QSize own, QSize drawSize) {
+  for (int d : {8, 4, 2}) {
+    const QSize reduced((own.width() + d - 1) / d, (own.height() + d - 1) / d);
+    if (reduced.width() >= drawSize.width() && reduced.height() >= drawSize.height()) {
+      return reduced;
+    }
+  }
+  return own;
+}
+
+// A view of the whole-pixel `part` of `image` that shares its pixels, or a
+// copy for formats whose pixels do not start on a byte.
+QImage subImage(const QImage& image, const QRect& part) {
+  if (part == image.rect()) return image;
+  if (image.depth() % 8 != 0) return image.copy(part);
+  const uchar* first =
+      image.constBits() + part.y() * image.bytesPerLine() + part.x() * (image.depth() / 8);
+  QImage view(first, part.width(), part.height(), image.bytesPerLine(), image.format());
+  view.setColorTable(image.colorTable());
+  return view;
+}
+
+// The whole pixels that lie inside `rect`.
+QRect innerPixels(const QRectF& rect) {
+  const int left = static_cast<int>(std::ceil(rect.left() - 1e-9));
+  const int top = static_cast<int>(std::ceil(rect.top() - 1e-9));
+  const int right = static_cast<int>(std::floor(rect.right() + 1e-9));
+  const int bottom = static_cast<int>(std::floor(rect.bottom() + 1e-9));
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+}  // namespace
+
+std::int32_t rnd(double x) {
+  return static_cast<std::int32_t>(platform::vb::roundHalfEven(x));
+}
+
+QImage newImage(std::int32_t w, std::int32_t h, QImage::Format format) {
+  if (!withinCeiling(QSize(w, h))) return QImage();
+  return QImage(w, h, format);
+}
+
+QRectF Loaded::toImage(const QRectF& rect) const {
+  if (image.size() == size) return rect;
+  const double sx = double(image.width()) / size.width();
+  const double sy = double(image.height()) / size.height();
+  return QRectF(rect.x() * sx, rect.y() * sy, rect.width() * sx, rect.height() * sy);
+}
+
+QSize fittedSize(QSize own, std::int32_t boxWidth, std::int32_t boxHeight) {
+  const double a = double(own.width()) / own.height();
+  const double b = double(boxWidth) / boxHeight;
+  if (b < a) return QSize(boxWidth, rnd(boxWidth / a));
+  return QSize(rnd(boxHeight * a), boxHeight);
+}
+
+Loaded load(QIODevice& device, const DrawSizeFor& drawSizeFor) {
+  QImageReader::setAllocationLimit(kReaderLimitMb);
+  QImageReader reader(&device);
+  const QSize own = reader.size();
+  if (own.isValid() && !withinCeiling(own)) return {};
+  if (own.isValid() && drawSizeFor && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+    const QSize drawSize = drawSizeFor(own);
+    if (drawSize.isValid()) {
+      const QSize reduced = reducedSize(own, drawSize);
+      if (reduced != own) reader.setScaledSize(reduced);
+    }
+  }
+  Loaded loaded;
+  if (!reader.read(&loaded.image)) return {};
+  loaded.size = own.isValid() ? own : loaded.image.size();
+  return loaded;
+}
+
+Loaded loadBytes(const QByteArray& bytes, const DrawSizeFor& drawSizeFor) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return {};
+  return load(buffer, drawSizeFor);
+}
+
+Loaded loadFile(const QString& fileName, const DrawSizeFor& drawSizeFor) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return load(file, drawSizeFor);
+}
+
+void drawScaled(QPainter& painter, const QRect& dest, const QImage& image, const QRectF& source) {
+  const QRect part = innerPixels(source) & image.rect();
+  if (dest.isEmpty() || part.isEmpty()) return;
+  const QImage view = subImage(image, part);
+  if (dest.size() == part.size()) {
+    painter.drawImage(dest.topLeft(), view);
+    return;
+  }
+  // Resampling the whole part up front averages every source pixel when it
+  // shrinks; a destination that reaches past the device is only resampled
+  // where it shows.
+  const QRect device(0, 0, painter.device()->width(), painter.device()->height());
+  if (device.contains(painter.transform().mapRect(dest))) {
+    painter.drawImage(dest.topLeft(),
+                      view.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return;
+  }
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRectF(dest), view, QRectF(view.rect()));
+  painter.restore();
+}
+
+}  // namespace toolkit::picture
