@@ -77,10 +77,11 @@ QImage backPicture(const Loaded& picture, std::int32_t width, std::int32_t heigh
   QImage canvas =
       createCanvas(std::int32_t(columns * w + 1), std::int32_t(rows * h + 1), backColor);
   if (canvas.isNull()) return canvas;
-  QPainter painter(&canvas);
-  for (int y = 0; y < height; y += h) {
-    for (int x = 0; x < width; x += w) painter.drawImage(QPoint(x, y), picture.image);
-  }
+  // Tiles go from (0, 0) along each row while they start inside the box,
+  // rows likewise; one pattern fill lays them all, however small the tile.
+  const int drawnColumns = (width + w - 1) / w;
+  const int drawnRows = (height + h - 1) / h;
+  QPainter(&canvas).fillRect(QRect(0, 0, drawnColumns * w, drawnRows * h), QBrush(picture.image));
   return canvas;
 }
 

@@ -137,6 +137,13 @@ TEST_F(PictureProceduresTest, SmallBackgroundPicturesAreTiledFromTheTopLeft) {
                                                              250, true, kBackRef);
   EXPECT_EQ(tall.size(), QSize(251, 251));
   EXPECT_EQ(drawnArea(tall), QRect(84, 0, 83, 250));
+  // A one-pixel tile over a large box is laid at once.
+  const QImage dots = modGDIPlusResize::picDataToBackPicture(encoded(filledPicture(1, 1, kInside)),
+                                                             4000, 3000, true, kBackRef);
+  ASSERT_EQ(dots.size(), QSize(4002, 3002));  // 4000.9 columns round to 4001
+  EXPECT_EQ(dots.pixel(3999, 2999), kInside);
+  EXPECT_EQ(dots.pixel(4000, 10), kBack);
+  EXPECT_EQ(dots.pixel(10, 3000), kBack);
   EXPECT_TRUE(modGDIPlusResize::picDataToBackPicture(tile, 0, 100, true, kBackRef).isNull());
   const QString file = writeFile("tile.png", tile);
   EXPECT_EQ(modGDIPlusResize::picFileToBackPicture(file, 250, 250, true, kBackRef).size(),
