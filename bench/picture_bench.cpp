@@ -151,5 +151,10 @@ int main(int argc, char** argv) {
   std::printf("zoom_frame_mode1_1600_ms: %.2f (target < 15)\n",
               medianMs(runs * 4, zoomFrame(1600, 1)));
   std::printf("zoom_frame_peak_added_mb: %.1f\n", peakAddedMb(zoomFrame(1600, 0)));
+  // The same frame on a canvas filled with the pattern of a built-in picture.
+  ModPublic::canvasBackPicID = 305;
+  std::printf("zoom_frame_on_pattern_ms: %.2f (target < 15)\n",
+              medianMs(runs * 4, zoomFrame(1600, 0)));
+  ModPublic::canvasBackPicID = -1;
   return 0;
 }
