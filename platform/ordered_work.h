@@ -15,6 +15,15 @@
 
 namespace platform {
 
+struct WorkLimits {
+  int threads = 1;
+  // Jobs given and not yet taken.
+  int jobsAhead = 1;
+  // Bytes declared by the jobs given and not yet taken; one job may go over
+  // (a single book larger than the limit still passes, alone).
+  qint64 bytesAhead = 0;
+};
+
 // Runs jobs on worker threads and hands their results back to the one thread
 // that gave them, in the order it gave them. The giver asks `hasRoom()`
 // before each `submit`: jobs given and not yet taken are bounded in number
@@ -29,14 +38,7 @@ namespace platform {
 template <class Result>
 class OrderedWork {
  public:
-  struct Limits {
-    int threads = 1;
-    // Jobs given and not yet taken.
-    int jobsAhead = 1;
-    // Bytes declared by the jobs given and not yet taken; one job may go over
-    // (a single book larger than the limit still passes, alone).
-    qint64 bytesAhead = 0;
-  };
+  using Limits = WorkLimits;
 
   explicit OrderedWork(const Limits& limits) : m_limits(limits) {
     m_limits.jobsAhead = std::max(1, m_limits.jobsAhead);

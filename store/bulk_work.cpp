@@ -1,10 +1,104 @@
-// The bulk paths' worker threads: how many the folder import and the export
-// use to read, check, code and write books beside the calling thread.
+// The bulk paths on worker threads: the folder import reads, checksums and
+// codes files on the workers, ahead of this thread, which alone touches the
+// library and writes the rows in the order of a walk one book at a time.
+// Workers never touch the store, its database or a window; how far they may
+// run ahead is bounded in books and in bytes, so memory stays flat however
+// large the folder.
 
+#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
+#include <deque>
 
+#include "foundation/cls_file_path.h"
+#include "platform/ordered_work.h"
+#include "platform/ui/pump.h"
 #include "store/ctreebook.h"
+
+namespace {
+
+// A few books ahead per worker, and no more than 32 MB of them: with eight
+// workers, files of 20 MB keep about twelve in memory.
+constexpr int kJobsAheadPerThread = 4;
+constexpr qint64 kBytesAheadPerThread = qint64{32} << 20;
+// Folder steps walked ahead of the writer, whatever the files.
+constexpr std::size_t kStepsAhead = 4096;
+
+enum class StepKind { Enter, File, Leave };
+
+struct ImportStep {
+  StepKind kind = StepKind::Leave;
+  QString path;
+  qint32 attr = 0;
+};
+
+// The steps of a folder import in the order of the recursive walk it
+// replaces: a folder, its files, each sub-folder the same way, then the
+// folder's end. Walked lazily, so the listing keeps only a little ahead of the
+// writer. The listings hold regular files and folders only: a symbolic link
+// is never followed, so a link back up the tree cannot make the walk recurse.
+class FolderWalk {
+ public:
+  FolderWalk(const clsFilePath& fp, const QString& root, const QString& gs)
+      : m_fp(fp), m_root(root), m_gs(gs) {}
+
+  bool next(ImportStep& step) {
+    for (;;) {
+      if (!m_ready.empty()) {
+        step = std::move(m_ready.front());
+        m_ready.pop_front();
+        return true;
+      }
+      if (!m_started) {
+        m_started = true;
+        enter(m_root);
+      } else if (m_frames.empty()) {
+        return false;
+      } else if (Frame& top = m_frames.back(); top.next <= top.count) {
+        const QString sub = top.folders.at(top.next++);
+        enter(sub);
+      } else {
+        m_frames.pop_back();
+        m_ready.push_back({StepKind::Leave, QString(), 0});
+      }
+    }
+  }
+
+ private:
+  struct Frame {
+    QStringList folders;  // from index 1, as the listings answer
+    int count = 0;
+    int next = 1;
+  };
+
+  void enter(const QString& folder) {
+    m_ready.push_back({StepKind::Enter, folder, m_fp.getFileAttr(folder)});
+    QStringList files;
+    const int n = m_fp.getAllFnameInPath(folder, m_gs, files, true);
+    for (int i = 1; i <= n; ++i) m_ready.push_back({StepKind::File, files.at(i), 0});
+    Frame frame;
+    QString path = folder;
+    frame.count = m_fp.getAllPathInPath(path, frame.folders, true);
+    m_frames.push_back(std::move(frame));
+  }
+
+  const clsFilePath& m_fp;
+  QString m_root;
+  QString m_gs;
+  bool m_started = false;
+  std::deque<ImportStep> m_ready;
+  std::vector<Frame> m_frames;
+};
+
+// A folder of the import as the writer sees it.
+struct ImportFrame {
+  qint32 pid = 0;    // the parent class
+  qint32 lx = 0;     // the folder's class
+  qint32 count = 0;  // books stored below it
+  bool skipped = false;
+};
+
+}  // namespace
 
 void ctreebook::setWorkerThreads(qint32 n) {
   m_workerThreads = std::max(1, n);
@@ -12,4 +106,144 @@ void ctreebook::setWorkerThreads(qint32 n) {
 
 qint32 ctreebook::workerThreads() const {
   return m_workerThreads > 0 ? m_workerThreads : std::max(1, QThread::idealThreadCount());
+}
+
+platform::WorkLimits ctreebook::bulkWorkLimits() const {
+  const qint32 threads = workerThreads();
+  return {threads, kJobsAheadPerThread * threads, kBytesAheadPerThread * threads};
+}
+
+// The job holds its own path helper: the store's is this thread's.
+void ctreebook::submitFileBook(FileBookWork& work, const QString& fname, const QString& gsname,
+                               bool aslink, qint32 mode) {
+  work.submit(
+      [fname, gsname, aslink, mode] {
+        const clsFilePath fp;
+        return readFileBook(fp, fname, gsname, aslink, mode);
+      },
+      QFileInfo(fname).size());
+}
+
+// Each folder becomes a class titled with its name (under `pid`, then under
+// its parent folder's class), each file a book of its class; the answer is
+// the number of books stored. A folder whose class cannot be made is left out
+// with everything below it; a folder whose messages or events fail counts
+// nothing and the walk goes on with the next, as each level of the walk
+// traps its own errors.
+qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint32 pid,
+                                   bool aslink) {
+  qint32 mode = 0;
+  try {
+    mode = getEncodeType();
+  } catch (...) {
+    // No library: no class can be made, so nothing below is stored.
+  }
+  FolderWalk walk(*m_filePath, root, gs);
+  FileBookWork work(bulkWorkLimits());
+  std::deque<ImportStep> steps;  // walked, not yet written
+  std::vector<ImportFrame> frames;
+  qint32 total = 0;
+  for (;;) {
+    ImportStep step;
+    while (steps.size() < kStepsAhead && work.hasRoom() && walk.next(step)) {
+      if (step.kind == StepKind::File) submitFileBook(work, step.path, gs, aslink, mode);
+      steps.push_back(std::move(step));
+    }
+    if (steps.empty()) break;
+    step = std::move(steps.front());
+    steps.pop_front();
+    switch (step.kind) {
+      case StepKind::Enter: {
+        ImportFrame frame;
+        frame.pid = frames.empty() ? pid : frames.back().lx;
+        frame.skipped = !frames.empty() && frames.back().skipped;
+        if (!frame.skipped) {
+          // A folder that cannot be asked for its attributes gets a class's.
+          frame.lx =
+              insertPathBT(m_filePath->GetFileName(step.path), frame.pid, std::max(0, step.attr));
+          frame.skipped = frame.lx == 0;
+        }
+        frames.push_back(frame);
+        break;
+      }
+      case StepKind::File: {
+        std::optional<FileBook> book;
+        try {
+          book = work.take();
+        } catch (...) {
+          // Read like insertOrUpdateFile: a file that cannot be read is not stored.
+        }
+        ImportFrame& frame = frames.back();
+        if (frame.skipped) break;
+        try {
+          const qint32 id = book ? writeFileBook(frame.lx, *book) : 0;
+          raiseShowMsg(QStringLiteral("Importing: ") + step.path);
+          platform::ui::pumpMessages();
+          if (id != 0) ++frame.count;
+        } catch (...) {
+          m_msg.clear();
+          frame.count = 0;
+          frame.skipped = true;
+        }
+        break;
+      }
+      case StepKind::Leave: {
+        const ImportFrame frame = frames.back();
+        frames.pop_back();
+        qint32 stored = 0;
+        try {
+          if (!frame.skipped) {
+            updateParent.raise(frame.pid);
+            m_msg.clear();
+            stored = frame.count;
+          }
+        } catch (...) {
+          m_msg.clear();
+        }
+        if (frames.empty()) {
+          total = stored;
+          break;
+        }
+        frames.back().count += stored;
+        try {
+          platform::ui::pumpMessages();
+        } catch (...) {
+          m_msg.clear();
+          frames.back().count = 0;
+          frames.back().skipped = true;
+        }
+        break;
+      }
+    }
+  }
+  return total;
+}
+
+bool ctreebook::loadFromFileLX(qint32 pid, const QString& pathx, const QString& gsname) {
+  try {
+    QString folder = pathx;
+    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    QStringList files;
+    const int n = m_filePath->getAllFnameInPath(
+        folder, gsname.isEmpty() ? QStringLiteral("*") : gsname, files, true);
+    m_filePath->sortfnamesByStr(files, n);
+    const qint32 mode = getEncodeType();
+    FileBookWork work(bulkWorkLimits());
+    int given = 1;
+    for (int i = 1; i <= n; ++i) {
+      for (; given <= n && work.hasRoom(); ++given) {
+        if (!files.at(given).isEmpty())
+          submitFileBook(work, files.at(given), QString(), false, mode);
+      }
+      if (files.at(i).isEmpty()) continue;
+      try {
+        writeFileBook(pid, work.take());
+      } catch (...) {
+        // As insertOrUpdateFile: a file that cannot be read is not stored.
+      }
+      platform::ui::pumpMessages();
+    }
+  } catch (...) {
+  }
+  return false;
 }

@@ -22,56 +22,7 @@ bool compressesFirst(qint32 mode) {
   return mode > 2;
 }
 
-}  // namespace
-
-bool ctreebook::encodeData(QByteArray& b, qint32 sz, bool& zed, qint32 codetype) {
-  try {
-    const qint32 mode = codetype == -1 ? getEncodeType() : codetype;
-    return compressesFirst(mode) ? encodeData2(b, sz, zed, codetype)
-                                 : encodeData1(b, sz, zed, codetype);
-  } catch (...) {
-    return false;
-  }
-}
-
-bool ctreebook::decodeData(QByteArray& b, qint32 sz, bool zed, qint32 codetype) {
-  try {
-    const qint32 mode = codetype == -1 ? getEncodeType() : codetype;
-    return compressesFirst(mode) ? decodeData2(b, sz, zed, codetype)
-                                 : decodeData1(b, sz, zed, codetype);
-  } catch (...) {
-    return false;
-  }
-}
-
-bool ctreebook::encodeData1(QByteArray& b, qint32 sz, bool& zed, qint32 codetype) {
-  encodeNr(b, sz, codetype);
-  zed = zed && zipBin2bin(b);
-  return true;
-}
-
-// A content that does not come back to its stored length is damaged: the
-// caller gets false and must not take the buffer for the content.
-bool ctreebook::decodeData1(QByteArray& b, qint32 sz, bool zed, qint32 codetype) {
-  if (zed && unZip2bin(b, sz) == 0) return false;
-  if (b.size() != sz) return false;
-  decodeNr(b, sz, codetype);
-  return true;
-}
-
-bool ctreebook::encodeData2(QByteArray& b, qint32 sz, bool& zed, qint32 codetype) {
-  zed = zed && zipBin2bin(b);
-  encodeNr(b, sz, codetype);
-  return true;
-}
-
-bool ctreebook::decodeData2(QByteArray& b, qint32 sz, bool zed, qint32 codetype) {
-  decodeNr(b, sz, codetype);
-  if (zed && unZip2bin(b, sz) == 0) return false;
-  return b.size() == sz;
-}
-
-bool ctreebook::zipBin2bin(QByteArray& nr) {
+bool compressContent(QByteArray& nr) {
   try {
     if (nr.size() < kMinCompressed) return false;
     CompressZIt zip;
@@ -82,7 +33,7 @@ bool ctreebook::zipBin2bin(QByteArray& nr) {
 }
 
 // Only a stream that inflates to exactly `n` bytes counts as decompressed.
-qint32 ctreebook::unZip2bin(QByteArray& b, qint32 n) {
+qint32 inflateContent(QByteArray& b, qint32 n) {
   try {
     QByteArray work = b;
     CompressZIt zip;
@@ -92,6 +43,87 @@ qint32 ctreebook::unZip2bin(QByteArray& b, qint32 n) {
   } catch (...) {
     return 0;
   }
+}
+
+}  // namespace
+
+qint32 ctreebook::resolveMode(qint32 codetype) {
+  return codetype == -1 ? getEncodeType() : codetype;
+}
+
+bool ctreebook::encodeData(QByteArray& b, qint32 sz, bool& zed, qint32 codetype) {
+  try {
+    return codeContent(b, sz, zed, resolveMode(codetype));
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::decodeData(QByteArray& b, qint32 sz, bool zed, qint32 codetype) {
+  try {
+    return uncodeContent(b, sz, zed, resolveMode(codetype));
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::codeContent(QByteArray& b, qint32 sz, bool& zed, qint32 mode) {
+  if (compressesFirst(mode)) {
+    zed = zed && compressContent(b);
+    scrambleContent(b, sz, mode);
+  } else {
+    scrambleContent(b, sz, mode);
+    zed = zed && compressContent(b);
+  }
+  return true;
+}
+
+// A content that does not come back to its stored length is damaged: the
+// caller gets false and must not take the buffer for the content.
+bool ctreebook::uncodeContent(QByteArray& b, qint32 sz, bool zed, qint32 mode) {
+  if (compressesFirst(mode)) {
+    unscrambleContent(b, sz, mode);
+    if (zed && inflateContent(b, sz) == 0) return false;
+    return b.size() == sz;
+  }
+  if (zed && inflateContent(b, sz) == 0) return false;
+  if (b.size() != sz) return false;
+  unscrambleContent(b, sz, mode);
+  return true;
+}
+
+bool ctreebook::encodeData1(QByteArray& b, qint32 sz, bool& zed, qint32 codetype) {
+  const qint32 mode = resolveMode(codetype);
+  scrambleContent(b, sz, mode);
+  zed = zed && compressContent(b);
+  return true;
+}
+
+bool ctreebook::decodeData1(QByteArray& b, qint32 sz, bool zed, qint32 codetype) {
+  if (zed && inflateContent(b, sz) == 0) return false;
+  if (b.size() != sz) return false;
+  unscrambleContent(b, sz, resolveMode(codetype));
+  return true;
+}
+
+bool ctreebook::encodeData2(QByteArray& b, qint32 sz, bool& zed, qint32 codetype) {
+  zed = zed && compressContent(b);
+  scrambleContent(b, sz, resolveMode(codetype));
+  return true;
+}
+
+bool ctreebook::decodeData2(QByteArray& b, qint32 sz, bool zed, qint32 codetype) {
+  unscrambleContent(b, sz, resolveMode(codetype));
+  if (zed && inflateContent(b, sz) == 0) return false;
+  return b.size() == sz;
+}
+
+bool ctreebook::zipBin2bin(QByteArray& nr) {
+  return compressContent(nr);
+}
+
+qint32 ctreebook::unZip2bin(QByteArray& b, qint32 n) {
+  return inflateContent(b, n);
 }
 
 qint32 ctreebook::zipStr2bin(const QString& nr, QByteArray& b, qint32& CRC) {

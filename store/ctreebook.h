@@ -19,6 +19,11 @@
 class QIODevice;
 class QObject;
 class clsFilePath;
+namespace platform {
+struct WorkLimits;
+template <class Result>
+class OrderedWork;
+}  // namespace platform
 class cImageListD;
 namespace toolkit {
 class KeyedIconList;
@@ -652,6 +657,38 @@ class ctreebook {
   bool prepareContent(QByteArray& b, const QString& gs, bool convertText, PreparedContent& out);
   qint32 bookAttrOf(const QString& fname) const;
   QByteArray fileBytes(const QString& fname, QString& gs, bool linkFormat, bool aslink);
+  // The thread-safe forms: they touch neither the store nor its database,
+  // so the bulk paths run them on worker threads, each with its own `fp`.
+  static bool prepareContent(const clsFilePath& fp, QByteArray& b, const QString& gs,
+                             bool convertText, qint32 mode, PreparedContent& out);
+  static qint32 bookAttrOf(const clsFilePath& fp, const QString& fname);
+  static QByteArray fileBytes(const clsFilePath& fp, const QString& fname, QString& gs,
+                              bool linkFormat, bool aslink);
+  // The crypt mode `codetype` names; -1 is the library's own.
+  qint32 resolveMode(qint32 codetype);
+  static bool codeContent(QByteArray& b, qint32 sz, bool& zed, qint32 mode);
+  static bool uncodeContent(QByteArray& b, qint32 sz, bool zed, qint32 mode);
+  static void scrambleContent(QByteArray& nr, qint32 n, qint32 mode);
+  static void unscrambleContent(QByteArray& nr, qint32 n, qint32 mode);
+  // A file read and coded for `insertOrUpdateFile`, ready for its rows.
+  struct FileBook {
+    QString title;
+    QString gs;
+    QByteArray coded;
+    PreparedContent c;
+    qint32 attr = 0;
+    bool ready = false;  // false: nothing to store
+  };
+  static FileBook readFileBook(const clsFilePath& fp, const QString& fname, const QString& gsname,
+                               bool aslink, qint32 mode);
+  qint32 writeFileBook(qint32 pid, const FileBook& book);
+  // The folder import on worker threads (bulk_work.cpp): files are read and
+  // coded ahead on the workers, the rows written here in the walk's order.
+  using FileBookWork = platform::OrderedWork<FileBook>;
+  platform::WorkLimits bulkWorkLimits() const;
+  void submitFileBook(FileBookWork& work, const QString& fname, const QString& gsname, bool aslink,
+                      qint32 mode);
+  qint32 importFolderTree(const QString& root, const QString& gs, qint32 pid, bool aslink);
   qint32 storeAttr(qint32 id, qint32 (*change)(qint32 attr, qint32 ar), qint32 ar);
   void addSizeBelow(qint32 pid, bool dosubs, QSet<qint32>& visited, qint32& total);
   qint32 countBelow(qint32 pid, bool dosubs, bool onlynr, QSet<qint32>& visited);

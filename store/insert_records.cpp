@@ -151,41 +151,59 @@ qint32 ctreebook::insertOrUpdateRec(qint32 pid, const QString& bt, const QString
   }
 }
 
-// Text conversion (format "txt" only), checksum, compress decision and
-// coding. False when there is nothing to store.
 bool ctreebook::prepareContent(QByteArray& b, const QString& gs, bool convertText,
                                PreparedContent& out) {
+  return prepareContent(*m_filePath, b, gs, convertText, getEncodeType(), out);
+}
+
+// Text conversion (format "txt" only), checksum, compress decision and
+// coding in crypt mode `mode`. False when there is nothing to store.
+bool ctreebook::prepareContent(const clsFilePath& fp, QByteArray& b, const QString& gs,
+                               bool convertText, qint32 mode, PreparedContent& out) {
   if (convertText && gs == QLatin1String("txt")) {
-    if (m_filePath->binIsUnicode(b)) {
-      m_filePath->unicode2ANSI(b);
-    } else if (m_filePath->binIsUTF8(b)) {
-      m_filePath->UTF82ANSI(b);
+    if (fp.binIsUnicode(b)) {
+      fp.unicode2ANSI(b);
+    } else if (fp.binIsUTF8(b)) {
+      fp.UTF82ANSI(b);
     }
   }
   out.n = static_cast<qint32>(b.size());
   if (out.n <= 0) return false;
   out.crc = Modcrc32::getCRC32(b);
   out.zed = Modtree3::isZipAssigned(gs);
-  return encodeData(b, out.n, out.zed, -1);
+  try {
+    return codeContent(b, out.n, out.zed, mode);
+  } catch (...) {
+    return false;
+  }
+}
+
+qint32 ctreebook::bookAttrOf(const QString& fname) const {
+  return bookAttrOf(*m_filePath, fname);
 }
 
 // A source that cannot be asked for its attributes gets the word of a book.
-qint32 ctreebook::bookAttrOf(const QString& fname) const {
-  const qint32 attr = m_filePath->getFileAttr(fname);
+qint32 ctreebook::bookAttrOf(const clsFilePath& fp, const QString& fname) {
+  const qint32 attr = fp.getFileAttr(fname);
   return attr < 0 ? kBookAttr : attr;
+}
+
+QByteArray ctreebook::fileBytes(const QString& fname, QString& gs, bool linkFormat, bool aslink) {
+  return fileBytes(*m_filePath, fname, gs, linkFormat, aslink);
 }
 
 // The bytes a file entry point stores for `fname`: a shortcut's link string,
 // the path itself for a link, or else the whole file. `gs` becomes "lnk" for
 // a link.
-QByteArray ctreebook::fileBytes(const QString& fname, QString& gs, bool linkFormat, bool aslink) {
-  if (linkFormat) return platform::text::encodeAnsi(m_filePath->getPathLink(fname));
+QByteArray ctreebook::fileBytes(const clsFilePath& fp, const QString& fname, QString& gs,
+                                bool linkFormat, bool aslink) {
+  if (linkFormat) return platform::text::encodeAnsi(fp.getPathLink(fname));
   if (aslink) {
     gs = QStringLiteral("lnk");
     return platform::text::encodeAnsi(fname);
   }
   QByteArray b;
-  m_filePath->loadBinFile(fname, b);
+  fp.loadBinFile(fname, b);
   return b;
 }
 
@@ -231,16 +249,30 @@ qint32 ctreebook::updateFile(qint32 id, qint32 pid, const QString& fname, const 
 qint32 ctreebook::insertOrUpdateFile(qint32 pid, const QString& fname, const QString& gsname,
                                      bool aslink) {
   try {
-    const bool useGiven = !gsname.isEmpty() && !gsname.contains(QLatin1Char('*'));
-    QString gs = (useGiven ? gsname : m_filePath->getFileExtName(fname)).toLower();
-    QByteArray b = fileBytes(fname, gs, isShortcutFormat(gs), aslink);
-    PreparedContent c;
-    if (!prepareContent(b, gs, true, c)) return 0;
-    return insertOrUpdateRec(pid, m_filePath->getFileTitleName(fname), gs, b, c.n, c.crc, c.zed,
-                             bookAttrOf(fname));
+    return writeFileBook(pid, readFileBook(*m_filePath, fname, gsname, aslink, getEncodeType()));
   } catch (...) {
     return 0;
   }
+}
+
+// Everything `insertOrUpdateFile` does before it touches the library.
+ctreebook::FileBook ctreebook::readFileBook(const clsFilePath& fp, const QString& fname,
+                                            const QString& gsname, bool aslink, qint32 mode) {
+  FileBook book;
+  const bool useGiven = !gsname.isEmpty() && !gsname.contains(QLatin1Char('*'));
+  book.gs = (useGiven ? gsname : fp.getFileExtName(fname)).toLower();
+  book.coded = fileBytes(fp, fname, book.gs, isShortcutFormat(book.gs), aslink);
+  book.ready = prepareContent(fp, book.coded, book.gs, true, mode, book.c);
+  if (!book.ready) return book;
+  book.title = fp.getFileTitleName(fname);
+  book.attr = bookAttrOf(fp, fname);
+  return book;
+}
+
+qint32 ctreebook::writeFileBook(qint32 pid, const FileBook& book) {
+  if (!book.ready) return 0;
+  return insertOrUpdateRec(pid, book.title, book.gs, book.coded, book.c.n, book.c.crc, book.c.zed,
+                           book.attr);
 }
 
 qint32 ctreebook::insertBinData(qint32 pid, const QString& bt, const QByteArray& b, qint32 n,
@@ -342,57 +374,7 @@ qint32 ctreebook::insertOrUpdateDirs(const QString& path, const QString& gs, qin
   return insertOrUpdateDirs(folder, gs, pid, aslink);
 }
 
-// Listings hold regular files and folders only: a symbolic link is never
-// followed, so a link back up the tree cannot make the import recurse.
 qint32 ctreebook::insertOrUpdateDirs(QString& path, const QString& gs, qint32 pid, bool aslink) {
-  try {
-    if (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
-    const qint32 folderAttr = m_filePath->getFileAttr(path);
-    const qint32 lx =
-        insertPathBT(m_filePath->GetFileName(path), pid, folderAttr < 0 ? kClassAttr : folderAttr);
-    if (lx == 0) return 0;
-
-    qint32 count = 0;
-    QStringList files;
-    const int fileCount = m_filePath->getAllFnameInPath(path, gs, files, true);
-    for (int i = 1; i <= fileCount; ++i) {
-      const qint32 id = insertOrUpdateFile(lx, files.at(i), gs, aslink);
-      raiseShowMsg(QStringLiteral("Importing: ") + files.at(i));
-      platform::ui::pumpMessages();
-      if (id != 0) ++count;
-    }
-
-    QStringList folders;
-    const int folderCount = m_filePath->getAllPathInPath(path, folders, true);
-    for (int i = 1; i <= folderCount; ++i) {
-      QString sub = folders.at(i);
-      count += insertOrUpdateDirs(sub, gs, lx, aslink);
-      platform::ui::pumpMessages();
-    }
-
-    updateParent.raise(pid);
-    m_msg.clear();
-    return count;
-  } catch (...) {
-    m_msg.clear();
-    return 0;
-  }
-}
-
-bool ctreebook::loadFromFileLX(qint32 pid, const QString& pathx, const QString& gsname) {
-  try {
-    QString folder = pathx;
-    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
-    QStringList files;
-    const int n = m_filePath->getAllFnameInPath(
-        folder, gsname.isEmpty() ? QStringLiteral("*") : gsname, files, true);
-    m_filePath->sortfnamesByStr(files, n);
-    for (int i = 1; i <= n; ++i) {
-      if (files.at(i).isEmpty()) continue;
-      insertOrUpdateFile(pid, files.at(i), QString(), false);
-      platform::ui::pumpMessages();
-    }
-  } catch (...) {
-  }
-  return false;
+  if (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+  return importFolderTree(path, gs, pid, aslink);
 }

@@ -102,7 +102,15 @@ void ctreebook::decodeNr4(QByteArray& nr, qint32 n) {
 }
 
 void ctreebook::encodeNr(QByteArray& nr, qint32 n, qint32 entype) {
-  switch (entype == -1 ? getEncodeType() : entype) {
+  scrambleContent(nr, n, entype == -1 ? getEncodeType() : entype);
+}
+
+void ctreebook::decodeNr(QByteArray& nr, qint32 n, qint32 entype) {
+  unscrambleContent(nr, n, entype == -1 ? getEncodeType() : entype);
+}
+
+void ctreebook::scrambleContent(QByteArray& nr, qint32 n, qint32 mode) {
+  switch (mode) {
     case 0:
       encodeNr0(nr, n);
       break;
@@ -123,8 +131,8 @@ void ctreebook::encodeNr(QByteArray& nr, qint32 n, qint32 entype) {
   }
 }
 
-void ctreebook::decodeNr(QByteArray& nr, qint32 n, qint32 entype) {
-  switch (entype == -1 ? getEncodeType() : entype) {
+void ctreebook::unscrambleContent(QByteArray& nr, qint32 n, qint32 mode) {
+  switch (mode) {
     case 0:
       decodeNr0(nr, n);
       break;

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <vector>
+
+#include "foundation/mod_ini.h"
+#include "platform/dao/database.h"
+#include "platform/text/encoding.h"
+#include "store/ctreebook.h"
+#include "tests/store/library_fixture.h"
+
+namespace {
+
+using platform::dao::Recordset;
+
+// Every row of a library with the stored bytes of its content, in id order.
+struct Row {
+  qint32 id, pid;
+  QString bt;
+  bool isClass;
+  QString gs;
+  qint32 size, crc;
+  bool zed;
+  QByteArray nr;
+  bool operator==(const Row&) const = default;
+};
+
+// What a caller sees of an import: the answer, the messages and the
+// parents announced, and the rows it leaves.
+struct ImportTrace {
+  qint32 answer = 0;
+  QStringList messages;
+  std::vector<qint32> parents;
+  std::vector<Row> rows;
+};
+
+class BulkWork : public storetest::LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    Modini::fileTypeZipAssign = {{"txt", 1}, {"png", 0}, {"Other", 1}};
+    Modini::fileTypeZipCount = 3;
+  }
+  void TearDown() override {
+    Modini::fileTypeZipAssign.clear();
+    Modini::fileTypeZipCount = 0;
+    LibraryTest::TearDown();
+  }
+
+  // A tree of mixed books three levels deep: texts that compress, a UTF-16
+  // text that is converted, bytes that do not compress, an empty file that
+  // makes no book, and folders that hold nothing.
+  QString writeTree() {
+    const QString text = QString::fromUtf8("书库的第%1本书，内容。\r\n");
+    for (int i = 0; i < 40; ++i) {
+      const QString folder = i % 3 == 0 ? "树" : i % 3 == 1 ? "树/枝" : "树/枝/叶";
+      QByteArray bytes = text.arg(i).repeated(1 + i * 37).toUtf8();
+      QString ext = "txt";
+      if (i % 5 == 1) {
+        bytes = QByteArray("\xFF\xFE", 2) + platform::text::encodeUtf16Le(text.arg(i).repeated(50));
+      } else if (i % 5 == 2) {
+        for (int k = 0; k < bytes.size(); ++k) bytes[k] = char((k * 7919 + i) >> 3);
+        ext = "dat";
+      }
+      writeFile(QString("%1/书%2.%3").arg(folder).arg(i, 2, 10, QChar('0')).arg(ext), bytes);
+    }
+    writeFile("树/空.txt", "");
+    QDir().mkpath(path("树/空的目录/更空"));
+    return path("树");
+  }
+
+  std::vector<Row> rows() {
+    std::vector<Row> all;
+    Recordset rs = book.myDB().openSql(
+        "SELECT tree.id, tree.pid, tree.bt, tree.path, nr.gs, nr.size, nr.crc, nr.zed, nr.nr "
+        "FROM tree LEFT JOIN nr ON nr.id = tree.id ORDER BY tree.id");
+    for (; !rs.eof(); rs.moveNext()) {
+      all.push_back({rs.field("id").toInt(), rs.field("pid").toInt(), rs.field("bt").toString(),
+                     rs.field("path").toBool(), rs.field("gs").toString(), rs.field("size").toInt(),
+                     rs.field("crc").toInt(), rs.field("zed").toBool(),
+                     rs.field("nr").toByteArray()});
+    }
+    return all;
+  }
+
+  // Imports `folder` twice into a new library (the second time over what
+  // the first stored) with `threads` workers and records what a caller sees.
+  ImportTrace importTwice(const QString& folder, qint32 threads) {
+    // The same file name everywhere: the root row is titled after it.
+    const QString where = path(QString("threads%1").arg(threads));
+    QDir().mkpath(where);
+    const QString file = where + "/Books.ebl";
+    EXPECT_TRUE(book.createBookMDB(file));
+    EXPECT_TRUE(book.openDB(file));
+    EXPECT_TRUE(book.setEncodeType(3));
+    book.setWorkerThreads(threads);
+    ImportTrace trace;
+    const auto msg =
+        book.showMsg.subscribe([&](qint32, const QString& text, bool&) { trace.messages << text; });
+    const auto parent =
+        book.updateParent.subscribe([&](qint32 pid) { trace.parents.push_back(pid); });
+    trace.answer = book.insertOrUpdateDirs(folder, "*", 1);
+    trace.answer += book.insertOrUpdateDirs(folder + "/", "*", 1);
+    book.showMsg.unsubscribe(msg);
+    book.updateParent.unsubscribe(parent);
+    trace.rows = rows();
+    book.closeDB();
+    return trace;
+  }
+};
+
+// The workers change nothing a caller can see: the same answer, messages,
+// events, ids, titles and stored bytes as one thread doing all the work.
+TEST_F(BulkWork, FolderImportIsTheSameWithAnyNumberOfThreads) {
+  const QString tree = writeTree();
+  const ImportTrace alone = importTwice(tree, 1);
+  EXPECT_EQ(alone.answer, 80);
+  EXPECT_EQ(alone.messages.size(), 82);  // the empty file is reported, not stored
+  EXPECT_EQ(alone.rows.size(), 1 + 5 + 40);
+  for (const qint32 threads : {2, 8}) {
+    SCOPED_TRACE(threads);
+    const ImportTrace many = importTwice(tree, threads);
+    EXPECT_EQ(many.answer, alone.answer);
+    EXPECT_EQ(many.messages, alone.messages);
+    EXPECT_EQ(many.parents, alone.parents);
+    EXPECT_TRUE(many.rows == alone.rows);
+  }
+}
+
+// Files that vanish or become unreadable after the folder was listed, while
+// the workers read ahead, are reported like the others, not stored and not
+// counted; the import goes on with the rest. The receiver also reads the
+// store while the import runs.
+TEST_F(BulkWork, AFileThatVanishesOrCannotBeReadIsReportedAndTheImportGoesOn) {
+  for (const qint32 threads : {1, 2, 8}) {
+    SCOPED_TRACE(threads);
+    const QString folder = path(QString("files%1").arg(threads));
+    QStringList names;
+    for (int i = 0; i < 100; ++i) {
+      names << QString("f%1.txt").arg(i, 3, 10, QChar('0'));
+      writeFile(QString("files%1/").arg(threads) + names.back(),
+                QByteArray::number(i).repeated(300));
+    }
+    const QString file = path(QString("lib%1.ebl").arg(threads));
+    ASSERT_TRUE(book.createBookMDB(file));
+    ASSERT_TRUE(book.openDB(file));
+    book.setWorkerThreads(threads);
+    QStringList messages;
+    bool damaged = false;
+    const auto token = book.showMsg.subscribe([&](qint32, const QString& text, bool&) {
+      messages << text;
+      EXPECT_FALSE(book.BTByID(1).isEmpty());
+      if (damaged) return;
+      damaged = true;
+      for (int i = 60; i < 100; ++i) QFile::remove(folder + "/" + names[i]);
+      QFile::remove(folder + "/" + names[50]);
+      QDir().mkdir(folder + "/" + names[50]);
+    });
+
+    EXPECT_EQ(book.insertOrUpdateDirs(folder, "*", 1), 100 - 40 - 1);
+
+    book.showMsg.unsubscribe(token);
+    ASSERT_EQ(messages.size(), 100);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(messages[i], "Importing: " + folder + "/" + names[i]);
+    const qint32 cls = book.findPidPath(1, QString("files%1").arg(threads));
+    for (int i = 0; i < 100; ++i) {
+      const qint32 id = book.findNrBT(cls, QString("f%1").arg(i, 3, 10, QChar('0')), "txt");
+      if (i == 50 || i >= 60) {
+        EXPECT_EQ(id, 0) << i;
+        continue;
+      }
+      QByteArray content;
+      book.getNR(id, content);
+      EXPECT_EQ(content, QByteArray::number(i).repeated(300)) << i;
+    }
+    book.closeDB();
+  }
+}
+
+// Importing one folder's files by name order keeps that order with workers.
+TEST_F(BulkWork, LoadFromFileLXStoresTheFilesInNameOrder) {
+  for (int i = 9; i >= 0; --i)
+    writeFile(QString("flat/n%1.txt").arg(i), QByteArray(500, char('a' + i)));
+  book.setWorkerThreads(4);
+  const qint32 cls = book.insertPathBT("flat", 1, 0);
+  EXPECT_FALSE(book.loadFromFileLX(cls, path("flat")));
+  IdArray ids;
+  ASSERT_EQ(book.getNRSubID(cls, ids), 10);
+  for (qint32 i = 1; i <= 10; ++i) {
+    EXPECT_EQ(book.BTByID(ids[i]), QString("n%1").arg(i - 1));
+    QByteArray content;
+    book.getNR(ids[i], content);
+    EXPECT_EQ(content, QByteArray(500, char('a' + i - 1)));
+  }
+}
+
+}  // namespace
