@@ -167,6 +167,17 @@ void addIcons(Sheet& sheet) {
     if (const auto file = toolkit::resources::iconGroup(group))
       addIconFile(sheet, *file, QStringLiteral("group %1").arg(group));
   }
+  using toolkit::resources::ProgramIcon;
+  const std::pair<ProgramIcon, const char*> programs[] = {{ProgramIcon::Manager, "manager"},
+                                                          {ProgramIcon::Browser, "browser"},
+                                                          {ProgramIcon::LibraryFile, "library"}};
+  for (const auto& [which, name] : programs) {
+    addIconFile(sheet, toolkit::resources::programIconFile(which), QLatin1String(name));
+    for (int size : toolkit::resources::kProgramIconSizes) {
+      sheet.add(QImage::fromData(*toolkit::resources::programIconPng(which, size)),
+                QStringLiteral("%1 png %2").arg(QLatin1String(name)).arg(size));
+    }
+  }
 }
 
 }  // namespace

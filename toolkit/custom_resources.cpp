@@ -9,6 +9,7 @@
 #include "foundation/mod_public_random.h"
 #include "toolkit/blank_documents.h"
 #include "toolkit/drawn_pictures.h"
+#include "toolkit/gif_writer.h"
 #include "toolkit/icon_resources.h"
 
 namespace toolkit::resources {
@@ -45,20 +46,35 @@ bool isBackground(int id) {
   return id >= kFirstWallPaperID && id < kFirstWallPaperID + kWallPaperCount;
 }
 bool isTexture(int id) {
-  return id >= kFirstSmallPicID && id < kFirstSmallPicID + kSmallPicCount &&
-         id - kFirstSmallPicID != pictures::kFlatTextureIndex;
+  return id >= kFirstSmallPicID && id < kFirstSmallPicID + kSmallPicCount;
+}
+// 200 and 201, then 211 to 219: the window pictures in their order.
+int windowPictureIndex(int id) {
+  if (id == kBrowserBackgroundPicture || id == kViewerBackgroundPicture)
+    return id - kBrowserBackgroundPicture;
+  if (id >= 211 && id <= 219) return id - 211 + 2;
+  return -1;
 }
 bool isPictureId(int id) {
-  return isBackground(id) || isTexture(id);
+  return isBackground(id) || isTexture(id) || windowPictureIndex(id) >= 0 ||
+         id == kDecorationPicture || id == kSmallDecorationPicture;
 }
 
 // The picture file of `id`, one of the picture ids.
 std::optional<QByteArray> makePicture(int id) {
   if (isBackground(id))
     return encoded(pictures::background(id - kFirstWallPaperID), "jpeg", kJpegQuality);
-  return encoded(pictures::texture(id - kFirstSmallPicID), "jpeg", kJpegQuality);
+  if (isTexture(id)) {
+    const int index = id - kFirstSmallPicID;
+    if (index == pictures::kFlatTextureIndex) return gif::encode(pictures::texture(index));
+    return encoded(pictures::texture(index), "jpeg", kJpegQuality);
+  }
+  // Light PNG compression: the default level takes several times longer for
+  // a file a quarter smaller.
+  if (id == kDecorationPicture) return encoded(pictures::rosette(372), "png", 80);
+  if (id == kSmallDecorationPicture) return encoded(pictures::emblem(84), "jpeg", kJpegQuality);
+  return encoded(pictures::windowPicture(windowPictureIndex(id)), "jpeg", kJpegQuality);
 }
-
 }  // namespace
 
 std::optional<QByteArray> customResource(int id) {

@@ -421,22 +421,31 @@ void paintScales(Canvas& c) {
   const double radius = cw * 0.62;
   // Every row that reaches into the picture, from above and below.
   const int reach = static_cast<int>(std::ceil(radius / ch));
+  // One scale drawn once and stamped at whole pixels: copies a picture's
+  // width apart stay exactly alike, and stamping costs far less than
+  // drawing each scale.
+  const int side = static_cast<int>(std::ceil(2 * radius)) + 2;
+  QImage scale(side, side, QImage::Format_ARGB32_Premultiplied);
+  scale.fill(Qt::transparent);
+  {
+    QPainter sp(&scale);
+    smoothShapes(sp);
+    const QPointF mid(side / 2.0, side / 2.0);
+    const double rimWidth = std::max(1.0, cw / 16);
+    sp.setBrush(colourOf(mix(c.palette.accent, c.palette.ink, 0.45)));
+    sp.drawEllipse(mid, radius, radius);
+    sp.setBrush(colourOf(c.palette.accent));
+    sp.drawEllipse(mid, radius - rimWidth, radius - rimWidth);
+    sp.setBrush(colourOf(mix(c.palette.accent, c.palette.ground, 0.6)));
+    sp.drawEllipse(mid - QPointF(0, radius * 0.2), radius * 0.6, radius * 0.6);
+  }
   QPainter p(&c.image);
-  smoothShapes(p);
-  // Fills only: a stroked outline costs many times a filled disc.
-  const double rimWidth = std::max(1.0, cw / 16);
-  const QColor rim = colourOf(mix(c.palette.accent, c.palette.ink, 0.45));
-  const QColor outer = colourOf(c.palette.accent),
-               inner = colourOf(mix(c.palette.accent, c.palette.ground, 0.6));
   for (int j = -reach; j <= ny + reach; ++j) {
     for (int i = -1; i <= nx; ++i) {
-      const QPointF centre((i + 0.5 * (((j % 2) + 2) % 2)) * cw, j * ch);
-      p.setBrush(rim);
-      p.drawEllipse(centre, radius, radius);
-      p.setBrush(outer);
-      p.drawEllipse(centre, radius - rimWidth, radius - rimWidth);
-      p.setBrush(inner);
-      p.drawEllipse(centre - QPointF(0, radius * 0.2), radius * 0.6, radius * 0.6);
+      const double x = (i + 0.5 * (((j % 2) + 2) % 2)) * cw, y = j * ch;
+      p.drawImage(QPoint(static_cast<int>(std::lround(x)) - side / 2,
+                         static_cast<int>(std::lround(y)) - side / 2),
+                  scale);
     }
   }
 }
@@ -557,7 +566,250 @@ QImage flatTexture() {
   return image;
 }
 
+// The windows' pictures: a palette of three related hues, light enough to
+// lie behind panes and text.
+struct Scene {
+  QPainter& p;
+  Seeded& random;
+  QSize size;
+  double hue;
+  Rgb light(double hueShift, double l, double sat = 0.35) const {
+    return hsl(hue + hueShift, sat, l);
+  }
+};
+
+void fillVertical(Scene& s, Rgb top, Rgb bottom) {
+  QLinearGradient g(0, 0, 0, s.size.height());
+  g.setColorAt(0, colourOf(top));
+  g.setColorAt(1, colourOf(bottom));
+  s.p.fillRect(QRect(QPoint(0, 0), s.size), g);
+}
+
+void fillDiagonal(Scene& s, Rgb from, Rgb to) {
+  QLinearGradient g(0, 0, s.size.width(), s.size.height());
+  g.setColorAt(0, colourOf(from));
+  g.setColorAt(1, colourOf(to));
+  s.p.fillRect(QRect(QPoint(0, 0), s.size), g);
+}
+
+// Layers of rolling hills under a pale sky, paler with distance.
+void paintHills(Scene& s) {
+  const double w = s.size.width(), h = s.size.height();
+  fillVertical(s, s.light(0, 0.9, 0.45), s.light(0.08, 0.93, 0.5));
+  QRadialGradient glow(QPointF(w * s.random.between(0.2, 0.8), h * 0.35), h * 0.45);
+  glow.setColorAt(0, colourOf(s.light(0.12, 0.97, 0.8), 150));
+  glow.setColorAt(1, colourOf(s.light(0.12, 0.97, 0.8), 0));
+  s.p.fillRect(QRect(QPoint(0, 0), s.size), glow);
+  constexpr int kLayers = 5;
+  for (int layer = 0; layer < kLayers; ++layer) {
+    const double depth = static_cast<double>(layer) / (kLayers - 1);
+    const double base = h * (0.45 + 0.11 * layer);
+    const double f1 = s.random.between(1, 2.5) * kTau / w, f2 = s.random.between(3, 6) * kTau / w;
+    const double a1 = h * s.random.between(0.03, 0.07), a2 = h * s.random.between(0.01, 0.025);
+    const double p1 = s.random.between(0, kTau), p2 = s.random.between(0, kTau);
+    QPainterPath hill(QPointF(0, h));
+    for (double x = 0; x <= w + 16; x += 16)
+      hill.lineTo(x, base + a1 * std::sin(x * f1 + p1) + a2 * std::sin(x * f2 + p2));
+    hill.lineTo(w + 16, h);
+    hill.closeSubpath();
+    s.p.fillPath(hill, colourOf(mix(s.light(-0.25, 0.85, 0.3), s.light(-0.2, 0.62, 0.35), depth)));
+  }
+}
+
+// Soft round lights of several sizes, as seen out of focus.
+void paintLights(Scene& s) {
+  fillDiagonal(s, s.light(0, 0.9, 0.4), s.light(0.1, 0.82, 0.4));
+  const int count = 30 + s.random.below(20);
+  const double most = std::min(s.size.width(), s.size.height()) * 0.2;
+  for (int i = 0; i < count; ++i) {
+    const QPointF at(s.random.between(0, s.size.width()), s.random.between(0, s.size.height()));
+    const double radius = s.random.between(most * 0.15, most);
+    const QColor c =
+        colourOf(s.light(s.random.between(-0.1, 0.2), s.random.between(0.85, 0.97), 0.6),
+                 static_cast<int>(s.random.between(40, 90)));
+    QRadialGradient g(at, radius);
+    g.setColorAt(0, c);
+    g.setColorAt(0.8, QColor(c.red(), c.green(), c.blue(), c.alpha() * 3 / 4));
+    g.setColorAt(1, QColor(c.red(), c.green(), c.blue(), 0));
+    s.p.setBrush(g);
+    s.p.drawEllipse(at, radius, radius);
+  }
+}
+
+// Wide translucent ribbons drifting across.
+void paintRibbons(Scene& s) {
+  const double w = s.size.width(), h = s.size.height();
+  fillVertical(s, s.light(0, 0.92, 0.35), s.light(-0.06, 0.86, 0.4));
+  const int count = 4 + s.random.below(4);
+  for (int i = 0; i < count; ++i) {
+    QPainterPath ribbon(QPointF(-0.1 * w, h * s.random.between(0.1, 0.9)));
+    ribbon.cubicTo(QPointF(w * 0.3, h * s.random.between(-0.2, 1.2)),
+                   QPointF(w * 0.7, h * s.random.between(-0.2, 1.2)),
+                   QPointF(1.1 * w, h * s.random.between(0.1, 0.9)));
+    const QColor c =
+        colourOf(s.light(s.random.between(-0.15, 0.15), s.random.between(0.6, 0.8), 0.45),
+                 static_cast<int>(s.random.between(30, 60)));
+    s.p.strokePath(ribbon, QPen(c, h * s.random.between(0.04, 0.14), Qt::SolidLine, Qt::RoundCap));
+  }
+}
+
+// A quilt of softly varied patches with stitched seams.
+void paintQuilt(Scene& s) {
+  const double w = s.size.width(), h = s.size.height();
+  fillVertical(s, s.light(0, 0.95, 0.2), s.light(0, 0.92, 0.2));
+  const int cols = 6 + s.random.below(4),
+            rows = std::max(3, cols * s.size.height() / s.size.width());
+  const double cw = w / cols, ch = h / rows, gap = std::max(2.0, cw / 40);
+  QPen stitch(colourOf(s.light(0.05, 0.55, 0.25), 90), 1.2, Qt::DashLine);
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < cols; ++i) {
+      const QRectF patch(i * cw + gap, j * ch + gap, cw - 2 * gap, ch - 2 * gap);
+      s.p.setPen(Qt::NoPen);
+      s.p.setBrush(colourOf(s.light(s.random.between(-0.08, 0.08) + ((i + j) % 2) * 0.15,
+                                    s.random.between(0.8, 0.9), s.random.between(0.25, 0.45))));
+      s.p.drawRoundedRect(patch, gap * 2, gap * 2);
+      s.p.setPen(stitch);
+      s.p.setBrush(Qt::NoBrush);
+      s.p.drawRoundedRect(patch.adjusted(gap * 2, gap * 2, -gap * 2, -gap * 2), gap, gap);
+    }
+}
+
+// Wide circles around a point beyond a corner, as in raked sand. Worked out
+// per pixel from a table of the rings' shade by distance: stroking circles
+// a thousand pixels wide costs many times more.
+void paintArcs(Scene& s) {
+  const double w = s.size.width(), h = s.size.height();
+  const QPointF centre(s.random.chance(0.5) ? -0.2 * w : 1.2 * w,
+                       s.random.chance(0.5) ? -0.2 * h : 1.2 * h);
+  const double reach = std::hypot(w, h) * 1.5;
+  constexpr double kSteps = 4;  // table entries per pixel of distance
+  std::vector<double> shade(static_cast<size_t>(reach * kSteps) + 2, 0.0);
+  for (double r = s.random.between(20, 40); r < reach; r += s.random.between(14, 40)) {
+    const double half = s.random.between(0.5, 2.5), strength = s.random.between(0.12, 0.3);
+    const auto first = static_cast<size_t>(std::max(0.0, (r - half - 1) * kSteps));
+    const size_t last = std::min(shade.size(), static_cast<size_t>((r + half + 1) * kSteps));
+    for (size_t i = first; i < last; ++i) {
+      const double coverage = std::clamp(half + 0.5 - std::abs(i / kSteps - r), 0.0, 1.0);
+      shade[i] = std::max(shade[i], strength * coverage);
+    }
+  }
+  const Rgb from = s.light(0, 0.93, 0.3), to = s.light(0.05, 0.85, 0.35),
+            ink = s.light(0.05, 0.6, 0.3);
+  QImage sand(s.size, QImage::Format_RGB32);
+  fillPixels(sand, [&](int x, int y) {
+    const double dx = x - centre.x(), dy = y - centre.y();
+    const double d = std::sqrt(dx * dx + dy * dy);
+    const Rgb ground = mix(from, to, (x / w + y / h) / 2);
+    return mix(ground, ink, shade[std::min(shade.size() - 1, static_cast<size_t>(d * kSteps))]);
+  });
+  s.p.drawImage(0, 0, sand);
+}
+
+using ScenePainter = void (*)(Scene&);
+constexpr std::array<ScenePainter, 5> kScenes{&paintHills, &paintLights, &paintRibbons, &paintQuilt,
+                                              &paintArcs};
+constexpr std::array<QSize, kWindowPictureCount> kWindowSizes{{{1024, 768},
+                                                               {1024, 768},
+                                                               {800, 600},
+                                                               {640, 480},
+                                                               {1024, 768},
+                                                               {512, 384},
+                                                               {720, 540},
+                                                               {960, 720},
+                                                               {600, 400},
+                                                               {800, 500},
+                                                               {480, 360}}};
+
 }  // namespace
+
+QImage windowPicture(int index) {
+  if (index < 0 || index >= kWindowPictureCount) return {};
+  Seeded random(seedOf(Kind::Window, index));
+  QImage image(kWindowSizes[static_cast<size_t>(index)], QImage::Format_RGB32);
+  QPainter p(&image);
+  smoothShapes(p);
+  // Hues a golden step apart, from a clear blue for the first.
+  Scene scene{p, random, image.size(), fract(0.55 + index * 0.6180339887)};
+  kScenes[static_cast<size_t>(index) % kScenes.size()](scene);
+  return image;
+}
+
+QImage rosette(int side) {
+  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  smoothShapes(p);
+  p.translate(side / 2.0, side / 2.0);
+  p.scale(side / 372.0, side / 372.0);  // drawn on a 372 by 372 plan
+  // Rings of petals from the outside in, each ring turned half a petal.
+  struct Ring {
+    int petals;
+    double reach, width;
+    QColor from, to;
+  };
+  const Ring rings[] = {{16, 180, 34, QColor(236, 178, 96), QColor(200, 110, 60)},
+                        {12, 140, 36, QColor(120, 190, 180), QColor(40, 120, 130)},
+                        {8, 96, 34, QColor(250, 214, 150), QColor(222, 140, 90)}};
+  for (size_t r = 0; r < std::size(rings); ++r) {
+    const Ring& ring = rings[r];
+    QLinearGradient g(0, -ring.reach, 0, -ring.reach * 0.2);
+    g.setColorAt(0, ring.from);
+    g.setColorAt(1, ring.to);
+    p.setBrush(g);
+    for (int i = 0; i < ring.petals; ++i) {
+      p.save();
+      p.rotate(360.0 * (i + 0.5 * (r % 2)) / ring.petals);
+      QPainterPath petal(QPointF(0, -ring.reach * 0.18));
+      petal.cubicTo(QPointF(ring.width, -ring.reach * 0.45),
+                    QPointF(ring.width * 0.6, -ring.reach * 0.9), QPointF(0, -ring.reach));
+      petal.cubicTo(QPointF(-ring.width * 0.6, -ring.reach * 0.9),
+                    QPointF(-ring.width, -ring.reach * 0.45), QPointF(0, -ring.reach * 0.18));
+      p.drawPath(petal);
+      p.restore();
+    }
+  }
+  p.setPen(QPen(QColor(150, 95, 50), 2));
+  QRadialGradient heart(QPointF(-8, -8), 52);
+  heart.setColorAt(0, QColor(255, 244, 214));
+  heart.setColorAt(1, QColor(214, 150, 80));
+  p.setBrush(heart);
+  p.drawEllipse(QPointF(0, 0), 40, 40);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 250, 235, 200));
+  for (int i = 0; i < 12; ++i) {
+    const double a = kTau * i / 12;
+    p.drawEllipse(QPointF(28 * std::cos(a), 28 * std::sin(a)), 3.5, 3.5);
+  }
+  return image;
+}
+
+QImage emblem(int side) {
+  QImage image(side, side, QImage::Format_RGB32);
+  QPainter p(&image);
+  smoothShapes(p);
+  const double c = side / 2.0;
+  QRadialGradient ground(QPointF(c, c), side * 0.75);
+  ground.setColorAt(0, QColor(250, 246, 232));
+  ground.setColorAt(1, QColor(196, 214, 210));
+  p.fillRect(image.rect(), ground);
+  p.translate(c, c);
+  p.setPen(QPen(QColor(70, 120, 125), side / 28.0));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QPointF(0, 0), side * 0.4, side * 0.4);
+  // An eight-pointed star: two squares, one turned by 45 degrees.
+  const double half = side * 0.22;
+  p.setPen(QPen(QColor(150, 90, 50), side / 60.0));
+  for (int turn = 0; turn < 2; ++turn) {
+    p.save();
+    p.rotate(45.0 * turn);
+    p.setBrush(turn == 0 ? QColor(232, 170, 90) : QColor(214, 128, 74));
+    p.drawRect(QRectF(-half, -half, 2 * half, 2 * half));
+    p.restore();
+  }
+  p.setBrush(QColor(250, 240, 210));
+  p.drawEllipse(QPointF(0, 0), side * 0.08, side * 0.08);
+  return image;
+}
 
 QImage background(int index) {
   if (index < 0 || index >= kBackgroundCount) return {};

@@ -23,10 +23,11 @@ constexpr int kTextureCount = 59;
 constexpr int kFlatTextureIndex = kTextureCount - 1;
 QImage texture(int index);
 
-// Window picture `index` (0 to kWindowPictureCount - 1) of `size`: a soft
-// landscape of colour bands, blurred lights, ribbons or ripples.
+// Window picture `index` (0 to kWindowPictureCount - 1): a soft landscape
+// of colour bands, blurred lights, ribbons, a quilt or wide arcs. The first
+// two are 1024 by 768 and the others at most that.
 constexpr int kWindowPictureCount = 11;
-QImage windowPicture(int index, QSize size);
+QImage windowPicture(int index);
 
 // The round ornament on a transparent ground, `side` pixels square.
 QImage rosette(int side);

@@ -1,10 +1,13 @@
 #include "toolkit/icon_resources.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
 #include <functional>
 
 #include "platform/shell/file_icons.h"
@@ -86,6 +89,106 @@ void paintShortcut(QPainter& p, qreal s) {
   p.drawPolygon(QPolygonF{{s * 0.55, s * 0.15}, {s * 0.85, s * 0.35}, {s * 0.55, s * 0.55}});
 }
 
+// A tray with one arrow going in and one coming out: adding and exporting.
+void paintAddExport(QPainter& p, qreal s) {
+  const qreal line = qMax(1.0, s / 16);
+  p.setPen(QPen(QColor(70, 70, 90), line));
+  p.setBrush(QColor(200, 205, 220));
+  p.drawPolygon(QPolygonF{
+      {s * 0.06, s * 0.62}, {s * 0.94, s * 0.62}, {s * 0.94, s * 0.94}, {s * 0.06, s * 0.94}});
+  p.setBrush(QColor(150, 158, 180));
+  p.drawRect(QRectF(s * 0.3, s * 0.62, s * 0.4, s * 0.12));
+  const auto arrow = [&](qreal x, bool down, const QColor& colour) {
+    const auto y = [&](qreal f) { return down ? s * f : s * (0.7 - f); };
+    p.setBrush(colour);
+    p.drawPolygon(QPolygonF{{x - s * 0.08, y(0.04)},
+                            {x + s * 0.08, y(0.04)},
+                            {x + s * 0.08, y(0.3)},
+                            {x + s * 0.18, y(0.3)},
+                            {x, y(0.56)},
+                            {x - s * 0.18, y(0.3)},
+                            {x - s * 0.08, y(0.3)}});
+  };
+  arrow(s * 0.3, true, QColor(60, 170, 80));
+  arrow(s * 0.7, false, QColor(50, 110, 200));
+}
+
+// A rounded plate shaded from `top` to `bottom`, the ground of a program icon.
+void paintPlate(QPainter& p, qreal s, const QColor& top, const QColor& bottom) {
+  QLinearGradient g(0, 0, 0, s);
+  g.setColorAt(0, top);
+  g.setColorAt(1, bottom);
+  p.setPen(QPen(bottom.darker(140), qMax(1.0, s / 32)));
+  p.setBrush(g);
+  p.drawRoundedRect(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92), s * 0.18, s * 0.18);
+}
+
+// Draws `paint` into the square of side `part` × s at (x, y) × s.
+void paintInside(QPainter& p, qreal s, qreal x, qreal y, qreal part,
+                 void (*paint)(QPainter&, qreal)) {
+  p.save();
+  p.translate(s * x, s * y);
+  paint(p, s * part);
+  p.restore();
+}
+
+// The manager: a shelf of books on a blue plate.
+void paintManager(QPainter& p, qreal s) {
+  paintPlate(p, s, QColor(110, 160, 220), QColor(40, 80, 150));
+  paintInside(p, s, 0.16, 0.14, 0.68, &paintLibrary);
+}
+
+// The browser: an open book on a green plate.
+void paintBrowser(QPainter& p, qreal s) {
+  paintPlate(p, s, QColor(120, 200, 150), QColor(40, 120, 80));
+  p.setPen(QPen(QColor(60, 60, 60), qMax(1.0, s / 32)));
+  p.setBrush(QColor(252, 250, 240));
+  for (int side : {-1, 1}) {
+    QPainterPath page(QPointF(s * 0.5, s * 0.34));
+    page.quadTo(QPointF(s * (0.5 + side * 0.18), s * 0.24),
+                QPointF(s * (0.5 + side * 0.36), s * 0.3));
+    page.lineTo(s * (0.5 + side * 0.36), s * 0.76);
+    page.quadTo(QPointF(s * (0.5 + side * 0.18), s * 0.7), QPointF(s * 0.5, s * 0.8));
+    page.closeSubpath();
+    p.drawPath(page);
+  }
+  if (s >= 32) {
+    // Lines of text, where the icon is large enough to show them.
+    p.setPen(QPen(QColor(150, 150, 150), qMax(1.0, s / 48)));
+    for (int side : {-1, 1})
+      for (int row = 0; row < 4; ++row) {
+        const qreal y = s * (0.4 + 0.08 * row);
+        p.drawLine(QPointF(s * (0.5 + side * 0.06), y), QPointF(s * (0.5 + side * 0.3), y));
+      }
+  }
+}
+
+// A library file: a page with a folded corner and books on it.
+void paintLibraryFile(QPainter& p, qreal s) {
+  p.setPen(QPen(QColor(90, 90, 90), qMax(1.0, s / 32)));
+  p.setBrush(Qt::white);
+  p.drawPolygon(QPolygonF{{s * 0.14, s * 0.04},
+                          {s * 0.64, s * 0.04},
+                          {s * 0.86, s * 0.26},
+                          {s * 0.86, s * 0.96},
+                          {s * 0.14, s * 0.96}});
+  p.setBrush(QColor(220, 220, 220));
+  p.drawPolygon(QPolygonF{{s * 0.64, s * 0.04}, {s * 0.64, s * 0.26}, {s * 0.86, s * 0.26}});
+  paintInside(p, s, 0.22, 0.34, 0.56, &paintLibrary);
+}
+
+Painter programPainter(ProgramIcon which) {
+  switch (which) {
+    case ProgramIcon::Manager:
+      return &paintManager;
+    case ProgramIcon::Browser:
+      return &paintBrowser;
+    case ProgramIcon::LibraryFile:
+      break;
+  }
+  return &paintLibraryFile;
+}
+
 platform::shell::FileIcons& fileIcons() {
   return platform::shell::FileIcons::shared();
 }
@@ -112,6 +215,7 @@ const QList<int> kLarge{32};
 
 std::optional<QByteArray> makeIconGroup(int id) {
   const QStringList& keys = fileTypeIconKeys();
+  if (id == kAddExportIconGroup) return drawnIcon(kLargeAndSmall, &paintAddExport);
   if (id == kSortUpIconGroup || id == kSortDownIconGroup)
     return drawnIcon(kLargeAndSmall, sortMark(id == kSortUpIconGroup));
   const int row = id - 1000;
@@ -185,6 +289,22 @@ std::optional<QByteArray> iconGroup(int id) {
 std::optional<QByteArray> customIcon(int id) {
   static QHash<int, QByteArray> cache;
   return cached(cache, id, &makeCustomIcon);
+}
+
+QByteArray programIconFile(ProgramIcon which) {
+  return drawnIcon(QList<int>(std::begin(kProgramIconSizes), std::end(kProgramIconSizes)),
+                   programPainter(which));
+}
+
+std::optional<QByteArray> programIconPng(ProgramIcon which, int size) {
+  if (std::find(std::begin(kProgramIconSizes), std::end(kProgramIconSizes), size) ==
+      std::end(kProgramIconSizes))
+    return std::nullopt;
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  drawn(size, programPainter(which)).save(&buffer, "PNG");
+  return png;
 }
 
 }  // namespace toolkit::resources

@@ -18,9 +18,12 @@ const QStringList& fileTypeIconKeys();
 constexpr int kSortUpIconGroup = 101;
 constexpr int kSortDownIconGroup = 102;
 
-// An icon group: 1001 to 1000 + the number of file-type keys, and the two
-// sort marks; each holds a 32 by 32 and a 16 by 16 image. Nothing for any
-// other id.
+// The icon group of the window that adds books and exports them.
+constexpr int kAddExportIconGroup = 100;
+
+// An icon group: 1001 to 1000 + the number of file-type keys, the two sort
+// marks and the add-and-export window's; each holds a 32 by 32 and a 16 by
+// 16 image. Nothing for any other id.
 std::optional<QByteArray> iconGroup(int id);
 
 // An icon file of the resource type "CUSTOM": 101 folder, 102 picture file,
@@ -29,5 +32,16 @@ std::optional<QByteArray> iconGroup(int id);
 // 141 to the top, 142 to the bottom, 145 one up, 146 one down (32 by 32 and
 // 16 by 16). Nothing for any other id.
 std::optional<QByteArray> customIcon(int id);
+
+// The icons the desktop shows for the two programs and for library files,
+// drawn at each of kProgramIconSizes.
+enum class ProgramIcon { Manager, Browser, LibraryFile };
+inline constexpr int kProgramIconSizes[] = {16, 32, 48, 256};
+
+// The icon file holding `which` at every one of kProgramIconSizes.
+QByteArray programIconFile(ProgramIcon which);
+// `which` as a PNG image `size` pixels square; nothing for a size not in
+// kProgramIconSizes.
+std::optional<QByteArray> programIconPng(ProgramIcon which, int size);
 
 }  // namespace toolkit::resources

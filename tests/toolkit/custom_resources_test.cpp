@@ -10,7 +10,10 @@
 #include <limits>
 
 #include "foundation/mod_public_random.h"
+#include "platform/ui/random.h"
 #include "toolkit/blank_documents.h"
+#include "toolkit/drawn_pictures.h"
+#include "toolkit/ico_format.h"
 #include "toolkit/icon_resources.h"
 
 namespace toolkit::resources {
@@ -91,6 +94,72 @@ TEST(CustomResources, BackgroundsAreJpegTilesOfTheStatedSizes) {
   EXPECT_EQ(small, 327);
 }
 
+TEST(CustomResources, TexturesAreSmallAndOneIsAGif) {
+  int gifs = 0, fifties = 0;
+  for (int id = kFirstSmallPicID; id < kFirstSmallPicID + kSmallPicCount; ++id) {
+    SCOPED_TRACE(id);
+    const Decoded d = decodeResource(id);
+    ASSERT_FALSE(d.image.isNull());
+    ASSERT_TRUE(d.format == "jpeg" || d.format == "gif") << d.format.constData();
+    if (d.format == "gif") ++gifs;
+    if (d.image.size() == QSize(50, 50)) ++fifties;
+    EXPECT_LE(d.image.width(), 128);
+    EXPECT_LE(d.image.height(), 128);
+  }
+  EXPECT_EQ(gifs, 1);
+  EXPECT_GE(fifties, 50);
+}
+
+TEST(CustomResources, WindowPicturesHaveTheirFormatsAndSizes) {
+  struct Row {
+    int id;
+    QByteArray format;
+    QSize size;  // exact, or empty for "at most 1024 by 768"
+  };
+  const Row rows[] = {
+      {200, "jpeg", {1024, 768}}, {201, "jpeg", {1024, 768}}, {211, "jpeg", {}},
+      {212, "jpeg", {}},          {213, "jpeg", {}},          {214, "jpeg", {}},
+      {215, "jpeg", {}},          {216, "jpeg", {}},          {217, "jpeg", {}},
+      {218, "jpeg", {}},          {219, "jpeg", {}},          {220, "png", {372, 372}},
+      {221, "jpeg", {84, 84}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.id);
+    const Decoded d = decodeResource(row.id);
+    ASSERT_FALSE(d.image.isNull());
+    EXPECT_EQ(d.format, row.format);
+    if (row.size.isEmpty()) {
+      EXPECT_LE(d.image.width(), 1024);
+      EXPECT_LE(d.image.height(), 768);
+    } else {
+      EXPECT_EQ(d.image.size(), row.size);
+    }
+  }
+  // The decoration lies on a transparent ground: its corners show through.
+  const QImage decoration = decodeResource(kDecorationPicture).image;
+  ASSERT_TRUE(decoration.hasAlphaChannel());
+  EXPECT_EQ(qAlpha(decoration.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(decoration.pixel(186, 186)), 255);
+}
+
+// The drawing depends on the id alone: drawn again, in any order, after the
+// program's random generator has moved, it comes out the same.
+TEST(CustomResources, PicturesAreDrawnFromTheirIdAlone) {
+  const auto sameTwice = [](auto draw) {
+    const QImage first = draw();
+    platform::ui::Random::seed(98765);
+    return first == draw();
+  };
+  for (int index : {0, 11, 200, pictures::kBackgroundCount - 1})
+    EXPECT_TRUE(sameTwice([&] { return pictures::background(index); })) << index;
+  for (int index : {0, 31, pictures::kFlatTextureIndex})
+    EXPECT_TRUE(sameTwice([&] { return pictures::texture(index); })) << index;
+  for (int index = 0; index < pictures::kWindowPictureCount; ++index)
+    EXPECT_TRUE(sameTwice([&] { return pictures::windowPicture(index); })) << index;
+  EXPECT_TRUE(sameTwice([] { return pictures::rosette(372); }));
+  EXPECT_TRUE(sameTwice([] { return pictures::emblem(84); }));
+  platform::ui::Random::seed(12345);  // the seed the test main set, for the tests after this one
+}
+
 TEST(CustomResources, TheSeamCheckFindsADrawnSeam) {
   QImage picture = decodeResource(kFirstWallPaperID).image.convertToFormat(QImage::Format_RGB32);
   ASSERT_TRUE(tilesWithoutSeam(picture));
@@ -154,10 +223,51 @@ TEST(CustomResources, IconAndDocumentIdsGiveTheirFiles) {
 }
 
 TEST(CustomResources, OneIdGivesTheSameBytesEachTime) {
-  for (int id : {kFirstWallPaperID, kFirstWallPaperID + kWallPaperCount - 1}) {
+  for (int id : {kFirstWallPaperID, kFirstWallPaperID + kWallPaperCount - 1, kFirstSmallPicID + 57,
+                 kFirstSmallPicID + 58, 200, 219, 220, 221}) {
     const auto first = customResource(id);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->constData(), customResource(id)->constData()) << "made again instead of kept";
+  }
+}
+
+// True when some pixel of `image` is not wholly transparent.
+bool drawnOn(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) != 0) return true;
+  return false;
+}
+
+TEST(ProgramIcons, AddExportGroupHasBothSizes) {
+  ico::IconFile icon;
+  ASSERT_TRUE(icon.read(*iconGroup(kAddExportIconGroup)));
+  ASSERT_EQ(icon.count(), 2);
+  for (int size : {32, 16}) {
+    const QImage image = icon.image(icon.nearestTo(size));
+    EXPECT_EQ(image.size(), QSize(size, size));
+    EXPECT_TRUE(drawnOn(image)) << size;
+  }
+}
+
+TEST(ProgramIcons, IconFilesAndPngsAtEverySize) {
+  for (ProgramIcon which : {ProgramIcon::Manager, ProgramIcon::Browser, ProgramIcon::LibraryFile}) {
+    SCOPED_TRACE(static_cast<int>(which));
+    ico::IconFile icon;
+    ASSERT_TRUE(icon.read(programIconFile(which)));
+    ASSERT_EQ(icon.count(), static_cast<int>(std::size(kProgramIconSizes)));
+    for (int size : kProgramIconSizes) {
+      const QImage fromFile = icon.image(icon.nearestTo(size));
+      EXPECT_EQ(fromFile.size(), QSize(size, size));
+      EXPECT_TRUE(drawnOn(fromFile)) << size;
+      const std::optional<QByteArray> png = programIconPng(which, size);
+      ASSERT_TRUE(png) << size;
+      const Decoded d = decode(*png);
+      EXPECT_EQ(d.format, "png");
+      EXPECT_EQ(d.image.size(), QSize(size, size));
+      EXPECT_TRUE(drawnOn(d.image)) << size;
+    }
+    for (int size : {0, -16, 24, 64, 512}) EXPECT_FALSE(programIconPng(which, size)) << size;
   }
 }
 

@@ -160,9 +160,9 @@ TEST(IconResources, EveryIdServesAWholeIconFile) {
   }
   for (int id = 1001; id <= 1116; ++id)
     EXPECT_EQ(sizesOf(toolkit::resources::iconGroup(id).value()), both) << id;
-  for (int id : {101, 102})
+  for (int id : {100, 101, 102})
     EXPECT_EQ(sizesOf(toolkit::resources::iconGroup(id).value()), both) << id;
-  for (int id : {0, 100, 103, 1000, 1117}) EXPECT_FALSE(toolkit::resources::iconGroup(id)) << id;
+  for (int id : {0, 99, 103, 1000, 1117}) EXPECT_FALSE(toolkit::resources::iconGroup(id)) << id;
   for (int id : {0, 105, 138, 143, 1001}) EXPECT_FALSE(toolkit::resources::customIcon(id)) << id;
   EXPECT_EQ(toolkit::resources::customIcon(104), toolkit::resources::customIcon(104));
 }
