@@ -24,7 +24,9 @@ constexpr int kSmallDecorationPicture = 221;    // JPEG, 84 by 84
 //   decorations above;
 // - the ids of `customIcon`: its icon files;
 // - the ids of `blankDocument`: its blank Office documents.
-// Nothing for any other id; nothing is kept or made for it.
+// Nothing for any other id; nothing is kept or made for it. Pictures and
+// documents may be asked for from any thread; icon files, which may come
+// from the desktop's icon theme, from the thread of the windows only.
 std::optional<QByteArray> customResource(int id);
 
 }  // namespace toolkit::resources

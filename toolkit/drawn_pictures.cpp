@@ -94,6 +94,17 @@ std::vector<double> tabulated(int length, F f) {
   return values;
 }
 
+// sin(2π × turns) from a table, for patterns that need one for every pixel.
+double sineOfTurns(double turns) {
+  constexpr int kEntries = 4096;
+  static const std::vector<double> table =
+      tabulated(kEntries + 1, [](int i) { return std::sin(kTau * i / kEntries); });
+  const double at = fract(turns) * kEntries;
+  const int i = static_cast<int>(at);
+  return table[static_cast<size_t>(i)] +
+         (table[static_cast<size_t>(i) + 1] - table[static_cast<size_t>(i)]) * (at - i);
+}
+
 // The share of a pixel's centre within its cell, when `cells` cells span
 // `length` pixels.
 double cellShare(int pixel, int cells, int length) {
@@ -201,11 +212,11 @@ struct Palette {
 // lightness evenly over the set, so that no two grounds come close.
 Palette calmPalette(int index, Seeded& r) {
   const double hue = fract(index * 0.8191725134 + 0.13);
-  const double sat = 0.12 + 0.45 * fract(index * 0.6710436067 + 0.4);
+  const double sat = 0.18 + 0.32 * fract(index * 0.6710436067 + 0.4);
   const double light = 0.75 + 0.17 * fract(index * 0.5497004779 + 0.2);
   const double accentHue = hue + r.between(-0.09, 0.09);
   return {hsl(hue, sat, light),
-          hsl(accentHue, sat + r.between(-0.08, 0.1), light - r.between(0.06, 0.13)),
+          hsl(accentHue, sat + r.between(-0.08, 0.1), light - r.between(0.05, 0.11)),
           hsl(hue + r.between(-0.15, 0.15), sat * 0.8, light - r.between(0.14, 0.22))};
 }
 
@@ -243,16 +254,26 @@ struct Canvas {
   QImage& image;
   Seeded& random;
   const Palette& palette;
-  Wash wash;
   QSize size() const { return image.size(); }
 };
 
-// Sets each pixel to the ground-to-accent blend t(x, y), under the wash.
+// Sets each pixel to the ground-to-accent blend t(x, y).
 template <typename Share>
 void blend(Canvas& c, Share share) {
-  fillPixels(c.image, [&](int x, int y) {
-    return scaled(mix(c.palette.ground, c.palette.accent, share(x, y)), c.wash.at(x, y));
-  });
+  fillPixels(c.image,
+             [&](int x, int y) { return mix(c.palette.ground, c.palette.accent, share(x, y)); });
+}
+
+// Lays the swell of light over the finished pattern, drawn shapes included.
+void applyWash(QImage& image, const Wash& wash) {
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = line[x];
+      line[x] =
+          packed(scaled({double(qRed(p)), double(qGreen(p)), double(qBlue(p))}, wash.at(x, y)));
+    }
+  }
 }
 
 void paintWaves(Canvas& c) {
@@ -294,7 +315,7 @@ void paintGrain(Canvas& c) {
   blend(c, [&](int x, int y) {
     const double along =
         across ? static_cast<double>(y) / s.height() : static_cast<double>(x) / s.width();
-    const double t = 0.5 + 0.5 * std::sin(kTau * lines * along + sway * kTau * bend.at(x, y));
+    const double t = 0.5 + 0.5 * sineOfTurns(lines * along + sway * bend.at(x, y));
     return t * t * t;
   });
 }
@@ -371,9 +392,14 @@ void paintRings(Canvas& c) {
   const auto du = tabulated(s.width(), [&](int x) { return square(cellShare(x, nx, s.width())); });
   const auto dv =
       tabulated(s.height(), [&](int y) { return square(cellShare(y, ny, s.height())); });
-  blend(c, [&](int x, int y) {
-    return 0.5 + 0.5 * std::cos(kTau * rings * std::sqrt(du[x] + dv[y]));
+  // The shade by squared distance from the cell's middle (at most 0.5),
+  // looked up instead of a root and a cosine for every pixel.
+  constexpr int kEntries = 2048;
+  const auto shade = tabulated(kEntries + 1, [&](int i) {
+    return 0.5 + 0.35 * std::cos(kTau * rings * std::sqrt(0.5 * i / kEntries));
   });
+  blend(c,
+        [&](int x, int y) { return shade[static_cast<size_t>((du[x] + dv[y]) * 2 * kEntries)]; });
 }
 
 // Draws `draw` at `at` and at its copies a picture's width or height away,
@@ -499,8 +525,9 @@ constexpr std::array<Pattern, 10> kTexturePatterns{
 QImage painted(QSize size, Seeded& random, const Palette& palette, const Wave& swell, double wash,
                Pattern pattern) {
   QImage image(size, QImage::Format_RGB32);
-  Canvas canvas{image, random, palette, {WaveTable(swell, size), wash}};
+  Canvas canvas{image, random, palette};
   pattern(canvas);
+  applyWash(image, {WaveTable(swell, size), wash});
   return image;
 }
 
@@ -821,7 +848,7 @@ QImage background(int index) {
   static constexpr std::array<std::pair<int, int>, 4> kSwells{{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
   const auto [kx, ky] = kSwells[static_cast<size_t>(index / kCalmPatterns.size()) % kSwells.size()];
   const Wave swell{kx, ky, kTau * fract(index * 0.4142135624)};
-  return painted(size, random, palette, swell, random.between(0.08, 0.13),
+  return painted(size, random, palette, swell, random.between(0.1, 0.16),
                  kCalmPatterns[index % kCalmPatterns.size()]);
 }
 

@@ -184,7 +184,7 @@ double meanDifference(const QImage& a, const QImage& b) {
 }
 
 TEST(CustomResources, NoTwoBackgroundsAreNearCopies) {
-  // Seen from afar (8 by 8 pixels), any two differ by at least 4 levels of
+  // Seen from afar (8 by 8 pixels), any two differ by at least 4.5 levels of
   // 255 in each colour channel on average.
   QList<QImage> distant;
   for (int id = kFirstWallPaperID; id < kFirstWallPaperID + kWallPaperCount; ++id) {
@@ -194,7 +194,7 @@ TEST(CustomResources, NoTwoBackgroundsAreNearCopies) {
   }
   for (qsizetype a = 0; a < distant.size(); ++a) {
     for (qsizetype b = a + 1; b < distant.size(); ++b) {
-      EXPECT_GE(meanDifference(distant[a], distant[b]), 4.0)
+      EXPECT_GE(meanDifference(distant[a], distant[b]), 4.5)
           << kFirstWallPaperID + a << " and " << kFirstWallPaperID + b;
     }
   }
