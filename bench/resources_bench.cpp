@@ -1,5 +1,7 @@
 // Times the built-in pictures, each on its first request (drawing and
-// encoding), and checks each against its target:
+// encoding), and checks each against its target. Qt's image-format plugins
+// are loaded first and timed apart: a program pays that once, with its
+// first picture of any kind.
 //
 //   resources_bench [--sheet FILE.png]
 //
@@ -8,9 +10,11 @@
 // contact sheet of every picture and icon to FILE.png.
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
+#include <QImageWriter>
 #include <QList>
 #include <QPainter>
 #include <algorithm>
@@ -191,6 +195,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: resources_bench [--sheet FILE.png]\n");
     return 2;
   }
+
+  QElapsedTimer clock;
+  clock.start();
+  QImage one(1, 1, QImage::Format_RGB32);
+  one.fill(Qt::white);
+  QByteArray scratch;
+  QBuffer buffer(&scratch);
+  buffer.open(QIODevice::WriteOnly);
+  const bool loaded =
+      QImageWriter(&buffer, "jpeg").write(one) && QImageWriter(&buffer, "png").write(one);
+  std::printf("image plugins loaded: %.2f ms%s\n", clock.nsecsElapsed() / 1e6,
+              loaded ? "" : " (failed)");
 
   Sheet sheet;
   for (const Kind& kind : kinds()) {
