@@ -653,6 +653,7 @@ class ctreebook {
   qint32 addTreeRow(const TreeRowValues& row);
   void writeContentRow(qint32 id, const QString& gs, bool keepEmptyFormat, const QByteArray& nr,
                        qint32 n, qint32 CRC, bool zed);
+  void reportNotStored(const QString& title, const std::exception& e);
   void cancelPendingRows();
   bool prepareContent(QByteArray& b, const QString& gs, bool convertText, PreparedContent& out);
   qint32 bookAttrOf(const QString& fname) const;
@@ -718,6 +719,7 @@ class ctreebook {
   bool fileOK = false;
   bool m_open = false;
   qint32 m_btSize = 70;
+  // The highest id this store gave since the library was opened.
   qint32 lastID = 0;
   qint32 m_workerThreads = 0;  // 0: the processor's count
   std::vector<qint32> m_mediaQueue;

@@ -2,6 +2,8 @@
 // ids, the two row writers, the entry points that take a text, a file or a
 // buffer, and the import of a disk folder.
 
+#include <QFileInfo>
+#include <algorithm>
 #include <limits>
 
 #include "foundation/cls_file_path.h"
@@ -30,45 +32,36 @@ bool isShortcutFormat(const QString& gs) {
 
 }  // namespace
 
-// The highest id is read from the library at the first insert after an open
-// and counted in memory afterwards.
+// The id after the highest one in the tree table, and after every id this
+// store gave since the library was opened (a row deleted meanwhile does not
+// hand its id on within one open). Read inside the write transaction that
+// inserts the row, so no other connection (another store object or another
+// program on the same library) can take it in between.
 qint32 ctreebook::nextID() {
-  try {
-    if (lastID == 0) {
-      m_myRS.setIndex(kPrimaryKey);
-      m_myRS.moveLast();
-      if (!m_myRS.eof()) lastID = m_myRS.field(QStringLiteral("id")).toInt();
-    }
-  } catch (...) {
-    // Left at what it was: the insert that follows fails on a taken id.
-  }
-  if (lastID < std::numeric_limits<qint32>::max()) ++lastID;
+  m_myRS.setIndex(kPrimaryKey);
+  m_myRS.moveLast();
+  const qint32 highest =
+      std::max(lastID, m_myRS.eof() ? 0 : m_myRS.field(QStringLiteral("id")).toInt());
+  if (highest == std::numeric_limits<qint32>::max())
+    throw platform::Error(QStringLiteral("No record id is left in the library."));
+  lastID = highest + 1;
   return lastID;
 }
 
-// Another store object on the same library (a paste or a merge) may have
-// written rows above the id this one counted to; on a taken id the highest id
-// is read again and the row tried once more under the next free one.
 qint32 ctreebook::addTreeRow(const TreeRowValues& row) {
-  for (int attempt = 0;; ++attempt) {
-    const qint32 id = nextID();
-    try {
-      m_myRS.addNew();
-      m_myRS.setField(QStringLiteral("id"), id);
-      m_myRS.setField(QStringLiteral("bt"), row.bt.left(m_btSize));
-      m_myRS.setField(QStringLiteral("attr"), row.attr);
-      if (row.dt.isValid()) m_myRS.setField(QStringLiteral("dt"), row.dt);
-      m_myRS.setField(QStringLiteral("path"), row.isClass);
-      m_myRS.setField(QStringLiteral("pid"), row.pid);
-      m_myRS.setField(QStringLiteral("size"), row.size);
-      m_myRS.update();
-      return id;
-    } catch (const platform::Error& e) {
-      cancelPendingRows();
-      if (e.kind() != platform::ErrorKind::Duplicate || attempt > 0) throw;
-      lastID = 0;
-    }
-  }
+  store::Transaction transaction(m_myDB);
+  const qint32 id = nextID();
+  m_myRS.addNew();
+  m_myRS.setField(QStringLiteral("id"), id);
+  m_myRS.setField(QStringLiteral("bt"), row.bt.left(m_btSize));
+  m_myRS.setField(QStringLiteral("attr"), row.attr);
+  if (row.dt.isValid()) m_myRS.setField(QStringLiteral("dt"), row.dt);
+  m_myRS.setField(QStringLiteral("path"), row.isClass);
+  m_myRS.setField(QStringLiteral("pid"), row.pid);
+  m_myRS.setField(QStringLiteral("size"), row.size);
+  m_myRS.update();
+  transaction.commit();
+  return id;
 }
 
 // Edits the content row of `id`, or adds one with that id. An empty `gs`
@@ -89,6 +82,13 @@ void ctreebook::writeContentRow(qint32 id, const QString& gs, bool keepEmptyForm
   m_nrRS.update();
 }
 
+// A row that could not be added is reported with the reason; the caller
+// answers 0, which is never taken for a parent.
+void ctreebook::reportNotStored(const QString& title, const std::exception& e) {
+  raiseShowMsg(
+      platform::formatFailure(QStringLiteral("<") + title + QStringLiteral("> was not stored"), e));
+}
+
 void ctreebook::cancelPendingRows() {
   for (platform::dao::Recordset* rs : {&m_myRS, &m_nrRS}) {
     try {
@@ -107,8 +107,9 @@ qint32 ctreebook::insertRec(qint32 pid, const QString& bt, const QString& gs, co
     writeContentRow(id, gs, false, nr, n, CRC, zed);
     transaction.commit();
     return id;
-  } catch (...) {
+  } catch (const std::exception& e) {
     cancelPendingRows();
+    reportNotStored(bt, e);
     return 0;
   }
 }
@@ -321,11 +322,17 @@ qint32 ctreebook::insertPathBT(const QString& bt, qint32 pid, qint32 attr) {
   try {
     if (!m_open) return 0;
     const QString title = bt.left(m_btSize);
+    // Looked for and made in one write transaction: two programs importing
+    // the same folder at once share one class.
+    store::Transaction transaction(m_myDB);
     const qint32 found = findPidPath(pid, title);
     if (found != 0) return found;
-    return addTreeRow({pid, title, attr == 0 ? kClassAttr : attr, true, 0, QDateTime()});
-  } catch (...) {
+    const qint32 id = addTreeRow({pid, title, attr == 0 ? kClassAttr : attr, true, 0, QDateTime()});
+    transaction.commit();
+    return id;
+  } catch (const std::exception& e) {
     cancelPendingRows();
+    reportNotStored(bt, e);
     return 0;
   }
 }
@@ -336,9 +343,9 @@ qint32 ctreebook::insertNRBT(const QString& bt, qint32 pid, const QString& gs, q
   try {
     if (!m_open) return 0;
     const QString title = bt.left(m_btSize);
+    store::Transaction transaction(m_myDB);
     const qint32 found = findPidBT(pid, title, formatField(gs));
     if (found != 0) return found;
-    store::Transaction transaction(m_myDB);
     const qint32 id = addTreeRow({pid, title, attr == 0 ? kBookAttr : attr, false, 0, QDateTime()});
     m_nrRS.addNew();
     m_nrRS.setField(QStringLiteral("id"), id);
@@ -346,8 +353,9 @@ qint32 ctreebook::insertNRBT(const QString& bt, qint32 pid, const QString& gs, q
     m_nrRS.update();
     transaction.commit();
     return id;
-  } catch (...) {
+  } catch (const std::exception& e) {
     cancelPendingRows();
+    reportNotStored(bt, e);
     return 0;
   }
 }
@@ -376,5 +384,9 @@ qint32 ctreebook::insertOrUpdateDirs(const QString& path, const QString& gs, qin
 
 qint32 ctreebook::insertOrUpdateDirs(QString& path, const QString& gs, qint32 pid, bool aslink) {
   if (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+  if (!QFileInfo(path).isDir()) {
+    raiseShowMsg(QStringLiteral("The folder <") + path + QStringLiteral("> does not exist."));
+    return 0;
+  }
   return importFolderTree(path, gs, pid, aslink);
 }

@@ -5,6 +5,7 @@
 #include "store/beep.h"
 #include "store/ctreebook.h"
 #include "store/open_libraries.h"
+#include "store/store_transaction.h"
 
 using platform::dao::Database;
 using platform::dao::Recordset;
@@ -113,7 +114,12 @@ void ctreebook::openTreeTable() {
   m_btSize = titleWidth(m_myDB, m_myTabName);
 }
 
+// Looked at and written in one write transaction: another program opening
+// the new library at the same moment finds the row instead of adding a
+// second one.
 void ctreebook::addRootRowWhenEmpty() {
+  if (m_myRS.recordCount() > 0) return;
+  store::Transaction transaction(m_myDB);
   if (m_myRS.recordCount() > 0) return;
   m_myRS.addNew();
   m_myRS.setField(QStringLiteral("id"), 1);
@@ -121,12 +127,14 @@ void ctreebook::addRootRowWhenEmpty() {
   m_myRS.setField(QStringLiteral("path"), true);
   m_myRS.setField(QStringLiteral("pid"), 0);
   m_myRS.update();
-  lastID = 1;
+  transaction.commit();
 }
 
 void ctreebook::openNrTable() {
   m_nrRS = openIndexed(m_myDB, m_myNRTabName, kPrimaryKey);
-  firstNRBookmark = m_nrRS.recordCount() > 0 ? m_nrRS.bookmark() : platform::dao::Bookmark();
+  // The row count may already include a row that another program added
+  // after the recordset was placed on its (then missing) first row.
+  firstNRBookmark = m_nrRS.eof() ? platform::dao::Bookmark() : m_nrRS.bookmark();
 }
 
 // The note, bookmark and file tables are made when missing. A table that
@@ -155,7 +163,10 @@ void ctreebook::openFurtherTables() {
     const auto& [name, index] = indexes[i];
     t.ok = false;
     t.rs = Recordset();
-    if (!tableExists(m_myDB, name) && !(this->*t.create)(m_myDB, name)) continue;
+    // Another program opening the library may make the table first.
+    if (!tableExists(m_myDB, name) && !(this->*t.create)(m_myDB, name) &&
+        !tableExists(m_myDB, name))
+      continue;
     t.rs = openIndexed(m_myDB, name, index);
     t.ok = true;
   }
