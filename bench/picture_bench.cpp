@@ -6,21 +6,23 @@
 // step added over what the process held before it.
 // Usage: picture_bench [runs]   (default 5)
 #include <QBuffer>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "foundation/mod_public.h"
 #include "toolkit/mod_gdiplus.h"
 #include "toolkit/mod_gdiplus_resize.h"
 
 namespace {
+
+using benchsupport::median;
+using benchsupport::medianMs;
+using benchsupport::peakAddedMb;
 
 constexpr int kPhotoWidth = 7744;
 constexpr int kPhotoHeight = 5164;
@@ -45,44 +47,6 @@ QByteArray encoded(const QImage& image, const char* format) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, format, 90);
   return bytes;
-}
-
-// Reads a field of /proc/self/status in kB.
-qint64 statusKb(const char* field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith(field))
-      return line.mid(qstrlen(field)).trimmed().split(' ').at(0).toLongLong();
-  }
-  return -1;
-}
-
-// The peak resident memory that `step` adds, in MB: the high-water mark is
-// reset first (Linux clear_refs 5).
-double peakAddedMb(const std::function<void()>& step) {
-  QFile clear(QStringLiteral("/proc/self/clear_refs"));
-  if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-  clear.close();
-  const qint64 before = statusKb("VmRSS:");
-  step();
-  return (statusKb("VmHWM:") - before) / 1024.0;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-double medianMs(int runs, const std::function<void()>& step) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    times.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  return median(times);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+class QPainter;
+
 #include "foundation/mod_public.h"
 #include "platform/ui/colorref.h"
 
@@ -140,5 +142,24 @@ void drawImageInBox(const QImage& image, QImage& canvas, std::int32_t boxWidth,
 void drawImageInBox(const toolkit::picture::Loaded& picture, QImage& canvas, std::int32_t boxWidth,
                     std::int32_t boxHeight, bool keepAspect);
 void setDrawnRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+
+// ---- Decorative frames around a drawn picture ----
+
+// A rounded frame inset by penWidth / 3 (rounded half to even), outlined in
+// a random greenish colour with a random greenish highlight, not filled. 1,
+// or 0 after an error (a side outside 16 bits, an alpha outside 0 to 255, a
+// painter that is not active).
+std::int32_t drawRandomRoundFrame(QPainter* hDC, const PixelRect& rect, std::int32_t radius,
+                                  std::int32_t penWidth, std::int32_t alpha);
+// The rectangle outlined with a pen of penWidth pixels made of the texture
+// `pictureID` (a random one below 1500); the pen is centred on the edges. 1,
+// or 0 for a painter that is not active; a texture that cannot be had draws
+// nothing.
+std::int32_t drawTextureFrame(QPainter* hDC, const PixelRect& rect, std::int32_t penWidth,
+                              std::int32_t pictureID);
+// At even chances a round frame of alpha 110 to 255 or a texture frame whose
+// pen is 3 pixels wider; the result of the frame drawn.
+std::int32_t drawRandomBorder(QPainter* hDC, const PixelRect& rect, std::int32_t radius,
+                              std::int32_t width, std::int32_t pictureID);
 
 }  // namespace modGDIPlusResize

@@ -1,0 +1,183 @@
+#include "toolkit/mod_public_wallpaper.h"
+
+#include <QAbstractScrollArea>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "foundation/cls_file_path.h"
+#include "foundation/mod_public_random.h"
+#include "foundation/mod_ui_log.h"
+#include "platform/error.h"
+#include "toolkit/custom_resources.h"
+#include "toolkit/mod_gdiplus.h"
+#include "toolkit/mod_gdiplus_resize.h"
+#include "toolkit/picture_box.h"
+#include "toolkit/window_picture.h"
+
+namespace ModPublic {
+namespace {
+
+constexpr std::int32_t kFirstPictureID = 200;
+constexpr std::int32_t kFirstTextureID = 1500;
+constexpr platform::ui::ColorRef kBlack = 0;
+
+// Runs `body`; an error is logged as "label: description" and gives false.
+template <typename Body>
+bool logged(const char* label, Body body) {
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    ModUI::writeLog(platform::formatFailure(QString::fromLatin1(label), e));
+    return false;
+  }
+}
+
+// Runs `body`; an error gives false.
+template <typename Body>
+bool quiet(Body body) {
+  try {
+    return body();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::int32_t wallPaperID(std::int32_t id) {
+  return id >= kFirstPictureID ? id : rndWallPaperID();
+}
+
+// Puts a background picture into the box beneath the text control.
+bool showBehindText(QWidget& textControl, toolkit::PictureBox& pictureBox,
+                    std::int32_t widthReduction, const std::function<QImage(int, int)>& make) {
+  setWinTransparent(textControl, true);
+  const std::int32_t width = pictureBox.width() - widthReduction;
+  const std::int32_t height = pictureBox.height();
+  pictureBox.Cls();
+  pictureBox.setPicture(QImage());
+  pictureBox.setPicture(make(width, height));
+  return true;
+}
+
+// The picture a window or control is given, set as its own picture when it
+// is a picture box.
+void setPictureOf(QWidget& widget, const QImage& picture) {
+  if (auto* box = dynamic_cast<platform::ui::PictureTarget*>(&widget)) {
+    box->setPicture(picture);
+  } else {
+    toolkit::setWindowPicture(widget, picture);
+  }
+}
+
+// A window's inner size, which stands in for a size of 0.
+QSize innerSize(const QWidget& window) {
+  return window.contentsRect().size();
+}
+
+// A built-in picture made into a width x height picture on black.
+using MakePicture = QImage (*)(const QByteArray& bytes, std::int32_t width, std::int32_t height);
+
+QImage stretched(const QByteArray& bytes, std::int32_t width, std::int32_t height) {
+  return modGDIPlusResize::picDataToPicture(bytes, width, height, kBlack, false);
+}
+
+QImage background(const QByteArray& bytes, std::int32_t width, std::int32_t height) {
+  return modGDIPlusResize::picDataToBackPicture(bytes, width, height, false, kBlack);
+}
+
+// Picture `id` made for width x height (`whole` standing in for a size of 0)
+// as the widget's picture; logged under `label`.
+bool placeBuiltIn(const char* label, QWidget& widget, std::int32_t id, std::int32_t width,
+                  std::int32_t height, QSize whole, MakePicture make) {
+  return logged(label, [&] {
+    const QByteArray bytes = wallPaperBytes(id);
+    if (bytes.size() < 2) return false;
+    setPictureOf(widget, make(bytes, width == 0 ? whole.width() : width,
+                              height == 0 ? whole.height() : height));
+    return true;
+  });
+}
+
+}  // namespace
+
+QByteArray wallPaperBytes(std::int32_t id) {
+  std::optional<QByteArray> bytes = toolkit::resources::customResource(id);
+  if (!bytes) {
+    throw platform::Error(QStringLiteral("Resource with identifier '%1' not found").arg(id), 326,
+                          platform::ErrorKind::NotFound);
+  }
+  return *std::move(bytes);
+}
+
+void setWinTransparent(QWidget& window, bool flag) {
+  auto* area = qobject_cast<QAbstractScrollArea*>(&window);
+  QWidget& surface = area ? *area->viewport() : window;
+  surface.setAutoFillBackground(!flag);
+  surface.update();
+}
+
+bool setBackPicture(QWidget& textControl, toolkit::PictureBox& pictureBox, const QString& fileName,
+                    std::int32_t widthReduction, platform::ui::ColorRef backColor) {
+  return logged("setBackPicture", [&] {
+    const QString file = fileName.isEmpty() ? textWinBackPicFile : fileName;
+    if (!clsFilePath().fileExist(file)) return false;
+    return showBehindText(textControl, pictureBox, widthReduction, [&](int width, int height) {
+      return modGDIPlusResize::picFileToBackPicture(file, width, height, textWinBackPicStretch,
+                                                    backColor);
+    });
+  });
+}
+
+bool setBackPictureData(QWidget& textControl, toolkit::PictureBox& pictureBox,
+                        const QByteArray& bytes, std::int32_t widthReduction,
+                        platform::ui::ColorRef backColor) {
+  return logged("setBackPictureData", [&] {
+    return showBehindText(textControl, pictureBox, widthReduction, [&](int width, int height) {
+      return modGDIPlusResize::picDataToBackPicture(bytes, width, height, textWinBackPicStretch,
+                                                    backColor);
+    });
+  });
+}
+
+bool setRTWallPaper(QWidget& textControl, toolkit::PictureBox& pictureBox, std::int32_t id) {
+  return logged("setRTWallPaper", [&] {
+    const QByteArray bytes = wallPaperBytes(wallPaperID(id));
+    if (bytes.size() < 2) return false;
+    textControl.hide();
+    const bool shown = setBackPictureData(textControl, pictureBox, bytes, 0, kBlack);
+    textControl.show();
+    return shown;
+  });
+}
+
+bool setFormWallPaper(QWidget& window, std::int32_t id) {
+  return quiet([&] { return setFormPictureBackPic(window, wallPaperID(id), 0, 0); });
+}
+
+bool setControlWallPaper(QWidget& control, std::int32_t id, std::int32_t width,
+                         std::int32_t height) {
+  return quiet([&] { return setCntrolBackPic(control, wallPaperID(id), width, height); });
+}
+
+bool setFormBackPic(QWidget& window, std::int32_t id, std::int32_t width, std::int32_t height) {
+  return placeBuiltIn("setFormBackPic", window, id, width, height, innerSize(window), stretched);
+}
+
+bool setFormPictureBackPic(QWidget& window, std::int32_t id, std::int32_t width,
+                           std::int32_t height) {
+  return placeBuiltIn("setFormPictureBackPic", window, id, width, height, innerSize(window),
+                      background);
+}
+
+bool setCntrolBackPic(QWidget& control, std::int32_t id, std::int32_t width, std::int32_t height) {
+  return placeBuiltIn("setCntrolBackPic", control, id, width, height, control.size(), background);
+}
+
+QImage loadSmallPic(std::int32_t id) {
+  const std::int32_t picID = id >= kFirstTextureID ? id : rndSmallPicID();
+  const std::optional<QByteArray> bytes = toolkit::resources::customResource(picID);
+  if (!bytes || bytes->size() < 2) return QImage();
+  return modGDIPlus::dataToImage(*bytes);
+}
+
+}  // namespace ModPublic

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+
+#include "platform/ui/colorref.h"
+
+class QWidget;
+
+namespace toolkit {
+class PictureBox;
+}
+
+// Built-in pictures as the backgrounds of windows, controls and the text
+// view. Ids of 200 or more name a picture; a smaller id asks for a random
+// background (301 to 642), or in loadSmallPic below 1,500 for a random
+// texture (1501 to 1559). Sizes are pixels. Every procedure traps its own
+// failures; those that say so log them as "name: description".
+namespace ModPublic {
+
+// The text window's picture source (a picture file, a library file, a folder,
+// "rand" or "any") and whether that picture is fitted rather than stretched.
+// Both start empty and off.
+inline QString textWinBackPicFile;
+inline bool textWinBackPicStretch = false;
+
+// Makes the text control transparent (flag on), so that what lies beneath it
+// shows through its text, or opaque again.
+void setWinTransparent(QWidget& window, bool flag);
+
+// A background picture behind a text control: the picture box beneath it,
+// (box width - widthReduction) x box height, gets the picture of the file
+// (textWinBackPicFile when the name is empty) or of the bytes as a background
+// on `backColor`, and the text control turns transparent. False when the file
+// does not exist; logged and false on an error.
+bool setBackPicture(QWidget& textControl, toolkit::PictureBox& pictureBox, const QString& fileName,
+                    std::int32_t widthReduction, platform::ui::ColorRef backColor);
+bool setBackPictureData(QWidget& textControl, toolkit::PictureBox& pictureBox,
+                        const QByteArray& bytes, std::int32_t widthReduction,
+                        platform::ui::ColorRef backColor);
+// The same with a built-in picture, on black; the text control is hidden
+// meanwhile and always shown again. Logged and false for an id without a
+// picture.
+bool setRTWallPaper(QWidget& textControl, toolkit::PictureBox& pictureBox, std::int32_t id);
+
+// A built-in picture as the window's background over its inner area; errors
+// are logged by setFormPictureBackPic.
+bool setFormWallPaper(QWidget& window, std::int32_t id);
+// A built-in picture as the control's background (setCntrolBackPic).
+bool setControlWallPaper(QWidget& control, std::int32_t id, std::int32_t width,
+                         std::int32_t height);
+
+// Picture `id` as the window's picture: stretched over width x height
+// (setFormBackPic) or as a background, tiled when small (setFormPictureBackPic).
+// A size of 0 is the window's inner size. Logged and false on an error, the
+// window's picture kept.
+bool setFormBackPic(QWidget& window, std::int32_t id, std::int32_t width, std::int32_t height);
+bool setFormPictureBackPic(QWidget& window, std::int32_t id, std::int32_t width,
+                           std::int32_t height);
+// The same as a control's background picture; a size of 0 is the control's
+// outer size.
+bool setCntrolBackPic(QWidget& control, std::int32_t id, std::int32_t width, std::int32_t height);
+
+// A texture; a null image when there is none.
+QImage loadSmallPic(std::int32_t id);
+
+// The bytes of a built-in picture; throws platform::Error when the id has
+// none.
+QByteArray wallPaperBytes(std::int32_t id);
+
+}  // namespace ModPublic
