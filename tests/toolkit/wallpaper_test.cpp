@@ -108,11 +108,11 @@ TEST_F(WallpaperTest, SizesOfZeroAreTheInnerOrOuterSizeAndGivenSizesAreKept) {
   QWidget window;
   window.resize(140, 100);
   window.setContentsMargins(5, 5, 5, 5);
-  ASSERT_TRUE(ModPublic::setFormBackPic(window, 642, 0, 0)) << logged().constData();
+  ASSERT_TRUE(ModPublic::setFormBackPic(window, 200, 0, 0)) << logged().constData();
   std::int32_t width = 130;
   std::int32_t height = 90;
   EXPECT_EQ(toolkit::windowPicture(window),
-            modGDIPlusResize::picDataToPicture(*toolkit::resources::customResource(642), width,
+            modGDIPlusResize::picDataToPicture(*toolkit::resources::customResource(200), width,
                                                height, 0, false));
   ASSERT_TRUE(ModPublic::setCntrolBackPic(window, 301, 0, 0));
   EXPECT_EQ(toolkit::windowPicture(window), backgroundOf(301, 140, 100));
@@ -142,15 +142,15 @@ TEST_F(WallpaperTest, APictureIsDrawnAtTheTopLeftOverTheBackColourNeitherScaledN
   EXPECT_TRUE(drawnArea(shown).isEmpty());
 }
 
-TEST_F(WallpaperTest, RTWallPaperShowsTheTextAgainAndTakesTheIDGivenOrARandomOne) {
+TEST_F(WallpaperTest, RTWallPaperShowsTheTextAgainAndTakesPicture200OrARandomOne) {
   QTextEdit text;
   toolkit::PictureBox box;
   box.resize(160, 120);
   text.show();
-  ASSERT_TRUE(ModPublic::setRTWallPaper(text, box, 642));
+  ASSERT_TRUE(ModPublic::setRTWallPaper(text, box, 200));
   EXPECT_TRUE(text.isVisible());
   EXPECT_FALSE(text.viewport()->autoFillBackground());
-  EXPECT_EQ(box.picture(), backgroundOf(642, 160, 120));
+  EXPECT_EQ(box.picture(), backgroundOf(200, 160, 120));
 
   const std::int32_t id = nextRandomID(5, ModPublic::rndWallPaperID);
   ASSERT_TRUE(ModPublic::setRTWallPaper(text, box, 150));
