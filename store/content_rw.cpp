@@ -20,11 +20,22 @@ enum TextKind { kNoText = 0, kUtf16 = 1, kUtf8 = 2, kAnyText = 3 };
 
 }  // namespace
 
+// The plain bytes of the current content row, checked against the stored
+// checksum: flipped bytes or a changed crypt mode are reported instead of
+// coming back silently wrong. A row stored without a checksum (0) is taken
+// as it decodes.
 bool ctreebook::readCurrentContent(QByteArray& b, qint32& size) {
   QByteArray stored = m_nrRS.field(QStringLiteral("nr")).toByteArray();
   size = m_nrRS.field(QStringLiteral("size")).toInt();
   const bool zed = m_nrRS.field(QStringLiteral("zed")).toBool();
-  if (!decodeData(stored, size, zed, -1)) return false;
+  const qint32 crc = m_nrRS.field(QStringLiteral("crc")).toInt();
+  const bool decoded = decodeData(stored, size, zed, -1);
+  if (crc != 0 && (!decoded || Modcrc32::getCRC32(stored) != crc)) {
+    raiseShowMsg(BTByID(m_nrRS.field(QStringLiteral("id")).toInt()) +
+                 QStringLiteral(" is damaged (checksum mismatch)."));
+    return false;
+  }
+  if (!decoded) return false;
   b = stored;
   return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/dao/database.h"
 #include "store/ctreebook.h"
 #include "tests/store/library_fixture.h"
+#include "tests/support/crafted_sql.h"
 
 namespace {
 
@@ -296,6 +297,63 @@ TEST_F(FindChildren, ExistenceTests) {
   EXPECT_TRUE(book.NRexist(QString::number(txt)));
   EXPECT_FALSE(book.NRexist(QString::number(cls)));
   EXPECT_FALSE(book.NRexist("x"));
+}
+
+}  // namespace
+
+namespace {
+
+// Damage made to a closed library by hand: the stored checksum tells it
+// when the book is read. A book stored without a checksum reads as it
+// decodes.
+TEST_F(ContentReadWrite, DamagedBookIsReportedWhenRead) {
+  struct Damage {
+    const char* what;
+    const char* sql;
+    bool detected;
+  };
+  const Damage damages[] = {
+      {"bytes changed", "UPDATE nr SET nr = randomblob(length(nr)) WHERE id = 2;", true},
+      {"crypt mode changed",
+       "UPDATE vorn_dao_properties SET value = 1 WHERE tbl = 'nr' AND name = 'VORNEncodeType';",
+       true},
+      {"no checksum stored", "UPDATE nr SET crc = 0, nr = randomblob(length(nr)) WHERE id = 2;",
+       false},
+  };
+  const QByteArray text = "A short book stored as it is, without compression.";
+  book.closeDB();
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    const QString damaged = path(QString("damaged%1.ebl").arg(&d - damages));
+    {
+      ctreebook maker;
+      ASSERT_TRUE(maker.createBookMDB(damaged));
+      ASSERT_TRUE(maker.openDB(damaged));
+      ASSERT_EQ(maker.insertBinData(1, "Story", text, text.size(), "bin"), 2);
+      maker.closeDB();
+    }
+    ASSERT_EQ(testsupport::craftSql(damaged, d.sql), "");
+    ctreebook reader;
+    std::vector<QString> messages;
+    reader.showMsg.subscribe([&](qint32, const QString& m, bool&) { messages.push_back(m); });
+    ASSERT_TRUE(reader.openDB(damaged));
+    QByteArray b;
+    QString gs;
+    bool readed = false;
+    QDateTime dt;
+    qint32 pid = 0;
+    qint32 crc = 0;
+    if (d.detected) {
+      EXPECT_EQ(reader.getNR(2, b), 0);
+      EXPECT_EQ(reader.getNRfull(2, b, gs, readed, dt, pid, crc), -1);
+      EXPECT_EQ(messages, std::vector<QString>(2, "Story is damaged (checksum mismatch)."));
+    } else {
+      EXPECT_EQ(reader.getNR(2, b), text.size());
+      EXPECT_EQ(b.size(), text.size());
+      EXPECT_TRUE(messages.empty());
+    }
+    reader.closeDB();
+  }
 }
 
 }  // namespace

@@ -182,7 +182,8 @@ TEST_F(MediaTest, DamagedStoredHeadIsNeverWrittenBack) {
     messages.clear();
     EXPECT_EQ(book.restoreAMedia(id), "");
     EXPECT_EQ(readFile(file), protectedBytes);
-    EXPECT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "a is damaged (checksum mismatch).");
   }
 }
 
