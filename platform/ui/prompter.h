@@ -80,6 +80,13 @@ class Prompter {
     if (!font) return std::nullopt;
     return FontChoice{*font, initial.color};
   }
+
+  // The password entry window titled `title`: the text typed, trimmed of
+  // spaces; "" on Cancel. Silent by default: cancelled.
+  virtual QString enterPassword(const QString& title) {
+    (void)title;
+    return {};
+  }
 };
 
 // The prompter in use. Until one is installed, questions are answered by a

@@ -77,6 +77,7 @@ TEST(Prompter, SilentPrompterAnswersTheDefaultButton) {
   EXPECT_EQ(prompter().msgBox(QStringLiteral("q"), vbYesNo + vbDefaultButton2), vbNo);
   EXPECT_EQ(prompter().msgBox(QStringLiteral("q"), vbOKOnly), vbOK);
   EXPECT_EQ(prompter().openFile(QStringLiteral("t"), QString()), QString());
+  EXPECT_EQ(prompter().enterPassword(QStringLiteral("t")), QString());
 }
 
 TEST(Prompter, ConvertsVbFiltersToQtForm) {

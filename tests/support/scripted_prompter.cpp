@@ -83,4 +83,8 @@ std::optional<QFont> ScriptedPrompter::chooseFont(const QFont&) {
   return std::nullopt;
 }
 
+QString ScriptedPrompter::enterPassword(const QString& title) {
+  return takeText(title);
+}
+
 }  // namespace testsupport

@@ -15,7 +15,7 @@ namespace testsupport {
 // A Prompter that answers from a script, in order, and fails the test on a
 // question it was not given an answer for or an answer of the wrong kind.
 // Installs itself while it lives and records every prompt it was shown.
-class ScriptedPrompter final : public platform::ui::Prompter {
+class ScriptedPrompter : public platform::ui::Prompter {
  public:
   struct Cancel {};
   using Answer = std::variant<int, QString, QStringList, QColor, QFont, Cancel>;
@@ -40,6 +40,9 @@ class ScriptedPrompter final : public platform::ui::Prompter {
   QString chooseFolder(const QString& title, const QString& initialPath) override;
   std::optional<QColor> chooseColor(const QColor& initial) override;
   std::optional<QFont> chooseFont(const QFont& initial) override;
+  // Answers with the scripted text as the window's answer (already trimmed),
+  // "" for Cancel; records the title.
+  QString enterPassword(const QString& title) override;
 
  private:
   std::optional<Answer> take(const QString& prompt);
