@@ -1,10 +1,14 @@
-# vorn_module(<name> [DEPS <targets>...])
-# Makes the library target of one source folder from every .cpp below it.
+# vorn_module(<name> [EXCLUDE <subfolders>...] [DEPS <targets>...])
+# Makes the library target of one source folder from every .cpp below it,
+# except those below the EXCLUDE subfolders (targets of their own).
 # A folder without sources gets no target yet.
 function(vorn_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()

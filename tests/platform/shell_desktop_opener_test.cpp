@@ -2,24 +2,15 @@
 
 #include <QDir>
 
+#include "tests/support/recording_opener.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform::shell {
 namespace {
 
-class RecordingOpener : public DesktopOpener {
- public:
-  bool openUrl(const QUrl& url) override {
-    opened << url;
-    return answer;
-  }
-  QList<QUrl> opened;
-  bool answer = true;
-};
-
 class DesktopOpenerTest : public testsupport::TempDirTest {
  protected:
-  RecordingOpener recorder;
+  testsupport::RecordingOpener recorder;
   ScopedDesktopOpener scoped{recorder};
 };
 

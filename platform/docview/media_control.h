@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/docview/document_control.h"
+#include "platform/event.h"
+
+class QAudioOutput;
+class QMediaPlayer;
+class QVideoWidget;
+
+namespace platform::docview {
+
+// The audio and video player, for both media kinds: the Windows Media kind
+// loads and starts a file with setUrl, the RealPlayer kind sets it with
+// setSource and starts it with doPlay.
+class MediaControl : public DocumentControl {
+ public:
+  // `kind` is ControlKind::MediaPlayer or ControlKind::RealPlayer.
+  explicit MediaControl(ControlKind kind, QWidget* parent = nullptr);
+  ~MediaControl() override;
+
+  // Loads the file at `path` and starts playing it; an empty path closes.
+  void setUrl(const QString& path);
+  // Stops playing and clears the loaded file.
+  void close();
+  // Stops playing; the file stays loaded.
+  void stop();
+
+  // Loads the file at `path` without starting it; an empty path closes.
+  void setSource(const QString& path);
+  void doPlay();
+  void doStop() { stop(); }
+
+  // The path of the file loaded ("" when none).
+  QString source() const;
+  // Raised once per file, when its media has been loaded.
+  platform::Event<> loaded;
+  // Raised once per file that can not be played, with a description naming
+  // the file.
+  platform::Event<const QString&> failed;
+
+  QMediaPlayer* player() const { return m_player; }
+  QVideoWidget* videoWidget() const { return m_video; }
+
+ private:
+  void load(const QString& path, bool start);
+  void onStatus();
+  void onError();
+
+  QMediaPlayer* m_player;
+  QAudioOutput* m_audio;
+  QVideoWidget* m_video;
+  // Whether the events of the file loaded were raised.
+  bool m_loadedRaised = false;
+  bool m_failedRaised = false;
+};
+
+}  // namespace platform::docview

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace docviewtest {
+
+// Writes a PDF of `pages` pages, each with its number as text and a picture,
+// to `path`.
+void writePdf(const QString& path, int pages);
+
+// The description of the platform::Error `action` throws; "" when it
+// throws none.
+QString failureOf(const std::function<void()>& action);
+
+// Lets window messages run until `done` answers true or `ms` pass; true when
+// `done` answered true.
+bool pumpUntil(const std::function<bool()>& done, int ms = 10000);
+
+// How many of this process's open files are `path`.
+int openHandlesTo(const QString& path);
+
+}  // namespace docviewtest

@@ -1,0 +1,139 @@
+#include "platform/docview/web_control.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QTextDocument>
+
+#include "platform/error.h"
+#include "platform/shell/desktop_opener.h"
+#include "platform/text/encoding.h"
+#include "tests/docview/docview_fixture.h"
+#include "tests/support/recording_opener.h"
+#include "tests/support/temp_dir.h"
+
+namespace platform::docview {
+namespace {
+
+const QString kScriptPage = QStringLiteral(VORN_FIXTURES_DIR "text/page_with_script.html");
+
+class WebControlTest : public testsupport::TempDirTest {
+ protected:
+  QString text() const { return web.browser()->toPlainText(); }
+  QString failureOf(const QString& target) {
+    return docviewtest::failureOf([&] { web.navigate(target); });
+  }
+
+  testsupport::RecordingOpener desktop;
+  platform::shell::ScopedDesktopOpener scoped{desktop};
+  WebControl web;
+};
+
+TEST_F(WebControlTest, APageWithScriptsShowsItsTextAndRunsNoScript) {
+  web.navigate(kScriptPage);
+  EXPECT_TRUE(text().contains(QStringLiteral("标题 Heading")));
+  EXPECT_TRUE(text().contains(QStringLiteral("First paragraph with bold text.")));
+  EXPECT_TRUE(text().contains(QStringLiteral("Second paragraph.")));
+  EXPECT_FALSE(text().contains(QStringLiteral("SCRIPT"))) << text().toStdString();
+  EXPECT_FALSE(text().contains(QStringLiteral("document."))) << text().toStdString();
+  // The remote picture is left unfetched: no address beyond local files is served.
+  const QUrl remote(QStringLiteral("http://example.invalid/remote.png"));
+  EXPECT_FALSE(web.browser()->loadResource(QTextDocument::ImageResource, remote).isValid());
+  EXPECT_FALSE(web.browser()->document()->resource(QTextDocument::ImageResource, remote).isValid());
+  EXPECT_TRUE(desktop.opened.isEmpty());
+  EXPECT_EQ(web.currentPage(), QUrl::fromLocalFile(kScriptPage));
+}
+
+TEST_F(WebControlTest, PagesAreReadInTheirDeclaredOrMarkedEncoding) {
+  const QString chinese = QStringLiteral("中文页面：书库𠀀");
+  const auto page = [&](const char* head) {
+    return "<html><head>" + QByteArray(head) + "</head><body><p>";
+  };
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"gb2312.htm",
+       page("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">") +
+           platform::text::encodeGb18030(chinese) + "</p></body></html>"},
+      {"gbk.htm", page("<META CHARSET='GBK'>") + platform::text::encodeGb18030(chinese) + "</p>"},
+      {"plain.htm", page("") + platform::text::encodeGb18030(chinese) + "</p>"},
+      {"utf8.htm", page("<meta charset=\"utf-8\">") + chinese.toUtf8() + "</p>"},
+      {"bom.htm", "\xEF\xBB\xBF" + page("<meta charset=\"gb2312\">") + chinese.toUtf8() + "</p>"},
+      {"utf16.htm", "\xFF\xFE" + platform::text::encodeUtf16Le(QString::fromLatin1(page("")) +
+                                                               chinese + QStringLiteral("</p>"))},
+  };
+  for (const auto& c : cases) {
+    web.navigate(writeFile(QString::fromLatin1(c.name), c.bytes));
+    EXPECT_EQ(text().trimmed(), chinese) << c.name;
+  }
+}
+
+TEST_F(WebControlTest, PicturesBesideThePageShowAndLocalLinksOpenInside) {
+  QImage picture(4, 3, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  writeFile(QStringLiteral("pages/next.html"), "<p>Next page</p><a name=\"end\">End</a>");
+  ASSERT_TRUE(picture.save(path(QStringLiteral("pages/pic.png"))));
+  const QString first = writeFile(QStringLiteral("pages/first.html"),
+                                  "<img src=\"pic.png\"><a href=\"next.html#end\">next</a>");
+  web.navigate(first);
+  const QVariant image = web.browser()->document()->resource(QTextDocument::ImageResource,
+                                                             QUrl(QStringLiteral("pic.png")));
+  EXPECT_EQ(image.value<QPixmap>().size(), QSize(4, 3));
+
+  emit web.browser()->anchorClicked(QUrl(QStringLiteral("next.html#end")));
+  EXPECT_TRUE(text().contains(QStringLiteral("Next page")));
+  EXPECT_EQ(web.currentPage(), QUrl::fromLocalFile(path(QStringLiteral("pages/next.html"))));
+  EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+TEST_F(WebControlTest, WebAndMailAddressesGoToTheDesktopAndOtherSchemesAreRefused) {
+  web.navigate(kScriptPage);
+  web.navigate(QStringLiteral("http://example.org/a?b=1"));
+  web.navigate(QStringLiteral("mailto:someone@example.org"));
+  EXPECT_EQ(desktop.opened, (QList<QUrl>{QUrl(QStringLiteral("http://example.org/a?b=1")),
+                                         QUrl(QStringLiteral("mailto:someone@example.org"))}));
+  // The page shown stays.
+  EXPECT_TRUE(text().contains(QStringLiteral("Second paragraph.")));
+
+  for (const char* target : {"javascript:alert(1)", "ftp://example.org/x", "data:text/html,x"}) {
+    EXPECT_EQ(failureOf(QString::fromLatin1(target)),
+              QStringLiteral("The address %1 can not be opened: only local pages and http, https "
+                             "and mailto addresses are.")
+                  .arg(QString::fromLatin1(target)));
+  }
+  desktop.answer = false;
+  EXPECT_EQ(failureOf(QStringLiteral("https://example.org/")),
+            QStringLiteral("The address https://example.org/ could not be opened."));
+  EXPECT_EQ(desktop.opened.size(), 3);
+}
+
+TEST_F(WebControlTest, ClickedLinksFollowTheSameRulesAndReportFailures) {
+  const QString page = writeFile(QStringLiteral("links.html"), "<a href=\"x\">x</a>");
+  web.navigate(page);
+  QStringList failures;
+  web.linkFailed.subscribe([&](const QString& description) { failures << description; });
+  emit web.browser()->anchorClicked(QUrl(QStringLiteral("https://example.org/page")));
+  emit web.browser()->anchorClicked(QUrl(QStringLiteral("javascript:alert(1)")));
+  emit web.browser()->anchorClicked(QUrl(QStringLiteral("gone.html")));
+  EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/page"))});
+  ASSERT_EQ(failures.size(), 2);
+  EXPECT_TRUE(failures[0].startsWith(QStringLiteral("The address javascript:alert(1) can not")));
+  EXPECT_TRUE(failures[1].startsWith(QStringLiteral("The web page gone.html can not be read (")))
+      << failures[1].toStdString();
+}
+
+TEST_F(WebControlTest, AboutBlankClearsAndAMissingPageLeavesNothingShown) {
+  web.navigate(kScriptPage);
+  web.navigate(QStringLiteral("about:blank"));
+  EXPECT_TRUE(text().isEmpty());
+  EXPECT_TRUE(web.currentPage().isEmpty());
+  web.navigate(kScriptPage);
+  EXPECT_TRUE(failureOf(path(QStringLiteral("none.html")))
+                  .startsWith(QStringLiteral("The web page none.html can not be read (")));
+  EXPECT_TRUE(text().isEmpty());
+  EXPECT_EQ(failureOf(dir()), QStringLiteral("The web page %1 can not be read (it is a folder).")
+                                  .arg(QFileInfo(dir().chopped(1)).fileName()));
+}
+
+}  // namespace
+}  // namespace platform::docview
