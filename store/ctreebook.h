@@ -522,10 +522,17 @@ class ctreebook {
   bool liesUnderLockedClass(platform::dao::Recordset& walk);
 
   // Export (export_disk.cpp)
-  qint32 exportClass(qint32 pid, const QString& path, QSet<qint32>& visited);
+  // The export of a class tree on worker threads (bulk_work.cpp): rows are
+  // read here, decoded and written as files on the workers.
+  qint32 exportTree(qint32 top, const QString& path);
+  static QString exportFileName(const QString& folder, const QString& title, const QString& gs);
   bool exportBookFile(const QString& fname, const QString& gs, const QByteArray& content);
+  static bool exportBookFile(const clsFilePath& fp, const QString& fname, const QString& gs,
+                             const QByteArray& content);
   bool mediaBookBytes(qint32 id, QByteArray& whole);
   bool exportBufferedBook(qint32 id, const QString& folder, const QString& title, bool media);
+  bool exportMediaBook(qint32 id, const QString& fname, const QString& gs, const QString& title);
+  void reportExportFailure(const QString& title);
   // BTByID and bookISAMedia of one book from a single seek; false when
   // there is no such row.
   bool titleAndMediaByid(qint32 id, QString& title, bool& media);

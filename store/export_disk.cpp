@@ -3,9 +3,12 @@
 // component, and every path is checked to lie inside the folder it was made
 // for, whatever the titles hold.
 
+#include <deque>
+
 #include "foundation/cls_file_path.h"
 #include "foundation/safe_file_names.h"
 #include "platform/error.h"
+#include "platform/ordered_work.h"
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
 
@@ -33,49 +36,236 @@ QString ctreebook::getBTByID(qint32 id) {
 qint32 ctreebook::saveToFileLX(qint32 pid, QString& path) {
   if (path.isEmpty()) return 0;
   dropClosingSlash(path);
-  QSet<qint32> visited;
-  return exportClass(pid, path, visited);
+  return exportTree(pid, path);
 }
 
-qint32 ctreebook::exportClass(qint32 pid, const QString& path, QSet<qint32>& visited) {
-  qint32 result = 0;
-  try {
-    if (!folderReady(*m_filePath, path) || visited.contains(pid)) return 0;
-    visited.insert(pid);
-    if (isLocked(pid)) {
-      reportLockedLeftOut(booksBelow(pid));
-      return 0;
-    }
-    IdArray books;
-    const qint32 n = getNRSubID(pid, books, QString());
-    const QString classFolder = path + u'/' + foundation::safeNameComponent(getBTByID(pid));
-    if (!m_filePath->pathExist(classFolder)) m_filePath->createPath(classFolder);
-    if (!foundation::pathLiesInside(path, classFolder))
-      throw platform::Error(classFolder + QStringLiteral(" lies outside ") + path);
-    for (qint32 i = 1; i <= n; ++i) {
-      QString title;
-      bool media = false;
-      titleAndMediaByid(books[i], title, media);
-      if (!getRecByID2(books[i])) {
-        raiseShowMsg(QStringLiteral("export <") + title + QStringLiteral("> failure. "));
-        continue;
-      }
-      raiseShowMsg(QStringLiteral("Exporting <") + title + QStringLiteral(">"));
-      exportBufferedBook(books[i], classFolder, title, media);
-    }
-    result = n;
-    IdArray classes;
-    const qint32 dn = getLXSubID(pid, classes);
-    for (qint32 i = 1; i <= dn; ++i) result += exportClass(classes[i], classFolder, visited);
-    raiseShowMsg(QStringLiteral("export finished."));
-    return result;
-  } catch (const platform::Error& e) {
-    raiseShowMsg(QStringLiteral("export error: ") + e.description());
-    return result;
-  } catch (const std::exception& e) {
-    raiseShowMsg(QStringLiteral("export error: ") + QString::fromLocal8Bit(e.what()));
-    return result;
+namespace {
+
+// What a worker did with one book: written, or not, or found damaged; or
+// only decoded, when its file is written here (`lateContent`).
+enum class Written { Yes, No, Damaged, Late };
+
+struct ExportDone {
+  Written written = Written::Damaged;
+  QByteArray lateContent;
+};
+
+// One thing the export does, in the order of the recursive walk it replaces:
+// a message, the report of a locked class, or a book (read from its row
+// when it is handed to a worker, so rows are read only a little ahead).
+struct ExportStep {
+  enum class Kind { Message, LockedLeftOut, Book, Media, Outside, Unread, Job };
+  Kind kind = Kind::Message;
+  QString text;  // the message, or the book's title
+  qint32 id = 0;
+  qint32 books = 0;  // of a locked class
+  QString folder;    // of a book
+  QString fname;
+  QString gs;
+
+  static ExportStep message(const QString& text) {
+    ExportStep step;
+    step.text = text;
+    return step;
   }
+  static ExportStep book(qint32 id, const QString& folder) {
+    ExportStep step;
+    step.kind = Kind::Book;
+    step.id = id;
+    step.folder = folder;
+    return step;
+  }
+  static ExportStep lockedLeftOut(qint32 books) {
+    ExportStep step;
+    step.kind = Kind::LockedLeftOut;
+    step.books = books;
+    return step;
+  }
+};
+
+}  // namespace
+
+// The class `top` and everything under it written below `path` as folders
+// and files; the answer counts the books listed, as each level of the
+// recursive walk did. This thread walks the tree and reads the rows; workers
+// decode each book and write its file; the messages are raised here in the
+// walk's order.
+qint32 ctreebook::exportTree(qint32 top, const QString& path) {
+  using Kind = ExportStep::Kind;
+  struct Frame {
+    QString folder;
+    IdArray classes;
+    qint32 classCount = 0;
+    qint32 next = 1;
+    qint32 result = 0;
+  };
+  std::deque<ExportStep> walked;  // walked, not yet handed over
+  std::vector<Frame> frames;
+  QSet<qint32> visited;
+  qint32 total = 0;
+
+  // One class: its folder, its books and its sub-classes, or the reason it
+  // is left out. False when nothing below it is exported.
+  const auto enterClass = [&](qint32 pid, const QString& parent) {
+    try {
+      if (!folderReady(*m_filePath, parent) || visited.contains(pid)) return false;
+      visited.insert(pid);
+      if (isLocked(pid)) {
+        walked.push_back(ExportStep::lockedLeftOut(booksBelow(pid)));
+        return false;
+      }
+      IdArray books;
+      const qint32 n = getNRSubID(pid, books, QString());
+      Frame frame;
+      frame.folder = parent + u'/' + foundation::safeNameComponent(getBTByID(pid));
+      if (!m_filePath->pathExist(frame.folder)) m_filePath->createPath(frame.folder);
+      if (!foundation::pathLiesInside(parent, frame.folder))
+        throw platform::Error(frame.folder + QStringLiteral(" lies outside ") + parent);
+      frame.classCount = getLXSubID(pid, frame.classes);
+      for (qint32 i = 1; i <= n; ++i) {
+        walked.push_back(ExportStep::book(books[i], frame.folder));
+      }
+      frame.result = n;
+      frames.push_back(std::move(frame));
+      return true;
+    } catch (const platform::Error& e) {
+      walked.push_back(ExportStep::message(QStringLiteral("export error: ") + e.description()));
+    } catch (const std::exception& e) {
+      walked.push_back(
+          ExportStep::message(QStringLiteral("export error: ") + QString::fromLocal8Bit(e.what())));
+    }
+    return false;
+  };
+  // The next step of the walk; false at its end.
+  bool started = false;
+  const auto walk = [&](ExportStep& step) {
+    for (;;) {
+      if (!walked.empty()) {
+        step = std::move(walked.front());
+        walked.pop_front();
+        return true;
+      }
+      if (!started) {
+        started = true;
+        enterClass(top, path);
+      } else if (frames.empty()) {
+        return false;
+      } else if (Frame& f = frames.back(); f.next <= f.classCount) {
+        const qint32 sub = f.classes[f.next++];
+        const QString folder = f.folder;
+        enterClass(sub, folder);
+      } else {
+        const qint32 result = f.result;
+        frames.pop_back();
+        (frames.empty() ? total : frames.back().result) += result;
+        walked.push_back(ExportStep::message(QStringLiteral("export finished.")));
+      }
+    }
+  };
+  // A book's row is read now; what can be done without the library goes to
+  // a worker.
+  // Files of the same name are written in the walk's order, the later over the
+  // earlier: a name met before is written here at its turn, never by a worker
+  // that might overtake the first.
+  QSet<QString> names;
+  platform::OrderedWork<ExportDone> work(bulkWorkLimits());
+  const auto handOver = [&](ExportStep& step) {
+    if (step.kind != Kind::Book) return;
+    bool media = false;
+    titleAndMediaByid(step.id, step.text, media);
+    if (!getRecByID2(step.id)) {
+      step.kind = Kind::Unread;
+      return;
+    }
+    step.fname = exportFileName(step.folder, step.text, currGS);
+    step.gs = currGS.trimmed().toLower();
+    if (!foundation::pathLiesInside(step.folder, step.fname)) {
+      step.kind = Kind::Outside;
+      return;
+    }
+    if (media) {
+      step.kind = Kind::Media;
+      names.insert(step.fname);
+      return;
+    }
+    step.kind = Kind::Job;
+    const bool late = names.contains(step.fname);
+    names.insert(step.fname);
+    work.submit(
+        [fname = step.fname, gs = step.gs, stored = currNR, size = currNRSize, zed = currZed,
+         mode = resolveMode(currEncodeType), late] {
+          ExportDone done;
+          QByteArray content = stored;
+          if (!uncodeContent(content, size, zed, mode) || content.size() != size) return done;
+          if (late) {
+            done.written = Written::Late;
+            done.lateContent = std::move(content);
+            return done;
+          }
+          const clsFilePath fp;
+          done.written = exportBookFile(fp, fname, gs, content) ? Written::Yes : Written::No;
+          return done;
+        },
+        currNR.size());
+  };
+
+  std::deque<ExportStep> steps;  // handed over, not yet reported
+  for (;;) {
+    ExportStep step;
+    while (work.hasRoom() && walk(step)) {
+      handOver(step);
+      steps.push_back(std::move(step));
+    }
+    if (steps.empty()) break;
+    step = std::move(steps.front());
+    steps.pop_front();
+    try {
+      switch (step.kind) {
+        case Kind::Message:
+          raiseShowMsg(step.text);
+          break;
+        case Kind::LockedLeftOut:
+          reportLockedLeftOut(step.books);
+          break;
+        case Kind::Unread:
+          reportExportFailure(step.text);
+          break;
+        case Kind::Book:
+        case Kind::Outside:
+          raiseShowMsg(QStringLiteral("Exporting <") + step.text + QStringLiteral(">"));
+          break;
+        case Kind::Media:
+          raiseShowMsg(QStringLiteral("Exporting <") + step.text + QStringLiteral(">"));
+          exportMediaBook(step.id, step.fname, step.gs, step.text);
+          break;
+        case Kind::Job: {
+          ExportDone done;
+          try {
+            done = work.take();
+          } catch (const std::exception&) {
+            // A book that cannot be decoded for want of memory is reported as
+            // a damaged one.
+          }
+          raiseShowMsg(QStringLiteral("Exporting <") + step.text + QStringLiteral(">"));
+          if (done.written == Written::Damaged) reportExportFailure(step.text);
+          if (done.written == Written::Late) exportBookFile(step.fname, step.gs, done.lateContent);
+          break;
+        }
+      }
+    } catch (const platform::Error& e) {
+      raiseShowMsg(QStringLiteral("export error: ") + e.description());
+    } catch (const std::exception& e) {
+      raiseShowMsg(QStringLiteral("export error: ") + QString::fromLocal8Bit(e.what()));
+    }
+  }
+  return total;
+}
+
+// A book's file name in `folder`: its title and its format as the extension.
+// A book without a format gets a name without an extension, not one that
+// ends in a dot.
+QString ctreebook::exportFileName(const QString& folder, const QString& title, const QString& gs) {
+  return folder + u'/' + foundation::safeNameComponent(gs.isEmpty() ? title : title + u'.' + gs);
 }
 
 // Writes the content row in the buffer (book `id`) as a file in `folder`.
@@ -83,31 +273,44 @@ qint32 ctreebook::exportClass(qint32 pid, const QString& path, QSet<qint32>& vis
 // written.
 bool ctreebook::exportBufferedBook(qint32 id, const QString& folder, const QString& title,
                                    bool media) {
-  const QString fname = folder + u'/' + foundation::safeNameComponent(title + u'.' + currGS);
+  const QString fname = exportFileName(folder, title, currGS);
   if (!foundation::pathLiesInside(folder, fname)) return false;
-  QByteArray content;
-  if (media) {
-    if (!mediaBookBytes(id, content)) {
-      raiseShowMsg(QStringLiteral("export <") + title + QStringLiteral("> failure. "));
-      return false;
-    }
-  } else {
-    content = currNR;
-    if (!decodeData(content, currNRSize, currZed, currEncodeType) || content.size() != currNRSize) {
-      raiseShowMsg(QStringLiteral("export <") + title + QStringLiteral("> failure. "));
-      return false;
-    }
+  const QString gs = currGS.trimmed().toLower();
+  if (media) return exportMediaBook(id, fname, gs, title);
+  QByteArray content = currNR;
+  if (!decodeData(content, currNRSize, currZed, currEncodeType) || content.size() != currNRSize) {
+    reportExportFailure(title);
+    return false;
   }
-  return exportBookFile(fname, currGS.trimmed().toLower(), content);
+  return exportBookFile(fname, gs, content);
+}
+
+bool ctreebook::exportMediaBook(qint32 id, const QString& fname, const QString& gs,
+                                const QString& title) {
+  QByteArray content;
+  if (!mediaBookBytes(id, content)) {
+    reportExportFailure(title);
+    return false;
+  }
+  return exportBookFile(fname, gs, content);
+}
+
+void ctreebook::reportExportFailure(const QString& title) {
+  raiseShowMsg(QStringLiteral("export <") + title + QStringLiteral("> failure. "));
+}
+
+bool ctreebook::exportBookFile(const QString& fname, const QString& gs, const QByteArray& content) {
+  return exportBookFile(*m_filePath, fname, gs, content);
 }
 
 // Link books become shortcut files; others are written only when they hold
 // bytes (an empty book writes no file).
-bool ctreebook::exportBookFile(const QString& fname, const QString& gs, const QByteArray& content) {
-  if (!gs.isEmpty() && m_filePath->isLinked(gs))
-    return m_filePath->createPathLink(fname, gs, platform::text::decodeAnsi(content));
+bool ctreebook::exportBookFile(const clsFilePath& fp, const QString& fname, const QString& gs,
+                               const QByteArray& content) {
+  if (!gs.isEmpty() && fp.isLinked(gs))
+    return fp.createPathLink(fname, gs, platform::text::decodeAnsi(content));
   if (content.isEmpty()) return false;
-  return m_filePath->saveBinFile(fname, content) == 1;
+  return fp.saveBinFile(fname, content) == 1;
 }
 
 // The whole disk file of media book `id` as it really is: the stored head put

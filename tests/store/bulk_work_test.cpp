@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <map>
 #include <vector>
 
 #include "foundation/mod_ini.h"
 #include "platform/dao/database.h"
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
+#include "tests/store/copy_fixture.h"
 #include "tests/store/library_fixture.h"
 
 namespace {
@@ -193,6 +196,95 @@ TEST_F(BulkWork, LoadFromFileLXStoresTheFilesInNameOrder) {
     book.getNR(ids[i], content);
     EXPECT_EQ(content, QByteArray(500, char('a' + i - 1)));
   }
+}
+
+// Every file under `root` with its bytes, by relative path.
+std::map<QString, QByteArray> filesUnder(const QString& root) {
+  std::map<QString, QByteArray> files;
+  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    files[QDir(root).relativeFilePath(file)] = f.readAll();
+  }
+  return files;
+}
+
+class BulkExport : public storetest::CopyTest {};
+
+// The workers change nothing a caller can see of an export: the answer, the
+// messages in their order, and every file with its bytes, including a
+// damaged book that is reported, books of one name (the later is kept) and a
+// book without a format (a name without an extension).
+TEST_F(BulkExport, ExportIsTheSameWithAnyNumberOfThreads) {
+  ASSERT_TRUE(book.setEncodeType(4));
+  const qint32 top = book.insertPathBT("顶层", 1);
+  for (int c = 0; c < 4; ++c) {
+    const qint32 cls = book.insertPathBT(QString("类%1").arg(c), c == 3 ? top + 1 : top);
+    for (int i = 0; i < 15; ++i)
+      textBook(cls, QString("书%1").arg(i), storetest::sampleText(c * 100 + i, 200 + i * 500));
+  }
+  const qint32 last = book.insertPathBT("同名", top);
+  textBook(last, "same", "first");
+  textBook(last, "same", "second");
+  textBook(last, "same", "third");
+  const qint32 bare = textBook(last, "copyright", "plain terms");
+  book.myDB().execute("UPDATE nr SET gs = '' WHERE id = ?", {bare});
+  const qint32 damaged = textBook(last, "damaged", storetest::sampleText(7));
+  book.myDB().execute("UPDATE nr SET nr = zeroblob(40) WHERE id = ?", {damaged});
+
+  std::map<QString, QByteArray> alone;
+  QStringList aloneMessages;
+  for (const qint32 threads : {1, 2, 8}) {
+    SCOPED_TRACE(threads);
+    book.setWorkerThreads(threads);
+    messages.clear();
+    QString target = path(QString("out%1").arg(threads));
+    EXPECT_EQ(book.saveToFileLX(top, target), 4 * 15 + 5);
+    const auto files = filesUnder(target);
+    if (threads == 1) {
+      alone = files;
+      aloneMessages = messages;
+      EXPECT_EQ(files.size(), 4u * 15 + 2);
+      EXPECT_EQ(files.at("顶层/同名/same.txt"), "third");
+      EXPECT_EQ(files.at("顶层/同名/copyright"), "plain terms");
+      EXPECT_EQ(files.count("顶层/同名/damaged.txt"), 0u);
+      EXPECT_TRUE(messages.contains("export <damaged> failure. "));
+      EXPECT_EQ(messages.count("export finished."), 6);
+      continue;
+    }
+    EXPECT_TRUE(files == alone);
+    EXPECT_EQ(messages, aloneMessages);
+  }
+}
+
+// Only a missing format drops the dot: titles and folders that end in dots
+// for other reasons keep them.
+TEST_F(BulkExport, ABookWithoutAFormatIsWrittenWithoutATrailingDot) {
+  const qint32 cls = book.insertPathBT("docs.", 1);
+  const struct {
+    const char* title;
+    const char* gs;
+    const char* file;
+  } cases[] = {
+      {"copyright", "", "docs./copyright"},
+      {"notes.", "", "docs./notes."},
+      {"notes.", "txt", "docs./notes..txt"},
+      {"README", "md", "docs./README.md"},
+  };
+  for (const auto& c : cases) {
+    const qint32 id = textBook(cls, c.title, c.title);
+    book.myDB().execute("UPDATE nr SET gs = ? WHERE id = ?", {QString(c.gs), id});
+  }
+  QString target = path("out");
+  EXPECT_EQ(book.saveToFileLX(cls, target), 4);
+  for (const auto& c : cases) EXPECT_EQ(readFile(target + "/" + c.file), c.title) << c.file;
+
+  QString single = path("single");
+  ASSERT_TRUE(QDir().mkpath(single));
+  EXPECT_TRUE(book.saveToFile(book.findNrBT(cls, "copyright", ""), single));
+  EXPECT_TRUE(QFileInfo(single + "/copyright").isFile());
 }
 
 }  // namespace

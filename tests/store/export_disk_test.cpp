@@ -90,7 +90,7 @@ TEST_F(ExportDisk, HostileTitlesStayInsideTheChosenFolder) {
           "../..",
           "a_.._../ctl___..._..",
       },
-      {"ok", "..", "", "ok/..."},
+      {"ok", "..", "", "ok/__"},  // no format: no extension, so ".." itself is made safe
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
