@@ -59,29 +59,60 @@ Loaded loadedImage(const QImage& image) {
   return Loaded{image, image.size()};
 }
 
-// A background picture: tiled when smaller than the box both ways, else
-// fitted into the box on a canvas one pixel larger. A picture that could not
-// be decoded leaves that canvas empty.
-QImage backPicture(const Loaded& picture, std::int32_t width, std::int32_t height, bool keepAspect,
-                   ColorRef backColor) {
+// Where drawImageInBox puts a picture of its own size `own` in the box, and
+// the part of it that it draws, in pixels of the picture's own size.
+std::pair<QRect, QRectF> placeInBox(QSize own, std::int32_t boxWidth, std::int32_t boxHeight,
+                                    bool keepAspect) {
+  if (!keepAspect) {
+    return {QRect(kInset, kInset, boxWidth - 2 * kInset, boxHeight - 2 * kInset),
+            QRectF(QPointF(), own)};
+  }
+  const QSize draw = toolkit::picture::fittedSize(own, boxWidth, boxHeight);
+  const int x = rnd((double(boxWidth) - draw.width()) / 2);
+  const int y = rnd((double(boxHeight) - draw.height()) / 2);
+  return {QRect(QPoint(x, y), draw), fittedSource(own)};
+}
+
+BackLayout backLayout(const Loaded& picture, std::int32_t width, std::int32_t height,
+                      bool keepAspect, ColorRef backColor) {
+  BackLayout layout;
+  layout.fill = canvasFill(backColor);
   const int w = picture.size.width();
   const int h = picture.size.height();
   if (picture.isNull() || h >= height || w >= width) {
-    QImage canvas = createCanvas(width + 1, height + 1, backColor);
-    drawImageInBox(picture, canvas, width, height, keepAspect);
-    return canvas;
+    layout.canvas = QSize(width + 1, height + 1);
+    if (picture.isNull()) return layout;
+    layout.image = picture.image;
+    const auto [place, source] = placeInBox(picture.size, width, height, keepAspect);
+    layout.place = place;
+    layout.source = picture.toImage(source);
+    return layout;
   }
   const qint64 columns = rnd(double(width) / w + 0.9);
   const qint64 rows = rnd(double(height) / h + 0.9);
-  if (columns * w + 1 > INT32_MAX || rows * h + 1 > INT32_MAX) return QImage();
-  QImage canvas =
-      createCanvas(std::int32_t(columns * w + 1), std::int32_t(rows * h + 1), backColor);
-  if (canvas.isNull()) return canvas;
+  if (columns * w + 1 > INT32_MAX || rows * h + 1 > INT32_MAX) return layout;
+  layout.canvas = QSize(std::int32_t(columns * w + 1), std::int32_t(rows * h + 1));
+  layout.image = picture.image;
   // Tiles go from (0, 0) along each row while they start inside the box,
-  // rows likewise; one pattern fill lays them all, however small the tile.
-  const int drawnColumns = (width + w - 1) / w;
-  const int drawnRows = (height + h - 1) / h;
-  QPainter(&canvas).fillRect(QRect(0, 0, drawnColumns * w, drawnRows * h), QBrush(picture.image));
+  // rows likewise.
+  layout.tiled = QRect(0, 0, (width + w - 1) / w * w, (height + h - 1) / h * h);
+  return layout;
+}
+
+// The background picture of a layout: tiled when the picture is smaller
+// than the box both ways, else fitted into the box on a canvas one pixel
+// larger. A picture that could not be decoded leaves that canvas empty.
+QImage backPicture(const BackLayout& layout) {
+  QImage canvas = toolkit::picture::newImage(layout.canvas.width(), layout.canvas.height(),
+                                             QImage::Format_RGB32);
+  if (canvas.isNull()) return canvas;
+  QPainter painter(&canvas);
+  paintBackLayout(painter, layout, QPoint(0, 0), canvas.rect());
+  if (layout.tiled.isEmpty() && !layout.image.isNull()) {
+    const QRect& place = layout.place;
+    setDrawnRect(place.left(), place.top(), place.left() + place.width(),
+                 place.top() + place.height());
+  }
   return canvas;
 }
 
@@ -169,10 +200,7 @@ QImage picHandleToPicture(const QImage& handle, int type, std::int32_t width, st
 
 QImage picDataToBackPicture(const QByteArray& bytes, std::int32_t width, std::int32_t height,
                             bool keepAspect, ColorRef backColor) {
-  if (width < 1 || height < 1) return QImage();
-  const Loaded picture =
-      toolkit::picture::loadBytes(bytes, backDrawSize(width, height, keepAspect));
-  return backPicture(picture, width, height, keepAspect, backColor);
+  return backPicture(backPictureLayout(bytes, width, height, keepAspect, backColor));
 }
 
 QImage picFileToBackPicture(const QString& fileName, std::int32_t width, std::int32_t height,
@@ -181,7 +209,32 @@ QImage picFileToBackPicture(const QString& fileName, std::int32_t width, std::in
   const Loaded picture =
       toolkit::picture::loadFile(fileName, backDrawSize(width, height, keepAspect));
   if (picture.isNull()) return QImage();
-  return backPicture(picture, width, height, keepAspect, backColor);
+  return backPicture(backLayout(picture, width, height, keepAspect, backColor));
+}
+
+BackLayout backPictureLayout(const QByteArray& bytes, std::int32_t width, std::int32_t height,
+                             bool keepAspect, ColorRef backColor) {
+  if (width < 1 || height < 1) return BackLayout();
+  const Loaded picture =
+      toolkit::picture::loadBytes(bytes, backDrawSize(width, height, keepAspect));
+  return backLayout(picture, width, height, keepAspect, backColor);
+}
+
+void paintBackLayout(QPainter& painter, const BackLayout& layout, QPoint origin,
+                     const QRect& visible) {
+  const QRect canvas = QRect(QPoint(0, 0), layout.canvas) & visible;
+  if (canvas.isEmpty()) return;
+  painter.save();
+  painter.setClipRect(canvas.translated(origin), Qt::IntersectClip);
+  painter.setBrushOrigin(origin);
+  painter.fillRect(canvas.translated(origin), layout.fill);
+  if (!layout.tiled.isEmpty()) {
+    painter.fillRect((layout.tiled & canvas).translated(origin), QBrush(layout.image));
+  } else if (!layout.image.isNull()) {
+    toolkit::picture::drawScaled(painter, layout.place.translated(origin), layout.image,
+                                 layout.source);
+  }
+  painter.restore();
 }
 
 QImage scaleImageToPicture(const QImage& image, std::int32_t& width, std::int32_t& height,
@@ -301,13 +354,16 @@ QImage createCanvas(std::int32_t width, std::int32_t height, ColorRef backColor)
   if (canvasBackPicID == -1) return createPlainCanvas(width, height, backColor);
   QImage canvas = toolkit::picture::newImage(width, height, QImage::Format_RGB32);
   if (canvas.isNull()) return canvas;
-  const QBrush pattern = Moddrawback::createPicBrush(canvasBackPicID);
-  if (pattern.style() == Qt::NoBrush) {
-    canvas.fill(fillColor(backColor));
-  } else {
-    QPainter(&canvas).fillRect(canvas.rect(), pattern);
-  }
+  QPainter(&canvas).fillRect(canvas.rect(), canvasFill(backColor));
   return canvas;
+}
+
+QBrush canvasFill(ColorRef backColor) {
+  if (canvasBackPicID != -1) {
+    QBrush pattern = Moddrawback::createPicBrush(canvasBackPicID);
+    if (pattern.style() != Qt::NoBrush) return pattern;
+  }
+  return QBrush(fillColor(backColor));
 }
 
 QImage createPlainCanvas(std::int32_t width, std::int32_t height, ColorRef backColor) {

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <QBrush>
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 
-class QPainter;
-
 #include "foundation/mod_public.h"
 #include "platform/ui/colorref.h"
+
+class QPainter;
 
 namespace platform::ui {
 class PictureTarget;
@@ -86,6 +89,27 @@ QImage picDataToBackPicture(const QByteArray& bytes, std::int32_t width, std::in
 QImage picFileToBackPicture(const QString& fileName, std::int32_t width, std::int32_t height,
                             bool keepAspect, platform::ui::ColorRef backColor);
 
+// A background as picDataToBackPicture lays it over a width x height area,
+// kept in its parts, so that a control as high as all its items can paint
+// only what is in view: the canvas (fill) and over it the tile repeated over
+// `tiled` from the area's origin, or the picture's `source` part drawn into
+// `place`. A picture that could not be decoded leaves `image` null; an area
+// too large for any canvas leaves `canvas` empty.
+struct BackLayout {
+  QSize canvas;
+  QBrush fill;
+  QImage image;
+  QRect tiled;
+  QRectF source;
+  QRect place;
+};
+BackLayout backPictureLayout(const QByteArray& bytes, std::int32_t width, std::int32_t height,
+                             bool keepAspect, platform::ui::ColorRef backColor);
+// Paints the part `visible` (in the area's pixels) of the background with the
+// area's top left at `origin` of the painter.
+void paintBackLayout(QPainter& painter, const BackLayout& layout, QPoint origin,
+                     const QRect& visible);
+
 // `image` scaled to `width` (byWidth; the height worked out and written back)
 // or to `height` (the width written back), less its outer 2 pixels, on a
 // canvas of `backColor`. drawnRect is not touched.
@@ -127,6 +151,8 @@ QImage joinImagesDown(const QList<QImage>& images, int count, std::int32_t width
 // A width x height canvas filled with backColor, or with the pattern of
 // canvasBackPicID when that is not -1; null when it cannot be had.
 QImage createCanvas(std::int32_t width, std::int32_t height, platform::ui::ColorRef backColor);
+// What createCanvas fills a canvas with.
+QBrush canvasFill(platform::ui::ColorRef backColor);
 // The same, always filled with the colour.
 QImage createPlainCanvas(std::int32_t width, std::int32_t height, platform::ui::ColorRef backColor);
 // Replaces the image of `hDC` with a new canvas as createCanvas makes it;

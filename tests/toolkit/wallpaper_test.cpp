@@ -51,12 +51,13 @@ class WallpaperTest : public testsupport::TempDirTest {
   void TearDown() override {
     ModUI::closeLog();
     ModPublic::textWinBackPicFile.clear();
-    ModPublic::canvasBackPicID = 0;
+    ModPublic::canvasBackPicID = m_canvasBackPicID;
   }
   QByteArray logged() const { return readFile(m_log); }
 
  private:
   QString m_log;
+  std::int32_t m_canvasBackPicID = ModPublic::canvasBackPicID;
 };
 
 TEST_F(WallpaperTest, FormWallPaperTakesARandomBackgroundBelow200AndKeepsItsPictureOnAMissingID) {
