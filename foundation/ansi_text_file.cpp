@@ -1,15 +1,19 @@
 #include "foundation/ansi_text_file.h"
 
+#include <cstdio>
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include "platform/text/encoding.h"
 
 namespace foundation::detail {
 
-std::optional<QByteArray> readWholeFile(const QString& fname) {
+std::optional<QByteArray> readWholeFile(const QString& fname, qint64 limit) {
   QFile file(fname);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (!file.open(QIODevice::ReadOnly) || file.size() > limit) return std::nullopt;
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
   return bytes;
@@ -23,27 +27,46 @@ namespace {
 // that replacing needs, which is what exporting thousands of files costs.
 // Whether it was written; nothing, with nothing created, when the name is
 // taken.
-std::optional<bool> writeNewFile(const QString& fname, const QByteArray& bytes) {
+std::optional<bool> writeNewFile(const QString& fname,
+                                 const std::function<bool(QIODevice&)>& write) {
   QFile file(fname);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return std::nullopt;
-  const bool written = file.write(bytes) == bytes.size() && file.flush();
+  const bool written = write(file) && file.flush();
   file.close();
   if (written && file.error() == QFileDevice::NoError) return true;
   file.remove();
   return false;
 }
 
+// QSaveFile writes to the target of a link; a save must replace the link
+// itself, so the new file is made beside the link and renamed over it.
+bool replaceLink(const QString& fname, const std::function<bool(QIODevice&)>& write) {
+  QTemporaryFile file(QFileInfo(fname).absolutePath() + QStringLiteral("/.vorn-save-XXXXXX"));
+  if (!file.open() || !write(file) || !file.flush()) return false;
+  file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                  QFile::encodeName(fname).constData()) != 0)
+    return false;
+  file.setAutoRemove(false);
+  return true;
+}
+
 }  // namespace
 
-bool writeFileAtomically(const QString& fname, const QByteArray& bytes) {
-  if (const std::optional<bool> written = writeNewFile(fname, bytes)) return *written;
+bool writeFileInPieces(const QString& fname, const std::function<bool(QIODevice&)>& write) {
+  if (const std::optional<bool> written = writeNewFile(fname, write)) return *written;
+  if (QFileInfo(fname).isSymLink()) return replaceLink(fname, write);
   QSaveFile file(fname);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
+  if (!write(file)) {
     file.cancelWriting();
     return false;
   }
   return file.commit();
+}
+
+bool writeFileAtomically(const QString& fname, const QByteArray& bytes) {
+  return writeFileInPieces(fname, [&](QIODevice& out) { return out.write(bytes) == bytes.size(); });
 }
 
 QStringList ansiLines(const QByteArray& bytes) {

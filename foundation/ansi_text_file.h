@@ -3,19 +3,29 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <limits>
 #include <optional>
+
+class QIODevice;
 
 // File access shared by the file-path object's reading, writing and text
 // members.
 namespace foundation::detail {
 
-// The whole file, or nothing when it is missing or cannot be read.
-std::optional<QByteArray> readWholeFile(const QString& fname);
+// The whole file, or nothing when it is missing, cannot be read or is longer
+// than `limit` bytes (checked before anything is read).
+std::optional<QByteArray> readWholeFile(const QString& fname,
+                                        qint64 limit = std::numeric_limits<qsizetype>::max());
 
-// Writes `bytes` as the file. An existing file is replaced through a
-// temporary file in the same folder and a rename, so a failure at any point
-// leaves the old file untouched; a new file is written in place and removed
-// again when writing fails.
+// Writes the file `fname` with what `write` puts into the device it is
+// handed; false from `write` abandons the file. An existing file is replaced
+// through a temporary file in the same folder and a rename, so a failure at
+// any point leaves the old file untouched; a symbolic link at `fname` is
+// replaced itself, never written through. A new file is written in place and
+// removed again when writing fails.
+bool writeFileInPieces(const QString& fname, const std::function<bool(QIODevice&)>& write);
+// writeFileInPieces with `bytes` as the whole content.
 bool writeFileAtomically(const QString& fname, const QByteArray& bytes);
 
 // The lines of ANSI text as a line reader sees them: a line ends at CR LF or at

@@ -128,9 +128,11 @@ class clsFilePath {
   // Byte buffers are filled from element 0; file positions are 1-based. No
   // member shows or logs anything: each traps its failures and answers its
   // failure value (0, an empty text, false or an empty buffer). Files are
-  // replaced atomically, so a failed save leaves the old file as it was.
+  // replaced atomically, so a failed save leaves the old file as it was; a
+  // save onto a symbolic link replaces the link and never writes through it.
 
-  // The whole file into `b`; its length, 0 when missing, empty or unreadable.
+  // The whole file into `b`; its length, 0 when missing, empty, unreadable or
+  // longer than 2 GiB - 1 (`b` is then left as it was).
   int loadBinFile(const QString& fname, QByteArray& b) const;
   // 1 when the file now holds exactly `nr`; 0 (old file kept) on failure or
   // when `nr` is empty.

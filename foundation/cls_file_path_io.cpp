@@ -3,6 +3,7 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
+#include <limits>
 
 #include "foundation/ansi_text_file.h"
 #include "foundation/cls_file_path.h"
@@ -62,8 +63,10 @@ QString decodeHtml(const QByteArray& bytes) {
 
 }  // namespace
 
+// The length is answered in 32 bits: a longer file is refused before a byte
+// of it is read.
 int clsFilePath::loadBinFile(const QString& fname, QByteArray& b) const {
-  const auto bytes = readWholeFile(fname);
+  const auto bytes = readWholeFile(fname, std::numeric_limits<int>::max());
   if (!bytes || bytes->isEmpty()) return 0;
   b = *bytes;
   return static_cast<int>(b.size());

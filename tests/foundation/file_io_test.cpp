@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <functional>
+#include <vector>
 
 #include "foundation/cls_file_path.h"
 #include "platform/text/encoding.h"
@@ -68,6 +71,57 @@ TEST_F(FileIoTest, SavesReplaceTheFileInsteadOfRewritingItInPlace) {
   EXPECT_EQ(readFile(file), "list\r\n");
   EXPECT_EQ(readFile(other), "old");
   EXPECT_EQ(QDir(dir()).entryList(QDir::Files).size(), 2) << "no temporary file left behind";
+}
+
+// A save onto a symbolic link replaces the link with a file of its own and
+// never writes through it: a link to a file outside keeps that file as it
+// was, and a dangling link creates nothing where it points.
+TEST_F(FileIoTest, SavesReplaceALinkInsteadOfWritingThroughIt) {
+  const std::vector<std::pair<const char*, std::function<int(const QString&)>>> saves = {
+      {"saveBinFile", [&](const QString& f) { return fp.saveBinFile(f, "new"); }},
+      {"saveTxtFile", [&](const QString& f) { return fp.saveTxtFile(f, "new"); }},
+      {"saveTxtListFile",
+       [&](const QString& f) {
+         return fp.saveTxtListFile(f, {"", "new"}, 1);
+       }},
+  };
+  for (const auto& [name, save] : saves) {
+    SCOPED_TRACE(name);
+    const QString target = writeFile(QString("outside/%1.txt").arg(name), "keep me");
+    const QString link = path(QString("in/%1-link.txt").arg(name));
+    const QString dangling = path(QString("in/%1-dangling.txt").arg(name));
+    const QString nowhere = path(QString("outside/%1-nowhere.txt").arg(name));
+    QDir().mkpath(path("in"));
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(QFile::link(nowhere, dangling));
+
+    for (const QString& f : {link, dangling}) {
+      EXPECT_EQ(save(f), 1);
+      EXPECT_FALSE(QFileInfo(f).isSymLink());
+      EXPECT_TRUE(readFile(f).startsWith("new"));
+    }
+    EXPECT_EQ(readFile(target), "keep me");
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+  }
+  EXPECT_EQ(QDir(path("in")).entryList(QDir::Files | QDir::Hidden).size(), 6)
+      << "no temporary file left behind";
+}
+
+// A file whose length does not fit the 32-bit answer is refused before it is
+// read; a sparse file makes the test cheap.
+TEST_F(FileIoTest, FilesOfTwoGibibytesAndMoreAreRefusedUnread) {
+  for (const qint64 length : {qint64(1) << 31, (qint64(1) << 32) + 5}) {
+    SCOPED_TRACE(length);
+    const QString file = path("sparse.bin");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(f.resize(length));
+    f.close();
+    QByteArray b = "untouched";
+    EXPECT_EQ(fp.loadBinFile(file, b), 0);
+    EXPECT_EQ(b, "untouched");
+    EXPECT_EQ(fp.loadTxtFileWithConv(file), QString());
+  }
 }
 
 struct SegmentRead {
