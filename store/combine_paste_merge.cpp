@@ -1,6 +1,7 @@
 // Reading books as text, combining books into one, removing empty classes,
 // and pasting or merging rows into another open library.
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -53,7 +54,8 @@ QString ctreebook::getTextNR(qint32 id) {
     if (bookISAMedia(id)) {
       // The text is taken from the disk file with its head put back in
       // memory; the protected file is left as it is.
-      if (!mediaBookBytes(id, bytes)) return QString();
+      QBuffer buffer(&bytes);
+      if (!buffer.open(QIODevice::WriteOnly) || !writeMediaBook(id, buffer)) return QString();
     } else if (getNR(id, bytes) <= 0) {
       return QString();
     }

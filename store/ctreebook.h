@@ -370,6 +370,8 @@ class ctreebook {
   // in one transaction. Titles are cut to btSize(), formats to 6 characters.
   qint32 insertRec(qint32 pid, const QString& bt, const QString& gs, const QByteArray& nr, qint32 n,
                    qint32 CRC, bool zed, qint32 attr, const QDateTime& dt = QDateTime());
+  // Never replaces a media book: it is left whole and reported, and 0 comes
+  // back, so importing over one leaves its head, its bit and its file row.
   qint32 updateRec(qint32 id, qint32 pid, const QString& bt, const QString& gs,
                    const QByteArray& nr, qint32 n, qint32 CRC, bool zed, qint32 attr);
   qint32 insertOrUpdateRec(qint32 pid, const QString& bt, const QString& gs, const QByteArray& nr,
@@ -529,9 +531,8 @@ class ctreebook {
   bool exportBookFile(const QString& fname, const QString& gs, const QByteArray& content);
   static bool exportBookFile(const clsFilePath& fp, const QString& fname, const QString& gs,
                              const QByteArray& content);
-  bool mediaBookBytes(qint32 id, QByteArray& whole);
   bool exportBufferedBook(qint32 id, const QString& folder, const QString& title, bool media);
-  bool exportMediaBook(qint32 id, const QString& fname, const QString& gs, const QString& title);
+  bool exportMediaBook(qint32 id, const QString& fname, const QString& title);
   void reportExportFailure(const QString& title);
   // BTByID and bookISAMedia of one book from a single seek; false when
   // there is no such row.
@@ -662,9 +663,12 @@ class ctreebook {
                        qint32 n, qint32 CRC, bool zed);
   void reportNotStored(const QString& title, const std::exception& e);
   void cancelPendingRows();
+  bool refuseMediaBook(qint32 id);
   bool prepareContent(QByteArray& b, const QString& gs, bool convertText, PreparedContent& out);
   qint32 bookAttrOf(const QString& fname) const;
   QByteArray fileBytes(const QString& fname, QString& gs, bool linkFormat, bool aslink);
+  static bool tooLargeForABook(const QString& fname);
+  void reportTooLarge(const QString& fname);
   // The thread-safe forms: they touch neither the store nor its database,
   // so the bulk paths run them on worker threads, each with its own `fp`.
   static bool prepareContent(const clsFilePath& fp, QByteArray& b, const QString& gs,
@@ -686,6 +690,7 @@ class ctreebook {
     PreparedContent c;
     qint32 attr = 0;
     bool ready = false;  // false: nothing to store
+    QString tooLarge;    // the file, when it was left out as too large
   };
   static FileBook readFileBook(const clsFilePath& fp, const QString& fname, const QString& gsname,
                                bool aslink, qint32 mode);
@@ -772,6 +777,7 @@ class ctreebook {
   bool mediaPathTaken(const QString& fname);
   qint32 mediaRowSize(qint32 id);
   bool storedMediaHead(qint32 id, QByteArray& head);
+  bool writeMediaBook(qint32 id, QIODevice& out);
   void queueMediaProtect(qint32 id);
   void protectQueuedMedia();
   /* End of media books and the media-protect queue */

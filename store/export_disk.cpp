@@ -5,6 +5,7 @@
 
 #include <deque>
 
+#include "foundation/ansi_text_file.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/safe_file_names.h"
 #include "platform/error.h"
@@ -236,7 +237,7 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
           break;
         case Kind::Media:
           raiseShowMsg(QStringLiteral("Exporting <") + step.text + QStringLiteral(">"));
-          exportMediaBook(step.id, step.fname, step.gs, step.text);
+          exportMediaBook(step.id, step.fname, step.text);
           break;
         case Kind::Job: {
           ExportDone done;
@@ -276,7 +277,7 @@ bool ctreebook::exportBufferedBook(qint32 id, const QString& folder, const QStri
   const QString fname = exportFileName(folder, title, currGS);
   if (!foundation::pathLiesInside(folder, fname)) return false;
   const QString gs = currGS.trimmed().toLower();
-  if (media) return exportMediaBook(id, fname, gs, title);
+  if (media) return exportMediaBook(id, fname, title);
   QByteArray content = currNR;
   if (!decodeData(content, currNRSize, currZed, currEncodeType) || content.size() != currNRSize) {
     reportExportFailure(title);
@@ -285,14 +286,13 @@ bool ctreebook::exportBufferedBook(qint32 id, const QString& folder, const QStri
   return exportBookFile(fname, gs, content);
 }
 
-bool ctreebook::exportMediaBook(qint32 id, const QString& fname, const QString& gs,
-                                const QString& title) {
-  QByteArray content;
-  if (!mediaBookBytes(id, content)) {
-    reportExportFailure(title);
-    return false;
-  }
-  return exportBookFile(fname, gs, content);
+// A media book's file may be several gigabytes: it is copied in pieces.
+bool ctreebook::exportMediaBook(qint32 id, const QString& fname, const QString& title) {
+  if (foundation::detail::writeFileInPieces(
+          fname, [&](QIODevice& out) { return writeMediaBook(id, out); }))
+    return true;
+  reportExportFailure(title);
+  return false;
 }
 
 void ctreebook::reportExportFailure(const QString& title) {
@@ -311,21 +311,6 @@ bool ctreebook::exportBookFile(const clsFilePath& fp, const QString& fname, cons
     return fp.createPathLink(fname, gs, platform::text::decodeAnsi(content));
   if (content.isEmpty()) return false;
   return fp.saveBinFile(fname, content) == 1;
-}
-
-// The whole disk file of media book `id` as it really is: the stored head put
-// back over the protected one in memory, the file on disk left untouched.
-bool ctreebook::mediaBookBytes(qint32 id, QByteArray& whole) {
-  const QString path = mediaFileByid(id);
-  if (path.isEmpty()) return false;
-  QByteArray file;
-  if (m_filePath->loadBinFile(path, file) <= 0) return false;
-  QByteArray head;
-  const qint32 n = getNR(id, head);
-  if (n <= 0 || head.size() != n || n > file.size()) return false;
-  file.replace(0, n, head);
-  whole = file;
-  return true;
 }
 
 bool ctreebook::saveToFile(qint32 id, QString& path) {
@@ -355,13 +340,10 @@ bool ctreebook::saveToFile(qint32 id, QString& path) {
 bool ctreebook::saveToFileByID(qint32 id, const QString& fname) {
   try {
     if (isLocked(id)) return false;
+    if (bookISAMedia(id)) return exportMediaBook(id, fname, BTByID(id));
     const QString gs = gsByid(id);
     QByteArray content;
-    if (bookISAMedia(id)) {
-      if (!mediaBookBytes(id, content)) return false;
-    } else if (getNR(id, content) <= 0) {
-      return false;
-    }
+    if (getNR(id, content) <= 0) return false;
     return exportBookFile(fname, gs, content);
   } catch (...) {
     return false;

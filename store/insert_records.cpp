@@ -117,7 +117,7 @@ qint32 ctreebook::insertRec(qint32 pid, const QString& bt, const QString& gs, co
 qint32 ctreebook::updateRec(qint32 id, qint32 pid, const QString& bt, const QString& gs,
                             const QByteArray& nr, qint32 n, qint32 CRC, bool zed, qint32 attr) {
   try {
-    if (!m_open) return 0;
+    if (!m_open || refuseMediaBook(id)) return 0;
     store::Transaction transaction(m_myDB);
     if (!seekTree(id)) return 0;
     m_myRS.edit();
@@ -134,6 +134,15 @@ qint32 ctreebook::updateRec(qint32 id, qint32 pid, const QString& bt, const QStr
     cancelPendingRows();
     return 0;
   }
+}
+
+// A media book's content row holds the real head of a file whose head on
+// disk is random: replacing the row would lose the file for good. The report
+// is made before any transaction begins, so a receiver may call back in.
+bool ctreebook::refuseMediaBook(qint32 id) {
+  if (!bookISAMedia(id)) return false;
+  raiseShowMsg(BTByID(id) + QStringLiteral(" is a media book and was left as it is."));
+  return true;
 }
 
 // The format is compared as it is stored (its first 6 characters), so a book
@@ -190,7 +199,17 @@ qint32 ctreebook::bookAttrOf(const clsFilePath& fp, const QString& fname) {
 }
 
 QByteArray ctreebook::fileBytes(const QString& fname, QString& gs, bool linkFormat, bool aslink) {
+  if (!linkFormat && !aslink && tooLargeForABook(fname)) reportTooLarge(fname);
   return fileBytes(*m_filePath, fname, gs, linkFormat, aslink);
+}
+
+// A book's length is kept in 32 bits: a longer file is left out unread.
+bool ctreebook::tooLargeForABook(const QString& fname) {
+  return QFileInfo(fname).size() > std::numeric_limits<qint32>::max();
+}
+
+void ctreebook::reportTooLarge(const QString& fname) {
+  raiseShowMsg(fname + QStringLiteral(" is too large to be stored."));
 }
 
 // The bytes a file entry point stores for `fname`: a shortcut's link string,
@@ -203,6 +222,7 @@ QByteArray ctreebook::fileBytes(const clsFilePath& fp, const QString& fname, QSt
     gs = QStringLiteral("lnk");
     return platform::text::encodeAnsi(fname);
   }
+  if (tooLargeForABook(fname)) return {};
   QByteArray b;
   fp.loadBinFile(fname, b);
   return b;
@@ -262,7 +282,9 @@ ctreebook::FileBook ctreebook::readFileBook(const clsFilePath& fp, const QString
   FileBook book;
   const bool useGiven = !gsname.isEmpty() && !gsname.contains(QLatin1Char('*'));
   book.gs = (useGiven ? gsname : fp.getFileExtName(fname)).toLower();
-  book.coded = fileBytes(fp, fname, book.gs, isShortcutFormat(book.gs), aslink);
+  const bool linkFormat = isShortcutFormat(book.gs);
+  book.coded = fileBytes(fp, fname, book.gs, linkFormat, aslink);
+  if (!linkFormat && !aslink && tooLargeForABook(fname)) book.tooLarge = fname;
   book.ready = prepareContent(fp, book.coded, book.gs, true, mode, book.c);
   if (!book.ready) return book;
   book.title = fp.getFileTitleName(fname);
@@ -270,7 +292,10 @@ ctreebook::FileBook ctreebook::readFileBook(const clsFilePath& fp, const QString
   return book;
 }
 
+// The report of a file left out is made here, on the thread that owns the
+// store, and the import goes on with the next file.
 qint32 ctreebook::writeFileBook(qint32 pid, const FileBook& book) {
+  if (!book.tooLarge.isEmpty()) reportTooLarge(book.tooLarge);
   if (!book.ready) return 0;
   return insertOrUpdateRec(pid, book.title, book.gs, book.coded, book.c.n, book.c.crc, book.c.zed,
                            book.attr);

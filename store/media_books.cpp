@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <algorithm>
 #include <limits>
 
@@ -327,6 +328,31 @@ bool ctreebook::mediaPathTaken(const QString& fname) {
     if (QFileInfo(stored).canonicalFilePath() == canonical) return true;
   }
   return false;
+}
+
+// The disk file of media book `id` as it really is, streamed into `out` in
+// pieces: the stored head first, then the file from the end of its head on.
+// The file on disk is left untouched, and one whose length is not the one in
+// the file row is not the book's file, as restore and protect judge it.
+bool ctreebook::writeMediaBook(qint32 id, QIODevice& out) {
+  const QString path = mediaFileByid(id);
+  const qint32 rowSize = mediaRowSize(id);
+  if (!isCanonicalPath(path) || rowSize == 0) return false;
+  struct stat info {};
+  const FileDescriptor fd(openRegularFile(path, O_RDONLY, info));
+  const qint64 length = info.st_size;
+  QByteArray head;
+  if (fd.get() < 0 || storedLength(length) != rowSize || !storedMediaHead(id, head) ||
+      head.size() > length || out.write(head) != head.size())
+    return false;
+  constexpr qint64 kPiece = 1 << 20;
+  QByteArray piece(kPiece, Qt::Uninitialized);
+  for (qint64 at = head.size(); at < length;) {
+    const ssize_t n = ::pread(fd.get(), piece.data(), std::min(kPiece, length - at), at);
+    if (n <= 0 || out.write(piece.constData(), n) != n) return false;
+    at += n;
+  }
+  return true;
 }
 
 // The stored head of media book `id`, only when it decodes to exactly the

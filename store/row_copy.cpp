@@ -247,7 +247,10 @@ bool ctreebook::saveAllRecToRS2(Recordset rs, QIODevice* fd, qint32 entype) {
       printLogLine(fd, QStringLiteral("    ") + QString::number(id));
       if (!getCurrRec2()) return false;
       bool zed = currZed;
-      if (!recodeBuffer(entype, zed)) {
+      // A class's content row is its password verifier, not content: it is
+      // copied as it is, whatever the two crypt modes.
+      const qint32 mode = isPath(id) ? -1 : entype;
+      if (!recodeBuffer(mode, zed)) {
         // The rest is still copied; the copy as a whole is not complete.
         raiseShowMsg(QStringLiteral("export ") + title + QStringLiteral(" failure!"));
         complete = false;

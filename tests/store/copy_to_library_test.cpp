@@ -270,4 +270,42 @@ TEST_F(Duplicate, LockedClassArrivesWithItsVerifierAndWithoutItsContents) {
   copy.closeDB();
 }
 
+// A protected class keeps its verifier row as it is over every pair of
+// crypt modes: the right password opens the copy, a wrong or an empty one
+// does not, and ordinary books are re-coded into the target's mode.
+TEST_F(Duplicate, VerifiersArriveWholeOverEveryPairOfCryptModes) {
+  for (qint32 from = 0; from <= 4; ++from) {
+    for (qint32 to = 0; to <= 4; ++to) {
+      SCOPED_TRACE(QString("%1 -> %2").arg(from).arg(to).toStdString());
+      ctreebook source;
+      const QString sourceLib = path(QString("from%1to%2.ebl").arg(from).arg(to));
+      ASSERT_TRUE(source.createBookMDB(sourceLib));
+      ASSERT_TRUE(source.openDB(sourceLib));
+      ASSERT_TRUE(source.setEncodeType(from));
+      qint32 cls = source.insertPathBT("Protected", 1);
+      ASSERT_TRUE(source.putPasswd("right one", cls));
+      const QByteArray text = storetest::sampleText(from * 5 + to);
+      const qint32 open = textBook(source, 1, "Open", text);
+
+      const QString target = path(QString("copy%1to%2.ebl").arg(from).arg(to));
+      {
+        ctreebook made;
+        ASSERT_TRUE(made.createBookMDB(target));
+        ASSERT_TRUE(made.openDB(target));
+        ASSERT_TRUE(made.setEncodeType(to));
+      }
+      EXPECT_TRUE(source.dupicateDB(target));
+      source.closeDB();
+
+      ctreebook copy;
+      ASSERT_TRUE(copy.openDB(target));
+      EXPECT_TRUE(copy.attrByid(cls) & ctreebook::attrPasswd);
+      EXPECT_TRUE(copy.verifyPasswd(cls, "right one"));
+      EXPECT_FALSE(copy.verifyPasswd(cls, "wrong"));
+      EXPECT_FALSE(copy.verifyOldPasswd(cls, ""));
+      EXPECT_EQ(plain(copy, open), text);
+    }
+  }
+}
+
 }  // namespace

@@ -169,6 +169,32 @@ TEST_F(ExportDisk, MediaBooksExportTheirWholeFile) {
   EXPECT_FALSE(book.saveToFileByID(gone, path("gone.avi")));
 }
 
+// A media file is copied in pieces with its head put back, however long it
+// is; a file whose length is not the recorded one is not the book's file
+// and is not exported.
+TEST_F(ExportDisk, MediaBooksAreCopiedInPiecesAndTheirLengthChecked) {
+  QByteArray original(3 * 1024 * 1024 + 17, '\0');
+  for (int i = 0; i < original.size(); ++i) original[i] = static_cast<char>((i * 7) ^ (i >> 12));
+  QByteArray protectedCopy = original;
+  for (int i = 1; i < 4096; ++i) protectedCopy[i] = 'R';
+  const QString disk = writeFile("media/long.avi", protectedCopy);
+  const QString other = writeFile("media/other.avi", protectedCopy + "x");
+  const qint32 cls = book.insertPathBT("Media", 1);
+  const qint32 m = book.insertBinData(cls, "long", original.left(4096), 4096, "avi");
+  makeMedia(book, m, disk, original.size());
+  const qint32 changed = book.insertBinData(cls, "other", original.left(4096), 4096, "avi");
+  makeMedia(book, changed, other, original.size());
+
+  QString target = out;
+  book.saveToFileLX(cls, target);
+  EXPECT_EQ(readFile(out + "/Media/long.avi"), original);
+  EXPECT_FALSE(QFileInfo::exists(out + "/Media/other.avi"));
+  EXPECT_TRUE(messages.contains("export <other> failure. "));
+  EXPECT_FALSE(book.saveToFileByID(changed, path("other.avi")));
+  EXPECT_FALSE(QFileInfo::exists(path("other.avi")));
+  EXPECT_EQ(readFile(disk), protectedCopy);
+}
+
 // One book into a folder, or into a file: true only when a file was written.
 TEST_F(ExportDisk, SingleBookExports) {
   const qint32 t = textBook(1, "Note", "hello");

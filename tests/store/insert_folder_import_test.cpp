@@ -229,6 +229,24 @@ TEST_F(FolderImport, SymbolicLinksAreNotFollowed) {
   EXPECT_EQ(book.findNrBT(top, "linked"), 0);
 }
 
+// A file too long for a book's 32-bit length is reported and skipped unread,
+// by the folder import and by the single-file entry points alike.
+TEST_F(FolderImport, AFileOfTwoGibibytesIsReportedAndTheImportGoesOn) {
+  const QString huge = root + "/huge.bin";
+  QFile f(huge);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(f.resize(qint64(1) << 31));  // sparse
+  f.close();
+  QStringList messages;
+  book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages << text; });
+  EXPECT_EQ(book.insertOrUpdateDirs(root, "*", 1), 7);
+  const qint32 top = classId(1, QString::fromUtf8("资料"));
+  EXPECT_EQ(book.findNrBT(top, "huge", "bin"), 0);
+  EXPECT_TRUE(messages.contains(huge + " is too large to be stored."));
+  EXPECT_EQ(book.insertFile(top, huge), 0);
+  EXPECT_EQ(book.insertOrUpdateFile(top, huge), 0);
+}
+
 TEST_F(FolderImport, AMissingFolderOrAClosedLibraryImportsNothing) {
   std::vector<qint32> parents;
   book.updateParent.subscribe([&](qint32 pid) { parents.push_back(pid); });

@@ -7,6 +7,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "tests/store/media_fixture.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace {
 
@@ -214,6 +215,68 @@ TEST_F(MediaTest, ImportingAFileTwiceKeepsItsRealHead) {
   }
   EXPECT_EQ(book.restoreAMedia(id, true), file);
   EXPECT_EQ(readFile(file), original);
+}
+
+// Every ordinary writer that finds a book by title, or is handed its id,
+// leaves a media book whole: its head, its bit, its file row and so the real
+// file; the file is not counted and the user is told.
+TEST_F(MediaTest, OrdinaryWritesLeaveMediaBooksWhole) {
+  const QByteArray plain("an ordinary text of more than a few bytes");
+  int round = 0;
+  QStringList messages;
+  book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages << text; });
+  const auto cases = std::vector<std::pair<const char*, std::function<qint32(qint32, qint32)>>>{
+      {"insertOrUpdateDirs",
+       [&](qint32, qint32) {
+         return book.insertOrUpdateDirs(path(QString("round%1/films").arg(round)), "*", 1);
+       }},
+      {"loadFromFileLX",
+       [&](qint32 lx, qint32) {
+         return qint32(book.loadFromFileLX(lx, path(QString("round%1/films").arg(round))));
+       }},
+      {"insertOrUpdateBin",
+       [&](qint32 lx, qint32) {
+         return book.insertOrUpdateBin(lx, "clip", plain, plain.size(), "txt");
+       }},
+      {"updateRec",
+       [&](qint32 lx, qint32 id) {
+         return book.updateRec(id, lx, "clip", "txt", plain, plain.size(), 0, false, 0x20);
+       }},
+      {"updateBinData",
+       [&](qint32 lx, qint32 id) { return book.updateBinData(id, lx, plain, plain.size()); }},
+      {"combineNR",
+       [&](qint32 lx, qint32) {
+         testsupport::ScriptedPrompter prompter;
+         prompter.answer(platform::ui::vbYes);
+         const qint32 other = book.insertText(1, "other", "text to combine");
+         return book.combineNR({0, other}, 1, lx, "clip");
+       }},
+  };
+  for (const auto& [name, write] : cases) {
+    SCOPED_TRACE(name);
+    const QString folder = QString("round%1/films").arg(++round);
+    book.closeDB();
+    const QString library = path(QString("library%1.ebl").arg(round));
+    ASSERT_TRUE(book.createBookMDB(library));
+    ASSERT_TRUE(book.openDB(library));
+    const QString file = mediaFile(folder + "/clip.txt", 6000, 3);
+    const QByteArray original = readFile(file);
+    ASSERT_EQ(book.insertAMediaDir(1, path(folder)), 1);
+    const qint32 lx = book.findPidPath(1, "films");
+    const qint32 id = book.findNrBT(lx, "clip", "txt");
+    ASSERT_NE(id, 0);
+    const FileRow before = fileRow(id);
+
+    messages.clear();
+    EXPECT_EQ(write(lx, id), 0);
+    EXPECT_TRUE(messages.contains("clip is a media book and was left as it is."))
+        << messages.join('|').toStdString();
+    EXPECT_EQ(attrOf(id) & ctreebook::attrMedia, ctreebook::attrMedia);
+    EXPECT_EQ(storedHead(id), original.left(4096));
+    EXPECT_EQ(fileRow(id).fileName, before.fileName);
+    EXPECT_EQ(book.restoreAMedia(id, true), file);
+    EXPECT_EQ(readFile(file), original);
+  }
 }
 
 TEST_F(MediaTest, SameNamedFilesOfTwoFoldersBecomeTwoBooks) {
