@@ -2,8 +2,8 @@
 // "bookmarkName", whose comparison ignores letter case, so two names that
 // differ only in case name one bookmark.
 
+#include "platform/ui/list_control.h"
 #include "store/ctreebook.h"
-#include "toolkit/list_control.h"
 
 using platform::dao::Recordset;
 
@@ -107,7 +107,7 @@ qint32 ctreebook::posByBookmark(const QString& bname) {
 
 // Each step of an item stands on its own, so that a damaged bookmark (one
 // whose book is gone) still lists and never stops the listing.
-qint32 ctreebook::bookmarkToLVW(toolkit::ListControl& lvw) {
+qint32 ctreebook::bookmarkToLVW(platform::ui::ListControl& lvw) {
   tryStep([&] { lvw.clear(); });
   tryStep([&] { lvw.setTag(QStringLiteral("bookmark")); });
   if (!m_open || !bookmarkOK) return 0;
@@ -127,7 +127,7 @@ qint32 ctreebook::bookmarkToLVW(toolkit::ListControl& lvw) {
     tryStep([&] { bookPos = m_bookmarkRS.field(kBookPos).toInt(); });
     tryStep([&] { id = m_bookmarkRS.field(QStringLiteral("id")).toInt(); });
     tryStep([&] { name = m_bookmarkRS.field(kName).toString().trimmed(); });
-    toolkit::ListItem* item = nullptr;
+    platform::ui::ListItem* item = nullptr;
     // An item that could not be added must not push the later ones out of
     // the list's range.
     tryStep([&] { item = &lvw.add(qMin(count, lvw.count() + 1), nodeKey(id), name); });
@@ -148,7 +148,7 @@ qint32 ctreebook::bookmarkToLVW(toolkit::ListControl& lvw) {
   return count;
 }
 
-void ctreebook::setBookmarkIcons(toolkit::ListItem& item, qint32 bookID) {
+void ctreebook::setBookmarkIcons(platform::ui::ListItem& item, qint32 bookID) {
   if (isPath(bookID)) {
     item.setSmallIcon(QStringLiteral("path"));
     item.setIcon(QStringLiteral("path"));

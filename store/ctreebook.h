@@ -27,9 +27,12 @@ class OrderedWork;
 class cImageListD;
 namespace toolkit {
 class KeyedIconList;
+}  // namespace toolkit
+namespace platform::ui {
 class ListControl;
 class ListItem;
-}  // namespace toolkit
+class TreeControl;
+}  // namespace platform::ui
 
 // A list of record ids in the store's array form: element 0 is unused, ids
 // fill elements 1 to the count the member returns; size() - 1 is the upper
@@ -253,7 +256,7 @@ class ctreebook {
   // sub-items the path and the position) and sets the list's tag to
   // "bookmark"; a bookmark under a locked class lists with an empty path.
   // The number of bookmarks listed.
-  qint32 bookmarkToLVW(toolkit::ListControl& lvw);
+  qint32 bookmarkToLVW(platform::ui::ListControl& lvw);
 
   // ---------------------------------------------------------------------
   // Icon image lists                                   (icon_lists.cpp)
@@ -628,7 +631,7 @@ class ctreebook {
   bool seekNoteRow(qint32 id);
   qint32 drawContentRow();
   bool seekBookmark(const QString& bname);
-  void setBookmarkIcons(toolkit::ListItem& item, qint32 bookID);
+  void setBookmarkIcons(platform::ui::ListItem& item, qint32 bookID);
 
   // Content pipeline, content read and write, inserting, changing fields,
   // sizes and deletion

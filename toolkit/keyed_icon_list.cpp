@@ -1,21 +1,32 @@
 #include "toolkit/keyed_icon_list.h"
 
 #include <QPainter>
+#include <atomic>
 
 namespace toolkit {
 
+quint64 KeyedIconList::nextGeneration() {
+  static std::atomic<quint64> last{0};
+  return ++last;
+}
+
 void KeyedIconList::setImageWidth(int width) {
-  if (width > 0) m_width = width;
+  if (width <= 0 || width == m_width) return;
+  m_width = width;
+  m_generation = nextGeneration();
 }
 
 void KeyedIconList::setImageHeight(int height) {
-  if (height > 0) m_height = height;
+  if (height <= 0 || height == m_height) return;
+  m_height = height;
+  m_generation = nextGeneration();
 }
 
 void KeyedIconList::clear() {
   m_indexByKey.clear();
   m_keys.clear();
   m_pictures.clear();
+  m_generation = nextGeneration();
 }
 
 bool KeyedIconList::add(const QString& key, const QImage& picture) {

@@ -34,8 +34,14 @@ class KeyedIconList {
   // The picture of `key` at the list's image size; a null image for a key
   // the list does not hold.
   QImage image(const QString& key) const;
+  // Changes whenever a key may come to give another picture (clear, a new
+  // image size), so that views keeping pictures by key know to drop them.
+  // Never the same for two lists, even one made where another was freed.
+  quint64 generation() const { return m_generation; }
 
  private:
+  static quint64 nextGeneration();
+  quint64 m_generation = nextGeneration();
   int m_width = 16;
   int m_height = 16;
   QHash<QString, int> m_indexByKey;

@@ -1,34 +1,42 @@
 #include "toolkit/report_list_view.h"
 
-#include <QPixmap>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include "platform/error.h"
+#include "toolkit/item_view_look.h"
 #include "toolkit/keyed_icon_list.h"
 
 namespace toolkit {
 namespace {
 
 // VB's list-view error codes, which callers may test.
+constexpr int kErrInvalidValue = 380;
 constexpr int kErrIndexOutOfBounds = 35600;
 constexpr int kErrKeyNotUnique = 35602;
 
 enum Role { KeyRole = Qt::UserRole, TagRole, SmallIconRole, IconRole };
 
+platform::Error indexOutOfBounds() {
+  return platform::Error(QStringLiteral("Index out of bounds"), kErrIndexOutOfBounds);
+}
+
 }  // namespace
 
-class ReportListView::Item : public QTreeWidgetItem, public ListItem {
+class ReportListView::Item : public QTreeWidgetItem, public platform::ui::ListItem {
  public:
   Item(ReportListView* view, const QString& key, const QString& text) : m_view(view) {
     setData(0, KeyRole, key);
+    setFlags(flags() | Qt::ItemIsEditable);
     setText(text);
     if (!key.isEmpty()) m_view->m_itemByKey.insert(key, this);
   }
-  ~Item() override {
-    const QString k = key();
-    if (!k.isEmpty() && m_view->m_itemByKey.value(k) == this) m_view->m_itemByKey.remove(k);
-  }
+  ~Item() override { m_view->forget(this); }
 
-  int index() const override { return m_view->indexOfTopLevelItem(const_cast<Item*>(this)) + 1; }
+  int index() const override { return static_cast<int>(m_view->m_items.indexOf(this)) + 1; }
   QString key() const override { return data(0, KeyRole).toString(); }
   QString text() const override { return QTreeWidgetItem::text(0); }
   void setText(const QString& text) override { QTreeWidgetItem::setText(0, text); }
@@ -36,7 +44,7 @@ class ReportListView::Item : public QTreeWidgetItem, public ListItem {
   void setTag(const QString& tag) override { setData(0, TagRole, tag); }
   QString subItem(int i) const override { return i >= 1 ? QTreeWidgetItem::text(i) : QString(); }
   void setSubItem(int i, const QString& text) override {
-    if (i < 1) throw platform::Error(QStringLiteral("Invalid property value"), 380);
+    if (i < 1) throw platform::Error(QStringLiteral("Invalid property value"), kErrInvalidValue);
     QTreeWidgetItem::setText(i, text);
   }
   QString toolTipText() const override { return toolTip(0); }
@@ -44,53 +52,221 @@ class ReportListView::Item : public QTreeWidgetItem, public ListItem {
   QString smallIcon() const override { return data(0, SmallIconRole).toString(); }
   void setSmallIcon(const QString& imageKey) override {
     setData(0, SmallIconRole, imageKey);
-    const QImage picture =
-        m_view->m_smallIcons != nullptr ? m_view->m_smallIcons->image(imageKey) : QImage();
-    QTreeWidgetItem::setIcon(0, picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+    QTreeWidgetItem::setIcon(0, m_view->m_smallIconCache.icon(m_view->m_smallIcons, imageKey));
   }
   QString icon() const override { return data(0, IconRole).toString(); }
   // The large picture shows in the icon views only; the report keeps its key.
   void setIcon(const QString& imageKey) override { setData(0, IconRole, imageKey); }
+  bool isSelected() const override { return QTreeWidgetItem::isSelected(); }
+  void setSelected(bool selected) override { QTreeWidgetItem::setSelected(selected); }
 
  private:
   ReportListView* m_view;
 };
 
-ReportListView::ReportListView(QWidget* parent) : QTreeWidget(parent) {
+class ReportListView::Header : public platform::ui::ColumnHeader {
+ public:
+  Header(ReportListView* view, int column) : m_view(view), m_column(column) {}
+
+  int index() const override { return m_column + 1; }
+  QString text() const override { return m_view->headerItem()->text(m_column); }
+  void setText(const QString& text) override { m_view->headerItem()->setText(m_column, text); }
+  int width() const override { return m_view->columnWidth(m_column); }
+  void setWidth(int width) override { m_view->setColumnWidth(m_column, qMax(width, 0)); }
+  QString tag() const override { return m_tag; }
+  void setTag(const QString& tag) override { m_tag = tag; }
+  QString icon() const override { return m_icon; }
+  void setIcon(const QString& imageKey) override {
+    m_icon = imageKey;
+    m_view->headerItem()->setIcon(m_column,
+                                  m_view->m_smallIconCache.icon(m_view->m_smallIcons, imageKey));
+  }
+
+ private:
+  ReportListView* m_view;
+  int m_column;
+  QString m_tag;
+  QString m_icon;
+};
+
+// The row height the list asks for, and the selection drawn in the first
+// column only unless the whole row is to be selected.
+class ReportListView::RowDelegate : public QStyledItemDelegate {
+ public:
+  explicit RowDelegate(ReportListView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (m_view->m_itemHeight > 0) size.setHeight(m_view->m_itemHeight);
+    return size;
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!m_view->m_fullRowSelect && index.column() > 0) option->state &= ~QStyle::State_Selected;
+  }
+
+ private:
+  ReportListView* m_view;
+};
+
+ReportListView::ReportListView(QWidget* parent) : HeldBackView(parent) {
   setRootIsDecorated(false);
   setUniformRowHeights(true);
-  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setItemDelegate(new RowDelegate(this));
+  setMultiSelect(false);
+  setHideSelection(true);
+  setLabelEdit(platform::ui::LabelEdit::Automatic);
 }
 
 ReportListView::~ReportListView() {
   // The items leave the key map while it still exists.
-  QTreeWidget::clear();
+  clear();
+}
+
+void ReportListView::forget(Item* item) {
+  const QString k = item->key();
+  if (!k.isEmpty() && m_itemByKey.value(k) == item) m_itemByKey.remove(k);
+  m_items.removeOne(item);
 }
 
 void ReportListView::clear() {
+  const QList<Item*> waiting = m_waiting ? std::exchange(m_items, {}) : QList<Item*>();
+  m_items.clear();
+  m_itemByKey.clear();
+  m_waiting = false;
   QTreeWidget::clear();
+  qDeleteAll(waiting);
 }
 
-ListItem& ReportListView::add(int position, const QString& key, const QString& text) {
-  if (position < 1 || position > count() + 1)
-    throw platform::Error(QStringLiteral("Index out of bounds"), kErrIndexOutOfBounds);
+void ReportListView::flushWaiting() {
+  if (!m_waiting) return;
+  m_waiting = false;
+  addTopLevelItems(QList<QTreeWidgetItem*>(m_items.cbegin(), m_items.cend()));
+}
+
+platform::ui::ListItem& ReportListView::add(int position, const QString& key, const QString& text) {
+  if (position < 1 || position > count() + 1) throw indexOutOfBounds();
   if (!key.isEmpty() && find(key) != nullptr)
     throw platform::Error(QStringLiteral("Key is not unique in collection"), kErrKeyNotUnique,
                           platform::ErrorKind::Duplicate);
+  if (holdsBack() && !m_waiting) {
+    // The rows leave the widget in one step and come back in one.
+    invisibleRootItem()->takeChildren();
+    m_waiting = true;
+  }
   auto* item = new Item(this, key, text);
-  insertTopLevelItem(position - 1, item);
+  m_items.insert(position - 1, item);
+  if (!m_waiting) insertTopLevelItem(position - 1, item);
   return *item;
 }
 
-ListItem* ReportListView::item(int position) {
+platform::ui::ListItem* ReportListView::item(int position) {
   if (position < 1 || position > count()) return nullptr;
-  return static_cast<Item*>(topLevelItem(position - 1));
+  return m_items.at(position - 1);
 }
 
-ListItem* ReportListView::find(const QString& key) {
-  Item* found = m_itemByKey.value(key);
-  // An item taken out of the view without being deleted is no longer found.
-  return found != nullptr && found->treeWidget() == this ? found : nullptr;
+platform::ui::ListItem* ReportListView::find(const QString& key) {
+  return m_itemByKey.value(key);
+}
+
+void ReportListView::remove(int position) {
+  if (position < 1 || position > count()) throw indexOutOfBounds();
+  delete m_items.at(position - 1);
+}
+
+platform::ui::ColumnHeader& ReportListView::addColumnHeader(const QString& text, int width) {
+  const int column = columnHeaderCount();
+  if (column >= columnCount()) setColumnCount(column + 1);
+  m_headers.push_back(std::make_unique<Header>(this, column));
+  Header& header = *m_headers.back();
+  header.setText(text);
+  if (width >= 0) header.setWidth(width);
+  return header;
+}
+
+platform::ui::ColumnHeader* ReportListView::columnHeader(int position) {
+  if (position < 1 || position > columnHeaderCount()) return nullptr;
+  return m_headers[static_cast<size_t>(position) - 1].get();
+}
+
+void ReportListView::setView(platform::ui::ListView view) {
+  if (view != platform::ui::ListView::Report)
+    throw platform::Error(QStringLiteral("Invalid property value"), kErrInvalidValue);
+}
+
+bool ReportListView::multiSelect() const {
+  return selectionMode() == QAbstractItemView::ExtendedSelection;
+}
+
+void ReportListView::setMultiSelect(bool multi) {
+  setSelectionMode(multi ? QAbstractItemView::ExtendedSelection
+                         : QAbstractItemView::SingleSelection);
+}
+
+void ReportListView::setHideSelection(bool hide) {
+  m_hideSelection = hide;
+  showSelectionWithoutFocus(*this, !hide);
+}
+
+void ReportListView::setLabelEdit(platform::ui::LabelEdit mode) {
+  m_labelEdit = mode;
+  setLabelEditTriggers(*this, mode);
+}
+
+void ReportListView::setFullRowSelect(bool full) {
+  m_fullRowSelect = full;
+  setAllColumnsShowFocus(full);
+  viewport()->update();
+}
+
+void ReportListView::setGridLines(bool show) {
+  m_gridLines = show;
+  viewport()->update();
+}
+
+void ReportListView::setItemHeight(int height) {
+  m_itemHeight = qMax(height, 0);
+  // The uniform row height is measured again from the delegate.
+  scheduleDelayedItemsLayout();
+}
+
+void ReportListView::setPicture(const QImage& picture, bool tiled) {
+  m_picture = picture.isNull() ? QPixmap() : QPixmap::fromImage(picture);
+  m_pictureTiled = tiled;
+  viewport()->update();
+}
+
+// The picture is anchored to the items' origin, so only the part in view is
+// ever drawn, however many items lie above it.
+void ReportListView::paintEvent(QPaintEvent* event) {
+  if (!m_picture.isNull()) {
+    QPainter painter(viewport());
+    const QPoint origin(-horizontalOffset(), -verticalOffset());
+    if (m_pictureTiled) {
+      const QPoint into((-origin.x()) % m_picture.width(), (-origin.y()) % m_picture.height());
+      painter.drawTiledPixmap(viewport()->rect(), m_picture, into);
+    } else {
+      painter.drawPixmap(origin, m_picture);
+    }
+  }
+  QTreeWidget::paintEvent(event);
+}
+
+void ReportListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+  QTreeWidget::drawRow(painter, option, index);
+  if (!m_gridLines) return;
+  painter->save();
+  painter->setPen(palette().color(QPalette::Mid));
+  const QRect row = option.rect;
+  painter->drawLine(row.left(), row.bottom(), row.right(), row.bottom());
+  for (int column = 0; column < header()->count(); ++column) {
+    const int right = columnViewportPosition(column) + columnWidth(column) - 1;
+    painter->drawLine(right, row.top(), right, row.bottom());
+  }
+  painter->restore();
 }
 
 }  // namespace toolkit

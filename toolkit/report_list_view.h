@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QHash>
-#include <QTreeWidget>
+#include <QList>
+#include <QPixmap>
+#include <memory>
+#include <vector>
 
-#include "toolkit/list_control.h"
+#include "platform/ui/list_control.h"
+#include "toolkit/held_back_view.h"
+#include "toolkit/keyed_icon_cache.h"
 
 namespace toolkit {
 
@@ -13,7 +18,11 @@ class KeyedIconList;
 // the columns, its small picture beside the text. Pictures come by key from
 // the image lists the window gives it; a key the list does not hold shows
 // no picture. The columns (headers and widths) belong to the window.
-class ReportListView : public QTreeWidget, public ListControl {
+//
+// The list keeps its items in collection order (ListItem::index); while it
+// is disabled or hidden, items added wait outside the widget and reach it in
+// one model update when it is enabled and shown again.
+class ReportListView : public HeldBackView, public platform::ui::ListControl {
  public:
   explicit ReportListView(QWidget* parent = nullptr);
   ~ReportListView() override;
@@ -28,20 +37,69 @@ class ReportListView : public QTreeWidget, public ListControl {
   void setTag(const QString& tag) override { m_tag = tag; }
   bool isEnabled() const override { return QWidget::isEnabled(); }
   void setEnabled(bool enabled) override { QWidget::setEnabled(enabled); }
-  int count() const override { return topLevelItemCount(); }
-  ListItem& add(int position, const QString& key, const QString& text) override;
-  ListItem* item(int position) override;
-  ListItem* find(const QString& key) override;
+  bool isVisible() const override { return HeldBackView::isVisible(); }
+  void setVisible(bool visible) override { HeldBackView::setVisible(visible); }
+  int count() const override { return static_cast<int>(m_items.size()); }
+  platform::ui::ListItem& add(int position, const QString& key, const QString& text) override;
+  platform::ui::ListItem* item(int position) override;
+  platform::ui::ListItem* find(const QString& key) override;
+  void remove(int position) override;
+
+  int columnHeaderCount() const override { return static_cast<int>(m_headers.size()); }
+  platform::ui::ColumnHeader& addColumnHeader(const QString& text = QString(),
+                                              int width = -1) override;
+  platform::ui::ColumnHeader* columnHeader(int position) override;
+
+  int width() const override { return QWidget::width(); }
+  platform::ui::ListView view() const override { return platform::ui::ListView::Report; }
+  void setView(platform::ui::ListView view) override;
+  bool multiSelect() const override;
+  void setMultiSelect(bool multi) override;
+  bool hideSelection() const override { return m_hideSelection; }
+  void setHideSelection(bool hide) override;
+  platform::ui::LabelEdit labelEdit() const override { return m_labelEdit; }
+  void setLabelEdit(platform::ui::LabelEdit mode) override;
+  bool fullRowSelect() const override { return m_fullRowSelect; }
+  void setFullRowSelect(bool full) override;
+  bool gridLines() const override { return m_gridLines; }
+  void setGridLines(bool show) override;
+  int itemHeight() const override { return m_itemHeight; }
+  void setItemHeight(int height) override;
+  void setPicture(const QImage& picture, bool tiled) override;
+
+ protected:
+  void flushWaiting() override;
+  void paintEvent(QPaintEvent* event) override;
+  void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
  private:
   class Item;
+  class Header;
+  class RowDelegate;
   friend class Item;
+  friend class RowDelegate;
 
+  void forget(Item* item);
+
+  // Collection order; the widget's rows follow it.
+  QList<Item*> m_items;
+  // True while the items wait outside the widget.
+  bool m_waiting = false;
   // Items by key, so that adding many items stays linear.
   QHash<QString, Item*> m_itemByKey;
+  std::vector<std::unique_ptr<Header>> m_headers;
   const KeyedIconList* m_smallIcons = nullptr;
   const KeyedIconList* m_icons = nullptr;
+  KeyedIconCache m_smallIconCache;
   QString m_tag;
+  bool m_hideSelection = true;
+  platform::ui::LabelEdit m_labelEdit = platform::ui::LabelEdit::Automatic;
+  bool m_fullRowSelect = false;
+  bool m_gridLines = false;
+  int m_itemHeight = 0;
+  QPixmap m_picture;
+  bool m_pictureTiled = false;
 };
 
 }  // namespace toolkit

@@ -128,7 +128,7 @@ class BookmarkListTest : public BookmarksTest {
     }
   };
   Row row(int position) {
-    toolkit::ListItem* item = view.item(position);
+    platform::ui::ListItem* item = view.item(position);
     if (item == nullptr) return {};
     EXPECT_EQ(item->toolTipText(), item->text());
     return {item->text(),     item->tag(),       item->subItem(1),

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QScrollBar>
+
 #include "platform/error.h"
 #include "toolkit/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
@@ -67,13 +71,12 @@ TEST(ReportListView, ItemsGoWhereTheyAreAddedUnderUniqueKeys) {
   }
   EXPECT_EQ(view.count(), 5);
 
-  delete view.takeTopLevelItem(0);
+  view.remove(1);
   EXPECT_EQ(view.find("1id"), nullptr);
-  QTreeWidgetItem* taken = view.takeTopLevelItem(0);
-  EXPECT_EQ(view.find("2id"), nullptr) << "an item taken out is not found";
-  view.add(1, "2id", "again");
-  delete taken;
-  EXPECT_EQ(view.find("2id")->text(), "again");
+  EXPECT_EQ(view.find("3id")->index(), 2);
+  EXPECT_THROW(view.remove(5), platform::Error);
+  view.add(1, "1id", "again");
+  EXPECT_EQ(view.find("1id")->text(), "again");
   view.clear();
   EXPECT_EQ(view.find("3id"), nullptr);
   EXPECT_NO_THROW(view.add(1, "3id", "again"));
@@ -86,7 +89,7 @@ TEST(ReportListView, ItemsCarryTagsSubItemsTipsAndPictures) {
   view.setColumnCount(3);
   view.setSmallIcons(&small);
   view.setTag("bookmark");
-  ListItem& item = view.add(1, "5id", "name");
+  platform::ui::ListItem& item = view.add(1, "5id", "name");
   item.setTag("12");
   item.setSubItem(1, "a/b");
   item.setSubItem(2, "40");
@@ -108,6 +111,126 @@ TEST(ReportListView, ItemsCarryTagsSubItemsTipsAndPictures) {
   EXPECT_TRUE(row->icon(0).isNull()) << "a key the image list lacks shows no picture";
   view.setEnabled(false);
   EXPECT_FALSE(view.isEnabled());
+}
+
+TEST(ReportListView, ColumnHeadersCarryTextWidthTagAndPicture) {
+  KeyedIconList small;
+  small.add("up", filled(16, qRgb(9, 9, 9)));
+  ReportListView view;
+  view.setSmallIcons(&small);
+  EXPECT_EQ(view.columnHeaderCount(), 0);
+  view.addColumnHeader("Title", 120);
+  platform::ui::ColumnHeader& path = view.addColumnHeader();
+  path.setText("Parent Path");
+  path.setWidth(240);
+  path.setTag("p");
+  path.setIcon("up");
+  EXPECT_EQ(view.columnHeaderCount(), 2);
+  EXPECT_EQ(view.columnHeader(1)->text(), "Title");
+  EXPECT_EQ(view.columnHeader(1)->width(), 120);
+  EXPECT_EQ(view.headerItem()->text(1), "Parent Path");
+  EXPECT_EQ(view.columnWidth(1), 240);
+  EXPECT_EQ(view.columnHeader(2)->index(), 2);
+  EXPECT_EQ(view.columnHeader(2)->tag(), "p");
+  EXPECT_EQ(view.columnHeader(2)->icon(), "up");
+  EXPECT_FALSE(view.headerItem()->icon(1).isNull());
+  EXPECT_EQ(view.columnHeader(3), nullptr);
+  EXPECT_EQ(view.columnHeader(0), nullptr);
+}
+
+TEST(ReportListView, ADisabledListTakesItsItemsInOneUpdateInCollectionOrder) {
+  ReportListView view;
+  view.add(1, "old", "present");
+  int insertions = 0;
+  QObject::connect(view.model(), &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+  view.setEnabled(false);
+  for (int k = 1; k <= 100; ++k) view.add(k, QString::number(k) + "id", QString::number(k));
+  EXPECT_EQ(view.count(), 101);
+  EXPECT_EQ(view.find("old")->index(), 101) << "new items at 1, 2, ... go ahead";
+  EXPECT_EQ(view.item(50)->key(), "50id");
+  view.remove(100);
+  EXPECT_EQ(view.find("100id"), nullptr);
+  view.setEnabled(true);
+  EXPECT_EQ(insertions, 1);
+  ASSERT_EQ(view.topLevelItemCount(), 100);
+  EXPECT_EQ(view.topLevelItem(0)->text(0), "1");
+  EXPECT_EQ(view.topLevelItem(99)->text(0), "present");
+
+  view.setVisible(false);
+  view.add(1, "x", "hidden");
+  view.clear();
+  view.setVisible(true);
+  EXPECT_EQ(view.topLevelItemCount(), 0);
+  EXPECT_EQ(view.count(), 0);
+}
+
+TEST(ReportListView, SelectionEditingAndRowOptions) {
+  ReportListView view;
+  view.addColumnHeader("a");
+  EXPECT_FALSE(view.multiSelect());
+  EXPECT_EQ(view.selectionMode(), QAbstractItemView::SingleSelection);
+  view.setMultiSelect(true);
+  EXPECT_EQ(view.selectionMode(), QAbstractItemView::ExtendedSelection);
+  platform::ui::ListItem& one = view.add(1, "1id", "one");
+  platform::ui::ListItem& two = view.add(2, "2id", "two");
+  one.setSelected(true);
+  two.setSelected(true);
+  EXPECT_TRUE(one.isSelected());
+  EXPECT_EQ(view.selectedItems().size(), 2);
+
+  EXPECT_TRUE(view.hideSelection());
+  EXPECT_NE(view.palette().color(QPalette::Inactive, QPalette::Highlight),
+            view.palette().color(QPalette::Active, QPalette::Highlight));
+  view.setHideSelection(false);
+  EXPECT_EQ(view.palette().color(QPalette::Inactive, QPalette::Highlight),
+            view.palette().color(QPalette::Active, QPalette::Highlight));
+  view.setLabelEdit(platform::ui::LabelEdit::Manual);
+  EXPECT_EQ(view.editTriggers(), QAbstractItemView::NoEditTriggers);
+  view.setFullRowSelect(true);
+  EXPECT_TRUE(view.allColumnsShowFocus());
+  view.setGridLines(true);
+  EXPECT_TRUE(view.gridLines());
+  view.resize(200, 200);
+  view.show();
+  view.setItemHeight(40);
+  QApplication::processEvents();
+  EXPECT_EQ(view.visualItemRect(view.topLevelItem(1)).height(), 40);
+  view.setView(platform::ui::ListView::Report);
+  EXPECT_THROW(view.setView(platform::ui::ListView::Icon), platform::Error);
+}
+
+// The picture moves with the items and is drawn from its tile, so a list of
+// any length needs no bitmap as high as its items.
+TEST(ReportListView, TheBackgroundPictureScrollsWithTheItems) {
+  QImage tile(20, 20, QImage::Format_RGB32);
+  tile.fill(qRgb(255, 0, 0));
+  for (int y = 10; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) tile.setPixel(x, y, qRgb(0, 0, 255));
+  ReportListView view;
+  view.addColumnHeader("a", 40);
+  view.setHeaderHidden(true);
+  view.setItemHeight(7);
+  view.resize(200, 100);
+  for (int k = 1; k <= 1000; ++k) view.add(k, QString(), QString());
+  view.setPicture(tile, true);
+  view.show();
+  QApplication::processEvents();
+  // Which half of the tile shows at height y: 'r', 'b', or '-' for neither.
+  const auto halfAt = [&](int y) {
+    const QColor c(view.viewport()->grab().toImage().pixel(150, y));
+    if (c.red() > 180 && c.blue() < 80) return 'r';
+    if (c.blue() > 180 && c.red() < 80) return 'b';
+    return '-';
+  };
+  EXPECT_EQ(halfAt(2), 'r');
+  EXPECT_EQ(halfAt(12), 'b');
+  view.verticalScrollBar()->setValue(1);  // one row of 7 pixels
+  QApplication::processEvents();
+  EXPECT_EQ(halfAt(2), 'r');   // 9 into the tile
+  EXPECT_EQ(halfAt(4), 'b');   // 11 into the tile
+  EXPECT_EQ(halfAt(14), 'r');  // 21: the next tile
+  view.setPicture(QImage(), false);
+  EXPECT_EQ(halfAt(4), '-');
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+
+#include "platform/error.h"
+#include "toolkit/keyed_icon_list.h"
+#include "toolkit/tree_view.h"
+
+namespace toolkit {
+namespace {
+
+using platform::ui::TreeNode;
+
+QImage filled(int size, QRgb colour) {
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(colour);
+  return image;
+}
+
+int errorCode(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const platform::Error& e) {
+    return e.code();
+  }
+  return 0;
+}
+
+TEST(TreeView, NodesGoUnderTheirParentByUniqueKeys) {
+  TreeView tree;
+  tree.add("", "1id", "root");
+  tree.add("1id", "2id", "class");
+  tree.add("2id", "3id", "book");
+  tree.add("1id", "4id", "second class");
+  tree.add("", "", "no key");
+  EXPECT_EQ(tree.count(), 5);
+  EXPECT_EQ(errorCode([&] { tree.add("", "2id", "taken"); }), 35602);
+  EXPECT_EQ(errorCode([&] { tree.add("9id", "5id", "no parent"); }), 35601);
+  EXPECT_EQ(errorCode([&] { tree.remove("9id"); }), 35601);
+  EXPECT_EQ(tree.count(), 5) << "a refused node leaves the tree as it was";
+  EXPECT_EQ(tree.find("5id"), nullptr);
+
+  TreeNode* root = tree.find("1id");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->children(), 2);
+  EXPECT_EQ(root->child()->key(), "2id");
+  EXPECT_EQ(root->child()->next()->key(), "4id");
+  EXPECT_EQ(root->child()->next()->next(), nullptr);
+  EXPECT_EQ(tree.find("3id")->parent()->key(), "2id");
+  EXPECT_EQ(root->parent(), nullptr);
+  EXPECT_EQ(root->next()->text(), "no key");
+
+  tree.setDropHighlight(tree.find("3id"));
+  tree.remove("2id");
+  EXPECT_EQ(tree.count(), 3);
+  EXPECT_EQ(tree.find("3id"), nullptr) << "the subtree goes with its node";
+  EXPECT_EQ(tree.dropHighlight(), nullptr);
+  EXPECT_NO_THROW(tree.add("1id", "3id", "again")) << "the keys are free again";
+  tree.clear();
+  EXPECT_EQ(tree.count(), 0);
+  EXPECT_EQ(tree.find("1id"), nullptr);
+}
+
+TEST(TreeView, NodesAreDressedByImageKeyBoldnessAndColourRef) {
+  KeyedIconList images;
+  images.setImageWidth(16);
+  images.setImageHeight(16);
+  images.add("blib", filled(32, qRgb(0, 0, 200)));
+  TreeView tree;
+  tree.setImageList(&images);
+  TreeNode& a = tree.add("", "1id", "a");
+  TreeNode& b = tree.add("", "2id", "b");
+  a.setImage("blib");
+  b.setImage("blib");
+  EXPECT_EQ(errorCode([&] { b.setImage("nothing"); }), 35601);
+  EXPECT_EQ(b.image(), "blib");
+  auto* itemA = tree.topLevelItem(0);
+  auto* itemB = tree.topLevelItem(1);
+  EXPECT_EQ(itemA->icon(0).cacheKey(), itemB->icon(0).cacheKey())
+      << "one picture per image key, scaled once";
+  EXPECT_EQ(itemA->icon(0).pixmap(16, 16).toImage().pixel(8, 8), qRgb(0, 0, 200) | 0xFF000000u);
+
+  a.setBold(true);
+  EXPECT_TRUE(a.bold());
+  EXPECT_FALSE(b.bold());
+  a.setForeColor(0x0000FF);  // &H0000FF: red
+  EXPECT_EQ(a.foreColor(), 0x0000FF);
+  EXPECT_EQ(itemA->foreground(0).color(), QColor(255, 0, 0));
+  a.setBackColor(0xFFFFC0);
+  EXPECT_EQ(itemA->background(0).color(), QColor(0xC0, 0xFF, 0xFF));
+  a.setBackColor(platform::ui::kColorNotSet);
+  EXPECT_EQ(a.backColor(), platform::ui::kColorNotSet);
+  EXPECT_EQ(itemA->background(0).style(), Qt::NoBrush) << "the control's own colour";
+  EXPECT_EQ(b.foreColor(), platform::ui::kColorNotSet);
+}
+
+TEST(TreeView, ADisabledTreeTakesItsNewTopLevelInOneUpdate) {
+  TreeView tree;
+  int insertions = 0;
+  QObject::connect(tree.model(), &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+  tree.setEnabled(false);
+  for (int i = 1; i <= 50; ++i) tree.add("", QString::number(i) + "id", "class");
+  tree.add("7id", "100id", "child of a waiting node");
+  EXPECT_EQ(tree.topLevelItemCount(), 0);
+  EXPECT_EQ(tree.find("1id")->next()->key(), "2id");
+  EXPECT_EQ(tree.find("7id")->children(), 1);
+  tree.remove("50id");
+  EXPECT_EQ(tree.count(), 50);
+  tree.setEnabled(true);
+  EXPECT_EQ(insertions, 1);
+  EXPECT_EQ(tree.topLevelItemCount(), 49);
+  EXPECT_EQ(tree.find("49id")->next(), nullptr);
+
+  tree.setVisible(false);
+  tree.add("", "200id", "hidden");
+  EXPECT_EQ(tree.topLevelItemCount(), 49);
+  EXPECT_EQ(tree.find("49id")->next()->key(), "200id");
+  tree.setVisible(true);
+  EXPECT_EQ(tree.topLevelItemCount(), 50);
+  tree.setEnabled(false);
+  tree.add("", "201id", "waits");
+  tree.clear();
+  EXPECT_EQ(tree.count(), 0);
+  tree.setEnabled(true);
+  EXPECT_EQ(tree.topLevelItemCount(), 0);
+}
+
+TEST(TreeView, TheControlsOptionsAndSelection) {
+  TreeView tree;
+  tree.setLineStyle(1);
+  EXPECT_TRUE(tree.rootIsDecorated());
+  tree.setIndentation(10);
+  EXPECT_EQ(tree.indentation(), 10);
+  tree.setLabelEdit(platform::ui::LabelEdit::Manual);
+  EXPECT_EQ(tree.editTriggers(), QAbstractItemView::NoEditTriggers);
+  tree.setHideSelection(false);
+  EXPECT_EQ(tree.palette().color(QPalette::Inactive, QPalette::Highlight),
+            tree.palette().color(QPalette::Active, QPalette::Highlight));
+  tree.setBackColor(0x00FF00);
+  EXPECT_EQ(tree.palette().color(QPalette::Base), QColor(0, 255, 0));
+  tree.setBackColor(platform::ui::kColorNotSet);
+  EXPECT_NE(tree.palette().color(QPalette::Base), QColor(0, 255, 0));
+
+  tree.add("", "1id", "root");
+  TreeNode& deep = tree.add("1id", "2id", "deep");
+  EXPECT_EQ(tree.selectedNode(), nullptr);
+  tree.setSelectedNode(&deep);
+  EXPECT_EQ(tree.selectedNode(), &deep);
+  deep.ensureVisible();
+  EXPECT_TRUE(tree.find("1id")->expanded());
+}
+
+}  // namespace
+}  // namespace toolkit

@@ -1,0 +1,297 @@
+#include "toolkit/tree_view.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "platform/error.h"
+#include "toolkit/item_view_look.h"
+#include "toolkit/keyed_icon_list.h"
+
+namespace toolkit {
+namespace {
+
+// VB's tree-view error codes, which callers may test.
+constexpr int kErrElementNotFound = 35601;
+constexpr int kErrKeyNotUnique = 35602;
+
+enum Role { KeyRole = Qt::UserRole, TagRole, ImageRole, ForeRole, BackRole };
+
+platform::Error elementNotFound() {
+  return platform::Error(QStringLiteral("Element not found"), kErrElementNotFound,
+                         platform::ErrorKind::NotFound);
+}
+
+bool hasNextSibling(const QTreeWidgetItem* item, const QTreeWidget* tree) {
+  if (const QTreeWidgetItem* parent = item->parent())
+    return parent->indexOfChild(const_cast<QTreeWidgetItem*>(item)) + 1 < parent->childCount();
+  return tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) + 1 <
+         tree->topLevelItemCount();
+}
+
+int depthOf(const QTreeWidgetItem* item) {
+  int depth = 0;
+  for (const QTreeWidgetItem* p = item->parent(); p != nullptr; p = p->parent()) ++depth;
+  return depth;
+}
+
+}  // namespace
+
+class TreeView::Node : public QTreeWidgetItem, public platform::ui::TreeNode {
+ public:
+  Node(TreeView* view, const QString& key, const QString& text) : m_view(view) {
+    setData(0, KeyRole, key);
+    setData(0, ForeRole, platform::ui::kColorNotSet);
+    setData(0, BackRole, platform::ui::kColorNotSet);
+    setFlags(flags() | Qt::ItemIsEditable);
+    setText(text);
+    if (!key.isEmpty()) m_view->m_nodeByKey.insert(key, this);
+    ++m_view->m_count;
+  }
+  ~Node() override {
+    // The children go first, each leaving the key map itself.
+    qDeleteAll(takeChildren());
+    m_view->forget(this);
+  }
+
+  QString key() const override { return data(0, KeyRole).toString(); }
+  QString text() const override { return QTreeWidgetItem::text(0); }
+  void setText(const QString& text) override { QTreeWidgetItem::setText(0, text); }
+  QString tag() const override { return data(0, TagRole).toString(); }
+  void setTag(const QString& tag) override { setData(0, TagRole, tag); }
+  QString image() const override { return data(0, ImageRole).toString(); }
+  void setImage(const QString& imageKey) override {
+    if (!imageKey.isEmpty() &&
+        (m_view->m_images == nullptr || !m_view->m_images->contains(imageKey)))
+      throw elementNotFound();
+    setData(0, ImageRole, imageKey);
+    setIcon(0, m_view->m_iconCache.icon(m_view->m_images, imageKey));
+  }
+  bool bold() const override { return font(0).bold(); }
+  void setBold(bool bold) override {
+    QFont f = font(0);
+    f.setBold(bold);
+    setFont(0, f);
+  }
+  platform::ui::ColorRef foreColor() const override { return data(0, ForeRole).toInt(); }
+  void setForeColor(platform::ui::ColorRef color) override {
+    setData(0, ForeRole, color);
+    setColour(Qt::ForegroundRole, color);
+  }
+  platform::ui::ColorRef backColor() const override { return data(0, BackRole).toInt(); }
+  void setBackColor(platform::ui::ColorRef color) override {
+    setData(0, BackRole, color);
+    setColour(Qt::BackgroundRole, color);
+  }
+  bool expanded() const override { return isExpanded(); }
+  void setExpanded(bool expanded) override { QTreeWidgetItem::setExpanded(expanded); }
+  int children() const override { return childCount(); }
+  TreeNode* child() override {
+    return childCount() > 0 ? asNode(QTreeWidgetItem::child(0)) : nullptr;
+  }
+  TreeNode* next() override {
+    QTreeWidgetItem* up = QTreeWidgetItem::parent();
+    if (up == nullptr) return m_view->nextTopLevel(this);
+    const int at = up->indexOfChild(this) + 1;
+    return at < up->childCount() ? asNode(up->child(at)) : nullptr;
+  }
+  TreeNode* parent() override { return asNode(QTreeWidgetItem::parent()); }
+  void ensureVisible() override {
+    if (treeWidget() != nullptr) treeWidget()->scrollToItem(this);
+  }
+
+  static Node* asNode(QTreeWidgetItem* item) { return static_cast<Node*>(item); }
+
+  // A top-level node that waits outside the widget.
+  bool waiting = false;
+
+ private:
+  void setColour(Qt::ItemDataRole role, platform::ui::ColorRef color) {
+    const QColor colour = platform::ui::colorFromColorRef(color);
+    setData(0, role, colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
+  }
+
+  TreeView* m_view;
+};
+
+TreeView::TreeView(QWidget* parent) : HeldBackView(parent) {
+  setHeaderHidden(true);
+  setColumnCount(1);
+  setUniformRowHeights(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setLineStyle(0);
+  setHideSelection(true);
+  setLabelEdit(platform::ui::LabelEdit::Automatic);
+  setHotTracking(false);
+}
+
+TreeView::~TreeView() {
+  // The nodes leave the key map while it still exists.
+  clear();
+}
+
+void TreeView::forget(Node* node) {
+  const QString k = node->key();
+  if (!k.isEmpty() && m_nodeByKey.value(k) == node) m_nodeByKey.remove(k);
+  if (m_dropHighlight == node) m_dropHighlight = nullptr;
+  if (node->waiting) m_waitingTop.removeOne(node);
+  --m_count;
+}
+
+void TreeView::clear() {
+  const QList<Node*> waiting = std::exchange(m_waitingTop, {});
+  for (Node* node : waiting) node->waiting = false;
+  qDeleteAll(waiting);
+  QTreeWidget::clear();
+}
+
+void TreeView::flushWaiting() {
+  if (m_waitingTop.isEmpty()) return;
+  const QList<Node*> waiting = std::exchange(m_waitingTop, {});
+  for (Node* node : waiting) node->waiting = false;
+  addTopLevelItems(QList<QTreeWidgetItem*>(waiting.cbegin(), waiting.cend()));
+}
+
+TreeView::Node* TreeView::nextTopLevel(Node* node) {
+  const int inWidget = indexOfTopLevelItem(node);
+  if (inWidget >= 0) {
+    if (inWidget + 1 < topLevelItemCount()) return Node::asNode(topLevelItem(inWidget + 1));
+    return m_waitingTop.value(0);
+  }
+  return m_waitingTop.value(m_waitingTop.indexOf(node) + 1);
+}
+
+platform::ui::TreeNode& TreeView::add(const QString& parentKey, const QString& key,
+                                      const QString& text) {
+  if (!key.isEmpty() && m_nodeByKey.contains(key))
+    throw platform::Error(QStringLiteral("Key is not unique in collection"), kErrKeyNotUnique,
+                          platform::ErrorKind::Duplicate);
+  Node* parent = nullptr;
+  if (!parentKey.isEmpty()) {
+    parent = m_nodeByKey.value(parentKey);
+    if (parent == nullptr) throw elementNotFound();
+  }
+  auto* node = new Node(this, key, text);
+  if (parent != nullptr) {
+    parent->addChild(node);
+  } else if (holdsBack()) {
+    node->waiting = true;
+    m_waitingTop.append(node);
+  } else {
+    addTopLevelItem(node);
+  }
+  return *node;
+}
+
+platform::ui::TreeNode* TreeView::find(const QString& key) {
+  return m_nodeByKey.value(key);
+}
+
+void TreeView::remove(const QString& key) {
+  Node* node = m_nodeByKey.value(key);
+  if (node == nullptr) throw elementNotFound();
+  delete node;
+}
+
+platform::ui::TreeNode* TreeView::selectedNode() {
+  QTreeWidgetItem* current = currentItem();
+  return current != nullptr && current->isSelected() ? Node::asNode(current) : nullptr;
+}
+
+void TreeView::setSelectedNode(platform::ui::TreeNode* node) {
+  setCurrentItem(static_cast<Node*>(node));
+}
+
+platform::ui::TreeNode* TreeView::dropHighlight() {
+  return m_dropHighlight;
+}
+
+void TreeView::setDropHighlight(platform::ui::TreeNode* node) {
+  m_dropHighlight = static_cast<Node*>(node);
+  viewport()->update();
+}
+
+void TreeView::setShowLines(bool show) {
+  m_showLines = show;
+  viewport()->update();
+}
+
+void TreeView::setLabelEdit(platform::ui::LabelEdit mode) {
+  m_labelEdit = mode;
+  setLabelEditTriggers(*this, mode);
+}
+
+void TreeView::setHideSelection(bool hide) {
+  m_hideSelection = hide;
+  showSelectionWithoutFocus(*this, !hide);
+}
+
+void TreeView::setHotTracking(bool on) {
+  m_hotTracking = on;
+  viewport()->setAttribute(Qt::WA_Hover, on);
+  setMouseTracking(on);
+}
+
+void TreeView::setBackColor(platform::ui::ColorRef color) {
+  m_backColor = color;
+  setViewBackColor(*this, color);
+  // The hidden selection is drawn in the back colour.
+  setHideSelection(m_hideSelection);
+}
+
+bool TreeView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    QTreeWidgetItem* under = itemAt(help->pos());
+    if (m_toolTips && under != nullptr) {
+      QToolTip::showText(help->globalPos(), under->text(0), viewport());
+    } else {
+      QToolTip::hideText();
+    }
+    return true;
+  }
+  return QTreeWidget::viewportEvent(event);
+}
+
+void TreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                       const QModelIndex& index) const {
+  if (m_dropHighlight == nullptr || itemFromIndex(index) != m_dropHighlight) {
+    QTreeWidget::drawRow(painter, option, index);
+    return;
+  }
+  QStyleOptionViewItem highlighted = option;
+  highlighted.state |= QStyle::State_Selected | QStyle::State_Active;
+  QTreeWidget::drawRow(painter, highlighted, index);
+}
+
+// Dotted lines from each node to its parent's line and along the siblings
+// that follow, in the indentation columns left of the node.
+void TreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+  QTreeWidget::drawBranches(painter, rect, index);
+  const QTreeWidgetItem* item = itemFromIndex(index);
+  if (!m_showLines || item == nullptr) return;
+  const int depth = depthOf(item);
+  const int columns = depth + (rootIsDecorated() ? 1 : 0);
+  if (columns == 0) return;
+  const int indent = indentation();
+  const int midY = rect.center().y();
+  int left = rect.right() + 1 - indent;
+  painter->save();
+  painter->setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DotLine));
+  const int x = left + indent / 2;
+  const bool linkedAbove = item->parent() != nullptr || index.row() > 0;
+  painter->drawLine(x, linkedAbove ? rect.top() : midY, x,
+                    hasNextSibling(item, this) ? rect.bottom() : midY);
+  painter->drawLine(x, midY, left + indent - 2, midY);
+  const QTreeWidgetItem* ancestor = item->parent();
+  for (int column = columns - 2; column >= 0 && ancestor != nullptr; --column) {
+    left -= indent;
+    if (hasNextSibling(ancestor, this))
+      painter->drawLine(left + indent / 2, rect.top(), left + indent / 2, rect.bottom());
+    ancestor = ancestor->parent();
+  }
+  painter->restore();
+}
+
+}  // namespace toolkit

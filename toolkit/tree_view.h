@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+
+#include "platform/ui/tree_control.h"
+#include "toolkit/held_back_view.h"
+#include "toolkit/keyed_icon_cache.h"
+
+namespace toolkit {
+
+class KeyedIconList;
+
+// The keyed tree control: nodes found by key, their pictures by image key
+// from the image list the window gives it.
+//
+// While the control is disabled or hidden, top-level nodes added wait
+// outside the widget (their children go straight under them) and reach it
+// in one model update when it is enabled and shown again.
+class TreeView : public HeldBackView, public platform::ui::TreeControl {
+ public:
+  explicit TreeView(QWidget* parent = nullptr);
+  ~TreeView() override;
+
+  // The image list of the nodes' pictures (not owned).
+  void setImageList(const KeyedIconList* list) { m_images = list; }
+  const KeyedIconList* imageList() const { return m_images; }
+
+  void clear() override;
+  platform::ui::TreeNode& add(const QString& parentKey, const QString& key,
+                              const QString& text) override;
+  platform::ui::TreeNode* find(const QString& key) override;
+  void remove(const QString& key) override;
+  int count() const override { return m_count; }
+  platform::ui::TreeNode* selectedNode() override;
+  void setSelectedNode(platform::ui::TreeNode* node) override;
+  platform::ui::TreeNode* dropHighlight() override;
+  void setDropHighlight(platform::ui::TreeNode* node) override;
+
+  int indentation() const override { return QTreeWidget::indentation(); }
+  void setIndentation(int pixels) override { QTreeWidget::setIndentation(pixels); }
+  int lineStyle() const override { return rootIsDecorated() ? 1 : 0; }
+  void setLineStyle(int style) override { setRootIsDecorated(style == 1); }
+  bool showLines() const override { return m_showLines; }
+  void setShowLines(bool show) override;
+  platform::ui::LabelEdit labelEdit() const override { return m_labelEdit; }
+  void setLabelEdit(platform::ui::LabelEdit mode) override;
+  bool hideSelection() const override { return m_hideSelection; }
+  void setHideSelection(bool hide) override;
+  bool toolTips() const override { return m_toolTips; }
+  void setToolTips(bool on) override { m_toolTips = on; }
+  bool hotTracking() const override { return m_hotTracking; }
+  void setHotTracking(bool on) override;
+  platform::ui::ColorRef backColor() const override { return m_backColor; }
+  void setBackColor(platform::ui::ColorRef color) override;
+  bool isEnabled() const override { return QWidget::isEnabled(); }
+  void setEnabled(bool enabled) override { QWidget::setEnabled(enabled); }
+  bool isVisible() const override { return HeldBackView::isVisible(); }
+  void setVisible(bool visible) override { HeldBackView::setVisible(visible); }
+
+ protected:
+  void flushWaiting() override;
+  bool viewportEvent(QEvent* event) override;
+  void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+  void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+
+ private:
+  class Node;
+  friend class Node;
+
+  void forget(Node* node);
+  // The top-level node after `node`, the waiting ones following those in
+  // the widget; null at the end.
+  Node* nextTopLevel(Node* node);
+
+  QHash<QString, Node*> m_nodeByKey;
+  QList<Node*> m_waitingTop;
+  int m_count = 0;
+  Node* m_dropHighlight = nullptr;
+  const KeyedIconList* m_images = nullptr;
+  KeyedIconCache m_iconCache;
+  bool m_showLines = false;
+  bool m_hideSelection = true;
+  bool m_toolTips = false;
+  bool m_hotTracking = false;
+  platform::ui::LabelEdit m_labelEdit = platform::ui::LabelEdit::Automatic;
+  platform::ui::ColorRef m_backColor = platform::ui::kColorNotSet;
+};
+
+}  // namespace toolkit
