@@ -137,7 +137,7 @@ qint32 ctreebook::bookmarkToLVW(platform::ui::ListControl& lvw) {
       tryStep([&] { item->setSubItem(1, isLocked(bookID) ? QString() : getPPathName(bookID)); });
       tryStep([&] { item->setSubItem(2, QString::number(bookPos)); });
       tryStep([&] { item->setToolTipText(name); });
-      tryStep([&] { setBookmarkIcons(*item, bookID); });
+      tryStep([&] { setRowIcons(*item, bookID); });
     }
     try {
       m_bookmarkRS.moveNext();
@@ -146,15 +146,4 @@ qint32 ctreebook::bookmarkToLVW(platform::ui::ListControl& lvw) {
     }
   }
   return count;
-}
-
-void ctreebook::setBookmarkIcons(platform::ui::ListItem& item, qint32 bookID) {
-  if (isPath(bookID)) {
-    item.setSmallIcon(QStringLiteral("path"));
-    item.setIcon(QStringLiteral("path"));
-    return;
-  }
-  const QString gs = gsByid(bookID);
-  tryStep([&] { item.setSmallIcon(iconIndex(gs, m_imgSmallSize)); });
-  tryStep([&] { item.setIcon(iconIndex(gs, m_imgNormalSize)); });
 }

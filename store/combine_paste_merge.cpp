@@ -118,7 +118,7 @@ qint32 ctreebook::combineNR(const IdArray& ids, qint32 n, qint32 newpid, const Q
       if (btasMark) text += partHeader(i, title);
       text += part + QStringLiteral("\r\n\r\n");
     }
-    if (leftOut > 0) reportLockedLeftOut(leftOut);
+    if (leftOut > 0) reportLockedLeftOut(leftOut, QStringLiteral("books"));
     const QByteArray bytes = platform::text::encodeAnsi(text);
     const qint32 newId =
         bytes.isEmpty() ? 0

@@ -57,11 +57,6 @@ qint32 ctreebook::booksBelow(qint32 pid) {
   return qMax(getAllNRSubID(pid, fid), 0);
 }
 
-void ctreebook::reportLockedLeftOut(qint32 books) {
-  raiseShowMsg(QString::number(books) +
-               QStringLiteral(" books under a locked class were left out."));
-}
-
 qint32 ctreebook::saveToDBLX(qint32 srcID, Recordset desTreeRS, Recordset desNrRS,
                              Recordset desNoteRS, qint32 desid, qint32& maxid, Recordset desFileRS,
                              qint32 entype2) {
@@ -85,7 +80,7 @@ qint32 ctreebook::copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, 
     const bool isClass = currPath;
     const qint32 srcPid = currPid;
     if (isLocked(srcPid)) {
-      reportLockedLeftOut(isClass ? booksBelow(srcID) : 1);
+      reportLockedLeftOut(isClass ? booksBelow(srcID) : 1, QStringLiteral("books"));
       return 0;
     }
     const QString title = BTByID(srcID);
@@ -93,7 +88,7 @@ qint32 ctreebook::copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, 
     if (!copyRow(srcID, to, a, desid, isClass)) return 0;
     result = 1;
     if (isClass && isLocked(srcID)) {
-      reportLockedLeftOut(booksBelow(srcID));
+      reportLockedLeftOut(booksBelow(srcID), QStringLiteral("books"));
       return result;
     }
     IdArray dirs;

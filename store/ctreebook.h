@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -156,6 +157,110 @@ class ctreebook {
   // Raises `changeSelectID` for `id` and each of its ancestors, topmost first.
   bool gotoSelectedID(QObject* tvw1, qint32 id);
 
+  // ---------------------------------------------------------------------
+  // Tree view filling                                  (tree_fill.cpp)
+  // ---------------------------------------------------------------------
+  // The rows under parent `pid` as the top level of `tvw1`, after clearing
+  // it; true also when there are none. `BKColor` -999 leaves the nodes'
+  // back colour to the control.
+  bool book2TVWzlx(platform::ui::TreeControl& tvw1, qint32 pid = 0, qint32 BKColor = -999);
+  // The children of the node `key` (its leading number is the parent id)
+  // that have no node yet, books only when `dofiles`; the result of the last
+  // addNode, false when no row qualified.
+  bool book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key, bool dofiles = true,
+                   qint32 BKColor = -999);
+  // One class or book node under the node `pkey`, dressed as the library
+  // tree draws it; false when it could not be added or dressed.
+  bool addNode(platform::ui::TreeControl& tvw1, qint32 id, bool isPath, const QString& pkey,
+               const QString& bt, bool readed, qint32 BKColor = -999);
+  // Sets the tree's look (root lines, indentation 10, manual label editing,
+  // selection shown without focus, tool tips, hot tracking) and fills it
+  // with book2TVWzlx.
+  bool zlxTVW(platform::ui::TreeControl& tvw1, qint32 pid = 0, qint32 BKColor = -999);
+  // `id` and its ancestors in `ids` (element 1 the row itself, upwards);
+  // their number, 0 for an id below 1.
+  qint32 getParentIDs(qint32 id, IdArray& ids);
+  // Moves row `id` under `pid`; refused when `pid` is below 1, is the row
+  // itself or lies in the row's subtree.
+  bool changePid(qint32 id, qint32 pid);
+
+  // ---------------------------------------------------------------------
+  // List views                                         (list_fill.cpp)
+  // ---------------------------------------------------------------------
+  // The classes and books directly under `pid`, with size in kilobytes,
+  // format, date and compressed flag; the list's tag becomes `pid`. With
+  // `keep` the new items go ahead of the present ones. The number listed.
+  qint32 btToListView(qint32 pid, platform::ui::ListControl& List1, bool keep = false);
+  // The books directly under `pid`, without the compressed column.
+  qint32 FilesToListView(qint32 pid, platform::ui::ListControl& List1, bool keep = false);
+  // Whether the book's stored content is compressed.
+  bool zedByID(qint32 id);
+
+  // ---------------------------------------------------------------------
+  // Search                                             (search.cpp)
+  // ---------------------------------------------------------------------
+  // Titles holding `key1` as a literal text, letter case ignored: classes
+  // when `searchForPath`, else books. The number of hits listed.
+  qint32 searchKeyToLVW(const QString& key1, platform::ui::ListControl& lvw, bool searchForPath);
+  // Rows whose pinyin code holds `key1`, as the title search compares.
+  qint32 searchPYCodeToLVW(const QString& key1, platform::ui::ListControl& lvw);
+  // Books under class `id` (of format `gs`, all when empty) whose content
+  // holds `key1`'s UTF-8 or GB18030 bytes, case-sensitive, depth first.
+  qint32 searchKeyToLVWNR(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
+                          const QString& gs = QString());
+  // The content search of class `id` and the classes below it, listing from
+  // position `idx` + 1; `idx` comes back at the last item listed.
+  qint32 searchKeyToLVWNR2(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
+                           const QString& gs, qint32& idx);
+  // Text reports of the title search for classes and for books.
+  QString searchKeyPath(const QString& key1);
+  QString searchKeyNR(const QString& key1);
+  // How many rows the last search left out because a locked class holds
+  // them.
+  qint32 lockedLeftOut() const { return m_lockedLeftOut; }
+  // Raises showMsg with "<n> <noun> under a locked class were left out."
+  // and keeps `n` as lockedLeftOut().
+  void reportLockedLeftOut(qint32 n, const QString& noun);
+
+ private:
+  // List items' pictures: "path" for a class, else by the book's format at
+  // the small and the normal icon size.
+  void setRowIcons(platform::ui::ListItem& item, qint32 id);
+  void setFormatIcons(platform::ui::ListItem& item, const QString& gs);
+  qint32 listBooksAndClasses(qint32 pid, platform::ui::ListControl& List1, bool keep,
+                             bool withClasses);
+  // The rows directly under `pid` in id order, each with its content row's
+  // format (gs), length (nsize) and compression (zed), Null without one;
+  // the row's own size is tsize. One query for a whole class.
+  platform::dao::Recordset childRows(qint32 pid);
+  // addNode with the book's format known (`gs` null: looked up).
+  bool addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPath, const QString& pkey,
+                 const QString& bt, bool readed, qint32 BKColor, const QString* gs);
+  QString kilobytes(qint32 bytes) const;
+  void initSearchLVW(platform::ui::ListControl& lvw, bool searchForPath);
+  // Title (or pinyin) query hits, each with its id and parent id.
+  struct TitleHit {
+    qint32 id = 0;
+    qint32 pid = 0;
+    QString title;
+    bool isClass = false;
+    QString gs;
+  };
+  // Whether a locked class holds what lies under class `pid`, and the path
+  // of titles down to it (getPPathName), each class read once per search.
+  struct ClassPlace {
+    bool locked = false;
+    QString path;
+  };
+  const ClassPlace& classPlace(qint32 pid, QHash<qint32, ClassPlace>& known);
+  std::vector<TitleHit> titleHits(const QString& key1, bool searchForPath);
+  std::vector<TitleHit> pinyinHits(const QString& key1);
+  void addSearchItem(platform::ui::ListControl& lvw, qint32 position, const TitleHit& hit,
+                     const QString& parentPath);
+  QString titleReport(const QString& key1, bool classes, const QString& header, int ruleLength);
+  qint32 listTitleHits(const std::vector<TitleHit>& hits, platform::ui::ListControl& lvw);
+
+ public:
   // ---------------------------------------------------------------------
   // Store events                                       (events.cpp)
   // ---------------------------------------------------------------------
@@ -523,7 +628,6 @@ class ctreebook {
   // Books in the subtree of class `pid`, and the report of those left out
   // because a locked class holds them.
   qint32 booksBelow(qint32 pid);
-  void reportLockedLeftOut(qint32 books);
   bool liesUnderLockedClass(platform::dao::Recordset& walk);
 
   // Export (export_disk.cpp)
@@ -631,7 +735,6 @@ class ctreebook {
   bool seekNoteRow(qint32 id);
   qint32 drawContentRow();
   bool seekBookmark(const QString& bname);
-  void setBookmarkIcons(platform::ui::ListItem& item, qint32 bookID);
 
   // Content pipeline, content read and write, inserting, changing fields,
   // sizes and deletion
@@ -748,6 +851,7 @@ class ctreebook {
   // Key of this store's entry in the registry of open library files.
   QString m_openKey;
   qint32 m_ihwnd = 0;
+  qint32 m_lockedLeftOut = 0;
   /* ---------------------------------------------------------------------
    * Media books and the media-protect queue (media_books.cpp, media_queue.cpp)
    *

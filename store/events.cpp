@@ -7,3 +7,9 @@ bool ctreebook::raiseShowMsg(const QString& text) {
   showMsg.raise(m_ihwnd, text, handled);
   return handled;
 }
+
+void ctreebook::reportLockedLeftOut(qint32 n, const QString& noun) {
+  m_lockedLeftOut = n;
+  raiseShowMsg(QString::number(n) + QLatin1Char(' ') + noun +
+               QStringLiteral(" under a locked class were left out."));
+}

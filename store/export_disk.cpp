@@ -226,7 +226,7 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
           raiseShowMsg(step.text);
           break;
         case Kind::LockedLeftOut:
-          reportLockedLeftOut(step.books);
+          reportLockedLeftOut(step.books, QStringLiteral("books"));
           break;
         case Kind::Unread:
           reportExportFailure(step.text);
@@ -321,7 +321,7 @@ bool ctreebook::saveToFile(qint32 id, QString& path) {
     bool media = false;
     titleAndMediaByid(id, title, media);
     if (isLocked(id)) {
-      reportLockedLeftOut(1);
+      reportLockedLeftOut(1, QStringLiteral("books"));
       return false;
     }
     // True only when a file was written: a size-0 book or a failed write is

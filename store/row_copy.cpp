@@ -223,7 +223,7 @@ bool ctreebook::saveAllRecToRS(Recordset rs, QIODevice* fd) {
       m_myRS.moveNext();
       platform::ui::pumpMessages();
     }
-    if (lockedBooks > 0) reportLockedLeftOut(lockedBooks);
+    if (lockedBooks > 0) reportLockedLeftOut(lockedBooks, QStringLiteral("books"));
     return true;
   } catch (...) {
     return false;

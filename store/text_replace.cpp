@@ -39,7 +39,7 @@ bool ctreebook::replaceInClass(qint32 pid) {
   bool r = false;
   try {
     if (isLocked(pid)) {
-      reportLockedLeftOut(booksBelow(pid));
+      reportLockedLeftOut(booksBelow(pid), QStringLiteral("books"));
       return false;
     }
     IdArray rows;

@@ -107,9 +107,7 @@ class BookmarkListTest : public BookmarksTest {
  protected:
   void SetUp() override {
     BookmarksTest::SetUp();
-    book.addImgList(16, &small, "", imgListByShell);
-    book.addImgList(32, &large, "", imgListByShell);
-    book.setUseImgSize(16);
+    useShellImageLists(small, large);
     view.setColumnCount(3);
     view.setSmallIcons(&small);
     addClass(2, 1, "Novels");

@@ -1,5 +1,7 @@
 #include "tests/store/library_fixture.h"
 
+#include "toolkit/image_list_d.h"
+
 namespace storetest {
 
 using platform::dao::Recordset;
@@ -54,6 +56,12 @@ void LibraryTest::addContent(qint32 id, const QString& gs, qint32 size, qint32 c
   rs.setField("zed", false);
   rs.setField("nr", QByteArray("x"));
   rs.update();
+}
+
+void LibraryTest::useShellImageLists(toolkit::KeyedIconList& small, toolkit::KeyedIconList& large) {
+  book.addImgList(16, &small, "", imgListByShell);
+  book.addImgList(32, &large, "", imgListByShell);
+  book.setUseImgSize(16);
 }
 
 void LibraryTest::setParent(qint32 id, qint32 pid) {

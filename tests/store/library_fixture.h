@@ -5,6 +5,10 @@
 #include "store/ctreebook.h"
 #include "tests/support/temp_dir.h"
 
+namespace toolkit {
+class KeyedIconList;
+}
+
 namespace storetest {
 
 // A field of a hand-made table: no default, nothing else set.
@@ -27,6 +31,9 @@ class LibraryTest : public testsupport::TempDirTest {
                  qint32 size = 0);
   // Adds a content row for `id`.
   void addContent(qint32 id, const QString& gs, qint32 size, qint32 crc = 0);
+  // Registers the desktop's file-type icons as the store's 16 and 32 pixel
+  // image lists, 16 in use.
+  void useShellImageLists(toolkit::KeyedIconList& small, toolkit::KeyedIconList& large);
   // Sets the parent of an existing row (to damage the tree on purpose).
   void setParent(qint32 id, qint32 pid);
 

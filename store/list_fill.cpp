@@ -1,0 +1,135 @@
+// Listing one class's classes and books in a list control, through its
+// widget-free interface.
+
+#include "foundation/cls_file_path.h"
+#include "foundation/spaces.h"
+#include "platform/ui/list_control.h"
+#include "store/ctreebook.h"
+#include "store/private/sql_name.h"
+
+namespace {
+
+// "2010/8/23 9:5": no leading zeros anywhere but the four-digit year.
+QString listDate(const QDateTime& dt) {
+  return dt.toString(QStringLiteral("yyyy/M/d H:m"));
+}
+
+// The date a row without one shows, as dateByid gives it.
+const QDateTime kMissingDate(QDate(1899, 12, 30), QTime(0, 0));
+
+QString yesNo(bool flag) {
+  return flag ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
+}  // namespace
+
+QString ctreebook::kilobytes(qint32 bytes) const {
+  return m_filePath->lenKstr(bytes, true);
+}
+
+void ctreebook::setFormatIcons(platform::ui::ListItem& item, const QString& gs) {
+  item.setSmallIcon(iconIndex(gs, m_imgSmallSize));
+  item.setIcon(iconIndex(gs, m_imgNormalSize));
+}
+
+void ctreebook::setRowIcons(platform::ui::ListItem& item, qint32 id) {
+  if (isPath(id)) {
+    item.setSmallIcon(QStringLiteral("path"));
+    item.setIcon(QStringLiteral("path"));
+  } else {
+    setFormatIcons(item, gsByid(id));
+  }
+}
+
+qint32 ctreebook::btToListView(qint32 pid, platform::ui::ListControl& List1, bool keep) {
+  if (!m_open) return 0;
+  try {
+    List1.setEnabled(false);
+    const qint32 added = listBooksAndClasses(pid, List1, keep, true);
+    List1.setTag(QString::number(pid));
+    List1.setEnabled(true);
+    return added;
+  } catch (...) {
+    try {
+      List1.setEnabled(true);
+    } catch (...) {
+      // The list stays disabled; the failure is answered by the 0 below.
+    }
+    return 0;
+  }
+}
+
+qint32 ctreebook::FilesToListView(qint32 pid, platform::ui::ListControl& List1, bool keep) {
+  if (!m_open) return 0;
+  try {
+    const qint32 added = listBooksAndClasses(pid, List1, keep, false);
+    List1.setTag(QString::number(pid));
+    return added;
+  } catch (...) {
+    return 0;
+  }
+}
+
+// The items go in at positions 1, 2, ..., so with `keep` they stand ahead of
+// the present ones. `withClasses` lists classes too and adds the compressed
+// column. Each row's fields come from one query for the whole class rather
+// than a lookup per field. Errors reach the caller.
+qint32 ctreebook::listBooksAndClasses(qint32 pid, platform::ui::ListControl& List1, bool keep,
+                                      bool withClasses) {
+  if (!keep) List1.clear();
+  platform::dao::Recordset rows = childRows(pid);
+  qint32 added = 0;
+  for (; !rows.eof(); rows.moveNext()) {
+    const qint32 id = rows.field(QStringLiteral("id")).toInt();
+    const bool isClass = rows.field(QStringLiteral("path")).toBool();
+    if (isClass && !withClasses) continue;
+    const QString title = foundation::trimSpaces(rows.field(QStringLiteral("bt")).toString());
+    platform::ui::ListItem& item = List1.add(added + 1, nodeKey(id), title);
+    ++added;
+    item.setToolTipText(title);
+    if (isClass) {
+      item.setTag(QStringLiteral("lx"));
+      qint32 size = rows.field(QStringLiteral("tsize")).toInt();
+      if (size == 0) {
+        // Computed once and kept in the class's row for later listings.
+        size = sizePid(id, true);
+        changeSize(id, size);
+      }
+      item.setSubItem(1, kilobytes(size));
+      item.setSmallIcon(QStringLiteral("path"));
+      item.setIcon(QStringLiteral("path"));
+      item.setSubItem(2, QStringLiteral("path"));
+    } else {
+      item.setTag(QStringLiteral("nr"));
+      // A media book's length is that of its disk file.
+      const bool media = (rows.field(QStringLiteral("attr")).toInt() & attrMedia) != 0;
+      item.setSubItem(
+          1, kilobytes(media ? sizeByidNR(id) : rows.field(QStringLiteral("nsize")).toInt()));
+      const QString gs = rows.field(QStringLiteral("gs")).toString().trimmed().toLower();
+      item.setSubItem(2, gs);
+      setFormatIcons(item, gs);
+    }
+    const QDateTime dt = rows.field(QStringLiteral("dt")).toDateTime();
+    item.setSubItem(3, listDate(dt.isValid() ? dt : kMissingDate));
+    if (withClasses) item.setSubItem(4, yesNo(rows.field(QStringLiteral("zed")).toBool()));
+  }
+  return added;
+}
+
+platform::dao::Recordset ctreebook::childRows(qint32 pid) {
+  return m_myDB.openSql(
+      QStringLiteral("SELECT t.id AS id, t.bt AS bt, t.path AS path, t.attr AS attr, t.dt AS dt, "
+                     "t.readed AS readed, t.size AS tsize, n.gs AS gs, n.size AS nsize, "
+                     "n.zed AS zed FROM %1 AS t LEFT JOIN %2 AS n ON n.id = t.id "
+                     "WHERE t.pid = ? ORDER BY t.id")
+          .arg(store::sqlName(m_myTabName), store::sqlName(m_myNRTabName)),
+      {pid});
+}
+
+bool ctreebook::zedByID(qint32 id) {
+  try {
+    return seekNr(id) && m_nrRS.field(QStringLiteral("zed")).toBool();
+  } catch (...) {
+    return false;
+  }
+}

@@ -1,0 +1,283 @@
+// Searching an open library by title, pinyin code and content, listing the
+// hits in a list control or writing them as a text report.
+//
+// Keys reach SQLite as one bound parameter and match as a literal substring
+// (instr, not LIKE), both sides folded by the database's foldcase(), so no
+// character of a key acts as a pattern. Whatever lies under a locked class
+// is left out of every search, and the number left out is reported.
+
+#include <QByteArrayMatcher>
+#include <QHash>
+
+#include "foundation/spaces.h"
+#include "platform/text/encoding.h"
+#include "platform/ui/list_control.h"
+#include "store/ctreebook.h"
+#include "store/private/sql_name.h"
+#include "store/walk_guard.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kRecords = QStringLiteral("records");
+// Between the parent path and the title in a report line.
+constexpr int kReportGap = 13;
+
+}  // namespace
+
+// Walks up from `pid` to a class already known (or the top), then down
+// again, so each class of a search is read once however many hits it holds.
+// A class that cannot be read keeps what lies under it hidden.
+const ctreebook::ClassPlace& ctreebook::classPlace(qint32 pid, QHash<qint32, ClassPlace>& known) {
+  if (const auto found = known.constFind(pid); found != known.cend()) return *found;
+  struct Step {
+    qint32 id;
+    QString title;
+    bool ownLock;
+  };
+  std::vector<Step> chain;
+  ClassPlace above;
+  try {
+    store::WalkGuard guard(treeRowCount());
+    for (qint32 current = pid; current > 0;) {
+      if (const auto found = known.constFind(current); found != known.cend()) {
+        above = *found;
+        break;
+      }
+      if (!guard.visit(current) || !seekTree(current)) break;
+      const qint32 attr = m_myRS.field(QStringLiteral("attr")).toInt();
+      chain.push_back({current,
+                       foundation::trimSpaces(m_myRS.field(QStringLiteral("bt")).toString()),
+                       (attr & attrPasswd) != 0 && !isPasswdChecked(current)});
+      current = m_myRS.field(QStringLiteral("pid")).toInt();
+    }
+  } catch (...) {
+    return *known.insert(pid, {true, QString()});
+  }
+  // The library root is left out of every path.
+  for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+    ClassPlace place{above.locked || step->ownLock, above.path};
+    if (step->id > 1) {
+      place.path += (place.path.isEmpty() ? QString() : QStringLiteral("/")) + step->title;
+    }
+    above = *known.insert(step->id, place);
+  }
+  if (!known.contains(pid)) known.insert(pid, {});
+  return known[pid];
+}
+
+void ctreebook::initSearchLVW(platform::ui::ListControl& lvw, bool searchForPath) {
+  lvw.setView(platform::ui::ListView::Report);
+  lvw.setMultiSelect(false);
+  lvw.setHideSelection(false);
+  lvw.setGridLines(true);
+  while (lvw.columnHeaderCount() < 2) lvw.addColumnHeader();
+  const int width = lvw.width();
+  lvw.columnHeader(1)->setText(searchForPath ? QStringLiteral("Class Name")
+                                             : QStringLiteral("Title"));
+  lvw.columnHeader(1)->setWidth(width / 3);
+  lvw.columnHeader(2)->setText(QStringLiteral("Parent Path"));
+  lvw.columnHeader(2)->setWidth(2 * width / 3);
+  lvw.clear();
+  lvw.setTag(QStringLiteral("search"));
+}
+
+std::vector<ctreebook::TitleHit> ctreebook::titleHits(const QString& key1, bool searchForPath) {
+  std::vector<TitleHit> hits;
+  platform::dao::Recordset rs = m_myDB.openSql(
+      QStringLiteral("SELECT t.id AS id, t.bt AS bt, t.pid AS pid, n.gs AS gs FROM %1 AS t "
+                     "LEFT JOIN %2 AS n ON n.id = t.id WHERE t.path = ? AND "
+                     "instr(foldcase(t.bt), foldcase(?)) > 0")
+          .arg(store::sqlName(m_myTabName), store::sqlName(m_myNRTabName)),
+      {searchForPath ? 1 : 0, key1});
+  for (; !rs.eof(); rs.moveNext()) {
+    hits.push_back({rs.field(QStringLiteral("id")).toInt(), rs.field(QStringLiteral("pid")).toInt(),
+                    foundation::trimSpaces(rs.field(QStringLiteral("bt")).toString()),
+                    searchForPath, rs.field(QStringLiteral("gs")).toString().trimmed().toLower()});
+  }
+  return hits;
+}
+
+// A note row whose book was deleted still gives a hit, with an empty title.
+std::vector<ctreebook::TitleHit> ctreebook::pinyinHits(const QString& key1) {
+  std::vector<qint32> ids;
+  if (noteOK) {
+    platform::dao::Recordset rs = m_myDB.openSql(
+        QStringLiteral("SELECT id FROM %1 WHERE instr(foldcase(pycode), foldcase(?)) > 0")
+            .arg(store::sqlName(noteTabName)),
+        {key1});
+    for (; !rs.eof(); rs.moveNext()) ids.push_back(rs.field(QStringLiteral("id")).toInt());
+  }
+  std::vector<TitleHit> hits;
+  for (const qint32 id : ids) {
+    const bool isClass = isPath(id);
+    hits.push_back({id, pidByID(id), BTByID(id), isClass, isClass ? QString() : gsByid(id)});
+  }
+  return hits;
+}
+
+void ctreebook::addSearchItem(platform::ui::ListControl& lvw, qint32 position, const TitleHit& hit,
+                              const QString& parentPath) {
+  platform::ui::ListItem& item = lvw.add(position, nodeKey(hit.id), hit.title);
+  item.setTag(QString::number(hit.id));
+  item.setSubItem(1, parentPath);
+  if (hit.isClass) {
+    item.setSmallIcon(QStringLiteral("path"));
+    item.setIcon(QStringLiteral("path"));
+  } else {
+    setFormatIcons(item, hit.gs);
+  }
+}
+
+// Lists the hits not held by a locked class and reports those left out.
+qint32 ctreebook::listTitleHits(const std::vector<TitleHit>& hits, platform::ui::ListControl& lvw) {
+  QHash<qint32, ClassPlace> known;
+  qint32 count = 0;
+  qint32 leftOut = 0;
+  for (const TitleHit& hit : hits) {
+    const ClassPlace& place = classPlace(hit.pid, known);
+    if (place.locked) {
+      ++leftOut;
+      continue;
+    }
+    addSearchItem(lvw, ++count, hit, place.path);
+  }
+  if (leftOut > 0) reportLockedLeftOut(leftOut, kRecords);
+  return count;
+}
+
+qint32 ctreebook::searchKeyToLVW(const QString& key1, platform::ui::ListControl& lvw,
+                                 bool searchForPath) {
+  m_lockedLeftOut = 0;
+  try {
+    initSearchLVW(lvw, searchForPath);
+    if (!m_open) return 0;
+    return listTitleHits(titleHits(key1, searchForPath), lvw);
+  } catch (...) {
+    return 0;
+  }
+}
+
+qint32 ctreebook::searchPYCodeToLVW(const QString& key1, platform::ui::ListControl& lvw) {
+  m_lockedLeftOut = 0;
+  try {
+    initSearchLVW(lvw, false);
+    if (!m_open) return 0;
+    return listTitleHits(pinyinHits(key1), lvw);
+  } catch (...) {
+    return 0;
+  }
+}
+
+qint32 ctreebook::searchKeyToLVWNR(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
+                                   const QString& gs) {
+  if (id == 0) return 0;
+  m_lockedLeftOut = 0;
+  try {
+    initSearchLVW(lvw, false);
+  } catch (...) {
+    return 0;
+  }
+  qint32 idx = 0;
+  return searchKeyToLVWNR2(key1, lvw, id, gs, idx);
+}
+
+// Depth first with a stack of its own, so that no depth of classes in a
+// file can exhaust the call stack: a class's own books, then each sub-class
+// in id order with everything below it. A class seen before (a damaged file
+// whose parents loop) is not searched again. A locked class is neither read
+// nor entered; its books are counted as left out.
+qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
+                                    const QString& gs, qint32& idx) {
+  // The key's two byte forms, each prepared once for every book.
+  const QByteArray utf8 = platform::text::encodeAnsi(key1);
+  const QByteArray gb18030 = platform::text::encodeGb18030(key1);
+  const QByteArrayMatcher inUtf8(utf8);
+  const QByteArrayMatcher inGb18030(gb18030);
+  const auto holdsKey = [&](const QByteArray& content) {
+    return inUtf8.indexIn(content) >= 0 || (gb18030 != utf8 && inGb18030.indexIn(content) >= 0);
+  };
+  qint32 listed = 0;
+  qint32 leftOut = 0;
+  QSet<qint32> visited;
+  std::vector<qint32> stack{id};
+  bool first = true;
+  try {
+    while (!stack.empty()) {
+      const qint32 pid = stack.back();
+      stack.pop_back();
+      if (visited.contains(pid)) continue;
+      visited.insert(pid);
+      // Below the first class only a class's own password bit can lock it.
+      const bool locked =
+          first ? isLocked(pid) : (attrByid(pid) & attrPasswd) != 0 && !isPasswdChecked(pid);
+      first = false;
+      if (locked) {
+        IdArray below;
+        leftOut += qMax(getAllNRSubID(pid, below, gs), 0);
+        continue;
+      }
+      // One query gives the class's books (of the format asked for) and its
+      // sub-classes, both in id order.
+      std::vector<qint32> books;
+      std::vector<qint32> classes;
+      for (platform::dao::Recordset rows = childRows(pid); !rows.eof(); rows.moveNext()) {
+        const qint32 child = rows.field(QStringLiteral("id")).toInt();
+        if (rows.field(QStringLiteral("path")).toBool()) {
+          if (child > 0) classes.push_back(child);
+        } else if (formatMatches(rows.field(QStringLiteral("gs")).toString().trimmed().toLower(),
+                                 gs)) {
+          books.push_back(child);
+        }
+      }
+      const QString parentPath = getPPathName(pid);
+      for (const qint32 bookId : books) {
+        QByteArray content;
+        // Content that cannot be decoded comes back as 0 and is passed by.
+        if (getNR(bookId, content) == 0 || !holdsKey(content)) continue;
+        addSearchItem(lvw, ++idx, {bookId, pid, BTByID(bookId), false, gsByid(bookId)}, parentPath);
+        ++listed;
+      }
+      stack.insert(stack.end(), classes.rbegin(), classes.rend());
+    }
+  } catch (...) {
+    listed = 0;
+  }
+  m_lockedLeftOut = leftOut;
+  if (leftOut > 0) reportLockedLeftOut(leftOut, kRecords);
+  return listed;
+}
+
+QString ctreebook::titleReport(const QString& key1, bool classes, const QString& header,
+                               int ruleLength) {
+  m_lockedLeftOut = 0;
+  try {
+    if (!m_open) return QString();
+    QString text = header + kCrLf + QString(ruleLength, QLatin1Char('-')) + kCrLf;
+    QHash<qint32, ClassPlace> known;
+    qint32 leftOut = 0;
+    for (const TitleHit& hit : titleHits(key1, classes)) {
+      const ClassPlace& place = classPlace(hit.pid, known);
+      if (place.locked) {
+        ++leftOut;
+        continue;
+      }
+      text += place.path + QString(kReportGap, QLatin1Char(' ')) + hit.title + kCrLf;
+    }
+    if (leftOut > 0) reportLockedLeftOut(leftOut, kRecords);
+    return text;
+  } catch (...) {
+    return QString();
+  }
+}
+
+QString ctreebook::searchKeyPath(const QString& key1) {
+  return titleReport(
+      key1, true,
+      QStringLiteral("               父目录                                        类型名"), 66);
+}
+
+QString ctreebook::searchKeyNR(const QString& key1) {
+  return titleReport(
+      key1, false, QStringLiteral("            父目录                                标题名"), 57);
+}

@@ -1,0 +1,168 @@
+// Filling a tree control one level at a time, and moving rows between
+// parents. The store reaches the tree only through its widget-free
+// interface; windows check class passwords before they ask for a class's
+// children, so the fills do not.
+
+#include "foundation/mod_ini.h"
+#include "platform/ui/tree_control.h"
+#include "store/ctreebook.h"
+#include "store/walk_guard.h"
+
+namespace {
+
+// The read colour of a top-level node that is not yet read.
+constexpr qint32 kUnreadTopColor = 0xFFFFC0;
+constexpr qint32 kLeaveColor = -999;
+
+// The row id a node key names: its leading decimal digits (0 for none).
+qint32 idOfKey(const QString& key) {
+  qsizetype digits = 0;
+  while (digits < key.size() && key.at(digits).isDigit() && key.at(digits).unicode() < 128)
+    ++digits;
+  return key.left(digits).toInt();
+}
+
+void dressBackColor(platform::ui::TreeNode& node, qint32 BKColor) {
+  if (BKColor != kLeaveColor) node.setBackColor(BKColor);
+}
+
+}  // namespace
+
+bool ctreebook::book2TVWzlx(platform::ui::TreeControl& tvw1, qint32 pid, qint32 BKColor) {
+  try {
+    tvw1.setVisible(false);
+    tvw1.setEnabled(false);
+    tvw1.clear();
+    tvw1.setEnabled(true);
+    tvw1.setVisible(true);
+    if (!m_open) return false;
+    const QString image = iconIndex(QStringLiteral("blib"));
+    m_myRS.setIndex(QStringLiteral("pid"));
+    m_myRS.seek(QStringLiteral("="), pid);
+    if (m_myRS.noMatch()) return true;
+    while (!m_myRS.eof() && m_myRS.field(QStringLiteral("pid")).toInt() == pid) {
+      const qint32 id = m_myRS.field(QStringLiteral("id")).toInt();
+      const bool isClass = m_myRS.field(QStringLiteral("path")).toBool();
+      const bool readed = m_myRS.field(QStringLiteral("readed")).toBool();
+      platform::ui::TreeNode& node =
+          tvw1.add(QString(), nodeKey(id), m_myRS.field(QStringLiteral("bt")).toString());
+      node.setImage(image);
+      node.setTag(!isClass   ? QStringLiteral("nr")
+                  : pid == 0 ? QStringLiteral("zlx")
+                             : QStringLiteral("lx"));
+      node.setBold(true);
+      dressBackColor(node, BKColor);
+      node.setForeColor(readed ? Modini::readedCOLOR : kUnreadTopColor);
+      m_myRS.moveNext();
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// One query gives the whole level with each book's format, so filling a
+// class costs no lookup per node.
+bool ctreebook::book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key, bool dofiles,
+                            qint32 BKColor) {
+  bool result = false;
+  try {
+    if (!m_open) return false;
+    for (platform::dao::Recordset rows = childRows(idOfKey(key)); !rows.eof(); rows.moveNext()) {
+      const bool isClass = rows.field(QStringLiteral("path")).toBool();
+      if (!isClass && !dofiles) continue;
+      const QString gs = rows.field(QStringLiteral("gs")).toString().trimmed().toLower();
+      result = addNodeOf(tvw1, rows.field(QStringLiteral("id")).toInt(), isClass, key,
+                         rows.field(QStringLiteral("bt")).toString(),
+                         rows.field(QStringLiteral("readed")).toBool(), BKColor, &gs);
+    }
+    return result;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::addNode(platform::ui::TreeControl& tvw1, qint32 id, bool isPath,
+                        const QString& pkey, const QString& bt, bool readed, qint32 BKColor) {
+  return addNodeOf(tvw1, id, isPath, pkey, bt, readed, BKColor, nullptr);
+}
+
+bool ctreebook::addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPath,
+                          const QString& pkey, const QString& bt, bool readed, qint32 BKColor,
+                          const QString* gs) {
+  const qint32 parentId = idOfKey(pkey);
+  if (id <= 0 || parentId <= 0) return false;
+  try {
+    platform::ui::TreeNode& node = tvw1.add(pkey, nodeKey(id), bt);
+    dressBackColor(node, BKColor);
+    if (isPath) {
+      node.setImage(QStringLiteral("path"));
+      node.setTag(QStringLiteral("lx"));
+      node.setBold(true);
+      node.setForeColor(readed          ? Modini::readedCOLOR
+                        : parentId == 1 ? Modini::clzlxCOLOR
+                                        : Modini::cllxCOLOR);
+    } else {
+      node.setImage(iconIndex(gs != nullptr ? *gs : gsByid(id), m_imgSmallSize));
+      node.setTag(QStringLiteral("nr"));
+      node.setBold(false);
+      node.setForeColor(readed ? Modini::readedCOLOR : Modini::clnrCOLOR);
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ctreebook::zlxTVW(platform::ui::TreeControl& tvw1, qint32 pid, qint32 BKColor) {
+  try {
+    tvw1.setLineStyle(1);
+    tvw1.setIndentation(10);
+    tvw1.setLabelEdit(platform::ui::LabelEdit::Manual);
+    tvw1.setHideSelection(false);
+    tvw1.setToolTips(true);
+    tvw1.setHotTracking(true);
+  } catch (...) {
+    return false;
+  }
+  book2TVWzlx(tvw1, pid, BKColor);
+  return true;
+}
+
+// Bounded like every walk up the parent chain: a damaged file whose parents
+// loop gives each id of the loop once.
+qint32 ctreebook::getParentIDs(qint32 id, IdArray& ids) {
+  if (id <= 0) return 0;
+  try {
+    qint32 n = 0;
+    store::WalkGuard guard(treeRowCount());
+    for (qint32 current = id; guard.visit(current);) {
+      ids.resize(static_cast<size_t>(n) + 2);
+      ids[static_cast<size_t>(++n)] = current;
+      const qint32 parent = pidByID(current);
+      if (parent <= 0 || parent == current) break;
+      current = parent;
+    }
+    return n;
+  } catch (...) {
+    return 0;
+  }
+}
+
+// A row moved under itself or under one of its own descendants would cut
+// its subtree off from the root and send every walk round the loop.
+bool ctreebook::changePid(qint32 id, qint32 pid) {
+  if (pid < 1) return false;
+  try {
+    if (!seekTree(id)) return false;
+    if (pid == id || isMyChild(id, pid)) return false;
+    if (!seekTree(id)) return false;
+    m_myRS.edit();
+    m_myRS.setField(QStringLiteral("pid"), pid);
+    m_myRS.update();
+    return true;
+  } catch (...) {
+    cancelPendingRows();
+    return false;
+  }
+}

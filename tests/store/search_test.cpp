@@ -1,0 +1,232 @@
+// Title, pinyin and content searches listed in a real list widget, and the
+// text reports.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "platform/text/encoding.h"
+#include "tests/store/library_fixture.h"
+#include "toolkit/keyed_icon_list.h"
+#include "toolkit/report_list_view.h"
+
+namespace {
+
+using storetest::LibraryTest;
+
+class SearchTest : public LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    useShellImageLists(small, large);
+    list.setSmallIcons(&small);
+    list.resize(300, 200);
+    book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages << text; });
+  }
+
+  qint32 textBook(qint32 pid, const QString& bt, const QByteArray& content,
+                  const QString& gs = "txt") {
+    const qint32 id = book.insertBinData(pid, bt, content, static_cast<qint32>(content.size()), gs);
+    EXPECT_GT(id, 0) << bt.toStdString();
+    return id;
+  }
+
+  QStringList texts() {
+    QStringList all;
+    for (int i = 1; i <= list.count(); ++i) all << list.item(i)->text();
+    return all;
+  }
+
+  toolkit::KeyedIconList small, large;
+  toolkit::ReportListView list;
+  QStringList messages;
+};
+
+TEST_F(SearchTest, TitleSearchFindsTheKeyInAnyCaseAndSetsTheListUp) {
+  addClass(2, 1, "Shelf");
+  addClass(3, 2, "alpha class");
+  addBook(4, 1, "Alpha");
+  addBook(5, 3, "my ALPHA book");
+  addBook(6, 1, "beta");
+  list.add(1, "old", "present");
+  EXPECT_EQ(book.searchKeyToLVW("alpha", list, false), 2);
+  EXPECT_EQ(list.tag(), "search");
+  ASSERT_EQ(list.columnHeaderCount(), 2);
+  EXPECT_EQ(list.columnHeader(1)->text(), "Title");
+  EXPECT_EQ(list.columnHeader(2)->text(), "Parent Path");
+  EXPECT_EQ(list.columnHeader(1)->width(), 100);
+  EXPECT_EQ(list.columnHeader(2)->width(), 200);
+  EXPECT_FALSE(list.multiSelect());
+  EXPECT_FALSE(list.hideSelection());
+  EXPECT_TRUE(list.gridLines());
+  QStringList found = texts();
+  found.sort();
+  EXPECT_EQ(found, QStringList({"Alpha", "my ALPHA book"}));
+  platform::ui::ListItem* deep = list.find("5id");
+  ASSERT_NE(deep, nullptr);
+  EXPECT_EQ(deep->tag(), "5");
+  EXPECT_EQ(deep->subItem(1), "Shelf/alpha class");
+  EXPECT_EQ(deep->smallIcon(), book.iconIndex("txt", 16));
+  EXPECT_EQ(list.find("4id")->subItem(1), "") << "directly under the root";
+
+  EXPECT_EQ(book.searchKeyToLVW("ALPHA", list, true), 1);
+  EXPECT_EQ(list.columnHeader(1)->text(), "Class Name");
+  EXPECT_EQ(list.item(1)->text(), "alpha class");
+  EXPECT_EQ(list.item(1)->smallIcon(), "path");
+  EXPECT_EQ(book.searchKeyToLVW("nothing", list, false), 0);
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(SearchTest, EveryCharacterOfAKeyIsLiteral) {
+  const QStringList titles = {"a*b",  "a?b",        "a#b", "a[b]", "50%",        "x_y",
+                              "it's", "say \"hi\"", "axb", "a b",  "back\\slash"};
+  qint32 id = 10;
+  for (const QString& t : titles) addBook(id++, 1, t);
+  const struct {
+    const char* key;
+    QStringList hits;
+  } cases[] = {{"*", {"a*b"}},
+               {"?", {"a?b"}},
+               {"#", {"a#b"}},
+               {"[b]", {"a[b]"}},
+               {"[", {"a[b]"}},
+               {"%", {"50%"}},
+               {"_", {"x_y"}},
+               {"'", {"it's"}},
+               {"\"", {"say \"hi\""}},
+               {"a_b", {}},
+               {"a%b", {}},
+               {"\\", {"back\\slash"}},
+               {"'; DROP TABLE tree; --", {}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(book.searchKeyToLVW(c.key, list, false), c.hits.size()) << c.key;
+    EXPECT_EQ(texts(), c.hits) << c.key;
+  }
+  EXPECT_EQ(book.treeRecCount(), 1 + titles.size());
+}
+
+TEST_F(SearchTest, PinyinCodesFindBooksAndClasses) {
+  addClass(2, 1, "Shelf");
+  addBook(3, 2, "Book");
+  ASSERT_TRUE(book.insertPYCode(2, "SJ"));
+  ASSERT_TRUE(book.insertPYCode(3, "xsj"));
+  ASSERT_TRUE(book.insertPYCode(9, "sjx"));  // a book since deleted
+  EXPECT_EQ(book.searchPYCodeToLVW("sj", list), 3);
+  EXPECT_EQ(list.columnHeader(1)->text(), "Title");
+  EXPECT_EQ(list.find("2id")->smallIcon(), "path");
+  EXPECT_EQ(list.find("3id")->subItem(1), "Shelf");
+  EXPECT_EQ(list.find("9id")->text(), "");
+  EXPECT_EQ(book.searchPYCodeToLVW("q", list), 0);
+}
+
+// Class 2 holds a book and two sub-classes; the first sub-class holds one of
+// its own, so the hits come depth first.
+TEST_F(SearchTest, ContentSearchGoesDepthFirstAndComparesBytesExactly) {
+  addClass(2, 1, "Top");
+  const qint32 first = book.insertPathBT("First", 2);
+  const qint32 second = book.insertPathBT("Second", 2);
+  const qint32 inner = book.insertPathBT("Inner", first);
+  textBook(second, "in second", "....needle");
+  textBook(inner, "in inner", "needle at the start");
+  textBook(first, "in first", "xneedle");  // an odd offset
+  textBook(2, "in top", "a needle in the top class");
+  textBook(2, "upper only", "NEEDLE");
+  textBook(2, "as html", "needle", "htm");
+  textBook(2, "none", "nothing here");
+  list.add(1, "old", "kept");
+  EXPECT_EQ(book.searchKeyToLVWNR("needle", list, 0), 0);
+  EXPECT_EQ(list.count(), 1) << "id 0 leaves the list alone";
+
+  EXPECT_EQ(book.searchKeyToLVWNR("needle", list, 2), 5);
+  EXPECT_EQ(texts(), QStringList({"in top", "as html", "in first", "in inner", "in second"}));
+  EXPECT_EQ(list.item(4)->subItem(1), "Top/First/Inner");
+  EXPECT_EQ(book.searchKeyToLVWNR("needle", list, 2, "txt"), 4);
+  EXPECT_EQ(book.searchKeyToLVWNR("NEEDLE", list, 2), 1);
+  EXPECT_EQ(texts(), QStringList({"upper only"}));
+  qint32 idx = 0;
+  list.clear();
+  EXPECT_EQ(book.searchKeyToLVWNR2("needle", list, first, "txt", idx), 2);
+  EXPECT_EQ(idx, 2);
+}
+
+TEST_F(SearchTest, ContentSearchReadsGb18030BooksAndSkipsDamagedOnes) {
+  QFile file(VORN_FIXTURES_DIR "text/gb18030_chinese.txt");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  textBook(1, "gb text", file.readAll());
+  textBook(1, "utf-8 text", QString("第十五章").toUtf8());
+  // A content row that does not decode to its stored length.
+  addRow(20, 1, "damaged", false);
+  addContent(20, "txt", 5000);
+  textBook(1, "after the damaged one", "x");
+  EXPECT_EQ(book.searchKeyToLVWNR("第十五章", list, 1), 2);
+  EXPECT_EQ(texts(), QStringList({"gb text", "utf-8 text"}));
+  EXPECT_EQ(book.searchKeyToLVWNR("x", list, 1), 1) << "the search goes on past it";
+}
+
+TEST_F(SearchTest, TextReportsHaveTheirHeaderRuleAndLines) {
+  addClass(2, 1, "Shelf");
+  addClass(3, 2, "Notes");
+  addBook(4, 3, "Notes on notes");
+  const QString classHeader =
+      "               父目录                                        类型名\r\n" + QString(66, '-') +
+      "\r\n";
+  const QString bookHeader =
+      "            父目录                                标题名\r\n" + QString(57, '-') + "\r\n";
+  EXPECT_EQ(book.searchKeyPath("nothing"), classHeader);
+  EXPECT_EQ(book.searchKeyPath("notes"), classHeader + "Shelf" + QString(13, ' ') + "Notes\r\n");
+  EXPECT_EQ(book.searchKeyNR("NOTES"),
+            bookHeader + "Shelf/Notes" + QString(13, ' ') + "Notes on notes\r\n");
+  book.closeDB();
+  EXPECT_EQ(book.searchKeyNR("notes"), "");
+}
+
+TEST_F(SearchTest, NothingUnderALockedClassIsFoundUntilItsPasswordIsGiven) {
+  addClass(2, 1, "Open");
+  addClass(3, 1, "Locked");
+  const qint32 below = book.insertPathBT("Below", 3);
+  textBook(2, "secret plan open", "secret");
+  textBook(3, "secret plan", "secret");
+  textBook(below, "secret deeper", "secret");
+  qint32 locked = 3;
+  ASSERT_TRUE(book.putPasswd("pw", locked));
+  const qint32 openBook = book.findNrBT(2, "secret plan open");
+  const qint32 lockedBook = book.findNrBT(3, "secret plan");
+  ASSERT_TRUE(book.insertPYCode(openBook, "mm"));
+  ASSERT_TRUE(book.insertPYCode(lockedBook, "mm"));
+
+  const QString message = "2 records under a locked class were left out.";
+  const struct {
+    const char* what;
+    std::function<qint32()> search;
+    qint32 openHits;
+    qint32 leftOut;
+  } searches[] = {
+      {"title", [&] { return book.searchKeyToLVW("secret", list, false); }, 1, 2},
+      {"pinyin", [&] { return book.searchPYCodeToLVW("mm", list); }, 1, 1},
+      {"content from the root", [&] { return book.searchKeyToLVWNR("secret", list, 1); }, 1, 2},
+      {"content from the class", [&] { return book.searchKeyToLVWNR("secret", list, 3); }, 0, 2},
+      {"content from below it", [&] { return book.searchKeyToLVWNR("secret", list, below); }, 0, 1},
+  };
+  for (const auto& s : searches) {
+    messages.clear();
+    EXPECT_EQ(s.search(), s.openHits) << s.what;
+    EXPECT_EQ(book.lockedLeftOut(), s.leftOut) << s.what;
+    EXPECT_EQ(messages, QStringList(QString::number(s.leftOut) +
+                                    " records under a locked class were left out."))
+        << s.what;
+  }
+  messages.clear();
+  EXPECT_FALSE(book.searchKeyNR("secret").contains("secret plan\r\n"));
+  EXPECT_EQ(messages, QStringList(message));
+
+  book.setPasswdCheckOK(3);
+  for (const auto& s : searches) {
+    messages.clear();
+    EXPECT_EQ(s.search(), s.openHits + s.leftOut) << s.what;
+    EXPECT_EQ(book.lockedLeftOut(), 0) << s.what;
+    EXPECT_TRUE(messages.isEmpty()) << s.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// Tree and list filling on real tree and list widgets, offscreen.
+
+#include <gtest/gtest.h>
+
+#include "foundation/mod_ini.h"
+#include "tests/store/library_fixture.h"
+#include "toolkit/keyed_icon_list.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/tree_view.h"
+
+namespace {
+
+using platform::ui::TreeNode;
+using storetest::LibraryTest;
+
+class ViewsFillTest : public LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    useShellImageLists(small, large);
+    tree.setImageList(&small);
+    list.setSmallIcons(&small);
+    list.setIcons(&large);
+    list.setColumnCount(5);
+    Modini::clzlxCOLOR = 0x000011;
+    Modini::cllxCOLOR = 0x000022;
+    Modini::clnrCOLOR = 0x000033;
+    Modini::readedCOLOR = 0x000044;
+  }
+
+  void setField(qint32 id, const QString& name, const QVariant& value) {
+    setRowField(book.myRS(), id, name, value);
+  }
+  void setContentField(qint32 id, const QString& name, const QVariant& value) {
+    setRowField(book.nrRS(), id, name, value);
+  }
+  static void setRowField(platform::dao::Recordset rs, qint32 id, const QString& name,
+                          const QVariant& value) {
+    rs.setIndex("primaryKey");
+    rs.seek("=", id);
+    ASSERT_FALSE(rs.noMatch());
+    rs.edit();
+    rs.setField(name, value);
+    rs.update();
+  }
+
+  QStringList childKeys(const QString& key) {
+    QStringList keys;
+    TreeNode* node = tree.find(key);
+    for (TreeNode* c = node != nullptr ? node->child() : nullptr; c != nullptr; c = c->next())
+      keys << c->key();
+    return keys;
+  }
+
+  toolkit::KeyedIconList small, large;
+  toolkit::TreeView tree;
+  toolkit::ReportListView list;
+};
+
+TEST_F(ViewsFillTest, ALibraryWithOnlyItsRootShowsOneBoldLibraryNode) {
+  EXPECT_TRUE(book.book2TVWzlx(tree));
+  ASSERT_EQ(tree.count(), 1);
+  TreeNode* root = tree.find("1id");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->tag(), "zlx");
+  EXPECT_TRUE(root->bold());
+  EXPECT_EQ(root->image(), book.iconIndex("blib"));
+  EXPECT_EQ(root->image(), "blib");
+  EXPECT_EQ(root->foreColor(), 0xFFFFC0);
+  EXPECT_EQ(root->backColor(), platform::ui::kColorNotSet);
+  EXPECT_TRUE(tree.isEnabled());
+  EXPECT_TRUE(tree.isVisible());
+  EXPECT_FALSE(book.book2TVWsub(tree, "1id")) << "no child rows";
+
+  EXPECT_TRUE(book.book2TVWzlx(tree, 0, 0x00FF00)) << "a second fill starts afresh";
+  EXPECT_EQ(tree.count(), 1);
+  EXPECT_EQ(tree.find("1id")->backColor(), 0x00FF00);
+}
+
+TEST_F(ViewsFillTest, NodesTakeTheColourOfTheirPlaceAndReadFlag) {
+  addClass(2, 1, "Top class");
+  addClass(3, 2, "Deeper class");
+  addBook(4, 3, "Book", "txt");
+  addBook(5, 3, "Read book", "pdf");
+  addClass(6, 3, "Read class");
+  setField(5, "readed", true);
+  setField(6, "readed", true);
+  setField(1, "readed", true);
+  ASSERT_TRUE(book.book2TVWzlx(tree));
+  EXPECT_EQ(tree.find("1id")->foreColor(), 0x000044) << "a read top node";
+  ASSERT_TRUE(book.book2TVWsub(tree, "1id"));
+  ASSERT_TRUE(book.book2TVWsub(tree, "2id"));
+  ASSERT_TRUE(book.book2TVWsub(tree, "3id"));
+  const struct {
+    const char* key;
+    qint32 colour;
+    const char* tag;
+    bool bold;
+    const char* image;
+  } expected[] = {{"2id", 0x000011, "lx", true, "path"},
+                  {"3id", 0x000022, "lx", true, "path"},
+                  {"4id", 0x000033, "nr", false, "txt"},
+                  {"5id", 0x000044, "nr", false, "pdf"},
+                  {"6id", 0x000044, "lx", true, "path"}};
+  for (const auto& e : expected) {
+    TreeNode* node = tree.find(e.key);
+    ASSERT_NE(node, nullptr) << e.key;
+    EXPECT_EQ(node->foreColor(), e.colour) << e.key;
+    EXPECT_EQ(node->tag(), e.tag) << e.key;
+    EXPECT_EQ(node->bold(), e.bold) << e.key;
+    EXPECT_EQ(node->image(), book.iconIndex(e.image, 16)) << e.key;
+    EXPECT_EQ(node->backColor(), platform::ui::kColorNotSet) << e.key;
+  }
+  EXPECT_EQ(childKeys("3id"), QStringList({"4id", "5id", "6id"})) << "in id order, mixed";
+}
+
+TEST_F(ViewsFillTest, ChildFillsAddOnlyWhatIsMissing) {
+  addClass(2, 1, "A");
+  addBook(3, 1, "b");
+  addClass(4, 1, "C");
+  ASSERT_TRUE(book.book2TVWzlx(tree));
+  EXPECT_TRUE(book.book2TVWsub(tree, "1id", false, 0x123456));
+  EXPECT_EQ(childKeys("1id"), QStringList({"2id", "4id"})) << "classes only";
+  EXPECT_EQ(tree.find("2id")->backColor(), 0x123456);
+  EXPECT_FALSE(book.book2TVWsub(tree, "1id", false)) << "nothing new";
+  EXPECT_FALSE(book.book2TVWsub(tree, "1id"))
+      << "the result of the last row's node, which was there already";
+  EXPECT_EQ(childKeys("1id"), QStringList({"2id", "4id", "3id"})) << "the new node comes last";
+  EXPECT_FALSE(book.book2TVWsub(tree, "1id"));
+  EXPECT_EQ(tree.count(), 4);
+}
+
+TEST_F(ViewsFillTest, AddNodeRefusesWhatCannotStandInTheTree) {
+  ASSERT_TRUE(book.book2TVWzlx(tree));
+  EXPECT_FALSE(book.addNode(tree, 5, true, "0id", "under no parent", false));
+  EXPECT_FALSE(book.addNode(tree, 0, true, "1id", "no id", false));
+  EXPECT_FALSE(book.addNode(tree, 5, true, "9id", "unknown parent", false));
+  EXPECT_FALSE(book.addNode(tree, 1, true, "1id", "key taken", false));
+  EXPECT_EQ(tree.count(), 1) << "the tree is as it was";
+  EXPECT_TRUE(book.addNode(tree, 5, true, "1id", "new class", false));
+  EXPECT_EQ(tree.find("5id")->parent()->key(), "1id");
+}
+
+TEST_F(ViewsFillTest, ZlxTVWSetsTheLookAndFills) {
+  ASSERT_TRUE(book.zlxTVW(tree));
+  EXPECT_EQ(tree.lineStyle(), 1);
+  EXPECT_EQ(tree.indentation(), 10);
+  EXPECT_EQ(tree.labelEdit(), platform::ui::LabelEdit::Manual);
+  EXPECT_FALSE(tree.hideSelection());
+  EXPECT_TRUE(tree.toolTips());
+  EXPECT_TRUE(tree.hotTracking());
+  EXPECT_NE(tree.find("1id"), nullptr);
+}
+
+TEST_F(ViewsFillTest, ParentIdsAndMovesStayInsideTheTree) {
+  addClass(2, 1, "A");
+  addClass(3, 2, "B");
+  addBook(4, 3, "b");
+  IdArray ids;
+  EXPECT_EQ(book.getParentIDs(1, ids), 1);
+  EXPECT_EQ(ids[1], 1);
+  ASSERT_EQ(book.getParentIDs(4, ids), 4);
+  EXPECT_EQ(IdArray(ids.begin() + 1, ids.end()), IdArray({4, 3, 2, 1}));
+  EXPECT_EQ(book.getParentIDs(0, ids), 0);
+  EXPECT_EQ(book.getParentIDs(99, ids), 1) << "a missing row is its own chain";
+
+  EXPECT_FALSE(book.changePid(3, 0));
+  EXPECT_FALSE(book.changePid(2, 2)) << "under itself";
+  EXPECT_FALSE(book.changePid(2, 3)) << "under its own child";
+  EXPECT_FALSE(book.changePid(2, 4)) << "under its own grandchild";
+  EXPECT_FALSE(book.changePid(77, 1)) << "no such row";
+  EXPECT_EQ(book.pidByID(2), 1);
+  EXPECT_TRUE(book.changePid(3, 1));
+  EXPECT_EQ(book.pidByID(3), 1);
+}
+
+// Rows 5 and 6 are each other's parent and 7 is its own: a damaged file.
+TEST_F(ViewsFillTest, AFileWhoseParentsLoopFillsNavigatesAndListsToAnEnd) {
+  addClass(5, 6, "loop a");
+  addClass(6, 5, "loop b");
+  addClass(7, 7, "self");
+  addBook(8, 6, "inside", "txt", 3000);
+  ASSERT_TRUE(book.book2TVWzlx(tree, 5));
+  EXPECT_TRUE(book.book2TVWsub(tree, "6id"));
+  EXPECT_FALSE(book.book2TVWsub(tree, "5id")) << "the loop's node is there already";
+  IdArray ids;
+  EXPECT_EQ(book.getParentIDs(5, ids), 2);
+  EXPECT_EQ(book.getParentIDs(7, ids), 1);
+  int raised = 0;
+  book.changeSelectID.subscribe([&](QObject*, const QString&, bool&) { ++raised; });
+  book.gotoSelectedID(&tree, 8);
+  EXPECT_EQ(raised, 3);
+  EXPECT_EQ(book.btToListView(5, list), 1);
+  EXPECT_EQ(list.item(1)->subItem(1), "3");
+}
+
+TEST_F(ViewsFillTest, ListsShowSizesFormatsDatesAndCompression) {
+  addClass(2, 1, "Class");
+  const struct {
+    qint32 id;
+    qint32 size;
+    const char* kilobytes;
+  } sizes[] = {{3, 0, "0"}, {4, 1, "1"}, {5, 1024, "1"}, {6, 1025, "2"}};
+  for (const auto& s : sizes) addBook(s.id, 2, QString("b%1").arg(s.id), "txt", s.size);
+  addClass(7, 2, "Sub");
+  addBook(8, 7, "deep", "pdf", 2048);
+  setField(3, "dt", QDateTime(QDate(2010, 8, 23), QTime(9, 5)));
+  setField(4, "dt", QDateTime(QDate(2021, 12, 31), QTime(23, 59)));
+  setContentField(4, "zed", true);
+  list.add(1, "old", "present");
+  EXPECT_EQ(book.btToListView(2, list), 5);
+  EXPECT_EQ(list.count(), 5);
+  EXPECT_EQ(list.tag(), "2");
+  EXPECT_TRUE(list.isEnabled());
+  for (const auto& s : sizes) {
+    platform::ui::ListItem* item = list.find(book.nodeKey(s.id));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->subItem(1), s.kilobytes) << s.size;
+    EXPECT_EQ(item->subItem(2), "txt");
+    EXPECT_EQ(item->tag(), "nr");
+    EXPECT_EQ(item->smallIcon(), book.iconIndex("txt", 16));
+    EXPECT_EQ(item->icon(), book.iconIndex("txt", 32));
+  }
+  EXPECT_EQ(list.item(1)->subItem(3), "2010/8/23 9:5");
+  EXPECT_EQ(list.item(2)->subItem(3), "2021/12/31 23:59");
+  EXPECT_EQ(list.item(1)->subItem(4), "No");
+  EXPECT_EQ(list.item(2)->subItem(4), "Yes");
+  platform::ui::ListItem* sub = list.item(5);
+  EXPECT_EQ(sub->key(), "7id");
+  EXPECT_EQ(sub->text(), "Sub");
+  EXPECT_EQ(sub->toolTipText(), "Sub");
+  EXPECT_EQ(sub->tag(), "lx");
+  EXPECT_EQ(sub->subItem(1), "2");
+  EXPECT_EQ(sub->subItem(2), "path");
+  EXPECT_EQ(sub->subItem(4), "No") << "a class has no content row";
+  EXPECT_EQ(sub->smallIcon(), "path");
+  EXPECT_EQ(book.sizeByid(7), 2048) << "the class size is stored";
+
+  // Once stored, the class size is shown as stored, not computed again.
+  setContentField(8, "size", 0);
+  EXPECT_EQ(book.btToListView(2, list), 5);
+  EXPECT_EQ(list.item(5)->subItem(1), "2");
+  EXPECT_EQ(book.btToListView(7, list, true), 1);
+  EXPECT_EQ(list.count(), 6);
+  EXPECT_EQ(list.item(1)->key(), "8id") << "new items go ahead of the present ones";
+  EXPECT_EQ(list.tag(), "7");
+}
+
+TEST_F(ViewsFillTest, ListsOfEmptyClassesAndWithoutALibrary) {
+  addClass(2, 1, "Empty");
+  addClass(3, 1, "Only classes");
+  addClass(4, 3, "Inner");
+  list.add(1, "old", "present");
+  EXPECT_EQ(book.btToListView(2, list), 0);
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_EQ(list.tag(), "2");
+  EXPECT_EQ(book.FilesToListView(3, list), 0);
+  EXPECT_EQ(list.tag(), "3");
+  addBook(5, 3, "Book", "pdf", 10);
+  EXPECT_EQ(book.FilesToListView(3, list), 1);
+  EXPECT_EQ(list.item(1)->subItem(4), "") << "no compressed column";
+  EXPECT_EQ(list.item(1)->subItem(2), "pdf");
+  EXPECT_FALSE(book.zedByID(3));
+  EXPECT_FALSE(book.zedByID(99));
+
+  book.closeDB();
+  list.setTag("kept");
+  EXPECT_EQ(book.btToListView(3, list), 0);
+  EXPECT_EQ(book.FilesToListView(3, list), 0);
+  EXPECT_EQ(list.count(), 1);
+  EXPECT_EQ(list.tag(), "kept");
+  EXPECT_FALSE(book.book2TVWsub(tree, "1id"));
+}
+
+}  // namespace
