@@ -1,0 +1,333 @@
+// Times filling the tree and list controls from a library, and searching it:
+//
+//   views_bench [--work DIR]
+//
+// makes a library of 100,000 books in 1,000 classes three levels deep under
+// DIR (one class holding 10,000 books; 10,000 books are texts of about
+// 10 KB, all in the subtree of the first top class), then prints one
+// "name: value" line per figure: seconds, and the ratios to the baselines
+// measured in the same run (the store's own walks and reads, and Debian's
+// sqlite3 tool on the same file). The searches and their baselines are run
+// three times and the best time kept.
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "platform/text/encoding.h"
+#include "store/ctreebook.h"
+#include "toolkit/image_list_d.h"
+#include "toolkit/keyed_icon_list.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/tree_view.h"
+
+namespace {
+
+constexpr int kTopClasses = 10;
+constexpr int kMidPerTop = 9;
+constexpr int kLeafPerMid = 10;
+constexpr int kBooks = 100000;
+constexpr int kTexts = 10000;
+constexpr int kBigClassBooks = 10000;
+constexpr int kTextBytes = 10 * 1024;
+// One title in this many holds the search key, in changing letter case.
+constexpr int kHitEvery = 100;
+const QString kHitKey = QStringLiteral("needle");
+const QString kMissKey = QStringLiteral("zqxjk");
+
+void print(const char* name, const QString& value) {
+  std::printf("%s: %s\n", name, value.toUtf8().constData());
+  std::fflush(stdout);
+}
+void printSeconds(const char* name, double seconds) {
+  print(name, QString::number(seconds, 'f', 3));
+}
+void printRatio(const char* name, double ours, double base) {
+  print(name, base > 0 ? QString::number(ours / base, 'f', 2) : QStringLiteral("n/a"));
+}
+
+[[noreturn]] void fail(const QString& why) {
+  std::fprintf(stderr, "views_bench: %s\n", why.toUtf8().constData());
+  std::exit(1);
+}
+
+double seconds(const QElapsedTimer& timer) {
+  return timer.nsecsElapsed() / 1e9;
+}
+
+// The class ids: top classes first, then their middle classes, then the
+// leaves; the first leaf of the second top class is the big one.
+struct Classes {
+  std::vector<qint32> all;
+  std::vector<qint32> parentOf;  // by id
+  std::vector<qint32> textClasses;
+  std::vector<qint32> otherClasses;
+  qint32 big = 0;
+};
+
+class LibraryMaker {
+ public:
+  explicit LibraryMaker(ctreebook& store) : m_store(store), m_random(20261214) {
+    m_tree = store.myRS();
+    m_nr = store.nrRS();
+  }
+
+  Classes make() {
+    Classes c;
+    c.parentOf.assign(2, 0);
+    std::vector<qint32> tops, mids;
+    for (int t = 0; t < kTopClasses; ++t)
+      tops.push_back(addClass(c, 1, QStringLiteral("分类%1").arg(t)));
+    for (qint32 top : tops)
+      for (int m = 0; m < kMidPerTop; ++m)
+        mids.push_back(addClass(c, top, QStringLiteral("专题%1").arg(m)));
+    for (qint32 mid : mids)
+      for (int l = 0; l < kLeafPerMid; ++l) addClass(c, mid, QStringLiteral("卷%1").arg(l));
+    for (qint32 id : c.all) {
+      const bool underFirstTop =
+          id == tops[0] || c.parentOf[id] == tops[0] || c.parentOf[c.parentOf[id]] == tops[0];
+      (underFirstTop ? c.textClasses : c.otherClasses).push_back(id);
+    }
+    c.big = c.all[kTopClasses + kTopClasses * kMidPerTop + kMidPerTop * kLeafPerMid];
+    std::erase(c.otherClasses, c.big);
+
+    int n = 0;
+    for (int i = 0; i < kTexts; ++i, ++n)
+      addBook(c.textClasses[i % c.textClasses.size()], n, QStringLiteral("txt"), text());
+    for (int i = 0; i < kBigClassBooks; ++i, ++n) addBook(c.big, n, QStringLiteral("pdf"), small());
+    for (int i = 0; n < kBooks; ++i, ++n)
+      addBook(c.otherClasses[i % c.otherClasses.size()], n, i % 2 ? "jpg" : "doc", small());
+    return c;
+  }
+
+ private:
+  qint32 addClass(Classes& c, qint32 pid, const QString& title) {
+    const qint32 id = ++m_lastId;
+    addTreeRow(id, pid, title, true, 0);
+    c.all.push_back(id);
+    c.parentOf.resize(id + 1);
+    c.parentOf[id] = pid;
+    return id;
+  }
+
+  void addBook(qint32 pid, int n, const QString& gs, QByteArray content) {
+    const qint32 id = ++m_lastId;
+    // Every kHitEvery-th title holds the key, as a word of its own or inside
+    // another, in changing letter case.
+    QString title = QStringLiteral("文档 %1").arg(n);
+    if (n % kHitEvery == 0) {
+      static const QString forms[] = {QStringLiteral("Needle"), QStringLiteral("NEEDLE"),
+                                      QStringLiteral("haystackneedle")};
+      title += QLatin1Char(' ') + forms[(n / kHitEvery) % 3];
+    }
+    const qint32 size = qint32(content.size());
+    addTreeRow(id, pid, title, false, size);
+    bool zed = true;
+    if (!m_store.encodeData(content, size, zed)) fail(QStringLiteral("cannot code a book"));
+    m_nr.addNew();
+    m_nr.setField(QStringLiteral("id"), id);
+    m_nr.setField(QStringLiteral("gs"), gs);
+    m_nr.setField(QStringLiteral("size"), size);
+    m_nr.setField(QStringLiteral("crc"), 0);
+    m_nr.setField(QStringLiteral("zed"), zed);
+    m_nr.setField(QStringLiteral("nr"), content);
+    m_nr.update();
+  }
+
+  void addTreeRow(qint32 id, qint32 pid, const QString& title, bool isClass, qint32 size) {
+    m_tree.addNew();
+    m_tree.setField(QStringLiteral("id"), id);
+    m_tree.setField(QStringLiteral("pid"), pid);
+    m_tree.setField(QStringLiteral("bt"), title);
+    m_tree.setField(QStringLiteral("path"), isClass);
+    m_tree.setField(QStringLiteral("attr"), isClass ? 0x10 : 0x20);
+    m_tree.setField(QStringLiteral("size"), size);
+    m_tree.setField(QStringLiteral("readed"), false);
+    m_tree.setField(QStringLiteral("dt"), QDateTime(QDate(2010, 8, 23), QTime(9, 5)));
+    m_tree.update();
+  }
+
+  // About 10 KB of Chinese and English prose.
+  QByteArray text() {
+    static const char* const phrases[] = {"春眠不觉晓，处处闻啼鸟。", "The quick brown fox. ",
+                                          "数据库文件保存在文档目录中。", "Chapter 7: Results. ",
+                                          "长江、黄河、珠江。\r\n"};
+    std::uniform_int_distribution<int> pick(0, int(std::size(phrases)) - 1);
+    QByteArray bytes;
+    while (bytes.size() < kTextBytes) bytes += phrases[pick(m_random)];
+    return bytes;
+  }
+  QByteArray small() {
+    std::uniform_int_distribution<int> byte(0, 255);
+    QByteArray bytes(200, Qt::Uninitialized);
+    for (char& ch : bytes) ch = char(byte(m_random));
+    return bytes;
+  }
+
+  ctreebook& m_store;
+  platform::dao::Recordset m_tree;
+  platform::dao::Recordset m_nr;
+  std::mt19937_64 m_random;
+  qint32 m_lastId = 1;
+};
+
+// The run time sqlite3 reports for one query (".timer on"), without the
+// tool's own start.
+double sqliteQuerySeconds(const QString& library, const QString& sql) {
+  QProcess peer;
+  peer.start(QStringLiteral("sqlite3"), {library});
+  if (!peer.waitForStarted())
+    fail(QStringLiteral("sqlite3 did not start (scripts/install-deps.sh)"));
+  peer.write((QStringLiteral(".timer on\n") + sql + QStringLiteral(";\n.quit\n")).toUtf8());
+  peer.closeWriteChannel();
+  peer.waitForFinished(-1);
+  const QString out = QString::fromUtf8(peer.readAllStandardOutput());
+  const auto match = QRegularExpression(QStringLiteral("Run Time: real ([0-9.]+)")).match(out);
+  if (!match.hasMatch()) fail(QStringLiteral("sqlite3 gave no time: ") + out);
+  return match.captured(1).toDouble();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QString workDir = QDir::tempPath() + QStringLiteral("/views_bench");
+  const QStringList args = app.arguments();
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == QStringLiteral("--work") && i + 1 < args.size()) {
+      workDir = args[++i];
+    } else {
+      fail(QStringLiteral("usage: views_bench [--work DIR]"));
+    }
+  }
+  // Only a folder this program made (it holds the marker) is ever emptied.
+  const QString marker = workDir + QStringLiteral("/.views_bench");
+  QDir work(workDir);
+  if (work.exists() && !work.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    if (!QFileInfo::exists(marker))
+      fail(workDir + QStringLiteral(" is not empty and was not made by views_bench"));
+    if (!work.removeRecursively()) fail(QStringLiteral("cannot empty ") + workDir);
+  }
+  QDir().mkpath(workDir);
+  QFile(marker).open(QIODevice::WriteOnly);
+  const QString library = workDir + QStringLiteral("/views.ebl");
+
+  QElapsedTimer timer;
+  timer.start();
+  Classes classes;
+  {
+    ctreebook maker;
+    if (!maker.createBookMDB(library) || !maker.openDB(library)) fail(QStringLiteral("no library"));
+    maker.myDB().beginTrans();
+    classes = LibraryMaker(maker).make();
+    maker.myDB().commitTrans();
+    maker.closeDB();
+  }
+  printSeconds("make_library_seconds", seconds(timer));
+
+  toolkit::KeyedIconList small, large;
+  toolkit::TreeView tree;
+  toolkit::ReportListView list;
+  tree.setImageList(&small);
+  list.setSmallIcons(&small);
+  list.setIcons(&large);
+  list.resize(600, 400);
+  ctreebook store;
+  store.addImgList(16, &small, QString(), imgListByShell);
+  store.addImgList(32, &large, QString(), imgListByShell);
+  store.setUseImgSize(16);
+
+  // 1: open and the first fill.
+  timer.restart();
+  if (!store.openDB(library)) fail(QStringLiteral("cannot open the library"));
+  store.book2TVWzlx(tree);
+  store.book2TVWsub(tree, ctreebook::nodeKey(1));
+  const double openSeconds = seconds(timer);
+  printSeconds("open_and_first_fill_seconds", openSeconds);
+
+  // 2: every class opened once, parents before children, against the
+  // store's own walk over the same rows.
+  timer.restart();
+  for (qint32 id : classes.all) store.book2TVWsub(tree, ctreebook::nodeKey(id));
+  const double fillSeconds = seconds(timer);
+  timer.restart();
+  qint64 walked = 0;
+  for (qint32 id : classes.all) {
+    IdArray dirs, files;
+    qint32 dn = 0, fn = 0;
+    store.getAllSubID(id, dirs, files, dn, fn);
+    walked += dn + fn;
+  }
+  const double walkSeconds = seconds(timer);
+  print("tree_nodes", QString::number(tree.count()));
+  print("rows_walked", QString::number(walked));
+  printSeconds("fill_all_classes_seconds", fillSeconds);
+  printSeconds("getAllSubID_walk_seconds", walkSeconds);
+  printRatio("fill_all_classes_ratio", fillSeconds, walkSeconds);
+
+  // 3: the class of 10,000 books in a list.
+  timer.restart();
+  const qint32 listed = store.btToListView(classes.big, list);
+  printSeconds("list_10000_books_seconds", seconds(timer));
+  print("list_items", QString::number(listed));
+
+  // 4: title searches, one with about 1,000 hits and one with none, against
+  // sqlite3 folding the titles with lower().
+  timer.restart();
+  const qint32 hits = store.searchKeyToLVW(kHitKey, list, false);
+  printSeconds("title_search_hits_seconds", seconds(timer));
+  print("title_search_hits", QString::number(hits));
+  qint32 none = 0;
+  double missSeconds = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    timer.restart();
+    none = store.searchKeyToLVW(kMissKey, list, false);
+    missSeconds = std::min(missSeconds, seconds(timer));
+  }
+  print("title_search_none_hits", QString::number(none));
+  printSeconds("title_search_none_seconds", missSeconds);
+  const double peerSeconds =
+      sqliteQuerySeconds(library, QStringLiteral("SELECT id, bt, pid FROM tree WHERE path = 0 AND "
+                                                 "instr(lower(bt), '%1') > 0")
+                                      .arg(kMissKey));
+  printSeconds("sqlite3_instr_lower_seconds", peerSeconds);
+  printRatio("title_search_none_ratio", missSeconds, peerSeconds);
+
+  // 5: a content search over the 10,000 texts against reading them, each
+  // run three times in turn and the best time kept (the machine is shared).
+  const qint32 firstTop = classes.all.front();
+  IdArray texts;
+  const qint32 textCount = store.getAllNRSubID(firstTop, texts);
+  double searchSeconds = 1e9;
+  double readSeconds = 1e9;
+  qint32 found = 0;
+  qint64 bytes = 0;
+  for (int round = 0; round < 3; ++round) {
+    timer.restart();
+    bytes = 0;
+    for (qint32 i = 1; i <= textCount; ++i) {
+      QByteArray content;
+      bytes += store.getNR(texts[size_t(i)], content);
+    }
+    readSeconds = std::min(readSeconds, seconds(timer));
+    timer.restart();
+    found = store.searchKeyToLVWNR(QStringLiteral("春眠不觉晓，夜来风雨声"), list, firstTop);
+    searchSeconds = std::min(searchSeconds, seconds(timer));
+  }
+  print("content_search_books", QString::number(textCount));
+  print("content_search_hits", QString::number(found));
+  print("content_bytes_read", QString::number(bytes));
+  printSeconds("content_search_seconds", searchSeconds);
+  printSeconds("getNR_read_seconds", readSeconds);
+  printRatio("content_search_ratio", searchSeconds, readSeconds);
+  return 0;
+}
