@@ -192,6 +192,13 @@ TEST_F(ViewsFillTest, AFileWhoseParentsLoopFillsNavigatesAndListsToAnEnd) {
   EXPECT_EQ(raised, 3);
   EXPECT_EQ(book.btToListView(5, list), 1);
   EXPECT_EQ(list.item(1)->subItem(1), "3");
+
+  const QByteArray text = "a needle in the loop";
+  ASSERT_GT(book.insertBinData(6, "text", text, static_cast<qint32>(text.size()), "txt"), 0);
+  EXPECT_EQ(book.searchKeyToLVWNR("needle", list, 5), 1);
+  EXPECT_EQ(book.searchKeyToLVW("inside", list, false), 1);
+  EXPECT_EQ(list.item(1)->subItem(1), "loop a/loop b");
+  EXPECT_EQ(book.searchKeyToLVW("loop", list, true), 2);
 }
 
 TEST_F(ViewsFillTest, ListsShowSizesFormatsDatesAndCompression) {
