@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cerrno>
 #include <vector>
+
+#include "platform/error.h"
 
 class QFont;
 
@@ -17,6 +20,11 @@ class clsFilePath {
  public:
   clsFilePath();
   ~clsFilePath();
+
+  // Why the last change on disk or file read that failed did so, as "label:
+  // path: reason"; cleared when a later one succeeds. An object serves one
+  // thread at a time.
+  QString lastError() const { return m_failure.text(); }
 
   // ---------------------------------------------------------------------
   // Paths, names and file operations            (cls_file_path_names.cpp,
@@ -289,4 +297,18 @@ class clsFilePath {
 
   // Book type tests and library recognition
   qint16 gsTypeOf(const QString& gs) const;
+
+  // Runs the work of member `label` on `subject`, keeping the reason as the
+  // last error when it answers a failure value (false or 0).
+  template <typename Op>
+  auto onDisk(QStringView label, const QString& subject, Op op) const {
+    const auto call = m_failure.call();
+    errno = 0;
+    const auto result = op();
+    if (!result) noteDiskFailure(label, subject);
+    return result;
+  }
+  void noteDiskFailure(QStringView label, const QString& subject) const;
+
+  mutable platform::FailureRecord m_failure;
 };

@@ -66,40 +66,48 @@ QString decodeHtml(const QByteArray& bytes) {
 // The length is answered in 32 bits: a longer file is refused before a byte
 // of it is read.
 int clsFilePath::loadBinFile(const QString& fname, QByteArray& b) const {
-  const auto bytes = readWholeFile(fname, std::numeric_limits<int>::max());
-  if (!bytes || bytes->isEmpty()) return 0;
-  b = *bytes;
-  return static_cast<int>(b.size());
+  return onDisk(u"loadBinFile", fname, [&] {
+    const auto bytes = readWholeFile(fname, std::numeric_limits<int>::max());
+    if (!bytes || bytes->isEmpty()) return 0;
+    b = *bytes;
+    return static_cast<int>(b.size());
+  });
 }
 
 int clsFilePath::saveBinFile(const QString& fname, const QByteArray& nr) const {
-  if (nr.isEmpty()) return 0;
-  return writeFileAtomically(fname, nr) ? 1 : 0;
+  return onDisk(u"saveBinFile", fname, [&] {
+    if (nr.isEmpty()) return 0;
+    return writeFileAtomically(fname, nr) ? 1 : 0;
+  });
 }
 
 int clsFilePath::loadBinFileSegment(const QString& fname, QByteArray& b, int& spos, int l) const {
-  if (spos <= 0) spos = 1;
-  QFile file(fname);
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  const qint64 length = file.size();
-  // A start at the last byte reads nothing: the media head protection relies
-  // on the same rule when it restores what it scrambled.
-  if (spos >= length) return 0;
-  const qint64 n = std::min<qint64>(l, length - spos + 1);
-  if (n <= 0 || !file.seek(spos - 1)) return 0;
-  const QByteArray bytes = file.read(n);
-  if (bytes.size() != n) return 0;
-  b = bytes;
-  return static_cast<int>(n);
+  return onDisk(u"loadBinFileSegment", fname, [&] {
+    if (spos <= 0) spos = 1;
+    QFile file(fname);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const qint64 length = file.size();
+    // A start at the last byte reads nothing: the media head protection relies
+    // on the same rule when it restores what it scrambled.
+    if (spos >= length) return 0;
+    const qint64 n = std::min<qint64>(l, length - spos + 1);
+    if (n <= 0 || !file.seek(spos - 1)) return 0;
+    const QByteArray bytes = file.read(n);
+    if (bytes.size() != n) return 0;
+    b = bytes;
+    return static_cast<int>(n);
+  });
 }
 
 int clsFilePath::saveBinFileSegment(const QString& fname, const QByteArray& nr, int& spos) const {
-  if (spos <= 0) spos = 1;
-  QFile file(fname);
-  if (!file.open(QIODevice::ReadWrite)) return 0;
-  if (!file.seek(spos - 1)) return 0;
-  if (file.write(nr) != nr.size() || !file.flush()) return 0;
-  return 1;
+  return onDisk(u"saveBinFileSegment", fname, [&] {
+    if (spos <= 0) spos = 1;
+    QFile file(fname);
+    if (!file.open(QIODevice::ReadWrite)) return 0;
+    if (!file.seek(spos - 1)) return 0;
+    if (file.write(nr) != nr.size() || !file.flush()) return 0;
+    return 1;
+  });
 }
 
 int clsFilePath::loadBinFileLong(const QString& fname, std::vector<int>& b) const {
@@ -154,14 +162,17 @@ int clsFilePath::loadTxtListFile(const QString& fname, QStringList& s) const {
 }
 
 int clsFilePath::saveTxtListFile(const QString& fname, const QStringList& s, int ns) const {
-  if (ns > 0 && ns >= s.size()) return 0;
-  QByteArray bytes;
-  for (int i = 1; i <= ns; ++i) bytes += text::encodeAnsi(s[i]) + kCrLf;
-  return writeFileAtomically(fname, bytes) ? 1 : 0;
+  return onDisk(u"saveTxtListFile", fname, [&] {
+    if (ns > 0 && ns >= s.size()) return 0;
+    QByteArray bytes;
+    for (int i = 1; i <= ns; ++i) bytes += text::encodeAnsi(s[i]) + kCrLf;
+    return writeFileAtomically(fname, bytes) ? 1 : 0;
+  });
 }
 
 int clsFilePath::saveTxtFile(const QString& fname, const QString& s) const {
-  return writeFileAtomically(fname, text::encodeAnsi(s) + kCrLf) ? 1 : 0;
+  return onDisk(u"saveTxtFile", fname,
+                [&] { return writeFileAtomically(fname, text::encodeAnsi(s) + kCrLf) ? 1 : 0; });
 }
 
 QString clsFilePath::loadHtmToTxt(const QString& fname) const {

@@ -125,6 +125,13 @@ bool existsOrIsLink(const QString& path) {
 
 }  // namespace
 
+// The system's reason when the last call that failed set one; a failure
+// found by the member's own checks (a missing source, a taken name) has none.
+void clsFilePath::noteDiskFailure(QStringView label, const QString& subject) const {
+  const QString reason = errno != 0 ? qt_error_string(errno) : QStringLiteral("failed");
+  m_failure.note(label, subject + QStringLiteral(": ") + reason);
+}
+
 // ---- Existence and attributes ----
 
 bool clsFilePath::fileExist(const QString& fname) const {
@@ -239,15 +246,17 @@ qint32 clsFilePath::filesize(const QString& fname) const {
 // ---- File and folder operations ----
 
 bool clsFilePath::createNullFile(const QString& fname) const {
-  if (fname.isEmpty() || pathExist(fname)) return false;
-  // Opening for update creates a missing file and never truncates; a file
-  // that cannot be written still counts when it can be opened at all.
-  QFile file(fname);
-  const bool opened = file.open(QIODevice::ReadWrite) ||
-                      file.open(QIODevice::WriteOnly | QIODevice::Append) ||
-                      file.open(QIODevice::ReadOnly);
-  file.close();
-  return opened && fileExist(fname);
+  return onDisk(u"createNullFile", fname, [&] {
+    if (fname.isEmpty() || pathExist(fname)) return false;
+    // Opening for update creates a missing file and never truncates; a file
+    // that cannot be written still counts when it can be opened at all.
+    QFile file(fname);
+    const bool opened = file.open(QIODevice::ReadWrite) ||
+                        file.open(QIODevice::WriteOnly | QIODevice::Append) ||
+                        file.open(QIODevice::ReadOnly);
+    file.close();
+    return opened && fileExist(fname);
+  });
 }
 
 bool clsFilePath::createFilex(const QString& fname) const {
@@ -255,27 +264,33 @@ bool clsFilePath::createFilex(const QString& fname) const {
 }
 
 bool clsFilePath::createPath(const QString& path) const {
-  const QStringList pieces = path.split(kSeparator);
-  // The first piece ("" before the root's separator) is taken as it stands.
-  QString built = pieces.first();
-  for (qsizetype i = 1; i < pieces.size(); ++i) {
-    const QString piece = foundation::trimSpaces(pieces.at(i));
-    if (piece.isEmpty()) continue;
-    built += kSeparator + piece;
-    if (!pathExist(built) && !QDir().mkdir(built)) return false;
-  }
-  return true;
+  return onDisk(u"createPath", path, [&] {
+    const QStringList pieces = path.split(kSeparator);
+    // The first piece ("" before the root's separator) is taken as it stands.
+    QString built = pieces.first();
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+      const QString piece = foundation::trimSpaces(pieces.at(i));
+      if (piece.isEmpty()) continue;
+      built += kSeparator + piece;
+      if (!pathExist(built) && !QDir().mkdir(built)) return false;
+    }
+    return true;
+  });
 }
 
 bool clsFilePath::delFile(const QString& fname, bool force) const {
-  if (!fileExist(fname)) return false;
-  return removeFile(fname, force) && !existsOrIsLink(fname);
+  return onDisk(u"delFile", fname, [&] {
+    if (!fileExist(fname)) return false;
+    return removeFile(fname, force) && !existsOrIsLink(fname);
+  });
 }
 
 bool clsFilePath::deletePath(QString& path, bool force) const {
-  path = justPath(path);
-  if (!pathExist(path) || isVolumeRoot(path)) return false;
-  return removeTree(path, force) && !existsOrIsLink(path);
+  return onDisk(u"deletePath", path, [&] {
+    path = justPath(path);
+    if (!pathExist(path) || isVolumeRoot(path)) return false;
+    return removeTree(path, force) && !existsOrIsLink(path);
+  });
 }
 
 bool clsFilePath::deletePath(const QString& path, bool force) const {
@@ -285,64 +300,76 @@ bool clsFilePath::deletePath(const QString& path, bool force) const {
 
 bool clsFilePath::copyFile(const QString& oldfname, const QString& newfname,
                            bool overwritefiles) const {
-  QString target = intoFolderWhenExisting(*this, newfname);
-  if (target.endsWith(kSeparator)) target += GetFileName(justPath(oldfname));
-  return copyFileAtomically(oldfname, target, overwritefiles);
+  return onDisk(u"copyFile", oldfname, [&] {
+    QString target = intoFolderWhenExisting(*this, newfname);
+    if (target.endsWith(kSeparator)) target += GetFileName(justPath(oldfname));
+    return copyFileAtomically(oldfname, target, overwritefiles);
+  });
 }
 
 bool clsFilePath::copyPath(const QString& orgpath, const QString& newpath1,
                            bool overwritefiles) const {
-  const QString source = justPath(orgpath);
-  const QString name = GetFileName(source);
-  if (!pathExist(source) || name.isEmpty() || name == QString(kSeparator)) return false;
-  const QString into = newpath1.endsWith(kSeparator) ? newpath1 : newpath1 + kSeparator;
-  const QString target = into + name;
-  // A copy into the folder itself would never end.
-  if (liesWithin(target, source)) return false;
-  if (!pathExist(into) && !QDir().mkpath(into)) return false;
-  return copyTree(source, target, overwritefiles);
+  return onDisk(u"copyPath", orgpath, [&] {
+    const QString source = justPath(orgpath);
+    const QString name = GetFileName(source);
+    if (!pathExist(source) || name.isEmpty() || name == QString(kSeparator)) return false;
+    const QString into = newpath1.endsWith(kSeparator) ? newpath1 : newpath1 + kSeparator;
+    const QString target = into + name;
+    // A copy into the folder itself would never end.
+    if (liesWithin(target, source)) return false;
+    if (!pathExist(into) && !QDir().mkpath(into)) return false;
+    return copyTree(source, target, overwritefiles);
+  });
 }
 
 bool clsFilePath::moveFileToPath(const QString& fname, const QString& path1) const {
-  const QString target = intoFolderWhenExisting(*this, path1);
-  const QString pattern = GetFileName(fname);
-  if (!hasWildcards(pattern) || existsOrIsLink(fname)) {
-    if (!fileExist(fname) && !QFileInfo(fname).isSymLink()) return false;
-    const QString destination = target.endsWith(kSeparator) ? target + pattern : target;
-    return moveFileNoReplace(fname, destination);
-  }
-  // A pattern moves every matching file into the target folder, stopping at
-  // the first that cannot move (the ones moved before stay moved).
-  if (!pathExist(target)) return false;
-  const QString folder = getFilePathName(fname);
-  const std::optional<QFileInfoList> entries =
-      listEntries(folder.isEmpty() ? QStringLiteral(".") : folder, EntryKind::Files);
-  if (!entries) return false;
-  int moved = 0;
-  for (const QFileInfo& entry : *entries) {
-    if (!matchesFilePattern(entry.fileName(), pattern)) continue;
-    if (!moveFileNoReplace(entry.filePath(), joinPath(target, entry.fileName()))) return false;
-    ++moved;
-  }
-  return moved > 0;
+  return onDisk(u"moveFileToPath", fname, [&] {
+    const QString target = intoFolderWhenExisting(*this, path1);
+    const QString pattern = GetFileName(fname);
+    if (!hasWildcards(pattern) || existsOrIsLink(fname)) {
+      if (!fileExist(fname) && !QFileInfo(fname).isSymLink()) return false;
+      const QString destination = target.endsWith(kSeparator) ? target + pattern : target;
+      return moveFileNoReplace(fname, destination);
+    }
+    // A pattern moves every matching file into the target folder, stopping at
+    // the first that cannot move (the ones moved before stay moved).
+    if (!pathExist(target)) return false;
+    const QString folder = getFilePathName(fname);
+    const std::optional<QFileInfoList> entries =
+        listEntries(folder.isEmpty() ? QStringLiteral(".") : folder, EntryKind::Files);
+    if (!entries) return false;
+    int moved = 0;
+    for (const QFileInfo& entry : *entries) {
+      if (!matchesFilePattern(entry.fileName(), pattern)) continue;
+      if (!moveFileNoReplace(entry.filePath(), joinPath(target, entry.fileName()))) return false;
+      ++moved;
+    }
+    return moved > 0;
+  });
 }
 
 bool clsFilePath::movePath(const QString& olddir, const QString& newdir) const {
-  const QString source = justPath(olddir);
-  if (!pathExist(source) || isVolumeRoot(source)) return false;
-  const QString target = newdir.endsWith(kSeparator) ? newdir + GetFileName(source) : newdir;
-  return renameNoReplace(source, target);
+  return onDisk(u"movePath", olddir, [&] {
+    const QString source = justPath(olddir);
+    if (!pathExist(source) || isVolumeRoot(source)) return false;
+    const QString target = newdir.endsWith(kSeparator) ? newdir + GetFileName(source) : newdir;
+    return renameNoReplace(source, target);
+  });
 }
 
 bool clsFilePath::renameFile(const QString& oldfname, const QString& newfname) const {
-  const QFileInfo source(oldfname);
-  if (oldfname.isEmpty() || !existsOrIsLink(oldfname)) return false;
-  // Folders rename within their file system only; files also move across.
-  if (source.isDir() && !source.isSymLink()) return renameNoReplace(oldfname, newfname);
-  return moveFileNoReplace(oldfname, newfname);
+  return onDisk(u"renameFile", oldfname, [&] {
+    const QFileInfo source(oldfname);
+    if (oldfname.isEmpty() || !existsOrIsLink(oldfname)) return false;
+    // Folders rename within their file system only; files also move across.
+    if (source.isDir() && !source.isSymLink()) return renameNoReplace(oldfname, newfname);
+    return moveFileNoReplace(oldfname, newfname);
+  });
 }
 
 bool clsFilePath::renamePath(const QString& olddir, const QString& newdir) const {
-  if (olddir.isEmpty() || !existsOrIsLink(olddir)) return false;
-  return renameNoReplace(olddir, newdir);
+  return onDisk(u"renamePath", olddir, [&] {
+    if (olddir.isEmpty() || !existsOrIsLink(olddir)) return false;
+    return renameNoReplace(olddir, newdir);
+  });
 }

@@ -14,6 +14,7 @@ bool hasExtension(const QString& path, const QString& ext) {
 
 bool clsFilePath::createPathLink(const QString& path, const QString& gs,
                                  const QString& link) const {
+  const auto call = m_failure.call();
   try {
     // The format is compared exactly: "LNK" is another value and writes
     // nothing. Only names ending in ".lnk" or ".url" can be written.
@@ -30,6 +31,7 @@ bool clsFilePath::createPathLink(const QString& path, const QString& gs,
     }
     return true;
   } catch (...) {
+    m_failure.trap(u"createPathLink");
     return false;
   }
 }

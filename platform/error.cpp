@@ -19,4 +19,29 @@ QString formatFailure(const QString& label, const std::exception& e) {
   return formatFailure(label, QString::fromUtf8(e.what()));
 }
 
+QString currentFailureDescription() {
+  try {
+    throw;
+  } catch (const Error& e) {
+    return e.description();
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("unknown error");
+  }
+}
+
+void FailureRecord::trap(QStringView label) {
+  note(label, currentFailureDescription());
+}
+
+void FailureRecord::note(QStringView label, const QString& description) {
+  take(formatFailure(label.toString(), description));
+}
+
+void FailureRecord::take(const QString& failure) {
+  m_text = failure;
+  m_failed = true;
+}
+
 }  // namespace platform

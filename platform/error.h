@@ -23,8 +23,7 @@ enum class ErrorKind {
 // error description, and the layer's own code where one is meaningful.
 class Error : public std::runtime_error {
  public:
-  explicit Error(const QString& description, int code = 0,
-                 ErrorKind kind = ErrorKind::General);
+  explicit Error(const QString& description, int code = 0, ErrorKind kind = ErrorKind::General);
 
   const QString& description() const { return m_description; }
   int code() const { return m_code; }
@@ -40,5 +39,51 @@ class Error : public std::runtime_error {
 // reports a failure in the status bar, a message box or the log.
 QString formatFailure(const QString& label, const QString& description);
 QString formatFailure(const QString& label, const std::exception& e);
+
+// The description of the exception being handled: a platform::Error's
+// description, another exception's what(), or a fixed text for anything
+// else. Call it only inside a catch block.
+QString currentFailureDescription();
+
+// The last failure an object trapped at its edge, kept as "label:
+// description" so that a caller given a failure value can still tell the
+// user why. Each member opens a Call for its run; when the object's
+// outermost call ends with no failure noted during it, the record is
+// cleared. Calls nest, so a member that calls others keeps a failure one of
+// them met.
+class FailureRecord {
+ public:
+  class Call {
+   public:
+    explicit Call(FailureRecord& record) : m_record(record) {
+      if (m_record.m_depth++ == 0) m_record.m_failed = false;
+    }
+    ~Call() {
+      if (--m_record.m_depth == 0 && !m_record.m_failed && !m_record.m_text.isEmpty()) {
+        m_record.m_text.clear();
+      }
+    }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+   private:
+    FailureRecord& m_record;
+  };
+
+  Call call() { return Call(*this); }
+  const QString& text() const { return m_text; }
+  // Inside a catch block: keeps `label` with the description of the
+  // exception being handled.
+  void trap(QStringView label);
+  // A failure met without an exception.
+  void note(QStringView label, const QString& description);
+  // A failure that another object already described as "label: description".
+  void take(const QString& failure);
+
+ private:
+  QString m_text;
+  int m_depth = 0;
+  bool m_failed = false;
+};
 
 }  // namespace platform

@@ -47,6 +47,7 @@ bool ctreebook::seekBookmark(const QString& bname) {
 // long name that was cut once is not found again and its second add fails on
 // the unique index.
 bool ctreebook::addBookmark(qint32 bid, qint32 pos, const QString& bname, bool updateit) {
+  const auto call = m_failure.call();
   try {
     if (!m_open || !bookmarkOK) return false;
     if (seekBookmark(bname)) {
@@ -61,12 +62,14 @@ bool ctreebook::addBookmark(qint32 bid, qint32 pos, const QString& bname, bool u
     m_bookmarkRS.update();
     return true;
   } catch (...) {
+    m_failure.trap(u"addBookmark");
     cancelPending(m_bookmarkRS);
     return false;
   }
 }
 
 bool ctreebook::renameBookmark(const QString& oldbname, const QString& newbname) {
+  const auto call = m_failure.call();
   try {
     if (!seekBookmark(oldbname)) return false;
     m_bookmarkRS.edit();
@@ -74,33 +77,40 @@ bool ctreebook::renameBookmark(const QString& oldbname, const QString& newbname)
     m_bookmarkRS.update();
     return true;
   } catch (...) {
+    m_failure.trap(u"renameBookmark");
     cancelPending(m_bookmarkRS);
     return false;
   }
 }
 
 bool ctreebook::delBookmark(const QString& bname) {
+  const auto call = m_failure.call();
   try {
     if (!seekBookmark(bname)) return false;
     m_bookmarkRS.deleteRow();
     return true;
   } catch (...) {
+    m_failure.trap(u"delBookmark");
     return false;
   }
 }
 
 qint32 ctreebook::IDByBookmark(const QString& bname) {
+  const auto call = m_failure.call();
   try {
     return seekBookmark(bname) ? m_bookmarkRS.field(kBookId).toInt() : 0;
   } catch (...) {
+    m_failure.trap(u"IDByBookmark");
     return 0;
   }
 }
 
 qint32 ctreebook::posByBookmark(const QString& bname) {
+  const auto call = m_failure.call();
   try {
     return seekBookmark(bname) ? m_bookmarkRS.field(kBookPos).toInt() : 0;
   } catch (...) {
+    m_failure.trap(u"posByBookmark");
     return 0;
   }
 }
@@ -108,6 +118,7 @@ qint32 ctreebook::posByBookmark(const QString& bname) {
 // Each step of an item stands on its own, so that a damaged bookmark (one
 // whose book is gone) still lists and never stops the listing.
 qint32 ctreebook::bookmarkToLVW(platform::ui::ListControl& lvw) {
+  const auto call = m_failure.call();
   tryStep([&] { lvw.clear(); });
   tryStep([&] { lvw.setTag(QStringLiteral("bookmark")); });
   if (!m_open || !bookmarkOK) return 0;
@@ -116,6 +127,7 @@ qint32 ctreebook::bookmarkToLVW(platform::ui::ListControl& lvw) {
       m_bookmarkRS.setIndex(kNameIndex);
     m_bookmarkRS.moveFirst();
   } catch (...) {
+    m_failure.trap(u"bookmarkToLVW");
     return 0;
   }
   qint32 count = 0;
@@ -142,6 +154,7 @@ qint32 ctreebook::bookmarkToLVW(platform::ui::ListControl& lvw) {
     try {
       m_bookmarkRS.moveNext();
     } catch (...) {
+      m_failure.trap(u"bookmarkToLVW");
       break;
     }
   }

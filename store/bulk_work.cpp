@@ -132,10 +132,12 @@ void ctreebook::submitFileBook(FileBookWork& work, const QString& fname, const Q
 // traps its own errors.
 qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint32 pid,
                                    bool aslink) {
+  const auto call = m_failure.call();
   qint32 mode = 0;
   try {
     mode = getEncodeType();
   } catch (...) {
+    m_failure.trap(u"importFolderTree");
     // No library: no class can be made, so nothing below is stored.
   }
   FolderWalk walk(*m_filePath, root, gs);
@@ -171,6 +173,7 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
         try {
           book = work.take();
         } catch (...) {
+          m_failure.trap(u"importFolderTree");
           // Read like insertOrUpdateFile: a file that cannot be read is not stored.
         }
         ImportFrame& frame = frames.back();
@@ -181,6 +184,7 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
           platform::ui::pumpMessages();
           if (id != 0) ++frame.count;
         } catch (...) {
+          m_failure.trap(u"importFolderTree");
           m_msg.clear();
           frame.count = 0;
           frame.skipped = true;
@@ -198,6 +202,7 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
             stored = frame.count;
           }
         } catch (...) {
+          m_failure.trap(u"importFolderTree");
           m_msg.clear();
         }
         if (frames.empty()) {
@@ -208,6 +213,7 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
         try {
           platform::ui::pumpMessages();
         } catch (...) {
+          m_failure.trap(u"importFolderTree");
           m_msg.clear();
           frames.back().count = 0;
           frames.back().skipped = true;
@@ -220,6 +226,7 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
 }
 
 bool ctreebook::loadFromFileLX(qint32 pid, const QString& pathx, const QString& gsname) {
+  const auto call = m_failure.call();
   try {
     QString folder = pathx;
     if (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
@@ -239,11 +246,13 @@ bool ctreebook::loadFromFileLX(qint32 pid, const QString& pathx, const QString& 
       try {
         writeFileBook(pid, work.take());
       } catch (...) {
+        m_failure.trap(u"loadFromFileLX");
         // As insertOrUpdateFile: a file that cannot be read is not stored.
       }
       platform::ui::pumpMessages();
     }
   } catch (...) {
+    m_failure.trap(u"loadFromFileLX");
   }
   return false;
 }

@@ -12,6 +12,7 @@ constexpr qint32 kFormatWidth = 6;
 // Seeks tree row `id` and stores `change(attr)` as its attribute word;
 // answers the word read back, 0 when there is no such row.
 qint32 ctreebook::storeAttr(qint32 id, qint32 (*change)(qint32 attr, qint32 ar), qint32 ar) {
+  const auto call = m_failure.call();
   try {
     if (!seekTree(id)) return 0;
     const qint32 attr = m_myRS.field(QStringLiteral("attr")).toInt();
@@ -20,6 +21,7 @@ qint32 ctreebook::storeAttr(qint32 id, qint32 (*change)(qint32 attr, qint32 ar),
     m_myRS.update();
     return m_myRS.field(QStringLiteral("attr")).toInt();
   } catch (...) {
+    m_failure.trap(u"storeAttr");
     cancelPendingRows();
     return 0;
   }
@@ -43,6 +45,7 @@ qint32 ctreebook::changeAttr(qint32 id, qint32 ar) {
 }
 
 bool ctreebook::changeBT(qint32 id, const QString& bt) {
+  const auto call = m_failure.call();
   try {
     if (!seekTree(id)) return m_open;
     m_myRS.edit();
@@ -50,6 +53,7 @@ bool ctreebook::changeBT(qint32 id, const QString& bt) {
     m_myRS.update();
     return true;
   } catch (...) {
+    m_failure.trap(u"changeBT");
     cancelPendingRows();
     return false;
   }
@@ -60,6 +64,7 @@ bool ctreebook::renamePathBT(qint32 id, const QString& bt) {
 }
 
 bool ctreebook::changeSize(qint32 id, qint32 Size) {
+  const auto call = m_failure.call();
   try {
     if (!seekTree(id)) return m_open;
     m_myRS.edit();
@@ -67,6 +72,7 @@ bool ctreebook::changeSize(qint32 id, qint32 Size) {
     m_myRS.update();
     return true;
   } catch (...) {
+    m_failure.trap(u"changeSize");
     cancelPendingRows();
     return false;
   }
@@ -74,6 +80,7 @@ bool ctreebook::changeSize(qint32 id, qint32 Size) {
 
 // The format is cut to the width of its field, as the writers cut it.
 bool ctreebook::changeGS(qint32 id, const QString& gs) {
+  const auto call = m_failure.call();
   try {
     if (!seekNr(id)) return m_open;
     m_nrRS.edit();
@@ -81,16 +88,19 @@ bool ctreebook::changeGS(qint32 id, const QString& gs) {
     m_nrRS.update();
     return true;
   } catch (...) {
+    m_failure.trap(u"changeGS");
     cancelPendingRows();
     return false;
   }
 }
 
 qint32 ctreebook::changeToSubPath(qint32 id, const QString& subpath) {
+  const auto call = m_failure.call();
   try {
     const qint32 found = findPidPath(id, subpath.left(m_btSize));
     return found != 0 ? found : insertPathBT(subpath, id, 0);
   } catch (...) {
+    m_failure.trap(u"changeToSubPath");
     return 0;
   }
 }

@@ -31,6 +31,7 @@ bool sameLibraryFile(const QString& a, const QString& b) {
 }  // namespace
 
 QString ctreebook::getHtmNR(qint32 id) {
+  const auto call = m_failure.call();
   try {
     if (!isWebPage(gsByid(id))) return QString();
     QByteArray bytes;
@@ -43,11 +44,13 @@ QString ctreebook::getHtmNR(qint32 id) {
     page.close();
     return m_filePath->loadHtmToTxt(page.fileName());
   } catch (...) {
+    m_failure.trap(u"getHtmNR");
     return QString();
   }
 }
 
 QString ctreebook::getTextNR(qint32 id) {
+  const auto call = m_failure.call();
   try {
     if (gsByid(id) != QLatin1String("txt")) return QString();
     QByteArray bytes;
@@ -61,11 +64,13 @@ QString ctreebook::getTextNR(qint32 id) {
     }
     return platform::text::decodeAnsi(bytes);
   } catch (...) {
+    m_failure.trap(u"getTextNR");
     return QString();
   }
 }
 
 bool ctreebook::HtmToTxt(qint32 id) {
+  const auto call = m_failure.call();
   try {
     const QString text = getHtmNR(id);
     if (text.isEmpty()) return false;
@@ -73,28 +78,34 @@ bool ctreebook::HtmToTxt(qint32 id) {
     if (!updateTxtNR(id, bytes, static_cast<qint32>(bytes.size()))) return false;
     return changeGS(id, QStringLiteral("txt"));
   } catch (...) {
+    m_failure.trap(u"HtmToTxt");
     return false;
   }
 }
 
 bool ctreebook::btExist(qint32 pid, const QString& bt, const QString& gs) {
+  const auto call = m_failure.call();
   try {
     return findPidBT(pid, bt, gs) != 0;
   } catch (...) {
+    m_failure.trap(u"btExist");
     return false;
   }
 }
 
 bool ctreebook::pathExist(qint32 pid, const QString& bt) {
+  const auto call = m_failure.call();
   try {
     return findPidPath(pid, bt) != 0;
   } catch (...) {
+    m_failure.trap(u"pathExist");
     return false;
   }
 }
 
 qint32 ctreebook::combineNR(const IdArray& ids, qint32 n, qint32 newpid, const QString& newbt,
                             bool btasMark, bool delSrc) {
+  const auto call = m_failure.call();
   try {
     if (btExist(newpid, newbt, QStringLiteral("txt")) &&
         platform::ui::prompter().msgBox(QStringLiteral("Doc exist, overwrite it?"),
@@ -134,6 +145,7 @@ qint32 ctreebook::combineNR(const IdArray& ids, qint32 n, qint32 newpid, const Q
     }
     return newId;
   } catch (...) {
+    m_failure.trap(u"combineNR");
     return 0;
   }
 }
@@ -145,6 +157,7 @@ bool ctreebook::delNullPath(qint32 id) {
 
 // A locked class is kept whole: what it holds cannot be looked at.
 bool ctreebook::removeEmptyClasses(qint32 id, QSet<qint32>& visited) {
+  const auto call = m_failure.call();
   try {
     if (visited.contains(id) || isLocked(id)) return true;
     visited.insert(id);
@@ -157,19 +170,23 @@ bool ctreebook::removeEmptyClasses(qint32 id, QSet<qint32>& visited) {
     }
     return true;
   } catch (...) {
+    m_failure.trap(u"removeEmptyClasses");
     return false;
   }
 }
 
 bool ctreebook::isMyBrother(qint32 myid, qint32 desid) {
+  const auto call = m_failure.call();
   try {
     return pidByID(myid) == pidByID(desid);
   } catch (...) {
+    m_failure.trap(u"isMyBrother");
     return false;
   }
 }
 
 qint32 ctreebook::pasteLXTo(qint32 srcID, qint32 desid, ctreebook& desCB) {
+  const auto call = m_failure.call();
   try {
     // Pasting a class into its own subtree of the same file would copy its
     // own copies for ever.
@@ -183,11 +200,13 @@ qint32 ctreebook::pasteLXTo(qint32 srcID, qint32 desid, ctreebook& desCB) {
     raiseShowMsg(QString::number(n) + QStringLiteral(" records pasted."));
     return n;
   } catch (...) {
+    m_failure.trap(u"pasteLXTo");
     return 0;
   }
 }
 
 qint32 ctreebook::mergeBookTo(ctreebook& desCB) {
+  const auto call = m_failure.call();
   qint32 total = 0;
   try {
     const qint32 entype = desCB.getEncodeType();
@@ -201,6 +220,7 @@ qint32 ctreebook::mergeBookTo(ctreebook& desCB) {
     raiseShowMsg(QString::number(total) + QStringLiteral(" records imported."));
     return total;
   } catch (...) {
+    m_failure.trap(u"mergeBookTo");
     return total;
   }
 }

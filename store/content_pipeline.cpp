@@ -52,17 +52,21 @@ qint32 ctreebook::resolveMode(qint32 codetype) {
 }
 
 bool ctreebook::encodeData(QByteArray& b, qint32 sz, bool& zed, qint32 codetype) {
+  const auto call = m_failure.call();
   try {
     return codeContent(b, sz, zed, resolveMode(codetype));
   } catch (...) {
+    m_failure.trap(u"encodeData");
     return false;
   }
 }
 
 bool ctreebook::decodeData(QByteArray& b, qint32 sz, bool zed, qint32 codetype) {
+  const auto call = m_failure.call();
   try {
     return uncodeContent(b, sz, zed, resolveMode(codetype));
   } catch (...) {
+    m_failure.trap(u"decodeData");
     return false;
   }
 }
@@ -127,6 +131,7 @@ qint32 ctreebook::unZip2bin(QByteArray& b, qint32 n) {
 }
 
 qint32 ctreebook::zipStr2bin(const QString& nr, QByteArray& b, qint32& CRC) {
+  const auto call = m_failure.call();
   try {
     if (nr.isEmpty()) {
       CRC = 0;
@@ -139,6 +144,7 @@ qint32 ctreebook::zipStr2bin(const QString& nr, QByteArray& b, qint32& CRC) {
     CompressZIt zip;
     return zip.CompressData(b) == 0 ? n : -1;
   } catch (...) {
+    m_failure.trap(u"zipStr2bin");
     return -1;
   }
 }
@@ -153,6 +159,7 @@ QString ctreebook::unZip2Text(QByteArray& b, qint32 n) {
 // names. A class's content row holds its password, not content: it is left as
 // it is.
 bool ctreebook::changeALLEnCodeType(qint32 entype) {
+  const auto call = m_failure.call();
   const qint32 oldMode = getEncodeType();
   if (oldMode == entype) {
     raiseShowMsg(QStringLiteral("New crypt mode is the same as old, no change."));
@@ -182,6 +189,7 @@ bool ctreebook::changeALLEnCodeType(qint32 entype) {
     raiseShowMsg(QStringLiteral("Crypt mode changed."));
     return true;
   } catch (const std::exception& e) {
+    m_failure.trap(u"changeALLEnCodeType");
     raiseShowMsg(platform::formatFailure(QStringLiteral("Crypt mode changing error"), e));
     return false;
   }

@@ -41,11 +41,13 @@ bool ctreebook::readCurrentContent(QByteArray& b, qint32& size) {
 }
 
 qint32 ctreebook::getNR(qint32 id, QByteArray& b) {
+  const auto call = m_failure.call();
   try {
     if (!seekNr(id)) return 0;
     qint32 size = 0;
     if (readCurrentContent(b, size)) return size;
   } catch (...) {
+    m_failure.trap(u"getNR");
   }
   b.clear();
   return 0;
@@ -53,6 +55,7 @@ qint32 ctreebook::getNR(qint32 id, QByteArray& b) {
 
 qint32 ctreebook::getNRfull(qint32 id, QByteArray& b, QString& gs, bool& readed, QDateTime& dt,
                             qint32& pid, qint32& CRC) {
+  const auto call = m_failure.call();
   qint32 result = -1;
   try {
     if (!m_open) return -1;
@@ -73,23 +76,27 @@ qint32 ctreebook::getNRfull(qint32 id, QByteArray& b, QString& gs, bool& readed,
     }
     return result;
   } catch (...) {
+    m_failure.trap(u"getNRfull");
     b.clear();
     return -1;
   }
 }
 
 qint32 ctreebook::getCurrNR(QByteArray& b) {
+  const auto call = m_failure.call();
   try {
     if (!m_open || m_nrRS.eof() || m_nrRS.bof()) return 0;
     qint32 size = 0;
     if (readCurrentContent(b, size)) return size;
   } catch (...) {
+    m_failure.trap(u"getCurrNR");
   }
   b.clear();
   return 0;
 }
 
 bool ctreebook::updateTxtNR(qint32 id, const QByteArray& b, qint32 n) {
+  const auto call = m_failure.call();
   try {
     if (!m_open || n <= 0) return false;
     if (!seekNr(id)) return false;
@@ -106,6 +113,7 @@ bool ctreebook::updateTxtNR(qint32 id, const QByteArray& b, qint32 n) {
     m_nrRS.update();
     return true;
   } catch (...) {
+    m_failure.trap(u"updateTxtNR");
     try {
       m_nrRS.cancelUpdate();
     } catch (...) {
@@ -125,6 +133,7 @@ qint32 ctreebook::binTextType(const QByteArray& b) {
 }
 
 bool ctreebook::convertStoredText(qint32 id, qint32 kind) {
+  const auto call = m_failure.call();
   try {
     QByteArray b;
     if (getNR(id, b) == 0) return false;
@@ -139,6 +148,7 @@ bool ctreebook::convertStoredText(qint32 id, qint32 kind) {
     }
     return n > 0 && updateTxtNR(id, b, n);
   } catch (...) {
+    m_failure.trap(u"convertStoredText");
     return false;
   }
 }
@@ -154,6 +164,7 @@ bool ctreebook::uncode2ansi(qint32 id) {
 }
 
 qint32 ctreebook::getLinkNR(qint32 id, QByteArray& b) {
+  const auto call = m_failure.call();
   try {
     const QString gs = gsByid(id);
     if (gs != QLatin1String("link") && gs != QLatin1String("lnk")) return 0;
@@ -161,6 +172,7 @@ qint32 ctreebook::getLinkNR(qint32 id, QByteArray& b) {
     if (getNR(id, link) == 0) return 0;
     return loadDecodedFile(platform::text::decodeAnsi(link), b);
   } catch (...) {
+    m_failure.trap(u"getLinkNR");
     return 0;
   }
 }
@@ -189,29 +201,35 @@ qint32 ctreebook::findChild(qint32 pid, const QString& bt,
 }
 
 qint32 ctreebook::findPidBT(qint32 pid, const QString& bt, const QString& gs) {
+  const auto call = m_failure.call();
   try {
     return findChild(pid, bt, [&](const ChildRow& c) {
       return c.isClass || gs.isEmpty() || gsByid(c.id) == gs;
     });
   } catch (...) {
+    m_failure.trap(u"findPidBT");
     return 0;
   }
 }
 
 qint32 ctreebook::findNrBT(qint32 pid, const QString& bt, const QString& gs) {
+  const auto call = m_failure.call();
   try {
     return findChild(pid, bt, [&](const ChildRow& c) {
       return !c.isClass && (gs.isEmpty() || gsByid(c.id) == gs);
     });
   } catch (...) {
+    m_failure.trap(u"findNrBT");
     return 0;
   }
 }
 
 qint32 ctreebook::findPidPath(qint32 pid, const QString& bt) {
+  const auto call = m_failure.call();
   try {
     return findChild(pid, bt, [](const ChildRow& c) { return c.isClass; });
   } catch (...) {
+    m_failure.trap(u"findPidPath");
     return 0;
   }
 }
@@ -219,6 +237,7 @@ qint32 ctreebook::findPidPath(qint32 pid, const QString& bt) {
 // Rows of parents below `pid` are passed over; the scan goes on through the
 // rows of every greater parent id to the end of the table.
 qint32 ctreebook::findbtlx2(qint32 pid, const QString& bt) {
+  const auto call = m_failure.call();
   try {
     if (!m_open) return 0;
     m_myRS.setIndex(kPidIndex);
@@ -230,16 +249,19 @@ qint32 ctreebook::findbtlx2(qint32 pid, const QString& bt) {
     }
     return 0;
   } catch (...) {
+    m_failure.trap(u"findbtlx2");
     return 0;
   }
 }
 
 bool ctreebook::changeReaded(qint32 id, bool readed) {
+  const auto call = m_failure.call();
   try {
     QSet<qint32> visited;
     setReadedBelow(id, readed, visited);
     return true;
   } catch (...) {
+    m_failure.trap(u"changeReaded");
     return false;
   }
 }
@@ -272,21 +294,25 @@ void ctreebook::setReadedBelow(qint32 id, bool readed, QSet<qint32>& visited) {
 }
 
 bool ctreebook::LXexist(const QString& id) {
+  const auto call = m_failure.call();
   bool ok = false;
   const qint32 n = id.trimmed().toInt(&ok);
   try {
     return ok && seekTree(n);
   } catch (...) {
+    m_failure.trap(u"LXexist");
     return false;
   }
 }
 
 bool ctreebook::NRexist(const QString& id) {
+  const auto call = m_failure.call();
   bool ok = false;
   const qint32 n = id.trimmed().toInt(&ok);
   try {
     return ok && seekTree(n) && seekNr(n);
   } catch (...) {
+    m_failure.trap(u"NRexist");
     return false;
   }
 }

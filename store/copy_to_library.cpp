@@ -43,6 +43,7 @@ bool ctreebook::rsHasField(const Recordset& rs, const QString& name) {
   try {
     return rs.isOpen() && rs.hasField(name);
   } catch (...) {
+    // A table that cannot be asked is written without the field.
     return false;
   }
 }
@@ -71,6 +72,7 @@ qint32 ctreebook::saveToDBLX(qint32 srcID, Recordset desTreeRS, Recordset desNrR
 // keeps a damaged tree whose parents loop from being copied for ever.
 qint32 ctreebook::copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, qint32& maxid,
                               QSet<qint32>& visited) {
+  const auto call = m_failure.call();
   qint32 result = 0;
   try {
     if (maxid == 0) maxid = maxDesID(to.tree, to.nr) + 1;
@@ -106,6 +108,7 @@ qint32 ctreebook::copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, 
     }
     return result;
   } catch (...) {
+    m_failure.trap(u"copySubtree");
     return result;
   }
 }
@@ -144,6 +147,7 @@ bool ctreebook::copyContentRow(qint32 srcID, Recordset desNrRS, qint32 a, qint32
 }
 
 bool ctreebook::saveToDBNote(qint32 srcID, Recordset desNoteRS, qint32 desid) {
+  const auto call = m_failure.call();
   try {
     if (!noteOK || !desNoteRS.isOpen()) return false;
     const bool hasPycode = rsHasField(m_noteRS, QStringLiteral("pycode"));
@@ -157,6 +161,7 @@ bool ctreebook::saveToDBNote(qint32 srcID, Recordset desNoteRS, qint32 desid) {
     const QString note2 = m_filePath->convTx(m_noteRS.field(QStringLiteral("Note2")));
     return writeNoteRow(desNoteRS, desid, note1, gs, note2, pycode);
   } catch (...) {
+    m_failure.trap(u"saveToDBNote");
     return false;
   }
 }
@@ -166,6 +171,7 @@ bool ctreebook::saveToDBNote(qint32 srcID, Recordset desNoteRS, qint32 desid) {
 // row held; it is never appended to it.
 bool ctreebook::writeNoteRow(Recordset rs, qint32 id, const QByteArray& note1, const QString& gs,
                              const QString& note2, const QString& pycode) {
+  const auto call = m_failure.call();
   try {
     addOrEdit(rs, id);
     rs.setField(QStringLiteral("link1"), 0);
@@ -179,12 +185,14 @@ bool ctreebook::writeNoteRow(Recordset rs, qint32 id, const QByteArray& note1, c
     rs.update();
     return true;
   } catch (...) {
+    m_failure.trap(u"writeNoteRow");
     cancelPending(rs);
     return false;
   }
 }
 
 bool ctreebook::saveToDBFileTab(qint32 srcID, Recordset desFileRS, qint32 desid) {
+  const auto call = m_failure.call();
   try {
     if (!fileOK || !desFileRS.isOpen() || !seekFile(srcID)) return false;
     const auto text = [this](const char* name) {
@@ -195,6 +203,7 @@ bool ctreebook::saveToDBFileTab(qint32 srcID, Recordset desFileRS, qint32 desid)
     return writeFileRow(desFileRS, desid, text("bt"), text("fileName"), text("codedFileName"), flag,
                         size, text("note"));
   } catch (...) {
+    m_failure.trap(u"saveToDBFileTab");
     return false;
   }
 }
@@ -202,6 +211,7 @@ bool ctreebook::saveToDBFileTab(qint32 srcID, Recordset desFileRS, qint32 desid)
 bool ctreebook::writeFileRow(Recordset rs, qint32 id, const QString& bt, const QString& fileName,
                              const QString& codedFileName, qint32 flag, qint32 size,
                              const QString& note) {
+  const auto call = m_failure.call();
   try {
     addOrEdit(rs, id);
     rs.setField(QStringLiteral("bt"), bt);
@@ -213,12 +223,14 @@ bool ctreebook::writeFileRow(Recordset rs, qint32 id, const QString& bt, const Q
     rs.update();
     return true;
   } catch (...) {
+    m_failure.trap(u"writeFileRow");
     cancelPending(rs);
     return false;
   }
 }
 
 bool ctreebook::dupicateDB(const QString& dbName, const QString& treetab, const QString& nrtab) {
+  const auto call = m_failure.call();
   if (!m_open) return false;
   // Erasing the target's tables would erase a library this program holds
   // open, this one included, before anything was copied from it.
@@ -259,6 +271,7 @@ bool ctreebook::dupicateDB(const QString& dbName, const QString& treetab, const 
     closeAll();
     return copied;
   } catch (...) {
+    m_failure.trap(u"dupicateDB");
     closeAll();
     return false;
   }

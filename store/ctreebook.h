@@ -15,6 +15,7 @@
 #include "foundation/cls_str_op.h"
 #include "platform/dao/database.h"
 #include "platform/dao/recordset.h"
+#include "platform/error.h"
 #include "platform/event.h"
 
 class QIODevice;
@@ -70,6 +71,9 @@ class ctreebook {
 
   bool openOK() const { return m_open; }
   QString msg() const { return m_msg; }
+  // Why the last member that answered its failure value failed, as "label:
+  // description"; cleared when a later member call ends without a failure.
+  QString lastError() const { return m_failure.text(); }
   // Handles to the open database and its recordsets; a closed store gives
   // handles that are not open. Copies refer to the same object.
   platform::dao::Database myDB() const { return m_myDB; }
@@ -607,11 +611,11 @@ class ctreebook {
 
   // Copying into another library (copy_to_library.cpp)
   static qint32 maxDesID(platform::dao::Recordset treeRS, platform::dao::Recordset nrRS);
-  static bool writeNoteRow(platform::dao::Recordset rs, qint32 id, const QByteArray& note1,
-                           const QString& gs, const QString& note2, const QString& pycode);
-  static bool writeFileRow(platform::dao::Recordset rs, qint32 id, const QString& bt,
-                           const QString& fileName, const QString& codedFileName, qint32 flag,
-                           qint32 size, const QString& note);
+  bool writeNoteRow(platform::dao::Recordset rs, qint32 id, const QByteArray& note1,
+                    const QString& gs, const QString& note2, const QString& pycode);
+  bool writeFileRow(platform::dao::Recordset rs, qint32 id, const QString& bt,
+                    const QString& fileName, const QString& codedFileName, qint32 flag, qint32 size,
+                    const QString& note);
   static bool rsHasField(const platform::dao::Recordset& rs, const QString& name);
   static void deleteAllRows(platform::dao::Recordset rs);
   struct CopyTarget {
@@ -693,6 +697,9 @@ class ctreebook {
   void recogniseLibrary();
   // The note, bookmark and file tables with the index each is opened on.
   std::vector<std::pair<QString, QString>> furtherTableIndexes() const;
+  // Passes `done` on; when false, the failure the file object described
+  // becomes this store's last error.
+  bool fileStepDone(bool done);
   void openTreeTable();
   void addRootRowWhenEmpty();
   void openNrTable();
@@ -797,6 +804,7 @@ class ctreebook {
     qint32 attr = 0;
     bool ready = false;  // false: nothing to store
     QString tooLarge;    // the file, when it was left out as too large
+    QString failure;     // why the file could not be read
   };
   static FileBook readFileBook(const clsFilePath& fp, const QString& fname, const QString& gsname,
                                bool aslink, qint32 mode);
@@ -847,6 +855,7 @@ class ctreebook {
   platform::dao::Bookmark firstNRBookmark;
   bool m_zed = true;
   QString m_msg;
+  platform::FailureRecord m_failure;
   std::unique_ptr<clsFilePath> m_filePath;
   // Key of this store's entry in the registry of open library files.
   QString m_openKey;

@@ -27,9 +27,11 @@ bool folderReady(clsFilePath& fp, const QString& path) {
 }  // namespace
 
 QString ctreebook::getBTByID(qint32 id) {
+  const auto call = m_failure.call();
   try {
     return seekTree(id) ? m_myRS.field(QStringLiteral("bt")).toString() : QString();
   } catch (...) {
+    m_failure.trap(u"getBTByID");
     return QString();
   }
 }
@@ -92,6 +94,7 @@ struct ExportStep {
 // decode each book and write its file; the messages are raised here in the
 // walk's order.
 qint32 ctreebook::exportTree(qint32 top, const QString& path) {
+  const auto call = m_failure.call();
   using Kind = ExportStep::Kind;
   struct Frame {
     QString folder;
@@ -130,8 +133,10 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
       frames.push_back(std::move(frame));
       return true;
     } catch (const platform::Error& e) {
+      m_failure.trap(u"exportTree");
       walked.push_back(ExportStep::message(QStringLiteral("export error: ") + e.description()));
     } catch (const std::exception& e) {
+      m_failure.trap(u"exportTree");
       walked.push_back(
           ExportStep::message(QStringLiteral("export error: ") + QString::fromLocal8Bit(e.what())));
     }
@@ -244,6 +249,7 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
           try {
             done = work.take();
           } catch (const std::exception&) {
+            m_failure.trap(u"exportTree");
             // A book that cannot be decoded for want of memory is reported as
             // a damaged one.
           }
@@ -254,8 +260,10 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
         }
       }
     } catch (const platform::Error& e) {
+      m_failure.trap(u"exportTree");
       raiseShowMsg(QStringLiteral("export error: ") + e.description());
     } catch (const std::exception& e) {
+      m_failure.trap(u"exportTree");
       raiseShowMsg(QStringLiteral("export error: ") + QString::fromLocal8Bit(e.what()));
     }
   }
@@ -300,7 +308,8 @@ void ctreebook::reportExportFailure(const QString& title) {
 }
 
 bool ctreebook::exportBookFile(const QString& fname, const QString& gs, const QByteArray& content) {
-  return exportBookFile(*m_filePath, fname, gs, content);
+  const bool written = exportBookFile(*m_filePath, fname, gs, content);
+  return content.isEmpty() ? written : fileStepDone(written);
 }
 
 // Link books become shortcut files; others are written only when they hold
@@ -314,6 +323,7 @@ bool ctreebook::exportBookFile(const clsFilePath& fp, const QString& fname, cons
 }
 
 bool ctreebook::saveToFile(qint32 id, QString& path) {
+  const auto call = m_failure.call();
   try {
     dropClosingSlash(path);
     if (!folderReady(*m_filePath, path)) return false;
@@ -333,11 +343,13 @@ bool ctreebook::saveToFile(qint32 id, QString& path) {
     raiseShowMsg(u'<' + title + QStringLiteral("> export failure! "));
     return false;
   } catch (...) {
+    m_failure.trap(u"saveToFile");
     return false;
   }
 }
 
 bool ctreebook::saveToFileByID(qint32 id, const QString& fname) {
+  const auto call = m_failure.call();
   try {
     if (isLocked(id)) return false;
     if (bookISAMedia(id)) return exportMediaBook(id, fname, BTByID(id));
@@ -346,6 +358,7 @@ bool ctreebook::saveToFileByID(qint32 id, const QString& fname) {
     if (getNR(id, content) <= 0) return false;
     return exportBookFile(fname, gs, content);
   } catch (...) {
+    m_failure.trap(u"saveToFileByID");
     return false;
   }
 }

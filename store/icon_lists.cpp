@@ -27,6 +27,7 @@ ctreebook::imgListEntry* ctreebook::imgListEntryOf(qint32 sz) {
 
 qint32 ctreebook::addImgList(qint32 sz, toolkit::KeyedIconList* img, const QString& path,
                              qint32 itype) {
+  const auto call = m_failure.call();
   try {
     if (img == nullptr) return 0;
     imgListEntry* entry = imgListEntryOf(sz);
@@ -49,6 +50,7 @@ qint32 ctreebook::addImgList(qint32 sz, toolkit::KeyedIconList* img, const QStri
     entry->filler->setImgList(img, sz, path, itype);
     return static_cast<qint32>(m_imgLists.size());
   } catch (...) {
+    m_failure.trap(u"addImgList");
     return 0;
   }
 }
@@ -68,6 +70,7 @@ toolkit::KeyedIconList* ctreebook::getImgList(qint32 sz) {
 }
 
 QString ctreebook::iconIndex(const QString& gs, qint32 sz, const QString& path) {
+  const auto call = m_failure.call();
   try {
     if (sz != 0 && sz != m_useImgSize) {
       // Another size than the one in use: the picture of a new key comes
@@ -82,6 +85,7 @@ QString ctreebook::iconIndex(const QString& gs, qint32 sz, const QString& path) 
     }
     return m_currImgFiller->imgIndex(gs, path);
   } catch (...) {
+    m_failure.trap(u"iconIndex");
     return QString();
   }
 }

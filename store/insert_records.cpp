@@ -90,6 +90,7 @@ void ctreebook::reportNotStored(const QString& title, const std::exception& e) {
 }
 
 void ctreebook::cancelPendingRows() {
+  const auto call = m_failure.call();
   for (platform::dao::Recordset* rs : {&m_myRS, &m_nrRS}) {
     try {
       if (rs->isOpen() && rs->editMode() != platform::dao::EditMode::None) rs->cancelUpdate();
@@ -100,6 +101,7 @@ void ctreebook::cancelPendingRows() {
 
 qint32 ctreebook::insertRec(qint32 pid, const QString& bt, const QString& gs, const QByteArray& nr,
                             qint32 n, qint32 CRC, bool zed, qint32 attr, const QDateTime& dt) {
+  const auto call = m_failure.call();
   try {
     if (!m_open) return 0;
     store::Transaction transaction(m_myDB);
@@ -108,6 +110,7 @@ qint32 ctreebook::insertRec(qint32 pid, const QString& bt, const QString& gs, co
     transaction.commit();
     return id;
   } catch (const std::exception& e) {
+    m_failure.trap(u"insertRec");
     cancelPendingRows();
     reportNotStored(bt, e);
     return 0;
@@ -116,6 +119,7 @@ qint32 ctreebook::insertRec(qint32 pid, const QString& bt, const QString& gs, co
 
 qint32 ctreebook::updateRec(qint32 id, qint32 pid, const QString& bt, const QString& gs,
                             const QByteArray& nr, qint32 n, qint32 CRC, bool zed, qint32 attr) {
+  const auto call = m_failure.call();
   try {
     if (!m_open || refuseMediaBook(id)) return 0;
     store::Transaction transaction(m_myDB);
@@ -131,6 +135,7 @@ qint32 ctreebook::updateRec(qint32 id, qint32 pid, const QString& bt, const QStr
     transaction.commit();
     return id;
   } catch (...) {
+    m_failure.trap(u"updateRec");
     cancelPendingRows();
     return 0;
   }
@@ -150,6 +155,7 @@ bool ctreebook::refuseMediaBook(qint32 id) {
 qint32 ctreebook::insertOrUpdateRec(qint32 pid, const QString& bt, const QString& gs,
                                     const QByteArray& nr, qint32 n, qint32 CRC, bool zed,
                                     qint32 attr) {
+  const auto call = m_failure.call();
   try {
     if (!m_open) return 0;
     const QString title = bt.left(m_btSize);
@@ -157,6 +163,7 @@ qint32 ctreebook::insertOrUpdateRec(qint32 pid, const QString& bt, const QString
     if (found == 0) return insertRec(pid, title, gs, nr, n, CRC, zed, attr);
     return updateRec(found, pid, title, gs, nr, n, CRC, zed, attr);
   } catch (...) {
+    m_failure.trap(u"insertOrUpdateRec");
     return 0;
   }
 }
@@ -200,7 +207,9 @@ qint32 ctreebook::bookAttrOf(const clsFilePath& fp, const QString& fname) {
 
 QByteArray ctreebook::fileBytes(const QString& fname, QString& gs, bool linkFormat, bool aslink) {
   if (!linkFormat && !aslink && tooLargeForABook(fname)) reportTooLarge(fname);
-  return fileBytes(*m_filePath, fname, gs, linkFormat, aslink);
+  QByteArray b = fileBytes(*m_filePath, fname, gs, linkFormat, aslink);
+  if (!linkFormat && !aslink) fileStepDone(!b.isEmpty());
+  return b;
 }
 
 // A book's length is kept in 32 bits: a longer file is left out unread.
@@ -229,6 +238,7 @@ QByteArray ctreebook::fileBytes(const clsFilePath& fp, const QString& fname, QSt
 }
 
 qint32 ctreebook::insertText(qint32 pid, const QString& bt, const QString& txtstr, qint32 attrs) {
+  const auto call = m_failure.call();
   try {
     QByteArray b = platform::text::encodeAnsi(txtstr);
     PreparedContent c;
@@ -236,11 +246,13 @@ qint32 ctreebook::insertText(qint32 pid, const QString& bt, const QString& txtst
     return insertRec(pid, bt, QStringLiteral("txt"), b, c.n, c.crc, c.zed,
                      attrs == 0 ? kBookAttr : attrs);
   } catch (...) {
+    m_failure.trap(u"insertText");
     return 0;
   }
 }
 
 qint32 ctreebook::insertFile(qint32 pid, const QString& fname, const QString& gsname, bool aslink) {
+  const auto call = m_failure.call();
   try {
     QString gs = (gsname.isEmpty() ? m_filePath->getFileExtName(fname) : gsname).toLower();
     QByteArray b = fileBytes(fname, gs, m_filePath->isLinked(gs), aslink);
@@ -249,12 +261,14 @@ qint32 ctreebook::insertFile(qint32 pid, const QString& fname, const QString& gs
     return insertRec(pid, m_filePath->getFileTitleName(fname), gs, b, c.n, c.crc, c.zed,
                      bookAttrOf(fname));
   } catch (...) {
+    m_failure.trap(u"insertFile");
     return 0;
   }
 }
 
 qint32 ctreebook::updateFile(qint32 id, qint32 pid, const QString& fname, const QString& gsname,
                              bool onlynr, bool aslink) {
+  const auto call = m_failure.call();
   try {
     QString gs = (gsname.isEmpty() ? m_filePath->getFileExtName(fname) : gsname).toLower();
     QByteArray b = fileBytes(fname, gs, m_filePath->isLinked(gs), aslink);
@@ -263,15 +277,18 @@ qint32 ctreebook::updateFile(qint32 id, qint32 pid, const QString& fname, const 
     const QString title = onlynr ? QString() : m_filePath->getFileTitleName(fname);
     return updateRec(id, pid, title, gs, b, c.n, c.crc, c.zed, bookAttrOf(fname));
   } catch (...) {
+    m_failure.trap(u"updateFile");
     return 0;
   }
 }
 
 qint32 ctreebook::insertOrUpdateFile(qint32 pid, const QString& fname, const QString& gsname,
                                      bool aslink) {
+  const auto call = m_failure.call();
   try {
     return writeFileBook(pid, readFileBook(*m_filePath, fname, gsname, aslink, getEncodeType()));
   } catch (...) {
+    m_failure.trap(u"insertOrUpdateFile");
     return 0;
   }
 }
@@ -285,6 +302,7 @@ ctreebook::FileBook ctreebook::readFileBook(const clsFilePath& fp, const QString
   const bool linkFormat = isShortcutFormat(book.gs);
   book.coded = fileBytes(fp, fname, book.gs, linkFormat, aslink);
   if (!linkFormat && !aslink && tooLargeForABook(fname)) book.tooLarge = fname;
+  if (!linkFormat && !aslink && book.coded.isEmpty()) book.failure = fp.lastError();
   book.ready = prepareContent(fp, book.coded, book.gs, true, mode, book.c);
   if (!book.ready) return book;
   book.title = fp.getFileTitleName(fname);
@@ -296,13 +314,17 @@ ctreebook::FileBook ctreebook::readFileBook(const clsFilePath& fp, const QString
 // store, and the import goes on with the next file.
 qint32 ctreebook::writeFileBook(qint32 pid, const FileBook& book) {
   if (!book.tooLarge.isEmpty()) reportTooLarge(book.tooLarge);
-  if (!book.ready) return 0;
+  if (!book.ready) {
+    if (!book.failure.isEmpty()) m_failure.take(book.failure);
+    return 0;
+  }
   return insertOrUpdateRec(pid, book.title, book.gs, book.coded, book.c.n, book.c.crc, book.c.zed,
                            book.attr);
 }
 
 qint32 ctreebook::insertBinData(qint32 pid, const QString& bt, const QByteArray& b, qint32 n,
                                 const QString& gsname) {
+  const auto call = m_failure.call();
   try {
     QByteArray bytes = b.left(n);
     const QString gs = gsname.toLower();
@@ -310,6 +332,7 @@ qint32 ctreebook::insertBinData(qint32 pid, const QString& bt, const QByteArray&
     if (!prepareContent(bytes, gs, true, c)) return 0;
     return insertRec(pid, bt, gs, bytes, c.n, c.crc, c.zed, kBookAttr);
   } catch (...) {
+    m_failure.trap(u"insertBinData");
     return 0;
   }
 }
@@ -318,6 +341,7 @@ qint32 ctreebook::insertBinData(qint32 pid, const QString& bt, const QByteArray&
 // compression of that format.
 qint32 ctreebook::updateBinData(qint32 id, qint32 pid, const QByteArray& b, qint32 n,
                                 const QString& gsname) {
+  const auto call = m_failure.call();
   try {
     QByteArray bytes = b.left(n);
     const QString gs = gsname.toLower();
@@ -326,12 +350,14 @@ qint32 ctreebook::updateBinData(qint32 id, qint32 pid, const QByteArray& b, qint
     if (!prepareContent(bytes, effective, true, c)) return 0;
     return updateRec(id, pid, QString(), gs, bytes, c.n, c.crc, c.zed, kBookAttr);
   } catch (...) {
+    m_failure.trap(u"updateBinData");
     return 0;
   }
 }
 
 qint32 ctreebook::insertOrUpdateBin(qint32 pid, const QString& bt, const QByteArray& b, qint32 n,
                                     const QString& gs, qint32 attr) {
+  const auto call = m_failure.call();
   try {
     if (n <= 0) return 0;
     QByteArray bytes = b.left(n);
@@ -339,11 +365,13 @@ qint32 ctreebook::insertOrUpdateBin(qint32 pid, const QString& bt, const QByteAr
     if (!prepareContent(bytes, gs, false, c)) return 0;
     return insertOrUpdateRec(pid, bt, gs, bytes, c.n, c.crc, c.zed, attr);
   } catch (...) {
+    m_failure.trap(u"insertOrUpdateBin");
     return 0;
   }
 }
 
 qint32 ctreebook::insertPathBT(const QString& bt, qint32 pid, qint32 attr) {
+  const auto call = m_failure.call();
   try {
     if (!m_open) return 0;
     const QString title = bt.left(m_btSize);
@@ -356,6 +384,7 @@ qint32 ctreebook::insertPathBT(const QString& bt, qint32 pid, qint32 attr) {
     transaction.commit();
     return id;
   } catch (const std::exception& e) {
+    m_failure.trap(u"insertPathBT");
     cancelPendingRows();
     reportNotStored(bt, e);
     return 0;
@@ -365,6 +394,7 @@ qint32 ctreebook::insertPathBT(const QString& bt, qint32 pid, qint32 attr) {
 // The tree row and the empty content row are written together; the format
 // is cut to the width of its field like every other writer's.
 qint32 ctreebook::insertNRBT(const QString& bt, qint32 pid, const QString& gs, qint32 attr) {
+  const auto call = m_failure.call();
   try {
     if (!m_open) return 0;
     const QString title = bt.left(m_btSize);
@@ -379,6 +409,7 @@ qint32 ctreebook::insertNRBT(const QString& bt, qint32 pid, const QString& gs, q
     transaction.commit();
     return id;
   } catch (const std::exception& e) {
+    m_failure.trap(u"insertNRBT");
     cancelPendingRows();
     reportNotStored(bt, e);
     return 0;
@@ -388,6 +419,7 @@ qint32 ctreebook::insertNRBT(const QString& bt, qint32 pid, const QString& gs, q
 // Class paths are "/"-separated like the store's other class paths. A step
 // that fails ends the walk with 0 rather than going on under parent 0.
 qint32 ctreebook::insertPath(const QString& path, qint32 pid) {
+  const auto call = m_failure.call();
   try {
     qint32 current = pid;
     for (const QString& piece : path.split(QLatin1Char('/'))) {
@@ -397,6 +429,7 @@ qint32 ctreebook::insertPath(const QString& path, qint32 pid) {
     }
     return current;
   } catch (...) {
+    m_failure.trap(u"insertPath");
     return 0;
   }
 }

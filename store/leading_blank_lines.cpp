@@ -19,6 +19,7 @@ qsizetype leadingBlankCount(const QString& text) {
 }  // namespace
 
 bool ctreebook::deletePreNullLine(qint32 id) {
+  const auto call = m_failure.call();
   try {
     QByteArray bytes;
     if (getNR(id, bytes) == 0) return false;
@@ -30,6 +31,7 @@ bool ctreebook::deletePreNullLine(qint32 id) {
                                     : platform::text::encodeGb18030(rest);
     return putNR(id, stripped);
   } catch (...) {
+    m_failure.trap(u"deletePreNullLine");
     return false;
   }
 }

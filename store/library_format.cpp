@@ -69,28 +69,32 @@ std::vector<Property> tableProperties(qint32 mark, qint32 tableType) {
 }
 
 // Creates `def`, first deleting a table of the same name with its rows when
-// `replace` is set; false on any error.
-bool makeTable(Database& db, const TableDef& def, bool replace) {
+// `replace` is set; false on any error, which `failure` keeps.
+bool makeTable(Database& db, const TableDef& def, bool replace, platform::FailureRecord& failure) {
   try {
     if (replace && db.tableExists(def.name)) db.deleteTable(def.name);
     db.createTable(def);
     return true;
   } catch (...) {
+    failure.trap(QStringLiteral("create table ") + def.name);
     return false;
   }
 }
 
 // Removes a file that is to be replaced, with the journal files SQLite may
-// have left beside it, so that the new database does not meet them.
-bool removeLibraryFile(const QString& path) {
-  if (store::isLibraryOpen(path)) return false;
+// have left beside it, so that the new database does not meet them. The
+// reason it was not removed, "" when it was.
+QString removeLibraryFile(const QString& path) {
+  if (store::isLibraryOpen(path)) return path + QStringLiteral(" is open");
   for (const char* suffix : {"-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
-  return QFile::remove(path);
+  QFile file(path);
+  return file.remove() ? QString() : file.errorString();
 }
 
 }  // namespace
 
 bool ctreebook::createBookMDB(const QString& dbName, const QString& treetab, const QString& nrtab) {
+  const auto call = m_failure.call();
   try {
     const QString treeName = treetab.isEmpty() ? m_myTabName : treetab;
     const QString nrName = nrtab.isEmpty() ? m_myNRTabName : nrtab;
@@ -99,7 +103,11 @@ bool ctreebook::createBookMDB(const QString& dbName, const QString& treetab, con
           platform::ui::prompter().msgBox(dbName + QStringLiteral(" exist. Overwrite it?"),
                                           platform::ui::vbYesNo | platform::ui::vbQuestion);
       if (answer != platform::ui::vbYes) return false;
-      if (!removeLibraryFile(dbName)) return false;
+      const QString notRemoved = removeLibraryFile(dbName);
+      if (!notRemoved.isEmpty()) {
+        m_failure.note(u"createBookMDB", notRemoved);
+        return false;
+      }
     }
     Database db = createLibDatabase(dbName);
     if (!db.isOpen()) return false;
@@ -109,15 +117,18 @@ bool ctreebook::createBookMDB(const QString& dbName, const QString& treetab, con
     db.close();
     return tree && nr && note;
   } catch (...) {
+    m_failure.trap(u"createBookMDB");
     return false;
   }
 }
 
 Database ctreebook::createLibDatabase(const QString& path) {
+  const auto call = m_failure.call();
   if (m_filePath->fileExist(path)) return Database();
   try {
     return Database::create(path, platform::dao::kLocaleChineseSimplified);
   } catch (...) {
+    m_failure.trap(u"createLibDatabase");
     return Database();
   }
 }
@@ -138,7 +149,7 @@ bool ctreebook::createTreeTable(Database& db, const QString& name) {
   def.indexes = {primaryKeyOnId(),
                  Index{QStringLiteral("pid"), QStringLiteral("+pid;+id"), false, false}};
   def.properties = tableProperties(kTreeMark, 1);
-  return makeTable(db, def, true);
+  return makeTable(db, def, true, m_failure);
 }
 
 bool ctreebook::createNrTable(Database& db, const QString& name) {
@@ -153,7 +164,7 @@ bool ctreebook::createNrTable(Database& db, const QString& name) {
   def.properties = tableProperties(kNrMark, 2);
   def.properties.push_back(
       {QStringLiteral("VORNEncodeType"), DataType::Long, kNewLibraryCryptMode});
-  return makeTable(db, def, true);
+  return makeTable(db, def, true, m_failure);
 }
 
 bool ctreebook::createNoteTable(Database& db, const QString& name) {
@@ -171,7 +182,7 @@ bool ctreebook::createNoteTable(Database& db, const QString& name) {
   };
   def.indexes = {primaryKeyOnId()};
   def.properties = tableProperties(kNoteMark, 3);
-  return makeTable(db, def, true);
+  return makeTable(db, def, true, m_failure);
 }
 
 bool ctreebook::createBookmarkTable(Database& db, const QString& name) {
@@ -188,7 +199,7 @@ bool ctreebook::createBookmarkTable(Database& db, const QString& name) {
   def.indexes = {primaryKeyOnId(), Index{QStringLiteral("bookmarkName"),
                                          QStringLiteral("+bookmarkName"), false, true}};
   def.properties = tableProperties(kBookmarkMark, 4);
-  return makeTable(db, def, true);
+  return makeTable(db, def, true, m_failure);
 }
 
 // Unlike the other creators this one replaces nothing: on a database that
@@ -204,10 +215,11 @@ bool ctreebook::createFileTable(Database& db, const QString& name) {
   };
   def.indexes = {primaryKeyOnId()};
   def.properties = tableProperties(kFileMark, 5);
-  return makeTable(db, def, false);
+  return makeTable(db, def, false, m_failure);
 }
 
 bool ctreebook::addNoteTextField(const QString& name, bool add) {
+  const auto call = m_failure.call();
   try {
     const auto def = m_myDB.tableDef(noteTabName);
     if (!def) return false;
@@ -216,6 +228,7 @@ bool ctreebook::addNoteTextField(const QString& name, bool add) {
     m_myDB.addField(noteTabName, textField(name, 10));
     return true;
   } catch (...) {
+    m_failure.trap(u"addNoteTextField");
     return false;
   }
 }
@@ -229,6 +242,7 @@ bool ctreebook::tableExists(Database& db, const QString& name) {
 }
 
 bool ctreebook::convertToNewVer(const QString& libname) {
+  const auto call = m_failure.call();
   try {
     if (!m_filePath->isTreeBookDB(libname)) return false;
     Database db = Database::open(libname);
@@ -240,11 +254,13 @@ bool ctreebook::convertToNewVer(const QString& libname) {
     db.close();
     return result;
   } catch (...) {
+    m_failure.trap(u"convertToNewVer");
     return false;
   }
 }
 
 bool ctreebook::setTabProperty(const QString& tabname, const QString& pname, qint32 v) {
+  const auto call = m_failure.call();
   try {
     if (!m_myDB.isOpen() || !m_myDB.tableExists(tabname)) return false;
     if (tabPropertyExists(tabname, pname)) {
@@ -254,25 +270,30 @@ bool ctreebook::setTabProperty(const QString& tabname, const QString& pname, qin
     }
     return true;
   } catch (...) {
+    m_failure.trap(u"setTabProperty");
     return false;
   }
 }
 
 qint32 ctreebook::getTabProperty(const QString& tabname, const QString& pname) {
+  const auto call = m_failure.call();
   try {
     if (!m_myDB.isOpen()) return 0;
     bool ok = false;
     const qint32 value = m_myDB.property(tabname, pname).toInt(&ok);
     return ok ? value : 0;
   } catch (...) {
+    m_failure.trap(u"getTabProperty");
     return 0;
   }
 }
 
 bool ctreebook::tabPropertyExists(const QString& tabname, const QString& pname) {
+  const auto call = m_failure.call();
   try {
     return m_myDB.isOpen() && m_myDB.hasProperty(tabname, pname);
   } catch (...) {
+    m_failure.trap(u"tabPropertyExists");
     return false;
   }
 }

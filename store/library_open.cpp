@@ -53,6 +53,11 @@ ctreebook::~ctreebook() {
   closeDB();
 }
 
+bool ctreebook::fileStepDone(bool done) {
+  if (!done && !m_filePath->lastError().isEmpty()) m_failure.take(m_filePath->lastError());
+  return done;
+}
+
 bool ctreebook::openDB(const QString& dbName, const QString& treetabname,
                        const QString& nrtabname) {
   // Media files restored for showing belong to the library being left: they
@@ -67,6 +72,7 @@ bool ctreebook::openDB(const QString& dbName, const QString& treetabname,
 }
 
 bool ctreebook::Initialize() {
+  const auto call = m_failure.call();
   if (m_open) {
     // closeDB releases the accepted passwords; only openDB makes a new list.
     closeDB();
@@ -83,6 +89,7 @@ bool ctreebook::Initialize() {
     openNrTable();
     openFurtherTables();
   } catch (...) {
+    m_failure.trap(u"Initialize");
     closeMainTables();
     closeQuietly(m_noteRS);
     closeQuietly(m_bookmarkRS);

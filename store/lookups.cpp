@@ -46,23 +46,28 @@ bool ctreebook::seekFile(qint32 id) {
 }
 
 qint64 ctreebook::treeRowCount() {
+  const auto call = m_failure.call();
   try {
     return m_open ? m_myRS.recordCount() : 0;
   } catch (...) {
+    m_failure.trap(u"treeRowCount");
     return 0;
   }
 }
 
 QString ctreebook::BTByID(qint32 id) {
+  const auto call = m_failure.call();
   try {
     return seekTree(id) ? foundation::trimSpaces(m_myRS.field(QStringLiteral("bt")).toString())
                         : QString();
   } catch (...) {
+    m_failure.trap(u"BTByID");
     return QString();
   }
 }
 
 bool ctreebook::titleAndMediaByid(qint32 id, QString& title, bool& media) {
+  const auto call = m_failure.call();
   title.clear();
   media = false;
   try {
@@ -71,38 +76,46 @@ bool ctreebook::titleAndMediaByid(qint32 id, QString& title, bool& media) {
     media = (numberOr(m_myRS.field(QStringLiteral("attr")), 0) & attrMedia) != 0;
     return true;
   } catch (...) {
+    m_failure.trap(u"titleAndMediaByid");
     return false;
   }
 }
 
 qint32 ctreebook::pidByID(qint32 id) {
+  const auto call = m_failure.call();
   try {
     return seekTree(id) ? numberOr(m_myRS.field(QStringLiteral("pid")), 0) : 0;
   } catch (...) {
+    m_failure.trap(u"pidByID");
     return 0;
   }
 }
 
 QDateTime ctreebook::dateByid(qint32 id) {
+  const auto call = m_failure.call();
   try {
     if (!seekTree(id)) return zeroDate();
     const QDateTime dt = m_myRS.field(QStringLiteral("dt")).toDateTime();
     return dt.isValid() ? dt : zeroDate();
   } catch (...) {
+    m_failure.trap(u"dateByid");
     return zeroDate();
   }
 }
 
 QString ctreebook::gsByid(qint32 id) {
+  const auto call = m_failure.call();
   try {
     return seekNr(id) ? m_nrRS.field(QStringLiteral("gs")).toString().trimmed().toLower()
                       : QString();
   } catch (...) {
+    m_failure.trap(u"gsByid");
     return QString();
   }
 }
 
 qint32 ctreebook::sizeByidNR(qint32 id) {
+  const auto call = m_failure.call();
   try {
     if (!bookISAMedia(id)) {
       return seekNr(id) ? numberOr(m_nrRS.field(QStringLiteral("size")), 0) : 0;
@@ -120,11 +133,13 @@ qint32 ctreebook::sizeByidNR(qint32 id) {
     m_fileRS.update();
     return length;
   } catch (...) {
+    m_failure.trap(u"sizeByidNR");
     return 0;
   }
 }
 
 qint32 ctreebook::sizeByid(qint32 id) {
+  const auto call = m_failure.call();
   try {
     if (!seekTree(id)) return 0;
     if (m_myRS.field(QStringLiteral("path")).toBool()) {
@@ -132,22 +147,27 @@ qint32 ctreebook::sizeByid(qint32 id) {
     }
     return sizeByidNR(id);
   } catch (...) {
+    m_failure.trap(u"sizeByid");
     return 0;
   }
 }
 
 bool ctreebook::crcByid(qint32 id) {
+  const auto call = m_failure.call();
   try {
     return seekNr(id) && numberOr(m_nrRS.field(QStringLiteral("crc")), 0) != 0;
   } catch (...) {
+    m_failure.trap(u"crcByid");
     return false;
   }
 }
 
 bool ctreebook::pathByid(qint32 id) {
+  const auto call = m_failure.call();
   try {
     return seekTree(id) && m_myRS.field(QStringLiteral("path")).toBool();
   } catch (...) {
+    m_failure.trap(u"pathByid");
     return false;
   }
 }
@@ -157,9 +177,11 @@ bool ctreebook::isPath(qint32 id) {
 }
 
 qint32 ctreebook::attrByid(qint32 id) {
+  const auto call = m_failure.call();
   try {
     return seekTree(id) ? numberOr(m_myRS.field(QStringLiteral("attr")), 0) : 0;
   } catch (...) {
+    m_failure.trap(u"attrByid");
     return 0;
   }
 }
@@ -193,6 +215,7 @@ QString ctreebook::listLX(qint32 id, qint32 skipn) {
 // outline of each sub-class. `listed` holds the classes already outlined, so
 // a damaged file whose parent ids loop is not followed round the loop.
 QString ctreebook::listClassOutline(qint32 id, qint32 skipn, QSet<qint32>& listed) {
+  const auto call = m_failure.call();
   listed.insert(id);
   const QString indent(qMax(skipn, 0), QLatin1Char(' '));
   const QString rowIndent(qMax(skipn, 0) + 8, QLatin1Char(' '));
@@ -208,6 +231,7 @@ QString ctreebook::listClassOutline(qint32 id, qint32 skipn, QSet<qint32>& liste
       }
     }
   } catch (...) {
+    m_failure.trap(u"listClassOutline");
     return QString();
   }
   try {
@@ -217,6 +241,7 @@ QString ctreebook::listClassOutline(qint32 id, qint32 skipn, QSet<qint32>& liste
       if (!listed.contains(classes[i])) text += listClassOutline(classes[i], skipn + 8, listed);
     }
   } catch (...) {
+    m_failure.trap(u"listClassOutline");
   }
   return text;
 }

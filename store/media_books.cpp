@@ -156,6 +156,7 @@ class RecordedMediaFile {
 }  // namespace
 
 qint32 ctreebook::insertAMediaDir(qint32 pid, const QString& path) {
+  const auto call = m_failure.call();
   try {
     if (pid == 0) return 0;
     const QString folder = m_filePath->justPath(path);
@@ -183,6 +184,7 @@ qint32 ctreebook::insertAMediaDir(qint32 pid, const QString& path) {
     for (int i = 1; i <= folderCount; ++i) count += insertAMediaDir(lx, folders.at(i));
     return count;
   } catch (...) {
+    m_failure.trap(u"insertAMediaDir");
     return 0;
   }
 }
@@ -192,6 +194,7 @@ qint32 ctreebook::insertAMediaDir(qint32 pid, const QString& path) {
 // touched, so a failure or a killed program leaves at worst an unprotected
 // file. The file is named by its canonical path, the one its record keeps.
 qint32 ctreebook::insertAMediaFile(qint32 pid, const QString& fname, const QString& bta) {
+  const auto call = m_failure.call();
   try {
     // A link is never imported; a path through a linked folder is kept in
     // its canonical form.
@@ -229,11 +232,13 @@ qint32 ctreebook::insertAMediaFile(qint32 pid, const QString& fname, const QStri
     if (!store::putMediaRecord(recordOf(canonical, info, head))) return 0;
     return writeAt(fd.get(), head, info.st_size) ? id : 0;
   } catch (...) {
+    m_failure.trap(u"insertAMediaFile");
     return 0;
   }
 }
 
 qint32 ctreebook::saveAMediaFileName(qint32 id, const QString& bt, const QString& fname) {
+  const auto call = m_failure.call();
   try {
     if (id == 0 || !m_open || !fileOK) return 0;
     if (seekFile(id)) {
@@ -254,6 +259,7 @@ qint32 ctreebook::saveAMediaFileName(qint32 id, const QString& bt, const QString
     m_fileRS.update();
     return 1;
   } catch (...) {
+    m_failure.trap(u"saveAMediaFileName");
     try {
       if (m_fileRS.isOpen() && m_fileRS.editMode() != platform::dao::EditMode::None)
         m_fileRS.cancelUpdate();
@@ -264,6 +270,7 @@ qint32 ctreebook::saveAMediaFileName(qint32 id, const QString& bt, const QString
 }
 
 bool ctreebook::encodeAmediaFile(qint32 id) {
+  const auto call = m_failure.call();
   try {
     QByteArray stored;
     if (id == 0 || !bookISAMedia(id) || !storedMediaHead(id, stored)) return false;
@@ -273,11 +280,13 @@ bool ctreebook::encodeAmediaFile(qint32 id) {
     m_filePath->rndBinData(block);
     return file.protectWith(block);
   } catch (...) {
+    m_failure.trap(u"encodeAmediaFile");
     return false;
   }
 }
 
 QString ctreebook::restoreAMedia(qint32 id, bool noAgain) {
+  const auto call = m_failure.call();
   protectQueuedMedia();
   try {
     if (!bookISAMedia(id)) return {};
@@ -299,15 +308,18 @@ QString ctreebook::restoreAMedia(qint32 id, bool noAgain) {
     if (!noAgain) queueMediaProtect(id);
     return path;
   } catch (...) {
+    m_failure.trap(u"restoreAMedia");
     return {};
   }
 }
 
 QString ctreebook::mediaFileByid(qint32 id) {
+  const auto call = m_failure.call();
   try {
     if (!seekFile(id)) return {};
     return fieldText(m_fileRS.field(QStringLiteral("fileName")));
   } catch (...) {
+    m_failure.trap(u"mediaFileByid");
     return {};
   }
 }

@@ -10,6 +10,7 @@ void ctreebook::queueMediaProtect(qint32 id) {
 // The queue is taken whole before the walk, so a failure at one file neither
 // keeps the others from being protected nor leaves any id queued.
 void ctreebook::protectQueuedMedia() {
+  const auto call = m_failure.call();
   const std::vector<qint32> queued = std::move(m_mediaQueue);
   m_mediaQueue.clear();
   for (qint32 id : queued) {
@@ -17,6 +18,7 @@ void ctreebook::protectQueuedMedia() {
     try {
       encodeAmediaFile(id);
     } catch (...) {
+      m_failure.trap(u"protectQueuedMedia");
     }
   }
 }

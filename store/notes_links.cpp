@@ -32,6 +32,7 @@ bool isLinkIndex(qint32 idIndex) {
 // The frame of every note write: the row of `id`, or a new one, gets the
 // fields `setFields` sets and is stored; any failure stores nothing.
 bool ctreebook::writeNoteRow(qint32 id, const std::function<void(Recordset&)>& setFields) {
+  const auto call = m_failure.call();
   if (!m_open || !noteOK) return false;
   try {
     if (seekNote(m_noteRS, id)) {
@@ -44,6 +45,7 @@ bool ctreebook::writeNoteRow(qint32 id, const std::function<void(Recordset&)>& s
     m_noteRS.update();
     return true;
   } catch (...) {
+    m_failure.trap(u"writeNoteRow");
     try {
       m_noteRS.cancelUpdate();
     } catch (...) {
@@ -54,10 +56,12 @@ bool ctreebook::writeNoteRow(qint32 id, const std::function<void(Recordset&)>& s
 
 // The note row of `id` when there is one; any failure reads as none.
 bool ctreebook::seekNoteRow(qint32 id) {
+  const auto call = m_failure.call();
   if (!m_open || !noteOK) return false;
   try {
     return seekNote(m_noteRS, id);
   } catch (...) {
+    m_failure.trap(u"seekNoteRow");
     return false;
   }
 }
@@ -85,24 +89,29 @@ bool ctreebook::insertBookLink(qint32 id, qint32 linkid, qint16 idIndex) {
 }
 
 qint32 ctreebook::getBookLink(qint32 id, qint16 idIndex) {
+  const auto call = m_failure.call();
   if (!isLinkIndex(idIndex) || !seekNoteRow(id)) return 0;
   try {
     return m_noteRS.field(linkField(idIndex)).toInt();
   } catch (...) {
+    m_failure.trap(u"getBookLink");
     return 0;
   }
 }
 
 QString ctreebook::getNode2(qint32 id) {
+  const auto call = m_failure.call();
   if (!seekNoteRow(id)) return QString();
   try {
     return m_noteRS.field(QStringLiteral("Note2")).toString();
   } catch (...) {
+    m_failure.trap(u"getNode2");
     return QString();
   }
 }
 
 qint32 ctreebook::getNode1(qint32 id, QByteArray& b, QString& gs) {
+  const auto call = m_failure.call();
   if (!seekNoteRow(id)) return 0;
   try {
     gs = m_noteRS.field(QStringLiteral("gs")).toString();
@@ -111,6 +120,7 @@ qint32 ctreebook::getNode1(qint32 id, QByteArray& b, QString& gs) {
     b = note1;
     return static_cast<qint32>(note1.size());
   } catch (...) {
+    m_failure.trap(u"getNode1");
     return 0;
   }
 }
@@ -119,6 +129,7 @@ qint32 ctreebook::getNode1(qint32 id, QByteArray& b, QString& gs) {
 // row that was first when the library was opened costs nothing. Books under a
 // locked class are never picked: such a draw counts as a miss.
 qint32 ctreebook::randomIdx(const QString& gs) {
+  const auto call = m_failure.call();
   if (!m_open) return 0;
   try {
     for (int draws = 1; draws <= kMaxFormatDraws; ++draws) {
@@ -129,6 +140,7 @@ qint32 ctreebook::randomIdx(const QString& gs) {
       if (seekNr(id) && m_nrRS.field(QStringLiteral("gs")).toString() == gs) return id;
     }
   } catch (...) {
+    m_failure.trap(u"randomIdx");
   }
   return 0;
 }

@@ -21,27 +21,32 @@ const QString kPrimaryKey = QStringLiteral("primaryKey");
 }  // namespace
 
 QString ctreebook::getPasswd(qint32& id, bool forceGet) {
+  const auto call = m_failure.call();
   if (id == 0) id = 1;
   try {
     if ((attrByid(id) & attrPasswd) == 0) return kOk;
     if (!forceGet && isPasswdChecked(id)) return kOk;
   } catch (...) {
+    m_failure.trap(u"getPasswd");
   }
   return QString();
 }
 
 bool ctreebook::verifyPasswd(qint32 id, const QString& typed) {
+  const auto call = m_failure.call();
   if (id == 0) id = 1;
   try {
     if (typed.isEmpty() || (attrByid(id) & attrPasswd) == 0) return false;
     const auto verifier = classVerifier(id);
     return verifier && PasswdVerifier::matches(*verifier, typed);
   } catch (...) {
+    m_failure.trap(u"verifyPasswd");
     return false;
   }
 }
 
 bool ctreebook::verifyOldPasswd(qint32 id, const QString& typed) {
+  const auto call = m_failure.call();
   if (id == 0) id = 1;
   try {
     if (!pathByid(id)) return false;
@@ -52,6 +57,7 @@ bool ctreebook::verifyOldPasswd(qint32 id, const QString& typed) {
     if (!verifier) return typed.isEmpty();
     return PasswdVerifier::matches(*verifier, typed);
   } catch (...) {
+    m_failure.trap(u"verifyOldPasswd");
     return false;
   }
 }
@@ -70,6 +76,7 @@ bool ctreebook::putPasswd(const QString& pwd) {
 }
 
 bool ctreebook::putPasswd(const QString& pwd, qint32& id) {
+  const auto call = m_failure.call();
   if (id == 0) id = 1;
   try {
     if (!pathByid(id)) return false;
@@ -87,21 +94,25 @@ bool ctreebook::putPasswd(const QString& pwd, qint32& id) {
     }
     return true;
   } catch (...) {
+    m_failure.trap(u"putPasswd");
     return false;
   }
 }
 
 bool ctreebook::unpasswordedAllPath() {
+  const auto call = m_failure.call();
   try {
     if (!m_open) return false;
     for (const qint32 id : classesHoldingPasswd()) removeClassPasswd(id);
     return true;
   } catch (...) {
+    m_failure.trap(u"unpasswordedAllPath");
     return false;
   }
 }
 
 bool ctreebook::isLocked(qint32 id) {
+  const auto call = m_failure.call();
   try {
     if (!m_open) return false;
     store::WalkGuard guard(treeRowCount());
@@ -113,6 +124,7 @@ bool ctreebook::isLocked(qint32 id) {
     }
     return false;
   } catch (...) {
+    m_failure.trap(u"isLocked");
     // A guard that cannot read the tree keeps what lies under it hidden.
     return true;
   }
@@ -160,6 +172,7 @@ void ctreebook::removeClassPasswd(qint32 id) {
 
 // The bit and the verifier change together: a failure leaves neither.
 void ctreebook::inOneTransaction(const std::function<void()>& change) {
+  const auto call = m_failure.call();
   m_myDB.beginTrans();
   try {
     change();
@@ -211,8 +224,10 @@ void ctreebook::useSecureDelete() {
 // which still holds the pages as they were. Another program reading the file
 // at that moment keeps the log; it is emptied when the file is last closed.
 void ctreebook::flushJournal() {
+  const auto call = m_failure.call();
   try {
     m_myDB.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
   } catch (...) {
+    m_failure.trap(u"flushJournal");
   }
 }

@@ -37,6 +37,7 @@ void ctreebook::printLogLine(QIODevice* fd, const QString& text) {
 }
 
 bool ctreebook::getCurrRec() {
+  const auto call = m_failure.call();
   if (!m_open) return false;
   try {
     if (!m_myRS.eof()) {
@@ -51,11 +52,13 @@ bool ctreebook::getCurrRec() {
     }
     return true;
   } catch (...) {
+    m_failure.trap(u"getCurrRec");
     return false;
   }
 }
 
 bool ctreebook::getCurrRec2() {
+  const auto call = m_failure.call();
   if (!m_open) return false;
   try {
     currEncodeType = getEncodeType();
@@ -69,68 +72,84 @@ bool ctreebook::getCurrRec2() {
     }
     return true;
   } catch (...) {
+    m_failure.trap(u"getCurrRec2");
     return false;
   }
 }
 
 bool ctreebook::getRecByID(qint32 id) {
+  const auto call = m_failure.call();
   try {
     return seekTree(id) && getCurrRec();
   } catch (...) {
+    m_failure.trap(u"getRecByID");
     return false;
   }
 }
 
 bool ctreebook::getRecByID2(qint32 id) {
+  const auto call = m_failure.call();
   try {
     return seekNr(id) && getCurrRec2();
   } catch (...) {
+    m_failure.trap(u"getRecByID2");
     return false;
   }
 }
 
 bool ctreebook::getRec(qint32 pid, const QString& bt, const QString& gs) {
+  const auto call = m_failure.call();
   try {
     const qint32 id = findPidBT(pid, bt, gs);
     return id != 0 && getRecByID(id);
   } catch (...) {
+    m_failure.trap(u"getRec");
     return false;
   }
 }
 
 qint32 ctreebook::getSize(qint32 id) {
+  const auto call = m_failure.call();
   try {
     return seekTree(id) ? m_myRS.field(QStringLiteral("size")).toInt() : 0;
   } catch (...) {
+    m_failure.trap(u"getSize");
     return 0;
   }
 }
 
 QString ctreebook::getCurr格式() {
+  const auto call = m_failure.call();
   try {
     return m_nrRS.eof() ? QString() : fieldText(m_nrRS.field(QStringLiteral("gs")));
   } catch (...) {
+    m_failure.trap(u"getCurr格式");
     return QString();
   }
 }
 
 qint32 ctreebook::getCurrCRC() {
+  const auto call = m_failure.call();
   try {
     return m_nrRS.eof() ? 0 : m_nrRS.field(QStringLiteral("crc")).toInt();
   } catch (...) {
+    m_failure.trap(u"getCurrCRC");
     return 0;
   }
 }
 
 qint32 ctreebook::getCurr长度() {
+  const auto call = m_failure.call();
   try {
     return m_nrRS.eof() ? 0 : m_nrRS.field(QStringLiteral("size")).toInt();
   } catch (...) {
+    m_failure.trap(u"getCurr长度");
     return 0;
   }
 }
 
 bool ctreebook::saveRec(Recordset rs) {
+  const auto call = m_failure.call();
   try {
     if (currID != 0) {
       addOrEdit(rs, currID);
@@ -151,6 +170,7 @@ bool ctreebook::saveRec(Recordset rs) {
     rs.update();
     return true;
   } catch (...) {
+    m_failure.trap(u"saveRec");
     cancelPending(rs);
     return false;
   }
@@ -172,6 +192,7 @@ bool ctreebook::recodeBuffer(qint32 entype, bool& zed) {
 }
 
 bool ctreebook::saveRec2(Recordset rs, qint32 entype) {
+  const auto call = m_failure.call();
   try {
     bool zed = currZed;
     // A row whose bytes cannot be decoded is not written at all: storing them
@@ -186,6 +207,7 @@ bool ctreebook::saveRec2(Recordset rs, qint32 entype) {
     rs.update();
     return true;
   } catch (...) {
+    m_failure.trap(u"saveRec2");
     cancelPending(rs);
     return false;
   }
@@ -204,6 +226,7 @@ bool ctreebook::liesUnderLockedClass(Recordset& walk) {
 }
 
 bool ctreebook::saveAllRecToRS(Recordset rs, QIODevice* fd) {
+  const auto call = m_failure.call();
   if (!m_open) return false;
   try {
     // An empty table is copied completely by copying nothing.
@@ -226,11 +249,13 @@ bool ctreebook::saveAllRecToRS(Recordset rs, QIODevice* fd) {
     if (lockedBooks > 0) reportLockedLeftOut(lockedBooks, QStringLiteral("books"));
     return true;
   } catch (...) {
+    m_failure.trap(u"saveAllRecToRS");
     return false;
   }
 }
 
 bool ctreebook::saveAllRecToRS2(Recordset rs, QIODevice* fd, qint32 entype) {
+  const auto call = m_failure.call();
   if (!m_open) return false;
   bool complete = true;
   try {
@@ -263,6 +288,7 @@ bool ctreebook::saveAllRecToRS2(Recordset rs, QIODevice* fd, qint32 entype) {
     }
     return complete;
   } catch (...) {
+    m_failure.trap(u"saveAllRecToRS2");
     currNR.clear();
     return false;
   }

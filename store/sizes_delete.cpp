@@ -24,11 +24,13 @@ void deleteById(platform::dao::Recordset& rs, qint32 id) {
 }  // namespace
 
 qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
+  const auto call = m_failure.call();
   QSet<qint32> visited;
   qint32 total = 0;
   try {
     addSizeBelow(pid, dosubs, visited, total);
   } catch (...) {
+    m_failure.trap(u"sizePid");
   }
   return total;
 }
@@ -53,18 +55,22 @@ void ctreebook::addSizeBelow(qint32 pid, bool dosubs, QSet<qint32>& visited, qin
 }
 
 qint32 ctreebook::treeRecCount() {
+  const auto call = m_failure.call();
   try {
     return m_open ? m_myRS.recordCount() : 0;
   } catch (...) {
+    m_failure.trap(u"treeRecCount");
     return 0;
   }
 }
 
 qint32 ctreebook::countPid(qint32 pid, bool dosubs, bool onlynr) {
+  const auto call = m_failure.call();
   try {
     QSet<qint32> visited;
     return countBelow(pid, dosubs, onlynr, visited);
   } catch (...) {
+    m_failure.trap(u"countPid");
     return -1;
   }
 }
@@ -87,29 +93,35 @@ qint32 ctreebook::countBelow(qint32 pid, bool dosubs, bool onlynr, QSet<qint32>&
 }
 
 bool ctreebook::deleteNRRow(qint32 id) {
+  const auto call = m_failure.call();
   try {
     deleteById(m_nrRS, id);
     return true;
   } catch (...) {
+    m_failure.trap(u"deleteNRRow");
     return false;
   }
 }
 
 bool ctreebook::deleteNoteRow(qint32 id) {
+  const auto call = m_failure.call();
   try {
     if (noteOK) deleteById(m_noteRS, id);
     return true;
   } catch (...) {
+    m_failure.trap(u"deleteNoteRow");
     return false;
   }
 }
 
 bool ctreebook::deleteFileRow(qint32 id) {
+  const auto call = m_failure.call();
   try {
     if (!fileOK) return false;
     deleteById(m_fileRS, id);
     return true;
   } catch (...) {
+    m_failure.trap(u"deleteFileRow");
     return false;
   }
 }
@@ -117,6 +129,7 @@ bool ctreebook::deleteFileRow(qint32 id) {
 // The content, file and note rows go with the tree row in one transaction,
 // so a failure leaves the book whole.
 bool ctreebook::deleteRowsOf(qint32 id) {
+  const auto call = m_failure.call();
   try {
     if (!m_open) return false;
     store::Transaction transaction(m_myDB);
@@ -127,6 +140,7 @@ bool ctreebook::deleteRowsOf(qint32 id) {
     transaction.commit();
     return true;
   } catch (...) {
+    m_failure.trap(u"deleteRowsOf");
     return false;
   }
 }
@@ -141,11 +155,13 @@ bool ctreebook::deleteRecPid(qint32 id) {
 }
 
 bool ctreebook::deletePath(qint32 id) {
+  const auto call = m_failure.call();
   try {
     QSet<qint32> visited;
     deleteBelow(id, visited);
     return true;
   } catch (...) {
+    m_failure.trap(u"deletePath");
     return false;
   }
 }
@@ -168,10 +184,12 @@ void ctreebook::deleteBelow(qint32 id, QSet<qint32>& visited) {
 // The child goes with all its rows, and a class only when nothing lies under
 // it, so no row is left without its parent.
 bool ctreebook::deleteRec(qint32 pid, const QString& bt, const QString& gs) {
+  const auto call = m_failure.call();
   try {
     const qint32 id = findPidBT(pid, bt, gs);
     return id != 0 && deleteRecPid(id);
   } catch (...) {
+    m_failure.trap(u"deleteRec");
     return false;
   }
 }

@@ -32,6 +32,7 @@ bool ctreebook::formatMatches(const QString& format, const QString& gs) const {
 
 qint32 ctreebook::collectChildren(qint32 pid, ChildKind kind, IdArray& first, IdArray* second,
                                   qint32* secondCount, const QString& gs) {
+  const auto call = m_failure.call();
   allocateIds(first);
   if (second) allocateIds(*second);
   if (secondCount) *secondCount = 0;
@@ -69,6 +70,7 @@ qint32 ctreebook::collectChildren(qint32 pid, ChildKind kind, IdArray& first, Id
       m_myRS.moveNext();
     }
   } catch (...) {
+    m_failure.trap(u"collectChildren");
     return 0;
   }
   if (secondCount) *secondCount = others;
@@ -94,11 +96,13 @@ qint32 ctreebook::getAllSubID(qint32 pid, IdArray& dir_id, IdArray& file_id, qin
 }
 
 qint32 ctreebook::getAllNRSubID(qint32 pid, IdArray& fid, const QString& gs) {
+  const auto call = m_failure.call();
   QSet<qint32> visited;
   try {
     collectBooksBelow(pid, fid, gs, visited);
     return upperBound(fid);
   } catch (...) {
+    m_failure.trap(u"getAllNRSubID");
     return 0;
   }
 }
@@ -124,6 +128,7 @@ void ctreebook::collectBooksBelow(qint32 pid, IdArray& fid, const QString& gs,
 }
 
 qint32 ctreebook::getAllNRID(IdArray& dir_id, const QString& gs) {
+  const auto call = m_failure.call();
   allocateIds(dir_id);
   qint32 count = 0;
   try {
@@ -138,6 +143,7 @@ qint32 ctreebook::getAllNRID(IdArray& dir_id, const QString& gs) {
       m_nrRS.moveNext();
     }
   } catch (...) {
+    m_failure.trap(u"getAllNRID");
     return 0;
   }
   return count;
@@ -148,6 +154,7 @@ qint32 ctreebook::getAllNRID(IdArray& dir_id, const QString& gs) {
 // row under the row matched before, so a path made by getPPathName leads back
 // to its row. Titles compare exactly, case included.
 qint32 ctreebook::getIDByPath(const QString& bt) {
+  const auto call = m_failure.call();
   try {
     if (!m_open || bt.isEmpty()) return 0;
     qint32 current = 1;
@@ -168,6 +175,7 @@ qint32 ctreebook::getIDByPath(const QString& bt) {
     }
     return current;
   } catch (...) {
+    m_failure.trap(u"getIDByPath");
     return 0;
   }
 }

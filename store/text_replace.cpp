@@ -10,6 +10,7 @@ void ctreebook::setSrcRep(const QString& rstr) {
 }
 
 bool ctreebook::s_replaceStrNR(qint32 id, const QString& rstr) {
+  const auto call = m_failure.call();
   try {
     if (!rstr.isEmpty()) setSrcRep(rstr);
     // Bytes that are not text would not survive the trip through text.
@@ -24,6 +25,7 @@ bool ctreebook::s_replaceStrNR(qint32 id, const QString& rstr) {
                                : platform::text::encodeGb18030(replaced);
     return putNR(id, out);
   } catch (...) {
+    m_failure.trap(u"s_replaceStrNR");
     return false;
   }
 }
@@ -36,6 +38,7 @@ void ctreebook::reportReplaced(const QString& title, bool stored) {
 // The rows of the class are read first, so that handlers run during the
 // yields cannot move the walk.
 bool ctreebook::replaceInClass(qint32 pid) {
+  const auto call = m_failure.call();
   bool r = false;
   try {
     if (isLocked(pid)) {
@@ -56,11 +59,13 @@ bool ctreebook::replaceInClass(qint32 pid) {
     }
     return r;
   } catch (...) {
+    m_failure.trap(u"replaceInClass");
     return r;
   }
 }
 
 bool ctreebook::replaceInSubtree(qint32 pid, QSet<qint32>& visited) {
+  const auto call = m_failure.call();
   if (visited.contains(pid)) return false;
   visited.insert(pid);
   bool r = replaceInClass(pid);
@@ -74,11 +79,13 @@ bool ctreebook::replaceInSubtree(qint32 pid, QSet<qint32>& visited) {
     }
     return r;
   } catch (...) {
+    m_failure.trap(u"replaceInSubtree");
     return r;
   }
 }
 
 bool ctreebook::replaceStrLX(qint32 pid, const QString& rstr) {
+  const auto call = m_failure.call();
   try {
     if (!m_open) return false;
     setSrcRep(rstr);
@@ -87,11 +94,13 @@ bool ctreebook::replaceStrLX(qint32 pid, const QString& rstr) {
     reportReplaced(BTByID(pid), r);
     return r;
   } catch (...) {
+    m_failure.trap(u"replaceStrLX");
     return false;
   }
 }
 
 bool ctreebook::replaceStrLXsub(qint32 pid, const QString& rstr) {
+  const auto call = m_failure.call();
   try {
     if (!m_open) return false;
     setSrcRep(rstr);
@@ -103,6 +112,7 @@ bool ctreebook::replaceStrLXsub(qint32 pid, const QString& rstr) {
     reportReplaced(BTByID(pid), r);
     return r;
   } catch (...) {
+    m_failure.trap(u"replaceStrLXsub");
     return false;
   }
 }

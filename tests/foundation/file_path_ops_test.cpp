@@ -387,3 +387,32 @@ TEST_F(FilePathOps, FileMovesCrossFileSystems) {
 }
 
 }  // namespace
+
+namespace {
+
+class FilePathLastError : public testsupport::TempDirTest {};
+
+// Each change on disk that fails keeps the member, the path and the reason;
+// the next one that succeeds clears it.
+TEST_F(FilePathLastError, FailedChangesSayWhyAndSuccessClears) {
+  const clsFilePath fp;
+  const QString missing = path("missing.txt");
+  EXPECT_FALSE(fp.copyFile(missing, path("copy.txt")));
+  EXPECT_TRUE(fp.lastError().startsWith("copyFile: " + missing + ": "))
+      << fp.lastError().toStdString();
+  const QString src = writeFile("a.txt", "abc");
+  EXPECT_TRUE(fp.copyFile(src, path("copy.txt")));
+  EXPECT_TRUE(fp.lastError().isEmpty());
+
+  writeFile("blocker", "x");
+  const QString under = path("blocker/b.txt");
+  EXPECT_EQ(fp.saveBinFile(under, "abc"), 0);
+  EXPECT_EQ(fp.lastError(), "saveBinFile: " + under + ": Not a directory");
+  QByteArray b;
+  EXPECT_EQ(fp.loadBinFile(src, b), 3);
+  EXPECT_TRUE(fp.lastError().isEmpty());
+  EXPECT_EQ(fp.loadBinFile(missing, b), 0);
+  EXPECT_EQ(fp.lastError(), "loadBinFile: " + missing + ": No such file or directory");
+}
+
+}  // namespace
