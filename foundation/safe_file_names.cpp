@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "foundation/spaces.h"
+
 namespace foundation {
 
 namespace {
@@ -28,8 +30,11 @@ QString safeNameComponent(const QString& name) {
   for (QChar& c : safe) {
     if (isUnsafeChar(c)) c = u'_';
   }
-  if (safe.isEmpty() || safe == QLatin1String(".") || safe == QLatin1String(".."))
-    safe = QString(qMax<qsizetype>(safe.size(), 1), u'_');
+  // Judged trimmed too: a folder maker that trims names would otherwise
+  // turn " .. " into "..".
+  const QString trimmed = trimSpaces(safe);
+  if (trimmed.isEmpty() || trimmed == QLatin1String(".") || trimmed == QLatin1String(".."))
+    safe = QString(qMax<qsizetype>(trimmed.size(), 1), u'_');
   return safe;
 }
 

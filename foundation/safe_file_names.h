@@ -6,7 +6,8 @@ namespace foundation {
 
 // A title or format made into exactly one file or folder name: "/" and
 // control characters (NUL included) become "_", and a name that would mean
-// "this folder" or "the folder above" ("", ".", "..") becomes underscores.
+// "this folder" or "the folder above" ("", ".", ".."), even once its
+// leading and trailing spaces are trimmed, becomes underscores.
 QString safeNameComponent(const QString& name);
 
 // Whether `path` lies inside the existing folder `folder` once "." and ".."

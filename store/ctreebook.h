@@ -638,7 +638,8 @@ class ctreebook {
   // The export of a class tree on worker threads (bulk_work.cpp): rows are
   // read here, decoded and written as files on the workers.
   qint32 exportTree(qint32 top, const QString& path);
-  static QString exportFileName(const QString& folder, const QString& title, const QString& gs);
+  static QString exportFileName(const QString& folder, const QString& title, const QString& gs,
+                                QSet<QString>& taken);
   bool exportBookFile(const QString& fname, const QString& gs, const QByteArray& content);
   static bool exportBookFile(const clsFilePath& fp, const QString& fname, const QString& gs,
                              const QByteArray& content);

@@ -3,6 +3,8 @@
 // component, and every path is checked to lie inside the folder it was made
 // for, whatever the titles hold.
 
+#include <QDir>
+#include <QFileInfo>
 #include <deque>
 
 #include "foundation/ansi_text_file.h"
@@ -44,13 +46,12 @@ qint32 ctreebook::saveToFileLX(qint32 pid, QString& path) {
 
 namespace {
 
-// What a worker did with one book: written, or not, or found damaged; or
-// only decoded, when its file is written here (`lateContent`).
-enum class Written { Yes, No, Damaged, Late };
+// What a worker did with one book: written, nothing to write (an empty
+// book), a file that could not be written, or found damaged.
+enum class Written { Yes, Empty, Failed, Damaged };
 
 struct ExportDone {
   Written written = Written::Damaged;
-  QByteArray lateContent;
 };
 
 // One thing the export does, in the order of the recursive walk it replaces:
@@ -86,13 +87,17 @@ struct ExportStep {
   }
 };
 
+// An empty book (not a link) writes no file and is no failure; a file that
+// cannot be written (a name the file system refuses) is one.
+bool isEmptyBook(const clsFilePath& fp, const QString& gs, const QByteArray& content) {
+  return content.isEmpty() && !(!gs.isEmpty() && fp.isLinked(gs));
+}
+
 }  // namespace
 
 // The class `top` and everything under it written below `path` as folders
-// and files; the answer counts the books listed, as each level of the
-// recursive walk did. This thread walks the tree and reads the rows; workers
-// decode each book and write its file; the messages are raised here in the
-// walk's order.
+// and files; the answer counts the books written. This thread walks the tree and reads the rows;
+// workers decode each book and write its file; the messages are raised here in the walk's order.
 qint32 ctreebook::exportTree(qint32 top, const QString& path) {
   const auto call = m_failure.call();
   using Kind = ExportStep::Kind;
@@ -101,7 +106,6 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
     IdArray classes;
     qint32 classCount = 0;
     qint32 next = 1;
-    qint32 result = 0;
   };
   std::deque<ExportStep> walked;  // walked, not yet handed over
   std::vector<Frame> frames;
@@ -118,18 +122,24 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
         walked.push_back(ExportStep::lockedLeftOut(booksBelow(pid)));
         return false;
       }
-      IdArray books;
-      const qint32 n = getNRSubID(pid, books, QString());
+      // The folder is checked to lie inside before it is made, and is made
+      // as it is named (never trimmed), so no title makes one elsewhere.
+      const QString title = getBTByID(pid);
       Frame frame;
-      frame.folder = parent + u'/' + foundation::safeNameComponent(getBTByID(pid));
-      if (!m_filePath->pathExist(frame.folder)) m_filePath->createPath(frame.folder);
+      frame.folder = parent + u'/' + foundation::safeNameComponent(title);
       if (!foundation::pathLiesInside(parent, frame.folder))
         throw platform::Error(frame.folder + QStringLiteral(" lies outside ") + parent);
+      if (!QFileInfo(frame.folder).isDir() && !QDir().mkdir(frame.folder)) {
+        walked.push_back(ExportStep::message(QStringLiteral("export <") + title +
+                                             QStringLiteral("> failure. ")));
+        return false;
+      }
+      IdArray books;
+      const qint32 n = getNRSubID(pid, books, QString());
       frame.classCount = getLXSubID(pid, frame.classes);
       for (qint32 i = 1; i <= n; ++i) {
         walked.push_back(ExportStep::book(books[i], frame.folder));
       }
-      frame.result = n;
       frames.push_back(std::move(frame));
       return true;
     } catch (const platform::Error& e) {
@@ -161,18 +171,14 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
         const QString folder = f.folder;
         enterClass(sub, folder);
       } else {
-        const qint32 result = f.result;
         frames.pop_back();
-        (frames.empty() ? total : frames.back().result) += result;
         walked.push_back(ExportStep::message(QStringLiteral("export finished.")));
       }
     }
   };
   // A book's row is read now; what can be done without the library goes to
-  // a worker.
-  // Files of the same name are written in the walk's order, the later over the
-  // earlier: a name met before is written here at its turn, never by a worker
-  // that might overtake the first.
+  // a worker. Books whose names collide get numbered names, so no worker
+  // writes a file another one writes.
   QSet<QString> names;
   platform::OrderedWork<ExportDone> work(bulkWorkLimits());
   const auto handOver = [&](ExportStep& step) {
@@ -183,7 +189,7 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
       step.kind = Kind::Unread;
       return;
     }
-    step.fname = exportFileName(step.folder, step.text, currGS);
+    step.fname = exportFileName(step.folder, step.text, currGS, names);
     step.gs = currGS.trimmed().toLower();
     if (!foundation::pathLiesInside(step.folder, step.fname)) {
       step.kind = Kind::Outside;
@@ -191,25 +197,21 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
     }
     if (media) {
       step.kind = Kind::Media;
-      names.insert(step.fname);
       return;
     }
     step.kind = Kind::Job;
-    const bool late = names.contains(step.fname);
-    names.insert(step.fname);
     work.submit(
         [fname = step.fname, gs = step.gs, stored = currNR, size = currNRSize, zed = currZed,
-         mode = resolveMode(currEncodeType), late] {
+         mode = resolveMode(currEncodeType)] {
           ExportDone done;
           QByteArray content = stored;
           if (!uncodeContent(content, size, zed, mode) || content.size() != size) return done;
-          if (late) {
-            done.written = Written::Late;
-            done.lateContent = std::move(content);
-            return done;
-          }
           const clsFilePath fp;
-          done.written = exportBookFile(fp, fname, gs, content) ? Written::Yes : Written::No;
+          if (isEmptyBook(fp, gs, content)) {
+            done.written = Written::Empty;
+          } else {
+            done.written = exportBookFile(fp, fname, gs, content) ? Written::Yes : Written::Failed;
+          }
           return done;
         },
         currNR.size());
@@ -242,7 +244,7 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
           break;
         case Kind::Media:
           raiseShowMsg(QStringLiteral("Exporting <") + step.text + QStringLiteral(">"));
-          exportMediaBook(step.id, step.fname, step.text);
+          if (exportMediaBook(step.id, step.fname, step.text)) ++total;
           break;
         case Kind::Job: {
           ExportDone done;
@@ -254,8 +256,9 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
             // a damaged one.
           }
           raiseShowMsg(QStringLiteral("Exporting <") + step.text + QStringLiteral(">"));
-          if (done.written == Written::Damaged) reportExportFailure(step.text);
-          if (done.written == Written::Late) exportBookFile(step.fname, step.gs, done.lateContent);
+          if (done.written == Written::Yes) ++total;
+          if (done.written == Written::Damaged || done.written == Written::Failed)
+            reportExportFailure(step.text);
           break;
         }
       }
@@ -272,17 +275,28 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
 
 // A book's file name in `folder`: its title and its format as the extension.
 // A book without a format gets a name without an extension, not one that
-// ends in a dot.
-QString ctreebook::exportFileName(const QString& folder, const QString& title, const QString& gs) {
-  return folder + u'/' + foundation::safeNameComponent(gs.isEmpty() ? title : title + u'.' + gs);
+// ends in a dot. A name that an earlier book of this export took (`taken`)
+// is numbered, so books whose safe names collide do not overwrite each other.
+QString ctreebook::exportFileName(const QString& folder, const QString& title, const QString& gs,
+                                  QSet<QString>& taken) {
+  const QString safe = foundation::safeNameComponent(gs.isEmpty() ? title : title + u'.' + gs);
+  const QString ext = u'.' + gs;
+  const bool hasExt = !gs.isEmpty() && safe.endsWith(ext) && safe.size() > ext.size();
+  const QString base = hasExt ? safe.chopped(ext.size()) : safe;
+  QString fname = folder + u'/' + safe;
+  for (int n = 2; taken.contains(fname); ++n)
+    fname = folder + u'/' + base + QStringLiteral(" (%1)").arg(n) + (hasExt ? ext : QString());
+  taken.insert(fname);
+  return fname;
 }
 
 // Writes the content row in the buffer (book `id`) as a file in `folder`.
 // A media book is written as its whole disk file; false when nothing was
-// written.
+// written, reported unless the book is empty.
 bool ctreebook::exportBufferedBook(qint32 id, const QString& folder, const QString& title,
                                    bool media) {
-  const QString fname = exportFileName(folder, title, currGS);
+  QSet<QString> taken;
+  const QString fname = exportFileName(folder, title, currGS, taken);
   if (!foundation::pathLiesInside(folder, fname)) return false;
   const QString gs = currGS.trimmed().toLower();
   if (media) return exportMediaBook(id, fname, title);
@@ -291,7 +305,10 @@ bool ctreebook::exportBufferedBook(qint32 id, const QString& folder, const QStri
     reportExportFailure(title);
     return false;
   }
-  return exportBookFile(fname, gs, content);
+  if (isEmptyBook(*m_filePath, gs, content)) return false;
+  if (exportBookFile(fname, gs, content)) return true;
+  reportExportFailure(title);
+  return false;
 }
 
 // A media book's file may be several gigabytes: it is copied in pieces.

@@ -27,6 +27,10 @@ TEST(SafeNameComponent, MakesExactlyOneName) {
       {"名字 .doc", "名字 .doc"},
       {"a\\b", "a\\b"},
       {"...", "..."},
+      {" .. ", "__"},
+      {". ", "_"},
+      {"  ", "_"},
+      {" a ", " a "},
   };
   for (const auto& c : cases)
     EXPECT_EQ(foundation::safeNameComponent(c.in), c.out) << c.in.toStdString();

@@ -215,8 +215,9 @@ class BulkExport : public storetest::CopyTest {};
 
 // The workers change nothing a caller can see of an export: the answer, the
 // messages in their order, and every file with its bytes, including a
-// damaged book that is reported, books of one name (the later is kept) and a
-// book without a format (a name without an extension).
+// damaged book that is reported and not counted, books of one name (each
+// written, the later ones under numbered names) and a book without a format
+// (a name without an extension).
 TEST_F(BulkExport, ExportIsTheSameWithAnyNumberOfThreads) {
   ASSERT_TRUE(book.setEncodeType(4));
   const qint32 top = book.insertPathBT("顶层", 1);
@@ -241,13 +242,14 @@ TEST_F(BulkExport, ExportIsTheSameWithAnyNumberOfThreads) {
     book.setWorkerThreads(threads);
     messages.clear();
     QString target = path(QString("out%1").arg(threads));
-    EXPECT_EQ(book.saveToFileLX(top, target), 4 * 15 + 5);
+    EXPECT_EQ(book.saveToFileLX(top, target), 4 * 15 + 4);
     const auto files = filesUnder(target);
     if (threads == 1) {
       alone = files;
       aloneMessages = messages;
-      EXPECT_EQ(files.size(), 4u * 15 + 2);
-      EXPECT_EQ(files.at("顶层/同名/same.txt"), "third");
+      EXPECT_EQ(files.size(), 4u * 15 + 4);
+      EXPECT_EQ(files.at("顶层/同名/same.txt"), "first");
+      EXPECT_EQ(files.at("顶层/同名/same (3).txt"), "third");
       EXPECT_EQ(files.at("顶层/同名/copyright"), "plain terms");
       EXPECT_EQ(files.count("顶层/同名/damaged.txt"), 0u);
       EXPECT_TRUE(messages.contains("export <damaged> failure. "));

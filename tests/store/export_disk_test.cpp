@@ -9,6 +9,7 @@
 #include "platform/shell/internet_shortcut.h"
 #include "platform/shell/shell_link.h"
 #include "tests/store/copy_fixture.h"
+#include "tests/support/crafted_sql.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class ExportDisk : public storetest::CopyTest {
 
 // A class becomes a folder named after its title, each book a file named
 // after its title and format holding the decoded content; the count is the
-// number of books met, written or not (an empty book writes no file).
+// number of books written (an empty book writes no file).
 TEST_F(ExportDisk, ClassTreeBecomesFoldersAndFiles) {
   ASSERT_TRUE(book.setEncodeType(3));
   const qint32 cls = book.insertPathBT("Class", 1);
@@ -54,7 +55,7 @@ TEST_F(ExportDisk, ClassTreeBecomesFoldersAndFiles) {
   book.insertPathBT("Nothing", cls);
 
   QString target = out + "/";
-  EXPECT_EQ(book.saveToFileLX(cls, target), 4);
+  EXPECT_EQ(book.saveToFileLX(cls, target), 3);
   EXPECT_EQ(target, out);
   EXPECT_EQ(listing(out), QStringList({"Class", "Class/Long.txt", "Class/Nothing", "Class/Pic.png",
                                        "Class/Sub", "Class/Sub/Inner.txt"}));
@@ -64,10 +65,11 @@ TEST_F(ExportDisk, ClassTreeBecomesFoldersAndFiles) {
   EXPECT_EQ(messages.count("export finished."), 3);
 
   // A second run replaces the files of the same names; two books of one
-  // title and format leave the later one.
+  // title and format are both written, the later one under a numbered name.
   textBook(cls, "Long", "newer");
-  EXPECT_EQ(book.saveToFileLX(cls, target), 5);
-  EXPECT_EQ(readFile(out + "/Class/Long.txt"), "newer");
+  EXPECT_EQ(book.saveToFileLX(cls, target), 4);
+  EXPECT_EQ(readFile(out + "/Class/Long.txt"), storetest::sampleText(3));
+  EXPECT_EQ(readFile(out + "/Class/Long (2).txt"), "newer");
   QString none;
   EXPECT_EQ(book.saveToFileLX(cls, none), 0);
 }
@@ -159,7 +161,7 @@ TEST_F(ExportDisk, MediaBooksExportTheirWholeFile) {
   makeMedia(book, gone, path("media/missing.avi"), 10);
 
   QString target = out;
-  EXPECT_EQ(book.saveToFileLX(cls, target), 2);
+  EXPECT_EQ(book.saveToFileLX(cls, target), 1);
   EXPECT_EQ(readFile(out + "/Media/movie.avi"), original);
   EXPECT_FALSE(QFileInfo::exists(out + "/Media/gone.avi"));
   EXPECT_TRUE(messages.contains("export <gone> failure. "));
@@ -230,6 +232,60 @@ TEST_F(ExportDisk, LockedClassIsLeftOut) {
   EXPECT_TRUE(messages.contains("1 books under a locked class were left out."));
   EXPECT_FALSE(book.saveToFile(secret, target));
   EXPECT_FALSE(book.saveToFileByID(secret, path("s.txt")));
+}
+
+}  // namespace
+
+namespace {
+
+// Titles crafted into a library: a class " .. " makes no folder above the
+// chosen one, books whose safe names collide are all written under numbered
+// names, and a name the file system refuses is reported and not counted.
+TEST_F(ExportDisk, CraftedTitlesNeverLeaveTheFolderOrLoseABook) {
+  const qint32 cls = book.insertPathBT("Top", 1);
+  const qint32 dots = book.insertPathBT("dots", cls);
+  const qint32 inner = book.insertPathBT("x", dots);
+  textBook(inner, "b", "inner");
+  // 70 characters beyond U+FFFF: 280 bytes, more than a file name may hold.
+  const QString tooLong = QString::fromUcs4(U"\U0001F600").repeated(70);
+  const qint32 longClass = book.insertPathBT("long", cls);
+  textBook(longClass, "lost", "never counted");
+  struct Title {
+    QString bt;
+    QString gs;
+    const char* content;
+  };
+  const Title titles[] = {{"", "", "empty"},
+                          {" ", "", "blank"},
+                          {"a/b", "txt", "slash"},
+                          {"a_b", "txt", "under"},
+                          {"long", "txt", "refused"}};
+  QStringList sql = {QString("UPDATE tree SET bt=' .. ' WHERE id=%1;").arg(dots),
+                     QString("UPDATE tree SET bt='%1' WHERE id=%2;").arg(tooLong).arg(longClass)};
+  for (const Title& t : titles) {
+    const qint32 id = textBook(cls, "tmp", t.content);
+    const QString bt = t.bt == "long" ? tooLong : t.bt;
+    sql << QString("UPDATE tree SET bt='%1' WHERE id=%2; UPDATE nr SET gs='%3' WHERE id=%2;")
+               .arg(bt)
+               .arg(id)
+               .arg(t.gs);
+  }
+  ASSERT_EQ(testsupport::craftSql(lib, sql.join("")), "");
+
+  QString target = out;
+  EXPECT_EQ(book.saveToFileLX(cls, target), 5);
+  EXPECT_EQ(listing(out), QStringList({"Top", "Top/_", "Top/_ (2)", "Top/__", "Top/__/x",
+                                       "Top/__/x/b.txt", "Top/a_b (2).txt", "Top/a_b.txt"}));
+  EXPECT_EQ(readFile(out + "/Top/_"), "empty");
+  EXPECT_EQ(readFile(out + "/Top/_ (2)"), "blank");
+  EXPECT_EQ(readFile(out + "/Top/a_b.txt"), "slash");
+  EXPECT_EQ(readFile(out + "/Top/a_b (2).txt"), "under");
+  EXPECT_EQ(messages.filter(" failure. ").size(), 2) << messages.join("|").toStdString();
+  const QStringList top = QDir(dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  for (const QString& name : top)
+    EXPECT_TRUE(name == "out" || name == "outside" || name.startsWith("Books.ebl") ||
+                name.startsWith("Dest.ebl"))
+        << name.toStdString();
 }
 
 }  // namespace
