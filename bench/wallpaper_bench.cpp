@@ -2,15 +2,19 @@
 // random built-in background on a 1,000 x 700 dialog and behind a
 // 1,280 x 900 text window, with the peak memory each adds. Prints one
 // `name: value` line per figure, times as medians. With a folder given it
-// also saves grabs of a dialog with its wallpaper, the text over its picture
-// and the decorative frames there.
+// also saves grabs of a dialog with its wallpaper, the text over its picture,
+// the decorative frames, and a window's bars and menu in their colours.
 // Usage: wallpaper_bench [runs] [grab folder]   (default 5 runs)
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <cstdio>
 
@@ -20,6 +24,7 @@
 #include "toolkit/mod_gdiplus.h"
 #include "toolkit/mod_gdiplus_resize.h"
 #include "toolkit/mod_public_wallpaper.h"
+#include "toolkit/moddrawback.h"
 #include "toolkit/picture_box.h"
 
 namespace {
@@ -69,12 +74,43 @@ QImage framesSample() {
   return canvas;
 }
 
+// A main window with its menu bar on a tiled picture and three status panels
+// drawn as pictures, and its first menu as it pops up.
+void saveBarsAndMenu(const QDir& dir) {
+  QMainWindow window;
+  QMenu* file = window.menuBar()->addMenu(QStringLiteral("File"));
+  file->addAction(QStringLiteral("Open a library"));
+  file->addMenu(QStringLiteral("Recent libraries"))->addAction(QStringLiteral("books.ebl"));
+  window.menuBar()->addMenu(QStringLiteral("Edit"));
+  const QStringList texts{QStringLiteral("Ready"), QStringLiteral("1,024 books"),
+                          QStringLiteral("Class: Poetry")};
+  for (int i = 0; i < 3; ++i) {
+    auto* panel = new QLabel;
+    panel->setFixedSize(160, 20);
+    window.statusBar()->addWidget(panel);
+  }
+  window.setCentralWidget(new QWidget);
+  window.resize(600, 160);
+  window.show();
+  Moddrawback::setMenuBackColor(window, 305, false);
+  Moddrawback::setStatusBarBackColor(*window.statusBar(), 0x00d0e0f0);
+  const std::int32_t alignments[] = {3, 4, 0};
+  for (int i = 0; i < 3; ++i) {
+    Moddrawback::PanelSetTextPic(*window.statusBar(), i + 1, texts[i], 0x00d0e0f0, 0x00402010,
+                                 alignments[i]);
+  }
+  window.grab().save(dir.filePath(QStringLiteral("bars.png")));
+  file->resize(file->sizeHint());
+  file->grab().save(dir.filePath(QStringLiteral("menu.png")));
+}
+
 void saveGrabs(const QString& folder, QDialog& dialog, TextWindow& textWindow) {
   QDir().mkpath(folder);
   const QDir dir(folder);
   dialog.grab().save(dir.filePath(QStringLiteral("dialog_wallpaper.png")));
   textWindow.window.grab().save(dir.filePath(QStringLiteral("text_over_picture.png")));
   framesSample().save(dir.filePath(QStringLiteral("frames.png")));
+  saveBarsAndMenu(dir);
 }
 
 }  // namespace
