@@ -1,9 +1,11 @@
 // Times the wallpapers every dialog and the text view pay when they open: a
 // random built-in background on a 1,000 x 700 dialog and behind a
-// 1,280 x 900 text window, with the peak memory each adds. Prints one
+// 1,280 x 900 text window, and behind lists of 100 and 100,000 items, with
+// the peak memory each adds, and scrolling the long list a page at a time. Prints one
 // `name: value` line per figure, times as medians. With a folder given it
 // also saves grabs of a dialog with its wallpaper, the text over its picture,
-// the decorative frames, and a window's bars and menu in their colours.
+// the decorative frames, a window's bars and menu in their colours and a
+// long list scrolled over its picture.
 // Usage: wallpaper_bench [runs] [grab folder]   (default 5 runs)
 #include <QApplication>
 #include <QDialog>
@@ -14,9 +16,11 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <cstdio>
+#include <memory>
 
 #include "bench/bench_support.h"
 #include "foundation/mod_public.h"
@@ -26,6 +30,7 @@
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/moddrawback.h"
 #include "toolkit/picture_box.h"
+#include "toolkit/report_list_view.h"
 
 namespace {
 
@@ -74,6 +79,8 @@ QImage framesSample() {
   return canvas;
 }
 
+std::unique_ptr<toolkit::ReportListView> filledList(int count);
+
 // A main window with its menu bar on a tiled picture and three status panels
 // drawn as pictures, and its first menu as it pops up.
 void saveBarsAndMenu(const QDir& dir) {
@@ -111,6 +118,53 @@ void saveGrabs(const QString& folder, QDialog& dialog, TextWindow& textWindow) {
   textWindow.window.grab().save(dir.filePath(QStringLiteral("text_over_picture.png")));
   framesSample().save(dir.filePath(QStringLiteral("frames.png")));
   saveBarsAndMenu(dir);
+  // A long list scrolled half way, its picture moved with the items.
+  const std::unique_ptr<toolkit::ReportListView> list = filledList(100000);
+  ModPublic::setListviewWallPaper(*list, ModPublic::kScalePixels, 0);
+  list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+  list->grab().save(dir.filePath(QStringLiteral("list_wallpaper.png")));
+}
+
+// A shown report list of `count` items 18 pixels high.
+std::unique_ptr<toolkit::ReportListView> filledList(int count) {
+  auto list = std::make_unique<toolkit::ReportListView>();
+  list->addColumnHeader(QStringLiteral("Title"), 300);
+  list->addColumnHeader(QStringLiteral("Size"), 100);
+  list->setItemHeight(18);
+  list->resize(800, 600);
+  list->setEnabled(false);
+  for (int i = 1; i <= count; ++i) list->add(i, QString(), QStringLiteral("Book %1").arg(i));
+  list->setEnabled(true);
+  list->show();
+  QApplication::processEvents();
+  return list;
+}
+
+// The list wallpaper on a short and a long list, and scrolling the long one
+// a page at a time.
+void benchLists(int runs) {
+  for (const int count : {100, 100000}) {
+    const std::unique_ptr<toolkit::ReportListView> list = filledList(count);
+    const auto wallPaper = [&] {
+      if (!ModPublic::setListviewWallPaper(*list, ModPublic::kScalePixels, 0)) {
+        std::printf("list wallpaper failed\n");
+      }
+    };
+    const double peak = peakAddedMb(wallPaper);
+    std::printf("list_wallpaper_%d_items_ms: %.2f (target < 15)\n", count,
+                medianMs(runs * 4, wallPaper));
+    std::printf("list_wallpaper_%d_items_peak_added_mb: %.1f\n", count, peak);
+    if (count < 100000) continue;
+    QScrollBar* bar = list->verticalScrollBar();
+    const auto pageDown = [&] {
+      bar->setValue(bar->value() + bar->pageStep());
+      list->viewport()->grab();
+    };
+    bar->setValue(bar->maximum() / 2);
+    std::printf("list_rows_scrollable: %d, page %d rows\n", bar->maximum(), bar->pageStep());
+    std::printf("list_scroll_page_ms: %.2f (target < 10)\n", medianMs(runs * 8, pageDown));
+    std::printf("list_scroll_page_peak_added_mb: %.1f\n", peakAddedMb(pageDown));
+  }
 }
 
 }  // namespace
@@ -155,6 +209,8 @@ int main(int argc, char** argv) {
                 textWindow.window.grab();
               }));
   std::printf("rt_wallpaper_peak_added_mb: %.1f\n", peakAddedMb(rtWallPaper));
+
+  benchLists(runs);
 
   if (argc > 2) saveGrabs(QString::fromLocal8Bit(argv[2]), dialog, textWindow);
   return 0;

@@ -76,6 +76,7 @@ std::pair<QRect, QRectF> placeInBox(QSize own, std::int32_t boxWidth, std::int32
 BackLayout backLayout(const Loaded& picture, std::int32_t width, std::int32_t height,
                       bool keepAspect, ColorRef backColor) {
   BackLayout layout;
+  layout.area = QSize(width, height);
   layout.fill = canvasFill(backColor);
   const int w = picture.size.width();
   const int h = picture.size.height();

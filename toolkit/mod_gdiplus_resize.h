@@ -96,6 +96,7 @@ QImage picFileToBackPicture(const QString& fileName, std::int32_t width, std::in
 // `place`. A picture that could not be decoded leaves `image` null; an area
 // too large for any canvas leaves `canvas` empty.
 struct BackLayout {
+  QSize area;  // the width x height asked for
   QSize canvas;
   QBrush fill;
   QImage image;

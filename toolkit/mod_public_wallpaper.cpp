@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -9,10 +10,13 @@
 #include "foundation/mod_public_random.h"
 #include "foundation/mod_ui_log.h"
 #include "platform/error.h"
+#include "platform/ui/twips.h"
+#include "platform/vb_numbers.h"
 #include "toolkit/custom_resources.h"
 #include "toolkit/mod_gdiplus.h"
 #include "toolkit/mod_gdiplus_resize.h"
 #include "toolkit/picture_box.h"
+#include "toolkit/report_list_view.h"
 #include "toolkit/window_picture.h"
 
 namespace ModPublic {
@@ -67,6 +71,12 @@ void setPictureOf(QWidget& widget, const QImage& picture) {
   } else {
     toolkit::setWindowPicture(widget, picture);
   }
+}
+
+// The height of a list view's items: the one set, else the first row's.
+int itemHeightOf(const toolkit::ReportListView& listView) {
+  if (listView.itemHeight() > 0) return listView.itemHeight();
+  return std::max(listView.sizeHintForRow(0), 0);
 }
 
 // A window's inner size, which stands in for a size of 0.
@@ -170,7 +180,39 @@ bool setFormPictureBackPic(QWidget& window, std::int32_t id, std::int32_t width,
 }
 
 bool setCntrolBackPic(QWidget& control, std::int32_t id, std::int32_t width, std::int32_t height) {
-  return placeBuiltIn("setCntrolBackPic", control, id, width, height, control.size(), background);
+  auto* list = dynamic_cast<toolkit::ReportListView*>(&control);
+  if (!list) {
+    return placeBuiltIn("setCntrolBackPic", control, id, width, height, control.size(), background);
+  }
+  return logged("setCntrolBackPic", [&] {
+    const QByteArray bytes = wallPaperBytes(id);
+    if (bytes.size() < 2) return false;
+    list->setBackPicture(
+        modGDIPlusResize::backPictureLayout(bytes, width == 0 ? list->width() : width,
+                                            height == 0 ? list->height() : height, false, kBlack));
+    return true;
+  });
+}
+
+bool setListviewWallPaper(toolkit::ReportListView& listView, std::int32_t scaleMode,
+                          std::int32_t id) {
+  return logged("setListviewWallPaper", [&] {
+    const auto inScale = [&](int pixels) {
+      return scaleMode == kScaleTwips ? platform::ui::pixelsToTwips(pixels) : pixels;
+    };
+    const auto toPixels = [&](std::int32_t length) {
+      return scaleMode == kScaleTwips ? platform::ui::twipsToPixels(length) : length;
+    };
+    const std::int32_t width = inScale(listView.width());
+    listView.setBackPicture(modGDIPlusResize::BackLayout());
+    std::int32_t height = inScale(listView.height());
+    if (listView.count() > 0) {
+      const std::int32_t items =
+          platform::vb::CLng(double(inScale(itemHeightOf(listView))) * listView.count());
+      height = std::max(items, height);
+    }
+    return setControlWallPaper(listView, id, toPixels(width), toPixels(height));
+  });
 }
 
 QImage loadSmallPic(std::int32_t id) {

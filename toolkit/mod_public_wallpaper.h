@@ -11,7 +11,8 @@ class QWidget;
 
 namespace toolkit {
 class PictureBox;
-}
+class ReportListView;
+}  // namespace toolkit
 
 // Built-in pictures as the backgrounds of windows, controls and the text
 // view. Ids of 200 or more name a picture; a smaller id asks for a random
@@ -48,6 +49,17 @@ bool setRTWallPaper(QWidget& textControl, toolkit::PictureBox& pictureBox, std::
 // A built-in picture as the window's background over its inner area; errors
 // are logged by setFormPictureBackPic.
 bool setFormWallPaper(QWidget& window, std::int32_t id);
+// Scale modes of the window that holds a list view.
+inline constexpr std::int32_t kScaleTwips = 1;
+inline constexpr std::int32_t kScalePixels = 3;
+
+// A built-in picture behind all the items of a list view: its width, and the
+// height of its items together or its own height when that is larger (its
+// own height without items), measured in the scale units of its window and
+// converted to pixels. The list paints the part in view as its items scroll,
+// and its backPicture().area reports the size. Logged and false on an error.
+bool setListviewWallPaper(toolkit::ReportListView& listView, std::int32_t scaleMode,
+                          std::int32_t id);
 // A built-in picture as the control's background (setCntrolBackPic).
 bool setControlWallPaper(QWidget& control, std::int32_t id, std::int32_t width,
                          std::int32_t height);
@@ -60,7 +72,7 @@ bool setFormBackPic(QWidget& window, std::int32_t id, std::int32_t width, std::i
 bool setFormPictureBackPic(QWidget& window, std::int32_t id, std::int32_t width,
                            std::int32_t height);
 // The same as a control's background picture; a size of 0 is the control's
-// outer size.
+// outer size. A list view gets it as its background picture.
 bool setCntrolBackPic(QWidget& control, std::int32_t id, std::int32_t width, std::int32_t height);
 
 // A texture; a null image when there is none.

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -235,13 +236,25 @@ void ReportListView::setItemHeight(int height) {
 void ReportListView::setPicture(const QImage& picture, bool tiled) {
   m_picture = picture.isNull() ? QPixmap() : QPixmap::fromImage(picture);
   m_pictureTiled = tiled;
+  m_backPicture = modGDIPlusResize::BackLayout();
+  viewport()->update();
+}
+
+void ReportListView::setBackPicture(const modGDIPlusResize::BackLayout& layout) {
+  m_picture = QPixmap();
+  m_backPicture = layout;
   viewport()->update();
 }
 
 // The picture is anchored to the items' origin, so only the part in view is
 // ever drawn, however many items lie above it.
 void ReportListView::paintEvent(QPaintEvent* event) {
-  if (!m_picture.isNull()) {
+  if (!m_backPicture.canvas.isEmpty()) {
+    QPainter painter(viewport());
+    const QPoint origin(-horizontalOffset(), -verticalOffset());
+    modGDIPlusResize::paintBackLayout(painter, m_backPicture, origin,
+                                      event->rect().translated(-origin));
+  } else if (!m_picture.isNull()) {
     QPainter painter(viewport());
     const QPoint origin(-horizontalOffset(), -verticalOffset());
     if (m_pictureTiled) {

@@ -9,6 +9,7 @@
 #include "platform/ui/list_control.h"
 #include "toolkit/held_back_view.h"
 #include "toolkit/keyed_icon_cache.h"
+#include "toolkit/mod_gdiplus_resize.h"
 
 namespace toolkit {
 
@@ -66,6 +67,11 @@ class ReportListView : public HeldBackView, public platform::ui::ListControl {
   int itemHeight() const override { return m_itemHeight; }
   void setItemHeight(int height) override;
   void setPicture(const QImage& picture, bool tiled) override;
+  // A background laid out by the picture procedures for an area as large as
+  // all the items, painted only where it shows as they scroll; it takes the
+  // place of the picture above. An empty layout removes it.
+  void setBackPicture(const modGDIPlusResize::BackLayout& layout);
+  const modGDIPlusResize::BackLayout& backPicture() const { return m_backPicture; }
 
  protected:
   void flushWaiting() override;
@@ -100,6 +106,7 @@ class ReportListView : public HeldBackView, public platform::ui::ListControl {
   int m_itemHeight = 0;
   QPixmap m_picture;
   bool m_pictureTiled = false;
+  modGDIPlusResize::BackLayout m_backPicture;
 };
 
 }  // namespace toolkit

@@ -7,10 +7,9 @@
 #include <functional>
 
 #include "foundation/mod_public_random.h"
-#include "foundation/mod_ui_log.h"
 #include "platform/ui/random.h"
-#include "tests/support/temp_dir.h"
 #include "tests/toolkit/picture_test_support.h"
+#include "tests/toolkit/wallpaper_test_support.h"
 #include "toolkit/custom_resources.h"
 #include "toolkit/mod_gdiplus.h"
 #include "toolkit/mod_gdiplus_resize.h"
@@ -38,26 +37,12 @@ QImage backgroundOf(std::int32_t id, int width, int height) {
                                                 height, false, 0);
 }
 
-// Each test logs into a file of its own; canvases are filled with the
-// caller's colour, so that pictures can be compared.
-class WallpaperTest : public testsupport::TempDirTest {
+class WallpaperTest : public wallpapertest::LoggedTest {
  protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    ModPublic::canvasBackPicID = -1;
-    m_log = path("log.txt");
-    ModUI::openLog(m_log);
-  }
   void TearDown() override {
-    ModUI::closeLog();
     ModPublic::textWinBackPicFile.clear();
-    ModPublic::canvasBackPicID = m_canvasBackPicID;
+    LoggedTest::TearDown();
   }
-  QByteArray logged() const { return readFile(m_log); }
-
- private:
-  QString m_log;
-  std::int32_t m_canvasBackPicID = ModPublic::canvasBackPicID;
 };
 
 TEST_F(WallpaperTest, FormWallPaperTakesARandomBackgroundBelow200AndKeepsItsPictureOnAMissingID) {
