@@ -17,6 +17,7 @@
 #include "platform/dao/recordset.h"
 #include "platform/error.h"
 #include "platform/event.h"
+#include "platform/lifetime.h"
 
 class QIODevice;
 class QObject;
@@ -401,14 +402,18 @@ class ctreebook {
     imgListEntry(imgListEntry&&) noexcept;
     imgListEntry& operator=(imgListEntry&&) noexcept;
     qint32 size = 0;
-    toolkit::KeyedIconList* imageList = nullptr;
+    // The window's list; null once the window destroyed it.
+    platform::Watched<toolkit::KeyedIconList> imageList;
     std::unique_ptr<cImageListD> filler;
     qint32 number = 0;
     qint32 iconType = 0;
     QString iconFolder;
   };
-  // The entry of size `sz`, null when none is registered.
+  // The entry of size `sz`, null when none is registered or its list is
+  // gone; the filler of a list that is gone is released first.
   imgListEntry* imgListEntryOf(qint32 sz);
+  imgListEntry* registeredEntryOf(qint32 sz);
+  void releaseGoneImgLists();
   qint32 iconType(qint32 sz);
 
   std::vector<imgListEntry> m_imgLists;

@@ -18,11 +18,27 @@ ctreebook::imgListEntry::~imgListEntry() = default;
 ctreebook::imgListEntry::imgListEntry(imgListEntry&&) noexcept = default;
 ctreebook::imgListEntry& ctreebook::imgListEntry::operator=(imgListEntry&&) noexcept = default;
 
-ctreebook::imgListEntry* ctreebook::imgListEntryOf(qint32 sz) {
+ctreebook::imgListEntry* ctreebook::registeredEntryOf(qint32 sz) {
   for (imgListEntry& entry : m_imgLists) {
     if (entry.size == sz) return &entry;
   }
   return nullptr;
+}
+
+// A window may destroy its list without telling the store: the filler, which
+// writes into the list, goes with it.
+void ctreebook::releaseGoneImgLists() {
+  for (imgListEntry& entry : m_imgLists) {
+    if (!entry.filler || entry.imageList.get() != nullptr) continue;
+    if (m_currImgFiller == entry.filler.get()) m_currImgFiller = nullptr;
+    entry.filler.reset();
+  }
+}
+
+ctreebook::imgListEntry* ctreebook::imgListEntryOf(qint32 sz) {
+  releaseGoneImgLists();
+  imgListEntry* entry = registeredEntryOf(sz);
+  return entry != nullptr && entry->imageList.get() != nullptr ? entry : nullptr;
 }
 
 qint32 ctreebook::addImgList(qint32 sz, toolkit::KeyedIconList* img, const QString& path,
@@ -30,7 +46,7 @@ qint32 ctreebook::addImgList(qint32 sz, toolkit::KeyedIconList* img, const QStri
   const auto call = m_failure.call();
   try {
     if (img == nullptr) return 0;
-    imgListEntry* entry = imgListEntryOf(sz);
+    imgListEntry* entry = registeredEntryOf(sz);
     if (entry == nullptr) {
       m_imgLists.emplace_back();
       entry = &m_imgLists.back();
@@ -39,7 +55,7 @@ qint32 ctreebook::addImgList(qint32 sz, toolkit::KeyedIconList* img, const QStri
     entry->iconFolder = path;
     entry->number = static_cast<qint32>(entry - m_imgLists.data()) + 1;
     entry->iconType = itype;
-    entry->imageList = img;
+    entry->imageList = platform::Watched<toolkit::KeyedIconList>(img, img->lifetime());
     const int cell = sz == kSmallListSize ? kSmallListCell : sz;
     img->setImageWidth(cell);
     img->setImageHeight(cell);
@@ -66,12 +82,13 @@ void ctreebook::setUseImgSize(qint32 sz) {
 
 toolkit::KeyedIconList* ctreebook::getImgList(qint32 sz) {
   const imgListEntry* entry = imgListEntryOf(sz == 0 ? m_useImgSize : sz);
-  return entry != nullptr ? entry->imageList : nullptr;
+  return entry != nullptr ? entry->imageList.get() : nullptr;
 }
 
 QString ctreebook::iconIndex(const QString& gs, qint32 sz, const QString& path) {
   const auto call = m_failure.call();
   try {
+    releaseGoneImgLists();
     if (sz != 0 && sz != m_useImgSize) {
       // Another size than the one in use: the picture of a new key comes
       // from the format alone.

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/lifetime.h"
+
 namespace toolkit {
 
 // An image list: pictures kept under unique keys, from which tree and list
@@ -38,6 +40,8 @@ class KeyedIconList {
   // image size), so that views keeping pictures by key know to drop them.
   // Never the same for two lists, even one made where another was freed.
   quint64 generation() const { return m_generation; }
+  // What an object that outlives the list holds it by (platform::Watched).
+  const platform::Lifetime& lifetime() const { return m_lifetime; }
 
  private:
   static quint64 nextGeneration();
@@ -47,6 +51,7 @@ class KeyedIconList {
   QHash<QString, int> m_indexByKey;
   QStringList m_keys;
   QList<QImage> m_pictures;
+  platform::Lifetime m_lifetime;
 };
 
 }  // namespace toolkit

@@ -50,8 +50,8 @@ TEST_F(MediaControlTest, AWaveIsLoadedStartedAndStopped) {
     MediaControl media(kind);
     int loaded = 0;
     QStringList failures;
-    media.loaded.subscribe([&] { ++loaded; });
-    media.failed.subscribe([&](const QString& d) { failures << d; });
+    const auto onLoaded = media.loaded.subscribe([&] { ++loaded; });
+    const auto onFailed = media.failed.subscribe([&](const QString& d) { failures << d; });
     const QString wav = writeFile(QStringLiteral("tone.wav"), waveFile());
     if (kind == ControlKind::MediaPlayer) {
       media.setUrl(wav);
@@ -92,8 +92,8 @@ TEST_F(MediaControlTest, RandomBytesGiveTheErrorEventOnceAndNoCrash) {
   MediaControl media(ControlKind::MediaPlayer);
   int loaded = 0;
   QStringList failures;
-  media.loaded.subscribe([&] { ++loaded; });
-  media.failed.subscribe([&](const QString& d) { failures << d; });
+  const auto onLoaded2 = media.loaded.subscribe([&] { ++loaded; });
+  const auto onFailed2 = media.failed.subscribe([&](const QString& d) { failures << d; });
   media.setUrl(file);
   ASSERT_TRUE(docviewtest::pumpUntil([&] { return !failures.isEmpty(); }));
   docviewtest::pumpUntil([] { return false; }, 300);
@@ -109,7 +109,7 @@ TEST_F(MediaControlTest, RandomBytesGiveTheErrorEventOnceAndNoCrash) {
 TEST_F(MediaControlTest, AReceiverMayDestroyThePlayerFromItsEvent) {
   auto* media = new MediaControl(ControlKind::MediaPlayer);
   bool gone = false;
-  media->loaded.subscribe([&] {
+  const auto onLoaded3 = media->loaded.subscribe([&] {
     delete media;
     gone = true;
   });

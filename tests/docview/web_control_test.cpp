@@ -111,7 +111,8 @@ TEST_F(WebControlTest, ClickedLinksFollowTheSameRulesAndReportFailures) {
   const QString page = writeFile(QStringLiteral("links.html"), "<a href=\"x\">x</a>");
   web.navigate(page);
   QStringList failures;
-  web.linkFailed.subscribe([&](const QString& description) { failures << description; });
+  const auto onLinkFailed =
+      web.linkFailed.subscribe([&](const QString& description) { failures << description; });
   emit web.browser()->anchorClicked(QUrl(QStringLiteral("https://example.org/page")));
   emit web.browser()->anchorClicked(QUrl(QStringLiteral("javascript:alert(1)")));
   emit web.browser()->anchorClicked(QUrl(QStringLiteral("gone.html")));

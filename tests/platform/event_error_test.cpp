@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "platform/error.h"
 #include "platform/event.h"
 #include "platform/ui/prompter.h"
@@ -10,7 +13,7 @@ using platform::Event;
 TEST(Event, PassesArgumentsByReferenceSoReceiversCanSetHandled) {
   Event<int, bool&> e;
   int seen = 0;
-  e.subscribe([&](int v, bool& handled) {
+  const auto sub = e.subscribe([&](int v, bool& handled) {
     seen = v;
     handled = true;
   });
@@ -23,13 +26,14 @@ TEST(Event, PassesArgumentsByReferenceSoReceiversCanSetHandled) {
 TEST(Event, UnsubscribeDuringRaiseStopsLaterCallsAndAddsWaitForNextRaise) {
   Event<> e;
   int first = 0, second = 0, added = 0;
-  Event<>::Token secondToken = 0;
-  e.subscribe([&] {
+  platform::Subscription secondSub;
+  platform::Subscription addedSub;
+  const auto firstSub = e.subscribe([&] {
     ++first;
-    e.unsubscribe(secondToken);
-    e.subscribe([&] { ++added; });
+    secondSub.reset();
+    if (!addedSub.active()) addedSub = e.subscribe([&] { ++added; });
   });
-  secondToken = e.subscribe([&] { ++second; });
+  secondSub = e.subscribe([&] { ++second; });
   e.raise();
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0);
@@ -41,10 +45,10 @@ TEST(Event, UnsubscribeDuringRaiseStopsLaterCallsAndAddsWaitForNextRaise) {
 TEST(Event, SelfUnsubscribeIsSafe) {
   Event<> e;
   int calls = 0;
-  Event<>::Token t = 0;
-  t = e.subscribe([&] {
+  platform::Subscription sub;
+  sub = e.subscribe([&] {
     ++calls;
-    e.unsubscribe(t);
+    sub.reset();
   });
   e.raise();
   e.raise();
@@ -52,9 +56,63 @@ TEST(Event, SelfUnsubscribeIsSafe) {
   EXPECT_TRUE(e.empty());
 }
 
+// A receiver that goes away takes its subscription with it, wherever that
+// happens: before a raise, during one (its own or another receiver's call),
+// or after the event itself is gone.
+TEST(Event, ASubscriptionEndsWithItsOwner) {
+  struct Receiver {
+    Receiver(Event<int>& e, std::vector<int>& log, int tag)
+        : sub(e.subscribe([&log, tag](int v) { log.push_back(tag * 100 + v); })) {}
+    platform::Subscription sub;
+  };
+  Event<int> e;
+  std::vector<int> log;
+  std::unique_ptr<Receiver> b;
+  auto a = std::make_unique<Receiver>(e, log, 1);
+  // Called before b: at the raise of 2 it destroys b, which is then not called.
+  const auto destroyer = e.subscribe([&](int v) {
+    if (v == 2) b.reset();
+  });
+  b = std::make_unique<Receiver>(e, log, 2);
+  {
+    Receiver c(e, log, 3);
+    e.raise(1);
+  }
+  EXPECT_EQ(log, (std::vector<int>{101, 201, 301}));
+  EXPECT_EQ(e.size(), 3u);
+  log.clear();
+  e.raise(2);
+  e.raise(3);
+  EXPECT_EQ(log, (std::vector<int>{102, 103}));
+  EXPECT_EQ(e.size(), 2u);
+
+  // Moving keeps one live subscription; the moved-from one ends nothing.
+  platform::Subscription moved = std::move(a->sub);
+  a.reset();
+  e.raise(4);
+  EXPECT_EQ(log.back(), 104);
+  moved.reset();
+  EXPECT_EQ(e.size(), 1u);
+
+  auto late = std::make_unique<Event<int>>();
+  platform::Subscription outliving = late->subscribe([](int) {});
+  late.reset();
+  outliving.reset();  // the event is gone: nothing to end, nothing to touch
+  EXPECT_FALSE(outliving.active());
+}
+
+TEST(Event, TheManualTokenFormStillWorks) {
+  Event<> e;
+  int calls = 0;
+  const Event<>::Token t = e.subscribeToken([&] { ++calls; });
+  e.raise();
+  e.unsubscribe(t);
+  e.raise();
+  EXPECT_EQ(calls, 1);
+}
+
 TEST(Error, CarriesDescriptionCodeAndKindAndFormatsLabel) {
-  const platform::Error err(QStringLiteral("File not found"), 53,
-                            platform::ErrorKind::NotFound);
+  const platform::Error err(QStringLiteral("File not found"), 53, platform::ErrorKind::NotFound);
   EXPECT_EQ(err.code(), 53);
   EXPECT_EQ(err.kind(), platform::ErrorKind::NotFound);
   EXPECT_EQ(platform::formatFailure(QStringLiteral("openDB"), err),
@@ -83,7 +141,6 @@ TEST(Prompter, SilentPrompterAnswersTheDefaultButton) {
 TEST(Prompter, ConvertsVbFiltersToQtForm) {
   EXPECT_EQ(platform::ui::qtFilterFromVb(QStringLiteral("Ebook Library(ebl)|*.ebl")),
             QStringLiteral("Ebook Library(ebl) (*.ebl)"));
-  EXPECT_EQ(platform::ui::qtFilterFromVb(
-                QStringLiteral("Text|*.txt;*.log|All Files(*.*)|*.*")),
+  EXPECT_EQ(platform::ui::qtFilterFromVb(QStringLiteral("Text|*.txt;*.log|All Files(*.*)|*.*")),
             QStringLiteral("Text (*.txt *.log);;All Files(*.*) (*.*)"));
 }

@@ -99,14 +99,13 @@ class BulkWork : public storetest::LibraryTest {
     EXPECT_TRUE(book.setEncodeType(3));
     book.setWorkerThreads(threads);
     ImportTrace trace;
-    const auto msg =
+    auto msg =
         book.showMsg.subscribe([&](qint32, const QString& text, bool&) { trace.messages << text; });
-    const auto parent =
-        book.updateParent.subscribe([&](qint32 pid) { trace.parents.push_back(pid); });
+    auto parent = book.updateParent.subscribe([&](qint32 pid) { trace.parents.push_back(pid); });
     trace.answer = book.insertOrUpdateDirs(folder, "*", 1);
     trace.answer += book.insertOrUpdateDirs(folder + "/", "*", 1);
-    book.showMsg.unsubscribe(msg);
-    book.updateParent.unsubscribe(parent);
+    msg.reset();
+    parent.reset();
     trace.rows = rows();
     book.closeDB();
     return trace;
@@ -151,7 +150,7 @@ TEST_F(BulkWork, AFileThatVanishesOrCannotBeReadIsReportedAndTheImportGoesOn) {
     book.setWorkerThreads(threads);
     QStringList messages;
     bool damaged = false;
-    const auto token = book.showMsg.subscribe([&](qint32, const QString& text, bool&) {
+    auto token = book.showMsg.subscribe([&](qint32, const QString& text, bool&) {
       messages << text;
       EXPECT_FALSE(book.BTByID(1).isEmpty());
       if (damaged) return;
@@ -163,7 +162,7 @@ TEST_F(BulkWork, AFileThatVanishesOrCannotBeReadIsReportedAndTheImportGoesOn) {
 
     EXPECT_EQ(book.insertOrUpdateDirs(folder, "*", 1), 100 - 40 - 1);
 
-    book.showMsg.unsubscribe(token);
+    token.reset();
     ASSERT_EQ(messages.size(), 100);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(messages[i], "Importing: " + folder + "/" + names[i]);
     const qint32 cls = book.findPidPath(1, QString("files%1").arg(threads));

@@ -89,7 +89,8 @@ TEST_F(ConcurrentImportTest, FailedClassIsReportedAndNeverAParent) {
   writeFile("refused/a.txt", "a");
   ASSERT_TRUE(book.openDB(library));
   std::vector<QString> messages;
-  book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages.push_back(text); });
+  const auto onShowMsg =
+      book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages.push_back(text); });
 
   EXPECT_EQ(book.insertOrUpdateDirs(path("missing"), "*", 1), 0);
   EXPECT_EQ(book.findPidPath(1, "missing"), 0);

@@ -185,9 +185,10 @@ class RecodeLibrary : public storetest::LibraryTest {
     return rows;
   }
   std::vector<QString> messages;
+  platform::Subscription onShowMsg;
   void listen() {
     book.setIhwnd(7);
-    book.showMsg.subscribe(
+    onShowMsg = book.showMsg.subscribe(
         [this](qint32, const QString& text, bool&) { messages.push_back(text); });
   }
 };

@@ -335,7 +335,8 @@ TEST_F(ContentReadWrite, DamagedBookIsReportedWhenRead) {
     ASSERT_EQ(testsupport::craftSql(damaged, d.sql), "");
     ctreebook reader;
     std::vector<QString> messages;
-    reader.showMsg.subscribe([&](qint32, const QString& m, bool&) { messages.push_back(m); });
+    const auto onShowMsg =
+        reader.showMsg.subscribe([&](qint32, const QString& m, bool&) { messages.push_back(m); });
     ASSERT_TRUE(reader.openDB(damaged));
     QByteArray b;
     QString gs;

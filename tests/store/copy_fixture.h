@@ -28,7 +28,8 @@ class CopyTest : public LibraryTest {
     destLib = path("Dest.ebl");
     ASSERT_TRUE(dest.createBookMDB(destLib));
     ASSERT_TRUE(dest.openDB(destLib));
-    book.showMsg.subscribe([this](qint32, const QString& text, bool&) { messages << text; });
+    onShowMsg =
+        book.showMsg.subscribe([this](qint32, const QString& text, bool&) { messages << text; });
   }
   void TearDown() override {
     dest.closeDB();
@@ -87,6 +88,7 @@ class CopyTest : public LibraryTest {
   QString destLib;
   ctreebook dest;
   QStringList messages;
+  platform::Subscription onShowMsg;
 };
 
 }  // namespace storetest

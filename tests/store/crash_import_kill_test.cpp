@@ -136,7 +136,7 @@ TEST(CrashImportChild, ImportsAFolderReportingEachBook) {
   if (library.isEmpty()) return;
   ctreebook store;
   ASSERT_TRUE(store.openDB(library));
-  store.showMsg.subscribe([](qint32, const QString& text, bool&) {
+  const auto onShowMsg = store.showMsg.subscribe([](qint32, const QString& text, bool&) {
     const QString prefix = QStringLiteral("Importing: ");
     if (!text.startsWith(prefix)) return;
     std::fprintf(stdout, "%s%s\n", kStoredPrefix.constData(),

@@ -16,14 +16,16 @@ class ParentWalks : public storetest::LibraryTest {
     addClass(2, 1, "A");
     addClass(3, 2, "B");
     addBook(4, 3, "X");
-    book.changeSelectID.subscribe([this](QObject* tvw, const QString& key, bool& handled) {
-      if (tvw != &tree) return;
-      keys << key;
-      handledBefore << handled;
-      handled = true;
-    });
+    onChangeSelectID =
+        book.changeSelectID.subscribe([this](QObject* tvw, const QString& key, bool& handled) {
+          if (tvw != &tree) return;
+          keys << key;
+          handledBefore << handled;
+          handled = true;
+        });
   }
   QObject tree;
+  platform::Subscription onChangeSelectID;
   QObject otherTree;
   QStringList keys;
   QList<bool> handledBefore;

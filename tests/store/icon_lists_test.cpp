@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <memory>
+
 #include "store/ctreebook.h"
+#include "tests/store/library_fixture.h"
 #include "toolkit/image_list_d.h"
 #include "toolkit/keyed_icon_list.h"
 
@@ -89,6 +93,58 @@ TEST(IconListsTest, ARegisteredAgainSizeInUseFillsTheNewList) {
   store.releaseImgLists();
   EXPECT_EQ(store.iconIndex("pdf"), "");
   EXPECT_EQ(store.getImgList(), &second) << "the window's lists stay registered";
+}
+
+}  // namespace
+
+namespace {
+
+// A window may destroy its list without a clean-up call: the store forgets
+// it and its filler, and a list registered again for the size is used.
+TEST(IconListsTest, AListDestroyedByItsWindowIsForgotten) {
+  ctreebook store;
+  auto small = std::make_unique<KeyedIconList>();
+  KeyedIconList large;
+  store.addImgList(16, small.get(), "", imgListByShell);
+  store.addImgList(32, &large, "", imgListByShell);
+  store.setUseImgSize(16);
+  EXPECT_EQ(store.iconIndex("pdf"), "pdf");
+
+  small.reset();
+  EXPECT_EQ(store.getImgList(), nullptr);
+  EXPECT_EQ(store.getImgList(16), nullptr);
+  for (qint32 sz : {0, 16}) EXPECT_EQ(store.iconIndex("txt", sz), "") << sz;
+  EXPECT_EQ(store.iconIndex("txt", 32), "txt") << "the other size lives on";
+
+  KeyedIconList again;
+  EXPECT_EQ(store.addImgList(16, &again, "", imgListByShell), 2);
+  store.setUseImgSize(16);
+  EXPECT_EQ(store.iconIndex("txt"), "txt");
+  EXPECT_TRUE(again.contains("txt"));
+}
+
+}  // namespace
+
+namespace {
+
+class IconListsDuringRaise : public storetest::LibraryTest {};
+
+// A status receiver that closes its window (and with it the list) while the
+// store works: later icon lookups, in that receiver and after, find no list.
+TEST_F(IconListsDuringRaise, AListDestroyedInAReceiverIsNotTouchedAgain) {
+  auto list = std::make_unique<KeyedIconList>();
+  book.addImgList(16, list.get(), "", imgListByShell);
+  book.setUseImgSize(16);
+  writeFile("in/a.txt", "a");
+  writeFile("in/b.pdf", "b");
+  QStringList seen;
+  const auto onShowMsg = book.showMsg.subscribe([&](qint32, const QString&, bool&) {
+    list.reset();
+    seen << book.iconIndex("pdf");
+  });
+  EXPECT_EQ(book.insertOrUpdateDirs(path("in"), "*", 1), 2);
+  EXPECT_EQ(seen, (QStringList{"", ""}));
+  EXPECT_EQ(book.getImgList(), nullptr);
 }
 
 }  // namespace

@@ -176,11 +176,12 @@ TEST_F(FolderImport, ProgressEventsAndTheCallersPath) {
   std::vector<QString> messages;
   std::vector<qint32> parents;
   book.setIhwnd(3);
-  book.showMsg.subscribe([&](qint32 hwnd, const QString& text, bool&) {
+  const auto onShowMsg = book.showMsg.subscribe([&](qint32 hwnd, const QString& text, bool&) {
     EXPECT_EQ(hwnd, 3);
     messages.push_back(text);
   });
-  book.updateParent.subscribe([&](qint32 pid) { parents.push_back(pid); });
+  const auto onUpdateParent =
+      book.updateParent.subscribe([&](qint32 pid) { parents.push_back(pid); });
 
   QString folder = root + "/";
   EXPECT_EQ(book.insertOrUpdateDirs(folder, "*", 1), 7);
@@ -238,7 +239,8 @@ TEST_F(FolderImport, AFileOfTwoGibibytesIsReportedAndTheImportGoesOn) {
   ASSERT_TRUE(f.resize(qint64(1) << 31));  // sparse
   f.close();
   QStringList messages;
-  book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages << text; });
+  const auto onShowMsg2 =
+      book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages << text; });
   EXPECT_EQ(book.insertOrUpdateDirs(root, "*", 1), 7);
   const qint32 top = classId(1, QString::fromUtf8("资料"));
   EXPECT_EQ(book.findNrBT(top, "huge", "bin"), 0);
@@ -249,7 +251,8 @@ TEST_F(FolderImport, AFileOfTwoGibibytesIsReportedAndTheImportGoesOn) {
 
 TEST_F(FolderImport, AMissingFolderOrAClosedLibraryImportsNothing) {
   std::vector<qint32> parents;
-  book.updateParent.subscribe([&](qint32 pid) { parents.push_back(pid); });
+  const auto onUpdateParent2 =
+      book.updateParent.subscribe([&](qint32 pid) { parents.push_back(pid); });
   EXPECT_EQ(book.insertOrUpdateDirs(path("nowhere"), "*", 1), 0);
   const qint32 made = classId(1, "nowhere");
   if (made != 0) {

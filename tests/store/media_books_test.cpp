@@ -66,7 +66,8 @@ TEST_F(MediaTest, CraftedFileRowsNeverWriteIntoOtherFiles) {
     ASSERT_EQ(testsupport::craftSql(crafted, c.sql), "");
     ctreebook other;
     std::vector<QString> messages;
-    other.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages.push_back(text); });
+    const auto onShowMsg = other.showMsg.subscribe(
+        [&](qint32, const QString& text, bool&) { messages.push_back(text); });
     ASSERT_TRUE(other.openDB(crafted));
     EXPECT_EQ(other.restoreAMedia(id), "");
     EXPECT_FALSE(other.encodeAmediaFile(id));

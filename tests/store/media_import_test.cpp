@@ -30,7 +30,8 @@ TEST_F(MediaTest, FolderImportStoresHeadsAndProtectsFiles) {
   mediaFile("films/extra/clip.mkv", 5000, 9);
 
   std::vector<QString> messages;
-  book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages.push_back(text); });
+  const auto onShowMsg =
+      book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages.push_back(text); });
 
   EXPECT_EQ(book.insertAMediaDir(1, path("films/")), 7);
 
@@ -85,7 +86,8 @@ TEST_F(MediaTest, FolderImportStoresHeadsAndProtectsFiles) {
 TEST_F(MediaTest, FolderImportRefusesMissingArguments) {
   mediaFile("films/a.mp4", 100);
   std::vector<QString> messages;
-  book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages.push_back(text); });
+  const auto onShowMsg2 =
+      book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages.push_back(text); });
 
   EXPECT_EQ(book.insertAMediaDir(0, path("films")), 0);
   EXPECT_TRUE(messages.empty());
@@ -160,7 +162,8 @@ TEST_F(MediaTest, DamagedStoredHeadIsNeverWrittenBack) {
   ASSERT_NE(id, 0);
   const QByteArray protectedBytes = readFile(file);
   std::vector<QString> messages;
-  book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages.push_back(text); });
+  const auto onShowMsg3 =
+      book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages.push_back(text); });
 
   auto rs = book.nrRS();
   rs.setIndex("primaryKey");
@@ -224,7 +227,8 @@ TEST_F(MediaTest, OrdinaryWritesLeaveMediaBooksWhole) {
   const QByteArray plain("an ordinary text of more than a few bytes");
   int round = 0;
   QStringList messages;
-  book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages << text; });
+  const auto onShowMsg4 =
+      book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages << text; });
   const auto cases = std::vector<std::pair<const char*, std::function<qint32(qint32, qint32)>>>{
       {"insertOrUpdateDirs",
        [&](qint32, qint32) {

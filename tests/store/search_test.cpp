@@ -21,7 +21,8 @@ class SearchTest : public LibraryTest {
     useShellImageLists(small, large);
     list.setSmallIcons(&small);
     list.resize(300, 200);
-    book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages << text; });
+    onShowMsg =
+        book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages << text; });
   }
 
   qint32 textBook(qint32 pid, const QString& bt, const QByteArray& content,
@@ -40,6 +41,7 @@ class SearchTest : public LibraryTest {
   toolkit::KeyedIconList small, large;
   toolkit::ReportListView list;
   QStringList messages;
+  platform::Subscription onShowMsg;
 };
 
 TEST_F(SearchTest, TitleSearchFindsTheKeyInAnyCaseAndSetsTheListUp) {

@@ -187,7 +187,8 @@ TEST_F(ViewsFillTest, AFileWhoseParentsLoopFillsNavigatesAndListsToAnEnd) {
   EXPECT_EQ(book.getParentIDs(5, ids), 2);
   EXPECT_EQ(book.getParentIDs(7, ids), 1);
   int raised = 0;
-  book.changeSelectID.subscribe([&](QObject*, const QString&, bool&) { ++raised; });
+  const auto onChangeSelectID =
+      book.changeSelectID.subscribe([&](QObject*, const QString&, bool&) { ++raised; });
   book.gotoSelectedID(&tree, 8);
   EXPECT_EQ(raised, 3);
   EXPECT_EQ(book.btToListView(5, list), 1);
