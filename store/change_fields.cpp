@@ -46,6 +46,7 @@ qint32 ctreebook::changeAttr(qint32 id, qint32 ar) {
 
 bool ctreebook::changeBT(qint32 id, const QString& bt) {
   const auto call = m_failure.call();
+  if (refusedAsLocked(id, u"changeBT")) return false;
   try {
     if (!seekTree(id)) return m_open;
     m_myRS.edit();

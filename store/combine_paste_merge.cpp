@@ -32,6 +32,7 @@ bool sameLibraryFile(const QString& a, const QString& b) {
 
 QString ctreebook::getHtmNR(qint32 id) {
   const auto call = m_failure.call();
+  if (refusedAsLocked(id, u"getHtmNR")) return QString();
   try {
     if (!isWebPage(gsByid(id))) return QString();
     QByteArray bytes;
@@ -51,6 +52,7 @@ QString ctreebook::getHtmNR(qint32 id) {
 
 QString ctreebook::getTextNR(qint32 id) {
   const auto call = m_failure.call();
+  if (refusedAsLocked(id, u"getTextNR")) return QString();
   try {
     if (gsByid(id) != QLatin1String("txt")) return QString();
     QByteArray bytes;

@@ -42,6 +42,7 @@ bool ctreebook::readCurrentContent(QByteArray& b, qint32& size) {
 
 qint32 ctreebook::getNR(qint32 id, QByteArray& b) {
   const auto call = m_failure.call();
+  if (refusedAsLocked(id, u"getNR")) return 0;
   try {
     if (!seekNr(id)) return 0;
     qint32 size = 0;
@@ -56,6 +57,7 @@ qint32 ctreebook::getNR(qint32 id, QByteArray& b) {
 qint32 ctreebook::getNRfull(qint32 id, QByteArray& b, QString& gs, bool& readed, QDateTime& dt,
                             qint32& pid, qint32& CRC) {
   const auto call = m_failure.call();
+  if (refusedAsLocked(id, u"getNRfull")) return -1;
   qint32 result = -1;
   try {
     if (!m_open) return -1;
@@ -84,6 +86,9 @@ qint32 ctreebook::getNRfull(qint32 id, QByteArray& b, QString& gs, bool& readed,
 
 qint32 ctreebook::getCurrNR(QByteArray& b) {
   const auto call = m_failure.call();
+  if (m_open && !m_nrRS.eof() && !m_nrRS.bof() &&
+      refusedAsLocked(m_nrRS.field(QStringLiteral("id")).toInt(), u"getCurrNR"))
+    return 0;
   try {
     if (!m_open || m_nrRS.eof() || m_nrRS.bof()) return 0;
     qint32 size = 0;
@@ -97,6 +102,7 @@ qint32 ctreebook::getCurrNR(QByteArray& b) {
 
 bool ctreebook::updateTxtNR(qint32 id, const QByteArray& b, qint32 n) {
   const auto call = m_failure.call();
+  if (refusedAsLocked(id, u"updateTxtNR")) return false;
   try {
     if (!m_open || n <= 0) return false;
     if (!seekNr(id)) return false;
@@ -123,6 +129,8 @@ bool ctreebook::updateTxtNR(qint32 id, const QByteArray& b, qint32 n) {
 }
 
 bool ctreebook::putNR(qint32 id, const QByteArray& b) {
+  const auto call = m_failure.call();
+  if (refusedAsLocked(id, u"putNR")) return false;
   return updateTxtNR(id, b, static_cast<qint32>(b.size()));
 }
 
@@ -165,6 +173,7 @@ bool ctreebook::uncode2ansi(qint32 id) {
 
 qint32 ctreebook::getLinkNR(qint32 id, QByteArray& b) {
   const auto call = m_failure.call();
+  if (refusedAsLocked(id, u"getLinkNR")) return 0;
   try {
     const QString gs = gsByid(id);
     if (gs != QLatin1String("link") && gs != QLatin1String("lnk")) return 0;

@@ -141,7 +141,7 @@ bool ctreebook::copyRow(qint32 srcID, const CopyTarget& to, qint32 a, qint32 des
 }
 
 bool ctreebook::copyContentRow(qint32 srcID, Recordset desNrRS, qint32 a, qint32 entype) {
-  if (!getRecByID2(srcID)) return false;
+  if (!readRecByID2(srcID)) return false;
   currNRID = a;
   return saveRec2(desNrRS, entype);
 }

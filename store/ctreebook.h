@@ -559,6 +559,9 @@ class ctreebook {
   bool getRec(qint32 pid, const QString& bt, const QString& gs = QString());
   bool getRecByID(qint32 id);
   bool getRecByID2(qint32 id);
+  // getRecByID2 without the locked-class check, for the export and the
+  // copies, which leave out locked classes themselves.
+  bool readRecByID2(qint32 id);
   bool getCurrRec();
   bool getCurrRec2();
   QString getCurr格式();
@@ -736,6 +739,7 @@ class ctreebook {
   // Passwords, notes, links, pinyin codes and bookmarks (passwords.cpp,
   // notes_links.cpp, bookmarks.cpp)
   bool isPasswdChecked(qint32 id);
+  bool refusedAsLocked(qint32 id, QStringView label);
   std::optional<QByteArray> classVerifier(qint32 id);
   void writeVerifier(qint32 id, const QByteArray& verifier);
   void writePasswdBit(qint32 id, bool set);

@@ -185,7 +185,7 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
     if (step.kind != Kind::Book) return;
     bool media = false;
     titleAndMediaByid(step.id, step.text, media);
-    if (!getRecByID2(step.id)) {
+    if (!readRecByID2(step.id)) {
       step.kind = Kind::Unread;
       return;
     }
@@ -353,7 +353,7 @@ bool ctreebook::saveToFile(qint32 id, QString& path) {
     }
     // True only when a file was written: a size-0 book or a failed write is
     // reported as a failure.
-    if (getRecByID2(id) && exportBufferedBook(id, path, title, media)) {
+    if (readRecByID2(id) && exportBufferedBook(id, path, title, media)) {
       raiseShowMsg(u'<' + title + QStringLiteral("> exported. "));
       return true;
     }

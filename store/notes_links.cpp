@@ -67,6 +67,8 @@ bool ctreebook::seekNoteRow(qint32 id) {
 }
 
 bool ctreebook::insertNode1(qint32 id, const QByteArray& note1, const QString& gs) {
+  const auto call = m_failure.call();
+  if (refusedAsLocked(id, u"insertNode1")) return false;
   return writeNoteRow(id, [&](Recordset& rs) {
     rs.setField(QStringLiteral("gs"), gs);
     rs.setField(QStringLiteral("Note1"), note1);
@@ -74,6 +76,8 @@ bool ctreebook::insertNode1(qint32 id, const QByteArray& note1, const QString& g
 }
 
 bool ctreebook::insertNode2(qint32 id, const QString& note2) {
+  const auto call = m_failure.call();
+  if (refusedAsLocked(id, u"insertNode2")) return false;
   return writeNoteRow(id, [&](Recordset& rs) { rs.setField(QStringLiteral("Note2"), note2); });
 }
 
@@ -84,12 +88,14 @@ bool ctreebook::insertPYCode(qint32 id, const QString& pycode) {
 }
 
 bool ctreebook::insertBookLink(qint32 id, qint32 linkid, qint16 idIndex) {
-  if (!isLinkIndex(idIndex)) return false;
+  const auto call = m_failure.call();
+  if (!isLinkIndex(idIndex) || refusedAsLocked(id, u"insertBookLink")) return false;
   return writeNoteRow(id, [&](Recordset& rs) { rs.setField(linkField(idIndex), linkid); });
 }
 
 qint32 ctreebook::getBookLink(qint32 id, qint16 idIndex) {
   const auto call = m_failure.call();
+  if (refusedAsLocked(id, u"getBookLink")) return 0;
   if (!isLinkIndex(idIndex) || !seekNoteRow(id)) return 0;
   try {
     return m_noteRS.field(linkField(idIndex)).toInt();
@@ -101,6 +107,7 @@ qint32 ctreebook::getBookLink(qint32 id, qint16 idIndex) {
 
 QString ctreebook::getNode2(qint32 id) {
   const auto call = m_failure.call();
+  if (refusedAsLocked(id, u"getNode2")) return QString();
   if (!seekNoteRow(id)) return QString();
   try {
     return m_noteRS.field(QStringLiteral("Note2")).toString();
@@ -112,6 +119,7 @@ QString ctreebook::getNode2(qint32 id) {
 
 qint32 ctreebook::getNode1(qint32 id, QByteArray& b, QString& gs) {
   const auto call = m_failure.call();
+  if (refusedAsLocked(id, u"getNode1")) return 0;
   if (!seekNoteRow(id)) return 0;
   try {
     gs = m_noteRS.field(QStringLiteral("gs")).toString();

@@ -14,9 +14,10 @@ const QByteArray kScheme = QByteArrayLiteral("pbkdf2-sha256");
 constexpr char kSeparator = '$';
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
-// A stored count above this would stall the window thread for minutes: a
-// damaged or hostile file, not a verifier this system wrote.
-constexpr int kMaxIterations = 10000000;
+// A stored count above ten times the one written would stall the window
+// thread for seconds at each try: a damaged or hostile file, not a verifier
+// this system wrote.
+constexpr int kMaxIterations = 10 * PasswdVerifier::kIterations;
 
 struct Parsed {
   int iterations = 0;

@@ -111,6 +111,17 @@ bool ctreebook::unpasswordedAllPath() {
   }
 }
 
+// Members that return or change the content, notes or links of a book ask
+// this first: true, with the reason kept as the last error under `label`,
+// while the book (or class) lies under a class whose password was not
+// accepted on this store.
+bool ctreebook::refusedAsLocked(qint32 id, QStringView label) {
+  if (!isLocked(id)) return false;
+  m_failure.note(label,
+                 QStringLiteral("It lies under a locked class; its password was not given."));
+  return true;
+}
+
 bool ctreebook::isLocked(qint32 id) {
   const auto call = m_failure.call();
   try {

@@ -87,10 +87,17 @@ bool ctreebook::getRecByID(qint32 id) {
   }
 }
 
+// The content row of `id` into the record buffer, for callers that already
+// left out what lies under a locked class.
+bool ctreebook::readRecByID2(qint32 id) {
+  return seekNr(id) && getCurrRec2();
+}
+
 bool ctreebook::getRecByID2(qint32 id) {
   const auto call = m_failure.call();
+  if (refusedAsLocked(id, u"getRecByID2")) return false;
   try {
-    return seekNr(id) && getCurrRec2();
+    return readRecByID2(id);
   } catch (...) {
     m_failure.trap(u"getRecByID2");
     return false;

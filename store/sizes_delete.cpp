@@ -185,6 +185,7 @@ void ctreebook::deleteBelow(qint32 id, QSet<qint32>& visited) {
 // it, so no row is left without its parent.
 bool ctreebook::deleteRec(qint32 pid, const QString& bt, const QString& gs) {
   const auto call = m_failure.call();
+  if (refusedAsLocked(pid, u"deleteRec")) return false;
   try {
     const qint32 id = findPidBT(pid, bt, gs);
     return id != 0 && deleteRecPid(id);

@@ -71,9 +71,16 @@ class CopyTest : public LibraryTest {
     return {rs.field("nr").toByteArray(), rs.field("zed").toBool(), rs.field("size").toInt(),
             rs.field("crc").toInt(), rs.field("gs").toString()};
   }
+  // The plain content of `id`, read past any class password by a store of
+  // its own that was given every password.
   static QByteArray plain(ctreebook& cb, qint32 id) {
+    ctreebook reader;
+    if (!reader.openDB(cb.myDBName())) return {};
+    for (qint32 c = cb.pidByID(id), n = 0; c > 0 && n < 1000; c = cb.pidByID(c), ++n)
+      reader.setPasswdCheckOK(c);
     QByteArray b;
-    cb.getNR(id, b);
+    reader.getNR(id, b);
+    reader.closeDB();
     return b;
   }
   // Gives `id` the media bit and a file row naming `fileName`.

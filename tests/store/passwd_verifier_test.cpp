@@ -50,6 +50,9 @@ TEST(PasswdVerifierTest, AnythingButAWellFormedVerifierAcceptsNothing) {
       {"another scheme", "pbkdf2-sha1$1000$" + salt + "$" + key},
       {"no iterations", "pbkdf2-sha256$0$" + salt + "$" + key},
       {"an absurd iteration count", "pbkdf2-sha256$2000000000$" + salt + "$" + key},
+      {"more than ten times the count written",
+       "pbkdf2-sha256$" + QByteArray::number(10 * PasswdVerifier::kIterations + 1) + "$" + salt +
+           "$" + key},
       {"iterations not a number", "pbkdf2-sha256$many$" + salt + "$" + key},
       {"salt too short", "pbkdf2-sha256$1000$" + QByteArray("c2FsdA==") + "$" + key},
       {"key cut short", "pbkdf2-sha256$1000$" + salt + "$" + key.left(20)},
@@ -61,6 +64,9 @@ TEST(PasswdVerifierTest, AnythingButAWellFormedVerifierAcceptsNothing) {
     EXPECT_FALSE(PasswdVerifier::matches(c.stored, QStringLiteral("pw"))) << c.what;
   }
   EXPECT_TRUE(PasswdVerifier::isWellFormed(good));
+  EXPECT_TRUE(PasswdVerifier::isWellFormed(
+      "pbkdf2-sha256$" + QByteArray::number(10 * PasswdVerifier::kIterations) + "$" + salt + "$" +
+      key));
 }
 
 TEST(PasswdVerifierTest, HonoursTheIterationCountStoredWithIt) {

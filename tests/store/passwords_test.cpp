@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "store/passwd_verifier.h"
 #include "tests/store/library_fixture.h"
@@ -271,6 +272,92 @@ TEST_F(PasswordsTest, RemovingEveryPasswordLeavesNoVerifierInTheFile) {
   EXPECT_FALSE(file.contains(rootKey));
   EXPECT_FALSE(file.contains(poemsKey));
   EXPECT_FALSE(file.contains("pbkdf2-sha256"));
+}
+
+}  // namespace
+
+namespace {
+
+// A library opened by a store that was not given the password of a class:
+// every member that returns or changes the content, notes or links of a
+// book below it refuses, says why, and changes nothing, until the password
+// is accepted on that store.
+class LockedContentTest : public testsupport::TempDirTest {};
+
+TEST_F(LockedContentTest, TheStoreGuardsWhatLiesUnderALockedClass) {
+  const QString lib = path("Locked.ebl");
+  qint32 cls = 0, text = 0, page = 0, link = 0, other = 0;
+  {
+    ctreebook maker;
+    ASSERT_TRUE(maker.createBookMDB(lib));
+    ASSERT_TRUE(maker.openDB(lib));
+    cls = maker.insertPathBT("Locked", 1);
+    const qint32 sub = maker.insertPathBT("Inner", cls);
+    text = maker.insertText(sub, "T", "secret text");
+    page = maker.insertBinData(cls, "H", "<p>secret page</p>", 18, "htm");
+    link = maker.insertBinData(cls, "L", "http://secret.example/", 22, "url");
+    other = maker.insertText(1, "Open", "open text");
+    ASSERT_TRUE(maker.insertNode2(text, "secret note"));
+    ASSERT_TRUE(maker.insertNode1(text, "secret file note", "txt"));
+    ASSERT_TRUE(maker.insertBookLink(text, other, 1));
+    ASSERT_TRUE(maker.putPasswd("pw", cls));
+    maker.closeDB();
+  }
+  ctreebook book;
+  ASSERT_TRUE(book.openDB(lib));
+  QByteArray b("untouched");
+  QString gs;
+  bool readed = false;
+  QDateTime dt;
+  qint32 pid = 0, crc = 0;
+  const struct {
+    const char* what;
+    std::function<bool()> refused;
+  } members[] = {
+      {"getNR", [&] { return book.getNR(text, b) == 0; }},
+      {"getNRfull", [&] { return book.getNRfull(text, b, gs, readed, dt, pid, crc) == -1; }},
+      {"getRecByID2", [&] { return !book.getRecByID2(text); }},
+      {"getCurrNR",
+       [&] {
+         book.nrRS().setIndex("primaryKey");
+         book.nrRS().seek("=", text);
+         return book.getCurrNR(b) == 0;
+       }},
+      {"getTextNR", [&] { return book.getTextNR(text).isEmpty(); }},
+      {"getHtmNR", [&] { return book.getHtmNR(page).isEmpty(); }},
+      {"getLinkNR", [&] { return book.getLinkNR(link, b) == 0; }},
+      {"getNode2", [&] { return book.getNode2(text).isEmpty(); }},
+      {"getNode1", [&] { return book.getNode1(text, b, gs) == 0; }},
+      {"getBookLink", [&] { return book.getBookLink(text, 1) == 0; }},
+      {"putNR", [&] { return !book.putNR(text, "changed"); }},
+      {"changeBT", [&] { return !book.changeBT(text, "changed"); }},
+      {"deleteRec", [&] { return !book.deleteRec(cls, "H", "htm"); }},
+      {"insertNode2", [&] { return !book.insertNode2(text, "changed"); }},
+      {"insertNode1", [&] { return !book.insertNode1(text, "changed", "txt"); }},
+      {"insertBookLink", [&] { return !book.insertBookLink(text, 1, 2); }},
+  };
+  for (const auto& m : members) {
+    SCOPED_TRACE(m.what);
+    EXPECT_TRUE(m.refused());
+    EXPECT_TRUE(book.lastError().startsWith(QString(m.what) + ": "))
+        << book.lastError().toStdString();
+    EXPECT_TRUE(book.lastError().contains("locked class")) << book.lastError().toStdString();
+    EXPECT_NE(b, "secret text");
+  }
+  QByteArray open;
+  EXPECT_EQ(book.getNR(other, open), 9);
+  EXPECT_EQ(book.lastError(), "");
+
+  ASSERT_TRUE(book.verifyPasswd(cls, "pw"));
+  book.setPasswdCheckOK(cls);
+  EXPECT_EQ(book.getNR(text, b), 11);
+  EXPECT_EQ(b, "secret text");
+  EXPECT_EQ(book.BTByID(text), "T");
+  EXPECT_NE(book.findNrBT(cls, "H", "htm"), 0);
+  EXPECT_EQ(book.getNode2(text), "secret note");
+  EXPECT_EQ(book.getBookLink(text, 1), other);
+  EXPECT_EQ(book.getBookLink(text, 2), 0);
+  book.closeDB();
 }
 
 }  // namespace
