@@ -1,9 +1,11 @@
-# vorn_module(<name> [EXCLUDE <subfolders>...] [DEPS <targets>...])
+# vorn_module(<name> [AUTOMOC] [EXCLUDE <subfolders>...] [DEPS <targets>...])
 # Makes the library target of one source folder from every .cpp below it,
-# except those below the EXCLUDE subfolders (targets of their own).
+# except those below the EXCLUDE subfolders (targets of their own). AUTOMOC
+# marks a target that holds window classes: only those with ASCII names may
+# use Q_OBJECT, as moc reads no other identifiers.
 # A folder without sources gets no target yet.
 function(vorn_module name)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "AUTOMOC" "" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(sub ${ARG_EXCLUDE})
@@ -15,6 +17,9 @@ function(vorn_module name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # Text from bytes says its encoding (QLatin1String, QString::fromUtf8).
+  target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_ASCII)
+  set_target_properties(${name} PROPERTIES AUTOMOC ${ARG_AUTOMOC})
   target_precompile_headers(${name} PRIVATE <QtCore/QString> <QtCore/QByteArray>
                             <QtCore/QStringList> <vector> <string>)
 endfunction()

@@ -190,8 +190,8 @@ QString clsFilePath::getAllNRInPath(const QString& path, const QString& gs) cons
   const int count = getAllFnameInPath(path, gs, names);
   QString joined;
   for (int i = 1; i <= count; ++i) {
-    joined += QStringLiteral("《%1》").arg(i) + getFileTitleName(names[i]) + "\r\n\r\n" +
-              loadTxtFile(names[i]) + "\r\n\r\n";
+    joined += QStringLiteral("《%1》").arg(i) + getFileTitleName(names[i]) +
+              QStringLiteral("\r\n\r\n") + loadTxtFile(names[i]) + QStringLiteral("\r\n\r\n");
   }
   return joined;
 }

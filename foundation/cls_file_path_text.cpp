@@ -56,9 +56,9 @@ QString amountTerm(QChar c) {
   const QString point = QLocale().decimalPoint();
   switch (c.unicode()) {
     case u'分':
-      return "*0" + point + "01+";
+      return QStringLiteral("*0") + point + QStringLiteral("01+");
     case u'角':
-      return "*0" + point + "1+";
+      return QStringLiteral("*0") + point + QStringLiteral("1+");
     case u'元':
       return QStringLiteral("*1+");
     case u'拾':

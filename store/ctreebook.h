@@ -93,7 +93,6 @@ class ctreebook {
   void setMyNRTabName(const QString& name) { m_myNRTabName = name; }
   QString myDBName() const { return m_myDBName; }
   void setMyDBName(const QString& name) { m_myDBName = name; }
-  void setZed(bool zede) { m_zed = zede; }
   // Width of the title field `bt` of the open library (70 before any open).
   qint32 btSize() const { return m_btSize; }
 
@@ -863,7 +862,6 @@ class ctreebook {
   // absent before the first open and after a close.
   std::optional<QSet<QString>> passwdOKList;
   platform::dao::Bookmark firstNRBookmark;
-  bool m_zed = true;
   QString m_msg;
   platform::FailureRecord m_failure;
   std::unique_ptr<clsFilePath> m_filePath;

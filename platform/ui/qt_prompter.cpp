@@ -8,9 +8,9 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <memory>
 
 namespace platform::ui {
 namespace {
@@ -78,11 +78,28 @@ void startAt(QFileDialog& dialog, const QString& initialPath) {
   dialog.selectFile(info.fileName());
 }
 
+// Runs a dialog made with the active window as its parent, which owns it: a
+// window closed while the dialog runs takes the dialog with it, and the run
+// answers `gone`. Otherwise `read` takes the answer from the dialog and the
+// exec() result, and the dialog is deleted here.
+template <typename Dialog, typename Read, typename Answer>
+Answer runOwned(Dialog* made, Read read, Answer gone) {
+  const QPointer<Dialog> dialog(made);
+  const int result = dialog->exec();
+  if (dialog.isNull()) return gone;
+  Answer answer = read(*dialog, result);
+  delete dialog.data();
+  return answer;
+}
+
 QStringList runFileDialog(FileDialogKind kind, const QString& title, const QString& filter,
                           const QString& initialPath) {
-  std::unique_ptr<QFileDialog> dialog(makeFileDialog(kind, title, filter, initialPath, owner()));
-  if (dialog->exec() != QDialog::Accepted) return {};
-  return dialog->selectedFiles();
+  return runOwned(
+      makeFileDialog(kind, title, filter, initialPath, owner()),
+      [](QFileDialog& dialog, int result) {
+        return result == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+      },
+      QStringList());
 }
 
 // The font dialog of the programs offers the text colour among its effects,
@@ -182,9 +199,9 @@ QFileDialog* makeFileDialog(FileDialogKind kind, const QString& title, const QSt
 }
 
 int QtPrompter::msgBox(const QString& prompt, int style, const QString& title) {
-  std::unique_ptr<QMessageBox> box(makeMessageBox(prompt, style, title, owner()));
-  box->exec();
-  return answerOf(*box, style);
+  return runOwned(
+      makeMessageBox(prompt, style, title, owner()),
+      [style](const QMessageBox& box, int) { return answerOf(box, style); }, defaultAnswer(style));
 }
 
 QString QtPrompter::inputBox(const QString& prompt, const QString& title,
@@ -233,9 +250,13 @@ std::optional<QColor> QtPrompter::chooseColorTitled(const QString& title, const 
 
 std::optional<FontChoice> QtPrompter::chooseFontWithColor(const QString& title,
                                                           const FontChoice& initial) {
-  FontAndColorDialog dialog(titleOr(title), initial, owner());
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.choice();
+  return runOwned(
+      new FontAndColorDialog(titleOr(title), initial, owner()),
+      [](const FontAndColorDialog& dialog, int result) -> std::optional<FontChoice> {
+        if (result != QDialog::Accepted) return std::nullopt;
+        return dialog.choice();
+      },
+      std::optional<FontChoice>());
 }
 
 }  // namespace platform::ui

@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -129,6 +130,38 @@ TEST(QtPrompterTest, AYesNoQuestionAnswersSixOrSeven) {
   });
   EXPECT_EQ(prompter.msgBox(QStringLiteral("Delete?"), ui::vbYesNo | ui::vbDefaultButton2),
             ui::vbNo);
+}
+
+// The dialogs belong to the window they were shown over: a window closed
+// and destroyed while its dialog runs takes the dialog along, and the
+// prompter answers as for a dialog closed without a choice.
+TEST(QtPrompterTest, AWindowDestroyedWhileItsDialogRunsTakesTheDialogAlong) {
+  ui::QtPrompter prompter;
+  struct Case {
+    const char* name;
+    std::function<void()> ask;
+  } cases[] = {
+      {"message box",
+       [&] { EXPECT_EQ(prompter.msgBox(QStringLiteral("Go?"), ui::vbYesNo), ui::vbYes); }},
+      {"file dialog", [&] { EXPECT_EQ(prompter.openFile(QStringLiteral("t"), QString()), ""); }},
+      {"font and colour",
+       [&] { EXPECT_FALSE(prompter.chooseFontWithColor(QStringLiteral("t"), {})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* window = new QWidget;
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_EQ(QApplication::activeWindow(), window);
+    QPointer<QWidget> dialog;
+    whenModalShows([&](QWidget* modal) {
+      dialog = modal;
+      EXPECT_EQ(modal->parentWidget(), window);
+      delete window;
+    });
+    c.ask();
+    EXPECT_TRUE(dialog.isNull());
+  }
 }
 
 TEST(QtPrompterTest, InputBoxAnswersTheTextOrEmptyOnCancel) {
