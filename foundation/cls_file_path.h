@@ -10,6 +10,18 @@
 #include "platform/error.h"
 
 class QFont;
+namespace platform::ui {
+class ComboBox;
+class ListBox;
+}  // namespace platform::ui
+class cInifile;
+
+// What the file dialog of `clsFilePath::getAfile` keeps between uses: the
+// file name of its last answer, offered again when a later use starts in a
+// folder.
+struct CommonDialog {
+  QString FileName;
+};
 
 // The system's toolkit object for files and folders: names of paths, listings,
 // changes on disk, file reading and writing with text encodings, sorting of
@@ -128,6 +140,78 @@ class clsFilePath {
   // Splits a link string at its first NUL: the target is answered, the
   // working folder goes to `wpath` ("" without a NUL).
   QString getLinkPath(const QString& link, QString& wpath) const;
+
+  // Temporary files                              (cls_file_path_temp.cpp)
+  // A file name in the program's temporary folder (not created); "" when the
+  // folder cannot be made. With a title: "<title>.<format>", each made one
+  // safe name component, the format kept as it is ("Report." for an empty
+  // one). Without: the object's next rotating name "tmp4301.<format>" to
+  // "tmp4330.<format>" (the format trimmed, "dat" when empty). Callers write
+  // these files owner-only (platform::locations::makeOwnerOnly).
+  QString tmpFileName(const QString& gs, const QString& btname = QString());
+  // Deletes every file directly in the temporary folder, read-only ones too;
+  // subfolders stay.
+  void clearTmpPath() const;
+  // The text holds "http:" in any letter case.
+  bool isURL(const QString& path) const;
+  // The system's temporary folder without a trailing "/".
+  QString getSystemTmpPath() const;
+  // A new empty file of a unique name in the system's temporary folder,
+  // owner-only; "." and `gs` are added to the name answered (not to the file
+  // made) when `gs` is not empty. "" on failure.
+  QString GetTempFile(const QString& gs, const QString& Prefix = QString()) const;
+
+  // Shell opening                                (cls_file_path_temp.cpp)
+  // Results keep the shell's convention, success above 32: 33 when the
+  // desktop took the file, 2 when it does not exist, 31 when no program
+  // takes it, 0 on an error.
+  // Writes `ss` to the next rotating "txt" temporary file and opens it.
+  double shellShowText(const QString& ss);
+  // Opens `fname` with the desktop's program for it, as one argument. A
+  // relative name is found in the working folder `wpath`; without one the
+  // file's own folder is the working folder. `hwnd` is the owner window.
+  double shellShowFile(const QString& fname, const QString& wpath = QString(),
+                       qint32 hwnd = 0) const;
+
+  // ---------------------------------------------------------------------
+  // Histories, lists and file dialogs            (cls_file_path_lists.cpp)
+  // ---------------------------------------------------------------------
+
+  // Entries compare exactly, with case. A history is kept in a settings
+  // section as "itemCount", "currItem" and "item1".."itemN". Each member
+  // answers as its comment says and 0 where nothing else is stated.
+
+  // Clears the box and loads the section's entries (empty ones skipped) and,
+  // when any count was stored, its shown text. Only "item" keys the section
+  // holds are read, whatever the count says.
+  qint32 comboLoadFromIni(platform::ui::ComboBox& cmb, cInifile& cini,
+                          const QString& secname) const;
+  qint32 comboSaveToIni(platform::ui::ComboBox& cmb, cInifile& cini, const QString& secname) const;
+  // Finds or adds `ss` and answers its index, also kept in the box's Tag. A
+  // full list (`maxNum` entries; 0 or less: never full) overwrites the entry
+  // after the selected one, wrapping to the first.
+  qint32 comboAddItem(platform::ui::ComboBox& cmb, const QString& ss, qint16 maxNum = 0,
+                      qint32 id = 0) const;
+  // Removes the last entry equal to `ss`; its index, 0 when none.
+  qint32 comboRemoveItem(platform::ui::ComboBox& cmb, const QString& ss) const;
+  qint32 getItemDatafromCombo(platform::ui::ComboBox& cmb, const QString& bt) const;
+  // The index of the entry `ss`, added when missing.
+  qint32 listboxAddItem(platform::ui::ListBox& List1, const QString& ss) const;
+  // The entries as ANSI lines ending in CR LF; the file is replaced
+  // atomically, so a failure keeps the old list.
+  qint32 comboSaveToFile(platform::ui::ComboBox& cmb, const QString& fname) const;
+  // Adds every line of the ANSI file (empty ones too) at the end; a missing
+  // file is created empty.
+  qint32 comboLoadFromFile(platform::ui::ComboBox& cmb, const QString& fname) const;
+  // Asks for a file through the prompter's open (`openit`) or save dialog;
+  // the answer trimmed, "" on cancel or error. `flter` is in the form
+  // "desc|pattern|..."; its default extension (three characters after its
+  // first ".", "mdb" without a ".") is added to a name without one. An
+  // `initpath` naming a file opens its folder with its title; a folder opens
+  // with the dialog's last file name. The open answer must exist; the save
+  // dialog does not ask about an existing file.
+  QString getAfile(CommonDialog& cmg, const QString& Title, bool openit,
+                   const QString& initpath = QString(), const QString& flter = QString()) const;
 
   // ---------------------------------------------------------------------
   // File reading and writing, text encodings     (cls_file_path_io.cpp)
@@ -290,6 +374,9 @@ class clsFilePath {
   // ---------------------------------------------------------------------
   // Private state, one block per topic
   // ---------------------------------------------------------------------
+
+  // Temporary files: the rotation of tmpFileName, 1 to 30 once used.
+  qint32 tmpNameNo = 0;
 
   // Text helpers
   static int chineseUnitValue(const QString& ch);

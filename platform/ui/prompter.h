@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/ui/folder_picker_request.h"
+
 namespace platform::ui {
 
 // Message box button sets, icons and default buttons, with the values a
@@ -85,6 +87,13 @@ class Prompter {
   // spaces; "" on Cancel. Silent by default: cancelled.
   virtual QString enterPassword(const QString& title) {
     (void)title;
+    return {};
+  }
+
+  // The folder picker with its settings, raising the request's events while
+  // it is shown. Silent by default: cancelled, nothing raised.
+  virtual FolderPickerAnswer browseForFolder(FolderPickerRequest& request) {
+    (void)request;
     return {};
   }
 };

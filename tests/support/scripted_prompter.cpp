@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 namespace testsupport {
 
-ScriptedPrompter::ScriptedPrompter() { platform::ui::setPrompter(this); }
+ScriptedPrompter::ScriptedPrompter() {
+  platform::ui::setPrompter(this);
+}
 
-ScriptedPrompter::~ScriptedPrompter() { platform::ui::setPrompter(nullptr); }
+ScriptedPrompter::~ScriptedPrompter() {
+  platform::ui::setPrompter(nullptr);
+}
 
 ScriptedPrompter& ScriptedPrompter::answer(Answer a) {
   m_answers.push_back(std::move(a));
@@ -45,12 +51,14 @@ QString ScriptedPrompter::inputBox(const QString& prompt, const QString&, const 
   return takeText(prompt);
 }
 
-QString ScriptedPrompter::openFile(const QString& title, const QString&, const QString&) {
+QString ScriptedPrompter::openFile(const QString& title, const QString& filter,
+                                   const QString& initialPath) {
+  m_lastFilter = filter;
+  m_lastInitialPath = initialPath;
   return takeText(title);
 }
 
-QStringList ScriptedPrompter::openFiles(const QString& title, const QString&,
-                                        const QString&) {
+QStringList ScriptedPrompter::openFiles(const QString& title, const QString&, const QString&) {
   const auto a = take(title);
   if (!a || std::holds_alternative<Cancel>(*a)) return {};
   if (auto* l = std::get_if<QStringList>(&*a)) return *l;
@@ -59,11 +67,16 @@ QStringList ScriptedPrompter::openFiles(const QString& title, const QString&,
   return {};
 }
 
-QString ScriptedPrompter::saveFile(const QString& title, const QString&, const QString&) {
+QString ScriptedPrompter::saveFile(const QString& title, const QString& filter,
+                                   const QString& initialPath) {
+  m_lastFilter = filter;
+  m_lastInitialPath = initialPath;
   return takeText(title);
 }
 
-QString ScriptedPrompter::chooseFolder(const QString& title, const QString&) {
+QString ScriptedPrompter::chooseFolder(const QString& title, const QString& initialPath) {
+  m_lastFilter.clear();
+  m_lastInitialPath = initialPath;
   return takeText(title);
 }
 
@@ -85,6 +98,16 @@ std::optional<QFont> ScriptedPrompter::chooseFont(const QFont&) {
 
 QString ScriptedPrompter::enterPassword(const QString& title) {
   return takeText(title);
+}
+
+platform::ui::FolderPickerAnswer ScriptedPrompter::browseForFolder(
+    platform::ui::FolderPickerRequest& request) {
+  m_lastFilter.clear();
+  m_lastInitialPath = request.initialDir;
+  const QString path = takeText(request.title);
+  if (path.isEmpty()) return {};
+  const QString name = QFileInfo(path).fileName();
+  return {path, name.isEmpty() ? path : name};
 }
 
 }  // namespace testsupport

@@ -27,6 +27,9 @@ class ScriptedPrompter : public platform::ui::Prompter {
   // True when every scripted answer was used.
   bool done() const { return m_answers.empty(); }
   const QStringList& prompts() const { return m_prompts; }
+  // The filter and start path of the last file or folder dialog.
+  const QString& lastFilter() const { return m_lastFilter; }
+  const QString& lastInitialPath() const { return m_lastInitialPath; }
 
   int msgBox(const QString& prompt, int style, const QString& title) override;
   QString inputBox(const QString& prompt, const QString& title,
@@ -43,6 +46,10 @@ class ScriptedPrompter : public platform::ui::Prompter {
   // Answers with the scripted text as the window's answer (already trimmed),
   // "" for Cancel; records the title.
   QString enterPassword(const QString& title) override;
+  // Answers the scripted folder, its last name as display name; raises none
+  // of the request's events.
+  platform::ui::FolderPickerAnswer browseForFolder(
+      platform::ui::FolderPickerRequest& request) override;
 
  private:
   std::optional<Answer> take(const QString& prompt);
@@ -50,6 +57,8 @@ class ScriptedPrompter : public platform::ui::Prompter {
 
   std::deque<Answer> m_answers;
   QStringList m_prompts;
+  QString m_lastFilter;
+  QString m_lastInitialPath;
 };
 
 }  // namespace testsupport

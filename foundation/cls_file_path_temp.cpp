@@ -1,0 +1,102 @@
+// The program's temporary files and opening files with the desktop's
+// programs.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "foundation/cls_file_path.h"
+#include "foundation/file_path_detail.h"
+#include "foundation/safe_file_names.h"
+#include "platform/locations.h"
+#include "platform/shell/desktop_opener.h"
+
+namespace {
+
+constexpr int kFirstTmpNumber = 4300;
+constexpr int kTmpNames = 30;
+
+// The shell's result codes, kept because callers test "greater than 32".
+constexpr double kShellOpened = 33;
+constexpr double kShellFileNotFound = 2;
+constexpr double kShellNoAssociation = 31;
+constexpr double kShellError = 0;
+
+bool isUrlLike(const QString& target) {
+  return platform::shell::desktopUrlFor(target).scheme() != QLatin1String("file");
+}
+
+}  // namespace
+
+QString clsFilePath::tmpFileName(const QString& gs, const QString& btname) {
+  try {
+    const QString folder = platform::locations::tempFolder();
+    if (!btname.isEmpty()) {
+      // Titles come from books: one name component each, never a path.
+      const QString ext = gs.isEmpty() ? QString() : foundation::safeNameComponent(gs);
+      const QString path = folder + foundation::safeNameComponent(btname) + '.' + ext;
+      return foundation::pathLiesInside(folder, path) ? path : QString();
+    }
+    tmpNameNo = tmpNameNo >= kTmpNames ? 1 : tmpNameNo + 1;
+    QString ext = gs.trimmed();
+    if (ext.isEmpty()) ext = QStringLiteral("dat");
+    return folder + QStringLiteral("tmp%1.").arg(kFirstTmpNumber + tmpNameNo, 4, 10, QChar('0')) +
+           ext;
+  } catch (const std::exception&) {
+    // No temporary folder: the name cannot be made, which the caller's
+    // write then reports.
+    return QString();
+  }
+}
+
+void clsFilePath::clearTmpPath() const {
+  try {
+    QStringList names;
+    const int count = AllFiles(platform::locations::tempFolder(), names, true);
+    for (int i = 1; i <= count; ++i) delFile(names[i], true);
+  } catch (const std::exception&) {
+    // Without a temporary folder there is nothing to delete.
+  }
+}
+
+bool clsFilePath::isURL(const QString& path) const {
+  return path.contains(QLatin1String("http:"), Qt::CaseInsensitive);
+}
+
+QString clsFilePath::getSystemTmpPath() const {
+  return justPath(QDir::tempPath());
+}
+
+QString clsFilePath::GetTempFile(const QString& gs, const QString& Prefix) const {
+  QTemporaryFile file(foundation::file_path_detail::joinPath(getSystemTmpPath(), Prefix + "XXXXXX.tmp"));
+  file.setAutoRemove(false);
+  if (!file.open()) return QString();
+  const QString name = file.fileName();
+  return gs.isEmpty() ? name : name + '.' + gs;
+}
+
+double clsFilePath::shellShowText(const QString& ss) {
+  const QString fname = tmpFileName(QStringLiteral("txt"));
+  if (fname.isEmpty() || !saveTxtFile(fname, ss)) return kShellError;
+  platform::locations::makeOwnerOnly(fname);
+  return shellShowFile(fname);
+}
+
+double clsFilePath::shellShowFile(const QString& fname, const QString& wpath, qint32 hwnd) const {
+  (void)hwnd;  // The desktop places the program's window itself.
+  try {
+    if (fname.trimmed().isEmpty()) return kShellFileNotFound;
+    if (isUrlLike(fname)) {
+      return platform::shell::openWithDesktop(fname) ? kShellOpened : kShellNoAssociation;
+    }
+    // The file is opened in its working folder, which is its own folder
+    // unless the caller names another.
+    const QString folder = wpath.isEmpty() ? QFileInfo(fname).absolutePath() : wpath;
+    const QString target =
+        QDir(folder).absoluteFilePath(wpath.isEmpty() ? QFileInfo(fname).fileName() : fname);
+    if (!QFileInfo::exists(target)) return kShellFileNotFound;
+    return platform::shell::openWithDesktop(target) ? kShellOpened : kShellNoAssociation;
+  } catch (const std::exception&) {
+    return kShellError;
+  }
+}
