@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include "store/compact_library.h"
+#include "tests/store/library_fixture.h"
+
+namespace storetest {
+namespace {
+
+QByteArray randomBytes(int n) {
+  QByteArray b(n, '\0');
+  QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(b.data()), n / 4);
+  return b;
+}
+
+class CompactLibrary : public LibraryTest {
+ protected:
+  // Fills the library and deletes half again, so compaction has room to win.
+  void fill() {
+    const QByteArray big = randomBytes(20000);
+    for (int i = 0; i < 40; ++i)
+      ids << book.insertBinData(1, QString("b%1").arg(i), big, big.size(), "dat");
+    for (int i = 0; i < 40; i += 2) book.deleteNRRecWithBT(ids[i]);
+  }
+  QStringList titles() {
+    QStringList t;
+    for (qint32 id : ids) t << book.BTByID(id);
+    return t;
+  }
+  // The files beside the library, without the engine's own while it is open.
+  QStringList filesBeside() {
+    QStringList names = QDir(dir()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.removeIf([](const QString& n) { return n.endsWith("-wal") || n.endsWith("-shm"); });
+    return names;
+  }
+  QList<qint32> ids;
+};
+
+TEST_F(CompactLibrary, CompactsAndReopensWithTheSameContentTwiceInARow) {
+  fill();
+  const QStringList before = titles();
+  QByteArray content;
+  book.getNR(ids[1], content);
+  book.closeDB();
+  const qint64 sizeBefore = QFileInfo(lib).size();
+  book.openDB(lib);
+
+  EXPECT_EQ(store::compactCurrLib(book), "Library " + lib + " compacted.");
+  EXPECT_TRUE(book.openOK());
+  EXPECT_LT(QFileInfo(lib).size(), sizeBefore);
+  EXPECT_EQ(titles(), before);
+  QByteArray after;
+  book.getNR(ids[1], after);
+  EXPECT_EQ(after, content);
+
+  EXPECT_EQ(store::compactCurrLib(book), "Library " + lib + " compacted.");
+  EXPECT_TRUE(book.openOK());
+  EXPECT_EQ(titles(), before);
+  EXPECT_EQ(filesBeside(), QStringList{"Books.ebl"}) << "no copy is left behind";
+}
+
+TEST_F(CompactLibrary, AMissingFileGivesNoText) {
+  EXPECT_EQ(store::compactLibFile(path("gone.ebl")), "");
+  EXPECT_EQ(store::compactLibFile(dir()), "");
+}
+
+TEST_F(CompactLibrary, RefusedFilesStayByteForByte) {
+  fill();
+  const QString random = writeFile("random.ebl", randomBytes(70000));
+  const QByteArray noise = readFile(random);
+
+  // Open in this store.
+  EXPECT_TRUE(store::compactLibFile(lib).startsWith("Library compacting error: "));
+  // Open in a second store of this program, not in the first.
+  book.closeDB();
+  const QByteArray library = readFile(lib);
+  ctreebook second;
+  ASSERT_TRUE(second.openDB(lib));
+  const QString held = store::compactLibFile(lib);
+  EXPECT_TRUE(held.startsWith("Library compacting error: ")) << held.toStdString();
+  second.closeDB();
+  EXPECT_EQ(readFile(lib), library);
+
+  const QString damaged = store::compactLibFile(random);
+  EXPECT_TRUE(damaged.startsWith("Library compacting error: ")) << damaged.toStdString();
+  EXPECT_EQ(readFile(random), noise);
+  EXPECT_EQ(filesBeside(), QStringList({"Books.ebl", "random.ebl"}));
+  book.openDB(lib);
+}
+
+TEST_F(CompactLibrary, ALibraryInAReadTransactionOfAnotherProgramIsRefused) {
+  fill();
+  book.closeDB();
+  const QByteArray library = readFile(lib);
+  QProcess tool;
+  tool.start("sqlite3", {lib});
+  ASSERT_TRUE(tool.waitForStarted());
+  tool.write("BEGIN; SELECT count(*) FROM tree;\n");
+  ASSERT_TRUE(tool.waitForReadyRead(10000));
+  tool.readAllStandardOutput();
+
+  const QString text = store::compactLibFile(lib);
+  EXPECT_TRUE(text.startsWith("Library compacting error: ")) << text.toStdString();
+
+  tool.write("COMMIT;\n.quit\n");
+  tool.closeWriteChannel();
+  tool.waitForFinished();
+  EXPECT_EQ(readFile(lib), library);
+  EXPECT_EQ(filesBeside(), QStringList{"Books.ebl"});
+  book.openDB(lib);
+}
+
+TEST_F(CompactLibrary, ALibraryBehindASymbolicLinkIsCompactedWhereItLies) {
+  fill();
+  book.closeDB();
+  const QString link = path("link.ebl");
+  ASSERT_TRUE(QFile::link(lib, link));
+  EXPECT_EQ(store::compactLibFile(link), "Library " + link + " compacted.");
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_TRUE(book.openDB(lib));
+}
+
+}  // namespace
+}  // namespace storetest
