@@ -28,6 +28,11 @@ template <class Result>
 class OrderedWork;
 }  // namespace platform
 class cImageListD;
+class QImage;
+namespace platform::ui {
+class ComboBox;
+class PictureTarget;
+}  // namespace platform::ui
 namespace toolkit {
 class KeyedIconList;
 }  // namespace toolkit
@@ -834,6 +839,42 @@ class ctreebook {
   bool deleteRowsOf(qint32 id);
   void deleteBelow(qint32 id, QSet<qint32>& visited);
 
+  // ---------------------------------------------------------------------
+  // Class lists, picture display and shell opening  (class_lists_pictures.cpp)
+  // ---------------------------------------------------------------------
+ public:
+  // Opens book `id` with the desktop's program for its format: a media book
+  // its restored disk file (queued to be protected again), another book its
+  // content written owner-only to a temporary file named by its title
+  // (`useBTName`) or by rotation. A book whose content cannot be read opens
+  // nothing. `hwnd` is the owner window.
+  void showShell(qint32 id, bool useBTName = false, qint32 hwnd = 0);
+  // Fills the box with every class below the root (item data: the class id)
+  // and a last entry "全部内容" (item data 0), showing the first; answers the
+  // number of entries. Classes under a locked class are left out and
+  // counted. With no class below the root the box stays as it was and the
+  // answer is 0.
+  qint32 lxToCombo2(platform::ui::ComboBox& Combo1);
+  // Fills the box with the titles of the rows directly under `pid`, in id
+  // order; answers their number.
+  qint32 lxToCombo(qint32 pid, platform::ui::ComboBox& Combo1);
+  // Shows picture book `id` in the box by mode 1 to 4 (fitted, stretched, own
+  // size, own size by the fitting rule) on `BKColor`; another mode sets
+  // nothing. A media book is read from its restored disk file. False, the
+  // box untouched, when there are no bytes.
+  bool showpic(qint32 id, platform::ui::PictureTarget& Picture1, qint32 BKColor, qint16 strechflag);
+  // Draws the book's content on `hDC` by the fitting rule (w, h: -1 the
+  // picture's own size); false without content.
+  bool hDCShowPic(qint32 id, QImage& hDC, qint32 BKColor, bool RetainRatio, qint32 w = 0,
+                  qint32 h = 0);
+  // The picture of the book's content; a null image without content.
+  QImage loadImg(qint32 id);
+
+ private:
+  // The ids of the given classes that lie under a locked class.
+  QSet<qint32> classesUnderLockedClass(const QHash<qint32, std::pair<qint32, qint32>>& classes);
+
+ public:
   // ---------------------------------------------------------------------
   // State
   // ---------------------------------------------------------------------

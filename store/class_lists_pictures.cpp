@@ -1,0 +1,152 @@
+// Class lists for combo boxes, pictures of books in picture boxes, and
+// opening a book with the desktop's program.
+
+#include <QHash>
+#include <QImage>
+
+#include "foundation/cls_file_path.h"
+#include "platform/dao/private/connection.h"
+#include "platform/locations.h"
+#include "platform/ui/list_boxes.h"
+#include "platform/ui/picture_target.h"
+#include "store/ctreebook.h"
+#include "toolkit/mod_gdiplus.h"
+#include "toolkit/mod_gdiplus_resize.h"
+
+namespace {
+
+const QString kAllContents = QStringLiteral("全部内容");
+
+}  // namespace
+
+void ctreebook::showShell(qint32 id, bool useBTName, qint32 hwnd) {
+  try {
+    const QString gs = gsByid(id);
+    QString fname;
+    if (bookISAMedia(id)) {
+      fname = restoreAMedia(id, false);
+    } else {
+      QByteArray content;
+      if (getNR(id, content) <= 0 || content.isEmpty()) return;
+      fname = useBTName ? m_filePath->tmpFileName(gs, BTByID(id)) : m_filePath->tmpFileName(gs);
+      if (fname.isEmpty() || !m_filePath->saveBinFile(fname, content)) return;
+      platform::locations::makeOwnerOnly(fname);
+    }
+    if (!fname.isEmpty()) m_filePath->shellShowFile(fname, QString(), hwnd);
+  } catch (const std::exception&) {
+    // Nothing is opened after a failing step.
+  }
+}
+
+QSet<qint32> ctreebook::classesUnderLockedClass(
+    const QHash<qint32, std::pair<qint32, qint32>>& classes) {
+  // Each class's verdict is worked out once, walking up through the classes
+  // in memory; a parent outside the list (the root) asks the store.
+  QHash<qint32, bool> locked;
+  std::function<bool(qint32)> lockedOrUnder = [&](qint32 id) -> bool {
+    if (const auto known = locked.constFind(id); known != locked.constEnd()) return *known;
+    const auto row = classes.constFind(id);
+    if (row == classes.constEnd()) return locked[id] = isLocked(id);
+    locked[id] = true;  // a cycle in the tree hides what lies on it
+    const auto [pid, attr] = *row;
+    const bool result =
+        ((attr & attrPasswd) != 0 && !isPasswdChecked(id)) || (pid > 0 && lockedOrUnder(pid));
+    return locked[id] = result;
+  };
+  QSet<qint32> under;
+  for (auto it = classes.constBegin(); it != classes.constEnd(); ++it) {
+    if (it->first > 0 && lockedOrUnder(it->first)) under.insert(it.key());
+  }
+  return under;
+}
+
+qint32 ctreebook::lxToCombo2(platform::ui::ComboBox& Combo1) {
+  if (!m_open) return 0;
+  try {
+    platform::dao::Recordset rs = m_myDB.openSql(
+        QStringLiteral("SELECT id, bt, pid, attr FROM %1 WHERE path <> 0 AND pid >= 1 ORDER BY id")
+            .arg(platform::dao::detail::quoteId(m_myTabName)));
+    QList<std::pair<qint32, QString>> rows;
+    QHash<qint32, std::pair<qint32, qint32>> classes;
+    for (; !rs.eof(); rs.moveNext()) {
+      const qint32 id = rs.field(QStringLiteral("id")).toInt();
+      rows << std::pair{id, rs.field(QStringLiteral("bt")).toString()};
+      classes.insert(
+          id, {rs.field(QStringLiteral("pid")).toInt(), rs.field(QStringLiteral("attr")).toInt()});
+    }
+    if (rows.isEmpty()) return 0;
+    const QSet<qint32> leftOut = classesUnderLockedClass(classes);
+    Combo1.clear();
+    for (const auto& [id, bt] : rows) {
+      if (leftOut.contains(id)) continue;
+      Combo1.addItem(bt);
+      Combo1.setItemData(Combo1.listCount() - 1, id);
+    }
+    Combo1.addItem(kAllContents);
+    Combo1.setItemData(Combo1.listCount() - 1, 0);
+    Combo1.setText(Combo1.list(0));
+    return Combo1.listCount();
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+qint32 ctreebook::lxToCombo(qint32 pid, platform::ui::ComboBox& Combo1) {
+  if (!m_open) return 0;
+  qint32 count = 0;
+  try {
+    Combo1.clear();
+    platform::dao::Recordset rs =
+        m_myDB.openSql(QStringLiteral("SELECT bt FROM %1 WHERE pid = ? ORDER BY id")
+                           .arg(platform::dao::detail::quoteId(m_myTabName)),
+                       {pid});
+    for (; !rs.eof(); rs.moveNext()) {
+      Combo1.addItem(rs.field(QStringLiteral("bt")).toString());
+      ++count;
+    }
+    if (count > 0) Combo1.setText(Combo1.list(0));
+  } catch (const std::exception&) {
+    // The box keeps the entries put in before the failure.
+  }
+  return count;
+}
+
+bool ctreebook::showpic(qint32 id, platform::ui::PictureTarget& Picture1, qint32 BKColor,
+                        qint16 strechflag) {
+  try {
+    QByteArray bytes;
+    if (bookISAMedia(id)) {
+      const QString fname = restoreAMedia(id, false);
+      if (!fname.isEmpty()) m_filePath->loadBinFile(fname, bytes);
+    } else {
+      getNR(id, bytes);
+    }
+    if (bytes.isEmpty()) return false;
+    modGDIPlusResize::showPicData(Picture1, bytes, platform::ui::ColorRef(BKColor), strechflag);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool ctreebook::hDCShowPic(qint32 id, QImage& hDC, qint32 BKColor, bool RetainRatio, qint32 w,
+                           qint32 h) {
+  try {
+    QByteArray bytes;
+    if (getNR(id, bytes) <= 0 || bytes.isEmpty()) return false;
+    return modGDIPlusResize::drawPicDataOnDC(hDC, bytes, w, h, platform::ui::ColorRef(BKColor),
+                                             RetainRatio);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+QImage ctreebook::loadImg(qint32 id) {
+  try {
+    QByteArray bytes;
+    if (getNR(id, bytes) <= 0 || bytes.isEmpty()) return QImage();
+    return modGDIPlus::dataToImage(bytes);
+  } catch (const std::exception&) {
+    return QImage();
+  }
+}
