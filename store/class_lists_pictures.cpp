@@ -82,6 +82,7 @@ qint32 ctreebook::lxToCombo2(platform::ui::ComboBox& Combo1) {
       Combo1.addItem(bt);
       Combo1.setItemData(Combo1.listCount() - 1, id);
     }
+    if (!leftOut.isEmpty()) reportLockedLeftOut(leftOut.size(), QStringLiteral("classes"));
     Combo1.addItem(kAllContents);
     Combo1.setItemData(Combo1.listCount() - 1, 0);
     Combo1.setText(Combo1.list(0));

@@ -61,10 +61,14 @@ TEST_F(ClassLists, ClassesUnderALockedClassAreLeftOut) {
   addClass(3, 2, "hidden");
   addClass(4, 3, "deeper");
   addClass(5, 1, "open");
+  QStringList messages;
+  book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages << text; });
   EXPECT_EQ(book.lxToCombo2(combo), 3);
   EXPECT_EQ(entries(), QStringList({"locked", "open", "全部内容"}));
+  EXPECT_EQ(messages, QStringList{"2 classes under a locked class were left out."});
   book.setPasswdCheckOK(2);
   EXPECT_EQ(book.lxToCombo2(combo), 5);
+  EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(ClassLists, RowsDirectlyUnderAClass) {
