@@ -145,7 +145,9 @@ qint32 clsFilePath::comboSaveToFile(platform::ui::ComboBox& cmb, const QString& 
   }
   QString lines;
   for (int i = 0; i < cmb.listCount(); ++i) lines += cmb.list(i) + QStringLiteral("\r\n");
-  foundation::detail::writeFileAtomically(fname, platform::text::encodeAnsi(lines));
+  onDisk(u"comboSaveToFile", fname, [&] {
+    return foundation::detail::writeFileAtomically(fname, platform::text::encodeAnsi(lines));
+  });
   return 0;
 }
 

@@ -29,6 +29,7 @@ bool isUrlLike(const QString& target) {
 }  // namespace
 
 QString clsFilePath::tmpFileName(const QString& gs, const QString& btname) {
+  const auto call = m_failure.call();
   try {
     const QString folder = platform::locations::tempFolder();
     if (!btname.isEmpty()) {
@@ -43,19 +44,20 @@ QString clsFilePath::tmpFileName(const QString& gs, const QString& btname) {
     return folder + QStringLiteral("tmp%1.").arg(kFirstTmpNumber + tmpNameNo, 4, 10, QChar('0')) +
            ext;
   } catch (const std::exception&) {
-    // No temporary folder: the name cannot be made, which the caller's
-    // write then reports.
+    // No temporary folder: the name cannot be made.
+    m_failure.trap(u"tmpFileName");
     return QString();
   }
 }
 
 void clsFilePath::clearTmpPath() const {
+  const auto call = m_failure.call();
   try {
     QStringList names;
     const int count = AllFiles(platform::locations::tempFolder(), names, true);
     for (int i = 1; i <= count; ++i) delFile(names[i], true);
   } catch (const std::exception&) {
-    // Without a temporary folder there is nothing to delete.
+    m_failure.trap(u"clearTmpPath");
   }
 }
 
@@ -68,14 +70,20 @@ QString clsFilePath::getSystemTmpPath() const {
 }
 
 QString clsFilePath::GetTempFile(const QString& gs, const QString& Prefix) const {
-  QTemporaryFile file(foundation::file_path_detail::joinPath(getSystemTmpPath(), Prefix + "XXXXXX.tmp"));
+  QTemporaryFile file(
+      foundation::file_path_detail::joinPath(getSystemTmpPath(), Prefix + "XXXXXX.tmp"));
   file.setAutoRemove(false);
-  if (!file.open()) return QString();
+  const auto call = m_failure.call();
+  if (!file.open()) {
+    m_failure.note(u"GetTempFile", file.errorString());
+    return QString();
+  }
   const QString name = file.fileName();
   return gs.isEmpty() ? name : name + '.' + gs;
 }
 
 double clsFilePath::shellShowText(const QString& ss) {
+  const auto call = m_failure.call();
   const QString fname = tmpFileName(QStringLiteral("txt"));
   if (fname.isEmpty() || !saveTxtFile(fname, ss)) return kShellError;
   platform::locations::makeOwnerOnly(fname);
@@ -84,6 +92,7 @@ double clsFilePath::shellShowText(const QString& ss) {
 
 double clsFilePath::shellShowFile(const QString& fname, const QString& wpath, qint32 hwnd) const {
   (void)hwnd;  // The desktop places the program's window itself.
+  const auto call = m_failure.call();
   try {
     if (fname.trimmed().isEmpty()) return kShellFileNotFound;
     if (isUrlLike(fname)) {
@@ -97,6 +106,7 @@ double clsFilePath::shellShowFile(const QString& fname, const QString& wpath, qi
     if (!QFileInfo::exists(target)) return kShellFileNotFound;
     return platform::shell::openWithDesktop(target) ? kShellOpened : kShellNoAssociation;
   } catch (const std::exception&) {
+    m_failure.trap(u"shellShowFile");
     return kShellError;
   }
 }

@@ -20,6 +20,7 @@ const QString kAllContents = QStringLiteral("全部内容");
 }  // namespace
 
 void ctreebook::showShell(qint32 id, bool useBTName, qint32 hwnd) {
+  const auto call = m_failure.call();
   try {
     const QString gs = gsByid(id);
     QString fname;
@@ -35,6 +36,7 @@ void ctreebook::showShell(qint32 id, bool useBTName, qint32 hwnd) {
     if (!fname.isEmpty()) m_filePath->shellShowFile(fname, QString(), hwnd);
   } catch (const std::exception&) {
     // Nothing is opened after a failing step.
+    m_failure.trap(u"showShell");
   }
 }
 
@@ -61,6 +63,7 @@ QSet<qint32> ctreebook::classesUnderLockedClass(
 }
 
 qint32 ctreebook::lxToCombo2(platform::ui::ComboBox& Combo1) {
+  const auto call = m_failure.call();
   if (!m_open) return 0;
   try {
     platform::dao::Recordset rs = m_myDB.openSql(
@@ -88,11 +91,13 @@ qint32 ctreebook::lxToCombo2(platform::ui::ComboBox& Combo1) {
     Combo1.setText(Combo1.list(0));
     return Combo1.listCount();
   } catch (const std::exception&) {
+    m_failure.trap(u"lxToCombo2");
     return 0;
   }
 }
 
 qint32 ctreebook::lxToCombo(qint32 pid, platform::ui::ComboBox& Combo1) {
+  const auto call = m_failure.call();
   if (!m_open) return 0;
   qint32 count = 0;
   try {
@@ -108,12 +113,14 @@ qint32 ctreebook::lxToCombo(qint32 pid, platform::ui::ComboBox& Combo1) {
     if (count > 0) Combo1.setText(Combo1.list(0));
   } catch (const std::exception&) {
     // The box keeps the entries put in before the failure.
+    m_failure.trap(u"lxToCombo");
   }
   return count;
 }
 
 bool ctreebook::showpic(qint32 id, platform::ui::PictureTarget& Picture1, qint32 BKColor,
                         qint16 strechflag) {
+  const auto call = m_failure.call();
   try {
     QByteArray bytes;
     if (bookISAMedia(id)) {
@@ -126,28 +133,33 @@ bool ctreebook::showpic(qint32 id, platform::ui::PictureTarget& Picture1, qint32
     modGDIPlusResize::showPicData(Picture1, bytes, platform::ui::ColorRef(BKColor), strechflag);
     return true;
   } catch (const std::exception&) {
+    m_failure.trap(u"showpic");
     return false;
   }
 }
 
 bool ctreebook::hDCShowPic(qint32 id, QImage& hDC, qint32 BKColor, bool RetainRatio, qint32 w,
                            qint32 h) {
+  const auto call = m_failure.call();
   try {
     QByteArray bytes;
     if (getNR(id, bytes) <= 0 || bytes.isEmpty()) return false;
     return modGDIPlusResize::drawPicDataOnDC(hDC, bytes, w, h, platform::ui::ColorRef(BKColor),
                                              RetainRatio);
   } catch (const std::exception&) {
+    m_failure.trap(u"hDCShowPic");
     return false;
   }
 }
 
 QImage ctreebook::loadImg(qint32 id) {
+  const auto call = m_failure.call();
   try {
     QByteArray bytes;
     if (getNR(id, bytes) <= 0 || bytes.isEmpty()) return QImage();
     return modGDIPlus::dataToImage(bytes);
   } catch (const std::exception&) {
+    m_failure.trap(u"loadImg");
     return QImage();
   }
 }
