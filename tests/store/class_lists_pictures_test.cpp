@@ -62,7 +62,8 @@ TEST_F(ClassLists, ClassesUnderALockedClassAreLeftOut) {
   addClass(4, 3, "deeper");
   addClass(5, 1, "open");
   QStringList messages;
-  book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages << text; });
+  const auto shown =
+      book.showMsg.subscribe([&](qint32, const QString& text, bool&) { messages << text; });
   EXPECT_EQ(book.lxToCombo2(combo), 3);
   EXPECT_EQ(entries(), QStringList({"locked", "open", "全部内容"}));
   EXPECT_EQ(messages, QStringList{"2 classes under a locked class were left out."});

@@ -52,10 +52,8 @@ class FolderPicker : public testsupport::TempDirTest {
   }
   // Runs `act` on the shown picker once it is initialised.
   QString browse(const std::function<void(QDialog*)>& act) {
-    const auto token = picker.Initialized.subscribe([&] { act(shownPicker()); });
-    const QString chosen = picker.BrowseForFolder();
-    picker.Initialized.unsubscribe(token);
-    return chosen;
+    const auto subscription = picker.Initialized.subscribe([&] { act(shownPicker()); });
+    return picker.BrowseForFolder();
   }
   PickerPrompter prompter;
   cBrowseForFolder picker;
@@ -97,7 +95,7 @@ TEST_F(FolderPicker, RelativeInitialFolderIsSelectedAndReadBackInFull) {
 TEST_F(FolderPicker, SelectionHandlerCanDisableOk) {
   picker.setRootDir(dir());
   QStringList seen;
-  picker.SelectionChanged.subscribe([&](const QString& path, bool& allowOk) {
+  const auto selection = picker.SelectionChanged.subscribe([&](const QString& path, bool& allowOk) {
     seen << path;
     allowOk = !path.endsWith("/other");
   });
@@ -124,11 +122,12 @@ TEST_F(FolderPicker, TypedNamesAreValidated) {
   picker.setValidateEditBox(true);
   QStringList failures;
   bool keep = true;
-  picker.ValidationFailed.subscribe([&](const QString& status, bool& keepOpen) {
-    failures << status;
-    keepOpen = keep;
-    keep = false;
-  });
+  const auto validation =
+      picker.ValidationFailed.subscribe([&](const QString& status, bool& keepOpen) {
+        failures << status;
+        keepOpen = keep;
+        keep = false;
+      });
   QString statusShown;
   bool okAfterFailure = true;
   const QString chosen = browse([&](QDialog* d) {
@@ -183,7 +182,7 @@ TEST(FolderPickerScripted, TheScriptedPrompterAnswersAndRaisesNothing) {
   prompter.answer(QString("/usr/share"));
   cBrowseForFolder picker;
   int raised = 0;
-  picker.Initialized.subscribe([&] { ++raised; });
+  const auto initialized = picker.Initialized.subscribe([&] { ++raised; });
   EXPECT_EQ(picker.BrowseForFolder(), "/usr/share");
   EXPECT_EQ(picker.DisplayName().toString(), "share");
   EXPECT_EQ(raised, 0);
