@@ -261,10 +261,12 @@ double runPeer(const QString& workingDir, const QStringList& arguments) {
     fail(QStringLiteral("sqlite3 did not start (scripts/install-deps.sh)"));
   peer.waitForFinished(-1);
   const double seconds = timer.nsecsElapsed() / 1e9;
-  if (peer.exitStatus() != QProcess::NormalExit || peer.exitCode() != 0) {
-    fail(
-        QStringLiteral("sqlite3 %1 failed: %2")
-            .arg(arguments.join(QLatin1Char(' ')), QString::fromUtf8(peer.readAllStandardError())));
+  // The tool answers 0 after some failures (an archive entry it cannot
+  // extract), so anything on its error output is a failure too.
+  const QByteArray errors = peer.readAllStandardError();
+  if (peer.exitStatus() != QProcess::NormalExit || peer.exitCode() != 0 || !errors.isEmpty()) {
+    fail(QStringLiteral("sqlite3 %1 failed: %2")
+             .arg(arguments.mid(0, 2).join(QLatin1Char(' ')), QString::fromUtf8(errors)));
   }
   return seconds;
 }
@@ -299,8 +301,10 @@ qint64 peakResidentBytes() {
 
 // The files the store imports from a folder, by content: regular files only
 // (no symbolic link followed), no hidden ones, no empty ones (an empty file
-// makes no book).
-ContentSet contentsOf(const QString& folder, qint64& files, qint64& bytes) {
+// makes no book). Unless `read`, only counted. `names` gets each file's path
+// relative to the folder's parent.
+ContentSet contentsOf(const QString& folder, qint64& files, qint64& bytes, bool read = true,
+                      QStringList* names = nullptr) {
   ContentSet contents;
   files = 0;
   bytes = 0;
@@ -309,6 +313,12 @@ ContentSet contentsOf(const QString& folder, qint64& files, qint64& bytes) {
     const QString path = it.next();
     QFile file(path);
     if (file.size() == 0) continue;
+    if (names) *names << QFileInfo(folder).fileName() + path.mid(folder.size());
+    if (!read) {
+      ++files;
+      bytes += file.size();
+      continue;
+    }
     if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("cannot read ") + path);
     const QByteArray content = file.readAll();
     ++contents[{content.size(), Modcrc32::getCRC32(content)}];
@@ -449,12 +459,17 @@ int main(int argc, char** argv) {
   qint64 dataBytes = 0;
   QHash<QString, qint32> crcs;
   ContentSet sourceContents;
+  // The peer archives exactly the files the store imports: the tool stores
+  // symbolic links too and then cannot extract its own archive.
+  QStringList peerFiles{folderName};
   if (generated) {
     crcs = Generator(options.files).write(data, dataBytes);
     printSeconds("generate_seconds", timer.nsecsElapsed() / 1e9);
-  } else if (!options.importOnly) {
+  } else {
     print("source", options.source);
-    sourceContents = contentsOf(options.source, sourceFiles, dataBytes);
+    peerFiles.clear();
+    sourceContents =
+        contentsOf(options.source, sourceFiles, dataBytes, !options.importOnly, &peerFiles);
   }
   print("files", sourceFiles);
   print("data_bytes", dataBytes);
@@ -480,7 +495,8 @@ int main(int argc, char** argv) {
     print("library_bytes", fileBytes(library));
     return 0;
   }
-  const double peerImportSeconds = runPeer(data, {archive, QStringLiteral("-Ac"), folderName});
+  const double peerImportSeconds =
+      runPeer(data, QStringList{archive, QStringLiteral("-Ac")} + peerFiles);
   printSeconds("peer_import_seconds", peerImportSeconds);
   printRatio("import_ratio", importSeconds, peerImportSeconds);
 

@@ -22,6 +22,10 @@ struct WorkLimits {
   // Bytes declared by the jobs given and not yet taken; one job may go over
   // (a single book larger than the limit still passes, alone).
   qint64 bytesAhead = 0;
+  // Jobs declaring fewer bytes run inside `take` on the giver's thread: for
+  // a small job, handing it to a worker and waking the giver again costs
+  // more than the job.
+  qint64 inlineBelow = 0;
 };
 
 // Runs jobs on worker threads and hands their results back to the one thread
@@ -30,7 +34,7 @@ struct WorkLimits {
 // and in the bytes they declared, so a fast reader never runs far ahead of a
 // slow writer and memory stays flat whatever the total. One thread means no
 // worker at all: each job runs inside `take`, on the giver's thread, exactly
-// when its result is asked for.
+// when its result is asked for; so do small jobs (`WorkLimits::inlineBelow`).
 //
 // A job that throws hands its exception to `take`, which rethrows it, so the
 // failure keeps its description. Destroying the object drops the jobs not
@@ -79,9 +83,10 @@ class OrderedWork {
       std::lock_guard lock(m_mutex);
       m_order.push_back(slot);
       m_bytesAhead += bytes;
-      if (!m_workers.empty()) m_todo.push_back(slot);
+      slot->onWorker = !m_workers.empty() && bytes >= m_limits.inlineBelow;
+      if (slot->onWorker) m_todo.push_back(slot);
     }
-    m_workToDo.notify_one();
+    if (slot->onWorker) m_workToDo.notify_one();
   }
 
   // The result of the oldest job not yet taken, waiting for it; there must
@@ -93,9 +98,9 @@ class OrderedWork {
       slot = m_order.front();
       m_order.pop_front();
       m_bytesAhead -= slot->bytes;
-      if (!m_workers.empty()) m_workDone.wait(lock, [&] { return slot->done; });
+      if (slot->onWorker) m_workDone.wait(lock, [&] { return slot->done; });
     }
-    if (m_workers.empty()) run(*slot);
+    if (!slot->onWorker) run(*slot);
     if (slot->error) std::rethrow_exception(slot->error);
     return std::move(*slot->result);
   }
@@ -106,6 +111,7 @@ class OrderedWork {
     std::optional<Result> result;
     std::exception_ptr error;
     qint64 bytes = 0;
+    bool onWorker = false;
     bool done = false;
   };
 

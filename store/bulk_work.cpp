@@ -23,6 +23,9 @@ constexpr int kJobsAheadPerThread = 4;
 constexpr qint64 kBytesAheadPerThread = qint64{32} << 20;
 // Folder steps walked ahead of the writer, whatever the files.
 constexpr std::size_t kStepsAhead = 4096;
+// Books smaller than this are coded on this thread when their turn comes:
+// handing one to a worker costs more than coding it.
+constexpr qint64 kInlineBelow = 16 << 10;
 
 enum class StepKind { Enter, File, Leave };
 
@@ -110,7 +113,7 @@ qint32 ctreebook::workerThreads() const {
 
 platform::WorkLimits ctreebook::bulkWorkLimits() const {
   const qint32 threads = workerThreads();
-  return {threads, kJobsAheadPerThread * threads, kBytesAheadPerThread * threads};
+  return {threads, kJobsAheadPerThread * threads, kBytesAheadPerThread * threads, kInlineBelow};
 }
 
 // The job holds its own path helper: the store's is this thread's.

@@ -141,4 +141,18 @@ TEST(OrderedWorkTest, DestroyingDropsWaitingJobsAndWaitsForRunningOnes) {
   EXPECT_EQ(finished, atDestruction);
 }
 
+// Small jobs run on the giver's thread when taken, large ones on workers,
+// and the results still come back in the order given.
+TEST(OrderedWorkTest, SmallJobsRunOnTheCallersThreadInOrder) {
+  const auto caller = std::this_thread::get_id();
+  OrderedWork<std::pair<int, std::thread::id>> work({4, 16, 1 << 20, 100});
+  for (int i = 0; i < 10; ++i)
+    work.submit([i] { return std::make_pair(i, std::this_thread::get_id()); }, i % 2 ? 50 : 500);
+  for (int i = 0; i < 10; ++i) {
+    const auto [index, thread] = work.take();
+    EXPECT_EQ(index, i);
+    EXPECT_EQ(thread == caller, i % 2 == 1) << i;
+  }
+}
+
 }  // namespace
