@@ -33,7 +33,7 @@ void writeKey(cInifile& cini, const QString& key, const QString& value) {
 qint64 itemNumberOf(const QString& key) {
   if (!key.startsWith(kItem)) return 0;
   const QString digits = key.mid(kItem.size());
-  if (digits.isEmpty() || digits.startsWith('0')) return 0;
+  if (digits.isEmpty() || digits.startsWith(QLatin1Char('0'))) return 0;
   bool ok = false;
   const qint64 n = digits.toLongLong(&ok);
   return ok && QString::number(n) == digits ? n : 0;
@@ -50,7 +50,7 @@ int indexOfExactly(const platform::ui::ComboBox& cmb, const QString& text) {
 // its first ".", "mdb" when it has none, "" for no filter.
 QString defaultExtensionOf(const QString& flter) {
   if (flter.isEmpty()) return QString();
-  const qsizetype dot = flter.indexOf('.');
+  const qsizetype dot = flter.indexOf(QLatin1Char('.'));
   return dot < 0 ? QStringLiteral("mdb") : flter.mid(dot + 1, 3);
 }
 
@@ -183,9 +183,9 @@ QString clsFilePath::getAfile(CommonDialog& cmg, const QString& Title, bool open
     QString answer =
         (openit ? p.openFile(Title, flter, start) : p.saveFile(Title, flter, start)).trimmed();
     if (answer.isEmpty()) return QString();
-    const bool bare = !ext.isEmpty() && !GetFileName(answer).contains('.');
-    if (bare && (!openit || (!fileExist(answer) && fileExist(answer + '.' + ext))))
-      answer += '.' + ext;
+    const bool bare = !ext.isEmpty() && !GetFileName(answer).contains(QLatin1Char('.'));
+    if (bare && (!openit || (!fileExist(answer) && fileExist(answer + QLatin1Char('.') + ext))))
+      answer += QLatin1Char('.') + ext;
     if (openit && !fileExist(answer)) return QString();
     cmg.FileName = answer;
     return answer;

@@ -35,13 +35,15 @@ QString clsFilePath::tmpFileName(const QString& gs, const QString& btname) {
     if (!btname.isEmpty()) {
       // Titles come from books: one name component each, never a path.
       const QString ext = gs.isEmpty() ? QString() : foundation::safeNameComponent(gs);
-      const QString path = folder + foundation::safeNameComponent(btname) + '.' + ext;
+      const QString path = folder + foundation::safeNameComponent(btname) + QLatin1Char('.') + ext;
       return foundation::pathLiesInside(folder, path) ? path : QString();
     }
     tmpNameNo = tmpNameNo >= kTmpNames ? 1 : tmpNameNo + 1;
     QString ext = gs.trimmed();
     if (ext.isEmpty()) ext = QStringLiteral("dat");
-    return folder + QStringLiteral("tmp%1.").arg(kFirstTmpNumber + tmpNameNo, 4, 10, QChar('0')) +
+    return folder +
+           QStringLiteral("tmp%1.").arg(kFirstTmpNumber + tmpNameNo, 4, 10,
+                                        QChar(QLatin1Char('0'))) +
            ext;
   } catch (const std::exception&) {
     // No temporary folder: the name cannot be made.
@@ -70,8 +72,8 @@ QString clsFilePath::getSystemTmpPath() const {
 }
 
 QString clsFilePath::GetTempFile(const QString& gs, const QString& Prefix) const {
-  QTemporaryFile file(
-      foundation::file_path_detail::joinPath(getSystemTmpPath(), Prefix + "XXXXXX.tmp"));
+  QTemporaryFile file(foundation::file_path_detail::joinPath(
+      getSystemTmpPath(), Prefix + QStringLiteral("XXXXXX.tmp")));
   file.setAutoRemove(false);
   const auto call = m_failure.call();
   if (!file.open()) {
@@ -79,7 +81,7 @@ QString clsFilePath::GetTempFile(const QString& gs, const QString& Prefix) const
     return QString();
   }
   const QString name = file.fileName();
-  return gs.isEmpty() ? name : name + '.' + gs;
+  return gs.isEmpty() ? name : name + QLatin1Char('.') + gs;
 }
 
 double clsFilePath::shellShowText(const QString& ss) {

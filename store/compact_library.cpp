@@ -38,8 +38,8 @@ QString freshCopyName(const QString& library) {
   const QFileInfo info(library);
   QString name;
   do {
-    name = info.absolutePath() + "/." + info.fileName() + '.' +
-           QUuid::createUuid().toString(QUuid::WithoutBraces) + ".compact";
+    name = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+           QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".compact");
   } while (QFileInfo::exists(name) || QFileInfo(name).isSymLink());
   return name;
 }

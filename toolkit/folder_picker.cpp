@@ -133,10 +133,11 @@ class FolderPicker final : public QDialog, public platform::ui::FolderPickerSess
     const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (!QFileInfo(clean).isDir()) return nullptr;
     if (clean == root) return m_rootItem;
-    const QString prefix = root.endsWith('/') ? root : root + '/';
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
     if (!clean.startsWith(prefix)) return nullptr;
     QTreeWidgetItem* item = m_rootItem;
-    for (const QString& name : clean.mid(prefix.size()).split('/', Qt::SkipEmptyParts)) {
+    for (const QString& name :
+         clean.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
       fill(item);
       QTreeWidgetItem* next = nullptr;
       for (int i = 0; i < item->childCount() && !next; ++i) {
