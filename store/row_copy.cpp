@@ -25,6 +25,15 @@ QVariant required(const Recordset& rs, const QString& name) {
   return value;
 }
 
+// The ids of every row of `rs` in its current index order, collected before
+// a walk raises events: a receiver may move the shared recordsets or delete
+// rows, and the walk then goes on from its own list.
+QList<qint32> idsOf(Recordset& rs) {
+  QList<qint32> ids;
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) ids << rs.field(QStringLiteral("id")).toInt();
+  return ids;
+}
+
 }  // namespace
 
 QString ctreebook::fieldText(const QVariant& value) {
@@ -238,19 +247,21 @@ bool ctreebook::saveAllRecToRS(Recordset rs, QIODevice* fd) {
   try {
     // An empty table is copied completely by copying nothing.
     qint32 lockedBooks = 0;
-    for (m_myRS.moveFirst(); !m_myRS.eof();) {
+    for (const qint32 id : idsOf(m_myRS)) {
+      // A receiver may have closed the library or deleted the row.
+      if (!m_open) return false;
+      if (!seekTree(id)) continue;
       if (liesUnderLockedClass(m_myRS)) {
         if (!m_myRS.field(QStringLiteral("path")).toBool()) ++lockedBooks;
-        m_myRS.moveNext();
         continue;
       }
       raiseShowMsg(QStringLiteral("Saving main table: ") +
                    fieldText(m_myRS.field(QStringLiteral("bt"))));
-      printLogLine(
-          fd, QStringLiteral("   ") + QString::number(m_myRS.field(QStringLiteral("id")).toInt()));
+      printLogLine(fd, QStringLiteral("   ") + QString::number(id));
+      if (!m_open) return false;
+      if (!seekTree(id)) continue;
       // A row that cannot be loaded or written ends the copy incomplete.
       if (!getCurrRec() || !saveRec(rs)) return false;
-      m_myRS.moveNext();
       platform::ui::pumpMessages();
     }
     if (lockedBooks > 0) reportLockedLeftOut(lockedBooks, QStringLiteral("books"));
@@ -266,17 +277,15 @@ bool ctreebook::saveAllRecToRS2(Recordset rs, QIODevice* fd, qint32 entype) {
   if (!m_open) return false;
   bool complete = true;
   try {
-    for (m_nrRS.moveFirst(); !m_nrRS.eof();) {
-      const qint32 id = m_nrRS.field(QStringLiteral("id")).toInt();
+    for (const qint32 id : idsOf(m_nrRS)) {
       // The books of a locked class stay behind, as their tree rows do.
       const qint32 pid = pidByID(id);
-      if (pid > 0 && isLocked(pid)) {
-        m_nrRS.moveNext();
-        continue;
-      }
+      if (pid > 0 && isLocked(pid)) continue;
       const QString title = BTByID(id);
       raiseShowMsg(QStringLiteral("Saving data table: ") + title);
       printLogLine(fd, QStringLiteral("    ") + QString::number(id));
+      if (!m_open) return false;
+      if (!seekNr(id)) continue;
       if (!getCurrRec2()) return false;
       bool zed = currZed;
       // A class's content row is its password verifier, not content: it is
@@ -290,7 +299,6 @@ bool ctreebook::saveAllRecToRS2(Recordset rs, QIODevice* fd, qint32 entype) {
         return false;
       }
       currNR.clear();
-      m_nrRS.moveNext();
       platform::ui::pumpMessages();
     }
     return complete;

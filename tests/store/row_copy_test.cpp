@@ -122,4 +122,43 @@ TEST_F(RowCopy, WholeTableCopiesReportWhetherEveryRowArrived) {
   EXPECT_TRUE(messages.contains("export bad failure!"));
 }
 
+// The whole-table copies raise a message per row; a receiver may ask the
+// store anything, delete rows still to come or close the library.
+TEST_F(RowCopy, WholeTableCopiesSurviveReceiversThatUseTheStore) {
+  dest.myDB().execute("DELETE FROM tree");
+  dest.myDB().execute("DELETE FROM nr");
+  std::vector<qint32> ids;
+  for (int i = 1; i <= 5; ++i) ids.push_back(textBook(1, QString("b%1").arg(i), "text"));
+  enum class Act { Read, DeleteLast, Close };
+  Act act = Act::Read;
+  int raised = 0;
+  const auto receiver = book.showMsg.subscribe([&](qint32, const QString&, bool&) {
+    ++raised;
+    EXPECT_LT(raised, 100) << "the walk does not end";
+    if (raised >= 100) book.closeDB();
+    if (act == Act::Read) {
+      EXPECT_FALSE(book.BTByID(1).isEmpty());
+    }
+    if (act == Act::DeleteLast && raised == 1) book.deleteRec(1, "b5", "txt");
+    if (act == Act::Close && raised == 2) book.closeDB();
+  });
+
+  EXPECT_TRUE(book.saveAllRecToRS(dest.myRS(), nullptr));
+  EXPECT_EQ(raised, 6);
+  raised = 0;
+  EXPECT_TRUE(book.saveAllRecToRS2(dest.nrRS(), nullptr, -1));
+  EXPECT_EQ(raised, 5);
+  for (qint32 id : ids) EXPECT_EQ(plain(dest, id), "text") << id;
+
+  act = Act::DeleteLast;
+  raised = 0;
+  EXPECT_TRUE(book.saveAllRecToRS(dest.myRS(), nullptr));
+  EXPECT_EQ(raised, 5) << "the deleted row is not copied";
+
+  act = Act::Close;
+  raised = 0;
+  EXPECT_FALSE(book.saveAllRecToRS2(dest.nrRS(), nullptr, -1));
+  EXPECT_EQ(raised, 2);
+}
+
 }  // namespace
