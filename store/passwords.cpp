@@ -122,16 +122,24 @@ bool ctreebook::refusedAsLocked(qint32 id, QStringView label) {
   return true;
 }
 
+// One query walks up the parent chain: it is asked before every read of a
+// book. UNION drops a row met twice, so a parent cycle ends the walk; a
+// missing row ends the chain.
 bool ctreebook::isLocked(qint32 id) {
   const auto call = m_failure.call();
   try {
-    if (!m_open) return false;
-    store::WalkGuard guard(treeRowCount());
-    for (qint32 current = id; current > 0 && guard.visit(current);) {
-      if (!seekTree(current)) return false;
-      const qint32 attr = m_myRS.field(QStringLiteral("attr")).toInt();
-      if ((attr & attrPasswd) != 0 && !isPasswdChecked(current)) return true;
-      current = m_myRS.field(QStringLiteral("pid")).toInt();
+    if (!m_open || id <= 0) return false;
+    QString table = m_myTabName;
+    table.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    table = QLatin1Char('"') + table + QLatin1Char('"');
+    platform::dao::Recordset rs = m_myDB.openSql(
+        QStringLiteral("WITH RECURSIVE up(id, pid, attr) AS (SELECT id, pid, attr FROM %1 WHERE "
+                       "id = ? UNION SELECT t.id, t.pid, t.attr FROM %1 t JOIN up ON t.id = "
+                       "up.pid WHERE up.pid > 0) SELECT id FROM up WHERE attr & ? <> 0")
+            .arg(table),
+        {id, attrPasswd});
+    for (; !rs.eof(); rs.moveNext()) {
+      if (!isPasswdChecked(rs.field(0).toInt())) return true;
     }
     return false;
   } catch (...) {
