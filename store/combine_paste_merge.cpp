@@ -152,24 +152,26 @@ qint32 ctreebook::combineNR(const IdArray& ids, qint32 n, qint32 newpid, const Q
   }
 }
 
+// The deepest classes go first, so a class whose sub-classes were all empty
+// goes too. A locked class is never deleted, empty or not, nor a class that
+// holds one: what it holds cannot be looked at. Each is counted as left out.
 bool ctreebook::delNullPath(qint32 id) {
-  QSet<qint32> visited;
-  return removeEmptyClasses(id, visited);
-}
-
-// A locked class is kept whole: what it holds cannot be looked at.
-bool ctreebook::removeEmptyClasses(qint32 id, QSet<qint32>& visited) {
   const auto call = m_failure.call();
   try {
-    if (visited.contains(id) || isLocked(id)) return true;
-    visited.insert(id);
-    IdArray classes;
-    const qint32 dn = getLXSubID(id, classes);
-    for (qint32 i = 1; i <= dn; ++i) removeEmptyClasses(classes[i], visited);
-    if (countPid(id, true, true) == 0) {
-      raiseShowMsg(BTByID(id) + QStringLiteral(" deleted!"));
-      deletePath(id);
+    const std::vector<ClassInWalk> classes = classesBelow(id, LockedSubtrees::LeaveOut);
+    qint32 keptLocked = 0;
+    for (auto c = classes.rbegin(); c != classes.rend(); ++c) {
+      if (c->locked) {
+        ++keptLocked;
+        continue;
+      }
+      IdArray rows;
+      if (getSubID(c->id, rows, LockedSubtrees::Include) != 0) continue;
+      raiseShowMsg(BTByID(c->id) + QStringLiteral(" deleted!"));
+      deletePath(c->id);
     }
+    if (keptLocked > 0)
+      raiseShowMsg(QString::number(keptLocked) + QStringLiteral(" locked classes were left out."));
     return true;
   } catch (...) {
     m_failure.trap(u"removeEmptyClasses");
@@ -213,7 +215,8 @@ qint32 ctreebook::mergeBookTo(ctreebook& desCB) {
   try {
     const qint32 entype = desCB.getEncodeType();
     IdArray tops;
-    const qint32 n = getSubID(1, tops);
+    // Each top row's copy reports what it leaves out under a locked class.
+    const qint32 n = getSubID(1, tops, LockedSubtrees::Include);
     for (qint32 i = 1; i <= n; ++i) {
       qint32 maxid = 0;
       total += saveToDBLX(tops[i], desCB.myRS(), desCB.nrRS(), desCB.noteRS(), 1, maxid,

@@ -263,11 +263,26 @@ qint32 ctreebook::findbtlx2(qint32 pid, const QString& bt) {
   }
 }
 
+// A book, or a class with every row under it, at any depth.
 bool ctreebook::changeReaded(qint32 id, bool readed) {
   const auto call = m_failure.call();
   try {
-    QSet<qint32> visited;
-    setReadedBelow(id, readed, visited);
+    if (seekTree(id)) {
+      const bool isClass = m_myRS.field(QStringLiteral("path")).toBool();
+      writeReaded(readed);
+      if (!isClass) return true;
+    }
+    for (const ClassInWalk& c : classesBelow(id, LockedSubtrees::Include)) {
+      if (c.depth > 0 && seekTree(c.id)) writeReaded(readed);
+      IdArray classes;
+      IdArray books;
+      qint32 dn = 0;
+      qint32 fn = 0;
+      getAllSubID(c.id, classes, books, dn, fn, LockedSubtrees::Include);
+      for (qint32 i = 1; i <= fn; ++i) {
+        if (seekTree(books[i])) writeReaded(readed);
+      }
+    }
     return true;
   } catch (...) {
     m_failure.trap(u"changeReaded");
@@ -275,31 +290,11 @@ bool ctreebook::changeReaded(qint32 id, bool readed) {
   }
 }
 
-// `visited` keeps a damaged tree (a class that is its own ancestor) from
-// being walked for ever.
-void ctreebook::setReadedBelow(qint32 id, bool readed, QSet<qint32>& visited) {
-  visited.insert(id);
-  if (seekTree(id)) {
-    const bool isClass = m_myRS.field(QStringLiteral("path")).toBool();
-    m_myRS.edit();
-    m_myRS.setField(QStringLiteral("readed"), readed);
-    m_myRS.update();
-    if (!isClass) return;
-  }
-  IdArray classes;
-  IdArray books;
-  qint32 dn = 0;
-  qint32 fn = 0;
-  getAllSubID(id, classes, books, dn, fn);
-  for (qint32 i = 1; i <= fn; ++i) {
-    if (!seekTree(books[i])) continue;
-    m_myRS.edit();
-    m_myRS.setField(QStringLiteral("readed"), readed);
-    m_myRS.update();
-  }
-  for (qint32 i = 1; i <= dn; ++i) {
-    if (!visited.contains(classes[i])) setReadedBelow(classes[i], readed, visited);
-  }
+// Sets `readed` on the tree row the tree recordset stands on.
+void ctreebook::writeReaded(bool readed) {
+  m_myRS.edit();
+  m_myRS.setField(QStringLiteral("readed"), readed);
+  m_myRS.update();
 }
 
 bool ctreebook::LXexist(const QString& id) {

@@ -53,64 +53,65 @@ void ctreebook::deleteAllRows(Recordset rs) {
   platform::ui::pumpMessages();
 }
 
-qint32 ctreebook::booksBelow(qint32 pid) {
-  IdArray fid;
-  return qMax(getAllNRSubID(pid, fid), 0);
-}
-
 qint32 ctreebook::saveToDBLX(qint32 srcID, Recordset desTreeRS, Recordset desNrRS,
                              Recordset desNoteRS, qint32 desid, qint32& maxid, Recordset desFileRS,
                              qint32 entype2) {
-  QSet<qint32> visited;
   const CopyTarget target{desTreeRS, desNrRS, desNoteRS, desFileRS, entype2};
-  const qint32 written = copySubtree(srcID, target, desid, maxid, visited);
+  const qint32 written = copySubtree(srcID, target, desid, maxid);
   m_msg.clear();
   return written;
 }
 
-// One row and, unless it is a locked class, everything under it. `visited`
-// keeps a damaged tree whose parents loop from being copied for ever.
-qint32 ctreebook::copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, qint32& maxid,
-                              QSet<qint32>& visited) {
+// One row and, unless it is a locked class, everything under it, numbered
+// in pre-order from `maxid`: each row takes the next number, a row that
+// cannot be copied too. The walk keeps its own stack, so a chain of any
+// depth is copied, and copies each row once even where a damaged file's
+// parents loop. A row that fails is left out with what lies under it.
+qint32 ctreebook::copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, qint32& maxid) {
+  struct Pending {
+    qint32 src = 0;
+    qint32 desParent = 0;
+  };
+  if (maxid == 0) maxid = maxDesID(to.tree, to.nr) + 1;
+  std::vector<Pending> pending{{srcID, desid}};
+  QSet<qint32> visited;
   const auto call = m_failure.call();
   qint32 result = 0;
-  try {
-    if (maxid == 0) maxid = maxDesID(to.tree, to.nr) + 1;
+  for (bool top = true; !pending.empty(); top = false) {
+    const Pending row = pending.back();
+    pending.pop_back();
+    if (!top) ++maxid;
     const qint32 a = maxid;
-    if (visited.contains(srcID) || !getRecByID(srcID)) return 0;
-    visited.insert(srcID);
-    const bool isClass = currPath;
-    const qint32 srcPid = currPid;
-    if (isLocked(srcPid)) {
-      reportLockedLeftOut(isClass ? booksBelow(srcID) : 1, QStringLiteral("books"));
-      return 0;
+    try {
+      if (visited.contains(row.src) || !getRecByID(row.src)) continue;
+      visited.insert(row.src);
+      const bool isClass = currPath;
+      // Below the first row every parent was copied, so was not locked.
+      if (top && isLocked(currPid)) {
+        reportLockedLeftOut(isClass ? booksBelow(row.src) : 1, QStringLiteral("books"));
+        continue;
+      }
+      raiseShowMsg(QStringLiteral("Exporting ") + BTByID(row.src) + QStringLiteral("......"));
+      if (!copyRow(row.src, to, a, row.desParent, isClass)) continue;
+      ++result;
+      if (isClass && (top ? isLocked(row.src) : lockedHere(row.src))) {
+        reportLockedLeftOut(booksBelow(row.src), QStringLiteral("books"));
+        continue;
+      }
+      IdArray dirs;
+      IdArray files;
+      qint32 dn = 0;
+      qint32 fn = 0;
+      getAllSubID(row.src, dirs, files, dn, fn, LockedSubtrees::Include);
+      // Books are copied before classes, each list in id order.
+      for (qint32 i = dn; i >= 1; --i) pending.push_back({dirs[i], a});
+      for (qint32 i = fn; i >= 1; --i) pending.push_back({files[i], a});
+    } catch (...) {
+      // The row is left out; the walk goes on with the next.
+      m_failure.trap(u"copySubtree");
     }
-    const QString title = BTByID(srcID);
-    raiseShowMsg(QStringLiteral("Exporting ") + title + QStringLiteral("......"));
-    if (!copyRow(srcID, to, a, desid, isClass)) return 0;
-    result = 1;
-    if (isClass && isLocked(srcID)) {
-      reportLockedLeftOut(booksBelow(srcID), QStringLiteral("books"));
-      return result;
-    }
-    IdArray dirs;
-    IdArray files;
-    qint32 dn = 0;
-    qint32 fn = 0;
-    getAllSubID(srcID, dirs, files, dn, fn);
-    for (qint32 i = 1; i <= fn; ++i) {
-      ++maxid;
-      result += copySubtree(files[i], to, a, maxid, visited);
-    }
-    for (qint32 i = 1; i <= dn; ++i) {
-      ++maxid;
-      result += copySubtree(dirs[i], to, a, maxid, visited);
-    }
-    return result;
-  } catch (...) {
-    m_failure.trap(u"copySubtree");
-    return result;
   }
+  return result;
 }
 
 // Writes the tree row in the buffer under id `a` and parent `desid` with its

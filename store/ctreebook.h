@@ -224,8 +224,8 @@ class ctreebook {
   // Text reports of the title search for classes and for books.
   QString searchKeyPath(const QString& key1);
   QString searchKeyNR(const QString& key1);
-  // How many rows the last search left out because a locked class holds
-  // them.
+  // How many rows the last search or id enumeration left out because a
+  // locked class holds them.
   qint32 lockedLeftOut() const { return m_lockedLeftOut; }
   // Raises showMsg with "<n> <noun> under a locked class were left out."
   // and keeps `n` as lockedLeftOut().
@@ -308,12 +308,31 @@ class ctreebook {
   // Subtree enumeration and path lookup                (subtree.cpp)
   // ---------------------------------------------------------------------
   qint32 getIDByPath(const QString& bt);
-  qint32 getAllNRSubID(qint32 pid, IdArray& fid, const QString& gs = QString());
-  qint32 getAllNRID(IdArray& dir_id, const QString& gs = QString());
-  qint32 getNRSubID(qint32 pid, IdArray& dir_id, const QString& gs = QString());
-  qint32 getSubID(qint32 pid, IdArray& dir_id);
-  qint32 getLXSubID(qint32 pid, IdArray& dir_id);
-  qint32 getAllSubID(qint32 pid, IdArray& dir_id, IdArray& file_id, qint32& dn, qint32& fn);
+  // How an id enumeration treats what lies under a locked class (isLocked).
+  // LeaveOut, the default, lists a locked class itself but nothing under it:
+  // no sub-class, no book, at any depth; asked for the rows under a class
+  // that is locked or lies under a locked class it lists none. Whatever shows
+  // titles or content to the user leaves out. Include lists everything: sizes,
+  // counts, deletion the user confirmed, and copies and exports that report
+  // what they leave out themselves ask for it.
+  enum class LockedSubtrees { LeaveOut, Include };
+  // lockedLeftOut() answers the number of books the last enumeration left
+  // out; 0 after one that included everything.
+  // Every book under `pid` at any depth, the class's own first, then each
+  // sub-class's in id order, added after those `fid` already holds.
+  qint32 getAllNRSubID(qint32 pid, IdArray& fid, const QString& gs = QString(),
+                       LockedSubtrees locked = LockedSubtrees::LeaveOut);
+  // Every content row of the library of format `gs`, in id order.
+  qint32 getAllNRID(IdArray& dir_id, const QString& gs = QString(),
+                    LockedSubtrees locked = LockedSubtrees::LeaveOut);
+  // The rows directly under `pid`: books, all rows, classes, or classes and
+  // the other rows apart.
+  qint32 getNRSubID(qint32 pid, IdArray& dir_id, const QString& gs = QString(),
+                    LockedSubtrees locked = LockedSubtrees::LeaveOut);
+  qint32 getSubID(qint32 pid, IdArray& dir_id, LockedSubtrees locked = LockedSubtrees::LeaveOut);
+  qint32 getLXSubID(qint32 pid, IdArray& dir_id, LockedSubtrees locked = LockedSubtrees::LeaveOut);
+  qint32 getAllSubID(qint32 pid, IdArray& dir_id, IdArray& file_id, qint32& dn, qint32& fn,
+                     LockedSubtrees locked = LockedSubtrees::LeaveOut);
 
   // ---------------------------------------------------------------------
   // Passwords, notes, links, pinyin codes and bookmarks
@@ -603,6 +622,9 @@ class ctreebook {
   // `ids` holds the books in elements 1 to n.
   qint32 combineNR(const IdArray& ids, qint32 n, qint32 newpid, const QString& newbt,
                    bool btasMark = true, bool delSrc = false);
+  // Deletes the empty classes at and under `id`, deepest first; a locked
+  // class is never deleted, nor a class that holds one, and the locked
+  // classes kept are reported.
   bool delNullPath(qint32 id);
   bool isMyBrother(qint32 myid, qint32 desid);
   qint32 pasteLXTo(qint32 srcID, qint32 desid, ctreebook& desCB);
@@ -637,8 +659,7 @@ class ctreebook {
     platform::dao::Recordset file;
     qint32 entype = -1;
   };
-  qint32 copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, qint32& maxid,
-                     QSet<qint32>& visited);
+  qint32 copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, qint32& maxid);
   bool copyRow(qint32 srcID, const CopyTarget& to, qint32 a, qint32 desid, bool isClass);
   bool copyContentRow(qint32 srcID, platform::dao::Recordset desNrRS, qint32 a, qint32 entype);
   // Books in the subtree of class `pid`, and the report of those left out
@@ -664,9 +685,9 @@ class ctreebook {
 
   // Text replacement (text_replace.cpp)
   bool replaceInClass(qint32 pid);
-  bool replaceInSubtree(qint32 pid, QSet<qint32>& visited);
+  bool replaceBooksOf(qint32 pid);
+  bool replaceInSubtree(qint32 pid);
   // Combining (combine_paste_merge.cpp)
-  bool removeEmptyClasses(qint32 id, QSet<qint32>& visited);
   void reportReplaced(const QString& title, bool stored);
 
   // Record buffer: tree part
@@ -725,7 +746,6 @@ class ctreebook {
   bool seekNr(qint32 id);
   bool seekFile(qint32 id);
   qint64 treeRowCount();
-  QString listClassOutline(qint32 id, qint32 skipn, QSet<qint32>& listed);
 
   // Events (events.cpp)
   bool raiseShowMsg(const QString& text);
@@ -738,7 +758,18 @@ class ctreebook {
   qint32 collectChildren(qint32 pid, ChildKind kind, IdArray& first, IdArray* second,
                          qint32* secondCount, const QString& gs);
   bool formatMatches(const QString& format, const QString& gs) const;
-  void collectBooksBelow(qint32 pid, IdArray& fid, const QString& gs, QSet<qint32>& visited);
+  bool leavesOut(qint32 pid, LockedSubtrees locked);
+  // Whether class `id` itself carries the password bit not accepted here.
+  bool lockedHere(qint32 id);
+  struct ClassInWalk {
+    qint32 id = 0;
+    qint32 depth = 0;     // 0 for the class the walk began at
+    bool locked = false;  // left out: listed, not entered
+  };
+  // `pid` and every class below it, each before its sub-classes, sub-classes
+  // in id order, each class once even where a damaged file's parents loop.
+  std::vector<ClassInWalk> classesBelow(qint32 pid, LockedSubtrees locked);
+  QSet<qint32> classesUnderLock();
 
   // Passwords, notes, links, pinyin codes and bookmarks (passwords.cpp,
   // notes_links.cpp, bookmarks.cpp)
@@ -783,7 +814,7 @@ class ctreebook {
   bool convertStoredText(qint32 id, qint32 kind);
   qint32 findChild(qint32 pid, const QString& bt,
                    const std::function<bool(const ChildRow&)>& matches);
-  void setReadedBelow(qint32 id, bool readed, QSet<qint32>& visited);
+  void writeReaded(bool readed);
   qint32 nextID();
   qint32 addTreeRow(const TreeRowValues& row);
   void writeContentRow(qint32 id, const QString& gs, bool keepEmptyFormat, const QByteArray& nr,
@@ -831,13 +862,10 @@ class ctreebook {
                       qint32 mode);
   qint32 importFolderTree(const QString& root, const QString& gs, qint32 pid, bool aslink);
   qint32 storeAttr(qint32 id, qint32 (*change)(qint32 attr, qint32 ar), qint32 ar);
-  void addSizeBelow(qint32 pid, bool dosubs, QSet<qint32>& visited, qint32& total);
-  qint32 countBelow(qint32 pid, bool dosubs, bool onlynr, QSet<qint32>& visited);
   bool deleteNRRow(qint32 id);
   bool deleteNoteRow(qint32 id);
   bool deleteFileRow(qint32 id);
   bool deleteRowsOf(qint32 id);
-  void deleteBelow(qint32 id, QSet<qint32>& visited);
 
   // ---------------------------------------------------------------------
   // Class lists, picture display and shell opening  (class_lists_pictures.cpp)

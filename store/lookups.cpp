@@ -6,7 +6,6 @@
 
 #include "foundation/spaces.h"
 #include "store/ctreebook.h"
-#include "store/walk_guard.h"
 
 using platform::dao::Recordset;
 
@@ -206,26 +205,28 @@ bool ctreebook::setLibraryType(qint32 tp) {
   return setTabProperty(m_myTabName, QStringLiteral("bookType"), tp);
 }
 
+// The outline of a class: for each class, its title, then a line per row
+// directly under it, then the outline of each sub-class, indented 8 more.
+// Nothing under a locked class is listed: its title stands without its
+// rows, and the books left out are reported.
 QString ctreebook::listLX(qint32 id, qint32 skipn) {
-  QSet<qint32> listed;
-  return listClassOutline(id, skipn, listed);
-}
-
-// The outline of one class: its title, a line per row under it, then the
-// outline of each sub-class. `listed` holds the classes already outlined, so
-// a damaged file whose parent ids loop is not followed round the loop.
-QString ctreebook::listClassOutline(qint32 id, qint32 skipn, QSet<qint32>& listed) {
   const auto call = m_failure.call();
-  listed.insert(id);
-  const QString indent(qMax(skipn, 0), QLatin1Char(' '));
-  const QString rowIndent(qMax(skipn, 0) + 8, QLatin1Char(' '));
-  QString text = indent + BTByID(id) + kCrLf;
+  QString text;
+  qint32 leftOut = 0;
   try {
     if (!m_open) return QString();
-    m_myRS.setIndex(QStringLiteral("pid"));
-    m_myRS.seek(QStringLiteral("="), id);
-    if (!m_myRS.noMatch()) {
-      while (!m_myRS.eof() && numberOr(m_myRS.field(QStringLiteral("pid")), 0) == id) {
+    for (const ClassInWalk& c : classesBelow(id, LockedSubtrees::LeaveOut)) {
+      const qint32 indent = qMax(skipn + 8 * c.depth, 0);
+      text += QString(indent, QLatin1Char(' ')) + BTByID(c.id) + kCrLf;
+      if (c.locked) {
+        leftOut += booksBelow(c.id);
+        continue;
+      }
+      const QString rowIndent(indent + 8, QLatin1Char(' '));
+      m_myRS.setIndex(QStringLiteral("pid"));
+      m_myRS.seek(QStringLiteral("="), c.id);
+      if (m_myRS.noMatch()) continue;
+      while (!m_myRS.eof() && numberOr(m_myRS.field(QStringLiteral("pid")), 0) == c.id) {
         text += rowIndent + m_myRS.field(QStringLiteral("bt")).toString() + kCrLf;
         m_myRS.moveNext();
       }
@@ -234,14 +235,6 @@ QString ctreebook::listClassOutline(qint32 id, qint32 skipn, QSet<qint32>& liste
     m_failure.trap(u"listClassOutline");
     return QString();
   }
-  try {
-    IdArray classes;
-    const qint32 count = getLXSubID(id, classes);
-    for (qint32 i = 1; i <= count; ++i) {
-      if (!listed.contains(classes[i])) text += listClassOutline(classes[i], skipn + 8, listed);
-    }
-  } catch (...) {
-    m_failure.trap(u"listClassOutline");
-  }
+  if (leftOut > 0) reportLockedLeftOut(leftOut, QStringLiteral("books"));
   return text;
 }

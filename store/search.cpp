@@ -214,7 +214,7 @@ qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListContr
       first = false;
       if (locked) {
         IdArray below;
-        leftOut += qMax(getAllNRSubID(pid, below, gs), 0);
+        leftOut += qMax(getAllNRSubID(pid, below, gs, LockedSubtrees::Include), 0);
         continue;
       }
       // One query gives the class's books (of the format asked for) and its

@@ -1,9 +1,11 @@
 // How much content and how many rows lie under a class, and the deletion of
 // books, classes and subtrees with their rows in the other tables. The walks
-// remember the classes they entered, so a damaged tree (a class that is its
-// own ancestor) cannot make them recurse for ever.
+// (classesBelow) keep a stack of their own and enter each class once, so
+// neither a chain of any depth nor a damaged tree (a class that is its own
+// ancestor) can make them fail.
 
 #include <QSet>
+#include <limits>
 
 #include "store/ctreebook.h"
 #include "store/store_transaction.h"
@@ -23,35 +25,27 @@ void deleteById(platform::dao::Recordset& rs, qint32 id) {
 
 }  // namespace
 
+// Summed in 64 bits and capped at the 32-bit answer, so a large library
+// cannot overflow into a negative size.
 qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
   const auto call = m_failure.call();
-  QSet<qint32> visited;
-  qint32 total = 0;
+  qint64 total = 0;
   try {
-    addSizeBelow(pid, dosubs, visited, total);
+    if (pid <= 0) return 0;
+    if (!isPath(pid)) return sizeByidNR(pid);
+    for (const ClassInWalk& c : classesBelow(pid, LockedSubtrees::Include)) {
+      if (!dosubs && c.depth > 0) continue;
+      IdArray classes;
+      IdArray books;
+      qint32 dn = 0;
+      qint32 fn = 0;
+      getAllSubID(c.id, classes, books, dn, fn, LockedSubtrees::Include);
+      for (qint32 i = 1; i <= fn; ++i) total += sizeByidNR(books[i]);
+    }
   } catch (...) {
     m_failure.trap(u"sizePid");
   }
-  return total;
-}
-
-void ctreebook::addSizeBelow(qint32 pid, bool dosubs, QSet<qint32>& visited, qint32& total) {
-  if (pid <= 0) return;
-  if (!isPath(pid)) {
-    total += sizeByidNR(pid);
-    return;
-  }
-  visited.insert(pid);
-  IdArray classes;
-  IdArray books;
-  qint32 dn = 0;
-  qint32 fn = 0;
-  getAllSubID(pid, classes, books, dn, fn);
-  for (qint32 i = 1; i <= fn; ++i) total += sizeByidNR(books[i]);
-  if (!dosubs) return;
-  for (qint32 i = 1; i <= dn; ++i) {
-    if (!visited.contains(classes[i])) addSizeBelow(classes[i], true, visited, total);
-  }
+  return static_cast<qint32>(qMin<qint64>(total, std::numeric_limits<qint32>::max()));
 }
 
 qint32 ctreebook::treeRecCount() {
@@ -64,32 +58,26 @@ qint32 ctreebook::treeRecCount() {
   }
 }
 
+// Below the first level every row counts, whatever `onlynr` asked.
 qint32 ctreebook::countPid(qint32 pid, bool dosubs, bool onlynr) {
   const auto call = m_failure.call();
   try {
-    QSet<qint32> visited;
-    return countBelow(pid, dosubs, onlynr, visited);
+    if (pid <= 0 || !isPath(pid)) return 0;
+    qint64 count = 0;
+    for (const ClassInWalk& c : classesBelow(pid, LockedSubtrees::Include)) {
+      if (!dosubs && c.depth > 0) break;
+      IdArray classes;
+      IdArray books;
+      qint32 dn = 0;
+      qint32 fn = 0;
+      getAllSubID(c.id, classes, books, dn, fn, LockedSubtrees::Include);
+      count += (onlynr && c.depth == 0) ? fn : dn + fn;
+    }
+    return static_cast<qint32>(qMin<qint64>(count, std::numeric_limits<qint32>::max()));
   } catch (...) {
     m_failure.trap(u"countPid");
     return -1;
   }
-}
-
-// Below the first level every row counts, whatever `onlynr` asked.
-qint32 ctreebook::countBelow(qint32 pid, bool dosubs, bool onlynr, QSet<qint32>& visited) {
-  if (pid <= 0 || !isPath(pid)) return 0;
-  visited.insert(pid);
-  IdArray classes;
-  IdArray books;
-  qint32 dn = 0;
-  qint32 fn = 0;
-  getAllSubID(pid, classes, books, dn, fn);
-  qint32 count = onlynr ? fn : dn + fn;
-  if (!dosubs) return count;
-  for (qint32 i = 1; i <= dn; ++i) {
-    if (!visited.contains(classes[i])) count += countBelow(classes[i], true, false, visited);
-  }
-  return count;
 }
 
 bool ctreebook::deleteNRRow(qint32 id) {
@@ -154,31 +142,26 @@ bool ctreebook::deleteRecPid(qint32 id) {
   return deleteRowsOf(id);
 }
 
+// The deepest rows go first; a class goes only when nothing is left under
+// it. Everything is deleted, what lies under a locked class included: the
+// caller asked the user first.
 bool ctreebook::deletePath(qint32 id) {
   const auto call = m_failure.call();
   try {
-    QSet<qint32> visited;
-    deleteBelow(id, visited);
+    const std::vector<ClassInWalk> classes = classesBelow(id, LockedSubtrees::Include);
+    for (auto c = classes.rbegin(); c != classes.rend(); ++c) {
+      IdArray children;
+      const qint32 n = getSubID(c->id, children, LockedSubtrees::Include);
+      for (qint32 i = 1; i <= n; ++i) {
+        if (!isPath(children[i])) deleteRecPid(children[i]);
+      }
+      deleteRecPid(c->id);
+    }
     return true;
   } catch (...) {
     m_failure.trap(u"deletePath");
     return false;
   }
-}
-
-// The deepest rows go first; a class goes only when nothing is left under it.
-void ctreebook::deleteBelow(qint32 id, QSet<qint32>& visited) {
-  visited.insert(id);
-  IdArray children;
-  const qint32 n = getSubID(id, children);
-  for (qint32 i = 1; i <= n; ++i) {
-    if (isPath(children[i])) {
-      if (!visited.contains(children[i])) deleteBelow(children[i], visited);
-    } else {
-      deleteRecPid(children[i]);
-    }
-  }
-  deleteRecPid(id);
 }
 
 // The child goes with all its rows, and a class only when nothing lies under

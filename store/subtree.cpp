@@ -20,6 +20,13 @@ void appendId(IdArray& ids, qint32& count, qint32 id) {
   if (count >= static_cast<qint32>(ids.size()) - 1) ids.resize(ids.size() + kIdArrayStep, 0);
 }
 
+// The empty lists of an enumeration that left everything out.
+qint32 noChildren(IdArray& first, IdArray* second) {
+  allocateIds(first);
+  if (second) allocateIds(*second);
+  return 0;
+}
+
 qint32 upperBound(const IdArray& ids) {
   return ids.empty() ? 0 : static_cast<qint32>(ids.size()) - 1;
 }
@@ -77,29 +84,99 @@ qint32 ctreebook::collectChildren(qint32 pid, ChildKind kind, IdArray& first, Id
   return count;
 }
 
-qint32 ctreebook::getSubID(qint32 pid, IdArray& dir_id) {
+// Whether what lies under class `pid` is left out of an enumeration; the
+// books left out are counted for lockedLeftOut().
+bool ctreebook::leavesOut(qint32 pid, LockedSubtrees locked) {
+  m_lockedLeftOut = 0;
+  if (locked == LockedSubtrees::Include || !isLocked(pid)) return false;
+  m_lockedLeftOut = booksBelow(pid);
+  return true;
+}
+
+qint32 ctreebook::getSubID(qint32 pid, IdArray& dir_id, LockedSubtrees locked) {
+  if (leavesOut(pid, locked)) return noChildren(dir_id, nullptr);
   return collectChildren(pid, ChildKind::All, dir_id, nullptr, nullptr, QString());
 }
 
-qint32 ctreebook::getLXSubID(qint32 pid, IdArray& dir_id) {
+qint32 ctreebook::getLXSubID(qint32 pid, IdArray& dir_id, LockedSubtrees locked) {
+  if (leavesOut(pid, locked)) return noChildren(dir_id, nullptr);
   return collectChildren(pid, ChildKind::Classes, dir_id, nullptr, nullptr, QString());
 }
 
-qint32 ctreebook::getNRSubID(qint32 pid, IdArray& dir_id, const QString& gs) {
+qint32 ctreebook::getNRSubID(qint32 pid, IdArray& dir_id, const QString& gs,
+                             LockedSubtrees locked) {
+  if (leavesOut(pid, locked)) return noChildren(dir_id, nullptr);
   return collectChildren(pid, ChildKind::Books, dir_id, nullptr, nullptr, gs);
 }
 
-qint32 ctreebook::getAllSubID(qint32 pid, IdArray& dir_id, IdArray& file_id, qint32& dn,
-                              qint32& fn) {
+qint32 ctreebook::getAllSubID(qint32 pid, IdArray& dir_id, IdArray& file_id, qint32& dn, qint32& fn,
+                              LockedSubtrees locked) {
+  if (leavesOut(pid, locked)) {
+    fn = 0;
+    dn = noChildren(dir_id, &file_id);
+    return dn;
+  }
   dn = collectChildren(pid, ChildKind::Split, dir_id, &file_id, &fn, QString());
   return dn;
 }
 
-qint32 ctreebook::getAllNRSubID(qint32 pid, IdArray& fid, const QString& gs) {
+bool ctreebook::lockedHere(qint32 id) {
+  return (attrByid(id) & attrPasswd) != 0 && !isPasswdChecked(id);
+}
+
+// Depth first with a stack of its own, so that a chain of any depth cannot
+// exhaust the call stack; `entered` keeps a damaged file whose parent ids
+// loop from sending the walk round the loop.
+std::vector<ctreebook::ClassInWalk> ctreebook::classesBelow(qint32 pid, LockedSubtrees locked) {
+  const bool leaveOut = locked == LockedSubtrees::LeaveOut;
+  std::vector<ClassInWalk> order;
+  QSet<qint32> entered;
+  std::vector<ClassInWalk> pending{{pid, 0, leaveOut && isLocked(pid)}};
+  while (!pending.empty()) {
+    const ClassInWalk current = pending.back();
+    pending.pop_back();
+    if (entered.contains(current.id)) continue;
+    entered.insert(current.id);
+    order.push_back(current);
+    if (current.locked) continue;
+    IdArray classes;
+    const qint32 n = collectChildren(current.id, ChildKind::Classes, classes, nullptr, nullptr, {});
+    for (qint32 i = n; i >= 1; --i)
+      pending.push_back({classes[i], current.depth + 1, leaveOut && lockedHere(classes[i])});
+  }
+  return order;
+}
+
+// Every book under `pid` at any depth, locked or not.
+qint32 ctreebook::booksBelow(qint32 pid) {
+  qint32 books = 0;
+  for (const ClassInWalk& c : classesBelow(pid, LockedSubtrees::Include)) {
+    IdArray ids;
+    books += collectChildren(c.id, ChildKind::Books, ids, nullptr, nullptr, {});
+  }
+  return books;
+}
+
+// The class's own books, then the whole list of each sub-class in id order;
+// the books are added after those `fid` already holds.
+qint32 ctreebook::getAllNRSubID(qint32 pid, IdArray& fid, const QString& gs,
+                                LockedSubtrees locked) {
   const auto call = m_failure.call();
-  QSet<qint32> visited;
   try {
-    collectBooksBelow(pid, fid, gs, visited);
+    qint32 leftOut = 0;
+    for (const ClassInWalk& c : classesBelow(pid, locked)) {
+      if (c.locked) {
+        leftOut += booksBelow(c.id);
+        continue;
+      }
+      IdArray books;
+      const qint32 bookCount = collectChildren(c.id, ChildKind::Books, books, nullptr, nullptr, gs);
+      if (bookCount == 0) continue;
+      const qint32 old = upperBound(fid);
+      fid.resize(static_cast<size_t>(old) + bookCount + 1, 0);
+      std::copy(books.begin() + 1, books.begin() + 1 + bookCount, fid.begin() + old + 1);
+    }
+    m_lockedLeftOut = leftOut;
     return upperBound(fid);
   } catch (...) {
     m_failure.trap(u"getAllNRSubID");
@@ -107,39 +184,45 @@ qint32 ctreebook::getAllNRSubID(qint32 pid, IdArray& fid, const QString& gs) {
   }
 }
 
-// Depth first: the class's own books, then the whole list of each sub-class
-// in id order. `visited` keeps a damaged file whose parent ids loop from
-// sending the walk round the loop.
-void ctreebook::collectBooksBelow(qint32 pid, IdArray& fid, const QString& gs,
-                                  QSet<qint32>& visited) {
-  visited.insert(pid);
-  IdArray books;
-  IdArray classes;
-  const qint32 bookCount = getNRSubID(pid, books, gs);
-  const qint32 classCount = getLXSubID(pid, classes);
-  if (bookCount > 0) {
-    const qint32 old = upperBound(fid);
-    fid.resize(static_cast<size_t>(old) + bookCount + 1, 0);
-    std::copy(books.begin() + 1, books.begin() + 1 + bookCount, fid.begin() + old + 1);
+// Every class under a locked class, found from the rows that carry the
+// password bit; empty when nothing is locked, which is the usual case.
+QSet<qint32> ctreebook::classesUnderLock() {
+  QSet<qint32> hidden;
+  platform::dao::Recordset marked =
+      m_myDB.openSql(QStringLiteral("SELECT id FROM \"") +
+                         QString(m_myTabName).replace(u'"', QStringLiteral("\"\"")) +
+                         QStringLiteral("\" WHERE (attr & ?) <> 0"),
+                     {attrPasswd});
+  QList<qint32> locked;
+  for (; !marked.eof(); marked.moveNext()) locked << marked.field(QStringLiteral("id")).toInt();
+  marked.close();
+  for (const qint32 id : locked) {
+    if (hidden.contains(id) || !isLocked(id)) continue;
+    for (const ClassInWalk& c : classesBelow(id, LockedSubtrees::Include)) hidden.insert(c.id);
   }
-  for (qint32 i = 1; i <= classCount; ++i) {
-    if (!visited.contains(classes[i])) collectBooksBelow(classes[i], fid, gs, visited);
-  }
+  return hidden;
 }
 
-qint32 ctreebook::getAllNRID(IdArray& dir_id, const QString& gs) {
+qint32 ctreebook::getAllNRID(IdArray& dir_id, const QString& gs, LockedSubtrees locked) {
   const auto call = m_failure.call();
   allocateIds(dir_id);
+  m_lockedLeftOut = 0;
   qint32 count = 0;
   try {
     if (!m_open) return 0;
+    const QSet<qint32> hidden =
+        locked == LockedSubtrees::LeaveOut ? classesUnderLock() : QSet<qint32>();
     m_nrRS.moveFirst();
     while (!m_nrRS.eof()) {
       const qint32 id = m_nrRS.field(QStringLiteral("id")).toInt();
       // The format is read from the row itself: a lookup would move the
-      // cursor this walk stands on.
+      // cursor this walk stands on. pidByID moves the tree's only.
       const QString format = m_nrRS.field(QStringLiteral("gs")).toString().trimmed().toLower();
-      if (id > 0 && formatMatches(format, gs)) appendId(dir_id, count, id);
+      if (!hidden.isEmpty() && hidden.contains(pidByID(id))) {
+        ++m_lockedLeftOut;
+      } else if (id > 0 && formatMatches(format, gs)) {
+        appendId(dir_id, count, id);
+      }
       m_nrRS.moveNext();
     }
   } catch (...) {

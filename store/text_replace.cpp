@@ -1,6 +1,8 @@
 // Find-and-replace definitions applied to the text of the books of format
 // "txt": one book, the books of a class, or those of a whole subtree.
 
+#include <utility>
+
 #include "platform/text/encoding.h"
 #include "platform/ui/pump.h"
 #include "store/ctreebook.h"
@@ -39,14 +41,23 @@ void ctreebook::reportReplaced(const QString& title, bool stored) {
 // yields cannot move the walk.
 bool ctreebook::replaceInClass(qint32 pid) {
   const auto call = m_failure.call();
-  bool r = false;
   try {
     if (isLocked(pid)) {
       reportLockedLeftOut(booksBelow(pid), QStringLiteral("books"));
       return false;
     }
+    return replaceBooksOf(pid);
+  } catch (...) {
+    return false;
+  }
+}
+
+// The books directly in class `pid`, which the caller found not locked.
+bool ctreebook::replaceBooksOf(qint32 pid) {
+  bool r = false;
+  try {
     IdArray rows;
-    const qint32 n = getSubID(pid, rows);
+    const qint32 n = getSubID(pid, rows, LockedSubtrees::Include);
     for (qint32 i = 1; i <= n; ++i) {
       const qint32 id = rows[i];
       if (!isPath(id) && gsByid(id) == QLatin1String("txt")) {
@@ -64,24 +75,22 @@ bool ctreebook::replaceInClass(qint32 pid) {
   }
 }
 
-bool ctreebook::replaceInSubtree(qint32 pid, QSet<qint32>& visited) {
+// The class's books, then each sub-class's subtree in id order; the result
+// is that of the last class. A locked class is reported and not entered.
+bool ctreebook::replaceInSubtree(qint32 pid) {
   const auto call = m_failure.call();
-  if (visited.contains(pid)) return false;
-  visited.insert(pid);
-  bool r = replaceInClass(pid);
-  try {
-    if (isLocked(pid)) return r;
-    IdArray classes;
-    const qint32 dn = getLXSubID(pid, classes);
-    for (qint32 i = 1; i <= dn; ++i) {
-      r = replaceInSubtree(classes[i], visited);
-      platform::ui::pumpMessages();
+  bool r = false;
+  bool first = true;
+  for (const ClassInWalk& c : classesBelow(pid, LockedSubtrees::LeaveOut)) {
+    if (!std::exchange(first, false)) platform::ui::pumpMessages();
+    if (c.locked) {
+      reportLockedLeftOut(booksBelow(c.id), QStringLiteral("books"));
+      r = false;
+    } else {
+      r = replaceBooksOf(c.id);
     }
-    return r;
-  } catch (...) {
-    m_failure.trap(u"replaceInSubtree");
-    return r;
   }
+  return r;
 }
 
 bool ctreebook::replaceStrLX(qint32 pid, const QString& rstr) {
@@ -104,10 +113,7 @@ bool ctreebook::replaceStrLXsub(qint32 pid, const QString& rstr) {
   try {
     if (!m_open) return false;
     setSrcRep(rstr);
-    if (isPath(pid)) {
-      QSet<qint32> visited;
-      return replaceInSubtree(pid, visited);
-    }
+    if (isPath(pid)) return replaceInSubtree(pid);
     const bool r = s_replaceStrNR(pid);
     reportReplaced(BTByID(pid), r);
     return r;
