@@ -231,45 +231,6 @@ class ctreebook {
   // and keeps `n` as lockedLeftOut().
   void reportLockedLeftOut(qint32 n, const QString& noun);
 
- private:
-  // List items' pictures: "path" for a class, else by the book's format at
-  // the small and the normal icon size.
-  void setRowIcons(platform::ui::ListItem& item, qint32 id);
-  void setFormatIcons(platform::ui::ListItem& item, const QString& gs);
-  qint32 listBooksAndClasses(qint32 pid, platform::ui::ListControl& List1, bool keep,
-                             bool withClasses);
-  // The rows directly under `pid` in id order, each with its content row's
-  // format (gs), length (nsize) and compression (zed), Null without one;
-  // the row's own size is tsize. One query for a whole class.
-  platform::dao::Recordset childRows(qint32 pid);
-  // addNode with the book's format known (`gs` null: looked up).
-  bool addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPath, const QString& pkey,
-                 const QString& bt, bool readed, qint32 BKColor, const QString* gs);
-  QString kilobytes(qint32 bytes) const;
-  void initSearchLVW(platform::ui::ListControl& lvw, bool searchForPath);
-  // Title (or pinyin) query hits, each with its id and parent id.
-  struct TitleHit {
-    qint32 id = 0;
-    qint32 pid = 0;
-    QString title;
-    bool isClass = false;
-    QString gs;
-  };
-  // Whether a locked class holds what lies under class `pid`, and the path
-  // of titles down to it (getPPathName), each class read once per search.
-  struct ClassPlace {
-    bool locked = false;
-    QString path;
-  };
-  const ClassPlace& classPlace(qint32 pid, QHash<qint32, ClassPlace>& known);
-  std::vector<TitleHit> titleHits(const QString& key1, bool searchForPath);
-  std::vector<TitleHit> pinyinHits(const QString& key1);
-  void addSearchItem(platform::ui::ListControl& lvw, qint32 position, const TitleHit& hit,
-                     const QString& parentPath);
-  QString titleReport(const QString& key1, bool classes, const QString& header, int ruleLength);
-  qint32 listTitleHits(const std::vector<TitleHit>& hits, platform::ui::ListControl& lvw);
-
- public:
   // ---------------------------------------------------------------------
   // Store events                                       (events.cpp)
   // ---------------------------------------------------------------------
@@ -415,38 +376,6 @@ class ctreebook {
   qint32 iconType16() { return iconType(m_imgSmallSize); }
   qint32 iconType32() { return iconType(m_imgNormalSize); }
   void releaseImgLists();
-
- private:
-  // Its members are made and destroyed in icon_lists.cpp, where the filler's
-  // class is known.
-  struct imgListEntry {
-    imgListEntry();
-    ~imgListEntry();
-    imgListEntry(imgListEntry&&) noexcept;
-    imgListEntry& operator=(imgListEntry&&) noexcept;
-    qint32 size = 0;
-    // The window's list; null once the window destroyed it.
-    platform::Watched<toolkit::KeyedIconList> imageList;
-    std::unique_ptr<cImageListD> filler;
-    qint32 number = 0;
-    qint32 iconType = 0;
-    QString iconFolder;
-  };
-  // The entry of size `sz`, null when none is registered or its list is
-  // gone; the filler of a list that is gone is released first.
-  imgListEntry* imgListEntryOf(qint32 sz);
-  imgListEntry* registeredEntryOf(qint32 sz);
-  void releaseGoneImgLists();
-  qint32 iconType(qint32 sz);
-
-  std::vector<imgListEntry> m_imgLists;
-  qint32 m_useImgSize = 16;
-  cImageListD* m_currImgFiller = nullptr;
-  qint32 m_imgSmallSize = 0;
-  qint32 m_imgNormalSize = 0;
-
- public:
-  // ----- end of: icon image lists -----------------------------------------
 
   // ---------------------------------------------------------------------
   // Content pipeline, content read and write, inserting, changing fields,
@@ -637,7 +566,166 @@ class ctreebook {
   bool replaceStrLX(qint32 pid, const QString& rstr);
   bool replaceStrLXsub(qint32 pid, const QString& rstr);
 
+  // ---------------------------------------------------------------------
+  // Class lists, picture display and shell opening  (class_lists_pictures.cpp)
+  // ---------------------------------------------------------------------
+  // Opens book `id` with the desktop's program for its format: a media book
+  // its restored disk file (queued to be protected again), another book its
+  // content written owner-only to a temporary file named by its title
+  // (`useBTName`) or by rotation. A book whose content cannot be read opens
+  // nothing. `hwnd` is the owner window.
+  void showShell(qint32 id, bool useBTName = false, qint32 hwnd = 0);
+  // Fills the box with every class below the root (item data: the class id)
+  // and a last entry "全部内容" (item data 0), showing the first; answers the
+  // number of entries. Classes under a locked class are left out and
+  // counted. With no class below the root the box stays as it was and the
+  // answer is 0.
+  qint32 lxToCombo2(platform::ui::ComboBox& Combo1);
+  // Fills the box with the titles of the rows directly under `pid`, in id
+  // order; answers their number.
+  qint32 lxToCombo(qint32 pid, platform::ui::ComboBox& Combo1);
+  // Shows picture book `id` in the box by mode 1 to 4 (fitted, stretched, own
+  // size, own size by the fitting rule) on `BKColor`; another mode sets
+  // nothing. A media book is read from its restored disk file. False, the
+  // box untouched, when there are no bytes.
+  bool showpic(qint32 id, platform::ui::PictureTarget& Picture1, qint32 BKColor, qint16 strechflag);
+  // Draws the book's content on `hDC` by the fitting rule (w, h: -1 the
+  // picture's own size); false without content.
+  bool hDCShowPic(qint32 id, QImage& hDC, qint32 BKColor, bool RetainRatio, qint32 w = 0,
+                  qint32 h = 0);
+  // The picture of the book's content; a null image without content.
+  QImage loadImg(qint32 id);
+
+  // ---------------------------------------------------------------------
+  // State
+  // ---------------------------------------------------------------------
+  platform::dao::Database m_myDB;
+  platform::dao::Recordset m_myRS;
+  platform::dao::Recordset m_nrRS;
+  platform::dao::Recordset m_noteRS;
+  platform::dao::Recordset m_bookmarkRS;
+  platform::dao::Recordset m_fileRS;
+  QString m_myDBName;
+  QString m_myTabName = QStringLiteral("tree");
+  QString m_myNRTabName = QStringLiteral("nr");
+  const QString noteTabName = QStringLiteral("note");
+  const QString bookmarkTabName = QStringLiteral("bookmark");
+  const QString fileTabName = QStringLiteral("file");
+  bool noteOK = false;
+  bool bookmarkOK = false;
+  bool fileOK = false;
+  bool m_open = false;
+  qint32 m_btSize = 70;
+  // The highest id this store gave since the library was opened.
+  qint32 lastID = 0;
+  qint32 m_workerThreads = 0;  // 0: the processor's count
+  std::vector<qint32> m_mediaQueue;
+  // Class passwords accepted since the library was opened, by KeyById;
+  // absent before the first open and after a close.
+  std::optional<QSet<QString>> passwdOKList;
+  platform::dao::Bookmark firstNRBookmark;
+  QString m_msg;
+  platform::FailureRecord m_failure;
+  std::unique_ptr<clsFilePath> m_filePath;
+  // Key of this store's entry in the registry of open library files.
+  QString m_openKey;
+  qint32 m_ihwnd = 0;
+  qint32 m_lockedLeftOut = 0;
+
+  /* ---------------------------------------------------------------------
+   * Media books and the media-protect queue (media_books.cpp, media_queue.cpp)
+   *
+   * A media book keeps its file on disk and only the file's head (its first
+   * 4,096 bytes, fewer for a shorter file) in the library; the head on disk
+   * is overwritten with random bytes. Showing the book writes the head back
+   * for as long as it is shown. Only regular files are ever written, never
+   * through a symbolic link, and never longer than they are.
+   * --------------------------------------------------------------------- */
+  // Imports every file of a disk folder and its sub-folders as media books
+  // under a class named after the folder; the number of files found.
+  qint32 insertAMediaDir(qint32 pid, const QString& path);
+  // The book's id when the head was stored, the file row written and the
+  // file protected; 0 otherwise. A path the file table already holds is
+  // refused, so a protected head is never taken for the real one.
+  qint32 insertAMediaFile(qint32 pid, const QString& fname, const QString& bta = QString());
+  // Writes the file row of book `id`: 1 when written, else 0.
+  qint32 saveAMediaFileName(qint32 id, const QString& bt, const QString& fname);
+  // Overwrites the head of the book's file with random bytes.
+  bool encodeAmediaFile(qint32 id);
+  // Protects the queued files again, then writes the stored head of `id`
+  // back into its file and answers the path ("" when nothing was written).
+  // The head is written only when it decodes to its stored length and
+  // checksum. Unless `noAgain`, the file is queued to be protected again.
+  QString restoreAMedia(qint32 id, bool noAgain = false);
+
  private:
+  // Helpers and state, grouped by the same topics as the members above.
+
+  // List items' pictures: "path" for a class, else by the book's format at
+  // the small and the normal icon size.
+  void setRowIcons(platform::ui::ListItem& item, qint32 id);
+  void setFormatIcons(platform::ui::ListItem& item, const QString& gs);
+  qint32 listBooksAndClasses(qint32 pid, platform::ui::ListControl& List1, bool keep,
+                             bool withClasses);
+  // The rows directly under `pid` in id order, each with its content row's
+  // format (gs), length (nsize) and compression (zed), Null without one;
+  // the row's own size is tsize. One query for a whole class.
+  platform::dao::Recordset childRows(qint32 pid);
+  // addNode with the book's format known (`gs` null: looked up).
+  bool addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPath, const QString& pkey,
+                 const QString& bt, bool readed, qint32 BKColor, const QString* gs);
+  QString kilobytes(qint32 bytes) const;
+  void initSearchLVW(platform::ui::ListControl& lvw, bool searchForPath);
+  // Title (or pinyin) query hits, each with its id and parent id.
+  struct TitleHit {
+    qint32 id = 0;
+    qint32 pid = 0;
+    QString title;
+    bool isClass = false;
+    QString gs;
+  };
+  // Whether a locked class holds what lies under class `pid`, and the path
+  // of titles down to it (getPPathName), each class read once per search.
+  struct ClassPlace {
+    bool locked = false;
+    QString path;
+  };
+  const ClassPlace& classPlace(qint32 pid, QHash<qint32, ClassPlace>& known);
+  std::vector<TitleHit> titleHits(const QString& key1, bool searchForPath);
+  std::vector<TitleHit> pinyinHits(const QString& key1);
+  void addSearchItem(platform::ui::ListControl& lvw, qint32 position, const TitleHit& hit,
+                     const QString& parentPath);
+  QString titleReport(const QString& key1, bool classes, const QString& header, int ruleLength);
+  qint32 listTitleHits(const std::vector<TitleHit>& hits, platform::ui::ListControl& lvw);
+
+  // Its members are made and destroyed in icon_lists.cpp, where the filler's
+  // class is known.
+  struct imgListEntry {
+    imgListEntry();
+    ~imgListEntry();
+    imgListEntry(imgListEntry&&) noexcept;
+    imgListEntry& operator=(imgListEntry&&) noexcept;
+    qint32 size = 0;
+    // The window's list; null once the window destroyed it.
+    platform::Watched<toolkit::KeyedIconList> imageList;
+    std::unique_ptr<cImageListD> filler;
+    qint32 number = 0;
+    qint32 iconType = 0;
+    QString iconFolder;
+  };
+  // The entry of size `sz`, null when none is registered or its list is
+  // gone; the filler of a list that is gone is released first.
+  imgListEntry* imgListEntryOf(qint32 sz);
+  imgListEntry* registeredEntryOf(qint32 sz);
+  void releaseGoneImgLists();
+  qint32 iconType(qint32 sz);
+
+  std::vector<imgListEntry> m_imgLists;
+  qint32 m_useImgSize = 16;
+  cImageListD* m_currImgFiller = nullptr;
+  qint32 m_imgSmallSize = 0;
+  qint32 m_imgNormalSize = 0;
+
   // Row copying (row_copy.cpp)
   static QString fieldText(const QVariant& value);
   bool recodeBuffer(qint32 entype, bool& zed);
@@ -712,10 +800,6 @@ class ctreebook {
   // Definitions of the text replacement
   clsStrOP m_strOP;
 
- public:
-  // ----- end of: row copying ... text replacement -------------------------
-
- private:
   // Library file format (library_format.cpp)
   platform::dao::Database createLibDatabase(const QString& path);
   bool createTreeTable(platform::dao::Database& db, const QString& name);
@@ -867,105 +951,9 @@ class ctreebook {
   bool deleteFileRow(qint32 id);
   bool deleteRowsOf(qint32 id);
 
-  // ---------------------------------------------------------------------
-  // Class lists, picture display and shell opening  (class_lists_pictures.cpp)
-  // ---------------------------------------------------------------------
- public:
-  // Opens book `id` with the desktop's program for its format: a media book
-  // its restored disk file (queued to be protected again), another book its
-  // content written owner-only to a temporary file named by its title
-  // (`useBTName`) or by rotation. A book whose content cannot be read opens
-  // nothing. `hwnd` is the owner window.
-  void showShell(qint32 id, bool useBTName = false, qint32 hwnd = 0);
-  // Fills the box with every class below the root (item data: the class id)
-  // and a last entry "全部内容" (item data 0), showing the first; answers the
-  // number of entries. Classes under a locked class are left out and
-  // counted. With no class below the root the box stays as it was and the
-  // answer is 0.
-  qint32 lxToCombo2(platform::ui::ComboBox& Combo1);
-  // Fills the box with the titles of the rows directly under `pid`, in id
-  // order; answers their number.
-  qint32 lxToCombo(qint32 pid, platform::ui::ComboBox& Combo1);
-  // Shows picture book `id` in the box by mode 1 to 4 (fitted, stretched, own
-  // size, own size by the fitting rule) on `BKColor`; another mode sets
-  // nothing. A media book is read from its restored disk file. False, the
-  // box untouched, when there are no bytes.
-  bool showpic(qint32 id, platform::ui::PictureTarget& Picture1, qint32 BKColor, qint16 strechflag);
-  // Draws the book's content on `hDC` by the fitting rule (w, h: -1 the
-  // picture's own size); false without content.
-  bool hDCShowPic(qint32 id, QImage& hDC, qint32 BKColor, bool RetainRatio, qint32 w = 0,
-                  qint32 h = 0);
-  // The picture of the book's content; a null image without content.
-  QImage loadImg(qint32 id);
-
- private:
   // The ids of the given classes that lie under a locked class.
   QSet<qint32> classesUnderLockedClass(const QHash<qint32, std::pair<qint32, qint32>>& classes);
 
- public:
-  // ---------------------------------------------------------------------
-  // State
-  // ---------------------------------------------------------------------
-  platform::dao::Database m_myDB;
-  platform::dao::Recordset m_myRS;
-  platform::dao::Recordset m_nrRS;
-  platform::dao::Recordset m_noteRS;
-  platform::dao::Recordset m_bookmarkRS;
-  platform::dao::Recordset m_fileRS;
-  QString m_myDBName;
-  QString m_myTabName = QStringLiteral("tree");
-  QString m_myNRTabName = QStringLiteral("nr");
-  const QString noteTabName = QStringLiteral("note");
-  const QString bookmarkTabName = QStringLiteral("bookmark");
-  const QString fileTabName = QStringLiteral("file");
-  bool noteOK = false;
-  bool bookmarkOK = false;
-  bool fileOK = false;
-  bool m_open = false;
-  qint32 m_btSize = 70;
-  // The highest id this store gave since the library was opened.
-  qint32 lastID = 0;
-  qint32 m_workerThreads = 0;  // 0: the processor's count
-  std::vector<qint32> m_mediaQueue;
-  // Class passwords accepted since the library was opened, by KeyById;
-  // absent before the first open and after a close.
-  std::optional<QSet<QString>> passwdOKList;
-  platform::dao::Bookmark firstNRBookmark;
-  QString m_msg;
-  platform::FailureRecord m_failure;
-  std::unique_ptr<clsFilePath> m_filePath;
-  // Key of this store's entry in the registry of open library files.
-  QString m_openKey;
-  qint32 m_ihwnd = 0;
-  qint32 m_lockedLeftOut = 0;
-  /* ---------------------------------------------------------------------
-   * Media books and the media-protect queue (media_books.cpp, media_queue.cpp)
-   *
-   * A media book keeps its file on disk and only the file's head (its first
-   * 4,096 bytes, fewer for a shorter file) in the library; the head on disk
-   * is overwritten with random bytes. Showing the book writes the head back
-   * for as long as it is shown. Only regular files are ever written, never
-   * through a symbolic link, and never longer than they are.
-   * --------------------------------------------------------------------- */
- public:
-  // Imports every file of a disk folder and its sub-folders as media books
-  // under a class named after the folder; the number of files found.
-  qint32 insertAMediaDir(qint32 pid, const QString& path);
-  // The book's id when the head was stored, the file row written and the
-  // file protected; 0 otherwise. A path the file table already holds is
-  // refused, so a protected head is never taken for the real one.
-  qint32 insertAMediaFile(qint32 pid, const QString& fname, const QString& bta = QString());
-  // Writes the file row of book `id`: 1 when written, else 0.
-  qint32 saveAMediaFileName(qint32 id, const QString& bt, const QString& fname);
-  // Overwrites the head of the book's file with random bytes.
-  bool encodeAmediaFile(qint32 id);
-  // Protects the queued files again, then writes the stored head of `id`
-  // back into its file and answers the path ("" when nothing was written).
-  // The head is written only when it decodes to its stored length and
-  // checksum. Unless `noAgain`, the file is queued to be protected again.
-  QString restoreAMedia(qint32 id, bool noAgain = false);
-
- private:
   QString mediaFileByid(qint32 id);
   bool mediaPathTaken(const QString& fname);
   qint32 mediaRowSize(qint32 id);
@@ -973,5 +961,4 @@ class ctreebook {
   bool writeMediaBook(qint32 id, QIODevice& out);
   void queueMediaProtect(qint32 id);
   void protectQueuedMedia();
-  /* End of media books and the media-protect queue */
 };
