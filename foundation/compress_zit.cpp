@@ -108,17 +108,17 @@ std::int32_t CompressZIt::DecompressData(QByteArray& data, std::int32_t origSize
   if (n < 2) return Z_OK;
   if (n > kMaxSize || origSize < 0) return kOwnError;
   try {
-    // The room is one byte more than expected; a longer stream fails with
-    // zlib's buffer error, a shorter one gives its real length.
-    QByteArray out(qsizetype{origSize} + 1, Qt::Uninitialized);
+    // The room is exactly what is expected: a longer stream fails with
+    // zlib's buffer error, a shorter one as damaged data.
+    QByteArray out(qsizetype{origSize}, Qt::Uninitialized);
     std::size_t outLen = 0;
     const std::int32_t rc = zlibCode(libdeflate_zlib_decompress(
         threadDecompressor(), data.constData(), static_cast<std::size_t>(n), out.data(),
         static_cast<std::size_t>(out.size()), &outLen));
     if (rc != Z_OK) return rc;
+    if (outLen != static_cast<std::size_t>(origSize)) return Z_DATA_ERROR;
     m_compressedSize = static_cast<std::int32_t>(n);
     m_originalSize = static_cast<std::int32_t>(outLen);
-    out.truncate(static_cast<qsizetype>(outLen));
     data = std::move(out);
     return Z_OK;
   } catch (const std::bad_alloc&) {

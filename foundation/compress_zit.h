@@ -19,8 +19,8 @@ class CompressZIt {
   // object at the same time as others. On any failure the data is
   // left as it was. Buffers of fewer than two bytes are left alone and give 0.
   std::int32_t CompressData(QByteArray& TheData);
-  // OrigSize is the expected uncompressed length; a smaller one fails with
-  // zlib's buffer error.
+  // OrigSize is the expected uncompressed length: a smaller one fails with
+  // zlib's buffer error, a larger one with its data error.
   std::int32_t DecompressData(QByteArray& TheData, std::int32_t OrigSize);
 
   // The same on the ANSI bytes of a text. The compressed form is carried one

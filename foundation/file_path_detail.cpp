@@ -135,7 +135,9 @@ bool copyFileAtomically(const QString& from, const QString& to, bool overwrite) 
   if (!source.isFile()) return false;
   const QFileInfo target(to);
   if (target.exists() || target.isSymLink()) {
-    if (!overwrite || target.isDir()) return false;
+    // A file copied onto itself (by another name or a link) would be lost.
+    if (!overwrite || target.isDir() || target.canonicalFilePath() == source.canonicalFilePath())
+      return false;
     if (!target.isSymLink() && !isOwnerWritable(target)) return false;
   }
   QFile in(from);

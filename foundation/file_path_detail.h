@@ -44,7 +44,8 @@ bool moveFileNoReplace(const QString& from, const QString& to);
 // Copies the bytes, permissions and write time of `from` to `to` through a
 // temporary file in `to`'s folder renamed into place, so a failure never
 // damages an existing `to`; an existing `to` is replaced only with
-// `overwrite` and only when its owner may write it.
+// `overwrite` and only when its owner may write it, never when it is `from`
+// itself.
 bool copyFileAtomically(const QString& from, const QString& to, bool overwrite);
 // Deletes `path` with everything below it, never following symbolic links
 // (a link is removed, not its target). With `force`, read-only files and

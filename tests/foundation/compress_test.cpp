@@ -149,6 +149,8 @@ TEST(CompressZItTest, FailedDecompressionLeavesTheDataAndClearsTheSizes) {
   };
   const Case cases[] = {
       {"expected size too small", packed, std::int32_t(plain.size()) - 2, Z_BUF_ERROR},
+      {"expected size one too small", packed, std::int32_t(plain.size()) - 1, Z_BUF_ERROR},
+      {"expected size one too large", packed, std::int32_t(plain.size()) + 1, Z_DATA_ERROR},
       {"expected size zero", packed, 0, Z_BUF_ERROR},
       {"not zlib data", prose(200), 200, Z_DATA_ERROR},
       {"truncated stream", truncated, std::int32_t(plain.size()), Z_DATA_ERROR},

@@ -269,6 +269,19 @@ TEST_F(FilePathOps, DeletePathOfALinkRemovesOnlyTheLinkAndNeverTheRoot) {
   EXPECT_FALSE(paths.deletePath(QStringLiteral("/")));
 }
 
+// A file copied onto itself, by its own name, another spelling or a link to
+// it, fails and keeps its bytes.
+TEST_F(FilePathOps, CopyFileOntoItselfFails) {
+  const QString source = writeFile("self.txt", "keep");
+  makeFolder("sub");
+  ASSERT_TRUE(QFile::link(source, path("sub/link.txt")));
+  for (const QString& target : {source, path("sub/../self.txt"), path("sub/link.txt")}) {
+    SCOPED_TRACE(target.toStdString());
+    EXPECT_FALSE(paths.copyFile(source, target));
+    EXPECT_EQ(readFile(source), "keep");
+  }
+}
+
 TEST_F(FilePathOps, CopyFileIntoAFolderAndOverwriteOnlyWhenAsked) {
   const QString source = writeFile("a 甲.txt", "new");
   const QDateTime written = QDateTime::currentDateTimeUtc().addDays(-3);
