@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/ui/colorref.h"
 #include "platform/ui/folder_picker_request.h"
 
 namespace platform::ui {
@@ -96,6 +97,23 @@ class Prompter {
     (void)request;
     return {};
   }
+
+  // The program's own message box: `message` in `color` under `title` ("" for
+  // "Information"), with "&OK" and, for style 1 or 4, "&Cancel"; modal, owned
+  // by the window `ownerId` while it lives (0: none). Answers 6 for "&OK", 7
+  // for "&Cancel" or the close box, 0 on an error. By default nothing is shown
+  // and the answer is 0.
+  virtual int ownMsgBox(int ownerId, const QString& message, const QString& title, ColorRef color,
+                        int style) {
+    (void)ownerId, (void)message, (void)title, (void)color, (void)style;
+    return 0;
+  }
+  // The notice that stays on the screen without blocking while a long
+  // operation runs: shown with a message, its message replaced at once,
+  // closed. By default nothing is shown.
+  virtual void showNotice(const QString& message) { (void)message; }
+  virtual void replaceNotice(const QString& message) { (void)message; }
+  virtual void closeNotice() {}
 };
 
 // The prompter in use. Until one is installed, questions are answered by a

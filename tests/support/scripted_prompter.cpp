@@ -110,4 +110,27 @@ platform::ui::FolderPickerAnswer ScriptedPrompter::browseForFolder(
   return {path, name.isEmpty() ? path : name};
 }
 
+int ScriptedPrompter::ownMsgBox(int ownerId, const QString& message, const QString& title,
+                                platform::ui::ColorRef color, int style) {
+  m_ownBoxes.push_back({ownerId, message, title, color, style});
+  const auto a = take(message);
+  if (!a) return 0;
+  if (auto* n = std::get_if<int>(&*a)) return *n;
+  if (std::holds_alternative<Cancel>(*a)) return platform::ui::vbNo;
+  ADD_FAILURE() << "scripted answer is not a button for: " << message.toStdString();
+  return 0;
+}
+
+void ScriptedPrompter::showNotice(const QString& message) {
+  m_notices.push_back({NoticeStep::Shown, message});
+}
+
+void ScriptedPrompter::replaceNotice(const QString& message) {
+  m_notices.push_back({NoticeStep::Replaced, message});
+}
+
+void ScriptedPrompter::closeNotice() {
+  m_notices.push_back({NoticeStep::Closed, QString()});
+}
+
 }  // namespace testsupport

@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "platform/ui/prompter.h"
 
@@ -20,6 +21,21 @@ class ScriptedPrompter : public platform::ui::Prompter {
   struct Cancel {};
   using Answer = std::variant<int, QString, QStringList, QColor, QFont, Cancel>;
 
+  // A showing of the program's own message box.
+  struct OwnBox {
+    int ownerId = 0;
+    QString message;
+    QString title;
+    platform::ui::ColorRef color = 0;
+    int style = 0;
+  };
+  // What was done to the notice, in order.
+  enum class NoticeStep { Shown, Replaced, Closed };
+  struct Notice {
+    NoticeStep step;
+    QString message;
+  };
+
   ScriptedPrompter();
   ~ScriptedPrompter() override;
 
@@ -30,6 +46,8 @@ class ScriptedPrompter : public platform::ui::Prompter {
   // The filter and start path of the last file or folder dialog.
   const QString& lastFilter() const { return m_lastFilter; }
   const QString& lastInitialPath() const { return m_lastInitialPath; }
+  const std::vector<OwnBox>& ownBoxes() const { return m_ownBoxes; }
+  const std::vector<Notice>& notices() const { return m_notices; }
 
   int msgBox(const QString& prompt, int style, const QString& title) override;
   QString inputBox(const QString& prompt, const QString& title,
@@ -51,6 +69,13 @@ class ScriptedPrompter : public platform::ui::Prompter {
   platform::ui::FolderPickerAnswer browseForFolder(
       platform::ui::FolderPickerRequest& request) override;
 
+  // Answered by an int (6 or 7) or Cancel (7).
+  int ownMsgBox(int ownerId, const QString& message, const QString& title,
+                platform::ui::ColorRef color, int style) override;
+  void showNotice(const QString& message) override;
+  void replaceNotice(const QString& message) override;
+  void closeNotice() override;
+
  private:
   std::optional<Answer> take(const QString& prompt);
   QString takeText(const QString& prompt);
@@ -59,6 +84,9 @@ class ScriptedPrompter : public platform::ui::Prompter {
   QStringList m_prompts;
   QString m_lastFilter;
   QString m_lastInitialPath;
+
+  std::vector<OwnBox> m_ownBoxes;
+  std::vector<Notice> m_notices;
 };
 
 }  // namespace testsupport

@@ -1,0 +1,108 @@
+#include "toolkit/form_basics.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTime>
+#include <QWidget>
+
+#include "platform/ui/twips.h"
+
+namespace toolkit::form {
+
+using platform::ui::ColorRef;
+using platform::ui::kColorNotSet;
+using platform::ui::twipsToPixels;
+
+void placeTwips(QWidget& control, int left, int top, int width, int height) {
+  control.setGeometry(twipsToPixels(QRect(left, top, width, height)));
+}
+
+void setFixedSizeTwips(QWidget& form, int width, int height) {
+  form.setFixedSize(twipsToPixels(QSize(width, height)));
+}
+
+QFont font(const QString& name, double points, bool bold) {
+  QFont f(name);
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+void setBackColor(QWidget& widget, ColorRef color) {
+  if (color == kColorNotSet) {
+    widget.setAutoFillBackground(false);
+    return;
+  }
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Window, platform::ui::colorFromOle(color));
+  widget.setPalette(palette);
+  widget.setAutoFillBackground(true);
+}
+
+void setForeColor(QWidget& widget, ColorRef color) {
+  if (color == kColorNotSet) return;
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::WindowText, platform::ui::colorFromOle(color));
+  widget.setPalette(palette);
+}
+
+void dressLabel(QLabel& label, const LabelLook& look) {
+  label.setTextFormat(Qt::PlainText);
+  label.setFont(look.font);
+  label.setAlignment(look.alignment);
+  label.setWordWrap(look.wordWrap);
+  if (look.singleBorder) {
+    label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label.setLineWidth(1);
+  }
+  setBackColor(label, look.backColor);
+  setForeColor(label, look.foreColor);
+}
+
+void makeToolWindow(QWidget& form) {
+  form.setWindowFlag(Qt::Tool, true);
+}
+
+void removeControlBox(QWidget& form) {
+  form.setWindowFlag(Qt::CustomizeWindowHint, true);
+  form.setWindowFlag(Qt::WindowTitleHint, true);
+  form.setWindowFlag(Qt::WindowSystemMenuHint, false);
+  form.setWindowFlag(Qt::WindowCloseButtonHint, false);
+}
+
+void makeBorderless(QWidget& form) {
+  form.setWindowFlag(Qt::FramelessWindowHint, true);
+}
+
+void makeFixedDialog(QWidget& form) {
+  form.setWindowFlag(Qt::CustomizeWindowHint, true);
+  form.setWindowFlag(Qt::WindowTitleHint, true);
+  form.setWindowFlag(Qt::WindowCloseButtonHint, true);
+  form.setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+}
+
+void centreOnScreen(QWidget& form) {
+  const QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect frame = form.frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  form.move(frame.topLeft());
+}
+
+void centreOnOwner(QWidget& form, const QWidget* owner) {
+  if (!owner) {
+    centreOnScreen(form);
+    return;
+  }
+  const QRect ownerFrame = owner->window()->frameGeometry();
+  QRect frame = form.frameGeometry();
+  frame.moveCenter(ownerFrame.center());
+  form.move(frame.topLeft());
+}
+
+QString timeOfDay() {
+  return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+}
+
+}  // namespace toolkit::form

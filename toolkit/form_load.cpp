@@ -1,0 +1,41 @@
+#include "toolkit/form_load.h"
+
+#include <QLabel>
+
+#include "toolkit/custom_resources.h"
+#include "toolkit/form_basics.h"
+#include "toolkit/mod_gdiplus.h"
+
+namespace toolkit {
+
+FormLoad::FormLoad()
+    : SplashForm(QStringLiteral("FormLoad"), 7005, 4065, platform::ui::ColorRef(0x00000000)) {
+  form::placeTwips(*m_label2, 2160, 2580, 2775, 405);
+  form::dressLabel(*m_label2, {.font = form::font(QStringLiteral("Tahoma"), 12),
+                               .foreColor = 0x000000FF,
+                               .alignment = Qt::AlignHCenter | Qt::AlignTop});
+  form::placeTwips(*m_label1, 1170, 1320, 4755, 495);
+  form::dressLabel(*m_label1, {.font = form::font(QStringLiteral("Arial"), 15.75, true),
+                               .foreColor = 0x000000FF,
+                               .alignment = Qt::AlignHCenter | Qt::AlignTop});
+  m_label1->hide();
+}
+
+void FormLoad::drawDecorations() {
+  drawResourcePicture(resources::kDecorationPicture, 18, 12, 100, 100);
+  drawResourcePicture(resources::kSmallDecorationPicture, innerWidth() - 110, innerHeight() - 110,
+                      90, 90);
+}
+
+void FormLoad::showMessage(const QString& message) {
+  m_label1->setText(message);
+  m_label1->repaint();
+  // The first drawing, in a random colour, shows as the shadow of the second.
+  const QString arial = QStringLiteral("Arial");
+  modGDIPlus::drawText(hDC(), 115, 91, 400, 60, message, modGDIPlus::kAlignNear,
+                       modGDIPlus::rndColor(255), arial, 24);
+  modGDIPlus::drawText(hDC(), 112, 88, 400, 60, message, modGDIPlus::kAlignNear,
+                       modGDIPlus::getARGB(255, 255, 15, 100), arial, 24);
+}
+
+}  // namespace toolkit

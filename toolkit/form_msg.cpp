@@ -1,0 +1,106 @@
+#include "toolkit/form_msg.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include "platform/ui/prompter.h"
+#include "toolkit/form_basics.h"
+#include "toolkit/main_window.h"
+#include "toolkit/mod_public_wallpaper.h"
+
+namespace toolkit {
+namespace {
+
+QPointer<FormMsg> g_instance;
+
+void deleteInstance() {
+  delete g_instance.data();
+}
+
+}  // namespace
+
+FormMsg& FormMsg::instance() {
+  static bool deletedAtExit = false;
+  if (!deletedAtExit) {
+    // Widgets must go before the application object does.
+    qAddPostRoutine(deleteInstance);
+    deletedAtExit = true;
+  }
+  if (!g_instance) g_instance = new FormMsg;
+  return *g_instance;
+}
+
+FormMsg::FormMsg() {
+  setObjectName(QStringLiteral("FormMsg"));
+  form::makeFixedDialog(*this);
+  form::setFixedSizeTwips(*this, 7455, 2505);
+  form::setBackColor(*this, 0x00FFFFC0);
+  setFont(form::font(QStringLiteral("Tahoma"), 10.5));
+  m_ownIcon = windowIcon();
+
+  m_label1 = form::addControl<QLabel>(*this, QStringLiteral("Label1"), 180, 210, 6975, 1455);
+  form::dressLabel(*m_label1, {.font = form::font(QStringLiteral("Tahoma"), 12),
+                               .backColor = 0x00FFC0C0,
+                               .singleBorder = true,
+                               .wordWrap = true});
+  m_command1 =
+      form::addControl<QPushButton>(*this, QStringLiteral("Command1"), 2490, 1860, 1365, 435);
+  m_command1->setText(QStringLiteral("&OK"));
+  m_command1->setFont(form::font(QStringLiteral("Tahoma"), 12));
+  m_command2 =
+      form::addControl<QPushButton>(*this, QStringLiteral("Command2"), 4500, 1830, 1095, 465);
+  m_command2->setText(QStringLiteral("&Cancel"));
+  m_command2->hide();
+  connect(m_command1, &QPushButton::clicked, this, [this] { answer(platform::ui::vbYes); });
+  connect(m_command2, &QPushButton::clicked, this, [this] { answer(platform::ui::vbNo); });
+}
+
+std::int32_t FormMsg::showModal(QWidget* owner) {
+  const Qt::WindowFlags flags = windowFlags();
+  if (owner) setParent(owner->window(), flags);
+  load();
+  form::centreOnOwner(*this, owner);
+  // A close without a button is a "&Cancel", never an earlier answer.
+  m_msgRet = platform::ui::vbNo;
+  QPointer<FormMsg> self(this);
+  exec();
+  if (!self) return platform::ui::vbNo;
+  unload();
+  if (owner) setParent(nullptr, flags);
+  return m_msgRet;
+}
+
+void FormMsg::load() {
+  const MainWindow* main = mainForm();
+  const auto mainIcon = main ? main->icon() : std::nullopt;
+  setWindowIcon(mainIcon ? *mainIcon : m_ownIcon);
+  form::setForeColor(*m_label1, m_msgColor);
+  ModPublic::setFormWallPaper(*this, 0);
+  setWindowTitle(m_title.isEmpty() ? QStringLiteral("Information") : m_title);
+  m_label1->setText(m_msg);
+  m_command2->setVisible(m_msgStyle == 4 || m_msgStyle == 1);
+  m_command1->setFocus();
+}
+
+void FormMsg::unload() {
+  m_msg.clear();
+  m_title.clear();
+}
+
+void FormMsg::answer(std::int32_t ret) {
+  m_msgRet = ret;
+  done(ret);
+}
+
+void FormMsg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,73 @@
+#include "toolkit/splash_form.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include "foundation/mod_public_random.h"
+#include "toolkit/custom_resources.h"
+#include "toolkit/form_basics.h"
+#include "toolkit/mod_gdiplus.h"
+#include "toolkit/mod_gdiplus_resize.h"
+
+namespace toolkit {
+
+SplashForm::SplashForm(const QString& name, int widthTwips, int heightTwips,
+                       platform::ui::ColorRef backColor) {
+  setObjectName(name);
+  form::makeBorderless(*this);
+  form::makeToolWindow(*this);
+  form::setFixedSizeTwips(*this, widthTwips, heightTwips);
+  setBackColor(backColor);
+  m_timer1 = new QTimer(this);
+  m_timer1->setObjectName(QStringLiteral("Timer1"));
+  m_timer1->setInterval(100);
+  connect(m_timer1, &QTimer::timeout, this, [this] { m_label2->setText(form::timeOfDay()); });
+  // The labels are placed by the forms that derive from this one.
+  m_label2 = new QLabel(this);
+  m_label2->setObjectName(QStringLiteral("Label2"));
+  m_label1 = new QLabel(this);
+  m_label1->setObjectName(QStringLiteral("Label1"));
+}
+
+SplashForm::~SplashForm() = default;
+
+void SplashForm::showEvent(QShowEvent* event) {
+  if (!m_loaded) load();
+  PictureBox::showEvent(event);
+}
+
+void SplashForm::closeEvent(QCloseEvent* event) {
+  m_timer1->stop();
+  Cls();
+  m_loaded = false;
+  PictureBox::closeEvent(event);
+}
+
+void SplashForm::load() {
+  m_loaded = true;
+  form::centreOnScreen(*this);
+  m_timer1->start();
+  m_label2->setText(form::timeOfDay());
+  drawWallPaper();
+  drawDecorations();
+  modGDIPlusResize::drawTextureFrame(hDC(), {0, 0, innerWidth(), innerHeight()}, 30, 0);
+  if (!m_message.isEmpty()) {
+    showMessage(m_message);
+    m_message.clear();
+  }
+}
+
+void SplashForm::drawWallPaper() {
+  drawResourcePicture(ModPublic::rndWallPaperID(), 8, 8, innerWidth() - 8, innerHeight() - 8);
+}
+
+bool SplashForm::drawResourcePicture(int id, int x, int y, int width, int height) {
+  const auto bytes = resources::customResource(id);
+  QPainter* dc = hDC();
+  if (!bytes || !dc) return false;
+  std::int32_t w = width;
+  std::int32_t h = height;
+  return modGDIPlus::drawPicOnDC(dc, *bytes, x, y, w, h) == 1;
+}
+
+}  // namespace toolkit
