@@ -4,7 +4,12 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run bench clean
+ASAN_DIR ?= build-asan
+# Address and undefined-behaviour sanitizers: a Debug build at -O1, so the
+# whole suite runs in reasonable time; any report fails the test.
+ASAN_FLAGS := -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
+
+.PHONY: deps configure build test test-asan run bench clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -18,8 +23,18 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# `make test-asan` builds the tree with the sanitizers in its own folder and
+# runs every test there. Qt keeps some allocations until exit, so leaks are
+# not reported; bad reads and writes, use after free and undefined behaviour are.
+test-asan: deps
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_BENCH=OFF \
+	  "-DCMAKE_CXX_FLAGS=$(ASAN_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(ASAN_FLAGS)"
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
 run: build
 	$(BUILD_DIR)/apps/VORNManager
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR)

@@ -77,7 +77,9 @@ TEST_F(DaoLibrary, ReopenedLibraryReadsBackItsTablesFieldsAndIndexes) {
   EXPECT_EQ(tree->indexes[1].fields, "+pid;+id");
   EXPECT_FALSE(tree->indexes[1].primary);
   EXPECT_FALSE(tree->indexes[1].unique);
-  const Index* byName = db.tableDef("bookmark")->index("BOOKMARKNAME");
+  const auto bookmark = db.tableDef("bookmark");
+  ASSERT_TRUE(bookmark);
+  const Index* byName = bookmark->index("BOOKMARKNAME");
   ASSERT_NE(byName, nullptr);
   EXPECT_TRUE(byName->unique);
   EXPECT_FALSE(byName->primary);
