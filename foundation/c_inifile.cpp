@@ -52,9 +52,12 @@ void enumerate(const QStringList& names, std::vector<QString>& out, int& count) 
   out.reserve(names.size() + 1);
   out.emplace_back();  // element 0 is unused
   for (const QString& name : names) {
+    // An empty piece (a "[]" header) names nothing.
+    if (name.isEmpty()) continue;
     out.push_back(name);
     ++count;
   }
+  if (count == 0) out.clear();
 }
 
 // Keeps [start, start + length) inside [areaStart + margin, areaEnd - margin]:

@@ -236,7 +236,10 @@ int clsFilePath::unicode2ANSI(QByteArray& b) const {
     b.clear();
     return 0;
   }
-  b = text::encodeAnsi(text::decodeUtf16Le(QByteArrayView(b).sliced(2, (units - 1) * 2)));
+  // Only the first unit is a mark; decodeUtf16Le takes one leading mark off,
+  // so one is put back in front and a second mark stays text.
+  b = text::encodeAnsi(
+      text::decodeUtf16Le(QByteArrayLiteral("\xFF\xFE") + b.sliced(2, (units - 1) * 2)));
   return static_cast<int>(b.size());
 }
 

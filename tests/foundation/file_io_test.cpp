@@ -307,6 +307,10 @@ TEST_F(FileIoTest, ConversionsToAnsi) {
   EXPECT_EQ(b, QStringLiteral("书库").toUtf8());
   b = "\xFF\xFE";
   EXPECT_EQ(fp.unicode2ANSI(b), 0);
+  // Only the first unit is a mark: a second one is a character of the text.
+  b = QByteArray("\xFF\xFE\xFF\xFE", 4) + platform::text::encodeUtf16Le(QStringLiteral("a"));
+  EXPECT_EQ(fp.unicode2ANSI(b), 4);
+  EXPECT_EQ(b, QString(QChar(0xFEFF) + QStringLiteral("a")).toUtf8());
 
   b = QByteArray("ab\0cd", 5);
   EXPECT_EQ(fp.UTF82ANSI(b), 2);

@@ -105,6 +105,16 @@ TEST_F(Inifile, ListingsAndEnumerationsGiveNamesInFileOrder) {
   }
 }
 
+// An empty section name is no section of its own.
+TEST_F(Inifile, EmptySectionNamesAreSkipped) {
+  writeFile("VORNManager.INI", "[]\r\nx=1\r\n[One]\r\na=2\r\n");
+  std::vector<QString> names;
+  int count = -1;
+  ini.EnumerateAllSections(names, count);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(names, (std::vector<QString>{"", "One"}));
+}
+
 TEST_F(Inifile, DeletionsRemoveAKeyOrASection) {
   writeFile("VORNManager.INI", "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n[C]\r\nw=4\r\n");
   ini.setSection("a");
