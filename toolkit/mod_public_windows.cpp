@@ -6,12 +6,37 @@
 
 #include "foundation/mod_ini.h"
 #include "foundation/spaces.h"
+#include "platform/error.h"
 #include "platform/locations.h"
+#include "platform/ui/list_control.h"
 #include "platform/ui/prompter.h"
+#include "platform/ui/tree_control.h"
 #include "platform/ui/window_id.h"
 #include "toolkit/form_basics.h"
 
 namespace ModPublic {
+namespace {
+
+using platform::ui::TreeControl;
+using platform::ui::TreeNode;
+
+// Collapses `node`, selects it and scrolls it into view.
+bool moveSelectionTo(TreeControl& tree, TreeNode* node) {
+  if (!node) return false;
+  node->setExpanded(false);
+  tree.setSelectedNode(node);
+  node->ensureVisible();
+  return true;
+}
+
+// The parent of the selected node; null when none is selected or it is a top
+// node.
+TreeNode* selectedParent(TreeControl& tree) {
+  TreeNode* selected = tree.selectedNode();
+  return selected ? selected->parent() : nullptr;
+}
+
+}  // namespace
 
 std::int16_t hiWord(std::int32_t value) {
   return static_cast<std::int16_t>(static_cast<std::uint32_t>(value) >> 16);
@@ -21,8 +46,52 @@ std::int16_t loWord(std::int32_t value) {
   return static_cast<std::int16_t>(static_cast<std::uint32_t>(value) & 0xFFFF);
 }
 
+std::int32_t listviewSelectAll(platform::ui::ListControl& list, bool flag) {
+  const int count = list.count();
+  for (int i = 1; i <= count; ++i) {
+    if (platform::ui::ListItem* item = list.item(i)) item->setSelected(flag);
+  }
+  return count;
+}
+
 void listboxSelectAll(QListWidget& list, bool flag) {
   for (int i = 0; i < list.count(); ++i) list.item(i)->setSelected(flag);
+}
+
+void removeSubNodes(TreeControl& tree, TreeNode& node) {
+  try {
+    TreeNode* child = node.child();
+    while (child) {
+      const QString key = child->key();
+      child = child->next();
+      tree.remove(key);
+    }
+  } catch (const platform::Error&) {
+    // A child without a key cannot be removed; the rest stay, as they did.
+  }
+}
+
+bool gotoParentNode(TreeControl& tree) {
+  return moveSelectionTo(tree, selectedParent(tree));
+}
+
+bool gotoNextBranch(TreeControl& tree) {
+  TreeNode* parent = selectedParent(tree);
+  if (!parent) return false;
+  TreeNode* next = parent->next();
+  return moveSelectionTo(tree, next ? next : parent);
+}
+
+void setTvwBackColor(TreeControl& tree, platform::ui::ColorRef color) {
+  tree.setBackColor(color);
+  tree.setShowLines(false);
+}
+
+platform::ui::ColorRef getTvwBackColor(const TreeControl& tree) {
+  const platform::ui::ColorRef own = tree.backColor();
+  if (own != platform::ui::kColorNotSet) return own;
+  constexpr auto kWindowBackground = platform::ui::ColorRef(0x80000005);
+  return platform::ui::colorRefFromColor(platform::ui::colorFromOle(kWindowBackground));
 }
 
 void setLabelBackColor(QWidget& label, platform::ui::ColorRef color) {

@@ -13,6 +13,12 @@ namespace Modini {
 struct fontRec;
 }
 
+namespace platform::ui {
+class ListControl;
+class TreeControl;
+class TreeNode;
+}  // namespace platform::ui
+
 // Small procedures that many windows share. Each traps its own failures and
 // answers its failure value (0, false, an empty text or no change).
 namespace ModPublic {
@@ -22,8 +28,26 @@ std::int16_t hiWord(std::int32_t value);
 // The low 16 bits of `value`, signed as well.
 std::int16_t loWord(std::int32_t value);
 
+// Sets the selected state of every item, first to last, to `flag`; the
+// number of items.
+std::int32_t listviewSelectAll(platform::ui::ListControl& list, bool flag);
 // Sets the selected state of every entry, first to last, to `flag`.
 void listboxSelectAll(QListWidget& list, bool flag);
+
+// Removes the children of `node` with their subtrees, one by one by key; a
+// child that cannot be removed stops the removal.
+void removeSubNodes(platform::ui::TreeControl& tree, platform::ui::TreeNode& node);
+// Collapses the parent of the selected node, selects it and scrolls it into
+// view; false when no node is selected or it has no parent.
+bool gotoParentNode(platform::ui::TreeControl& tree);
+// The same with the next sibling of the selected node's parent, or the parent
+// when it is the last of its siblings.
+bool gotoNextBranch(platform::ui::TreeControl& tree);
+// The tree's back colour; it draws no connecting lines afterwards.
+void setTvwBackColor(platform::ui::TreeControl& tree, platform::ui::ColorRef color);
+// The tree's back colour: the palette's window colour while it has none of
+// its own.
+platform::ui::ColorRef getTvwBackColor(const platform::ui::TreeControl& tree);
 
 // The label's back colour.
 void setLabelBackColor(QWidget& label, platform::ui::ColorRef color);

@@ -11,6 +11,8 @@
 #include "platform/ui/window_id.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/tree_view.h"
 
 namespace {
 
@@ -40,6 +42,98 @@ TEST(SharedWindowHelpersTest, ListBoxSelectAllSetsEveryEntry) {
   EXPECT_EQ(list.selectedItems().size(), 3);
   listboxSelectAll(list, false);
   EXPECT_TRUE(list.selectedItems().isEmpty());
+}
+
+TEST(SharedWindowHelpersTest, ListViewSelectAllSetsEveryItemAndCountsThem) {
+  toolkit::ReportListView view;
+  view.addColumnHeader(QStringLiteral("a"));
+  view.setMultiSelect(true);
+  EXPECT_EQ(listviewSelectAll(view, true), 0);
+  for (int i = 1; i <= 4; ++i) view.add(i, QStringLiteral("k%1").arg(i), QStringLiteral("x"));
+  EXPECT_EQ(listviewSelectAll(view, true), 4);
+  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(view.item(i)->isSelected()) << i;
+  EXPECT_EQ(listviewSelectAll(view, false), 4);
+  for (int i = 1; i <= 4; ++i) EXPECT_FALSE(view.item(i)->isSelected()) << i;
+}
+
+// root
+//   a         (expanded)
+//     a1
+//   b
+//     b1
+//       b11
+//     b2
+class TreeHelpersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.add(QString(), QStringLiteral("root"), QStringLiteral("root"));
+    tree.add(QStringLiteral("root"), QStringLiteral("a"), QStringLiteral("a"));
+    tree.add(QStringLiteral("a"), QStringLiteral("a1"), QStringLiteral("a1"));
+    tree.add(QStringLiteral("root"), QStringLiteral("b"), QStringLiteral("b"));
+    tree.add(QStringLiteral("b"), QStringLiteral("b1"), QStringLiteral("b1"));
+    tree.add(QStringLiteral("b1"), QStringLiteral("b11"), QStringLiteral("b11"));
+    tree.add(QStringLiteral("b"), QStringLiteral("b2"), QStringLiteral("b2"));
+    tree.resize(200, 300);
+    tree.show();
+  }
+  void select(const char* key) { tree.setSelectedNode(tree.find(QString::fromLatin1(key))); }
+  QString selected() { return tree.selectedNode() ? tree.selectedNode()->key() : QString(); }
+
+  toolkit::TreeView tree;
+};
+
+TEST_F(TreeHelpersTest, GotoParentNodeCollapsesAndSelectsTheParentButNotAboveTheTop) {
+  tree.find(QStringLiteral("a"))->setExpanded(true);
+  select("a1");
+  EXPECT_TRUE(gotoParentNode(tree));
+  EXPECT_EQ(selected(), QStringLiteral("a"));
+  EXPECT_FALSE(tree.find(QStringLiteral("a"))->expanded());
+
+  select("root");
+  EXPECT_FALSE(gotoParentNode(tree));
+  EXPECT_EQ(selected(), QStringLiteral("root"));
+  tree.setSelectedNode(nullptr);
+  EXPECT_FALSE(gotoParentNode(tree));
+}
+
+TEST_F(TreeHelpersTest, GotoNextBranchGoesToTheParentsNextSiblingOrTheParent) {
+  struct Case {
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {{"a1", "b"}, {"b11", "b2"}, {"b2", "b"}, {"b1", "b"}};
+  for (const Case& c : cases) {
+    select(c.from);
+    EXPECT_TRUE(gotoNextBranch(tree)) << c.from;
+    EXPECT_EQ(selected(), QString::fromLatin1(c.to)) << c.from;
+    EXPECT_FALSE(tree.find(QString::fromLatin1(c.to))->expanded()) << c.from;
+  }
+  select("root");
+  EXPECT_FALSE(gotoNextBranch(tree));
+  EXPECT_EQ(selected(), QStringLiteral("root"));
+}
+
+TEST_F(TreeHelpersTest, RemoveSubNodesTakesEveryChildWithItsSubtreeUntilOneHasNoKey) {
+  removeSubNodes(tree, *tree.find(QStringLiteral("b")));
+  EXPECT_EQ(tree.find(QStringLiteral("b"))->children(), 0);
+  EXPECT_EQ(tree.find(QStringLiteral("b11")), nullptr);
+  EXPECT_EQ(tree.count(), 4);
+
+  tree.add(QStringLiteral("a"), QString(), QStringLiteral("keyless"));
+  tree.add(QStringLiteral("a"), QStringLiteral("a3"), QStringLiteral("a3"));
+  removeSubNodes(tree, *tree.find(QStringLiteral("a")));
+  EXPECT_EQ(tree.find(QStringLiteral("a1")), nullptr);
+  EXPECT_NE(tree.find(QStringLiteral("a3")), nullptr);
+  EXPECT_EQ(tree.find(QStringLiteral("a"))->children(), 2);
+}
+
+TEST_F(TreeHelpersTest, BackColourIsThePalettesUntilSetAndSettingItRemovesTheLines) {
+  EXPECT_EQ(getTvwBackColor(tree), platform::ui::colorRefFromColor(
+                                       tree.palette().color(QPalette::Active, QPalette::Base)));
+  tree.setShowLines(true);
+  setTvwBackColor(tree, 0x00C0FFFF);
+  EXPECT_EQ(getTvwBackColor(tree), 0x00C0FFFF);
+  EXPECT_FALSE(tree.showLines());
 }
 
 TEST(SharedWindowHelpersTest, LabelBackColour) {
