@@ -562,6 +562,8 @@ class ctreebook {
   // Text replacement in books of format "txt" with the definitions of
   // clsStrOP ("source\#/replacement" lines).
   void setSrcRep(const QString& rstr);
+  // Replaces the store's own definitions by the caller's object (a copy).
+  void setCStrReplace(const clsStrOP& op) { m_strOP = op; }
   bool s_replaceStrNR(qint32 id, const QString& rstr = QString());
   bool replaceStrLX(qint32 pid, const QString& rstr);
   bool replaceStrLXsub(qint32 pid, const QString& rstr);

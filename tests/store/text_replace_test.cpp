@@ -54,6 +54,17 @@ TEST_F(TextReplace, SubtreeOrderAndResult) {
   EXPECT_FALSE(book.replaceStrLX(s1 + 1000, kDefs));
 }
 
+// The caller's definitions take the place of the store's own.
+TEST_F(TextReplace, CallersDefinitionsReplaceTheStoresOwn) {
+  const qint32 id = textBook(1, "Pet", "cat");
+  book.setSrcRep("cat\\#/mouse");
+  clsStrOP op;
+  op.srcRep(kDefs);
+  book.setCStrReplace(op);
+  EXPECT_TRUE(book.s_replaceStrNR(id));
+  EXPECT_EQ(plain(book, id), "dog");
+}
+
 // A single book: refused unless its format is "txt"; a text in the older
 // double-byte code page is written back in it.
 TEST_F(TextReplace, SingleBooks) {
