@@ -698,6 +698,10 @@ class ctreebook {
   void addSearchItem(platform::ui::ListControl& lvw, qint32 position, const TitleHit& hit,
                      const QString& parentPath);
   QString titleReport(const QString& key1, bool classes, const QString& header, int ruleLength);
+  // The books (of format `gs`, all when empty) and the sub-classes directly
+  // under `pid`, each in id order.
+  void booksAndClassesOf(qint32 pid, const QString& gs, std::vector<qint32>& books,
+                         std::vector<qint32>& classes);
   qint32 listTitleHits(const std::vector<TitleHit>& hits, platform::ui::ListControl& lvw);
 
   // Its members are made and destroyed in icon_lists.cpp, where the filler's

@@ -8,6 +8,7 @@
 
 #include <QByteArrayMatcher>
 #include <QHash>
+#include <limits>
 
 #include "foundation/spaces.h"
 #include "platform/text/encoding.h"
@@ -38,7 +39,9 @@ const ctreebook::ClassPlace& ctreebook::classPlace(qint32 pid, QHash<qint32, Cla
   std::vector<Step> chain;
   ClassPlace above;
   try {
-    store::WalkGuard guard(treeRowCount());
+    // The ids seen end a walk that loops; counting the table's rows for a
+    // bound as well would cost more than the walk.
+    store::WalkGuard guard(std::numeric_limits<qint32>::max());
     for (qint32 current = pid; current > 0;) {
       if (const auto found = known.constFind(current); found != known.cend()) {
         above = *found;
@@ -200,42 +203,28 @@ qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListContr
   qint32 listed = 0;
   qint32 leftOut = 0;
   QSet<qint32> visited;
+  QHash<qint32, ClassPlace> known;
   std::vector<qint32> stack{id};
-  bool first = true;
   try {
     while (!stack.empty()) {
       const qint32 pid = stack.back();
       stack.pop_back();
       if (visited.contains(pid)) continue;
       visited.insert(pid);
-      // Below the first class only a class's own password bit can lock it.
-      const bool locked =
-          first ? isLocked(pid) : (attrByid(pid) & attrPasswd) != 0 && !isPasswdChecked(pid);
-      first = false;
-      if (locked) {
+      const ClassPlace place = classPlace(pid, known);
+      if (place.locked) {
         IdArray below;
         leftOut += qMax(getAllNRSubID(pid, below, gs, LockedSubtrees::Include), 0);
         continue;
       }
-      // One query gives the class's books (of the format asked for) and its
-      // sub-classes, both in id order.
       std::vector<qint32> books;
       std::vector<qint32> classes;
-      for (platform::dao::Recordset rows = childRows(pid); !rows.eof(); rows.moveNext()) {
-        const qint32 child = rows.field(QStringLiteral("id")).toInt();
-        if (rows.field(QStringLiteral("path")).toBool()) {
-          if (child > 0) classes.push_back(child);
-        } else if (formatMatches(rows.field(QStringLiteral("gs")).toString().trimmed().toLower(),
-                                 gs)) {
-          books.push_back(child);
-        }
-      }
-      const QString parentPath = getPPathName(pid);
+      booksAndClassesOf(pid, gs, books, classes);
       for (const qint32 bookId : books) {
         QByteArray content;
         // Content that cannot be decoded comes back as 0 and is passed by.
         if (getNR(bookId, content) == 0 || !holdsKey(content)) continue;
-        addSearchItem(lvw, ++idx, {bookId, pid, BTByID(bookId), false, gsByid(bookId)}, parentPath);
+        addSearchItem(lvw, ++idx, {bookId, pid, BTByID(bookId), false, gsByid(bookId)}, place.path);
         ++listed;
       }
       stack.insert(stack.end(), classes.rbegin(), classes.rend());
@@ -246,6 +235,32 @@ qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListContr
   m_lockedLeftOut = leftOut;
   if (leftOut > 0) reportLockedLeftOut(leftOut, kRecords);
   return listed;
+}
+
+// One query for the whole class; the content table is joined in only when a
+// format is asked for.
+void ctreebook::booksAndClassesOf(qint32 pid, const QString& gs, std::vector<qint32>& books,
+                                  std::vector<qint32>& classes) {
+  const QString tree = store::sqlName(m_myTabName);
+  platform::dao::Recordset rows =
+      gs.isEmpty()
+          ? m_myDB.openSql(
+                QStringLiteral("SELECT id, path FROM %1 WHERE pid = ? ORDER BY id").arg(tree),
+                {pid})
+          : m_myDB.openSql(QStringLiteral("SELECT t.id AS id, t.path AS path, n.gs AS gs FROM "
+                                          "%1 AS t LEFT JOIN %2 AS n ON n.id = t.id "
+                                          "WHERE t.pid = ? ORDER BY t.id")
+                               .arg(tree, store::sqlName(m_myNRTabName)),
+                           {pid});
+  for (; !rows.eof(); rows.moveNext()) {
+    const qint32 child = rows.field(QStringLiteral("id")).toInt();
+    if (rows.field(QStringLiteral("path")).toBool()) {
+      if (child > 0) classes.push_back(child);
+    } else if (gs.isEmpty() ||
+               formatMatches(rows.field(QStringLiteral("gs")).toString().trimmed().toLower(), gs)) {
+      books.push_back(child);
+    }
+  }
 }
 
 QString ctreebook::titleReport(const QString& key1, bool classes, const QString& header,
