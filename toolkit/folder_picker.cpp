@@ -87,7 +87,7 @@ class FolderPicker final : public QDialog, public platform::ui::FolderPickerSess
   void setFolder(const QString& path) override {
     if (QTreeWidgetItem* item = itemFor(path)) {
       m_tree->setCurrentItem(item);
-      m_tree->scrollToItem(item);
+      m_tree->scrollToItem(item, QAbstractItemView::PositionAtCenter);
     }
     m_tree->setFocus();
   }
