@@ -14,6 +14,7 @@
 #include "foundation/cls_file_path.h"
 #include "platform/dao/database.h"
 #include "platform/error.h"
+#include "platform/ui/prompter.h"
 #include "store/ctreebook.h"
 #include "store/open_libraries.h"
 
@@ -73,10 +74,24 @@ void replaceWithCopy(const QString& library, const QString& copy) {
   syncPath(QFileInfo(library).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
+// Shows the notice while it lives; closed on every way out.
+class CompactNotice {
+ public:
+  explicit CompactNotice(const QString& path) {
+    platform::ui::prompter().showNotice(
+        QStringLiteral("Compacting library  ") + path +
+        QStringLiteral(", it's need long times if the library is large(>500M), waiting ......"));
+  }
+  ~CompactNotice() { platform::ui::prompter().closeNotice(); }
+  CompactNotice(const CompactNotice&) = delete;
+  CompactNotice& operator=(const CompactNotice&) = delete;
+};
+
 }  // namespace
 
 QString compactLibFile(const QString& path) {
   if (!libraryFileExists(path)) return QString();
+  const CompactNotice notice(path);
   // A library reached through a symbolic link is compacted where it lies,
   // so the link stays a link.
   const QString library = QFileInfo(path).canonicalFilePath();

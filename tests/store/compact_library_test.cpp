@@ -8,6 +8,7 @@
 
 #include "store/compact_library.h"
 #include "tests/store/library_fixture.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace storetest {
 namespace {
@@ -64,9 +65,26 @@ TEST_F(CompactLibrary, CompactsAndReopensWithTheSameContentTwiceInARow) {
   EXPECT_EQ(filesBeside(), QStringList{"Books.ebl"}) << "no copy is left behind";
 }
 
-TEST_F(CompactLibrary, AMissingFileGivesNoText) {
+TEST_F(CompactLibrary, AMissingFileGivesNoTextAndNoNotice) {
+  testsupport::ScriptedPrompter prompter;
   EXPECT_EQ(store::compactLibFile(path("gone.ebl")), "");
   EXPECT_EQ(store::compactLibFile(dir()), "");
+  EXPECT_TRUE(prompter.notices().empty());
+}
+
+TEST_F(CompactLibrary, TheNoticeIsShownAndClosedWhateverHappens) {
+  using Step = testsupport::ScriptedPrompter::NoticeStep;
+  testsupport::ScriptedPrompter prompter;
+  const QString notice = "Compacting library  " + lib +
+                         ", it's need long times if the library is large(>500M), waiting ......";
+  EXPECT_TRUE(store::compactLibFile(lib).startsWith("Library compacting error: "));  // open here
+  EXPECT_EQ(store::compactCurrLib(book), "Library " + lib + " compacted.");
+  ASSERT_EQ(prompter.notices().size(), 4u);
+  for (int i : {0, 2}) {
+    EXPECT_EQ(prompter.notices()[i].step, Step::Shown);
+    EXPECT_EQ(prompter.notices()[i].message, notice);
+    EXPECT_EQ(prompter.notices()[i + 1].step, Step::Closed);
+  }
 }
 
 TEST_F(CompactLibrary, RefusedFilesStayByteForByte) {
