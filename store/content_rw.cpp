@@ -9,6 +9,7 @@
 #include "foundation/mod_crc32.h"
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
+#include "store/private/sql_name.h"
 
 namespace {
 
@@ -194,7 +195,8 @@ qint32 ctreebook::findChild(qint32 pid, const QString& bt,
                             const std::function<bool(const ChildRow&)>& matches) {
   if (!m_open) return 0;
   platform::dao::Recordset rs = m_myDB.openSql(
-      QStringLiteral("SELECT id, bt, path FROM tree WHERE pid = ? AND bt = ? ORDER BY id"),
+      QStringLiteral("SELECT id, bt, path FROM %1 WHERE pid = ? AND bt = ? ORDER BY id")
+          .arg(store::sqlName(m_myTabName)),
       {pid, bt});
   QList<ChildRow> children;
   for (; !rs.eof(); rs.moveNext()) {

@@ -221,6 +221,24 @@ TEST_F(FolderImport, OnlyTheAskedFormatAndAFileBesideAClassOfItsTitle) {
   EXPECT_EQ(book.countPid(sub), 2) << "the sub-sub-class and its text; no .doc";
 }
 
+// A library made with table names of its own, a quote and a blank among
+// them, finds what an import stored: a second import of the same folder
+// updates its books instead of adding them again.
+TEST_F(FolderImport, ASecondImportIntoOwnTableNamesAddsNothing) {
+  const QString own = path("Own.ebl");
+  ASSERT_TRUE(book.createBookMDB(own, "my \"tree\"", "my nr"));
+  ASSERT_TRUE(book.openDB(own, "my \"tree\"", "my nr"));
+  const qint32 first = book.insertOrUpdateDirs(root, "txt", 1);
+  ASSERT_GT(first, 0);
+  const qint32 top = classId(1, QString::fromUtf8("资料"));
+  ASSERT_NE(top, 0);
+  EXPECT_NE(book.findNrBT(top, "utf8", "txt"), 0);
+  const qint32 before = book.countPid(1);
+  EXPECT_EQ(book.insertOrUpdateDirs(root, "txt", 1), first);
+  EXPECT_EQ(book.countPid(1), before);
+  EXPECT_EQ(classId(1, QString::fromUtf8("资料")), top);
+}
+
 TEST_F(FolderImport, SymbolicLinksAreNotFollowed) {
   ASSERT_TRUE(QFile::link(root, root + "/loop"));
   ASSERT_TRUE(QFile::link(root + "/utf8.txt", root + "/linked.txt"));
