@@ -42,6 +42,7 @@ void ctreebook::setRowIcons(platform::ui::ListItem& item, qint32 id) {
 }
 
 qint32 ctreebook::btToListView(qint32 pid, platform::ui::ListControl& List1, bool keep) {
+  const auto call = m_failure.call();
   if (!m_open) return 0;
   try {
     List1.setEnabled(false);
@@ -50,6 +51,7 @@ qint32 ctreebook::btToListView(qint32 pid, platform::ui::ListControl& List1, boo
     List1.setEnabled(true);
     return added;
   } catch (...) {
+    m_failure.trap(u"btToListView");
     try {
       List1.setEnabled(true);
     } catch (...) {
@@ -60,12 +62,14 @@ qint32 ctreebook::btToListView(qint32 pid, platform::ui::ListControl& List1, boo
 }
 
 qint32 ctreebook::FilesToListView(qint32 pid, platform::ui::ListControl& List1, bool keep) {
+  const auto call = m_failure.call();
   if (!m_open) return 0;
   try {
     const qint32 added = listBooksAndClasses(pid, List1, keep, false);
     List1.setTag(QString::number(pid));
     return added;
   } catch (...) {
+    m_failure.trap(u"FilesToListView");
     return 0;
   }
 }
@@ -127,9 +131,11 @@ platform::dao::Recordset ctreebook::childRows(qint32 pid) {
 }
 
 bool ctreebook::zedByID(qint32 id) {
+  const auto call = m_failure.call();
   try {
     return seekNr(id) && m_nrRS.field(QStringLiteral("zed")).toBool();
   } catch (...) {
+    m_failure.trap(u"zedByID");
     return false;
   }
 }

@@ -151,34 +151,40 @@ qint32 ctreebook::listTitleHits(const std::vector<TitleHit>& hits, platform::ui:
 
 qint32 ctreebook::searchKeyToLVW(const QString& key1, platform::ui::ListControl& lvw,
                                  bool searchForPath) {
+  const auto call = m_failure.call();
   m_lockedLeftOut = 0;
   try {
     initSearchLVW(lvw, searchForPath);
     if (!m_open) return 0;
     return listTitleHits(titleHits(key1, searchForPath), lvw);
   } catch (...) {
+    m_failure.trap(u"searchKeyToLVW");
     return 0;
   }
 }
 
 qint32 ctreebook::searchPYCodeToLVW(const QString& key1, platform::ui::ListControl& lvw) {
+  const auto call = m_failure.call();
   m_lockedLeftOut = 0;
   try {
     initSearchLVW(lvw, false);
     if (!m_open) return 0;
     return listTitleHits(pinyinHits(key1), lvw);
   } catch (...) {
+    m_failure.trap(u"searchPYCodeToLVW");
     return 0;
   }
 }
 
 qint32 ctreebook::searchKeyToLVWNR(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
                                    const QString& gs) {
+  const auto call = m_failure.call();
   if (id == 0) return 0;
   m_lockedLeftOut = 0;
   try {
     initSearchLVW(lvw, false);
   } catch (...) {
+    m_failure.trap(u"searchKeyToLVWNR");
     return 0;
   }
   qint32 idx = 0;
@@ -192,6 +198,7 @@ qint32 ctreebook::searchKeyToLVWNR(const QString& key1, platform::ui::ListContro
 // nor entered; its books are counted as left out.
 qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
                                     const QString& gs, qint32& idx) {
+  const auto call = m_failure.call();
   // The key's two byte forms, each prepared once for every book.
   const QByteArray utf8 = platform::text::encodeAnsi(key1);
   const QByteArray gb18030 = platform::text::encodeGb18030(key1);
@@ -230,6 +237,7 @@ qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListContr
       stack.insert(stack.end(), classes.rbegin(), classes.rend());
     }
   } catch (...) {
+    m_failure.trap(u"searchKeyToLVWNR2");
     listed = 0;
   }
   m_lockedLeftOut = leftOut;
@@ -265,6 +273,7 @@ void ctreebook::booksAndClassesOf(qint32 pid, const QString& gs, std::vector<qin
 
 QString ctreebook::titleReport(const QString& key1, bool classes, const QString& header,
                                int ruleLength) {
+  const auto call = m_failure.call();
   m_lockedLeftOut = 0;
   try {
     if (!m_open) return QString();
@@ -282,6 +291,7 @@ QString ctreebook::titleReport(const QString& key1, bool classes, const QString&
     if (leftOut > 0) reportLockedLeftOut(leftOut, kRecords);
     return text;
   } catch (...) {
+    m_failure.trap(u"titleReport");
     return QString();
   }
 }

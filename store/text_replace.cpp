@@ -48,6 +48,7 @@ bool ctreebook::replaceInClass(qint32 pid) {
     }
     return replaceBooksOf(pid);
   } catch (...) {
+    m_failure.trap(u"replaceInClass");
     return false;
   }
 }

@@ -29,6 +29,7 @@ void dressBackColor(platform::ui::TreeNode& node, qint32 BKColor) {
 }  // namespace
 
 bool ctreebook::book2TVWzlx(platform::ui::TreeControl& tvw1, qint32 pid, qint32 BKColor) {
+  const auto call = m_failure.call();
   try {
     tvw1.setVisible(false);
     tvw1.setEnabled(false);
@@ -57,6 +58,7 @@ bool ctreebook::book2TVWzlx(platform::ui::TreeControl& tvw1, qint32 pid, qint32 
     }
     return true;
   } catch (...) {
+    m_failure.trap(u"book2TVWzlx");
     return false;
   }
 }
@@ -65,6 +67,7 @@ bool ctreebook::book2TVWzlx(platform::ui::TreeControl& tvw1, qint32 pid, qint32 
 // class costs no lookup per node.
 bool ctreebook::book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key, bool dofiles,
                             qint32 BKColor) {
+  const auto call = m_failure.call();
   bool result = false;
   try {
     if (!m_open) return false;
@@ -78,6 +81,7 @@ bool ctreebook::book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key,
     }
     return result;
   } catch (...) {
+    m_failure.trap(u"book2TVWsub");
     return false;
   }
 }
@@ -90,6 +94,7 @@ bool ctreebook::addNode(platform::ui::TreeControl& tvw1, qint32 id, bool isPath,
 bool ctreebook::addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPath,
                           const QString& pkey, const QString& bt, bool readed, qint32 BKColor,
                           const QString* gs) {
+  const auto call = m_failure.call();
   const qint32 parentId = idOfKey(pkey);
   if (id <= 0 || parentId <= 0) return false;
   try {
@@ -110,11 +115,13 @@ bool ctreebook::addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPat
     }
     return true;
   } catch (...) {
+    m_failure.trap(u"addNode");
     return false;
   }
 }
 
 bool ctreebook::zlxTVW(platform::ui::TreeControl& tvw1, qint32 pid, qint32 BKColor) {
+  const auto call = m_failure.call();
   try {
     tvw1.setLineStyle(1);
     tvw1.setIndentation(10);
@@ -123,6 +130,7 @@ bool ctreebook::zlxTVW(platform::ui::TreeControl& tvw1, qint32 pid, qint32 BKCol
     tvw1.setToolTips(true);
     tvw1.setHotTracking(true);
   } catch (...) {
+    m_failure.trap(u"zlxTVW");
     return false;
   }
   book2TVWzlx(tvw1, pid, BKColor);
@@ -132,6 +140,7 @@ bool ctreebook::zlxTVW(platform::ui::TreeControl& tvw1, qint32 pid, qint32 BKCol
 // Bounded like every walk up the parent chain: a damaged file whose parents
 // loop gives each id of the loop once.
 qint32 ctreebook::getParentIDs(qint32 id, IdArray& ids) {
+  const auto call = m_failure.call();
   if (id <= 0) return 0;
   try {
     qint32 n = 0;
@@ -145,6 +154,7 @@ qint32 ctreebook::getParentIDs(qint32 id, IdArray& ids) {
     }
     return n;
   } catch (...) {
+    m_failure.trap(u"getParentIDs");
     return 0;
   }
 }
@@ -152,6 +162,7 @@ qint32 ctreebook::getParentIDs(qint32 id, IdArray& ids) {
 // A row moved under itself or under one of its own descendants would cut
 // its subtree off from the root and send every walk round the loop.
 bool ctreebook::changePid(qint32 id, qint32 pid) {
+  const auto call = m_failure.call();
   if (pid < 1) return false;
   try {
     if (!seekTree(id)) return false;
@@ -162,6 +173,7 @@ bool ctreebook::changePid(qint32 id, qint32 pid) {
     m_myRS.update();
     return true;
   } catch (...) {
+    m_failure.trap(u"changePid");
     cancelPendingRows();
     return false;
   }

@@ -136,8 +136,10 @@ TEST_F(ViewsFillTest, AddNodeRefusesWhatCannotStandInTheTree) {
   EXPECT_FALSE(book.addNode(tree, 0, true, "1id", "no id", false));
   EXPECT_FALSE(book.addNode(tree, 5, true, "9id", "unknown parent", false));
   EXPECT_FALSE(book.addNode(tree, 1, true, "1id", "key taken", false));
+  EXPECT_TRUE(book.lastError().startsWith("addNode: ")) << book.lastError().toStdString();
   EXPECT_EQ(tree.count(), 1) << "the tree is as it was";
   EXPECT_TRUE(book.addNode(tree, 5, true, "1id", "new class", false));
+  EXPECT_EQ(book.lastError(), "");
   EXPECT_EQ(tree.find("5id")->parent()->key(), "1id");
 }
 
