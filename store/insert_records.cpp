@@ -13,6 +13,7 @@
 #include "platform/text/encoding.h"
 #include "platform/ui/pump.h"
 #include "store/ctreebook.h"
+#include "store/private/row_edit.h"
 #include "store/store_transaction.h"
 
 namespace {
@@ -57,6 +58,7 @@ qint32 ctreebook::addTreeRow(const TreeRowValues& row) {
   m_myRS.setField(QStringLiteral("attr"), row.attr);
   if (row.dt.isValid()) m_myRS.setField(QStringLiteral("dt"), row.dt);
   m_myRS.setField(QStringLiteral("path"), row.isClass);
+  store::detail::writeNo(m_myRS, QStringLiteral("readed"));
   m_myRS.setField(QStringLiteral("pid"), row.pid);
   m_myRS.setField(QStringLiteral("size"), row.size);
   m_myRS.update();
@@ -405,6 +407,7 @@ qint32 ctreebook::insertNRBT(const QString& bt, qint32 pid, const QString& gs, q
     m_nrRS.addNew();
     m_nrRS.setField(QStringLiteral("id"), id);
     m_nrRS.setField(QStringLiteral("gs"), formatField(gs));
+    store::detail::writeNo(m_nrRS, QStringLiteral("zed"));
     m_nrRS.update();
     transaction.commit();
     return id;

@@ -43,6 +43,12 @@ Field memoField(const QString& name) {
   return Field{name, DataType::Memo, 0, false, true, false, kEmptyText};
 }
 
+// Yes/No fields hold 0 or 1, never NULL, so "readed = 0" finds every unread
+// book.
+Field flagField(const QString& name) {
+  return Field{name, DataType::Boolean, 0, false, false, false, kZero};
+}
+
 Field plainField(const QString& name, DataType type) {
   return Field{name, type, 0, false, false, false, std::nullopt};
 }
@@ -140,11 +146,11 @@ bool ctreebook::createTreeTable(Database& db, const QString& name) {
       longField(QStringLiteral("id")),
       longField(QStringLiteral("pid")),
       textField(QStringLiteral("bt"), m_btSize),
-      plainField(QStringLiteral("path"), DataType::Boolean),
+      flagField(QStringLiteral("path")),
       longField(QStringLiteral("size")),
       longField(QStringLiteral("attr")),
       Field{QStringLiteral("dt"), DataType::Date, 0, false, false, false, QStringLiteral("Now()")},
-      plainField(QStringLiteral("readed"), DataType::Boolean),
+      flagField(QStringLiteral("readed")),
   };
   def.indexes = {primaryKeyOnId(),
                  Index{QStringLiteral("pid"), QStringLiteral("+pid;+id"), false, false}};
@@ -156,7 +162,7 @@ bool ctreebook::createNrTable(Database& db, const QString& name) {
   TableDef def;
   def.name = name;
   def.fields = {
-      longField(QStringLiteral("id")),    plainField(QStringLiteral("zed"), DataType::Boolean),
+      longField(QStringLiteral("id")),    flagField(QStringLiteral("zed")),
       longField(QStringLiteral("size")),  plainField(QStringLiteral("nr"), DataType::LongBinary),
       textField(QStringLiteral("gs"), 6), longField(QStringLiteral("crc")),
   };

@@ -5,6 +5,7 @@
 #include "store/beep.h"
 #include "store/ctreebook.h"
 #include "store/open_libraries.h"
+#include "store/private/row_edit.h"
 #include "store/store_transaction.h"
 
 using platform::dao::Database;
@@ -132,6 +133,7 @@ void ctreebook::addRootRowWhenEmpty() {
   m_myRS.setField(QStringLiteral("id"), 1);
   m_myRS.setField(QStringLiteral("bt"), m_filePath->getFileTitleName(m_myDBName).left(m_btSize));
   m_myRS.setField(QStringLiteral("path"), true);
+  store::detail::writeNo(m_myRS, QStringLiteral("readed"));
   m_myRS.setField(QStringLiteral("pid"), 0);
   m_myRS.update();
   transaction.commit();

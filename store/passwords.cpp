@@ -9,6 +9,7 @@
 
 #include "store/ctreebook.h"
 #include "store/passwd_verifier.h"
+#include "store/private/row_edit.h"
 #include "store/walk_guard.h"
 
 using store::PasswdVerifier;
@@ -164,6 +165,7 @@ void ctreebook::writeVerifier(qint32 id, const QByteArray& verifier) {
     m_nrRS.setField(QStringLiteral("id"), id);
   }
   m_nrRS.setField(QStringLiteral("nr"), verifier);
+  store::detail::writeNo(m_nrRS, QStringLiteral("zed"));
   m_nrRS.update();
 }
 

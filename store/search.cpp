@@ -89,7 +89,7 @@ std::vector<ctreebook::TitleHit> ctreebook::titleHits(const QString& key1, bool 
   std::vector<TitleHit> hits;
   platform::dao::Recordset rs = m_myDB.openSql(
       QStringLiteral("SELECT t.id AS id, t.bt AS bt, t.pid AS pid, n.gs AS gs FROM %1 AS t "
-                     "LEFT JOIN %2 AS n ON n.id = t.id WHERE t.path = ? AND "
+                     "LEFT JOIN %2 AS n ON n.id = t.id WHERE (ifnull(t.path, 0) <> 0) = ? AND "
                      "instr(foldcase(t.bt), foldcase(?)) > 0")
           .arg(store::sqlName(m_myTabName), store::sqlName(m_myNRTabName)),
       {searchForPath ? 1 : 0, key1});

@@ -17,6 +17,12 @@ inline void addOrEdit(platform::dao::Recordset& rs, qint32 id) {
   }
 }
 
+// Writes No into the Yes/No field `name` of the pending row, where the table
+// has that field (tables of older or hand-made libraries may lack one).
+inline void writeNo(platform::dao::Recordset& rs, const QString& name) {
+  if (rs.hasField(name)) rs.setField(name, false);
+}
+
 // Drops an edit or new row left pending by a failed copy.
 inline void cancelPending(platform::dao::Recordset& rs) {
   try {

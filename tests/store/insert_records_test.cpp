@@ -9,6 +9,7 @@
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
 #include "tests/store/library_fixture.h"
+#include "tests/support/crafted_sql.h"
 
 namespace {
 
@@ -194,6 +195,37 @@ TEST_F(InsertRecords, ClassesByTitleAndByPath) {
   EXPECT_EQ(book.insertPath("/ /", 5), 5);
   EXPECT_EQ(book.insertNRBT("A", 1, "txt"), a) << "an existing class of that title";
 }
+
+// Every writer gives each Yes/No field 0 or 1: in a new library, and in one
+// written before its fields had a default.
+class YesNoFields : public testsupport::TempDirTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(YesNoFields, EveryWriterStoresZeroOrOne) {
+  const bool olderLibrary = GetParam();
+  const QString lib = path("Books.ebl");
+  ctreebook book;
+  ASSERT_TRUE(book.createBookMDB(lib));
+  if (olderLibrary) {
+    ASSERT_EQ(testsupport::craftSql(lib,
+                                    "UPDATE vorn_dao_fields SET dflt = NULL "
+                                    "WHERE name IN ('path', 'readed', 'zed')"),
+              "");
+  }
+  ASSERT_TRUE(book.openDB(lib));
+  qint32 locked = book.insertPathBT("Class", 1);
+  ASSERT_NE(book.insertBinData(locked, "Book", "abc", 3, "txt"), 0);
+  ASSERT_NE(book.insertNRBT("Empty", 1, "doc"), 0);
+  ASSERT_NE(book.insertPath("A/B", 1), 0);
+  ASSERT_TRUE(book.putPasswd("pw", locked));
+  for (const char* sql : {"SELECT count(*) FROM tree WHERE path IS NULL OR readed IS NULL",
+                          "SELECT count(*) FROM nr WHERE zed IS NULL"}) {
+    EXPECT_EQ(book.myDB().openSql(sql).field(0).toInt(), 0) << sql;
+  }
+  EXPECT_EQ(book.myDB().openSql("SELECT count(*) FROM tree WHERE readed = 0").field(0).toInt(), 6);
+  book.closeDB();
+}
+
+INSTANTIATE_TEST_SUITE_P(NewAndOlder, YesNoFields, ::testing::Bool());
 
 class InsertFiles : public InsertRecords {};
 

@@ -65,11 +65,11 @@ TEST_F(LibraryFormat, NewLibraryHoldsTreeNrAndNoteWithEveryFieldIndexAndProperty
   expectFields(*tree, {{"id", DataType::Long, 0, false, "0"},
                        {"pid", DataType::Long, 0, false, "0"},
                        {"bt", DataType::Text, 70, true, ""},
-                       {"path", DataType::Boolean, 0, false, std::nullopt},
+                       {"path", DataType::Boolean, 0, false, "0"},
                        {"size", DataType::Long, 0, false, "0"},
                        {"attr", DataType::Long, 0, false, "0"},
                        {"dt", DataType::Date, 0, false, "Now()"},
-                       {"readed", DataType::Boolean, 0, false, std::nullopt}});
+                       {"readed", DataType::Boolean, 0, false, "0"}});
   ASSERT_TRUE(tree->index("primaryKey"));
   EXPECT_TRUE(tree->index("primaryKey")->primary);
   ASSERT_TRUE(tree->index("pid"));
@@ -79,7 +79,7 @@ TEST_F(LibraryFormat, NewLibraryHoldsTreeNrAndNoteWithEveryFieldIndexAndProperty
   const auto nr = db.tableDef("nr");
   ASSERT_TRUE(nr);
   expectFields(*nr, {{"id", DataType::Long, 0, false, "0"},
-                     {"zed", DataType::Boolean, 0, false, std::nullopt},
+                     {"zed", DataType::Boolean, 0, false, "0"},
                      {"size", DataType::Long, 0, false, "0"},
                      {"nr", DataType::LongBinary, 0, false, std::nullopt},
                      {"gs", DataType::Text, 6, true, ""},

@@ -78,6 +78,11 @@ TEST_F(SearchTest, TitleSearchFindsTheKeyInAnyCaseAndSetsTheListUp) {
   EXPECT_EQ(book.searchKeyToLVW("nothing", list, false), 0);
   EXPECT_EQ(list.count(), 0);
   EXPECT_TRUE(messages.isEmpty());
+
+  // A Yes/No field an older library left NULL reads as No: still a book.
+  book.myDB().execute("UPDATE tree SET path = NULL WHERE id = 4");
+  EXPECT_EQ(book.searchKeyToLVW("alpha", list, false), 2);
+  EXPECT_EQ(book.searchKeyToLVW("alpha", list, true), 1);
 }
 
 TEST_F(SearchTest, EveryCharacterOfAKeyIsLiteral) {
