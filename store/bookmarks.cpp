@@ -2,6 +2,7 @@
 // "bookmarkName", whose comparison ignores letter case, so two names that
 // differ only in case name one bookmark.
 
+#include "platform/text/encoding.h"
 #include "platform/ui/list_control.h"
 #include "store/ctreebook.h"
 
@@ -55,7 +56,7 @@ bool ctreebook::addBookmark(qint32 bid, qint32 pos, const QString& bname, bool u
       m_bookmarkRS.edit();
     } else {
       m_bookmarkRS.addNew();
-      m_bookmarkRS.setField(kName, bname.left(kNameWidth));
+      m_bookmarkRS.setField(kName, platform::text::leftWhole(bname, kNameWidth));
     }
     m_bookmarkRS.setField(kBookId, bid);
     m_bookmarkRS.setField(kBookPos, pos);

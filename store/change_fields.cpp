@@ -1,6 +1,7 @@
 // Changing one field of one existing row: the attribute word, the title, the
 // cached size, a book's format, and finding or making a named sub-class.
 
+#include "platform/text/encoding.h"
 #include "store/ctreebook.h"
 
 namespace {
@@ -50,7 +51,7 @@ bool ctreebook::changeBT(qint32 id, const QString& bt) {
   try {
     if (!seekTree(id)) return m_open;
     m_myRS.edit();
-    m_myRS.setField(QStringLiteral("bt"), bt.left(m_btSize));
+    m_myRS.setField(QStringLiteral("bt"), platform::text::leftWhole(bt, m_btSize));
     m_myRS.update();
     return true;
   } catch (...) {
@@ -85,7 +86,7 @@ bool ctreebook::changeGS(qint32 id, const QString& gs) {
   try {
     if (!seekNr(id)) return m_open;
     m_nrRS.edit();
-    m_nrRS.setField(QStringLiteral("gs"), gs.toLower().left(kFormatWidth));
+    m_nrRS.setField(QStringLiteral("gs"), platform::text::leftWhole(gs.toLower(), kFormatWidth));
     m_nrRS.update();
     return true;
   } catch (...) {
@@ -98,7 +99,7 @@ bool ctreebook::changeGS(qint32 id, const QString& gs) {
 qint32 ctreebook::changeToSubPath(qint32 id, const QString& subpath) {
   const auto call = m_failure.call();
   try {
-    const qint32 found = findPidPath(id, subpath.left(m_btSize));
+    const qint32 found = findPidPath(id, platform::text::leftWhole(subpath, m_btSize));
     return found != 0 ? found : insertPathBT(subpath, id, 0);
   } catch (...) {
     m_failure.trap(u"changeToSubPath");

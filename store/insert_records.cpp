@@ -24,7 +24,7 @@ constexpr qint32 kBookAttr = 0x20;
 constexpr qint32 kClassAttr = 0x10;
 
 QString formatField(const QString& gs) {
-  return gs.left(kFormatWidth);
+  return platform::text::leftWhole(gs, kFormatWidth);
 }
 
 bool isShortcutFormat(const QString& gs) {
@@ -54,7 +54,7 @@ qint32 ctreebook::addTreeRow(const TreeRowValues& row) {
   const qint32 id = nextID();
   m_myRS.addNew();
   m_myRS.setField(QStringLiteral("id"), id);
-  m_myRS.setField(QStringLiteral("bt"), row.bt.left(m_btSize));
+  m_myRS.setField(QStringLiteral("bt"), platform::text::leftWhole(row.bt, m_btSize));
   m_myRS.setField(QStringLiteral("attr"), row.attr);
   if (row.dt.isValid()) m_myRS.setField(QStringLiteral("dt"), row.dt);
   m_myRS.setField(QStringLiteral("path"), row.isClass);
@@ -127,7 +127,8 @@ qint32 ctreebook::updateRec(qint32 id, qint32 pid, const QString& bt, const QStr
     store::Transaction transaction(m_myDB);
     if (!seekTree(id)) return 0;
     m_myRS.edit();
-    if (!bt.isEmpty()) m_myRS.setField(QStringLiteral("bt"), bt.left(m_btSize));
+    if (!bt.isEmpty())
+      m_myRS.setField(QStringLiteral("bt"), platform::text::leftWhole(bt, m_btSize));
     m_myRS.setField(QStringLiteral("attr"), attr);
     m_myRS.setField(QStringLiteral("path"), false);
     m_myRS.setField(QStringLiteral("pid"), pid);
@@ -160,7 +161,7 @@ qint32 ctreebook::insertOrUpdateRec(qint32 pid, const QString& bt, const QString
   const auto call = m_failure.call();
   try {
     if (!m_open) return 0;
-    const QString title = bt.left(m_btSize);
+    const QString title = platform::text::leftWhole(bt, m_btSize);
     const qint32 found = findNrBT(pid, title, formatField(gs));
     if (found == 0) return insertRec(pid, title, gs, nr, n, CRC, zed, attr);
     return updateRec(found, pid, title, gs, nr, n, CRC, zed, attr);
@@ -376,7 +377,7 @@ qint32 ctreebook::insertPathBT(const QString& bt, qint32 pid, qint32 attr) {
   const auto call = m_failure.call();
   try {
     if (!m_open) return 0;
-    const QString title = bt.left(m_btSize);
+    const QString title = platform::text::leftWhole(bt, m_btSize);
     // Looked for and made in one write transaction: two programs importing
     // the same folder at once share one class.
     store::Transaction transaction(m_myDB);
@@ -399,7 +400,7 @@ qint32 ctreebook::insertNRBT(const QString& bt, qint32 pid, const QString& gs, q
   const auto call = m_failure.call();
   try {
     if (!m_open) return 0;
-    const QString title = bt.left(m_btSize);
+    const QString title = platform::text::leftWhole(bt, m_btSize);
     store::Transaction transaction(m_myDB);
     const qint32 found = findPidBT(pid, title, formatField(gs));
     if (found != 0) return found;

@@ -2,6 +2,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "platform/error.h"
+#include "platform/text/encoding.h"
 #include "store/beep.h"
 #include "store/ctreebook.h"
 #include "store/open_libraries.h"
@@ -131,7 +132,8 @@ void ctreebook::addRootRowWhenEmpty() {
   if (m_myRS.recordCount() > 0) return;
   m_myRS.addNew();
   m_myRS.setField(QStringLiteral("id"), 1);
-  m_myRS.setField(QStringLiteral("bt"), m_filePath->getFileTitleName(m_myDBName).left(m_btSize));
+  m_myRS.setField(QStringLiteral("bt"),
+                  platform::text::leftWhole(m_filePath->getFileTitleName(m_myDBName), m_btSize));
   m_myRS.setField(QStringLiteral("path"), true);
   store::detail::writeNo(m_myRS, QStringLiteral("readed"));
   m_myRS.setField(QStringLiteral("pid"), 0);

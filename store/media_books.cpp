@@ -15,6 +15,7 @@
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_crc32.h"
 #include "foundation/spaces.h"
+#include "platform/text/encoding.h"
 #include "store/ctreebook.h"
 #include "store/media_records.h"
 
@@ -213,7 +214,8 @@ qint32 ctreebook::insertAMediaFile(qint32 pid, const QString& fname, const QStri
     // A media book of the same title (a same-named file of another folder)
     // keeps its own head: the new file becomes a book of its own.
     qint32 id = 0;
-    const qint32 found = findNrBT(pid, title.left(m_btSize), gs.left(kFormatWidth));
+    const qint32 found = findNrBT(pid, platform::text::leftWhole(title, m_btSize),
+                                  platform::text::leftWhole(gs, kFormatWidth));
     if (found != 0 && bookISAMedia(found)) {
       QByteArray bytes = head;
       PreparedContent c;
@@ -247,7 +249,8 @@ qint32 ctreebook::saveAMediaFileName(qint32 id, const QString& bt, const QString
       m_fileRS.addNew();
       m_fileRS.setField(QStringLiteral("id"), id);
     }
-    if (!bt.isEmpty()) m_fileRS.setField(QStringLiteral("bt"), bt.left(kFileTitleWidth));
+    if (!bt.isEmpty())
+      m_fileRS.setField(QStringLiteral("bt"), platform::text::leftWhole(bt, kFileTitleWidth));
     if (!fname.isEmpty()) {
       const qint64 length = QFileInfo(fname).size();
       m_fileRS.setField(QStringLiteral("fileName"), fname);

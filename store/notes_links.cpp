@@ -1,6 +1,7 @@
 // Note rows (text note, file note, three links, pinyin code) and the random
 // pick of a book.
 
+#include "platform/text/encoding.h"
 #include "platform/ui/random.h"
 #include "store/ctreebook.h"
 
@@ -83,7 +84,8 @@ bool ctreebook::insertNode2(qint32 id, const QString& note2) {
 
 bool ctreebook::insertPYCode(qint32 id, const QString& pycode) {
   return writeNoteRow(id, [&](Recordset& rs) {
-    rs.setField(QStringLiteral("pycode"), pycode.toLower().left(kPycodeWidth));
+    rs.setField(QStringLiteral("pycode"),
+                platform::text::leftWhole(pycode.toLower(), kPycodeWidth));
   });
 }
 

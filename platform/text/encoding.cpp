@@ -224,4 +224,11 @@ QString ansiRight(QStringView text, int width) {
   return text.mid(start).toString();
 }
 
+QString leftWhole(QStringView text, qsizetype width) {
+  if (width <= 0) return {};
+  if (width >= text.size()) return text.toString();
+  const bool splitsPair = text[width - 1].isHighSurrogate() && text[width].isLowSurrogate();
+  return text.left(splitsPair ? width - 1 : width).toString();
+}
+
 }  // namespace platform::text

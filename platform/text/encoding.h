@@ -58,4 +58,10 @@ QString ansiLeft(QStringView text, int width);
 // character boundary like ansiLeft.
 QString ansiRight(QStringView text, int width);
 
+// The longest start of `text` at most `width` UTF-16 units long (the width of
+// a text field) that ends on a character boundary: a surrogate pair the cut
+// would split is left out whole rather than kept as a lone half, which no
+// encoding can store.
+QString leftWhole(QStringView text, qsizetype width);
+
 }  // namespace platform::text

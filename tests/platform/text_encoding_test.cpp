@@ -126,4 +126,26 @@ TEST(TextEncoding, CutsStayOnCharacterBoundaries) {
   }
 }
 
+TEST(TextEncoding, FieldCutsLeaveOutACharacterTheyWouldSplit) {
+  const QString wide = QString::fromUcs4(U"\U00020000");  // two UTF-16 units
+  const struct {
+    QString text;
+    qsizetype width;
+    QString left;
+  } cases[] = {
+      {"ab" + wide, 3, "ab"},
+      {"ab" + wide, 4, "ab" + wide},
+      {"ab" + wide + "c", 3, "ab"},
+      {wide + kEmoji, 3, wide},
+      {wide, 1, ""},
+      {"abc", 2, "ab"},
+      {"abc", 0, ""},
+      {"abc", -1, ""},
+      {"abc", 9, "abc"},
+      {QString(QChar(0xD800)) + "b", 1, QString(QChar(0xD800))},  // a lone half stays as given
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(leftWhole(c.text, c.width), c.left) << c.text.toStdString() << " " << c.width;
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/mod_crc32.h"
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
@@ -155,6 +157,46 @@ TEST_F(InsertRecords, TitlesAndFormatsAreCutToTheirFields) {
   EXPECT_EQ(tree(empty).size, 0);
   EXPECT_EQ(tree(empty).attr, 32);
   EXPECT_EQ(book.insertNRBT("New document", 1, "docxxxxx"), empty);
+}
+
+// A character beyond U+FFFF at the edge of a field is left out whole, so the
+// stored text holds no lone half ("?") and a second import finds it again.
+TEST_F(InsertRecords, CutsLeaveOutACharacterTheyWouldSplit) {
+  const QString wide = QString::fromUcs4(U"\U00020000");
+  const QString title = QString(69, 'a') + wide + "tail";
+  const qint32 id = book.insertBinData(1, title, "abc", 3, "txt");
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(tree(id).bt, QString(69, 'a'));
+  EXPECT_EQ(book.insertOrUpdateBin(1, title, "xyz", 3, "txt"), id);
+  EXPECT_EQ(book.insertNRBT(title, 1, "txt"), id);
+  EXPECT_EQ(rows("tree"), 2);
+
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const struct {
+    const char* what;
+    std::function<void()> write;
+    const char* sql;
+    QString stored;
+  } cases[] = {
+      {"title", [&] { book.changeBT(id, QString(69, 'b') + emoji); },
+       "SELECT bt FROM tree WHERE id = ?", QString(69, 'b')},
+      {"class", [&] { book.insertPathBT(QString(69, 'c') + wide, 1); },
+       "SELECT bt FROM tree WHERE id = ? + 1", QString(69, 'c')},
+      {"format", [&] { book.changeGS(id, "abcde" + wide); }, "SELECT gs FROM nr WHERE id = ?",
+       "abcde"},
+      {"bookmark", [&] { book.addBookmark(id, 0, QString(19, 'm') + wide); },
+       "SELECT bookmarkName FROM bookmark WHERE bookID = ?", QString(19, 'm')},
+      {"pinyin", [&] { book.insertPYCode(id, QString(9, 'p') + emoji); },
+       "SELECT pycode FROM note WHERE id = ?", QString(9, 'p')},
+      {"file title", [&] { book.saveAMediaFileName(id, QString(39, 'f') + wide, ""); },
+       "SELECT bt FROM file WHERE id = ?", QString(39, 'f')},
+  };
+  for (const auto& c : cases) {
+    c.write();
+    Recordset rs = book.myDB().openSql(c.sql, {id});
+    ASSERT_FALSE(rs.eof()) << c.what;
+    EXPECT_EQ(rs.field(0).toString(), c.stored) << c.what;
+  }
 }
 
 TEST_F(InsertRecords, UpdatesKeepWhatTheyDoNotWrite) {
