@@ -4,6 +4,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_public.h"
+#include "foundation/spaces.h"
 #include "platform/dao/database.h"
 #include "platform/error.h"
 #include "platform/vb_numbers.h"
@@ -11,11 +12,15 @@
 bool clsFilePath::isBookGS(const QString& gs, qint16 gstype) const {
   if (gstype < 0 || gstype >= static_cast<qint16>(ModPublic::browserTypeExts.size())) return false;
   // The format is only lower-cased: a blank around it makes it miss, while
-  // blanks around the pieces of a list are forgiven.
+  // blanks (not tabs) around the pieces of a list are forgiven. An empty list
+  // (what "*.*" leaves) holds no piece, so a format-less book is in a list
+  // only where the list names an empty or blank piece between separators.
+  const QString& list = ModPublic::browserTypeExts[gstype];
+  if (list.isEmpty()) return false;
   const QString format = gs.toLower();
-  const QStringList pieces = ModPublic::browserTypeExts[gstype].split(QLatin1Char(';'));
+  const QStringList pieces = list.split(QLatin1Char(';'));
   for (const QString& piece : pieces) {
-    if (piece.trimmed() == format) return true;
+    if (foundation::trimSpaces(piece) == format) return true;
   }
   return false;
 }

@@ -51,10 +51,32 @@ TEST_F(TypeTests, IsBookGSLowerCasesTheFormatButDoesNotTrimIt) {
 
 TEST_F(TypeTests, EmptyFormatMatchesOnlyAListWithAnEmptyPiece) {
   EXPECT_FALSE(fp.isBookGS("", 1));
-  for (const char* list : {"txt;;c", ";txt", "txt;", "txt; ;c"}) {
-    setList(1, list);
-    EXPECT_TRUE(fp.isBookGS("", 1)) << list;
+  EXPECT_FALSE(fp.isBookGS("", 0)) << "an unused entry of the table";
+  EXPECT_FALSE(fp.isBookGS("", 12));
+  struct Case {
+    const char* list;
+    bool holdsEmpty;
+  };
+  const Case cases[] = {
+      {"txt;;c", true}, {";txt", true}, {"txt;", true},      {"txt; ;c", true},
+      {"", false},      {"txt", false}, {"txt;\t;c", false},
+  };
+  for (const Case& c : cases) {
+    setList(1, c.list);
+    EXPECT_EQ(fp.isBookGS("", 1), c.holdsEmpty) << c.list;
   }
+  // "*.*" in the settings leaves an empty list: no book becomes a text book.
+  setList(1, "");
+  EXPECT_EQ(ModPublic::normalizeExtList("*.*"), "");
+  EXPECT_FALSE(fp.isTxtLiked(""));
+}
+
+TEST_F(TypeTests, ListPiecesAreTrimmedOfBlanksButNotOfTabs) {
+  setList(1, " txt ;\tlog;c\t");
+  EXPECT_TRUE(fp.isBookGS("txt", 1));
+  EXPECT_FALSE(fp.isBookGS("log", 1));
+  EXPECT_FALSE(fp.isBookGS("c", 1));
+  EXPECT_TRUE(fp.isBookGS("\tlog", 1));
 }
 
 TEST_F(TypeTests, WrappersAskTheirOwnList) {
