@@ -25,11 +25,7 @@ bool ctreebook::deletePreNullLine(qint32 id) {
     if (getNR(id, bytes) == 0) return false;
     const QString text = platform::text::decodeAnsi(bytes);
     const QString rest = text.mid(leadingBlankCount(text));
-    // A text from an older Chinese system stays in its own code page.
-    const QByteArray stripped = platform::text::isValidUtf8(bytes)
-                                    ? platform::text::encodeAnsi(rest)
-                                    : platform::text::encodeGb18030(rest);
-    return putNR(id, stripped);
+    return putNR(id, platform::text::encodeAnsiLike(bytes, rest));
   } catch (...) {
     m_failure.trap(u"deletePreNullLine");
     return false;

@@ -21,11 +21,7 @@ bool ctreebook::s_replaceStrNR(qint32 id, const QString& rstr) {
     if (getNR(id, bytes) <= 0) return false;
     const QString replaced = m_strOP.replaceStrings(platform::text::decodeAnsi(bytes));
     if (replaced.isEmpty()) return false;
-    // A text of the older double-byte code page is written back in it.
-    const QByteArray out = platform::text::isValidUtf8(bytes)
-                               ? platform::text::encodeAnsi(replaced)
-                               : platform::text::encodeGb18030(replaced);
-    return putNR(id, out);
+    return putNR(id, platform::text::encodeAnsiLike(bytes, replaced));
   } catch (...) {
     m_failure.trap(u"s_replaceStrNR");
     return false;

@@ -224,6 +224,12 @@ QString ansiRight(QStringView text, int width) {
   return text.mid(start).toString();
 }
 
+QByteArray encodeAnsiLike(QByteArrayView original, QStringView text) {
+  if (!isValidUtf8(original)) return encodeGb18030(text);
+  const bool marked = byteOrderMark(original) == ByteOrderMark::Utf8;
+  return (marked ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray()) + encodeAnsi(text);
+}
+
 QString leftWhole(QStringView text, qsizetype width) {
   if (width <= 0) return {};
   if (width >= text.size()) return text.toString();

@@ -29,6 +29,12 @@ QString decodeAnsi(QByteArrayView bytes);
 // becomes "?", the code page's default character.
 QByteArray encodeAnsi(QStringView text);
 
+// `text`, read from `original` by decodeAnsi, written back the way `original`
+// was: UTF-8 with the UTF-8 byte-order mark it began with, if any, or the
+// older double-byte code page (GB18030) when `original` was not UTF-8. A text
+// left unchanged comes back as the same bytes.
+QByteArray encodeAnsiLike(QByteArrayView original, QStringView text);
+
 // GB18030 both ways, for the places that look for a text in both encodings.
 QString decodeGb18030(QByteArrayView bytes);
 QByteArray encodeGb18030(QStringView text);

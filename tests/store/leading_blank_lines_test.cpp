@@ -28,6 +28,9 @@ TEST_F(DeletePreNullLineTest, StripsLineEndsBlanksAndIdeographicSpacesAtTheStart
       {"a tab ends the stripping", "\r\n\tText", true, "\tText"},
       {"only blanks: nothing is stored", "\r\n  \xe3\x80\x80", false, "\r\n  \xe3\x80\x80"},
       {"GB18030 text stays GB18030", "\xa1\xa1 \xd6\xd0\xce\xc4", true, "\xd6\xd0\xce\xc4"},
+      {"the UTF-8 mark stays", "\xef\xbb\xbf\r\n Text", true, "\xef\xbb\xbfText"},
+      {"a marked text with nothing to strip is unchanged", "\xef\xbb\xbfText", true,
+       "\xef\xbb\xbfText"},
   };
   qint32 id = 10;
   for (const auto& c : cases) {

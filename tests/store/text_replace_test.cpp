@@ -80,6 +80,26 @@ TEST_F(TextReplace, SingleBooks) {
   EXPECT_EQ(plain(book, gb), platform::text::encodeGb18030(QString::fromUtf8("红 dog")));
 }
 
+// A book written back keeps its UTF-8 mark; with no pairs it is unchanged.
+TEST_F(TextReplace, TheByteOrderMarkIsKept) {
+  const QByteArray marked = "\xEF\xBB\xBFred cat";
+  const struct {
+    const char* what;
+    QString defs;
+    QByteArray after;
+  } cases[] = {
+      {"no pairs", "", marked},
+      {"pairs", kDefs,
+       "\xEF\xBB\xBF"
+       "blue dog"},
+  };
+  for (const auto& c : cases) {
+    const qint32 id = textBook(1, c.what, marked);
+    EXPECT_TRUE(book.replaceStrLX(id, c.defs)) << c.what;
+    EXPECT_EQ(plain(book, id), c.after) << c.what;
+  }
+}
+
 TEST_F(TextReplace, NothingHappensWithoutALibrary) {
   const qint32 t = textBook(1, "T", "cat");
   book.closeDB();
