@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cerrno>
+#include <cstdint>
 #include <vector>
 
 #include "platform/error.h"
@@ -16,11 +17,27 @@ class ListBox;
 }  // namespace platform::ui
 class cInifile;
 
-// What the file dialog of `clsFilePath::getAfile` keeps between uses: the
-// file name of its last answer, offered again when a later use starts in a
-// folder.
+// A window's common dialog, which keeps its values between uses: the file
+// name of its last answer (offered again by `clsFilePath::getAfile` when a
+// later use starts in a folder), and the font and colour its font and colour
+// dialogs open with and last answered. Flags are VB Booleans (0 or -1).
 struct CommonDialog {
   QString FileName;
+  QString DialogTitle;
+  QString FontName;
+  float FontSize = 0;
+  std::int16_t FontBold = 0;
+  std::int16_t FontItalic = 0;
+  std::int16_t FontUnderline = 0;
+  std::int16_t FontStrikethru = 0;
+  std::int32_t Color = 0;  // COLORREF
+
+  // The font dialog with its effects (underline, strikethrough, colour),
+  // opened with the values above; on OK they take the answer. False on
+  // Cancel, the values left as they were.
+  bool ShowFont();
+  // The colour dialog opened with Color, which takes the answer on OK.
+  bool ShowColor();
 };
 
 // The system's toolkit object for files and folders: names of paths, listings,
@@ -174,7 +191,8 @@ class clsFilePath {
                        qint32 hwnd = 0) const;
 
   // ---------------------------------------------------------------------
-  // Histories, lists and file dialogs            (cls_file_path_lists.cpp)
+  // Histories, lists and file dialogs            (cls_file_path_lists.cpp,
+  //                                               common_dialog.cpp)
   // ---------------------------------------------------------------------
 
   // Entries compare exactly, with case. A history is kept in a settings
@@ -212,6 +230,12 @@ class clsFilePath {
   // dialog does not ask about an existing file.
   QString getAfile(CommonDialog& cmg, const QString& Title, bool openit,
                    const QString& initpath = QString(), const QString& flter = QString()) const;
+  // The colour dialog of `c` titled `Title`, opened with `clr`; true and
+  // `clr` the answer on OK, false and `clr` unchanged on Cancel.
+  bool setColor(CommonDialog& c, const QString& Title, std::int32_t& clr) const;
+  // The font dialog of `c` titled `Title`, opened with `fontobj` and `clr`;
+  // true and both the answer on OK, false and both unchanged on Cancel.
+  bool setfont(CommonDialog& c, const QString& Title, QFont& fontobj, std::int32_t& clr) const;
 
   // ---------------------------------------------------------------------
   // File reading and writing, text encodings     (cls_file_path_io.cpp)

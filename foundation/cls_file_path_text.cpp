@@ -9,6 +9,7 @@
 #include "foundation/cls_file_path.h"
 #include "foundation/spaces.h"
 #include "platform/error.h"
+#include "platform/shell/path_elision.h"
 #include "platform/text/encoding.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/twips.h"
@@ -30,10 +31,6 @@ int hexDigitValue(QChar c) {
   if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
   if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
   return -1;
-}
-
-bool isBlankChar(QChar c) {
-  return c == u' ' || c == QChar(0x3000) || c == QChar(0);
 }
 
 // Size texts: `bytes` divided by `unit`, rounded up, with an optional suffix.
@@ -76,23 +73,6 @@ QString amountTerm(QChar c) {
     default:
       return QString(c);
   }
-}
-
-// The shell's path compaction: keep as much of the start of the folder part as
-// fits, then "..." and the last component; a last component that alone does
-// not fit is cut at its end.
-QString compactPath(const QString& path, const QFontMetrics& metrics, int pixels) {
-  if (metrics.horizontalAdvance(path) <= pixels) return path;
-  const QString ellipsis = QStringLiteral("...");
-  const qsizetype slash = path.lastIndexOf(u'/');
-  if (slash >= 0) {
-    const QString tail = path.mid(slash);
-    for (qsizetype keep = slash; keep >= 0; --keep) {
-      const QString candidate = path.left(keep) + ellipsis + tail;
-      if (metrics.horizontalAdvance(candidate) <= pixels) return candidate;
-    }
-  }
-  return metrics.elidedText(path.mid(slash + 1), Qt::ElideRight, pixels);
 }
 
 bool isAsciiDigit(QChar c) {
@@ -154,7 +134,7 @@ QString chineseNumeral(qint64 value) {
 }  // namespace
 
 bool clsFilePath::isNullLine(const QString& ss) const {
-  return std::all_of(ss.begin(), ss.end(), isBlankChar);
+  return foundation::isBlankRow(ss);
 }
 
 QString clsFilePath::delAllSpaceLines(const QString& fname) const {
@@ -344,7 +324,7 @@ QString clsFilePath::shortedFileName(const QFont& font, int drawWidth, const QSt
   // Halves round to the even neighbour, as every computed pixel size does.
   const int pixels = static_cast<int>(
       platform::vb::roundHalfEven(double(w - drawWidth) / platform::ui::kTwipsPerPixel));
-  return compactPath(src, QFontMetrics(font), pixels);
+  return platform::shell::compactPath(src, QFontMetrics(font), pixels);
 }
 
 QString clsFilePath::hzsFirstCode(const QString&) const {

@@ -16,4 +16,11 @@ QString trimLeadingSpaces(const QString& s) {
   return s.mid(begin);
 }
 
+bool isBlankRow(QStringView row) {
+  for (const QChar c : row) {
+    if (c != u' ' && c != QChar(0x3000) && c != QChar(0)) return false;
+  }
+  return true;
+}
+
 }  // namespace foundation

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace foundation {
 
@@ -10,5 +11,8 @@ namespace foundation {
 QString trimSpaces(const QString& s);
 // `s` without its leading blanks (U+0020 only).
 QString trimLeadingSpaces(const QString& s);
+// True when every character of `row` is a blank, an ideographic space (U+3000)
+// or NUL; a tab or a no-break space is not blank. The empty row is blank.
+bool isBlankRow(QStringView row);
 
 }  // namespace foundation

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 #include "platform/error.h"
@@ -29,7 +30,8 @@ platform::Error indexOutOfBounds() {
 
 class ReportListView::Item : public QTreeWidgetItem, public platform::ui::ListItem {
  public:
-  Item(ReportListView* view, const QString& key, const QString& text) : m_view(view) {
+  Item(ReportListView* view, const QString& key, const QString& text)
+      : m_view(view), m_id(++view->m_lastId) {
     setData(0, KeyRole, key);
     setFlags(flags() | Qt::ItemIsEditable);
     setText(text);
@@ -38,6 +40,7 @@ class ReportListView::Item : public QTreeWidgetItem, public platform::ui::ListIt
   ~Item() override { m_view->forget(this); }
 
   int index() const override { return static_cast<int>(m_view->m_items.indexOf(this)) + 1; }
+  int id() const override { return m_id; }
   QString key() const override { return data(0, KeyRole).toString(); }
   QString text() const override { return QTreeWidgetItem::text(0); }
   void setText(const QString& text) override { QTreeWidgetItem::setText(0, text); }
@@ -61,8 +64,17 @@ class ReportListView::Item : public QTreeWidgetItem, public platform::ui::ListIt
   bool isSelected() const override { return QTreeWidgetItem::isSelected(); }
   void setSelected(bool selected) override { QTreeWidgetItem::setSelected(selected); }
 
+  const ReportListView* view() const { return m_view; }
+  // The widget's own sort puts the rows in the order of their ranks.
+  void setRank(qsizetype rank) { m_rank = rank; }
+  bool operator<(const QTreeWidgetItem& other) const override {
+    return m_rank < static_cast<const Item&>(other).m_rank;
+  }
+
  private:
   ReportListView* m_view;
+  int m_id;
+  qsizetype m_rank = 0;
 };
 
 class ReportListView::Header : public platform::ui::ColumnHeader {
@@ -130,11 +142,13 @@ void ReportListView::forget(Item* item) {
   const QString k = item->key();
   if (!k.isEmpty() && m_itemByKey.value(k) == item) m_itemByKey.remove(k);
   m_items.removeOne(item);
+  m_shown.removeOne(item);
 }
 
 void ReportListView::clear() {
   const QList<Item*> waiting = m_waiting ? std::exchange(m_items, {}) : QList<Item*>();
   m_items.clear();
+  m_shown.clear();
   m_itemByKey.clear();
   m_waiting = false;
   QTreeWidget::clear();
@@ -144,7 +158,7 @@ void ReportListView::clear() {
 void ReportListView::flushWaiting() {
   if (!m_waiting) return;
   m_waiting = false;
-  addTopLevelItems(QList<QTreeWidgetItem*>(m_items.cbegin(), m_items.cend()));
+  addTopLevelItems(QList<QTreeWidgetItem*>(m_shown.cbegin(), m_shown.cend()));
 }
 
 platform::ui::ListItem& ReportListView::add(int position, const QString& key, const QString& text) {
@@ -159,7 +173,9 @@ platform::ui::ListItem& ReportListView::add(int position, const QString& key, co
   }
   auto* item = new Item(this, key, text);
   m_items.insert(position - 1, item);
-  if (!m_waiting) insertTopLevelItem(position - 1, item);
+  const qsizetype shownAt = qMin(qsizetype(position - 1), m_shown.size());
+  m_shown.insert(shownAt, item);
+  if (!m_waiting) insertTopLevelItem(static_cast<int>(shownAt), item);
   return *item;
 }
 
@@ -175,6 +191,58 @@ platform::ui::ListItem* ReportListView::find(const QString& key) {
 void ReportListView::remove(int position) {
   if (position < 1 || position > count()) throw indexOutOfBounds();
   delete m_items.at(position - 1);
+}
+
+platform::ui::ListItem* ReportListView::shownItem(int displayPosition) {
+  if (displayPosition < 1 || displayPosition > count()) return nullptr;
+  return m_shown.at(displayPosition - 1);
+}
+
+int ReportListView::displayPosition(const platform::ui::ListItem& item) const {
+  for (qsizetype i = 0; i < m_shown.size(); ++i) {
+    if (m_shown.at(i) == &item) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+void ReportListView::showInOrder(const std::vector<platform::ui::ListItem*>& order) {
+  if (order.size() != size_t(m_shown.size())) throw indexOutOfBounds();
+  QList<Item*> shown;
+  shown.reserve(m_shown.size());
+  QSet<const Item*> placed;
+  for (platform::ui::ListItem* listItem : order) {
+    auto* item = dynamic_cast<Item*>(listItem);
+    if (item == nullptr || item->view() != this || placed.contains(item)) throw indexOutOfBounds();
+    placed.insert(item);
+    shown.append(item);
+  }
+  for (qsizetype i = 0; i < shown.size(); ++i) shown.at(i)->setRank(i);
+  m_shown = std::move(shown);
+  // The widget's sort moves the rows in one layout change that keeps the
+  // selection and the current row.
+  if (!m_waiting) sortItems(0, Qt::AscendingOrder);
+}
+
+QRect ReportListView::itemRect(int displayPosition, platform::ui::ItemPart part) const {
+  if (m_waiting || displayPosition < 1 || displayPosition > count()) return {};
+  const QModelIndex first = indexFromItem(m_shown.at(displayPosition - 1), 0);
+  const QRect cell = visualRect(first);
+  if (cell.isNull()) return {};
+  const int iconWidth =
+      m_shown.at(displayPosition - 1)->QTreeWidgetItem::icon(0).isNull() ? 0 : iconSize().width();
+  switch (part) {
+    case platform::ui::ItemPart::Bounds: {
+      const int last = header()->count() - 1;
+      return cell.united(visualRect(first.siblingAtColumn(qMax(last, 0))));
+    }
+    case platform::ui::ItemPart::Icon:
+      return QRect(cell.topLeft(), QSize(iconWidth, cell.height()));
+    case platform::ui::ItemPart::Label:
+      return cell.adjusted(iconWidth, 0, 0, 0);
+    case platform::ui::ItemPart::SelectBounds:
+      return cell;
+  }
+  return {};
 }
 
 platform::ui::ColumnHeader& ReportListView::addColumnHeader(const QString& text, int width) {

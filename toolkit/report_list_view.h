@@ -20,9 +20,10 @@ class KeyedIconList;
 // the image lists the window gives it; a key the list does not hold shows
 // no picture. The columns (headers and widths) belong to the window.
 //
-// The list keeps its items in collection order (ListItem::index); while it
-// is disabled or hidden, items added wait outside the widget and reach it in
-// one model update when it is enabled and shown again.
+// The list keeps its items in collection order (ListItem::index) and, apart
+// from it, in the order they are shown, which the widget's rows follow; while
+// it is disabled or hidden, items added wait outside the widget and reach it
+// in one model update when it is enabled and shown again.
 class ReportListView : public HeldBackView, public platform::ui::ListControl {
  public:
   explicit ReportListView(QWidget* parent = nullptr);
@@ -45,6 +46,14 @@ class ReportListView : public HeldBackView, public platform::ui::ListControl {
   platform::ui::ListItem* item(int position) override;
   platform::ui::ListItem* find(const QString& key) override;
   void remove(int position) override;
+  platform::ui::ListItem* shownItem(int displayPosition) override;
+  int displayPosition(const platform::ui::ListItem& item) const override;
+  void showInOrder(const std::vector<platform::ui::ListItem*>& order) override;
+  QRect itemRect(int displayPosition, platform::ui::ItemPart part) const override;
+  int sortKey() const override { return m_sortKey; }
+  void setSortKey(int column) override { m_sortKey = column; }
+  platform::ui::SortOrder sortOrder() const override { return m_sortOrder; }
+  void setSortOrder(platform::ui::SortOrder order) override { m_sortOrder = order; }
 
   int columnHeaderCount() const override { return static_cast<int>(m_headers.size()); }
   platform::ui::ColumnHeader& addColumnHeader(const QString& text = QString(),
@@ -88,8 +97,11 @@ class ReportListView : public HeldBackView, public platform::ui::ListControl {
 
   void forget(Item* item);
 
-  // Collection order; the widget's rows follow it.
+  // Collection order.
   QList<Item*> m_items;
+  // Display order; the widget's rows follow it.
+  QList<Item*> m_shown;
+  int m_lastId = 0;
   // True while the items wait outside the widget.
   bool m_waiting = false;
   // Items by key, so that adding many items stays linear.
@@ -104,6 +116,8 @@ class ReportListView : public HeldBackView, public platform::ui::ListControl {
   bool m_fullRowSelect = false;
   bool m_gridLines = false;
   int m_itemHeight = 0;
+  int m_sortKey = 0;
+  platform::ui::SortOrder m_sortOrder = platform::ui::SortOrder::Ascending;
   QPixmap m_picture;
   bool m_pictureTiled = false;
   modGDIPlusResize::BackLayout m_backPicture;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
+#include <vector>
 
 namespace platform::ui {
 
@@ -15,6 +17,9 @@ class ListItem {
   // Place in the list's collection, from 1: where the item was added, moved
   // only by adding or removing items before it, never by a sorted display.
   virtual int index() const = 0;
+  // A number the item keeps while it lives, given to no other item of its
+  // list, even after the item is removed.
+  virtual int id() const = 0;
   virtual QString key() const = 0;
   virtual QString text() const = 0;
   virtual void setText(const QString& text) = 0;
@@ -56,6 +61,12 @@ enum class ListView { Icon = 0, SmallIcon = 1, List = 2, Report = 3 };
 // Label editing: automatic lets the user edit a label; manual only on request.
 enum class LabelEdit { Automatic = 0, Manual = 1 };
 
+enum class SortOrder { Ascending = 0, Descending = 1 };
+
+// Parts of an item's rectangle: the whole row, its picture, its text, or
+// picture and text together (the part a click selects).
+enum class ItemPart { Bounds = 0, Icon = 1, Label = 2, SelectBounds = 3 };
+
 // A list control as the store fills it, free of widgets. Positions count
 // from 1. Failures throw platform::Error.
 class ListControl {
@@ -82,6 +93,27 @@ class ListControl {
   virtual ListItem* find(const QString& key) = 0;
   // Removes the item at `position`; a position outside the list throws.
   virtual void remove(int position) = 0;
+
+  // The order the items are shown in, which a sort changes without moving
+  // any item in the collection. Display positions count from 1; an item is
+  // added at the display position equal to its collection position (the end
+  // when the display is shorter). Null for a position outside the list.
+  virtual ListItem* shownItem(int displayPosition) = 0;
+  // 0 for an item of another list.
+  virtual int displayPosition(const ListItem& item) const = 0;
+  // Shows the items in `order`, which holds every item of the list once;
+  // anything else throws. Selections stay.
+  virtual void showInOrder(const std::vector<ListItem*>& order) = 0;
+  // The rectangle of `part` of the item shown at `displayPosition`, in pixels
+  // of the list's drawing area; a null rectangle when the item is not laid
+  // out (a position outside the list, the rows held back).
+  virtual QRect itemRect(int displayPosition, ItemPart part) const = 0;
+  // The column (0 the item's text, n its sub-item n) and direction a sort by
+  // the caller is to use; they sort nothing themselves.
+  virtual int sortKey() const = 0;
+  virtual void setSortKey(int column) = 0;
+  virtual SortOrder sortOrder() const = 0;
+  virtual void setSortOrder(SortOrder order) = 0;
 
   virtual int columnHeaderCount() const = 0;
   // Adds a header after the last one; a negative width leaves the default.

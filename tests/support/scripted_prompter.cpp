@@ -96,6 +96,27 @@ std::optional<QFont> ScriptedPrompter::chooseFont(const QFont&) {
   return std::nullopt;
 }
 
+std::optional<QColor> ScriptedPrompter::chooseColorTitled(const QString& title,
+                                                          const QColor& initial) {
+  m_lastColorInitial = initial;
+  const auto a = take(title);
+  if (!a || std::holds_alternative<Cancel>(*a)) return std::nullopt;
+  if (auto* c = std::get_if<QColor>(&*a)) return *c;
+  ADD_FAILURE() << "scripted answer is not a colour for: " << title.toStdString();
+  return std::nullopt;
+}
+
+std::optional<platform::ui::FontChoice> ScriptedPrompter::chooseFontWithColor(
+    const QString& title, const platform::ui::FontChoice& initial) {
+  m_lastFontInitial = initial;
+  const auto a = take(title);
+  if (!a || std::holds_alternative<Cancel>(*a)) return std::nullopt;
+  if (auto* c = std::get_if<platform::ui::FontChoice>(&*a)) return *c;
+  if (auto* f = std::get_if<QFont>(&*a)) return platform::ui::FontChoice{*f, initial.color};
+  ADD_FAILURE() << "scripted answer is not a font for: " << title.toStdString();
+  return std::nullopt;
+}
+
 QString ScriptedPrompter::enterPassword(const QString& title) {
   return takeText(title);
 }

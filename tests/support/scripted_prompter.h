@@ -19,7 +19,8 @@ namespace testsupport {
 class ScriptedPrompter : public platform::ui::Prompter {
  public:
   struct Cancel {};
-  using Answer = std::variant<int, QString, QStringList, QColor, QFont, Cancel>;
+  using Answer =
+      std::variant<int, QString, QStringList, QColor, QFont, platform::ui::FontChoice, Cancel>;
 
   // A showing of the program's own message box.
   struct OwnBox {
@@ -46,6 +47,9 @@ class ScriptedPrompter : public platform::ui::Prompter {
   // The filter and start path of the last file or folder dialog.
   const QString& lastFilter() const { return m_lastFilter; }
   const QString& lastInitialPath() const { return m_lastInitialPath; }
+  // What the last titled colour dialog and font dialog were opened with.
+  const QColor& lastColorInitial() const { return m_lastColorInitial; }
+  const platform::ui::FontChoice& lastFontInitial() const { return m_lastFontInitial; }
   const std::vector<OwnBox>& ownBoxes() const { return m_ownBoxes; }
   const std::vector<Notice>& notices() const { return m_notices; }
 
@@ -61,6 +65,12 @@ class ScriptedPrompter : public platform::ui::Prompter {
   QString chooseFolder(const QString& title, const QString& initialPath) override;
   std::optional<QColor> chooseColor(const QColor& initial) override;
   std::optional<QFont> chooseFont(const QFont& initial) override;
+  // Answered by a QColor or Cancel; records the title as the prompt.
+  std::optional<QColor> chooseColorTitled(const QString& title, const QColor& initial) override;
+  // Answered by a FontChoice, a QFont (the colour stays) or Cancel; records
+  // the title as the prompt.
+  std::optional<platform::ui::FontChoice> chooseFontWithColor(
+      const QString& title, const platform::ui::FontChoice& initial) override;
   // Answers with the scripted text as the window's answer (already trimmed),
   // "" for Cancel; records the title.
   QString enterPassword(const QString& title) override;
@@ -84,6 +94,8 @@ class ScriptedPrompter : public platform::ui::Prompter {
   QStringList m_prompts;
   QString m_lastFilter;
   QString m_lastInitialPath;
+  QColor m_lastColorInitial;
+  platform::ui::FontChoice m_lastFontInitial;
 
   std::vector<OwnBox> m_ownBoxes;
   std::vector<Notice> m_notices;
