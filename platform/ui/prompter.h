@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "platform/ui/colorref.h"
@@ -89,6 +90,16 @@ class Prompter {
   virtual QString enterPassword(const QString& title) {
     (void)title;
     return {};
+  }
+  // The password change window titled `title`. `oldPasswordMatches` tells
+  // whether the old-password box holds the current password; the window asks
+  // nothing else of the caller and is handed no password. Answers the new
+  // password as typed ("" for none) or "cancel". Silent by default:
+  // cancelled.
+  virtual QString changePassword(const QString& title,
+                                 const std::function<bool(const QString&)>& oldPasswordMatches) {
+    (void)title, (void)oldPasswordMatches;
+    return QStringLiteral("cancel");
   }
 
   // The folder picker with its settings, raising the request's events while

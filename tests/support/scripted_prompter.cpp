@@ -121,6 +121,21 @@ QString ScriptedPrompter::enterPassword(const QString& title) {
   return takeText(title);
 }
 
+QString ScriptedPrompter::changePassword(
+    const QString& title, const std::function<bool(const QString&)>& oldPasswordMatches) {
+  const QString cancel = QStringLiteral("cancel");
+  const auto a = take(title);
+  if (!a || std::holds_alternative<Cancel>(*a)) return cancel;
+  const auto* typed = std::get_if<PasswordChange>(&*a);
+  if (!typed) {
+    ADD_FAILURE() << "scripted answer is not a password change for: " << title.toStdString();
+    return cancel;
+  }
+  const bool matches = oldPasswordMatches(typed->oldTyped);
+  m_oldPasswordChecks.push_back(matches);
+  return matches ? typed->newTyped : cancel;
+}
+
 platform::ui::FolderPickerAnswer ScriptedPrompter::browseForFolder(
     platform::ui::FolderPickerRequest& request) {
   m_lastFilter.clear();

@@ -19,8 +19,14 @@ namespace testsupport {
 class ScriptedPrompter : public platform::ui::Prompter {
  public:
   struct Cancel {};
-  using Answer =
-      std::variant<int, QString, QStringList, QColor, QFont, platform::ui::FontChoice, Cancel>;
+  // What the user types into the password change window: the old password
+  // and the new one (the same in both new boxes).
+  struct PasswordChange {
+    QString oldTyped;
+    QString newTyped;
+  };
+  using Answer = std::variant<int, QString, QStringList, QColor, QFont, platform::ui::FontChoice,
+                              Cancel, PasswordChange>;
 
   // A showing of the program's own message box.
   struct OwnBox {
@@ -74,6 +80,13 @@ class ScriptedPrompter : public platform::ui::Prompter {
   // Answers with the scripted text as the window's answer (already trimmed),
   // "" for Cancel; records the title.
   QString enterPassword(const QString& title) override;
+  // Answered by a PasswordChange: the old text goes to the caller's check,
+  // and the new text is the answer when the check accepts it, "cancel" when
+  // it refuses (the user gave up); Cancel answers "cancel". Records the title
+  // and each check's result.
+  QString changePassword(const QString& title,
+                         const std::function<bool(const QString&)>& oldPasswordMatches) override;
+  const std::vector<bool>& oldPasswordChecks() const { return m_oldPasswordChecks; }
   // Answers the scripted folder, its last name as display name; raises none
   // of the request's events.
   platform::ui::FolderPickerAnswer browseForFolder(
@@ -99,6 +112,7 @@ class ScriptedPrompter : public platform::ui::Prompter {
 
   std::vector<OwnBox> m_ownBoxes;
   std::vector<Notice> m_notices;
+  std::vector<bool> m_oldPasswordChecks;
 };
 
 }  // namespace testsupport
