@@ -67,8 +67,11 @@ void makeToolWindow(QWidget& form) {
 void removeControlBox(QWidget& form) {
   form.setWindowFlag(Qt::CustomizeWindowHint, true);
   form.setWindowFlag(Qt::WindowTitleHint, true);
-  form.setWindowFlag(Qt::WindowSystemMenuHint, false);
+  // Qt keeps the system menu while a close, minimise or maximise button is
+  // asked for, so those go first; without a control box there are none.
+  form.setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
   form.setWindowFlag(Qt::WindowCloseButtonHint, false);
+  form.setWindowFlag(Qt::WindowSystemMenuHint, false);
 }
 
 void makeBorderless(QWidget& form) {

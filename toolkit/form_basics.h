@@ -52,8 +52,8 @@ struct LabelLook {
 void dressLabel(QLabel& label, const LabelLook& look);
 
 // The kinds of window a form asks for. A tool window is not shown in the
-// task bar; a form without a control box has a title bar without a close
-// button; a borderless form has neither title nor border.
+// task bar; a form without a control box has a title bar without system
+// menu, close, minimise or maximise button; a borderless form has neither title nor border.
 void makeToolWindow(QWidget& form);
 void removeControlBox(QWidget& form);
 void makeBorderless(QWidget& form);

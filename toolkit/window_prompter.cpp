@@ -4,6 +4,7 @@
 #include "toolkit/folder_picker.h"
 #include "toolkit/form_msg.h"
 #include "toolkit/form_show_msg.h"
+#include "toolkit/password_dialogs.h"
 
 namespace toolkit {
 
@@ -55,6 +56,20 @@ std::optional<QColor> WindowPrompter::chooseColorTitled(const QString& title,
 std::optional<platform::ui::FontChoice> WindowPrompter::chooseFontWithColor(
     const QString& title, const platform::ui::FontChoice& initial) {
   return m_qt.chooseFontWithColor(title, initial);
+}
+
+QString WindowPrompter::enterPassword(const QString& title) {
+  Formps form;
+  form.setTitle(title);
+  return form.showModal();
+}
+
+QString WindowPrompter::changePassword(
+    const QString& title, const std::function<bool(const QString&)>& oldPasswordMatches) {
+  Form更改口令 form;
+  form.setTitle(title);
+  form.setOldPasswordCheck(oldPasswordMatches);
+  return form.showModal();
 }
 
 platform::ui::FolderPickerAnswer WindowPrompter::browseForFolder(

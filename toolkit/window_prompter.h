@@ -32,6 +32,12 @@ class WindowPrompter final : public platform::ui::Prompter {
   std::optional<platform::ui::FontChoice> chooseFontWithColor(
       const QString& title, const platform::ui::FontChoice& initial) override;
 
+  // Formps and Form更改口令, made for each question and gone after it, so
+  // nothing typed outlives the answer.
+  QString enterPassword(const QString& title) override;
+  QString changePassword(const QString& title,
+                         const std::function<bool(const QString&)>& oldPasswordMatches) override;
+
   // The toolkit's folder picker.
   platform::ui::FolderPickerAnswer browseForFolder(
       platform::ui::FolderPickerRequest& request) override;

@@ -45,6 +45,7 @@ TEST(FormBasicsTest, WindowKinds) {
   QWidget noBox;
   toolkit::form::removeControlBox(noBox);
   EXPECT_FALSE(noBox.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(noBox.windowFlags().testFlag(Qt::WindowSystemMenuHint));
   EXPECT_TRUE(noBox.windowFlags().testFlag(Qt::WindowTitleHint));
   QWidget dialog;
   toolkit::form::makeFixedDialog(dialog);
