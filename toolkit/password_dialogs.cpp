@@ -180,6 +180,9 @@ Form更改口令::Form更改口令() : PasswordWindow(QString::fromUtf8("Form更
                          1065, 364);
   m_label4 =
       addLabel(*this, QStringLiteral("Label4"), QString(), 240, 2805, 6000, 240, {.font = font()});
+  // A label lies beneath the buttons it overlaps, as the window's controls
+  // are drawn.
+  m_label4->lower();
   connect(m_text1, &QLineEdit::returnPressed, this, [this] { Text1_Enter(); });
   connect(m_text2, &QLineEdit::returnPressed, this, [this] { m_text3->setFocus(); });
   connect(m_text3, &QLineEdit::returnPressed, this, [this] { Command1_Click(); });

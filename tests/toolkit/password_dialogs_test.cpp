@@ -293,6 +293,28 @@ TEST(Form更改口令Test, ShowsItsCaptionTitleAndEmptyBoxesAtEachShowing) {
   for (const char* name : {"Text1", "Text2", "Text3"}) EXPECT_EQ(box(form, name)->text(), "");
 }
 
+TEST(Form更改口令Test, ComingBackFromAnotherWindowOfTheProgramEmptiesTheBoxesAgain) {
+  QString boxesAfterReturn, focusAfterReturn;
+  bool stillOpen = false;
+  const QString answer = changeWith(QString(), [&](QWidget& f) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    typeAll(f, QString(), QStringLiteral("abc"), QStringLiteral("ab"));
+    // The window system reports another window of the program active, then
+    // this one again (the modal window keeps the real focus from moving).
+    QWidget other;
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&other, &activate);
+    QApplication::sendEvent(&f, &activate);
+    stillOpen = f.isVisible();
+    boxesAfterReturn = look(f, "Label5").boxes;
+    focusAfterReturn = f.focusWidget()->objectName();
+  });
+  EXPECT_EQ(answer, "cancel");
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(boxesAfterReturn, "");
+  EXPECT_EQ(focusAfterReturn, "Text1");
+}
+
 TEST(Form更改口令Test, ATenThousandCharacterAndAChinesePasswordAreCheckedAndAccepted) {
   for (const QString& password :
        {QString(10000, QLatin1Char('k')), QString::fromUtf8("新的口令 \xF0\x9F\x93\x9A")}) {
