@@ -625,6 +625,15 @@ class ctreebook {
   // Class passwords accepted since the library was opened, by KeyById;
   // absent before the first open and after a close.
   std::optional<QSet<QString>> passwdOKList;
+  // The rows that carry the password bit, read at the content mark kept
+  // beside them; read again once the mark has moved and then held still for
+  // a second check, so writes between reads never pay for a scan.
+  struct PasswdRows {
+    std::optional<platform::dao::ContentMark> mark;
+    std::optional<platform::dao::ContentMark> seen;  // the last mark met
+    QList<qint32> ids;
+  };
+  PasswdRows m_passwdRows;
   platform::dao::Bookmark firstNRBookmark;
   QString m_msg;
   platform::FailureRecord m_failure;
@@ -865,6 +874,8 @@ class ctreebook {
   // notes_links.cpp, bookmarks.cpp)
   bool isPasswdChecked(qint32 id);
   bool refusedAsLocked(qint32 id, QStringView label);
+  bool everyPasswdGiven();
+  bool lockedAbove(qint32 id);
   std::optional<QByteArray> classVerifier(qint32 id);
   void writeVerifier(qint32 id, const QByteArray& verifier);
   void writePasswdBit(qint32 id, bool set);

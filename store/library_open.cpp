@@ -201,6 +201,7 @@ void ctreebook::closeDB() {
   // recordset set from outside may outlive a failed open.
   closeMainTables();
   passwdOKList.reset();
+  m_passwdRows = {};
 }
 
 void ctreebook::setMyRS(const Recordset& rs) {

@@ -5,11 +5,13 @@
 // deletes its row with SQLite's secure delete on, so nothing of it stays in
 // the file.
 
+#include <algorithm>
 #include <optional>
 
 #include "store/ctreebook.h"
 #include "store/passwd_verifier.h"
 #include "store/private/row_edit.h"
+#include "store/private/sql_name.h"
 #include "store/walk_guard.h"
 
 using store::PasswdVerifier;
@@ -123,31 +125,58 @@ bool ctreebook::refusedAsLocked(qint32 id, QStringView label) {
   return true;
 }
 
-// One query walks up the parent chain: it is asked before every read of a
-// book. UNION drops a row met twice, so a parent cycle ends the walk; a
-// missing row ends the chain.
+// Asked before every read of a book, so the common answer is cheap: when
+// every class that carries a password had it accepted here (or none does),
+// nothing is locked, whatever lies where.
 bool ctreebook::isLocked(qint32 id) {
   const auto call = m_failure.call();
   try {
     if (!m_open || id <= 0) return false;
-    QString table = m_myTabName;
-    table.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    table = QLatin1Char('"') + table + QLatin1Char('"');
-    platform::dao::Recordset rs = m_myDB.openSql(
-        QStringLiteral("WITH RECURSIVE up(id, pid, attr) AS (SELECT id, pid, attr FROM %1 WHERE "
-                       "id = ? UNION SELECT t.id, t.pid, t.attr FROM %1 t JOIN up ON t.id = "
-                       "up.pid WHERE up.pid > 0) SELECT id FROM up WHERE attr & ? <> 0")
-            .arg(table),
-        {id, attrPasswd});
-    for (; !rs.eof(); rs.moveNext()) {
-      if (!isPasswdChecked(rs.field(0).toInt())) return true;
-    }
-    return false;
+    return !everyPasswdGiven() && lockedAbove(id);
   } catch (...) {
     m_failure.trap(u"isLocked");
     // A guard that cannot read the tree keeps what lies under it hidden.
     return true;
   }
+}
+
+// The rows with the password bit are read once the library's content mark
+// has held still for two checks, and kept until it moves: a write of this
+// store, or a commit of any other connection or program, moves it. Inside a
+// transaction there is no mark and the answer is false, so the chain is
+// asked.
+bool ctreebook::everyPasswdGiven() {
+  const auto mark = m_myDB.contentMark();
+  if (!mark) return false;
+  PasswdRows& rows = m_passwdRows;
+  if (rows.mark != mark) {
+    const bool stillSince = rows.seen == mark;
+    rows.seen = mark;
+    if (!stillSince) return false;
+    rows.ids.clear();
+    platform::dao::Recordset rs = m_myDB.openSql(
+        QStringLiteral("SELECT id FROM %1 WHERE attr & ? <> 0").arg(store::sqlName(m_myTabName)),
+        {attrPasswd});
+    for (; !rs.eof(); rs.moveNext()) rows.ids.append(rs.field(0).toInt());
+    rows.mark = mark;
+  }
+  return std::all_of(rows.ids.cbegin(), rows.ids.cend(),
+                     [this](qint32 id) { return isPasswdChecked(id); });
+}
+
+// One query walks up the parent chain of `id`. UNION drops a row met twice,
+// so a parent cycle ends the walk; a missing row ends the chain.
+bool ctreebook::lockedAbove(qint32 id) {
+  platform::dao::Recordset rs = m_myDB.openSql(
+      QStringLiteral("WITH RECURSIVE up(id, pid, attr) AS (SELECT id, pid, attr FROM %1 WHERE "
+                     "id = ? UNION SELECT t.id, t.pid, t.attr FROM %1 t JOIN up ON t.id = "
+                     "up.pid WHERE up.pid > 0) SELECT id FROM up WHERE attr & ? <> 0")
+          .arg(store::sqlName(m_myTabName)),
+      {id, attrPasswd});
+  for (; !rs.eof(); rs.moveNext()) {
+    if (!isPasswdChecked(rs.field(0).toInt())) return true;
+  }
+  return false;
 }
 
 std::optional<QByteArray> ctreebook::classVerifier(qint32 id) {

@@ -248,6 +248,17 @@ int Database::recordsAffected() const {
   return connection().recordsAffected;
 }
 
+// The versions are read in a read transaction of their own, so a commit of
+// another connection made before this call always moves the mark.
+std::optional<ContentMark> Database::contentMark() const {
+  Connection& db = connection();
+  if (sqlite3_get_autocommit(db.db()) == 0) return std::nullopt;
+  Statement query(db, QStringLiteral("SELECT * FROM pragma_schema_version, pragma_data_version"));
+  query.step();
+  return ContentMark{query.column(0).toLongLong(), query.column(1).toLongLong(),
+                     sqlite3_total_changes64(db.db())};
+}
+
 std::vector<TableDef> Database::tableDefs() const {
   std::vector<TableDef> defs;
   for (const QString& name : detail::tableNames(connection())) {

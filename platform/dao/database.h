@@ -17,6 +17,14 @@ namespace detail {
 class Connection;
 }
 
+// Where the content of a database file stood when contentMark() was asked.
+struct ContentMark {
+  qint64 schemaVersion = 0;
+  qint64 dataVersion = 0;  // moved by the commits of other connections
+  qint64 ownChanges = 0;   // rows written by this connection
+  bool operator==(const ContentMark&) const = default;
+};
+
 struct OpenOptions {
   bool readOnly = false;
   // How long a statement waits for another connection's lock before it
@@ -66,6 +74,11 @@ class Database {
   void execute(const QString& sql, const QVariantList& params = {});
   // Rows changed by the last execute (DAO's RecordsAffected).
   int recordsAffected() const;
+  // Two equal marks mean that nothing was written to the file in between,
+  // by this connection or any other, so what was read from it then still
+  // holds. Empty while this connection is inside a transaction: what it
+  // wrote there may yet be rolled back.
+  std::optional<ContentMark> contentMark() const;
 
   // --- Table definitions (metadata tables are never listed) ---
   std::vector<TableDef> tableDefs() const;

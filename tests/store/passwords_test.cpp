@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <functional>
 
 #include "store/passwd_verifier.h"
 #include "tests/store/library_fixture.h"
+#include "tests/support/crafted_sql.h"
 
 namespace {
 
@@ -220,6 +222,61 @@ TEST_F(PasswordsTest, ALockedClassGuardsEverythingUnderIt) {
   book.closeDB();
   ASSERT_TRUE(book.openDB(lib));
   EXPECT_TRUE(book.isLocked(5)) << "a new open locks again";
+}
+
+// The guard remembers which classes carry a password only while nothing is
+// written to the library: a password set or removed by another connection or
+// another program after many reads counts from the next read on.
+TEST_F(PasswordsTest, APasswordSetOrRemovedElsewhereCountsFromTheNextRead) {
+  const auto byConnection = [this](const QString& sql) { return testsupport::craftSql(lib, sql); };
+  const auto byProgram = [this](const QString& sql) {
+    QProcess tool;
+    tool.start(QStringLiteral("sqlite3"), {lib, sql});
+    if (!tool.waitForFinished(-1) || tool.exitCode() != 0)
+      return QString::fromLocal8Bit(tool.readAllStandardError()) + QStringLiteral(" (failed)");
+    return QString();
+  };
+  const struct {
+    const char* who;
+    std::function<QString(const QString&)> write;
+  } writers[] = {{"another connection", byConnection}, {"another program", byProgram}};
+  const auto lockedEveryTime = [this](qint32 id) {
+    int locked = 0;
+    for (int i = 0; i < 4; ++i) locked += book.isLocked(id) ? 1 : 0;
+    return locked;
+  };
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.who);
+    EXPECT_EQ(lockedEveryTime(5), 0);
+    ASSERT_EQ(w.write(QStringLiteral("UPDATE tree SET attr = attr | 4096 WHERE id = 2")), "");
+    EXPECT_EQ(lockedEveryTime(5), 4);
+    EXPECT_EQ(lockedEveryTime(3), 4);
+    EXPECT_EQ(lockedEveryTime(7), 0);
+    ASSERT_EQ(w.write(QStringLiteral("UPDATE tree SET attr = attr & ~4096 WHERE id = 2")), "");
+    EXPECT_EQ(lockedEveryTime(5), 0);
+  }
+}
+
+// The same for this store's own writes, and for a transaction that is rolled
+// back after the bit was set in it.
+TEST_F(PasswordsTest, APasswordSetByThisStoreCountsAtOnceAndARolledBackOneNot) {
+  qint32 letters = 6;
+  ASSERT_TRUE(book.putPasswd("l", letters));
+  book.setPasswdCheckOK(6);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(book.isLocked(7));
+  setBit(4);
+  EXPECT_TRUE(book.isLocked(5));
+  EXPECT_FALSE(book.isLocked(3));
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(book.isLocked(7));
+
+  book.myDB().beginTrans();
+  setBit(2);
+  EXPECT_TRUE(book.isLocked(3));
+  book.myDB().rollback();
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(book.isLocked(3));
+  EXPECT_TRUE(book.isLocked(5));
+  book.setPasswdCheckOK(4);
+  EXPECT_FALSE(book.isLocked(5));
 }
 
 TEST_F(PasswordsTest, ALockAboveADamagedParentChainIsStillFoundAndTheWalkEnds) {
