@@ -769,6 +769,7 @@ class ctreebook {
   // because a locked class holds them.
   qint32 booksBelow(qint32 pid);
   bool liesUnderLockedClass(platform::dao::Recordset& walk);
+  bool readCurrRec2();
 
   // Export (export_disk.cpp)
   // The export of a class tree on worker threads (bulk_work.cpp): rows are

@@ -68,6 +68,21 @@ bool ctreebook::getCurrRec() {
 
 bool ctreebook::getCurrRec2() {
   const auto call = m_failure.call();
+  try {
+    if (m_open && !m_nrRS.eof() && !m_nrRS.bof() &&
+        refusedAsLocked(m_nrRS.field(QStringLiteral("id")).toInt(), u"getCurrRec2"))
+      return false;
+  } catch (...) {
+    m_failure.trap(u"getCurrRec2");
+    return false;
+  }
+  return readCurrRec2();
+}
+
+// getCurrRec2 without the locked-class check, for the copies, which leave
+// out locked classes themselves.
+bool ctreebook::readCurrRec2() {
+  const auto call = m_failure.call();
   if (!m_open) return false;
   try {
     currEncodeType = getEncodeType();
@@ -99,7 +114,7 @@ bool ctreebook::getRecByID(qint32 id) {
 // The content row of `id` into the record buffer, for callers that already
 // left out what lies under a locked class.
 bool ctreebook::readRecByID2(qint32 id) {
-  return seekNr(id) && getCurrRec2();
+  return seekNr(id) && readCurrRec2();
 }
 
 bool ctreebook::getRecByID2(qint32 id) {
@@ -286,7 +301,7 @@ bool ctreebook::saveAllRecToRS2(Recordset rs, QIODevice* fd, qint32 entype) {
       printLogLine(fd, QStringLiteral("    ") + QString::number(id));
       if (!m_open) return false;
       if (!seekNr(id)) continue;
-      if (!getCurrRec2()) return false;
+      if (!readCurrRec2()) return false;
       bool zed = currZed;
       // A class's content row is its password verifier, not content: it is
       // copied as it is, whatever the two crypt modes.

@@ -374,6 +374,12 @@ TEST_F(LockedContentTest, TheStoreGuardsWhatLiesUnderALockedClass) {
       {"getNR", [&] { return book.getNR(text, b) == 0; }},
       {"getNRfull", [&] { return book.getNRfull(text, b, gs, readed, dt, pid, crc) == -1; }},
       {"getRecByID2", [&] { return !book.getRecByID2(text); }},
+      {"getCurrRec2",
+       [&] {
+         book.nrRS().setIndex("primaryKey");
+         book.nrRS().seek("=", text);
+         return !book.getCurrRec2();
+       }},
       {"getCurrNR",
        [&] {
          book.nrRS().setIndex("primaryKey");
