@@ -106,6 +106,9 @@ double compactSeconds(const QString& library) {
   const QString text = store::compactLibFile(library);
   const double s = seconds(timer);
   if (!text.endsWith(QStringLiteral(" compacted."))) fail(text);
+  // The old file is removed after the call returned; the tool's next run
+  // should not share the disk with that.
+  store::waitForOldLibrariesRemoved();
   return s;
 }
 

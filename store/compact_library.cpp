@@ -3,13 +3,17 @@
 #include "store/compact_library.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 #include "foundation/cls_file_path.h"
 #include "platform/dao/database.h"
@@ -34,15 +38,80 @@ bool libraryFileExists(const QString& path) {
       .contains(info.fileName());
 }
 
-// A name beside `library` that no file has yet, for the compacted copy.
-QString freshCopyName(const QString& library) {
+const QString kRetiredSuffix = QStringLiteral(".retired");
+
+// A hidden name beside `library`, ending in `suffix`, that no file has yet.
+QString freshHiddenName(const QString& library, const QString& suffix) {
   const QFileInfo info(library);
   QString name;
   do {
     name = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-           QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".compact");
+           QUuid::createUuid().toString(QUuid::WithoutBraces) + suffix;
   } while (QFileInfo::exists(name) || QFileInfo(name).isSymLink());
   return name;
+}
+
+// Old libraries are removed from the disk on a thread of their own: freeing
+// the blocks of a large file takes a noticeable time that the caller need
+// not wait for. The next compaction, and the end of the program, wait for
+// the removals still running.
+class RetiredFiles {
+ public:
+  ~RetiredFiles() { wait(); }
+
+  void remove(QStringList paths) {
+    if (paths.isEmpty()) return;
+    const std::lock_guard lock(m_mutex);
+    joinWorker();
+    m_worker = std::thread([paths = std::move(paths)] {
+      for (const QString& path : paths) ::unlink(QFile::encodeName(path).constData());
+    });
+  }
+
+  void wait() {
+    const std::lock_guard lock(m_mutex);
+    joinWorker();
+  }
+
+ private:
+  void joinWorker() {
+    if (m_worker.joinable()) m_worker.join();
+  }
+
+  std::mutex m_mutex;
+  std::thread m_worker;
+};
+
+RetiredFiles& retiredFiles() {
+  static RetiredFiles files;
+  return files;
+}
+
+// An old library left under its hidden name when the program ended before
+// it was removed: the name as compaction makes it, a regular file (not a
+// link) of this user, and an SQLite file.
+bool isLeftOverOldLibrary(const QString& folder, const QString& name) {
+  static const QRegularExpression pattern(
+      QStringLiteral("^\\..+\\.[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}") +
+      QRegularExpression::escape(kRetiredSuffix) + QLatin1Char('$'));
+  if (!pattern.match(name).hasMatch()) return false;
+  const QString path = folder + QLatin1Char('/') + name;
+  struct stat st {};
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_uid != ::getuid())
+    return false;
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+QStringList leftOverOldLibraries(const QString& folder) {
+  QStringList found;
+  const QStringList hidden =
+      QDir(folder).entryList({QStringLiteral(".*") + kRetiredSuffix}, QDir::Files | QDir::Hidden);
+  for (const QString& name : hidden) {
+    if (isLeftOverOldLibrary(folder, name)) found << folder + QLatin1Char('/') + name;
+  }
+  return found;
 }
 
 // Flushes a file, or the entries of a folder, to the disk.
@@ -61,16 +130,27 @@ void syncPath(const QString& path, int flags) {
 }
 
 // Puts the compacted copy in the library's place in one rename, with the
-// library's permissions; the library is never missing in between.
+// library's permissions; the library is never missing in between. The old
+// library keeps a second, hidden name until the rename is done, so the rename
+// does not free its blocks; the hidden name is removed off the caller's path.
 void replaceWithCopy(const QString& library, const QString& copy) {
   QFile::setPermissions(copy, QFile::permissions(library));
   syncPath(copy, O_RDONLY);
+  QStringList retired = leftOverOldLibraries(QFileInfo(library).absolutePath());
+  const QString old = freshHiddenName(library, kRetiredSuffix);
+  // Where the file system has no hard links the rename frees the blocks.
+  const bool kept =
+      ::link(QFile::encodeName(library).constData(), QFile::encodeName(old).constData()) == 0;
   if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(library).constData()) !=
       0) {
+    if (kept) ::unlink(QFile::encodeName(old).constData());
+    retiredFiles().remove(retired);
     throw platform::Error(
         QStringLiteral("Cannot put the compacted copy in the place of '%1'.").arg(library), 0,
         platform::ErrorKind::Io);
   }
+  if (kept) retired << old;
+  retiredFiles().remove(retired);
   syncPath(QFileInfo(library).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
@@ -101,7 +181,8 @@ QString compactLibFile(const QString& path) {
       throw platform::Error(QStringLiteral("'%1' is open in this program.").arg(path), 0,
                             platform::ErrorKind::Busy);
     }
-    copy = freshCopyName(library);
+    retiredFiles().wait();
+    copy = freshHiddenName(library, QStringLiteral(".compact"));
     platform::dao::Database::compact(library, copy);
     if (QFileInfo(copy).size() == 0) {
       QFile::remove(copy);
@@ -116,6 +197,10 @@ QString compactLibFile(const QString& path) {
     if (!copy.isEmpty()) QFile::remove(copy);
     return kErrorPrefix + QString::fromLocal8Bit(e.what());
   }
+}
+
+void waitForOldLibrariesRemoved() {
+  retiredFiles().wait();
 }
 
 QString compactCurrLib(ctreebook& store) {

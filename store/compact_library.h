@@ -20,4 +20,11 @@ QString compactCurrLib(ctreebook& store);
 // is refused and left as it was.
 QString compactLibFile(const QString& path);
 
+// The old library that a compaction replaced is removed from the disk after
+// compactLibFile returned, on a thread of its own; this waits until it is
+// gone. The next compaction and the end of the program wait the same way; an
+// old library left behind by a program that was killed is removed by the
+// next compaction in its folder.
+void waitForOldLibrariesRemoved();
+
 }  // namespace store

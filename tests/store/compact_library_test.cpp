@@ -21,6 +21,10 @@ QByteArray randomBytes(int n) {
 
 class CompactLibrary : public LibraryTest {
  protected:
+  void TearDown() override {
+    store::waitForOldLibrariesRemoved();
+    LibraryTest::TearDown();
+  }
   // Fills the library and deletes half again, so compaction has room to win.
   void fill() {
     const QByteArray big = randomBytes(20000);
@@ -62,7 +66,44 @@ TEST_F(CompactLibrary, CompactsAndReopensWithTheSameContentTwiceInARow) {
   EXPECT_EQ(store::compactCurrLib(book), "Library " + lib + " compacted.");
   EXPECT_TRUE(book.openOK());
   EXPECT_EQ(titles(), before);
-  EXPECT_EQ(filesBeside(), QStringList{"Books.ebl"}) << "no copy is left behind";
+  store::waitForOldLibrariesRemoved();
+  EXPECT_EQ(filesBeside(), QStringList{"Books.ebl"}) << "no copy or old file is left behind";
+}
+
+// An old library that a killed program left under its hidden name is removed
+// by the next compaction in its folder; nothing else there is touched, not
+// even files that look alike.
+TEST_F(CompactLibrary, AnOldLibraryLeftBehindIsRemovedAndNothingElse) {
+  fill();
+  book.closeDB();
+  const QByteArray sqlite = readFile(lib);
+  const QString uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  const QString leftOver = writeFile(".Books.ebl." + uuid + ".retired", sqlite);
+  const QString otherLibrary = writeFile(".Other.ebl." + uuid + ".retired", sqlite);
+  const QString decoyTarget = writeFile("target.ebl", sqlite);
+  const QString decoys[] = {
+      writeFile(".Books.ebl." + uuid + ".retired.txt", sqlite),  // another name
+      writeFile(".Books.ebl.retired", sqlite),                   // no number
+      writeFile(".Books.ebl.0F8FAD5B-D9CB-469F-A165-70867728950E.retired", sqlite),
+      writeFile(".Books.ebl.1f8fad5b-d9cb-469f-a165-70867728950e.retired", "not a library"),
+      writeFile(".Books.ebl." + uuid + ".compact", sqlite),
+      writeFile("notes.txt", "notes"),
+  };
+  const QString link = path(".Books.ebl.2f8fad5b-d9cb-469f-a165-70867728950e.retired");
+  ASSERT_TRUE(QFile::link(decoyTarget, link));
+  QDir().mkdir(path(".Books.ebl.3f8fad5b-d9cb-469f-a165-70867728950e.retired"));
+
+  EXPECT_EQ(store::compactLibFile(lib), "Library " + lib + " compacted.");
+  store::waitForOldLibrariesRemoved();
+  EXPECT_FALSE(QFileInfo::exists(leftOver));
+  EXPECT_FALSE(QFileInfo::exists(otherLibrary)) << "left behind by another library's compaction";
+  for (const QString& decoy : decoys) EXPECT_TRUE(QFileInfo::exists(decoy)) << decoy.toStdString();
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(readFile(decoyTarget), sqlite);
+  EXPECT_EQ(readFile(decoys[5]), "notes");
+  EXPECT_TRUE(QFileInfo(path(".Books.ebl.3f8fad5b-d9cb-469f-a165-70867728950e.retired")).isDir());
+  ASSERT_TRUE(book.openDB(lib));
+  EXPECT_EQ(book.BTByID(ids[1]), "b1");
 }
 
 TEST_F(CompactLibrary, AMissingFileGivesNoTextAndNoNotice) {
@@ -138,9 +179,15 @@ TEST_F(CompactLibrary, ALibraryBehindASymbolicLinkIsCompactedWhereItLies) {
   book.closeDB();
   const QString link = path("link.ebl");
   ASSERT_TRUE(QFile::link(lib, link));
+  const qint64 sizeBefore = QFileInfo(lib).size();
   EXPECT_EQ(store::compactLibFile(link), "Library " + link + " compacted.");
+  store::waitForOldLibrariesRemoved();
   EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), lib);
+  EXPECT_LT(QFileInfo(lib).size(), sizeBefore);
+  EXPECT_EQ(filesBeside(), QStringList({"Books.ebl", "link.ebl"}));
   EXPECT_TRUE(book.openDB(lib));
+  EXPECT_EQ(book.BTByID(ids[1]), "b1");
 }
 
 }  // namespace
