@@ -4,7 +4,10 @@
 // compress first and scramble the compressed bytes. Every scrambler takes the
 // plain length as its length input, whichever bytes it runs over.
 
+#include <QCryptographicHash>
 #include <QList>
+#include <optional>
+#include <vector>
 
 #include "foundation/compress_zit.h"
 #include "foundation/mod_crc32.h"
@@ -154,10 +157,72 @@ QString ctreebook::unZip2Text(QByteArray& b, qint32 n) {
   return platform::text::decodeAnsi(b);
 }
 
-// The library's rows are re-coded and the new mode stored in one
-// transaction, so a failure part-way leaves every row in the mode the library
-// names. A class's content row holds its password, not content: it is left as
-// it is.
+namespace {
+
+const QString kRecodeTable = QStringLiteral("vorn_recode");
+
+// A content row coded in the new crypt mode.
+struct RecodedRow {
+  QByteArray nr;
+  bool zed = false;
+};
+
+// What a re-coded row was made from: a row whose stored bytes no longer match
+// was changed after it was re-coded.
+QByteArray fingerprint(const QByteArray& stored) {
+  return QCryptographicHash::hash(stored, QCryptographicHash::Sha256);
+}
+
+// The rows re-coded so far, kept in the connection's own temporary database,
+// never in the library file: made on construction, dropped on destruction.
+class RecodeScratch {
+ public:
+  explicit RecodeScratch(platform::dao::Database& db) : m_db(db) {
+    if (!db.openSql(QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE name = ?"),
+                    {kRecodeTable})
+             .eof())
+      throw platform::Error(QStringLiteral("The crypt mode is already being changed."));
+    db.execute(QStringLiteral("CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, source BLOB, "
+                              "nr BLOB, zed INTEGER)")
+                   .arg(kRecodeTable));
+  }
+  ~RecodeScratch() {
+    try {
+      m_db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(kRecodeTable));
+    } catch (...) {
+      // The connection is closed, and its temporary database with it.
+    }
+  }
+  RecodeScratch(const RecodeScratch&) = delete;
+  RecodeScratch& operator=(const RecodeScratch&) = delete;
+
+  void put(qint32 id, const QByteArray& stored, const RecodedRow& row) {
+    m_db.execute(
+        QStringLiteral("INSERT OR REPLACE INTO temp.%1 VALUES (?, ?, ?, ?)").arg(kRecodeTable),
+        {id, fingerprint(stored), row.nr, row.zed ? 1 : 0});
+  }
+
+  // The row re-coded from `stored`, if `id` was re-coded from those bytes.
+  std::optional<RecodedRow> take(qint32 id, const QByteArray& stored) {
+    platform::dao::Recordset rs = m_db.openSql(
+        QStringLiteral("SELECT source, nr, zed FROM temp.%1 WHERE id = ?").arg(kRecodeTable), {id});
+    if (rs.eof() || rs.field(0).toByteArray() != fingerprint(stored)) return std::nullopt;
+    return RecodedRow{rs.field(1).toByteArray(), rs.field(2).toInt() != 0};
+  }
+
+ private:
+  platform::dao::Database& m_db;
+};
+
+}  // namespace
+
+// The rows are re-coded one by one into a scratch table, window messages
+// running between them while the library is neither written nor locked. One
+// transaction, with no messages run, then writes the re-coded rows and the new
+// mode; a row changed or added meanwhile is re-coded there from what it holds
+// now. So at every moment, a crash or a stop included, every row is in the
+// mode the library names. A class's content row holds its password, not
+// content: it is left as it is.
 bool ctreebook::changeALLEnCodeType(qint32 entype) {
   const auto call = m_failure.call();
   const qint32 oldMode = getEncodeType();
@@ -167,20 +232,27 @@ bool ctreebook::changeALLEnCodeType(qint32 entype) {
   }
   try {
     if (!m_open) throw platform::Error(QStringLiteral("No library is open."));
-    QList<qint32> ids;
-    m_nrRS.setIndex(QStringLiteral("primaryKey"));
-    for (m_nrRS.moveFirst(); !m_nrRS.eof(); m_nrRS.moveNext()) {
-      ids << m_nrRS.field(QStringLiteral("id")).toInt();
-    }
-    store::Transaction transaction(m_myDB);
-    for (const qint32 id : ids) {
+    RecodeScratch scratch(m_myDB);
+    for (const qint32 id : contentRowIds()) {
       if (isPath(id)) continue;
       raiseShowMsg(QStringLiteral("Changing content of ...") + BTByID(id));
-      if (!recodeContentRow(id, oldMode, entype)) {
-        throw platform::Error(
-            QStringLiteral("The content of \"%1\" cannot be decoded.").arg(BTByID(id)));
+      if (seekNr(id)) {
+        const QByteArray stored = m_nrRS.field(QStringLiteral("nr")).toByteArray();
+        RecodedRow row;
+        recodeCurrentNr(id, oldMode, entype, row.nr, row.zed);
+        scratch.put(id, stored, row);
       }
       platform::ui::pumpMessages();
+      if (!m_open) throw platform::Error(QStringLiteral("The library was closed."));
+    }
+    store::Transaction transaction(m_myDB);
+    if (getEncodeType() != oldMode)
+      throw platform::Error(QStringLiteral("The crypt mode was changed meanwhile."));
+    for (const qint32 id : contentRowIds()) {
+      if (isPath(id) || !seekNr(id)) continue;
+      auto row = scratch.take(id, m_nrRS.field(QStringLiteral("nr")).toByteArray());
+      if (!row) recodeCurrentNr(id, oldMode, entype, row.emplace().nr, row->zed);
+      writeCurrentNr(row->nr, row->zed);
     }
     if (!setEncodeType(entype)) {
       throw platform::Error(QStringLiteral("The crypt mode cannot be stored."));
@@ -190,23 +262,35 @@ bool ctreebook::changeALLEnCodeType(qint32 entype) {
     return true;
   } catch (const std::exception& e) {
     m_failure.trap(u"changeALLEnCodeType");
+    cancelPendingRows();
     raiseShowMsg(platform::formatFailure(QStringLiteral("Crypt mode changing error"), e));
     return false;
   }
 }
 
-// `size` and `crc` stay: the plain content does not change.
-bool ctreebook::recodeContentRow(qint32 id, qint32 fromMode, qint32 toMode) {
-  if (!seekNr(id)) return true;
-  QByteArray b = m_nrRS.field(QStringLiteral("nr")).toByteArray();
+std::vector<qint32> ctreebook::contentRowIds() {
+  std::vector<qint32> ids;
+  m_nrRS.setIndex(QStringLiteral("primaryKey"));
+  for (m_nrRS.moveFirst(); !m_nrRS.eof(); m_nrRS.moveNext())
+    ids.push_back(m_nrRS.field(QStringLiteral("id")).toInt());
+  return ids;
+}
+
+// The content row `id`, on which the content recordset stands, coded in
+// `toMode`; its `size` and `crc` stay, the plain content does not change.
+void ctreebook::recodeCurrentNr(qint32 id, qint32 fromMode, qint32 toMode, QByteArray& nr,
+                                bool& zed) {
+  nr = m_nrRS.field(QStringLiteral("nr")).toByteArray();
+  zed = m_nrRS.field(QStringLiteral("zed")).toBool();
   const qint32 size = m_nrRS.field(QStringLiteral("size")).toInt();
-  bool zed = m_nrRS.field(QStringLiteral("zed")).toBool();
-  if (!decodeData(b, size, zed, fromMode)) return false;
-  if (!encodeData(b, size, zed, toMode)) return false;
-  if (!seekNr(id)) return false;
+  if (!decodeData(nr, size, zed, fromMode) || !encodeData(nr, size, zed, toMode))
+    throw platform::Error(
+        QStringLiteral("The content of \"%1\" cannot be decoded.").arg(BTByID(id)));
+}
+
+void ctreebook::writeCurrentNr(const QByteArray& nr, bool zed) {
   m_nrRS.edit();
-  m_nrRS.setField(QStringLiteral("nr"), b);
+  m_nrRS.setField(QStringLiteral("nr"), nr);
   m_nrRS.setField(QStringLiteral("zed"), zed);
   m_nrRS.update();
-  return true;
 }

@@ -910,7 +910,9 @@ class ctreebook {
     qint32 crc = 0;
     bool zed = false;
   };
-  bool recodeContentRow(qint32 id, qint32 fromMode, qint32 toMode);
+  std::vector<qint32> contentRowIds();
+  void recodeCurrentNr(qint32 id, qint32 fromMode, qint32 toMode, QByteArray& nr, bool& zed);
+  void writeCurrentNr(const QByteArray& nr, bool zed);
   bool readCurrentContent(QByteArray& b, qint32& size);
   qint32 binTextType(const QByteArray& b);
   bool convertStoredText(qint32 id, qint32 kind);

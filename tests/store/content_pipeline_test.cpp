@@ -218,7 +218,7 @@ TEST_F(RecodeLibrary, RecodingKeepsSizeCrcAndContentAndLeavesPasswordRows) {
   const auto before = rawRows();
   for (const qint32 mode : {0, 4, 1, 2, 3}) {
     SCOPED_TRACE(mode);
-    ASSERT_TRUE(book.changeALLEnCodeType(mode));
+    ASSERT_TRUE(book.changeALLEnCodeType(mode)) << messages.back().toStdString();
     EXPECT_EQ(book.getEncodeType(), mode);
     const auto after = rawRows();
     ASSERT_EQ(after.size(), before.size());
@@ -254,6 +254,58 @@ TEST_F(RecodeLibrary, ADamagedRowLeavesTheLibraryAsItWas) {
   QByteArray b;
   EXPECT_EQ(book.getNR(rows[1].id, b), rows[1].plain.size());
   EXPECT_EQ(b, rows[1].plain);
+}
+
+// Between rows another store object on the same library writes at once (it
+// used to wait for the lock and fail): a book it adds and a book it rewrites
+// after that book was re-coded both end in the new mode.
+TEST_F(RecodeLibrary, AnotherStoreWritesWhileTheModeChanges) {
+  const auto rows = fill();
+  ctreebook other;
+  ASSERT_TRUE(other.openDB(lib));
+  qint32 added = 0;
+  bool rewritten = false;
+  listen();
+  platform::Subscription midway = book.showMsg.subscribe([&](qint32, const QString& text, bool&) {
+    if (text != "Changing content of ...b2" || added != 0) return;
+    added = other.insertBinData(1, "added", compressible(3000), 3000, "dat");
+    rewritten = other.putNR(rows[0].id, "rewritten");
+  });
+  ASSERT_TRUE(book.changeALLEnCodeType(1)) << messages.back().toStdString();
+  EXPECT_NE(added, 0);
+  EXPECT_TRUE(rewritten);
+  other.closeDB();
+  const std::pair<qint32, QByteArray> expected[] = {{rows[0].id, "rewritten"},
+                                                    {rows[1].id, rows[1].plain},
+                                                    {rows[2].id, rows[2].plain},
+                                                    {added, compressible(3000)}};
+  for (const auto& [id, plain] : expected) {
+    QByteArray b;
+    EXPECT_EQ(book.getNR(id, b), plain.size()) << id;
+    EXPECT_EQ(b, plain) << id;
+  }
+}
+
+// A change stopped part-way (here the library is closed under it) leaves the
+// library in its old mode with every book readable.
+TEST_F(RecodeLibrary, AChangeStoppedPartWayLeavesEveryBookReadable) {
+  const auto rows = fill();
+  listen();
+  platform::Subscription midway = book.showMsg.subscribe([&](qint32, const QString& text, bool&) {
+    if (text == "Changing content of ...b1") book.closeDB();
+  });
+  EXPECT_FALSE(book.changeALLEnCodeType(0));
+  EXPECT_TRUE(messages.back().startsWith("Crypt mode changing error: "))
+      << messages.back().toStdString();
+  ASSERT_TRUE(book.openDB(lib));
+  EXPECT_EQ(book.getEncodeType(), 3);
+  for (const Row& row : rows) {
+    QByteArray b;
+    EXPECT_EQ(book.getNR(row.id, b), row.plain.size());
+    EXPECT_EQ(b, row.plain);
+  }
+  midway.reset();
+  EXPECT_TRUE(book.changeALLEnCodeType(0)) << "a later change runs afresh";
 }
 
 }  // namespace

@@ -13,12 +13,14 @@ namespace {
 
 // The DAO type of a result column taken straight from a table column, so
 // dates and flags read as they do in a table recordset. Computed columns
-// keep SQLite's own storage class.
+// keep SQLite's own storage class, as do columns of the connection's
+// temporary tables, which have no DAO definition.
 std::optional<DataType> columnType(Connection& connection, sqlite3_stmt* stmt, int column,
                                    QHash<QString, std::shared_ptr<const TableInfo>>& tables) {
+  const char* database = sqlite3_column_database_name(stmt, column);
   const char* table = sqlite3_column_table_name(stmt, column);
   const char* origin = sqlite3_column_origin_name(stmt, column);
-  if (!table || !origin) return std::nullopt;
+  if (!database || qstrcmp(database, "main") != 0 || !table || !origin) return std::nullopt;
   const QString tableName = QString::fromUtf8(table);
   if (isHiddenTable(tableName)) return std::nullopt;
   auto it = tables.find(tableName);
