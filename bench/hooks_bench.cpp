@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "platform/ui/window_id.h"
+#include "platform/widgets/window_id.h"
 #include "toolkit/msubclass.h"
 
 namespace {

@@ -15,8 +15,8 @@
 
 #include "bench/bench_support.h"
 #include "foundation/mod_public.h"
-#include "toolkit/mod_gdiplus.h"
-#include "toolkit/mod_gdiplus_resize.h"
+#include "toolkit/core/mod_gdiplus.h"
+#include "toolkit/core/mod_gdiplus_resize.h"
 
 namespace {
 

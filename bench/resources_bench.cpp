@@ -21,9 +21,9 @@
 #include <cstdio>
 
 #include "foundation/mod_public_random.h"
-#include "toolkit/custom_resources.h"
-#include "toolkit/ico_format.h"
-#include "toolkit/icon_resources.h"
+#include "toolkit/core/custom_resources.h"
+#include "toolkit/core/ico_format.h"
+#include "toolkit/core/icon_resources.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
-#include "toolkit/image_list_d.h"
-#include "toolkit/keyed_icon_list.h"
+#include "toolkit/core/image_list_d.h"
+#include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 

@@ -25,10 +25,10 @@
 #include "bench/bench_support.h"
 #include "foundation/mod_public.h"
 #include "foundation/mod_public_random.h"
-#include "toolkit/mod_gdiplus.h"
-#include "toolkit/mod_gdiplus_resize.h"
+#include "toolkit/core/mod_gdiplus.h"
+#include "toolkit/core/mod_gdiplus_resize.h"
+#include "toolkit/core/moddrawback.h"
 #include "toolkit/mod_public_wallpaper.h"
-#include "toolkit/moddrawback.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/report_list_view.h"
 

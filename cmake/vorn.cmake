@@ -24,11 +24,13 @@ function(vorn_module name)
                             <QtCore/QStringList> <vector> <string>)
 endfunction()
 
-# vorn_tests(<folder> [DEPS <targets>...])
+# vorn_tests(<folder> APP <core|widgets> [DEPS <targets>...])
 # One GoogleTest executable per folder, <folder>_tests, from tests/<folder>/*.cpp,
-# registered with CTest so that `ctest -R '^<folder>'` runs them.
+# registered with CTest so that `ctest -R '^<folder>'` runs them. APP is the
+# application its main makes: core (a QGuiApplication, no widgets) for tests
+# of the core targets, widgets (a QApplication) for tests of windows.
 function(vorn_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "APP" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
@@ -41,7 +43,8 @@ function(vorn_tests folder)
   endforeach()
   set(exe ${folder}_tests)
   add_executable(${exe} ${sources})
-  target_link_libraries(${exe} PRIVATE test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_link_libraries(${exe} PRIVATE test_main_${ARG_APP} test_support ${ARG_DEPS} GTest::gtest
+                                             GTest::gmock)
   # Small sample files under tests/fixtures/, found by tests through this path.
   target_compile_definitions(${exe} PRIVATE VORN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures/")
   target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <QtCore/QString>

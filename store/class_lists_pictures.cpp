@@ -10,8 +10,8 @@
 #include "platform/ui/list_boxes.h"
 #include "platform/ui/picture_target.h"
 #include "store/ctreebook.h"
-#include "toolkit/mod_gdiplus.h"
-#include "toolkit/mod_gdiplus_resize.h"
+#include "toolkit/core/mod_gdiplus.h"
+#include "toolkit/core/mod_gdiplus_resize.h"
 
 namespace {
 

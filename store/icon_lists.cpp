@@ -2,8 +2,8 @@
 // window's list and the file-type icon list object that fills it.
 
 #include "store/ctreebook.h"
-#include "toolkit/image_list_d.h"
-#include "toolkit/keyed_icon_list.h"
+#include "toolkit/core/image_list_d.h"
+#include "toolkit/core/keyed_icon_list.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/error.h"
-#include "toolkit/picture_canvas.h"
+#include "toolkit/core/picture_canvas.h"
 
 namespace {
 

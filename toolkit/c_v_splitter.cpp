@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "platform/ui/prompter.h"
-#include "platform/ui/window_id.h"
 #include "platform/vb_numbers.h"
+#include "platform/widgets/window_id.h"
 
 namespace toolkit {
 namespace {

@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "platform/ui/window_id.h"
+#include "platform/widgets/window_id.h"
 
 namespace toolkit {
 

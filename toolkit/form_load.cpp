@@ -2,9 +2,9 @@
 
 #include <QLabel>
 
-#include "toolkit/custom_resources.h"
+#include "toolkit/core/custom_resources.h"
+#include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/form_basics.h"
-#include "toolkit/mod_gdiplus.h"
 
 namespace toolkit {
 

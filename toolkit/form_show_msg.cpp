@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "toolkit/custom_resources.h"
+#include "toolkit/core/custom_resources.h"
 #include "toolkit/form_basics.h"
 
 namespace toolkit {

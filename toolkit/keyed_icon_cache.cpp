@@ -2,7 +2,7 @@
 
 #include <QPixmap>
 
-#include "toolkit/keyed_icon_list.h"
+#include "toolkit/core/keyed_icon_list.h"
 
 namespace toolkit {
 

@@ -2,8 +2,8 @@
 
 #include "platform/ui/random.h"
 #include "platform/vb_numbers.h"
-#include "toolkit/mod_gdiplus.h"
-#include "toolkit/mod_gdiplus_resize.h"
+#include "toolkit/core/mod_gdiplus.h"
+#include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/mod_public_wallpaper.h"
 
 namespace modGDIPlusResize {

@@ -5,9 +5,9 @@
 #include "platform/error.h"
 #include "platform/ui/random.h"
 #include "platform/vb_numbers.h"
-#include "toolkit/mod_gdiplus.h"
+#include "toolkit/core/mod_gdiplus.h"
+#include "toolkit/core/picture_canvas.h"
 #include "toolkit/mod_public_wallpaper.h"
-#include "toolkit/picture_canvas.h"
 
 namespace modGDIPlus {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/ui/list_control.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/tree_control.h"
-#include "platform/ui/window_id.h"
+#include "platform/widgets/window_id.h"
 #include "toolkit/form_basics.h"
 
 namespace ModPublic {

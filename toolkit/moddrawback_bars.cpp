@@ -13,7 +13,7 @@
 #include "foundation/mod_public.h"
 #include "foundation/mod_ui_log.h"
 #include "platform/error.h"
-#include "toolkit/moddrawback.h"
+#include "toolkit/core/moddrawback.h"
 #include "toolkit/picture_box.h"
 
 namespace Moddrawback {

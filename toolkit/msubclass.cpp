@@ -9,7 +9,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/ui/window_id.h"
+#include "platform/widgets/window_id.h"
 #include "toolkit/mod_public_windows.h"
 
 namespace toolkit::MSubclass {

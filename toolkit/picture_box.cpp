@@ -1,6 +1,6 @@
 #include "toolkit/picture_box.h"
 
-#include "toolkit/picture_canvas.h"
+#include "toolkit/core/picture_canvas.h"
 
 namespace toolkit {
 namespace {

@@ -6,11 +6,11 @@
 
 #include "platform/error.h"
 #include "platform/ui/prompter.h"
-#include "toolkit/custom_resources.h"
+#include "toolkit/core/custom_resources.h"
+#include "toolkit/core/mod_gdiplus.h"
+#include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
-#include "toolkit/mod_gdiplus.h"
-#include "toolkit/mod_gdiplus_resize.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/picture_box.h"
 

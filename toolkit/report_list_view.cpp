@@ -9,8 +9,8 @@
 #include <QStyledItemDelegate>
 
 #include "platform/error.h"
+#include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/item_view_look.h"
-#include "toolkit/keyed_icon_list.h"
 
 namespace toolkit {
 namespace {

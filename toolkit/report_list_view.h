@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/ui/list_control.h"
+#include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/held_back_view.h"
 #include "toolkit/keyed_icon_cache.h"
-#include "toolkit/mod_gdiplus_resize.h"
 
 namespace toolkit {
 

@@ -4,10 +4,10 @@
 #include <QTimer>
 
 #include "foundation/mod_public_random.h"
-#include "toolkit/custom_resources.h"
+#include "toolkit/core/custom_resources.h"
+#include "toolkit/core/mod_gdiplus.h"
+#include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/form_basics.h"
-#include "toolkit/mod_gdiplus.h"
-#include "toolkit/mod_gdiplus_resize.h"
 
 namespace toolkit {
 

@@ -6,8 +6,8 @@
 #include <QToolTip>
 
 #include "platform/error.h"
+#include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/item_view_look.h"
-#include "toolkit/keyed_icon_list.h"
 
 namespace toolkit {
 namespace {

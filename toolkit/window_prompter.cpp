@@ -1,6 +1,6 @@
 #include "toolkit/window_prompter.h"
 
-#include "platform/ui/window_id.h"
+#include "platform/widgets/window_id.h"
 #include "toolkit/folder_picker.h"
 #include "toolkit/form_msg.h"
 #include "toolkit/form_show_msg.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/ui/qt_prompter.h"
+#include "platform/widgets/qt_prompter.h"
 
 namespace toolkit {
 

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
 #include <optional>
 
 #include "foundation/c_inifile.h"
@@ -284,28 +281,6 @@ TEST_F(Inifile, SavedPositionsDependOnTheWindowState) {
   ini.SaveFormPosition(form);
   EXPECT_FALSE(ini.Success());
   EXPECT_EQ(ini.key(), "before");
-}
-
-TEST_F(Inifile, AWidgetsPositionRoundTripsThroughTheFile) {
-  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-  const QRect placed(available.x() + 40, available.y() + 30, 320, 240);
-  QWidget saved;
-  saved.setGeometry(placed);
-  ini.setSection("NoteWinPos");
-  ini.SaveFormPosition(&saved);
-
-  QWidget loaded;
-  loaded.setGeometry(available.x() + 5, available.y() + 5, 250, 250);
-  ini.LoadFormPosition(&loaded, 3000, 3000);
-  EXPECT_EQ(loaded.geometry(), placed);
-  EXPECT_FALSE(loaded.windowState() & Qt::WindowMaximized);
-
-  saved.setWindowState(Qt::WindowMaximized);
-  ini.SaveFormPosition(&saved);
-  QWidget maximised;
-  ini.LoadFormPosition(&maximised, 3000, 3000);
-  EXPECT_EQ(maximised.geometry(), placed);
-  EXPECT_TRUE(maximised.windowState() & Qt::WindowMaximized);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "tests/store/library_fixture.h"
 
-#include "toolkit/image_list_d.h"
+#include "toolkit/core/image_list_d.h"
 
 namespace storetest {
 

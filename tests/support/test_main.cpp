@@ -1,14 +1,23 @@
-// The main of every test executable: a QApplication on the offscreen platform,
-// so window tests run without a display, and a fixed random seed.
+// The main of every test executable, built once per kind of application
+// (tests/CMakeLists.txt): core tests run under a QGuiApplication, as the core
+// draws icons and pictures and measures text with QtGui, and window tests
+// under a QApplication. Both use the offscreen platform, so tests run without
+// a display. The random numbers start from a fixed seed.
 #include <gtest/gtest.h>
 
+#if defined(VORN_TEST_WIDGETS)
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 
 #include "platform/ui/random.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  TestApplication app(argc, argv);
   platform::ui::Random::seed(12345);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -4,8 +4,8 @@
 
 #include "foundation/mod_public.h"
 #include "tests/toolkit/picture_test_support.h"
-#include "toolkit/custom_resources.h"
-#include "toolkit/mod_gdiplus_resize.h"
+#include "toolkit/core/custom_resources.h"
+#include "toolkit/core/mod_gdiplus_resize.h"
 
 namespace {
 

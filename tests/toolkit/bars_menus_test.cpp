@@ -9,7 +9,7 @@
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "tests/toolkit/picture_test_support.h"
-#include "toolkit/moddrawback.h"
+#include "toolkit/core/moddrawback.h"
 #include "toolkit/picture_box.h"
 
 namespace {

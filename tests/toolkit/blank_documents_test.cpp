@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "tests/support/temp_dir.h"
-#include "toolkit/custom_resources.h"
+#include "toolkit/core/custom_resources.h"
 
 namespace {
 

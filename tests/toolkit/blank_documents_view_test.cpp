@@ -6,7 +6,7 @@
 #include "platform/docview/office_frame.h"
 #include "platform/docview/pdf_control.h"
 #include "tests/support/temp_dir.h"
-#include "toolkit/custom_resources.h"
+#include "toolkit/core/custom_resources.h"
 
 namespace {
 

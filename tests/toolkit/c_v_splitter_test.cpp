@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/window_id.h"
+#include "platform/widgets/window_id.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace {

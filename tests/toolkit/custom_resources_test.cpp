@@ -1,4 +1,4 @@
-#include "toolkit/custom_resources.h"
+#include "toolkit/core/custom_resources.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 
 #include "foundation/mod_public_random.h"
 #include "platform/ui/random.h"
-#include "toolkit/blank_documents.h"
-#include "toolkit/drawn_pictures.h"
-#include "toolkit/ico_format.h"
-#include "toolkit/icon_resources.h"
+#include "toolkit/core/blank_documents.h"
+#include "toolkit/core/drawn_pictures.h"
+#include "toolkit/core/ico_format.h"
+#include "toolkit/core/icon_resources.h"
 
 namespace toolkit::resources {
 namespace {

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <memory>
 
-#include "platform/ui/window_id.h"
+#include "platform/widgets/window_id.h"
 #include "tests/toolkit/window_test_support.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_windows.h"

@@ -1,4 +1,4 @@
-#include "toolkit/gif_writer.h"
+#include "toolkit/core/gif_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -46,14 +46,16 @@ TEST(GifWriter, FewColoursComeBackExactly) {
 TEST(GifWriter, ManyColoursAreReducedToOnePalette) {
   QImage image(120, 90, QImage::Format_ARGB32);
   for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgba(x * 2, y * 2, (x + y) % 256, 128));
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixel(x, y, qRgba(x * 2, y * 2, (x + y) % 256, 128));
   const QImage back = readGif(encode(image));
   ASSERT_EQ(back.size(), image.size());
   // Each pixel stays near its colour.
   for (int y = 0; y < image.height(); y += 7)
     for (int x = 0; x < image.width(); x += 7) {
       const QRgb a = image.pixel(x, y), b = back.pixel(x, y);
-      EXPECT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)),
+      EXPECT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                    std::abs(qBlue(a) - qBlue(b)),
                 120);
     }
 }

@@ -1,4 +1,4 @@
-#include "toolkit/image_list_d.h"
+#include "toolkit/core/image_list_d.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "platform/shell/file_icons.h"
 #include "tests/support/temp_dir.h"
-#include "toolkit/ico_format.h"
-#include "toolkit/icon_resources.h"
-#include "toolkit/keyed_icon_list.h"
+#include "toolkit/core/ico_format.h"
+#include "toolkit/core/icon_resources.h"
+#include "toolkit/core/keyed_icon_list.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QScrollBar>
 
 #include "platform/error.h"
-#include "toolkit/keyed_icon_list.h"
+#include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
 
 namespace toolkit {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/window_id.h"
+#include "platform/widgets/window_id.h"
 #include "toolkit/g_subclass.h"
 #include "toolkit/mod_public_windows.h"
 

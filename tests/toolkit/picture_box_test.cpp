@@ -5,7 +5,7 @@
 #include "platform/error.h"
 #include "tests/toolkit/picture_test_support.h"
 #include "toolkit/c_mem_dc.h"
-#include "toolkit/mod_gdiplus.h"
+#include "toolkit/core/mod_gdiplus.h"
 
 namespace {
 

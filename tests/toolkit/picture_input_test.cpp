@@ -7,8 +7,8 @@
 #include "foundation/mod_public.h"
 #include "tests/support/temp_dir.h"
 #include "tests/toolkit/picture_test_support.h"
-#include "toolkit/mod_gdiplus.h"
-#include "toolkit/mod_gdiplus_resize.h"
+#include "toolkit/core/mod_gdiplus.h"
+#include "toolkit/core/mod_gdiplus_resize.h"
 
 namespace {
 

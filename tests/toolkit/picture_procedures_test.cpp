@@ -7,10 +7,10 @@
 #include "platform/ui/random.h"
 #include "tests/support/temp_dir.h"
 #include "tests/toolkit/picture_test_support.h"
-#include "toolkit/custom_resources.h"
-#include "toolkit/mod_gdiplus.h"
-#include "toolkit/mod_gdiplus_resize.h"
-#include "toolkit/moddrawback.h"
+#include "toolkit/core/custom_resources.h"
+#include "toolkit/core/mod_gdiplus.h"
+#include "toolkit/core/mod_gdiplus_resize.h"
+#include "toolkit/core/moddrawback.h"
 #include "toolkit/picture_box.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "foundation/mod_ini.h"
 #include "platform/locations.h"
-#include "platform/ui/window_id.h"
+#include "platform/widgets/window_id.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/report_list_view.h"

@@ -3,7 +3,7 @@
 #include <QAbstractItemModel>
 
 #include "platform/error.h"
-#include "toolkit/keyed_icon_list.h"
+#include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/tree_view.h"
 
 namespace toolkit {

@@ -10,9 +10,9 @@
 #include "platform/ui/random.h"
 #include "tests/toolkit/picture_test_support.h"
 #include "tests/toolkit/wallpaper_test_support.h"
-#include "toolkit/custom_resources.h"
-#include "toolkit/mod_gdiplus.h"
-#include "toolkit/mod_gdiplus_resize.h"
+#include "toolkit/core/custom_resources.h"
+#include "toolkit/core/mod_gdiplus.h"
+#include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/window_picture.h"
 

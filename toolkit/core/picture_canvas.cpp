@@ -1,4 +1,4 @@
-#include "toolkit/picture_canvas.h"
+#include "toolkit/core/picture_canvas.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "toolkit/gif_writer.h"
+#include "toolkit/core/gif_writer.h"
 
 #include <QHash>
 

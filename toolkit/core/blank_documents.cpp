@@ -1,4 +1,4 @@
-#include "toolkit/blank_documents.h"
+#include "toolkit/core/blank_documents.h"
 
 #include <QFile>
 #include <array>

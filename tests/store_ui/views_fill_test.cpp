@@ -4,7 +4,7 @@
 
 #include "foundation/mod_ini.h"
 #include "tests/store/library_fixture.h"
-#include "toolkit/keyed_icon_list.h"
+#include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 

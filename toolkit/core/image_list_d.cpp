@@ -1,15 +1,12 @@
-#include "toolkit/image_list_d.h"
+#include "toolkit/core/image_list_d.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QIcon>
 #include <QPainter>
-#include <QPixmap>
-#include <QWidget>
 
 #include "foundation/cls_file_path.h"
-#include "toolkit/icon_resources.h"
-#include "toolkit/keyed_icon_list.h"
+#include "toolkit/core/icon_resources.h"
+#include "toolkit/core/keyed_icon_list.h"
 
 namespace {
 
@@ -182,9 +179,4 @@ bool cImageListD::Draw(QPainter* hDC, qint32 x, qint32 y, qint32 Index) const {
   if (hDC == nullptr || picture.isNull()) return false;
   hDC->drawImage(x, y, picture);
   return true;
-}
-
-void cImageListD::SetFormIcon(QWidget* Form, qint32 Index) const {
-  const QImage picture = hIcon(Index);
-  if (Form != nullptr && !picture.isNull()) Form->setWindowIcon(QIcon(QPixmap::fromImage(picture)));
 }

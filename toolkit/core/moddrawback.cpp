@@ -1,8 +1,8 @@
-#include "toolkit/moddrawback.h"
+#include "toolkit/core/moddrawback.h"
 
 #include "foundation/mod_public_random.h"
-#include "toolkit/custom_resources.h"
-#include "toolkit/mod_gdiplus_resize.h"
+#include "toolkit/core/custom_resources.h"
+#include "toolkit/core/mod_gdiplus_resize.h"
 
 namespace Moddrawback {
 

@@ -7,8 +7,8 @@
 #include <set>
 
 #include "platform/ui/clock.h"
-#include "platform/ui/wait_cursor.h"
-#include "platform/ui/window_id.h"
+#include "platform/widgets/wait_cursor.h"
+#include "platform/widgets/window_id.h"
 
 namespace ui = platform::ui;
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/ico_format.h"
-#include "toolkit/system_image_list.h"
+#include "toolkit/core/ico_format.h"
+#include "toolkit/core/system_image_list.h"
 
 class QPainter;
 class QWidget;
@@ -97,7 +97,8 @@ class cImageListD {
   QImage hIcon(qint32 Index = 0) const { return m_icon.image(Index); }
   static QImage IconToPicture(const QImage& hIcon) { return hIcon; }
   bool Draw(QPainter* hDC, qint32 x, qint32 y, qint32 Index = 0) const;
-  // Image `Index` becomes the window's icon.
+  // Image `Index` becomes the window's icon. Defined with the windows
+  // (toolkit/image_list_d_form.cpp): the image list itself draws no widget.
   void SetFormIcon(QWidget* Form, qint32 Index = 0) const;
 
  private:

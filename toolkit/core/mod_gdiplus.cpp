@@ -1,11 +1,11 @@
-#include "toolkit/mod_gdiplus.h"
+#include "toolkit/core/mod_gdiplus.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 
 #include "platform/ui/picture_target.h"
-#include "toolkit/mod_gdiplus_resize.h"
-#include "toolkit/picture_canvas.h"
+#include "toolkit/core/mod_gdiplus_resize.h"
+#include "toolkit/core/picture_canvas.h"
 
 namespace modGDIPlus {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/store/library_fixture.h"
-#include "toolkit/image_list_d.h"
-#include "toolkit/keyed_icon_list.h"
+#include "toolkit/core/image_list_d.h"
+#include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "toolkit/keyed_icon_list.h"
+#include "toolkit/core/keyed_icon_list.h"
 
 #include <QPainter>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "toolkit/system_image_list.h"
+#include "toolkit/core/system_image_list.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "toolkit/icon_resources.h"
+#include "toolkit/core/icon_resources.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "platform/shell/file_icons.h"
-#include "toolkit/ico_format.h"
+#include "toolkit/core/ico_format.h"
 
 namespace toolkit::resources {
 namespace {

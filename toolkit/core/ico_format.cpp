@@ -1,4 +1,4 @@
-#include "toolkit/ico_format.h"
+#include "toolkit/core/ico_format.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -1,4 +1,4 @@
-#include "toolkit/custom_resources.h"
+#include "toolkit/core/custom_resources.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -7,10 +7,10 @@
 #include <QMutexLocker>
 
 #include "foundation/mod_public_random.h"
-#include "toolkit/blank_documents.h"
-#include "toolkit/drawn_pictures.h"
-#include "toolkit/gif_writer.h"
-#include "toolkit/icon_resources.h"
+#include "toolkit/core/blank_documents.h"
+#include "toolkit/core/drawn_pictures.h"
+#include "toolkit/core/gif_writer.h"
+#include "toolkit/core/icon_resources.h"
 
 namespace toolkit::resources {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/qt_prompter.h"
+#include "platform/widgets/qt_prompter.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "platform/text/encoding.h"
 #include "tests/store/library_fixture.h"
-#include "toolkit/keyed_icon_list.h"
+#include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "toolkit/drawn_pictures.h"
+#include "toolkit/core/drawn_pictures.h"
 
 #include <QColor>
 #include <QLinearGradient>

@@ -1,10 +1,10 @@
-#include "toolkit/mod_gdiplus_resize.h"
+#include "toolkit/core/mod_gdiplus_resize.h"
 
 #include <QPainter>
 
 #include "platform/ui/picture_target.h"
-#include "toolkit/moddrawback.h"
-#include "toolkit/picture_canvas.h"
+#include "toolkit/core/moddrawback.h"
+#include "toolkit/core/picture_canvas.h"
 
 namespace modGDIPlusResize {
 namespace {

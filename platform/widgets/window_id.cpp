@@ -1,4 +1,4 @@
-#include "platform/ui/window_id.h"
+#include "platform/widgets/window_id.h"
 
 #include <QHash>
 #include <QPointer>

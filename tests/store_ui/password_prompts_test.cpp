@@ -8,7 +8,7 @@
 #include "foundation/mod_ui_log.h"
 #include "tests/store/library_fixture.h"
 #include "tests/support/scripted_prompter.h"
-#include "toolkit/keyed_icon_list.h"
+#include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/tree_view.h"
 
 namespace {
