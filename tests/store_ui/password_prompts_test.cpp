@@ -7,6 +7,7 @@
 
 #include "foundation/mod_ui_log.h"
 #include "tests/store/library_fixture.h"
+#include "tests/support/crafted_sql.h"
 #include "tests/support/scripted_prompter.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/tree_view.h"
@@ -158,6 +159,21 @@ TEST_F(PasswordPromptsTest, ABookOrAMissingRowIsNeverAskedToChange) {
   EXPECT_FALSE(change(11));
   EXPECT_FALSE(change(999));
   EXPECT_TRUE(silent.prompts().isEmpty());
+}
+
+TEST_F(PasswordPromptsTest, AStoreFailureIsLoggedUnderThePromptsNameWithoutWhatWasTyped) {
+  setPassword(2, "Lotus");
+  reopen();
+  ASSERT_EQ(testsupport::craftSql(lib, "ALTER TABLE nr RENAME TO gone"), "");
+  ScriptedPrompter p;
+  p.answer(QStringLiteral("Lotus")).answer(Change{"Lotus", "Other"});
+  EXPECT_FALSE(check(2));
+  EXPECT_FALSE(change(2));
+  const QList<QByteArray> lines = log().split('\n');
+  ASSERT_EQ(lines.size(), 3) << log().constData();
+  EXPECT_TRUE(lines[0].startsWith("checkRSpassword: verifyPasswd: ")) << lines[0].constData();
+  EXPECT_TRUE(lines[1].startsWith("changeRSpassword: verifyOldPasswd: ")) << lines[1].constData();
+  EXPECT_FALSE(log().contains("Lotus") || log().contains("Other"));
 }
 
 // A tree showing the library node and its classes, as the windows show it
