@@ -92,6 +92,9 @@ qint32 ctreebook::copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, 
         continue;
       }
       raiseShowMsg(QStringLiteral("Exporting ") + BTByID(row.src) + QStringLiteral("......"));
+      // A receiver may have read another row into the buffer, or deleted
+      // this one.
+      if (!getRecByID(row.src)) continue;
       if (!copyRow(row.src, to, a, row.desParent, isClass)) continue;
       ++result;
       if (isClass && (top ? isLocked(row.src) : lockedHere(row.src))) {
