@@ -20,7 +20,7 @@ class ReadingReceivers : public storetest::CopyTest {
     a = book.insertPathBT("A", 1);
     t1 = textBook(a, "t1", storetest::sampleText(1) + "cat");
     t2 = textBook(a, "t2", storetest::sampleText(2) + "red cat");
-    const qint32 b = book.insertPathBT("B", a);
+    b = book.insertPathBT("B", a);
     t3 = textBook(b, "t3", storetest::sampleText(3));
     book.insertPathBT("E", a);
     top = textBook(1, "Top", "top");
@@ -72,7 +72,7 @@ class ReadingReceivers : public storetest::CopyTest {
 
   QString runName;  // the folder of one run, in the test's folder
   QString run;
-  qint32 a = 0, t1 = 0, t2 = 0, t3 = 0, top = 0;
+  qint32 a = 0, b = 0, t1 = 0, t2 = 0, t3 = 0, top = 0;
   bool reading = false;
   int reads = 0;
 };
@@ -156,8 +156,8 @@ TEST_F(ReadingReceivers, EveryRaisingOrPumpingMemberFinishesAsWithoutThem) {
   }
 }
 
-// A receiver that deletes the last book or closes the library at the first
-// raise: every member returns, and the store opens again afterwards.
+// A receiver that deletes a book the walk has still to reach, or closes the
+// library, at the first raise: every member returns, and the store opens again afterwards.
 TEST_F(ReadingReceivers, ReceiversThatDeleteOrCloseEndTheWalk) {
   for (const bool closing : {false, true}) {
     for (const Member& m : kMembers) {
@@ -167,7 +167,7 @@ TEST_F(ReadingReceivers, ReceiversThatDeleteOrCloseEndTheWalk) {
       auto receiver = book.showMsg.subscribe([&](qint32, const QString&, bool&) {
         ++raised;
         if (raised == 1 && closing) book.closeDB();
-        if (raised == 1 && !closing) book.deleteRec(1, "Top", "txt");
+        if (raised == 1 && !closing) book.deleteRec(b, "t3", "txt");
         // A walk that never ends would raise for ever.
         if (raised > 1000) book.closeDB();
       });
