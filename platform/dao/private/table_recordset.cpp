@@ -29,6 +29,23 @@ TableRecordset::TableRecordset(std::shared_ptr<Connection> connection,
 
 // --- SQL pieces ---
 
+const QString& TableRecordset::sqlText(const QString& key, const std::function<QString()>& make) {
+  auto it = m_sqlTexts.find(key);
+  if (it == m_sqlTexts.end()) it = m_sqlTexts.insert(key, make());
+  return *it;
+}
+
+namespace {
+
+// One character per flag, for the keys of sqlText.
+QString flagsKey(QStringView kind, const std::vector<bool>& flags) {
+  QString key = kind.toString();
+  for (const bool flag : flags) key += flag ? QLatin1Char('1') : QLatin1Char('0');
+  return key;
+}
+
+}  // namespace
+
 const std::vector<int>& TableRecordset::keyColumns() const {
   static const std::vector<int> none;
   return m_index < 0 ? none : m_info->indexes[m_index].columns;
@@ -148,18 +165,23 @@ std::optional<TableRecordset::Found> TableRecordset::neighbour(bool forward, int
 // keys and rowid, compared as one row value, are greater. A row with a Null
 // key compares as unknown there, and rightly so, as it sorts before.
 std::optional<TableRecordset::Found> TableRecordset::nextByRowValue(int count) {
-  QStringList columns;
-  for (int column : keyColumns()) columns << quoteId(m_info->columns[column].column);
-  columns << kRowid;
   QVariantList params = m_keys;
   params << m_rowid << count - 1;
-  const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-  return fetchOne(QStringLiteral("SELECT ") + keySelectList() + QStringLiteral(" FROM ") +
-                      quoteId(m_info->name) + QStringLiteral(" WHERE (") +
-                      columns.join(QStringLiteral(", ")) + QStringLiteral(") > (") + marks +
-                      QStringLiteral(") ORDER BY ") + orderBy(false) +
-                      QStringLiteral(" LIMIT 1 OFFSET ?"),
-                  params);
+  return fetchOne(
+      sqlText(QStringLiteral("next"),
+              [this] {
+                QStringList columns;
+                for (int column : keyColumns()) columns << quoteId(m_info->columns[column].column);
+                columns << kRowid;
+                const QString marks =
+                    QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+                return QStringLiteral("SELECT ") + keySelectList() + QStringLiteral(" FROM ") +
+                       quoteId(m_info->name) + QStringLiteral(" WHERE (") +
+                       columns.join(QStringLiteral(", ")) + QStringLiteral(") > (") + marks +
+                       QStringLiteral(") ORDER BY ") + orderBy(false) +
+                       QStringLiteral(" LIMIT 1 OFFSET ?");
+              }),
+      params);
 }
 
 // The number of rows in a range, counted up to `limit`.
@@ -173,15 +195,23 @@ int TableRecordset::rangeSize(const QString& where, const QVariantList& params, 
 }
 
 std::optional<TableRecordset::Found> TableRecordset::edgeRow(bool last) {
-  return fetchOne(QStringLiteral("SELECT ") + keySelectList() + QStringLiteral(" FROM ") +
-                      quoteId(m_info->name) + QStringLiteral(" ORDER BY ") + orderBy(last) +
-                      QStringLiteral(" LIMIT 1"),
+  return fetchOne(sqlText(last ? QStringLiteral("last") : QStringLiteral("first"),
+                          [this, last] {
+                            return QStringLiteral("SELECT ") + keySelectList() +
+                                   QStringLiteral(" FROM ") + quoteId(m_info->name) +
+                                   QStringLiteral(" ORDER BY ") + orderBy(last) +
+                                   QStringLiteral(" LIMIT 1");
+                          }),
                   {});
 }
 
 std::optional<TableRecordset::Found> TableRecordset::rowById(qint64 rowid) {
-  return fetchOne(QStringLiteral("SELECT ") + keySelectList() + QStringLiteral(" FROM ") +
-                      quoteId(m_info->name) + QStringLiteral(" WHERE _rowid_ = ?"),
+  return fetchOne(sqlText(QStringLiteral("row"),
+                          [this] {
+                            return QStringLiteral("SELECT ") + keySelectList() +
+                                   QStringLiteral(" FROM ") + quoteId(m_info->name) +
+                                   QStringLiteral(" WHERE _rowid_ = ?");
+                          }),
                   {rowid});
 }
 
@@ -228,6 +258,7 @@ void TableRecordset::setIndex(const QString& indexName) {
   }
   dropPending();
   m_index = number;
+  m_sqlTexts.clear();
   placeEdge(false);
 }
 
@@ -246,24 +277,26 @@ void TableRecordset::seek(const QString& comparison, const QVariantList& keys) {
     throw platform::Error(QStringLiteral("Seek needs 1 to %1 key values.").arg(columns.size()));
   }
   dropPending();
-  QStringList conditions;
+  std::vector<bool> nulls;
   QVariantList params;
   for (int i = 0; i < keys.size(); ++i) {
     const ColumnInfo& column = m_info->columns[columns[i]];
     const StoredValue key = toStored(column.def.type, keys[i], column.def.name);
-    if (isNull(key)) {
-      conditions << quoteId(column.column) + QStringLiteral(" IS NULL");
-    } else {
-      conditions << quoteId(column.column) + QStringLiteral(" = ?");
-      params << key;
-    }
+    nulls.push_back(isNull(key));
+    if (!nulls.back()) params << key;
   }
-  const auto found =
-      fetchOne(QStringLiteral("SELECT ") + keySelectList() + QStringLiteral(" FROM ") +
-                   quoteId(m_info->name) + QStringLiteral(" WHERE ") +
-                   conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") +
-                   orderBy(false) + QStringLiteral(" LIMIT 1"),
-               params);
+  const QString& sql = sqlText(flagsKey(u"seek", nulls), [&] {
+    QStringList conditions;
+    for (size_t i = 0; i < nulls.size(); ++i) {
+      conditions << quoteId(m_info->columns[columns[i]].column) +
+                        (nulls[i] ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+    }
+    return QStringLiteral("SELECT ") + keySelectList() + QStringLiteral(" FROM ") +
+           quoteId(m_info->name) + QStringLiteral(" WHERE ") +
+           conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") +
+           orderBy(false) + QStringLiteral(" LIMIT 1");
+  });
+  const auto found = fetchOne(sql, params);
   m_noMatch = !found;
   if (found) {
     placeOn(*found);
@@ -341,7 +374,9 @@ void TableRecordset::move(int n, const Bookmark& start) {
 }
 
 int TableRecordset::recordCount() {
-  Statement query(connection(), QStringLiteral("SELECT count(*) FROM ") + quoteId(m_info->name));
+  Statement query(connection(), sqlText(QStringLiteral("count"), [this] {
+                    return QStringLiteral("SELECT count(*) FROM ") + quoteId(m_info->name);
+                  }));
   query.step();
   return int(query.column(0).toLongLong());
 }
@@ -370,14 +405,17 @@ void TableRecordset::requery() {
 // --- Rows ---
 
 void TableRecordset::loadRow() {
-  QStringList columns;
-  for (const ColumnInfo& column : m_info->columns) {
-    if (column.def.type != DataType::LongBinary) columns << quoteId(column.column);
-  }
-  if (columns.isEmpty()) columns << QStringLiteral("1");
-  Statement query(connection(), QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) +
-                                    QStringLiteral(" FROM ") + quoteId(m_info->name) +
-                                    QStringLiteral(" WHERE _rowid_ = ?"));
+  Statement query(connection(), sqlText(QStringLiteral("load"), [this] {
+                    QStringList columns;
+                    for (const ColumnInfo& column : m_info->columns) {
+                      if (column.def.type != DataType::LongBinary)
+                        columns << quoteId(column.column);
+                    }
+                    if (columns.isEmpty()) columns << QStringLiteral("1");
+                    return QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) +
+                           QStringLiteral(" FROM ") + quoteId(m_info->name) +
+                           QStringLiteral(" WHERE _rowid_ = ?");
+                  }));
   query.bind(1, m_rowid);
   if (!query.step()) recordDeleted();  // deleted by another connection
   m_row.assign(m_info->columns.size(), std::nullopt);
@@ -395,10 +433,11 @@ const StoredValue& TableRecordset::currentValue(int column) {
   if (m_place != Place::Row) noCurrentRecord();
   if (!m_rowLoaded) loadRow();
   if (!m_row[column]) {
-    Statement query(connection(), QStringLiteral("SELECT ") +
-                                      quoteId(m_info->columns[column].column) +
-                                      QStringLiteral(" FROM ") + quoteId(m_info->name) +
-                                      QStringLiteral(" WHERE _rowid_ = ?"));
+    Statement query(connection(), sqlText(QStringLiteral("column%1").arg(column), [this, column] {
+                      return QStringLiteral("SELECT ") + quoteId(m_info->columns[column].column) +
+                             QStringLiteral(" FROM ") + quoteId(m_info->name) +
+                             QStringLiteral(" WHERE _rowid_ = ?");
+                    }));
     query.bind(1, m_rowid);
     if (!query.step()) recordDeleted();
     m_row[column] = query.column(0);
@@ -473,23 +512,29 @@ void TableRecordset::checkRules(int column, const StoredValue& value) const {
 }
 
 void TableRecordset::insertPending() {
-  QStringList columns;
-  QStringList marks;
+  std::vector<bool> written;
   QVariantList values;
   for (size_t i = 0; i < m_info->columns.size(); ++i) {
     const StoredValue value = m_buffer[i].value_or(StoredValue());
     checkRules(int(i), value);
-    if (!m_dirty[i] && (int(i) == m_info->counterColumn || isNull(value))) continue;
-    columns << quoteId(m_info->columns[i].column);
-    marks << QStringLiteral("?");
-    values << value;
+    written.push_back(m_dirty[i] || (int(i) != m_info->counterColumn && !isNull(value)));
+    if (written.back()) values << value;
   }
-  const QString table = quoteId(m_info->name);
-  Statement insert(connection(), columns.isEmpty()
-                                     ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                           .arg(table, columns.join(QLatin1Char(',')),
-                                                marks.join(QLatin1Char(','))));
+  Statement insert(connection(), sqlText(flagsKey(u"insert", written), [&] {
+                     QStringList columns;
+                     QStringList marks;
+                     for (size_t i = 0; i < written.size(); ++i) {
+                       if (!written[i]) continue;
+                       columns << quoteId(m_info->columns[i].column);
+                       marks << QStringLiteral("?");
+                     }
+                     const QString table = quoteId(m_info->name);
+                     return columns.isEmpty()
+                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(table, columns.join(QLatin1Char(',')),
+                                           marks.join(QLatin1Char(',')));
+                   }));
   insert.bindAll(values);
   insert.run();
   m_lastInsertId = sqlite3_last_insert_rowid(connection().db());
@@ -497,19 +542,24 @@ void TableRecordset::insertPending() {
 }
 
 void TableRecordset::updatePending() {
-  QStringList assignments;
   QVariantList values;
   for (size_t i = 0; i < m_info->columns.size(); ++i) {
     if (!m_dirty[i]) continue;
     checkRules(int(i), *m_buffer[i]);
-    assignments << quoteId(m_info->columns[i].column) + QStringLiteral(" = ?");
     values << *m_buffer[i];
   }
-  if (!assignments.isEmpty()) {
+  if (!values.isEmpty()) {
     values << m_rowid;
-    Statement update(connection(),
-                     QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?")
-                         .arg(quoteId(m_info->name), assignments.join(QStringLiteral(", "))));
+    Statement update(connection(), sqlText(flagsKey(u"update", m_dirty), [this] {
+                       QStringList assignments;
+                       for (size_t i = 0; i < m_info->columns.size(); ++i) {
+                         if (m_dirty[i])
+                           assignments
+                               << quoteId(m_info->columns[i].column) + QStringLiteral(" = ?");
+                       }
+                       return QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?")
+                           .arg(quoteId(m_info->name), assignments.join(QStringLiteral(", ")));
+                     }));
     update.bindAll(values);
     update.run();
     if (sqlite3_changes(connection().db()) == 0) recordDeleted();
@@ -542,8 +592,10 @@ void TableRecordset::deleteRow() {
   if (m_place == Place::Deleted) recordDeleted();
   if (m_place != Place::Row) noCurrentRecord();
   dropPending();
-  Statement remove(connection(),
-                   QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(quoteId(m_info->name)));
+  Statement remove(
+      connection(), sqlText(QStringLiteral("delete"), [this] {
+        return QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(quoteId(m_info->name));
+      }));
   remove.bind(1, m_rowid);
   remove.run();
   if (sqlite3_changes(connection().db()) == 0) recordDeleted();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -57,6 +59,11 @@ class TableRecordset : public RecordsetImpl {
     std::vector<std::optional<StoredValue>> row;  // every column but bytes
   };
 
+  // The SQL text under `key`, made by `make` the first time it is asked for
+  // (a seek, a move or a write is asked many times over with the same text).
+  // Texts that depend on the index are forgotten when it changes.
+  const QString& sqlText(const QString& key, const std::function<QString()>& make);
+
   const std::vector<int>& keyColumns() const;
   // The rowid, the key columns, then every column but bytes: a row is read
   // with the step that finds it.
@@ -95,6 +102,8 @@ class TableRecordset : public RecordsetImpl {
 
   qint64 m_lastInsertId = 0;
   Bookmark m_lastModified;
+
+  QHash<QString, QString> m_sqlTexts;
 };
 
 }  // namespace platform::dao::detail
