@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include "viewers/class_book_picker.h"
+
+namespace tools {
+
+// The class and book picker window behind the viewers' picker interface.
+class ClassPicker : public viewers::ClassBookPicker {
+ public:
+  viewers::Pick pick(ctreebook& store, qint32 preselectedId) override;
+};
+
+// Registers the picker window for the viewers; called once at start.
+void registerClassPicker();
+
+}  // namespace tools
+
+namespace Modtree3 {
+
+// The picker on the main window's open library, opened on class `id` (0 or
+// less: as it was left); the id picked, 0 when none or on failure.
+qint32 selectClassID(qint32 id);
+
+}  // namespace Modtree3
