@@ -260,6 +260,20 @@ void DesktopIntegration::removeDefaultApplication(const QString& mimeType, const
   writeFileAtomically(mimeAppsFile(), linesToBytes(lines));
 }
 
+QString DesktopIntegration::iconFile(const QString& context, const QString& name, int size) const {
+  return m_dataFolder + QStringLiteral("/icons/hicolor/%1x%1/").arg(size) + context +
+         QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
+void DesktopIntegration::installIcon(const QString& context, const QString& name, int size,
+                                     const QByteArray& png) {
+  writeFileAtomically(iconFile(context, name, size), png);
+}
+
+void DesktopIntegration::removeIcon(const QString& context, const QString& name, int size) {
+  removeFile(iconFile(context, name, size));
+}
+
 QStringList DesktopIntegration::fileManagerActionFiles(const QString& group) const {
   QStringList files;
   const QDir actions(actionsFolder(m_dataFolder));

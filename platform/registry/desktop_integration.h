@@ -79,6 +79,13 @@ class DesktopIntegration {
   // "<group>-<id>.desktop", and one service menu "<group>.desktop" in
   // kio/servicemenus holding them all. Installing replaces the group's
   // earlier actions.
+  // A theme icon from PNG bytes:
+  // icons/hicolor/<size>x<size>/<context>/<name>.png, where context is
+  // "apps" for a program or "mimetypes" for a file type.
+  QString iconFile(const QString& context, const QString& name, int size) const;
+  void installIcon(const QString& context, const QString& name, int size, const QByteArray& png);
+  void removeIcon(const QString& context, const QString& name, int size);
+
   QStringList fileManagerActionFiles(const QString& group) const;
   void installFileManagerActions(const QString& group, const QList<FileManagerAction>& actions);
   void removeFileManagerActions(const QString& group);

@@ -151,5 +151,18 @@ TEST_F(DesktopIntegrationTest, ExecLinePassesArgumentsUnchanged) {
   }
 }
 
+TEST_F(DesktopIntegrationTest, IconsGoToTheThemeFolderOfTheirSizeAndContext) {
+  const QByteArray png("\x89PNG\r\n\x1a\nbytes", 14);
+  desktop->installIcon(QStringLiteral("apps"), QStringLiteral("vorn-browser"), 48, png);
+  const QString file =
+      desktop->iconFile(QStringLiteral("apps"), QStringLiteral("vorn-browser"), 48);
+  EXPECT_EQ(file, path(QStringLiteral("data/icons/hicolor/48x48/apps/vorn-browser.png")));
+  EXPECT_EQ(readFile(file), png);
+  desktop->removeIcon(QStringLiteral("apps"), QStringLiteral("vorn-browser"), 48);
+  EXPECT_FALSE(QFile::exists(file));
+  // Removing an icon that is not there is no failure.
+  desktop->removeIcon(QStringLiteral("apps"), QStringLiteral("vorn-browser"), 48);
+}
+
 }  // namespace
 }  // namespace platform::registry

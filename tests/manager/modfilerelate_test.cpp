@@ -1,0 +1,377 @@
+#include "manager/modfilerelate.h"
+
+#include <dlfcn.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <iostream>
+
+#include "platform/registry/registry.h"
+#include "tests/support/temp_dir.h"
+
+namespace Modfilerelate {
+namespace {
+
+using platform::registry::DesktopIntegration;
+using platform::registry::HiveFiles;
+using platform::registry::Registry;
+using platform::registry::Root;
+
+const QString kClsid = QStringLiteral("{C29C9C17-4F39-41AF-9944-16E19B4A57D3}");
+const QString kPathKey = QStringLiteral("SOFTWARE\\Tevo\\vorn\\path");
+const QString kApproved =
+    QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved");
+const QString kExplorer = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer");
+const QString kLibraryIcon = QStringLiteral("application-x-vorn-library");
+
+// Both hives, the program folder (with a blank in its name) and the data
+// folder in a temporary folder; the machine hive is read-only, as for a
+// normal user. The desktop refresh is recorded instead of run.
+class ModfilerelateTest : public testsupport::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    files.machine = {path(QStringLiteral("etc/machine.json")), true};
+    files.user = {path(QStringLiteral("home/user.json")), false};
+    Registry::setDefaultHiveFiles(files);
+    programs = path(QStringLiteral("program files"));
+    QDir().mkpath(programs);
+    setProgramFolder(programs);
+    useDataFolder(path(QStringLiteral("data")));
+  }
+  void TearDown() override {
+    setProgramFolder({});
+    setDesktopIntegration(std::nullopt);
+  }
+
+  void useDataFolder(const QString& folder) {
+    DesktopIntegration desktop(folder);
+    desktop.setRefresh([this](const QString& f) { refreshed << f; });
+    setDesktopIntegration(desktop);
+    data = desktop;
+  }
+
+  // Puts `library` into the program folder as the extension library.
+  void installExtension(const QString& library = QStringLiteral(VORN_REGISTRATION_LIBRARY)) {
+    ASSERT_TRUE(QFile::copy(library, extensionPath()));
+  }
+  QString extensionPath() const {
+    return programs + QLatin1Char('/') + QLatin1String(kExtensionLibrary);
+  }
+  QString inPrograms(const QString& name) const { return programs + QLatin1Char('/') + name; }
+
+  // The machine hive as an administrator writes it.
+  Registry machineAdmin() const {
+    HiveFiles admin = files;
+    admin.machine.readOnly = false;
+    return Registry(admin);
+  }
+
+  bool classesKey(const QString& key) const { return Registry().keyExists(Root::ClassesRoot, key); }
+  QString classesText(const QString& key, const QString& name = QString()) const {
+    return Registry().readText(Root::ClassesRoot, key, name);
+  }
+
+  HiveFiles files;
+  QString programs;
+  std::optional<DesktopIntegration> data;
+  QStringList refreshed;
+};
+
+QString selfName() {
+  return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+TEST_F(ModfilerelateTest, FirstRegistrationWritesThePathsBeforeTheOpenCommand) {
+  installExtension();
+  QElapsedTimer timer;
+  timer.start();
+  ASSERT_TRUE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")))
+      << lastFailure().toStdString();
+  std::cout << "first registration: " << timer.elapsed() << " ms\n";
+
+  const QString browser = inPrograms(QStringLiteral("VORNBrowser"));
+  EXPECT_EQ(Registry().readText(Root::CurrentUser, kPathKey, QStringLiteral("browser")), browser);
+  EXPECT_EQ(Registry().readText(Root::CurrentUser, kPathKey, QStringLiteral("manager")),
+            inPrograms(QStringLiteral("VORNManager")));
+  // The machine hive cannot be written by a user: its rows are simply missing.
+  EXPECT_FALSE(Registry().keyExists(Root::LocalMachine, kPathKey));
+  EXPECT_FALSE(Registry().keyExists(Root::LocalMachine, kApproved));
+
+  EXPECT_EQ(classesText(QStringLiteral(".ebl")), QStringLiteral("vorn"));
+  EXPECT_EQ(classesText(QStringLiteral(".ebl\\ShellNew"), QStringLiteral("FileName")),
+            inPrograms(QStringLiteral("vornnew.dat")));
+  EXPECT_EQ(classesText(QStringLiteral("vorn")), QStringLiteral("vorn file"));
+  EXPECT_EQ(classesText(QStringLiteral("vorn\\DefaultIcon")),
+            inPrograms(selfName()) + QStringLiteral(",1"));
+  EXPECT_EQ(classesText(QStringLiteral("vorn\\shell\\open\\command")),
+            QLatin1Char('"') + browser + QStringLiteral("\" \"%1\""));
+
+  EXPECT_TRUE(classesKey(QStringLiteral("vorn\\shellex\\ContextMenuHandlers\\") + kClsid));
+  EXPECT_EQ(classesText(QStringLiteral("vorn\\shellex\\DropHandler")), kClsid);
+  EXPECT_EQ(classesText(QStringLiteral("CLSID\\") + kClsid), QStringLiteral("vorn"));
+  const QString server = QStringLiteral("CLSID\\") + kClsid + QStringLiteral("\\InProcServer32");
+  EXPECT_EQ(classesText(server), extensionPath());
+  EXPECT_EQ(classesText(server, QStringLiteral("ThreadingModel")), QStringLiteral("Apartment"));
+  for (const char* parent : {"*", "Directory"})
+    for (const char* kind : {"ContextMenuHandlers", "DragDropHandlers"})
+      EXPECT_EQ(classesText(QLatin1String(parent) + QStringLiteral("\\shellex\\") +
+                            QLatin1String(kind) + QStringLiteral("\\vorn")),
+                kClsid);
+  EXPECT_EQ(Registry().value(Root::CurrentUser, kExplorer, QStringLiteral("DesktopProcess"))->dword,
+            1u);
+  EXPECT_FALSE(refreshed.isEmpty());
+}
+
+TEST_F(ModfilerelateTest, TheFileManagerActionsRunTheHelperWithTheCommandOffset) {
+  installExtension();
+  ASSERT_TRUE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+  const QStringList actions =
+      QDir(data->dataFolder() + QStringLiteral("/file-manager/actions")).entryList(QDir::Files);
+  ASSERT_EQ(actions.size(), 4);
+  const QString captions[] = {QStringLiteral("Open By VORN Browser"),
+                              QStringLiteral("Add to A new Book Library..."),
+                              QStringLiteral("Add to A Old Book Library..."),
+                              QStringLiteral("Export A Book Library to A Folder...")};
+  for (int offset = 0; offset < 4; ++offset) {
+    const QString text = QString::fromUtf8(
+        readFile(data->dataFolder() + QStringLiteral("/file-manager/actions/") + actions[offset]));
+    EXPECT_TRUE(text.contains(QStringLiteral("Name=") + captions[offset] + QLatin1Char('\n')));
+    const QString exec = text.section(QStringLiteral("Exec="), 1).section(QLatin1Char('\n'), 0, 0);
+    EXPECT_EQ(QProcess::splitCommand(exec),
+              (QStringList{inPrograms(QStringLiteral("vornext_run")), QString::number(offset),
+                           QStringLiteral("%F")}));
+  }
+}
+
+TEST_F(ModfilerelateTest, TheDesktopFilesOpenLibrariesWithTheBrowser) {
+  installExtension();
+  ASSERT_TRUE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+  const QString mime = QString::fromUtf8(
+      readFile(data->mimePackageFile(QString::fromLatin1(platform::registry::kLibraryMimeType))));
+  EXPECT_TRUE(mime.contains(QStringLiteral("<glob pattern=\"*.ebl\"/>")));
+  for (const auto& [id, program] :
+       {std::pair{QStringLiteral("vorn-browser"), QStringLiteral("VORNBrowser")},
+        std::pair{QStringLiteral("vorn-manager"), QStringLiteral("VORNManager")}}) {
+    const QString entry = QString::fromUtf8(readFile(data->desktopEntryFile(id)));
+    const QString exec = entry.section(QStringLiteral("Exec="), 1).section(QLatin1Char('\n'), 0, 0);
+    // The program folder has a blank: the path is one word and the opened
+    // library (with blanks or not) is the one field code after it.
+    EXPECT_EQ(QProcess::splitCommand(exec),
+              (QStringList{inPrograms(program), QStringLiteral("%f")}))
+        << exec.toStdString();
+    EXPECT_TRUE(entry.contains(QStringLiteral("Icon=") + id + QLatin1Char('\n')));
+  }
+  EXPECT_TRUE(QString::fromUtf8(readFile(data->mimeAppsFile()))
+                  .contains(QStringLiteral("application/x-vorn-library=vorn-browser.desktop;")));
+  for (int size : {16, 32, 48, 256}) {
+    for (const QString& name : {QStringLiteral("vorn-browser"), QStringLiteral("vorn-manager")})
+      EXPECT_TRUE(QFile::exists(data->iconFile(QStringLiteral("apps"), name, size))) << size;
+    const QByteArray png =
+        readFile(data->iconFile(QStringLiteral("mimetypes"), kLibraryIcon, size));
+    EXPECT_TRUE(png.startsWith("\x89PNG")) << size;
+  }
+}
+
+TEST_F(ModfilerelateTest, StoredProgramPathsStayAndLoseTheirQuotes) {
+  installExtension();
+  Registry admin = machineAdmin();
+  admin.setString(Root::LocalMachine, kPathKey, QStringLiteral("browser"),
+                  QStringLiteral("\"/opt/other place/VORNBrowser\""));
+  admin.setString(Root::LocalMachine, kPathKey, QStringLiteral("manager"),
+                  QStringLiteral("/opt/other place/VORNManager"));
+  ASSERT_TRUE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+  EXPECT_FALSE(Registry().keyExists(Root::CurrentUser, kPathKey));
+  EXPECT_EQ(getProgramPath(QStringLiteral("vorn"), QStringLiteral("browser")),
+            QStringLiteral("/opt/other place/VORNBrowser"));
+  EXPECT_EQ(getProgramPath(QStringLiteral("vorn"), QString()),
+            QStringLiteral("/opt/other place/VORNManager"));
+  EXPECT_EQ(classesText(QStringLiteral("vorn\\shell\\open\\command")),
+            QStringLiteral("\"/opt/other place/VORNBrowser\" \"%1\""));
+}
+
+TEST_F(ModfilerelateTest, ExtensionsAreRegisteredTrimmedLowerCaseWithTheirDot) {
+  installExtension();
+  for (const QString& ext :
+       {QStringLiteral(" EBL"), QStringLiteral("ebl"), QStringLiteral(".EBL ")}) {
+    QFile::remove(files.user.path);
+    ASSERT_TRUE(createFileAssociation(ext, QStringLiteral("vorn"))) << ext.toStdString();
+    EXPECT_EQ(Registry()
+                  .subKeys(Root::ClassesRoot, QString())
+                  .filter(QStringLiteral("ebl"), Qt::CaseInsensitive),
+              QStringList{QStringLiteral(".ebl")});
+    EXPECT_EQ(classesText(QStringLiteral(".ebl")), QStringLiteral("vorn"));
+  }
+}
+
+TEST_F(ModfilerelateTest, WithoutAWorkingLibraryOnlyTheAssociationIsWritten) {
+  struct Case {
+    const char* what;
+    std::function<void()> place;
+  };
+  const Case cases[] = {
+      {"missing", [] {}},
+      {"random bytes",
+       [this] {
+         writeFile(QStringLiteral("program files/libvornext.so"),
+                   QByteArray("\x13\x7f\xa0 not a library", 21));
+       }},
+      {"no entries", [this] { installExtension(QStringLiteral(VORN_NO_ENTRIES_LIBRARY)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(files.user.path);
+    QFile::remove(extensionPath());
+    c.place();
+    EXPECT_FALSE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+    for (const char* key :
+         {".ebl", ".ebl\\ShellNew", "vorn", "vorn\\DefaultIcon", "vorn\\shell\\open\\command"})
+      EXPECT_TRUE(classesKey(QLatin1String(key))) << key;
+    // No browser path is stored yet: the command names an empty program.
+    EXPECT_EQ(classesText(QStringLiteral("vorn\\shell\\open\\command")),
+              QStringLiteral("\"\" \"%1\""));
+    EXPECT_FALSE(classesKey(QStringLiteral("vorn\\shellex")));
+    EXPECT_FALSE(classesKey(QStringLiteral("CLSID")));
+    EXPECT_FALSE(Registry().keyExists(Root::CurrentUser, kPathKey));
+    EXPECT_TRUE(data->fileManagerActionFiles(QStringLiteral("vornext")).isEmpty());
+  }
+}
+
+TEST_F(ModfilerelateTest, AnEntryThatBlocksIsLeftRunningWithItsLibraryLoaded) {
+  const QString library = QStringLiteral(VORN_BLOCKING_LIBRARY);
+  EXPECT_FALSE(callDllRegistration(library, false, 50));
+  void* handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(handle, nullptr);
+  EXPECT_TRUE(lastFailure().contains(QStringLiteral("did not end in time")));
+  EXPECT_FALSE(classesKey(QStringLiteral("vornExtMenu.vornExt")));
+  // Let the worker finish before the hives go away.
+  reinterpret_cast<void (*)()>(dlsym(handle, "releaseRegistration"))();
+  for (int i = 0; i < 1000 && !classesKey(QStringLiteral("vornExtMenu.vornExt\\CLSID")); ++i)
+    QThread::msleep(10);
+  EXPECT_TRUE(classesKey(QStringLiteral("vornExtMenu.vornExt\\CLSID")));
+  QThread::msleep(50);
+  dlclose(handle);
+}
+
+TEST_F(ModfilerelateTest, RegistrationEntriesRunToTheirEnd) {
+  const QString library = QStringLiteral(VORN_REGISTRATION_LIBRARY);
+  ASSERT_TRUE(callDllRegistration(library, false));
+  QString clsid = QStringLiteral("unchanged");
+  getClsidOfProgId(QStringLiteral("vornExtMenu.vornExt"), clsid);
+  EXPECT_EQ(clsid, kClsid);
+  ASSERT_TRUE(callDllRegistration(library, true));
+  clsid = QStringLiteral("unchanged");
+  getClsidOfProgId(QStringLiteral("vornExtMenu.vornExt"), clsid);
+  EXPECT_EQ(clsid, QStringLiteral("unchanged"));
+  EXPECT_FALSE(callDllRegistration(path(QStringLiteral("missing.so")), false));
+  EXPECT_FALSE(callDllRegistration(QStringLiteral(VORN_NO_ENTRIES_LIBRARY), true));
+}
+
+TEST_F(ModfilerelateTest, RemovalKeepsTheAssociationAndTakesTheExtension) {
+  installExtension();
+  ASSERT_TRUE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+  // Another program's handler and settings beside ours stay.
+  Registry().setString(Root::ClassesRoot, QStringLiteral("*\\shellex\\ContextMenuHandlers\\other"),
+                       QString(), QStringLiteral("{0}"));
+  setRegString(RegRoot::CurrentUser, kExplorer, QStringLiteral("Other"), QStringLiteral("x"));
+
+  EXPECT_TRUE(removeFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")))
+      << lastFailure().toStdString();
+  for (const char* key : {".ebl", "vorn", "vorn\\shell\\open", "vorn\\DefaultIcon",
+                          "vorn\\shell\\open\\command", "*\\shellex\\ContextMenuHandlers\\other"})
+    EXPECT_TRUE(classesKey(QLatin1String(key))) << key;
+  EXPECT_FALSE(classesText(QStringLiteral("vorn\\shell\\open\\command")).isEmpty());
+  for (const QString& key :
+       {QStringLiteral(".ebl\\ShellNew"), QStringLiteral("vorn\\shellex"),
+        QStringLiteral("CLSID\\") + kClsid, QStringLiteral("vornExtMenu.vornExt"),
+        QStringLiteral("*\\shellex\\ContextMenuHandlers\\vorn"),
+        QStringLiteral("*\\shellex\\DragDropHandlers\\vorn"),
+        QStringLiteral("Directory\\shellex\\ContextMenuHandlers\\vorn"),
+        QStringLiteral("Directory\\shellex\\DragDropHandlers\\vorn")})
+    EXPECT_FALSE(classesKey(key)) << key.toStdString();
+  EXPECT_FALSE(Registry().keyExists(Root::CurrentUser, kPathKey));
+  EXPECT_TRUE(Registry().keyExists(Root::CurrentUser, QStringLiteral("SOFTWARE\\Tevo\\vorn")));
+  EXPECT_FALSE(Registry().value(Root::CurrentUser, kExplorer, QStringLiteral("DesktopProcess")));
+  EXPECT_EQ(getRegString(RegRoot::CurrentUser, kExplorer, QStringLiteral("Other")),
+            QStringLiteral("x"));
+  EXPECT_TRUE(data->fileManagerActionFiles(QStringLiteral("vornext")).isEmpty());
+  EXPECT_TRUE(QFile::exists(data->desktopEntryFile(QStringLiteral("vorn-browser"))));
+  EXPECT_TRUE(QFile::exists(data->desktopEntryFile(QStringLiteral("vorn-manager"))));
+  EXPECT_TRUE(QFile::exists(
+      data->mimePackageFile(QString::fromLatin1(platform::registry::kLibraryMimeType))));
+  EXPECT_TRUE(QFile::exists(data->iconFile(QStringLiteral("mimetypes"), kLibraryIcon, 256)));
+  EXPECT_TRUE(
+      QString::fromUtf8(readFile(data->mimeAppsFile())).contains(QStringLiteral("vorn-browser")));
+}
+
+TEST_F(ModfilerelateTest, RemovalWithNothingRegisteredSucceeds) {
+  EXPECT_TRUE(removeFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+  installExtension();
+  EXPECT_TRUE(removeFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+}
+
+TEST_F(ModfilerelateTest, RemovalFailsWhenAnEntryThatExistsStays) {
+  machineAdmin().setString(Root::LocalMachine, kPathKey, QStringLiteral("browser"),
+                           QStringLiteral("/opt/VORNBrowser"));
+  EXPECT_FALSE(removeFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+  EXPECT_FALSE(lastFailure().isEmpty());
+}
+
+TEST_F(ModfilerelateTest, AHiveOrDataFolderThatCannotBeWrittenFailsTheRegistration) {
+  installExtension();
+  Registry().setString(Root::CurrentUser, QStringLiteral("Software\\Other"), QString(),
+                       QStringLiteral("kept"));
+  const QByteArray before = readFile(files.user.path);
+  files.user.readOnly = true;
+  Registry::setDefaultHiveFiles(files);
+  EXPECT_FALSE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+  EXPECT_EQ(readFile(files.user.path), before);
+
+  files.user.readOnly = false;
+  Registry::setDefaultHiveFiles(files);
+  useDataFolder(writeFile(QStringLiteral("data file"), "not a folder"));
+  EXPECT_FALSE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+  EXPECT_FALSE(lastFailure().isEmpty());
+}
+
+TEST_F(ModfilerelateTest, RegistryHelpers) {
+  const QString key = QStringLiteral("Software\\Test");
+  const QString longPath = QLatin1Char('/') + QString(9999, QLatin1Char('p'));
+  EXPECT_EQ(setRegString(RegRoot::CurrentUser, key, QStringLiteral("long"), longPath), 0);
+  EXPECT_EQ(getRegString(RegRoot::CurrentUser, key, QStringLiteral("long")), longPath);
+  EXPECT_EQ(setRegString(RegRoot::CurrentUser, key, QStringLiteral("empty"), QString()), 0);
+  EXPECT_EQ(getRegString(RegRoot::CurrentUser, key, QStringLiteral("empty")), QStringLiteral(" "));
+  EXPECT_TRUE(setKeyString({RegRoot::CurrentUser, key}, QStringLiteral("none"), QString()));
+  EXPECT_EQ(getRegString(RegRoot::CurrentUser, key, QStringLiteral("none")), QString());
+  EXPECT_EQ(setRegDword(RegRoot::CurrentUser, key, QStringLiteral("n"), 7), 0);
+  EXPECT_EQ(Registry().value(Root::CurrentUser, key, QStringLiteral("n"))->dword, 7u);
+
+  EXPECT_EQ(getRegString(RegRoot::CurrentUser, QStringLiteral("Software\\Missing"), QString()),
+            QString());
+  EXPECT_EQ(getRegString(RegRoot::CurrentUser, key, QStringLiteral("missing")), QString());
+  EXPECT_EQ(deleteRegValue(RegRoot::CurrentUser, key, QStringLiteral("n")), 0);
+  EXPECT_EQ(deleteRegValue(RegRoot::CurrentUser, key, QStringLiteral("n")), kStatusNotFound);
+  EXPECT_EQ(setRegString(RegRoot::LocalMachine, key, QStringLiteral("v"), QStringLiteral("x")),
+            kStatusAccessDenied);
+
+  for (RegRoot root : {RegRoot::Users, RegRoot::PerformanceData, RegRoot::CurrentConfig,
+                       RegRoot::DynData, static_cast<RegRoot>(17)}) {
+    EXPECT_EQ(getRegString(root, key, QStringLiteral("long")), QString());
+    EXPECT_NE(setRegString(root, key, QStringLiteral("v"), QStringLiteral("x")), 0);
+    EXPECT_NE(setRegDword(root, key, QStringLiteral("v"), 1), 0);
+    EXPECT_FALSE(setKeyString({root, key}, QStringLiteral("v"), QStringLiteral("x")));
+  }
+
+  EXPECT_EQ(ansiLenZ(QString()), 1);
+  EXPECT_EQ(ansiLenZ(QStringLiteral("abc")), 4);
+  EXPECT_EQ(ansiLenZ(QStringLiteral("书库")), 7);
+  EXPECT_EQ(ansiLenZ(QString::fromUcs4(U"\U0001F600")), 5);
+}
+
+}  // namespace
+}  // namespace Modfilerelate
