@@ -5,11 +5,38 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QtEndian>
+#include <cmath>
 
 #include "platform/error.h"
 #include "platform/ui/clock.h"
 
 namespace docviewtest {
+
+QByteArray waveFile() {
+  const int rate = 8000;
+  const int samples = rate / 2;
+  QByteArray pcm(samples * 2, '\0');
+  for (int i = 0; i < samples; ++i) {
+    const auto value = static_cast<qint16>(8000 * std::sin(2 * M_PI * 440 * i / rate));
+    qToLittleEndian(value, pcm.data() + 2 * i);
+  }
+  QByteArray header(44, '\0');
+  char* h = header.data();
+  memcpy(h, "RIFF", 4);
+  qToLittleEndian<quint32>(36 + pcm.size(), h + 4);
+  memcpy(h + 8, "WAVEfmt ", 8);
+  qToLittleEndian<quint32>(16, h + 16);
+  qToLittleEndian<quint16>(1, h + 20);
+  qToLittleEndian<quint16>(1, h + 22);
+  qToLittleEndian<quint32>(rate, h + 24);
+  qToLittleEndian<quint32>(rate * 2, h + 28);
+  qToLittleEndian<quint16>(2, h + 32);
+  qToLittleEndian<quint16>(16, h + 34);
+  memcpy(h + 36, "data", 4);
+  qToLittleEndian<quint32>(pcm.size(), h + 40);
+  return header + pcm;
+}
 
 void writePdf(const QString& path, int pages) {
   QPdfWriter writer(path);

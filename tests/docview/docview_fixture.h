@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
 namespace docviewtest {
+
+// Half a second of a 440 Hz tone as a WAV file: 8 kHz, mono, 16-bit PCM.
+QByteArray waveFile();
 
 // Writes a PDF of `pages` pages, each with its number as text and a picture,
 // to `path`.

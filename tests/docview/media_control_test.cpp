@@ -2,40 +2,12 @@
 
 #include <QMediaPlayer>
 #include <QRandomGenerator>
-#include <QtEndian>
-#include <cmath>
 
 #include "tests/docview/docview_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform::docview {
 namespace {
-
-// Half a second of a 440 Hz tone: 8 kHz, mono, 16-bit PCM.
-QByteArray waveFile() {
-  const int rate = 8000;
-  const int samples = rate / 2;
-  QByteArray pcm(samples * 2, '\0');
-  for (int i = 0; i < samples; ++i) {
-    const auto value = static_cast<qint16>(8000 * std::sin(2 * M_PI * 440 * i / rate));
-    qToLittleEndian(value, pcm.data() + 2 * i);
-  }
-  QByteArray header(44, '\0');
-  char* h = header.data();
-  memcpy(h, "RIFF", 4);
-  qToLittleEndian<quint32>(36 + pcm.size(), h + 4);
-  memcpy(h + 8, "WAVEfmt ", 8);
-  qToLittleEndian<quint32>(16, h + 16);
-  qToLittleEndian<quint16>(1, h + 20);
-  qToLittleEndian<quint16>(1, h + 22);
-  qToLittleEndian<quint32>(rate, h + 24);
-  qToLittleEndian<quint32>(rate * 2, h + 28);
-  qToLittleEndian<quint16>(2, h + 32);
-  qToLittleEndian<quint16>(16, h + 34);
-  memcpy(h + 36, "data", 4);
-  qToLittleEndian<quint32>(pcm.size(), h + 40);
-  return header + pcm;
-}
 
 class MediaControlTest : public testsupport::TempDirTest {
  protected:
@@ -52,7 +24,7 @@ TEST_F(MediaControlTest, AWaveIsLoadedStartedAndStopped) {
     QStringList failures;
     const auto onLoaded = media.loaded.subscribe([&] { ++loaded; });
     const auto onFailed = media.failed.subscribe([&](const QString& d) { failures << d; });
-    const QString wav = writeFile(QStringLiteral("tone.wav"), waveFile());
+    const QString wav = writeFile(QStringLiteral("tone.wav"), docviewtest::waveFile());
     if (kind == ControlKind::MediaPlayer) {
       media.setUrl(wav);
     } else {
@@ -113,7 +85,7 @@ TEST_F(MediaControlTest, AReceiverMayDestroyThePlayerFromItsEvent) {
     delete media;
     gone = true;
   });
-  media->setUrl(writeFile(QStringLiteral("tone.wav"), waveFile()));
+  media->setUrl(writeFile(QStringLiteral("tone.wav"), docviewtest::waveFile()));
   EXPECT_TRUE(docviewtest::pumpUntil([&] { return gone; }));
   docviewtest::pumpUntil([] { return false; }, 300);
 }

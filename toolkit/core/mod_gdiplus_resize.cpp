@@ -177,8 +177,15 @@ std::int32_t minOf(std::int32_t a, std::int32_t b) {
 
 QImage picDataToPicture(const QByteArray& bytes, std::int32_t& width, std::int32_t& height,
                         ColorRef backColor, bool keepAspect) {
+  bool decoded = false;
+  return picDataToPicture(bytes, width, height, backColor, keepAspect, decoded);
+}
+
+QImage picDataToPicture(const QByteArray& bytes, std::int32_t& width, std::int32_t& height,
+                        ColorRef backColor, bool keepAspect, bool& decoded) {
   const Loaded picture =
       toolkit::picture::loadBytes(bytes, drawSizeInBox(width, height, keepAspect));
+  decoded = !picture.isNull();
   return fitOnCanvas(picture, width, height, backColor, keepAspect, createCanvas);
 }
 

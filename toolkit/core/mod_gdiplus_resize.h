@@ -73,6 +73,10 @@ std::int32_t minOf(std::int32_t a, std::int32_t b);
 // pattern of canvasBackPicID.
 QImage picDataToPicture(const QByteArray& bytes, std::int32_t& width, std::int32_t& height,
                         platform::ui::ColorRef backColor, bool keepAspect);
+// The same, saying in `decoded` whether the bytes gave a picture (with a
+// given size the canvas comes back either way).
+QImage picDataToPicture(const QByteArray& bytes, std::int32_t& width, std::int32_t& height,
+                        platform::ui::ColorRef backColor, bool keepAspect, bool& decoded);
 // The same from a picture file; a file that cannot be loaded gives none.
 QImage picFileToPicture(const QString& fileName, std::int32_t& width, std::int32_t& height,
                         platform::ui::ColorRef backColor, bool keepAspect);

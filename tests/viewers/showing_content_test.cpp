@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include "foundation/mod_ini.h"
+#include "platform/docview/document_control.h"
+#include "platform/text/encoding.h"
+#include "platform/text/line_ends.h"
+#include "tests/docview/docview_fixture.h"
+#include "tests/toolkit/picture_test_support.h"
+#include "tests/viewers/viewer_fixture.h"
+#include "toolkit/picture_box.h"
+
+namespace viewertest {
+namespace {
+
+using platform::docview::ControlKind;
+
+const QString kDamaged =
+    QStringLiteral("showData error: the picture can not be read (damaged or not a picture).");
+
+class ShowingTest : public ViewerTest {
+ protected:
+  CMediaShow& ready(std::vector<ControlKind> missing = {ControlKind::OfficeFrame}) {
+    CMediaShow& v = init(11, std::move(missing));
+    v.setRect(0, 0, 402, 302);
+    clearMessages();
+    return v;
+  }
+  toolkit::PictureBox* picture1() {
+    return static_cast<toolkit::PictureBox*>(viewer->getControl(QStringLiteral("picture1")));
+  }
+  QWidget* container() { return viewer->getControl(QStringLiteral("picture3")); }
+  QStringList opened() const {
+    QStringList paths;
+    for (const QUrl& url : desktop.opened) paths << url.toString();
+    return paths;
+  }
+};
+
+TEST_F(ShowingTest, TextShowsItsBytesWithTheFirstTwoLettersSelected) {
+  CMediaShow& v = ready();
+  struct Case {
+    QByteArray bytes;
+    qint32 n;
+    QString shown;
+  };
+  const Case cases[] = {
+      {QByteArray(), 0, QStringLiteral("aaa")},
+      {QByteArray("hello"), 0, QStringLiteral("aaa")},  // n tells there is no content
+      {QByteArray("hello"), 5, QStringLiteral("hello")},
+      {QByteArray("\xFF\xFE", 2) + platform::text::encodeUtf16Le(QStringLiteral("\u4E2D\u6587")), 6,
+       QStringLiteral("\u4E2D\u6587")},
+      {QByteArray("\xD6\xD0\xCE\xC4"), 4, QStringLiteral("\u4E2D\u6587")},  // ANSI (GB18030)
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(v.showData(c.bytes, c.n, QStringLiteral("TXT")));
+    EXPECT_EQ(text->Text(), c.shown);
+    EXPECT_EQ(text->SelStart(), 0);
+    EXPECT_EQ(text->SelText(), c.shown.left(2));
+    EXPECT_EQ(v.currentControl(), text);
+    EXPECT_FALSE(text->isHidden());
+    EXPECT_FALSE(container()->isHidden());
+  }
+}
+
+TEST_F(ShowingTest, StoredPositionsOfACrLfTextFindTheSameCharacters) {
+  CMediaShow& v = ready();
+  const QString stored = QStringLiteral("line one\r\nline two\r\nthree");
+  ASSERT_TRUE(v.showData(stored.toUtf8(), int(stored.toUtf8().size()), QStringLiteral("txt")));
+  EXPECT_EQ(text->Text(), stored);
+  const int at = stored.indexOf(QStringLiteral("three"));
+  text->setSelStart(platform::text::crlfPositionToLf(stored, at));
+  text->setSelLength(5);
+  EXPECT_EQ(text->SelText(), QStringLiteral("three"));
+  EXPECT_EQ(platform::text::lfPositionToCrlf(text->toPlainText(), text->SelStart()), at);
+}
+
+TEST_F(ShowingTest, PicturesWithoutContentShowAnEmptyViewerAndDamagedOnesFail) {
+  CMediaShow& v = ready();
+  EXPECT_TRUE(v.showData(QByteArray(), 0, QStringLiteral("jpg")));
+  EXPECT_TRUE(picture1()->picture().isNull());
+  EXPECT_TRUE(v.showData(QByteArray("\xFF\xD8", 2), 2, QStringLiteral("jpg")));
+  EXPECT_TRUE(picture1()->picture().isNull());
+  EXPECT_TRUE(v.pic1Visible());
+  EXPECT_TRUE(messages().isEmpty());
+
+  EXPECT_FALSE(v.showData(QByteArray("not a picture at all"), 20, QStringLiteral("JPG")));
+  EXPECT_TRUE(picture1()->picture().isNull());
+  EXPECT_EQ(messages(), QStringList{kDamaged});
+  EXPECT_TRUE(logLines().contains(kDamaged));
+  EXPECT_FALSE(v.showpic(QByteArray("damaged"), true));
+
+  const QString missing = path(QStringLiteral("gone.png"));
+  EXPECT_FALSE(v.showfile(missing, QStringLiteral("png")));
+  EXPECT_TRUE(messages().last().startsWith(QStringLiteral("showfile error: ")));
+}
+
+TEST_F(ShowingTest, PicturesAreFittedOrCentredAtTheirOwnSize) {
+  CMediaShow& v = ready();
+  const QByteArray red = picturetest::encoded(picturetest::filledPicture(100, 50, qRgb(255, 0, 0)));
+  ASSERT_TRUE(v.showData(red, int(red.size()), QStringLiteral("png")));
+  EXPECT_EQ(picture1()->geometry(), QRect(1, 1, 400, 300));
+  EXPECT_EQ(picture1()->picture().size(), QSize(400, 300));
+  EXPECT_EQ(picture1()->picture().pixel(200, 150), qRgb(255, 0, 0));
+
+  v.setPicStrechMode(false);
+  ASSERT_TRUE(v.showData(red, int(red.size()), QStringLiteral("png")));
+  EXPECT_EQ(picture1()->geometry(), QRect(151, 126, 100, 50));
+
+  // Larger than the area: from the top left, cut.
+  const QByteArray large =
+      picturetest::encoded(picturetest::filledPicture(500, 400, qRgb(0, 0, 255)));
+  ASSERT_TRUE(v.showpic(large, false));
+  EXPECT_EQ(picture1()->geometry(), QRect(1, 1, 500, 400));
+}
+
+TEST_F(ShowingTest, TheBorderIsDrawnAroundTheFittedPictureWhenAsked) {
+  CMediaShow& v = ready();
+  const QByteArray red = picturetest::encoded(picturetest::filledPicture(100, 50, qRgb(255, 0, 0)));
+  ASSERT_TRUE(v.showpic(red, true));
+  const QImage plain = picture1()->image();
+  Modini::showPicBorder = true;
+  const bool shown = v.showpic(red, true);
+  Modini::showPicBorder = false;
+  ASSERT_TRUE(shown);
+  EXPECT_NE(picture1()->image(), plain);
+}
+
+TEST_F(ShowingTest, UrlLinksOpenOnlyWebAndMailAddresses) {
+  CMediaShow& v = ready();
+  EXPECT_TRUE(v.showData("https://example.org/page", 24, QStringLiteral("url")));
+  EXPECT_EQ(opened(), QStringList{QStringLiteral("https://example.org/page")});
+  EXPECT_TRUE(messages().isEmpty());
+
+  EXPECT_FALSE(v.showData("javascript:alert(1)", 19, QStringLiteral("url")));
+  EXPECT_EQ(messages(), QStringList{QStringLiteral("File javascript:alert(1) can not open.")});
+  EXPECT_EQ(desktop.opened.size(), 1);
+  EXPECT_FALSE(v.showData(QByteArray(), 0, QStringLiteral("url")));
+}
+
+TEST_F(ShowingTest, FileLinksNeedAnExistingFile) {
+  CMediaShow& v = ready();
+  // A receiver that shows something else from inside the message.
+  auto again = v.showMsg.subscribe([&v](qint32, const QString&, bool&) {
+    v.showData(QByteArray("note"), 4, QStringLiteral("txt"));
+  });
+  const QString missing = path(QStringLiteral("missing.txt"));
+  EXPECT_FALSE(v.showData(missing.toUtf8(), 1, QStringLiteral("lnk")));
+  EXPECT_EQ(messages().last(),
+            QStringLiteral("File ") + missing + QStringLiteral(" is not exist."));
+  EXPECT_EQ(text->Text(), QStringLiteral("note"));
+  EXPECT_FALSE(v.showData(dir().chopped(1).toUtf8(), 1, QStringLiteral("lnk")));
+  EXPECT_EQ(messages().last(),
+            QStringLiteral("File ") + dir().chopped(1) + QStringLiteral(" is not exist."));
+  again.reset();
+
+  // An existing file is shown by its own format, in the link's folder.
+  const QString note = writeFile(QStringLiteral("note.txt"), "linked text");
+  EXPECT_TRUE(v.showData(note.toUtf8() + '\0' + dir().toUtf8(), 1, QStringLiteral("lnk")));
+  EXPECT_EQ(text->Text(), QStringLiteral("linked text"));
+
+  // An internet shortcut goes to the desktop.
+  const QString shortcut =
+      writeFile(QStringLiteral("site.url"), "[InternetShortcut]\r\nURL=https://example.org/\r\n");
+  EXPECT_TRUE(v.showData(shortcut.toUtf8(), 1, QStringLiteral("lnk")));
+  EXPECT_EQ(opened(), QStringList{QUrl::fromLocalFile(shortcut).toString()});
+  desktop.answer = false;
+  EXPECT_FALSE(v.execLink(shortcut, QString()));
+}
+
+TEST_F(ShowingTest, FormatsNoViewerTakesGoToTheDesktopInTheirFolder) {
+  CMediaShow& v = ready();
+  const QString file = writeFile(QStringLiteral("data.xyz"), "x");
+  ASSERT_TRUE(v.showfile(file, QStringLiteral("XYZ")));
+  EXPECT_EQ(opened(), QStringList{QUrl::fromLocalFile(file).toString()});
+  EXPECT_TRUE(container()->isHidden());
+  EXPECT_EQ(v.currentControl(), nullptr);
+
+  // A name relative to the working folder.
+  ASSERT_TRUE(v.showfile(QStringLiteral("data.xyz"), QStringLiteral("xyz"), dir()));
+  EXPECT_EQ(opened().last(), QUrl::fromLocalFile(file).toString());
+
+  desktop.answer = false;
+  EXPECT_FALSE(v.showfile(file, QStringLiteral("xyz")));
+  EXPECT_EQ(messages(),
+            QStringList{QStringLiteral("File ") + file + QStringLiteral(" can not open.")});
+
+  // Bytes of such a format are written to a temporary file named by the title.
+  desktop.answer = true;
+  ASSERT_TRUE(v.showData("payload", 7, QStringLiteral("xyz"), QStringLiteral("Report")));
+  const QString written = QUrl(opened().last()).toLocalFile();
+  EXPECT_EQ(QFileInfo(written).fileName(), QStringLiteral("Report.xyz"));
+  EXPECT_EQ(readFile(written), QByteArray("payload"));
+  EXPECT_EQ(QFileInfo(written).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+}
+
+TEST_F(ShowingTest, APdfWithoutItsViewerFallsToTheDesktopAndSaysWhy) {
+  CMediaShow& v = ready({ControlKind::Pdf, ControlKind::OfficeFrame});
+  EXPECT_FALSE(v.showOK(QStringLiteral("pdf")));
+  const QString file = writeFile(QStringLiteral("book.pdf"), "%PDF-1.4");
+  ASSERT_TRUE(v.showData(readFile(file), 8, QStringLiteral("PDF"), QStringLiteral("book")));
+  ASSERT_EQ(desktop.opened.size(), 1);
+  EXPECT_TRUE(opened().first().endsWith(QStringLiteral("/book.pdf")));
+  ASSERT_EQ(messages().size(), 1);
+  EXPECT_TRUE(messages().first().startsWith(QStringLiteral("PDF viewer not found!")));
+}
+
+TEST_F(ShowingTest, ShowOkFollowsTheControls) {
+  CMediaShow& v = ready();
+  EXPECT_FALSE(v.showOK(QStringLiteral("lnk")));
+  EXPECT_FALSE(v.showOK(QStringLiteral("url")));
+  EXPECT_FALSE(v.showOK(QStringLiteral("swf")));
+  EXPECT_TRUE(v.showOK(QStringLiteral("PDF")));
+  EXPECT_TRUE(v.showOK(QStringLiteral("txt")));
+  EXPECT_TRUE(v.showOK(QStringLiteral("jpg")));
+  EXPECT_FALSE(v.showOK(QStringLiteral("doc")));  // Office left out
+  EXPECT_FALSE(v.showOK(QStringLiteral("xyz")));
+}
+
+TEST_F(ShowingTest, OfficeDocumentsAreShownReadOnlyThroughTheConverter) {
+  useOfficeStandIn();
+  CMediaShow& v = ready({});
+  v.setDocEditable(true);
+  const QByteArray original = "a Word document";
+  const QString doc = writeFile(QStringLiteral("letter.doc"), original);
+  ASSERT_TRUE(v.showfile(doc, QStringLiteral("doc")))
+      << messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(v.docShow());
+  QWidget* frame = v.getControl(QStringLiteral("dso1"));
+  EXPECT_FALSE(frame->isHidden());
+  EXPECT_EQ(frame->geometry(), QRect(0, 0, 402, 302));
+  EXPECT_EQ(readFile(doc), original);
+  const QString args = QString::fromUtf8(readFile(path(QStringLiteral("args.txt"))));
+  EXPECT_TRUE(args.contains(QStringLiteral("--convert-to")));
+  EXPECT_FALSE(args.contains(doc));  // a copy is converted
+}
+
+TEST_F(ShowingTest, MediaIsWaitedForAndItsFailureReported) {
+  if (!platform::docview::isAvailable(ControlKind::MediaPlayer)) {
+    GTEST_SKIP() << "no multimedia backend";
+  }
+  CMediaShow& v = ready();
+  const QString wav = writeFile(QStringLiteral("tone.wav"), docviewtest::waveFile());
+  ASSERT_TRUE(v.showfile(wav, QStringLiteral("WAV")))
+      << messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(v.currentControl(), v.getControl(QStringLiteral("wmp1")));
+  EXPECT_EQ(v.getControl(QStringLiteral("wmp1"))->geometry(), QRect(0, 0, 402, 302));
+
+  // A failure during the wait fails the showing; one after it is still told.
+  const QString noise = writeFile(QStringLiteral("noise.mp3"), QByteArray(64 * 1024, '\x5a'));
+  v.showfile(noise, QStringLiteral("mp3"));
+  EXPECT_TRUE(docviewtest::pumpUntil([this] { return !messages().isEmpty(); }));
+  ASSERT_EQ(messages().size(), 1);
+  EXPECT_TRUE(messages().first().startsWith(
+      QStringLiteral("showfile error: The media file noise.mp3 can not be played: ")))
+      << messages().first().toStdString();
+}
+
+TEST_F(ShowingTest, SetfcColoursTheWholeTextAndKeepsTheCaret) {
+  CMediaShow& v = ready();
+  text->setText(QString());
+  v.setfc(0x0000FF);
+  EXPECT_EQ(text->Text(), QStringLiteral("aaa"));
+  text->setSelStart(1);
+  text->setSelLength(1);
+  EXPECT_EQ(text->SelColor(), 0x0000FF);
+
+  text->setText(QStringLiteral("one\r\ntwo"));
+  text->setSelStart(5);
+  v.setfc(0x00FF00);
+  EXPECT_EQ(text->SelStart(), 5);
+  EXPECT_EQ(text->SelLength(), 0);
+  text->setSelStart(6);
+  text->setSelLength(1);
+  EXPECT_EQ(text->SelColor(), 0x00FF00);
+}
+
+TEST_F(ShowingTest, ClearBackPicLeavesABlackContainer) {
+  CMediaShow& v = ready();
+  ASSERT_FALSE(static_cast<toolkit::PictureBox*>(container())->picture().isNull());
+  v.clearBackPic();
+  auto* box = static_cast<toolkit::PictureBox*>(container());
+  EXPECT_TRUE(box->picture().isNull());
+  EXPECT_EQ(box->backColor(), 0);
+}
+
+}  // namespace
+}  // namespace viewertest

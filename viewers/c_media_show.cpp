@@ -1,0 +1,338 @@
+#include "viewers/c_media_show.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QStyle>
+
+#include "foundation/mod_ui_log.h"
+#include "platform/docview/media_control.h"
+#include "platform/docview/office_frame.h"
+#include "platform/docview/pdf_control.h"
+#include "platform/docview/web_control.h"
+#include "platform/error.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/pump.h"
+#include "platform/widgets/window_id.h"
+#include "toolkit/mod_public_wallpaper.h"
+#include "toolkit/mod_public_windows.h"
+#include "toolkit/picture_box.h"
+#include "toolkit/rich_text_box.h"
+
+using platform::docview::ControlKind;
+using platform::docview::isAvailable;
+
+namespace {
+
+constexpr platform::ui::ColorRef kBlack = 0;
+
+// Where the user's "was told in a message box" marks are kept.
+const QString kNoticeKey = QStringLiteral("Software\\VORN\\Viewers");
+
+QString missingText(int kind) {
+  static const QString texts[] = {
+      QStringLiteral("PDF viewer not found! You need install libqt6pdfwidgets6 to browse docs "
+                     "with PDF type."),
+      QStringLiteral("Flash player not found! Flash movies can not be shown on this system (swf "
+                     "type)."),
+      QStringLiteral("Media player not found! You need install gstreamer1.0-plugins-good and "
+                     "gstreamer1.0-libav to browse docs with wmp type."),
+      QStringLiteral("Media player not found! You need install gstreamer1.0-plugins-good and "
+                     "gstreamer1.0-libav to browse docs with rm type."),
+      QStringLiteral("Office viewer not found! You need install LibreOffice "
+                     "(libreoffice-writer-nogui, libreoffice-calc-nogui, "
+                     "libreoffice-impress-nogui) to browse docs with office type."),
+  };
+  return texts[kind];
+}
+
+QString noticeValueName(int kind) {
+  static const char* const names[] = {"PdfViewerMissingShown", "FlashPlayerMissingShown",
+                                      "MediaPlayerMissingShown", "RealPlayerMissingShown",
+                                      "OfficeViewerMissingShown"};
+  return QString::fromLatin1(names[kind]);
+}
+
+bool toldBefore(int kind) {
+  try {
+    return platform::registry::Registry().readText(platform::registry::Root::CurrentUser,
+                                                   kNoticeKey,
+                                                   noticeValueName(kind)) == QLatin1String("1");
+  } catch (const platform::Error& e) {
+    ModUI::writeLog(platform::formatFailure(QStringLiteral("CMediaShow"), e));
+    return false;
+  }
+}
+
+void recordTold(int kind) {
+  try {
+    platform::registry::Registry().setDword(platform::registry::Root::CurrentUser, kNoticeKey,
+                                            noticeValueName(kind), 1);
+  } catch (const platform::Error& e) {
+    ModUI::writeLog(platform::formatFailure(QStringLiteral("CMediaShow"), e));
+  }
+}
+
+// Runs one step whose failure the caller ignores, as the viewer does with
+// the players it stops and the controls it removes.
+template <typename Step>
+void ignoringFailure(Step step) {
+  try {
+    step();
+  } catch (const std::exception&) {
+    // The step is best effort: a player that can not stop is left as it is.
+  }
+}
+
+// The bottom right corner of the screen: a place out of sight.
+QPoint outOfSight() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize size = screen ? screen->size() : QSize(10000, 10000);
+  return {size.width(), size.height()};
+}
+
+toolkit::PictureBox* newPictureBox(QWidget* parent, const QString& name) {
+  auto* box = new toolkit::PictureBox(parent);
+  box->setObjectName(name);
+  box->setFrameStyle(QFrame::NoFrame);
+  box->setAutoSize(false);
+  box->setBackColor(kBlack);
+  return box;
+}
+
+}  // namespace
+
+CMediaShow::CMediaShow(bool forBrowser) : m_docEditable(!forBrowser) {}
+
+CMediaShow::~CMediaShow() {
+  if (m_picture3) m_picture3->hide();
+  if (m_pdf) {
+    ignoringFailure([this] { m_pdf->loadFile(QString()); });
+    platform::ui::pumpMessages();
+  }
+  m_wmpFailed.reset();
+  m_rmFailed.reset();
+  delete m_pdf;
+  delete m_wmp;
+  delete m_web;
+  delete m_rm;
+  delete m_dso;
+}
+
+void CMediaShow::setRtextbox(toolkit::RichTextBox* box) {
+  m_rt1 = box;
+}
+
+qint32 CMediaShow::hwnd() const {
+  return m_forms ? platform::ui::windowId(m_forms) : 0;
+}
+
+// ---- Creating the controls ----
+
+void CMediaShow::initCls() {
+  if (!m_forms) return;
+  const QString suffix = QString::number(m_ctlNameID);
+  m_picture3 = newPictureBox(m_forms, QStringLiteral("Picture3") + suffix);
+  m_picture1 = newPictureBox(m_picture3, QStringLiteral("picture1") + suffix);
+  if (m_rt1) m_rt1->setParent(m_picture3);
+  createControls(suffix);
+  if (m_webOK) ignoringFailure([this] { m_web->navigate(QStringLiteral("about:blank")); });
+  const std::array<QWidget*, 8> viewers = {m_web, m_dso, nullptr, m_picture1,
+                                           m_pdf, m_wmp, m_rm,    m_rt1};
+  std::copy(viewers.begin(), viewers.end(), m_viewerList.begin());
+  setCtlOff(nullptr);
+  m_picture3->hide();
+}
+
+void CMediaShow::createControls(const QString& suffix) {
+  using namespace platform::docview;
+  const auto named = [&suffix](QWidget* control, const char* base) {
+    control->setObjectName(QString::fromLatin1(base) + suffix);
+    control->hide();
+  };
+  if ((m_pdfOK = isAvailable(ControlKind::Pdf))) {
+    m_pdf = new PdfControl(m_picture3);
+    named(m_pdf, "pdf1");
+  } else {
+    reportMissing(Missing::Pdf);
+  }
+  // There is no Flash player on Linux.
+  m_flashOK = false;
+  reportMissing(Missing::Flash);
+  if ((m_wmpOK = isAvailable(ControlKind::MediaPlayer))) {
+    m_wmp = new MediaControl(ControlKind::MediaPlayer, m_picture3);
+    named(m_wmp, "WMP1");
+    m_wmpFailed = m_wmp->failed.subscribe([this](const QString& description) {
+      if (!m_waitingForMedia) raiseShowMsg(QStringLiteral("showfile error: ") + description);
+    });
+  } else {
+    reportMissing(Missing::Media);
+  }
+  if ((m_webOK = isAvailable(ControlKind::WebBrowser))) {
+    m_web = new WebControl(m_picture3);
+    named(m_web, "Web1");
+  }
+  if ((m_rmOK = isAvailable(ControlKind::RealPlayer))) {
+    m_rm = new MediaControl(ControlKind::RealPlayer, m_picture3);
+    named(m_rm, "RealAudio1");
+    m_rmFailed = m_rm->failed.subscribe([this](const QString& description) {
+      raiseShowMsg(QStringLiteral("rmBrowserx: ") + description);
+    });
+  } else {
+    reportMissing(Missing::RealPlayer);
+  }
+  if ((m_docOK = docIsAvailable())) {
+    m_dso = new OfficeFrame(m_picture3);
+    named(m_dso, "FramerControl1");
+    parkOfficeFrame();
+  } else {
+    reportMissing(Missing::Office);
+  }
+}
+
+// Flash can never be installed here, so its text only goes to the log.
+// Instances from 10 up tell their host through showMsg. The others show a
+// message box, but only once per user: a machine without a viewer would meet
+// the box at every start. What is not shown in a box goes to the log.
+void CMediaShow::reportMissing(Missing kind) {
+  const int k = static_cast<int>(kind);
+  const QString text = missingText(k);
+  if (kind == Missing::Flash) {
+    ModUI::writeLog(text);
+  } else if (m_ctlNameID > 9) {
+    raiseShowMsg(text);
+  } else if (toldBefore(k)) {
+    ModUI::writeLog(text);
+  } else {
+    recordTold(k);
+    m_toldInBox[k] = true;
+    ModPublic::showMsgBox(m_forms, text, QStringLiteral("Alert!"), kBlack);
+  }
+}
+
+void CMediaShow::noteMissingOnShow(Missing kind) {
+  const int k = static_cast<int>(kind);
+  if (!m_toldInBox[k]) raiseShowMsg(missingText(k));
+}
+
+void CMediaShow::raiseShowMsg(const QString& message) {
+  bool handled = false;
+  showMsg.raise(hwnd(), message, handled);
+}
+
+void CMediaShow::reportFailure(const QString& label) {
+  const QString message = label + platform::currentFailureDescription();
+  ModUI::writeLog(message);
+  raiseShowMsg(message);
+}
+
+bool CMediaShow::docIsAvailable() {
+  return platform::docview::docIsAvailable();
+}
+
+// ---- The visible viewer ----
+
+void CMediaShow::visiable(bool ff) {
+  if (m_picture3) m_picture3->setVisible(ff);
+}
+
+bool CMediaShow::ctlVisable(const QString& cname) const {
+  if (cname.toLower() == QLatin1String("dso1")) return m_docShow;
+  const QWidget* control = getControl(cname);
+  return control && !control->isHidden();
+}
+
+bool CMediaShow::pic1Visible() const {
+  return m_picture1 && !m_picture1->isHidden();
+}
+
+QWidget* CMediaShow::getControl(const QString& cname2) const {
+  const QString key = cname2.toLower();
+  const std::pair<const char*, QWidget*> controls[] = {
+      {"rt1", m_rt1},      {"picture1", m_picture1}, {"picture3", m_picture3},
+      {"rm1", m_rm},       {"web1", m_web},          {"dso1", m_dso},
+      {"flash1", nullptr}, {"pdf1", m_pdf},          {"wmp1", m_wmp},
+  };
+  for (const auto& [name, control] : controls) {
+    if (key == QLatin1String(name)) return control;
+  }
+  return nullptr;
+}
+
+void CMediaShow::setCtlOff(QWidget* showobj) {
+  m_currentControl = showobj;
+  if (m_docShow && showobj && showobj == m_dso) {
+    m_dso->raise();
+    m_dso->show();
+    fillViewRect(m_dso);
+    return;
+  }
+  parkOfficeFrame();
+  m_docShow = false;
+  if (showobj && !showobj->isHidden()) {
+    showobj->raise();
+    return;
+  }
+  stopPlayers();
+  for (const QPointer<QWidget>& viewer : m_viewerList) {
+    if (viewer && viewer != showobj) viewer->hide();
+  }
+  if (showobj) {
+    showobj->show();
+    showobj->raise();
+  }
+}
+
+void CMediaShow::stopPlayers() {
+  if (m_pdfOK && m_pdf) {
+    ignoringFailure([this] { m_pdf->loadFile(QString()); });
+    platform::ui::pumpMessages();
+  }
+  if (m_wmpOK && m_wmp) ignoringFailure([this] { m_wmp->close(); });
+  if (m_webOK && m_web) ignoringFailure([this] { m_web->navigate(QStringLiteral("about:blank")); });
+  if (m_rmOK && m_rm) ignoringFailure([this] { m_rm->doStop(); });
+}
+
+void CMediaShow::stopVoice() {
+  if (m_wmpOK && m_wmp) ignoringFailure([this] { m_wmp->close(); });
+  if (m_rmOK && m_rm) ignoringFailure([this] { m_rm->doStop(); });
+}
+
+void CMediaShow::parkOfficeFrame() {
+  if (!m_dso) return;
+  m_dso->hide();
+  m_dso->move(outOfSight());
+}
+
+void CMediaShow::fillViewRect(QWidget* viewer) const {
+  viewer->setGeometry(0, 0, m_viewRect.w, m_viewRect.h);
+}
+
+void CMediaShow::setRect(qint32 x, qint32 y, qint32 w, qint32 h) {
+  m_viewRect = {x, y, w, h};
+  resizeAll();
+}
+
+void CMediaShow::resizeAll() {
+  try {
+    const auto& [x, y, w, h] = m_viewRect;
+    if (m_picture3) {
+      // Below instance 10 the container reaches under the host's scroll bar.
+      const int extent = m_picture3->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+      m_picture3->setGeometry(x, y, m_ctlNameID < 10 ? w + extent - 4 : w - 1, h);
+    }
+    for (const QPointer<QWidget>& viewer : m_viewerList) {
+      if (viewer) fillViewRect(viewer);
+    }
+    if (m_dso) {
+      if (m_docShow) {
+        m_dso->show();
+        fillViewRect(m_dso);
+      } else {
+        parkOfficeFrame();
+      }
+    }
+    if (m_picture3) ModPublic::setControlWallPaper(*m_picture3, 0, 0, 0);
+  } catch (const std::exception&) {
+    raiseShowMsg(QStringLiteral("resize Error: ") + platform::currentFailureDescription());
+  }
+}

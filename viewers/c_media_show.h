@@ -1,0 +1,181 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+#include "platform/event.h"
+#include "platform/ui/colorref.h"
+
+namespace platform::docview {
+class MediaControl;
+class OfficeFrame;
+class PdfControl;
+class WebControl;
+}  // namespace platform::docview
+namespace toolkit {
+class PictureBox;
+class RichTextBox;
+}  // namespace toolkit
+
+// The viewer object: one instance drives one viewing area of a window. It
+// puts on the host window a container, a picture box, the host's text box and
+// the document controls this machine offers, keeps exactly one of them in
+// front and lays them all out to one rectangle; showData and showfile pick the
+// viewer by the format and load the content into it, handing anything no
+// viewer takes to the desktop.
+//
+// Controls are named with the decimal instance number appended ("Picture311"
+// for instance 11), so two objects on one window need different numbers.
+// Every position and size is in pixels of the host window.
+class CMediaShow {
+ public:
+  // `forBrowser`: the browser's viewer, whose documents start not editable.
+  explicit CMediaShow(bool forBrowser = false);
+  // Hides the container and removes the document controls from the host
+  // window; the container and the picture box stay.
+  virtual ~CMediaShow();
+  CMediaShow(const CMediaShow&) = delete;
+  CMediaShow& operator=(const CMediaShow&) = delete;
+
+  // ---- Settings, given before initCls ----
+  void setForms(QWidget* host) { m_forms = host; }
+  QWidget* forms() const { return m_forms; }
+  void setRtextbox(toolkit::RichTextBox* box);
+  void setCtlNameID(qint16 id) { m_ctlNameID = id; }
+  qint16 ctlNameID() const { return m_ctlNameID; }
+  void setMenuShow(bool show) { m_menuShow = show; }
+  // Office documents are always shown read-only here: nothing can be saved
+  // back into them, so this has no effect.
+  void setDocEditable(bool editable) { m_docEditable = editable; }
+  bool docEditable() const { return m_docEditable; }
+  // True: pictures fitted into the viewer keeping their aspect; false: at
+  // their own size, centred.
+  void setPicStrechMode(bool fitted) { m_picStrechMode = fitted; }
+  void setOldxx(float x) { m_oldxx = x; }
+  float oldxx() const { return m_oldxx; }
+
+  // ---- Controls and the visible viewer ----
+  // Creates the controls on the host window, reports each missing document
+  // control once, and leaves everything hidden.
+  void initCls();
+  // Shows or hides the container.
+  void visiable(bool ff);
+  // For "dso1" whether an Office document is shown; for another name of
+  // getControl whether that viewer is visible; false for any other name.
+  bool ctlVisable(const QString& cname) const;
+  bool pic1Visible() const;
+  // The control of a key, compared without case: "rt1", "picture1",
+  // "picture3", "rm1", "web1", "dso1", "flash1", "pdf1", "wmp1"; null for any
+  // other key and for a control that was not created.
+  QWidget* getControl(const QString& cname2) const;
+  QWidget* currentControl() const { return m_currentControl; }
+  bool docShow() const { return m_docShow; }
+  // The host window's id (platform::ui::windowId), 0 without a host.
+  qint32 hwnd() const;
+  // Makes `showobj` the one viewer in front, or none when null. The players
+  // are stopped and cleared unless `showobj` is already visible, so playing
+  // media keeps playing when its own viewer is chosen again.
+  void setCtlOff(QWidget* showobj);
+  // Stops the sound of the players; the others are left alone.
+  void stopVoice();
+  void setRect(qint32 x, qint32 y, qint32 w, qint32 h);
+  void resizeAll();
+  // Whether Office documents can be shown (LibreOffice is installed).
+  static bool docIsAvailable();
+
+  // ---- Showing content ----
+  // Shows bytes `b` of format `gss`; `n` ≤ 0 means no content; `bt` is the
+  // book's title, which names a temporary file. True when shown.
+  bool showData(const QByteArray& b, qint32 n, const QString& gss, const QString& bt = {});
+  // Shows the file `ftmp` of format `gs`; `wpath` is the working folder when
+  // the desktop opens it (empty: the file's own folder). True when shown.
+  bool showfile(const QString& ftmp, const QString& gs, const QString& wpath = {});
+  bool execLink(const QString& Target, const QString& wpath);
+  // Whether a viewer for the format exists here.
+  bool showOK(const QString& gs) const;
+  // Draws picture bytes into the picture viewer, fitted or at their own size
+  // and centred. False when the bytes (three or more) are not a picture.
+  bool showpic(const QByteArray& b, bool strechflag);
+  // Colours the whole text of the text viewer.
+  void setfc(platform::ui::ColorRef clr);
+  void clearBackPic();
+  // Draws the host's text background behind the text viewer; the manager
+  // has none.
+  virtual void setBackPic() {}
+
+  // ---- Events; the host window's id first ----
+  platform::Event<qint32, const QString&, bool&> showMsg;
+  platform::Event<qint32, qint32, bool&> resize;
+  platform::Event<qint32, qint16&, qint16&, bool&> keyDown;
+
+ private:
+  enum class Missing { Pdf, Flash, Media, RealPlayer, Office };
+  struct ViewRect {
+    qint32 x = 0;
+    qint32 y = 0;
+    qint32 w = 0;
+    qint32 h = 0;
+  };
+
+  void createControls(const QString& suffix);
+  void reportMissing(Missing kind);
+  // Sends the missing viewer's text when a book of its kind is shown and
+  // the user was not told in a message box.
+  void noteMissingOnShow(Missing kind);
+  void raiseShowMsg(const QString& message);
+  void reportFailure(const QString& label);
+  void stopPlayers();
+  void parkOfficeFrame();
+  void fillViewRect(QWidget* viewer) const;
+
+  bool showText(const QByteArray& b, qint32 n);
+  bool showLink(const QByteArray& b, const QString& gs);
+  bool showInTempFile(const QByteArray& b, qint32 n, const QString& gs, const QString& bt);
+  // The rows of showfile; throws platform::Error on a failure.
+  bool showfileRows(const QString& ftmp, const QString& gs, const QString& wpath);
+  void playMedia(const QString& ftmp);
+  void showOffice(const QString& ftmp);
+  bool openWithDesktop(const QString& ftmp, const QString& wpath);
+  // Draws and places a picture; throws platform::Error when the bytes are
+  // not a picture.
+  void showPicture(const QByteArray& b, bool fitted);
+  void drawPicture(const QByteArray& b, bool fitted);
+  void placePicture(bool fitted);
+
+  QPointer<QWidget> m_forms;
+  QPointer<toolkit::RichTextBox> m_rt1;
+  qint16 m_ctlNameID = 1;
+  bool m_menuShow = true;
+  bool m_docEditable = true;
+  bool m_picStrechMode = true;
+  float m_oldxx = 0;
+
+  QPointer<toolkit::PictureBox> m_picture3;
+  QPointer<toolkit::PictureBox> m_picture1;
+  QPointer<platform::docview::PdfControl> m_pdf;
+  QPointer<platform::docview::MediaControl> m_wmp;
+  QPointer<platform::docview::WebControl> m_web;
+  QPointer<platform::docview::MediaControl> m_rm;
+  QPointer<platform::docview::OfficeFrame> m_dso;
+  bool m_pdfOK = false;
+  bool m_flashOK = false;
+  bool m_wmpOK = false;
+  bool m_webOK = false;
+  bool m_rmOK = false;
+  bool m_docOK = false;
+  // Web browser, Office frame, Flash, picture1, PDF, media player,
+  // RealPlayer, rt1; null where a control was not created.
+  std::array<QPointer<QWidget>, 8> m_viewerList;
+  QPointer<QWidget> m_currentControl;
+  ViewRect m_viewRect;
+  bool m_docShow = false;
+  // Missing viewers the user was told of in a message box by this object.
+  std::array<bool, 5> m_toldInBox{};
+  // A media file is being waited for: its failure is the showing's own.
+  bool m_waitingForMedia = false;
+  platform::Subscription m_wmpFailed;
+  platform::Subscription m_rmFailed;
+};

@@ -1,0 +1,365 @@
+// Showing content: a book's bytes, a file, a link's target, pictures and the
+// text colour.
+#include <QFileInfo>
+
+#include "foundation/cls_file_path.h"
+#include "foundation/mod_ini.h"
+#include "foundation/mod_ui_log.h"
+#include "platform/docview/media_control.h"
+#include "platform/docview/office_frame.h"
+#include "platform/docview/pdf_control.h"
+#include "platform/docview/web_control.h"
+#include "platform/error.h"
+#include "platform/locations.h"
+#include "platform/shell/desktop_opener.h"
+#include "platform/text/encoding.h"
+#include "platform/ui/clock.h"
+#include "toolkit/core/mod_gdiplus_resize.h"
+#include "toolkit/core/picture_canvas.h"
+#include "toolkit/picture_box.h"
+#include "toolkit/rich_text_box.h"
+#include "viewers/c_media_show.h"
+
+namespace {
+
+// Shown while a text book has no content.
+const QString kPlaceholder = QStringLiteral("aaa");
+// How long showfile waits for a media file to load, while window messages
+// run: the original's million rounds of message processing, a round counted
+// as a microsecond.
+constexpr std::int64_t kMediaWaitMs = 1000;
+// The desktop's convention: above this it took the file.
+constexpr double kShellOpened = 32;
+
+// A picture at its own size is shown with its own pixels, over the picture
+// back colour where it is transparent. (Drawn by the fitting rule it would be
+// resampled into its own size less a margin: blurred, and for a large photo
+// slower than decoding it.)
+QImage ownSizePicture(const QByteArray& b, bool& decoded) {
+  const toolkit::picture::Loaded loaded = toolkit::picture::loadBytes(b);
+  decoded = !loaded.isNull();
+  if (!decoded) return {};
+  std::int32_t width = loaded.image.width();
+  std::int32_t height = loaded.image.height();
+  modGDIPlusResize::setDrawnRect(0, 0, width, height);
+  if (!loaded.image.hasAlphaChannel()) return loaded.image.convertToFormat(QImage::Format_RGB32);
+  return modGDIPlusResize::shiftImageToPicture(loaded.image, 0, 0, width, height,
+                                               Modini::pictureBackColor);
+}
+
+QString fileMessage(const QString& path, const char* what) {
+  return QStringLiteral("File ") + path + QLatin1String(what);
+}
+
+}  // namespace
+
+// ---- showData ----
+
+bool CMediaShow::showData(const QByteArray& b, qint32 n, const QString& gss, const QString& bt) {
+  try {
+    if (m_picture3 && m_picture3->isHidden()) m_picture3->show();
+    const QString gs = gss.toLower();
+    const clsFilePath files;
+    bool result = false;
+    if (files.isTxtLiked(gs)) {
+      result = showText(b, n);
+    } else if (files.isJpgLiked(gs)) {
+      setCtlOff(m_picture1);
+      if (m_picture1) fillViewRect(m_picture1);
+      showPicture(b, m_picStrechMode);
+      result = true;
+    } else if (files.isLinked(gs)) {
+      return showLink(b, gs);
+    } else {
+      result = showInTempFile(b, n, gs, bt);
+    }
+    if (m_picture3) m_picture3->raise();
+    return result;
+  } catch (const std::exception&) {
+    reportFailure(QStringLiteral("showData error: "));
+    return false;
+  }
+}
+
+bool CMediaShow::showText(const QByteArray& b, qint32 n) {
+  if (!m_rt1) throw platform::Error(QStringLiteral("There is no text viewer."));
+  fillViewRect(m_rt1);
+  m_rt1->setText(n <= 0 ? kPlaceholder : platform::text::decodeText(b));
+  m_rt1->setSelStart(0);
+  m_rt1->setSelLength(2);
+  setCtlOff(m_rt1);
+  return true;
+}
+
+// Links open as files, or as http, https and mailto addresses: a link book's
+// text comes from outside, and another scheme could run anything.
+bool CMediaShow::showLink(const QByteArray& b, const QString& gs) {
+  const clsFilePath files;
+  QString wpath;
+  const QString target = files.getLinkPath(platform::text::decodeAnsi(b), wpath);
+  if (target.isEmpty()) return false;
+  if (gs == QLatin1String("url")) {
+    if (!platform::shell::desktopUrlFor(target).isValid()) {
+      raiseShowMsg(fileMessage(target, " can not open."));
+      return false;
+    }
+    return showfile(target, QStringLiteral("htm"), QString());
+  }
+  if (!files.fileExist(target)) {
+    raiseShowMsg(fileMessage(target, " is not exist."));
+    return false;
+  }
+  return execLink(target, wpath);
+}
+
+bool CMediaShow::showInTempFile(const QByteArray& b, qint32 n, const QString& gs,
+                                const QString& bt) {
+  clsFilePath files;
+  const QString tmp = files.tmpFileName(gs, bt);
+  if (tmp.isEmpty()) throw platform::Error(QStringLiteral("No temporary folder can be made."));
+  if (n <= 0) {
+    // An existing file of that name is left as it is.
+    if (!files.fileExist(tmp) && !files.createNullFile(tmp)) {
+      throw platform::Error(files.lastError());
+    }
+    platform::locations::makeOwnerOnly(tmp);
+  } else {
+    platform::locations::writePrivateFile(tmp, b);
+  }
+  return showfile(tmp, gs, QString());
+}
+
+bool CMediaShow::execLink(const QString& Target, const QString& wpath) {
+  try {
+    const clsFilePath files;
+    const QString ext = files.getFileExtName(Target).toLower();
+    if (ext != QLatin1String("url")) return showfile(Target, ext, wpath);
+    // An internet shortcut goes to the desktop, in its own folder.
+    return files.shellShowFile(Target) > kShellOpened;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// ---- showfile ----
+
+bool CMediaShow::showfile(const QString& ftmp, const QString& gs, const QString& wpath) {
+  try {
+    if (m_picture3 && m_picture3->isHidden()) m_picture3->show();
+    return showfileRows(ftmp, gs.toLower(), wpath);
+  } catch (const std::exception&) {
+    reportFailure(QStringLiteral("showfile error: "));
+    return false;
+  }
+}
+
+// The first row whose kind takes the format and whose viewer exists shows
+// the file; a kind whose viewer is missing falls through to the next rows,
+// and at the end the desktop opens the file.
+bool CMediaShow::showfileRows(const QString& ftmp, const QString& gs, const QString& wpath) {
+  const clsFilePath files;
+  const auto shown = [this] {
+    if (m_picture3) m_picture3->raise();
+    return true;
+  };
+  if (files.isHtmLiked(gs) && m_webOK && m_web) {
+    setCtlOff(m_web);
+    fillViewRect(m_web);
+    m_web->navigate(ftmp);
+    return shown();
+  }
+  if (files.isTxtLiked(gs)) {
+    if (!m_rt1) throw platform::Error(QStringLiteral("There is no text viewer."));
+    fillViewRect(m_rt1);
+    m_rt1->LoadFile(ftmp);
+    setCtlOff(m_rt1);
+    return shown();
+  }
+  if (files.isWMPLiked(gs)) {
+    if (m_wmpOK && m_wmp) {
+      playMedia(ftmp);
+      return shown();
+    }
+    noteMissingOnShow(Missing::Media);
+  }
+  if (files.isRMLiked(gs)) {
+    if (m_rmOK && m_rm) {
+      setCtlOff(m_rm);
+      fillViewRect(m_rm);
+      try {
+        m_rm->setSource(ftmp);
+        m_rm->doPlay();
+      } catch (const std::exception&) {
+        raiseShowMsg(QStringLiteral("rmBrowserx: ") + platform::currentFailureDescription());
+      }
+      return shown();
+    }
+    noteMissingOnShow(Missing::RealPlayer);
+  }
+  if (gs == QLatin1String("pdf")) {
+    if (m_pdfOK && m_pdf) {
+      setCtlOff(m_pdf);
+      fillViewRect(m_pdf);
+      m_pdf->loadFile(ftmp);
+      return shown();
+    }
+    noteMissingOnShow(Missing::Pdf);
+  }
+  if (files.isDocLiked(gs)) {
+    if (m_docOK && m_dso) {
+      showOffice(ftmp);
+      return shown();
+    }
+    noteMissingOnShow(Missing::Office);
+  }
+  if (files.isJpgLiked(gs)) {
+    setCtlOff(m_picture1);
+    QByteArray bytes;
+    if (files.loadBinFile(ftmp, bytes) == 0 && !QFileInfo(ftmp).isFile()) {
+      throw platform::Error(files.lastError(), 53, platform::ErrorKind::NotFound);
+    }
+    showPicture(bytes, m_picStrechMode);
+    return shown();
+  }
+  if (gs == QLatin1String("swf")) noteMissingOnShow(Missing::Flash);
+  return openWithDesktop(ftmp, wpath);
+}
+
+void CMediaShow::playMedia(const QString& ftmp) {
+  setCtlOff(m_wmp);
+  m_wmp->close();
+  bool ended = false;
+  QString failure;
+  const auto loaded = m_wmp->loaded.subscribe([&ended] { ended = true; });
+  const auto failed = m_wmp->failed.subscribe([&](const QString& description) {
+    ended = true;
+    failure = description;
+  });
+  m_waitingForMedia = true;
+  try {
+    m_wmp->setUrl(ftmp);
+    platform::ui::waitPumping(kMediaWaitMs, [&ended] { return ended; });
+  } catch (...) {
+    m_waitingForMedia = false;
+    throw;
+  }
+  m_waitingForMedia = false;
+  if (!failure.isEmpty()) throw platform::Error(failure);
+  if (m_wmp) fillViewRect(m_wmp);
+}
+
+// Documents are shown converted, read-only: there is nothing that could save
+// changes back into them, whatever docEditable says.
+void CMediaShow::showOffice(const QString& ftmp) {
+  stopVoice();
+  m_docShow = true;
+  setCtlOff(m_dso);
+  fillViewRect(m_dso);
+  m_dso->openDocument(ftmp);
+}
+
+bool CMediaShow::openWithDesktop(const QString& ftmp, const QString& wpath) {
+  setCtlOff(nullptr);
+  if (m_picture3) m_picture3->hide();
+  const clsFilePath files;
+  if (files.shellShowFile(ftmp, wpath, hwnd()) > kShellOpened) return true;
+  raiseShowMsg(fileMessage(ftmp, " can not open."));
+  return false;
+}
+
+// ---- Pictures, text colour, background ----
+
+bool CMediaShow::showOK(const QString& gs) const {
+  const QString format = gs.toLower();
+  const clsFilePath files;
+  if (format == QLatin1String("pdf")) return m_pdfOK;
+  if (format == QLatin1String("swf")) return m_flashOK;
+  if (files.isJpgLiked(format)) return m_picture1;
+  if (files.isTxtLiked(format)) return m_rt1;
+  if (files.isWMPLiked(format)) return m_wmpOK;
+  if (files.isHtmLiked(format)) return m_webOK;
+  if (files.isRMLiked(format)) return m_rmOK;
+  if (files.isDocLiked(format)) return m_docOK;
+  return false;
+}
+
+bool CMediaShow::showpic(const QByteArray& b, bool strechflag) {
+  try {
+    showPicture(b, strechflag);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void CMediaShow::showPicture(const QByteArray& b, bool fitted) {
+  if (!m_picture1) throw platform::Error(QStringLiteral("There is no picture viewer."));
+  if (fitted) {
+    placePicture(true);
+    drawPicture(b, true);
+  } else {
+    drawPicture(b, false);
+    placePicture(false);
+  }
+}
+
+void CMediaShow::drawPicture(const QByteArray& b, bool fitted) {
+  if (m_picture3) m_picture3->show();
+  m_picture1->setPicture(QImage());
+  // Fewer than three bytes are no content: the viewer stays empty.
+  if (b.size() < 3) return;
+  bool decoded = false;
+  QImage picture;
+  if (fitted) {
+    std::int32_t width = m_picture1->innerWidth();
+    std::int32_t height = m_picture1->innerHeight();
+    picture = modGDIPlusResize::picDataToPicture(b, width, height, Modini::pictureBackColor, true,
+                                                 decoded);
+  } else {
+    picture = ownSizePicture(b, decoded);
+    // The box takes the picture's size first, so its layer is made once.
+    m_picture1->resize(picture.size());
+  }
+  if (!decoded) {
+    throw platform::Error(QStringLiteral("the picture can not be read (damaged or not a picture)."),
+                          0, platform::ErrorKind::Format);
+  }
+  m_picture1->setPicture(picture);
+  if (Modini::showPicBorder) {
+    modGDIPlusResize::drawRandomBorder(m_picture1->hDC(), modGDIPlusResize::drawnRect, 8, 12, 0);
+    m_picture1->Refresh();
+  }
+}
+
+void CMediaShow::placePicture(bool fitted) {
+  const int areaWidth = m_viewRect.w - 2;
+  const int areaHeight = m_viewRect.h - 2;
+  m_picture1->setGeometry(1, 1, areaWidth, areaHeight);
+  if (fitted) return;
+  // At its own size the picture is centred; one larger than the area starts
+  // at the top left and is cut at the right and bottom.
+  const QSize size = m_picture1->picture().size();
+  const int left = (areaWidth - size.width()) / 2;
+  const int top = (areaHeight - size.height()) / 2;
+  m_picture1->setGeometry(left > 0 ? left + 1 : 1, top > 0 ? top + 1 : 1, size.width(),
+                          size.height());
+}
+
+void CMediaShow::setfc(platform::ui::ColorRef clr) {
+  if (!m_rt1) return;
+  const int caret = m_rt1->SelStart();
+  m_rt1->setSelStart(0);
+  if (m_rt1->document()->isEmpty()) m_rt1->setText(kPlaceholder);
+  m_rt1->setSelLength(m_rt1->document()->characterCount() - 1);
+  m_rt1->setSelColor(clr);
+  m_rt1->setSelLength(0);
+  m_rt1->setSelStart(caret);
+  m_rt1->setFocus();
+}
+
+void CMediaShow::clearBackPic() {
+  if (!m_picture3) return;
+  m_picture3->setPicture(QImage());
+  m_picture3->Cls();
+  m_picture3->setBackColor(0);
+}
