@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -46,6 +48,32 @@ inline double medianMs(int runs, const std::function<void()>& step) {
     times.push_back(timer.nsecsElapsed() / 1e6);
   }
   return median(times);
+}
+
+// The size of the 40-megapixel photo the picture benchmarks use.
+constexpr int kPhotoWidth = 7744;
+constexpr int kPhotoHeight = 5164;
+
+// A photo-like picture: smooth colour ramps with fine detail, so the JPEG
+// has a realistic size.
+inline QImage photo(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      line[x] = qRgb((x * 255 / w + (x ^ y) % 23) & 0xff, (y * 255 / h + (x * y) % 17) & 0xff,
+                     ((x + y) / 8) & 0xff);
+    }
+  }
+  return image;
+}
+
+inline QByteArray encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format, 90);
+  return bytes;
 }
 
 }  // namespace benchsupport

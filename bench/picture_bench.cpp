@@ -5,7 +5,6 @@
 // `name: value` line per figure, times as medians, with the peak memory each
 // step added over what the process held before it.
 // Usage: picture_bench [runs]   (default 5)
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
@@ -20,34 +19,13 @@
 
 namespace {
 
+using benchsupport::encoded;
+using benchsupport::kPhotoHeight;
+using benchsupport::kPhotoWidth;
 using benchsupport::median;
 using benchsupport::medianMs;
 using benchsupport::peakAddedMb;
-
-constexpr int kPhotoWidth = 7744;
-constexpr int kPhotoHeight = 5164;
-
-// A photo-like picture: smooth colour ramps with fine detail, so the JPEG
-// has a realistic size.
-QImage photo(int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < w; ++x) {
-      line[x] = qRgb((x * 255 / w + (x ^ y) % 23) & 0xff, (y * 255 / h + (x * y) % 17) & 0xff,
-                     ((x + y) / 8) & 0xff);
-    }
-  }
-  return image;
-}
-
-QByteArray encoded(const QImage& image, const char* format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format, 90);
-  return bytes;
-}
+using benchsupport::photo;
 
 }  // namespace
 

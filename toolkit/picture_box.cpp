@@ -46,6 +46,7 @@ QPainter* PictureBox::hDC() {
   if (m_layer.size() != contentsRect().size()) remakeLayer(true);
   if (m_layer.isNull()) return nullptr;
   if (!m_painter.isActive()) m_painter.begin(&m_layer);
+  m_drawnOn = true;
   return &m_painter;
 }
 
@@ -63,6 +64,12 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
 }
 
 QImage PictureBox::compose(QSize size, const QImage& drawing) const {
+  // An opaque picture that fills the area is the area: it is shared, not
+  // copied, until something is drawn on it (a large picture shown at its own
+  // size costs no second image).
+  if (drawing.isNull() && m_picture.size() == size && m_picture.format() == QImage::Format_RGB32) {
+    return m_picture;
+  }
   QImage area = picture::newImage(size.width(), size.height(), QImage::Format_RGB32);
   if (area.isNull()) return area;
   area.fill(platform::ui::colorFromOle(m_backColor));
@@ -75,6 +82,9 @@ QImage PictureBox::compose(QSize size, const QImage& drawing) const {
 void PictureBox::remakeLayer(bool keepDrawing) {
   const bool painting = m_painter.isActive();
   if (painting) m_painter.end();
+  // Only what was drawn needs keeping; the rest is made anew.
+  keepDrawing = keepDrawing && m_drawnOn;
+  m_drawnOn = keepDrawing;
   m_layer = compose(contentsRect().size(), keepDrawing ? m_layer : QImage());
   if (painting && !m_layer.isNull()) m_painter.begin(&m_layer);
   update();

@@ -49,6 +49,8 @@ class PictureBox : public QFrame, public platform::ui::PictureTarget {
   QPainter m_painter;  // declared after m_layer, so it ends before the layer goes
   platform::ui::ColorRef m_backColor;
   bool m_autoSize = false;
+  // The layer was drawn on since it was last made without its drawing.
+  bool m_drawnOn = false;
 };
 
 }  // namespace toolkit

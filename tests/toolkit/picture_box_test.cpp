@@ -52,6 +52,23 @@ TEST(PictureBoxTest, ShowsBackColourPictureAndDrawingThatOutlastHideAndShow) {
   EXPECT_EQ(now.pixel(5, 5), kInside);
 }
 
+TEST(PictureBoxTest, DrawingOnAPictureThatFillsTheBoxLeavesThePictureAsItWas) {
+  toolkit::PictureBox box;
+  box.setFrameStyle(QFrame::NoFrame);
+  box.resize(40, 30);
+  const QImage picture = filledPicture(40, 30, kInside);
+  box.setPicture(picture);
+  EXPECT_EQ(box.image(), picture);
+  box.hDC()->fillRect(0, 0, 10, 10, QColor::fromRgb(kDrawn));
+  EXPECT_EQ(box.picture(), picture);
+  EXPECT_EQ(box.image().pixel(5, 5), kDrawn);
+  // The drawing outlasts a resize; a new picture clears it.
+  box.resize(50, 30);
+  EXPECT_EQ(box.image().pixel(5, 5), kDrawn);
+  box.setPicture(picture);
+  EXPECT_EQ(box.image().pixel(5, 5), kInside);
+}
+
 TEST(PictureBoxTest, AutoSizeTakesThePictureSizeAndANewPictureClearsTheDrawing) {
   toolkit::PictureBox box;
   box.setFrameStyle(QFrame::Box | QFrame::Plain);
