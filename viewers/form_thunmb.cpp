@@ -7,8 +7,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QSlider>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "foundation/c_inifile.h"
 #include "foundation/mod_ini.h"
@@ -16,7 +19,6 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"
-#include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"
@@ -267,50 +269,87 @@ void FormThunmb::layoutThumbnails(std::int32_t w, std::int32_t h, std::int32_t t
   if (!m_pending.empty()) m_fillTimer.start();
 }
 
-QImage FormThunmb::thumbnailOf(std::int32_t id, int width, int height) {
-  QByteArray bytes;
-  if (!m_picLib || m_picLib->getNR(id, bytes) <= 0 || bytes.isEmpty()) return QImage();
-  QBuffer buffer(&bytes);
+namespace {
+
+// The picture of `bytes` fitted and centred on a black width x height
+// canvas; null when it cannot be read. Touches neither the store nor a
+// widget, so it runs on worker threads.
+QImage decodeThumbnail(const QByteArray& bytes, int width, int height) {
+  QByteArray data = bytes;
+  QBuffer buffer(&data);
   QImageReader reader(&buffer);
   const QSize full = reader.size();
+  if (!full.isValid()) return QImage();
+  const QSize fitted = full.scaled(width, height, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
   // Decoding at the cell size spares a full-size decode where the format
   // can scale while it decodes (JPEG); others are scaled after.
-  if (full.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-    const QSize fitted = full.scaled(width, height, Qt::KeepAspectRatio);
-    if (fitted.width() < full.width()) reader.setScaledSize(fitted.expandedTo(QSize(1, 1)));
-  }
-  const QImage picture = reader.read();
+  if (reader.supportsOption(QImageIOHandler::ScaledSize) && fitted.width() < full.width())
+    reader.setScaledSize(fitted);
+  QImage picture = reader.read();
   if (picture.isNull()) return QImage();
-  QImage canvas = modGDIPlusResize::createPlainCanvas(width, height, 0);
+  if (picture.size() != fitted)
+    picture = picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage canvas(width, height, QImage::Format_RGB32);
   if (canvas.isNull()) return QImage();
-  modGDIPlusResize::drawImageInBox(picture, canvas, width, height, true);
+  canvas.fill(Qt::black);
+  QPainter(&canvas).drawImage((width - fitted.width()) / 2, (height - fitted.height()) / 2,
+                              picture);
   return canvas;
 }
 
-void FormThunmb::fillPicture(int k) {
-  if (k >= m_thumbCount) return;
-  const std::int32_t id = m_thumbIDs[static_cast<size_t>(k) + 1];
-  auto cached = m_cache.constFind(id);
-  if (cached == m_cache.constEnd())
-    cached = m_cache.insert(id, thumbnailOf(id, m_cachedSize.width(), m_cachedSize.height()));
+}  // namespace
+
+void FormThunmb::fillPictures(const std::vector<int>& cells) {
+  struct Job {
+    std::int32_t id;
+    QByteArray bytes;
+    QImage picture;
+  };
+  // The store is read here; only the decoding goes to the workers.
+  std::vector<Job> jobs;
+  QSet<std::int32_t> queued;
+  for (const int k : cells) {
+    const std::int32_t id = m_thumbIDs[static_cast<size_t>(k) + 1];
+    if (m_cache.contains(id) || queued.contains(id)) continue;
+    queued.insert(id);
+    Job job{id, {}, {}};
+    if (m_picLib) m_picLib->getNR(id, job.bytes);
+    jobs.push_back(std::move(job));
+  }
+  const int width = m_cachedSize.width();
+  const int height = m_cachedSize.height();
+  const size_t workers =
+      std::min<size_t>(std::max(1U, std::thread::hardware_concurrency()), jobs.size());
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < jobs.size(); i = next++)
+      jobs[i].picture = decodeThumbnail(jobs[i].bytes, width, height);
+  };
+  std::vector<std::thread> threads;
+  for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
+  for (Job& job : jobs) m_cache.insert(job.id, std::move(job.picture));
   // A picture that cannot be read leaves its cell without one.
-  if (!cached->isNull()) imageAt(k).setPixmap(QPixmap::fromImage(*cached));
+  for (const int k : cells) {
+    const QImage& picture = m_cache.value(m_thumbIDs[static_cast<size_t>(k) + 1]);
+    if (!picture.isNull()) imageAt(k).setPixmap(QPixmap::fromImage(picture));
+  }
 }
 
 void FormThunmb::fillSomePending() {
   QElapsedTimer slice;
   slice.start();
   while (!m_pending.empty() && slice.elapsed() < kFillSliceMs) {
-    const int k = m_pending.front();
+    fillPictures({m_pending.front()});
     m_pending.erase(m_pending.begin());
-    fillPicture(k);
   }
   if (!m_pending.empty()) m_fillTimer.start();
 }
 
 void FormThunmb::fillAllPictures() {
   m_fillTimer.stop();
-  for (const int k : m_pending) fillPicture(k);
+  fillPictures(m_pending);
   m_pending.clear();
 }
 
@@ -320,7 +359,7 @@ void FormThunmb::scrollTo(int value) {
   const QRect view(0, value, m_Picture1->width(), height() - stripBottom());
   const auto inView = [&](int k) { return imageAt(k).geometry().intersects(view); };
   const auto firstLater = std::stable_partition(m_pending.begin(), m_pending.end(), inView);
-  std::for_each(m_pending.begin(), firstLater, [this](int k) { fillPicture(k); });
+  fillPictures(std::vector<int>(m_pending.begin(), firstLater));
   m_pending.erase(m_pending.begin(), firstLater);
 }
 

@@ -93,10 +93,9 @@ class FormThunmb : public QDialog, public toolkit::ISubclass {
   void sliderReleased();
   void placeRing(const QWidget& image);
   ThumbImage& imageAt(int k);
-  // The picture of book `id` fitted and centred on black at the cell's
-  // image size; null when it cannot be read.
-  QImage thumbnailOf(std::int32_t id, int width, int height);
-  void fillPicture(int k);
+  // Gives the cells their pictures, decoding those not kept yet on worker
+  // threads.
+  void fillPictures(const std::vector<int>& cells);
   void fillSomePending();
   int stripBottom() const;
 

@@ -1,0 +1,185 @@
+// Times the thumbnail window and the picture browser on a class of 2,000
+// JPEG books of 2,400 x 1,600 (a few dozen distinct pictures stored again
+// and again), offscreen at 1,280 x 800 with cells of 60 pixels: until the
+// cells in view are painted; until every cell holds its picture, next to
+// reading, decoding at full size and scaling every picture in turn; a slider
+// release at 120 until the cells in view are painted again; the longest gap
+// in message handling while the cells fill; and one step of the position bar
+// through 40-megapixel books in fit mode. Prints one `name: value` line per
+// figure.
+// Usage: picture_browser_bench [books] [steps]   (default 2000 books, 8 steps)
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+#include "bench/bench_support.h"
+#include "foundation/mod_ini.h"
+#include "foundation/mod_public.h"
+#include "store/ctreebook.h"
+#include "viewers/form_thunmb.h"
+#include "viewers/picture_browser.h"
+
+namespace {
+
+// A picture with a gradient and a few shapes, so that it compresses as a
+// photograph would rather than as a flat colour.
+QByteArray jpeg(QSize size, int seed) {
+  QImage image(size, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QLinearGradient gradient(0, 0, size.width(), size.height());
+  gradient.setColorAt(0, QColor::fromHsv(seed * 37 % 360, 200, 230));
+  gradient.setColorAt(1, QColor::fromHsv(seed * 91 % 360, 160, 90));
+  painter.fillRect(image.rect(), gradient);
+  for (int i = 0; i < 12; ++i) {
+    painter.setBrush(QColor::fromHsv((seed * 13 + i * 29) % 360, 220, 200));
+    painter.drawEllipse(QPoint(size.width() * ((seed + i * 7) % 10) / 10,
+                               size.height() * ((seed * 3 + i) % 10) / 10),
+                        size.width() / 12, size.height() / 9);
+  }
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPG", 85);
+  return bytes;
+}
+
+qint32 addPictures(ctreebook& store, qint32 cls, int count, int distinct, QSize size) {
+  std::vector<QByteArray> pictures;
+  for (int i = 0; i < distinct; ++i) pictures.push_back(jpeg(size, i));
+  for (int i = 0; i < count; ++i) {
+    const QByteArray& bytes = pictures[static_cast<size_t>(i % distinct)];
+    store.insertBinData(cls, QStringLiteral("picture %1").arg(i + 1), bytes,
+                        static_cast<qint32>(bytes.size()), QStringLiteral("jpg"));
+  }
+  return cls;
+}
+
+// The longest time between two turns of the event loop while it runs.
+class GapWatch {
+ public:
+  GapWatch() {
+    m_timer.setInterval(0);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      const qint64 now = m_clock.nsecsElapsed();
+      if (m_last >= 0) m_longest = std::max(m_longest, now - m_last);
+      m_last = now;
+    });
+    m_clock.start();
+    m_timer.start();
+  }
+  double longestMs() const { return m_longest / 1e6; }
+
+ private:
+  QTimer m_timer;
+  QElapsedTimer m_clock;
+  qint64 m_last = -1;
+  qint64 m_longest = 0;
+};
+
+double ms(const QElapsedTimer& timer) {
+  return timer.nsecsElapsed() / 1e6;
+}
+
+void releaseSlider(QSlider& slider, int value) {
+  slider.setValue(value);
+  const QPointF at(2, 2);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, slider.mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&slider, &release);
+}
+
+void thumbnails(ctreebook& store, qint32 cls, int books) {
+  IdArray ids;
+  const qint32 n = store.getAllNRSubID(cls, ids, QStringLiteral("2"));
+  QElapsedTimer baseline;
+  baseline.start();
+  for (qint32 i = 1; i <= n; ++i) {
+    QByteArray bytes;
+    store.getNR(ids[static_cast<size_t>(i)], bytes);
+    const QImage full = QImage::fromData(bytes);
+    const QImage cell = full.scaled(58, 58, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (cell.isNull()) std::printf("baseline decode failed\n");
+  }
+  const double baselineMs = ms(baseline);
+
+  Modini::thumbWidth = 60;
+  viewers::FormThunmb form;
+  form.setPicLib(&store);
+  form.setInitID(cls);
+  form.resize(1280, 800);
+  QElapsedTimer timer;
+  timer.start();
+  form.show();
+  QApplication::processEvents();
+  const double visibleMs = ms(timer);
+  GapWatch gaps;
+  while (form.pendingPictures() > 0) QApplication::processEvents();
+  const double allMs = ms(timer);
+  std::printf("books: %d\n", books);
+  std::printf("thumbnails_visible_ms: %.1f\n", visibleMs);
+  std::printf("thumbnails_all_ms: %.1f\n", allMs);
+  std::printf("baseline_read_decode_scale_all_ms: %.1f\n", baselineMs);
+  std::printf("longest_message_gap_while_filling_ms: %.1f\n", gaps.longestMs());
+
+  QElapsedTimer slider;
+  slider.start();
+  releaseSlider(*form.findChild<QSlider*>(QStringLiteral("Slider2")), 120);
+  QApplication::processEvents();
+  std::printf("slider_to_120_visible_ms: %.1f\n", ms(slider));
+  form.close();
+}
+
+void stepping(ctreebook& store, qint32 cls, int steps) {
+  auto& browser = viewers::Formtree图像浏览::instance();
+  browser.setCbook(&store);
+  browser.resize(1280, 800);
+  browser.setLxName(store.BTByID(cls));
+  browser.show();
+  QApplication::processEvents();
+  auto* bar = browser.findChild<QScrollBar*>(QStringLiteral("HScroll1"));
+  const double perStep = benchsupport::medianMs(steps, [&] {
+    bar->setValue(browser.stepPosition(1));
+    QApplication::processEvents();
+  });
+  std::printf("fit_step_40mp_ms: %.1f\n", perStep);
+  browser.close();
+  viewers::Formtree图像浏览::release();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const int books = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
+  const int steps = argc > 2 ? std::max(1, atoi(argv[2])) : 8;
+  ModPublic::initPublicVars();
+  ModPublic::browserTypeExts[2] = QStringLiteral("jpg;png");
+
+  QTemporaryDir dir;
+  const QString lib = dir.filePath(QStringLiteral("Pictures.ebl"));
+  ctreebook store;
+  if (!store.createBookMDB(lib) || !store.openDB(lib)) {
+    std::printf("cannot make the library\n");
+    return 1;
+  }
+  const qint32 photos = store.insertPathBT(QStringLiteral("Photos"), 1);
+  addPictures(store, photos, books, 36, QSize(2400, 1600));
+  const qint32 large = store.insertPathBT(QStringLiteral("Large"), 1);
+  addPictures(store, large, 4, 2, QSize(8000, 5000));
+
+  thumbnails(store, photos, books);
+  stepping(store, large, steps);
+  store.closeDB();
+  return 0;
+}
