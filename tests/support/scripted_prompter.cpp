@@ -38,7 +38,8 @@ QString ScriptedPrompter::takeText(const QString& prompt) {
   return {};
 }
 
-int ScriptedPrompter::msgBox(const QString& prompt, int style, const QString&) {
+int ScriptedPrompter::msgBox(const QString& prompt, int style, const QString& title) {
+  m_boxes.push_back({prompt, style, title});
   const auto a = take(prompt);
   if (!a) return platform::ui::defaultAnswer(style);
   if (auto* n = std::get_if<int>(&*a)) return *n;

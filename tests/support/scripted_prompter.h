@@ -36,6 +36,12 @@ class ScriptedPrompter : public platform::ui::Prompter {
     platform::ui::ColorRef color = 0;
     int style = 0;
   };
+  // A showing of the system message box.
+  struct Box {
+    QString prompt;
+    int style = 0;
+    QString title;
+  };
   // What was done to the notice, in order.
   enum class NoticeStep { Shown, Replaced, Closed };
   struct Notice {
@@ -56,6 +62,7 @@ class ScriptedPrompter : public platform::ui::Prompter {
   // What the last titled colour dialog and font dialog were opened with.
   const QColor& lastColorInitial() const { return m_lastColorInitial; }
   const platform::ui::FontChoice& lastFontInitial() const { return m_lastFontInitial; }
+  const std::vector<Box>& boxes() const { return m_boxes; }
   const std::vector<OwnBox>& ownBoxes() const { return m_ownBoxes; }
   const std::vector<Notice>& notices() const { return m_notices; }
 
@@ -110,6 +117,7 @@ class ScriptedPrompter : public platform::ui::Prompter {
   QColor m_lastColorInitial;
   platform::ui::FontChoice m_lastFontInitial;
 
+  std::vector<Box> m_boxes;
   std::vector<OwnBox> m_ownBoxes;
   std::vector<Notice> m_notices;
   std::vector<bool> m_oldPasswordChecks;
