@@ -5,6 +5,9 @@
 #include "platform/text/encoding.h"
 #include "platform/ui/list_control.h"
 #include "store/ctreebook.h"
+#include "store/private/row_edit.h"
+
+using store::detail::cancelPending;
 
 using platform::dao::Recordset;
 
@@ -21,13 +24,6 @@ template <typename Step>
 void tryStep(Step step) {
   try {
     step();
-  } catch (...) {
-  }
-}
-
-void cancelPending(Recordset& rs) {
-  try {
-    rs.cancelUpdate();
   } catch (...) {
   }
 }

@@ -14,6 +14,7 @@
 #include "platform/ordered_work.h"
 #include "platform/ui/pump.h"
 #include "store/ctreebook.h"
+#include "store/private/folder_path.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ bool ctreebook::loadFromFileLX(qint32 pid, const QString& pathx, const QString& 
   const auto call = m_failure.call();
   try {
     QString folder = pathx;
-    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    store::detail::dropClosingSlash(folder);
     QStringList files;
     const int n = m_filePath->getAllFnameInPath(
         folder, gsname.isEmpty() ? QStringLiteral("*") : gsname, files, true);

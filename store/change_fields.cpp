@@ -3,12 +3,11 @@
 
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
+#include "store/private/row_edit.h"
 
-namespace {
+using store::detail::formatField;
 
-constexpr qint32 kFormatWidth = 6;
-
-}  // namespace
+namespace {}  // namespace
 
 // Seeks tree row `id` and stores `change(attr)` as its attribute word;
 // answers the word read back, 0 when there is no such row.
@@ -86,7 +85,7 @@ bool ctreebook::changeGS(qint32 id, const QString& gs) {
   try {
     if (!seekNr(id)) return m_open;
     m_nrRS.edit();
-    m_nrRS.setField(QStringLiteral("gs"), platform::text::leftWhole(gs.toLower(), kFormatWidth));
+    m_nrRS.setField(QStringLiteral("gs"), formatField(gs.toLower()));
     m_nrRS.update();
     return true;
   } catch (...) {

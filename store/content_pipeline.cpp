@@ -15,7 +15,10 @@
 #include "platform/text/encoding.h"
 #include "platform/ui/pump.h"
 #include "store/ctreebook.h"
+#include "store/private/row_edit.h"
 #include "store/store_transaction.h"
+
+using store::detail::kPrimaryKey;
 
 namespace {
 
@@ -270,7 +273,7 @@ bool ctreebook::changeALLEnCodeType(qint32 entype) {
 
 std::vector<qint32> ctreebook::contentRowIds() {
   std::vector<qint32> ids;
-  m_nrRS.setIndex(QStringLiteral("primaryKey"));
+  m_nrRS.setIndex(kPrimaryKey);
   for (m_nrRS.moveFirst(); !m_nrRS.eof(); m_nrRS.moveNext())
     ids.push_back(m_nrRS.field(QStringLiteral("id")).toInt());
   return ids;

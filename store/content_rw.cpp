@@ -9,11 +9,13 @@
 #include "foundation/mod_crc32.h"
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
+#include "store/private/row_edit.h"
 #include "store/private/sql_name.h"
+
+using store::detail::cancelPending;
 
 namespace {
 
-const QString kPrimaryKey = QStringLiteral("primaryKey");
 const QString kPidIndex = QStringLiteral("pid");
 
 // Answers of binTextType, and the request to convert whichever it finds.
@@ -121,10 +123,7 @@ bool ctreebook::updateTxtNR(qint32 id, const QByteArray& b, qint32 n) {
     return true;
   } catch (...) {
     m_failure.trap(u"updateTxtNR");
-    try {
-      m_nrRS.cancelUpdate();
-    } catch (...) {
-    }
+    cancelPending(m_nrRS);
     return false;
   }
 }

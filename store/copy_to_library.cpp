@@ -12,6 +12,9 @@
 #include "store/open_libraries.h"
 #include "store/private/row_edit.h"
 
+using store::detail::kPrimaryKey;
+using store::detail::seekById;
+
 using platform::dao::Database;
 using platform::dao::Recordset;
 
@@ -19,8 +22,6 @@ using store::detail::addOrEdit;
 using store::detail::cancelPending;
 
 namespace {
-
-const QString kPrimaryKey = QStringLiteral("primaryKey");
 
 // The highest id of `rs` in id order; 1 for an empty or unreadable table.
 qint32 highestId(Recordset rs) {
@@ -155,15 +156,13 @@ bool ctreebook::saveToDBNote(qint32 srcID, Recordset desNoteRS, qint32 desid) {
   try {
     if (!noteOK || !desNoteRS.isOpen()) return false;
     const bool hasPycode = rsHasField(m_noteRS, QStringLiteral("pycode"));
-    m_noteRS.setIndex(kPrimaryKey);
-    m_noteRS.seek(QStringLiteral("="), srcID);
-    if (m_noteRS.noMatch()) return false;
+    if (!seekById(m_noteRS, srcID)) return false;
     const QByteArray note1 = m_noteRS.field(QStringLiteral("Note1")).toByteArray();
     const QString pycode =
         hasPycode ? m_filePath->convTx(m_noteRS.field(QStringLiteral("pycode"))) : QString();
     const QString gs = m_filePath->convTx(m_noteRS.field(QStringLiteral("gs")));
     const QString note2 = m_filePath->convTx(m_noteRS.field(QStringLiteral("Note2")));
-    return writeNoteRow(desNoteRS, desid, note1, gs, note2, pycode);
+    return writeCopiedNoteRow(desNoteRS, desid, note1, gs, note2, pycode);
   } catch (...) {
     m_failure.trap(u"saveToDBNote");
     return false;
@@ -173,8 +172,8 @@ bool ctreebook::saveToDBNote(qint32 srcID, Recordset desNoteRS, qint32 desid) {
 // The links name ids of the source library, which mean nothing in the
 // destination, so they arrive as 0. The file note replaces what an existing
 // row held; it is never appended to it.
-bool ctreebook::writeNoteRow(Recordset rs, qint32 id, const QByteArray& note1, const QString& gs,
-                             const QString& note2, const QString& pycode) {
+bool ctreebook::writeCopiedNoteRow(Recordset rs, qint32 id, const QByteArray& note1,
+                                   const QString& gs, const QString& note2, const QString& pycode) {
   const auto call = m_failure.call();
   try {
     addOrEdit(rs, id);
@@ -189,7 +188,7 @@ bool ctreebook::writeNoteRow(Recordset rs, qint32 id, const QByteArray& note1, c
     rs.update();
     return true;
   } catch (...) {
-    m_failure.trap(u"writeNoteRow");
+    m_failure.trap(u"writeCopiedNoteRow");
     cancelPending(rs);
     return false;
   }

@@ -634,7 +634,6 @@ class ctreebook {
     QList<qint32> ids;
   };
   PasswdRows m_passwdRows;
-  platform::dao::Bookmark firstNRBookmark;
   QString m_msg;
   platform::FailureRecord m_failure;
   std::unique_ptr<clsFilePath> m_filePath;
@@ -748,8 +747,8 @@ class ctreebook {
 
   // Copying into another library (copy_to_library.cpp)
   static qint32 maxDesID(platform::dao::Recordset treeRS, platform::dao::Recordset nrRS);
-  bool writeNoteRow(platform::dao::Recordset rs, qint32 id, const QByteArray& note1,
-                    const QString& gs, const QString& note2, const QString& pycode);
+  bool writeCopiedNoteRow(platform::dao::Recordset rs, qint32 id, const QByteArray& note1,
+                          const QString& gs, const QString& note2, const QString& pycode);
   bool writeFileRow(platform::dao::Recordset rs, qint32 id, const QString& bt,
                     const QString& fileName, const QString& codedFileName, qint32 flag, qint32 size,
                     const QString& note);
@@ -881,11 +880,10 @@ class ctreebook {
   void writeVerifier(qint32 id, const QByteArray& verifier);
   void writePasswdBit(qint32 id, bool set);
   void removeClassPasswd(qint32 id);
-  void inOneTransaction(const std::function<void()>& change);
   QList<qint32> classesHoldingPasswd();
   void useSecureDelete();
   void flushJournal();
-  bool writeNoteRow(qint32 id, const std::function<void(platform::dao::Recordset&)>& setFields);
+  bool writeOwnNoteRow(qint32 id, const std::function<void(platform::dao::Recordset&)>& setFields);
   bool seekNoteRow(qint32 id);
   qint32 drawContentRow();
   bool seekBookmark(const QString& bname);

@@ -14,13 +14,9 @@
 #include "platform/ordered_work.h"
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
+#include "store/private/folder_path.h"
 
 namespace {
-
-// A folder given with a closing "/" means the same folder; the root stays "/".
-void dropClosingSlash(QString& path) {
-  if (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
-}
 
 bool folderReady(clsFilePath& fp, const QString& path) {
   return fp.pathExist(path) || fp.createPath(path);
@@ -40,7 +36,7 @@ QString ctreebook::getBTByID(qint32 id) {
 
 qint32 ctreebook::saveToFileLX(qint32 pid, QString& path) {
   if (path.isEmpty()) return 0;
-  dropClosingSlash(path);
+  store::detail::dropClosingSlash(path);
   return exportTree(pid, path);
 }
 
@@ -342,7 +338,7 @@ bool ctreebook::exportBookFile(const clsFilePath& fp, const QString& fname, cons
 bool ctreebook::saveToFile(qint32 id, QString& path) {
   const auto call = m_failure.call();
   try {
-    dropClosingSlash(path);
+    store::detail::dropClosingSlash(path);
     if (!folderReady(*m_filePath, path)) return false;
     QString title;
     bool media = false;

@@ -13,19 +13,19 @@
 #include "platform/text/encoding.h"
 #include "platform/ui/pump.h"
 #include "store/ctreebook.h"
+#include "store/private/folder_path.h"
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
 
+using store::detail::addOrEdit;
+using store::detail::cancelPending;
+using store::detail::formatField;
+using store::detail::kPrimaryKey;
+
 namespace {
 
-const QString kPrimaryKey = QStringLiteral("primaryKey");
-constexpr qint32 kFormatWidth = 6;
 constexpr qint32 kBookAttr = 0x20;
 constexpr qint32 kClassAttr = 0x10;
-
-QString formatField(const QString& gs) {
-  return platform::text::leftWhole(gs, kFormatWidth);
-}
 
 bool isShortcutFormat(const QString& gs) {
   return gs == QLatin1String("url") || gs == QLatin1String("lnk");
@@ -70,12 +70,7 @@ qint32 ctreebook::addTreeRow(const TreeRowValues& row) {
 // keeps the stored format when `keepEmptyFormat`.
 void ctreebook::writeContentRow(qint32 id, const QString& gs, bool keepEmptyFormat,
                                 const QByteArray& nr, qint32 n, qint32 CRC, bool zed) {
-  if (seekNr(id)) {
-    m_nrRS.edit();
-  } else {
-    m_nrRS.addNew();
-    m_nrRS.setField(QStringLiteral("id"), id);
-  }
+  addOrEdit(m_nrRS, id);
   m_nrRS.setField(QStringLiteral("crc"), CRC);
   if (!gs.isEmpty() || !keepEmptyFormat) m_nrRS.setField(QStringLiteral("gs"), formatField(gs));
   m_nrRS.setField(QStringLiteral("zed"), zed);
@@ -93,12 +88,7 @@ void ctreebook::reportNotStored(const QString& title, const std::exception& e) {
 
 void ctreebook::cancelPendingRows() {
   const auto call = m_failure.call();
-  for (platform::dao::Recordset* rs : {&m_myRS, &m_nrRS}) {
-    try {
-      if (rs->isOpen() && rs->editMode() != platform::dao::EditMode::None) rs->cancelUpdate();
-    } catch (...) {
-    }
-  }
+  for (platform::dao::Recordset* rs : {&m_myRS, &m_nrRS}) cancelPending(*rs);
 }
 
 qint32 ctreebook::insertRec(qint32 pid, const QString& bt, const QString& gs, const QByteArray& nr,
@@ -445,7 +435,7 @@ qint32 ctreebook::insertOrUpdateDirs(const QString& path, const QString& gs, qin
 }
 
 qint32 ctreebook::insertOrUpdateDirs(QString& path, const QString& gs, qint32 pid, bool aslink) {
-  if (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+  store::detail::dropClosingSlash(path);
   if (!QFileInfo(path).isDir()) {
     raiseShowMsg(QStringLiteral("The folder <") + path + QStringLiteral("> does not exist."));
     return 0;

@@ -9,6 +9,9 @@
 #include "store/ctreebook.h"
 #include "store/library_settings.h"
 #include "store/open_libraries.h"
+#include "store/private/row_edit.h"
+
+using store::detail::kPrimaryKey;
 
 using platform::dao::Database;
 using platform::dao::DataType;
@@ -19,7 +22,6 @@ using platform::dao::TableDef;
 
 namespace {
 
-const QString kPrimaryKey = QStringLiteral("primaryKey");
 const QString kEmptyText = QStringLiteral("\"\"");
 const QString kZero = QStringLiteral("0");
 

@@ -9,12 +9,12 @@
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
 
+using store::detail::kPrimaryKey;
+
 using platform::dao::Database;
 using platform::dao::Recordset;
 
 namespace {
-
-const QString kPrimaryKey = QStringLiteral("primaryKey");
 
 void closeQuietly(Recordset& rs) {
   try {
@@ -143,9 +143,6 @@ void ctreebook::addRootRowWhenEmpty() {
 
 void ctreebook::openNrTable() {
   m_nrRS = openIndexed(m_myDB, m_myNRTabName, kPrimaryKey);
-  // The row count may already include a row that another program added
-  // after the recordset was placed on its (then missing) first row.
-  firstNRBookmark = m_nrRS.eof() ? platform::dao::Bookmark() : m_nrRS.bookmark();
 }
 
 // The note, bookmark and file tables are made when missing. A table that

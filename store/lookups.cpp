@@ -6,20 +6,15 @@
 
 #include "foundation/spaces.h"
 #include "store/ctreebook.h"
+#include "store/private/row_edit.h"
+
+using store::detail::seekById;
 
 using platform::dao::Recordset;
 
 namespace {
 
-const QString kPrimaryKey = QStringLiteral("primaryKey");
 const QString kCrLf = QStringLiteral("\r\n");
-
-bool seekById(Recordset& rs, qint32 id) {
-  if (!rs.isOpen()) return false;
-  if (rs.index().compare(kPrimaryKey, Qt::CaseInsensitive) != 0) rs.setIndex(kPrimaryKey);
-  rs.seek(QStringLiteral("="), id);
-  return !rs.noMatch();
-}
 
 // A number field; Null (or a value that is no number) gives `missing`.
 qint32 numberOr(const QVariant& value, qint32 missing) {

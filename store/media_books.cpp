@@ -18,6 +18,11 @@
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
 #include "store/media_records.h"
+#include "store/private/row_edit.h"
+
+using store::detail::addOrEdit;
+using store::detail::cancelPending;
+using store::detail::formatField;
 
 namespace {
 
@@ -25,7 +30,6 @@ constexpr qint32 kMediaHeadLength = 4096;
 // The media bit and the archive bit of a freshly imported media book.
 constexpr qint32 kImportedMediaAttr = 0x420;
 constexpr qint32 kFileTitleWidth = 40;
-constexpr qint32 kFormatWidth = 6;
 
 // A descriptor closed when it goes out of scope.
 class FileDescriptor {
@@ -214,8 +218,7 @@ qint32 ctreebook::insertAMediaFile(qint32 pid, const QString& fname, const QStri
     // A media book of the same title (a same-named file of another folder)
     // keeps its own head: the new file becomes a book of its own.
     qint32 id = 0;
-    const qint32 found = findNrBT(pid, platform::text::leftWhole(title, m_btSize),
-                                  platform::text::leftWhole(gs, kFormatWidth));
+    const qint32 found = findNrBT(pid, platform::text::leftWhole(title, m_btSize), formatField(gs));
     if (found != 0 && bookISAMedia(found)) {
       QByteArray bytes = head;
       PreparedContent c;
@@ -243,12 +246,7 @@ qint32 ctreebook::saveAMediaFileName(qint32 id, const QString& bt, const QString
   const auto call = m_failure.call();
   try {
     if (id == 0 || !m_open || !fileOK) return 0;
-    if (seekFile(id)) {
-      m_fileRS.edit();
-    } else {
-      m_fileRS.addNew();
-      m_fileRS.setField(QStringLiteral("id"), id);
-    }
+    addOrEdit(m_fileRS, id);
     if (!bt.isEmpty())
       m_fileRS.setField(QStringLiteral("bt"), platform::text::leftWhole(bt, kFileTitleWidth));
     if (!fname.isEmpty()) {
@@ -263,11 +261,7 @@ qint32 ctreebook::saveAMediaFileName(qint32 id, const QString& bt, const QString
     return 1;
   } catch (...) {
     m_failure.trap(u"saveAMediaFileName");
-    try {
-      if (m_fileRS.isOpen() && m_fileRS.editMode() != platform::dao::EditMode::None)
-        m_fileRS.cancelUpdate();
-    } catch (...) {
-    }
+    cancelPending(m_fileRS);
     return 0;
   }
 }

@@ -4,21 +4,20 @@
 #include "platform/text/encoding.h"
 #include "platform/ui/random.h"
 #include "store/ctreebook.h"
+#include "store/private/row_edit.h"
+
+using store::detail::addOrEdit;
+using store::detail::cancelPending;
+using store::detail::kPrimaryKey;
+using store::detail::seekById;
 
 using platform::dao::Recordset;
 
 namespace {
 
-const QString kPrimaryKey = QStringLiteral("primaryKey");
 constexpr qint32 kPycodeWidth = 10;
 // A pick by format gives up after this many drawn rows.
 constexpr int kMaxFormatDraws = 300;
-
-bool seekNote(Recordset& rs, qint32 id) {
-  if (rs.index().compare(kPrimaryKey, Qt::CaseInsensitive) != 0) rs.setIndex(kPrimaryKey);
-  rs.seek(QStringLiteral("="), id);
-  return !rs.noMatch();
-}
 
 QString linkField(qint32 idIndex) {
   return QStringLiteral("link%1").arg(idIndex);
@@ -30,27 +29,20 @@ bool isLinkIndex(qint32 idIndex) {
 
 }  // namespace
 
-// The frame of every note write: the row of `id`, or a new one, gets the
-// fields `setFields` sets and is stored; any failure stores nothing.
-bool ctreebook::writeNoteRow(qint32 id, const std::function<void(Recordset&)>& setFields) {
+// The frame of every write to this library's own note rows: the row of `id`,
+// or a new one, gets the fields `setFields` sets and is stored; any failure
+// stores nothing.
+bool ctreebook::writeOwnNoteRow(qint32 id, const std::function<void(Recordset&)>& setFields) {
   const auto call = m_failure.call();
   if (!m_open || !noteOK) return false;
   try {
-    if (seekNote(m_noteRS, id)) {
-      m_noteRS.edit();
-    } else {
-      m_noteRS.addNew();
-      m_noteRS.setField(QStringLiteral("id"), id);
-    }
+    addOrEdit(m_noteRS, id);
     setFields(m_noteRS);
     m_noteRS.update();
     return true;
   } catch (...) {
-    m_failure.trap(u"writeNoteRow");
-    try {
-      m_noteRS.cancelUpdate();
-    } catch (...) {
-    }
+    m_failure.trap(u"writeOwnNoteRow");
+    cancelPending(m_noteRS);
     return false;
   }
 }
@@ -60,7 +52,7 @@ bool ctreebook::seekNoteRow(qint32 id) {
   const auto call = m_failure.call();
   if (!m_open || !noteOK) return false;
   try {
-    return seekNote(m_noteRS, id);
+    return seekById(m_noteRS, id);
   } catch (...) {
     m_failure.trap(u"seekNoteRow");
     return false;
@@ -70,7 +62,7 @@ bool ctreebook::seekNoteRow(qint32 id) {
 bool ctreebook::insertNode1(qint32 id, const QByteArray& note1, const QString& gs) {
   const auto call = m_failure.call();
   if (refusedAsLocked(id, u"insertNode1")) return false;
-  return writeNoteRow(id, [&](Recordset& rs) {
+  return writeOwnNoteRow(id, [&](Recordset& rs) {
     rs.setField(QStringLiteral("gs"), gs);
     rs.setField(QStringLiteral("Note1"), note1);
   });
@@ -79,11 +71,11 @@ bool ctreebook::insertNode1(qint32 id, const QByteArray& note1, const QString& g
 bool ctreebook::insertNode2(qint32 id, const QString& note2) {
   const auto call = m_failure.call();
   if (refusedAsLocked(id, u"insertNode2")) return false;
-  return writeNoteRow(id, [&](Recordset& rs) { rs.setField(QStringLiteral("Note2"), note2); });
+  return writeOwnNoteRow(id, [&](Recordset& rs) { rs.setField(QStringLiteral("Note2"), note2); });
 }
 
 bool ctreebook::insertPYCode(qint32 id, const QString& pycode) {
-  return writeNoteRow(id, [&](Recordset& rs) {
+  return writeOwnNoteRow(id, [&](Recordset& rs) {
     rs.setField(QStringLiteral("pycode"),
                 platform::text::leftWhole(pycode.toLower(), kPycodeWidth));
   });
@@ -92,7 +84,7 @@ bool ctreebook::insertPYCode(qint32 id, const QString& pycode) {
 bool ctreebook::insertBookLink(qint32 id, qint32 linkid, qint16 idIndex) {
   const auto call = m_failure.call();
   if (!isLinkIndex(idIndex) || refusedAsLocked(id, u"insertBookLink")) return false;
-  return writeNoteRow(id, [&](Recordset& rs) { rs.setField(linkField(idIndex), linkid); });
+  return writeOwnNoteRow(id, [&](Recordset& rs) { rs.setField(linkField(idIndex), linkid); });
 }
 
 qint32 ctreebook::getBookLink(qint32 id, qint16 idIndex) {

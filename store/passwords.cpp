@@ -12,14 +12,17 @@
 #include "store/passwd_verifier.h"
 #include "store/private/row_edit.h"
 #include "store/private/sql_name.h"
+#include "store/store_transaction.h"
 #include "store/walk_guard.h"
+
+using store::detail::addOrEdit;
+using store::detail::kPrimaryKey;
 
 using store::PasswdVerifier;
 
 namespace {
 
 const QString kOk = QStringLiteral("ok");
-const QString kPrimaryKey = QStringLiteral("primaryKey");
 
 }  // namespace
 
@@ -90,14 +93,16 @@ bool ctreebook::putPasswd(const QString& pwd, qint32& id) {
       // needs no lock on the file.
       const QByteArray verifier = PasswdVerifier::make(pwd);
       useSecureDelete();
-      inOneTransaction([&] {
-        writeVerifier(id, verifier);
-        writePasswdBit(id, true);
-      });
+      // The verifier and the bit change together: a failure leaves neither.
+      store::Transaction transaction(m_myDB);
+      writeVerifier(id, verifier);
+      writePasswdBit(id, true);
+      transaction.commit();
     }
     return true;
   } catch (...) {
     m_failure.trap(u"putPasswd");
+    cancelPendingRows();
     return false;
   }
 }
@@ -187,12 +192,7 @@ std::optional<QByteArray> ctreebook::classVerifier(qint32 id) {
 }
 
 void ctreebook::writeVerifier(qint32 id, const QByteArray& verifier) {
-  if (seekNr(id)) {
-    m_nrRS.edit();
-  } else {
-    m_nrRS.addNew();
-    m_nrRS.setField(QStringLiteral("id"), id);
-  }
+  addOrEdit(m_nrRS, id);
   m_nrRS.setField(QStringLiteral("nr"), verifier);
   store::detail::writeNo(m_nrRS, QStringLiteral("zed"));
   m_nrRS.update();
@@ -213,33 +213,16 @@ void ctreebook::writePasswdBit(qint32 id, bool set) {
 // content.
 void ctreebook::removeClassPasswd(qint32 id) {
   useSecureDelete();
-  inOneTransaction([&] {
+  try {
+    store::Transaction transaction(m_myDB);
     writePasswdBit(id, false);
     if (pathByid(id) && seekNr(id)) m_nrRS.deleteRow();
-  });
-  flushJournal();
-}
-
-// The bit and the verifier change together: a failure leaves neither.
-void ctreebook::inOneTransaction(const std::function<void()>& change) {
-  const auto call = m_failure.call();
-  m_myDB.beginTrans();
-  try {
-    change();
-    m_myDB.commitTrans();
+    transaction.commit();
   } catch (...) {
-    for (auto* rs : {&m_myRS, &m_nrRS}) {
-      try {
-        if (rs->editMode() != platform::dao::EditMode::None) rs->cancelUpdate();
-      } catch (...) {
-      }
-    }
-    try {
-      m_myDB.rollback();
-    } catch (...) {
-    }
+    cancelPendingRows();
     throw;
   }
+  flushJournal();
 }
 
 // Every row that carries the bit, and every class that still has a content

@@ -8,19 +8,18 @@
 #include <limits>
 
 #include "store/ctreebook.h"
+#include "store/private/row_edit.h"
 #include "store/store_transaction.h"
 
-namespace {
+using store::detail::seekById;
 
-const QString kPrimaryKey = QStringLiteral("primaryKey");
+namespace {
 
 // Seeks `id` on the "primaryKey" index of `rs` and deletes the row when it is
 // there. The row is removed directly, not through the recordset steps, which
 // sound a beep when they stop at the end of the table.
 void deleteById(platform::dao::Recordset& rs, qint32 id) {
-  rs.setIndex(kPrimaryKey);
-  rs.seek(QStringLiteral("="), id);
-  if (!rs.noMatch()) rs.deleteRow();
+  if (seekById(rs, id)) rs.deleteRow();
 }
 
 }  // namespace

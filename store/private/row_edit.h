@@ -1,19 +1,42 @@
 #pragma once
 
-#include "platform/dao/recordset.h"
+#include <QString>
 
+#include "platform/dao/recordset.h"
+#include "platform/text/encoding.h"
+
+// Row handling shared by the store's files: the index every table is sought
+// on, the width of the format field, seeking a row by id, starting the edit of
+// a row, and dropping an edit a failure left pending.
 namespace store::detail {
 
-// Seeks `id` on the primary key of `rs`; starts an edit of the row found or a
-// new row carrying that id.
-inline void addOrEdit(platform::dao::Recordset& rs, qint32 id) {
-  rs.setIndex(QStringLiteral("primaryKey"));
+// The primary-key index on "id" that every table of a library has.
+inline const QString kPrimaryKey = QStringLiteral("primaryKey");
+
+// The width of the content row's format field "gs".
+constexpr qint32 kFormatWidth = 6;
+
+// `gs` cut to the width of the format field.
+inline QString formatField(const QString& gs) {
+  return platform::text::leftWhole(gs, kFormatWidth);
+}
+
+// Seeks `id` on the primary key of `rs`; true when the row is there, the
+// cursor then standing on it. A closed recordset holds no row.
+inline bool seekById(platform::dao::Recordset& rs, qint32 id) {
+  if (!rs.isOpen()) return false;
+  if (rs.index().compare(kPrimaryKey, Qt::CaseInsensitive) != 0) rs.setIndex(kPrimaryKey);
   rs.seek(QStringLiteral("="), id);
-  if (rs.noMatch()) {
+  return !rs.noMatch();
+}
+
+// Starts an edit of the row `id` of `rs`, or a new row carrying that id.
+inline void addOrEdit(platform::dao::Recordset& rs, qint32 id) {
+  if (seekById(rs, id)) {
+    rs.edit();
+  } else {
     rs.addNew();
     rs.setField(QStringLiteral("id"), id);
-  } else {
-    rs.edit();
   }
 }
 
@@ -23,7 +46,7 @@ inline void writeNo(platform::dao::Recordset& rs, const QString& name) {
   if (rs.hasField(name)) rs.setField(name, false);
 }
 
-// Drops an edit or new row left pending by a failed copy.
+// Drops an edit or new row a failure left pending.
 inline void cancelPending(platform::dao::Recordset& rs) {
   try {
     if (rs.isOpen() && rs.editMode() != platform::dao::EditMode::None) rs.cancelUpdate();
