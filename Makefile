@@ -8,6 +8,12 @@ ASAN_DIR ?= build-asan
 # Address and undefined-behaviour sanitizers: a Debug build at -O1, so the
 # whole suite runs in reasonable time; any report fails the test.
 ASAN_FLAGS := -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
+# Line tables are all a sanitizer report needs; full debug information
+# only slows the build and its links.
+ASAN_DEBUG_FLAGS := -g1
+# Most sanitized test time is spent waiting on the disk, not computing, so
+# twice as many tests as cores run at once.
+ASAN_TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
 .PHONY: deps configure build test test-asan run bench clean
 
@@ -28,10 +34,10 @@ test: build
 # not reported; bad reads and writes, use after free and undefined behaviour are.
 test-asan: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_BENCH=OFF \
-	  "-DCMAKE_CXX_FLAGS=$(ASAN_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(ASAN_FLAGS)"
+	  "-DCMAKE_CXX_FLAGS_DEBUG=$(ASAN_DEBUG_FLAGS)" "-DCMAKE_CXX_FLAGS=$(ASAN_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(ASAN_FLAGS)"
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(ASAN_TEST_JOBS)
 
 run: build
 	$(BUILD_DIR)/apps/VORNManager
