@@ -7,11 +7,14 @@
 
 #include "foundation/ansi_text_file.h"
 #include "foundation/cls_file_path.h"
+#include "foundation/file_path_detail.h"
 #include "foundation/spaces.h"
 #include "platform/text/encoding.h"
 #include "platform/text/line_ends.h"
 #include "platform/ui/random.h"
 #include "platform/vb_numbers.h"
+
+using foundation::file_path_detail::upToFirstZero;
 
 namespace text = platform::text;
 using foundation::detail::readWholeFile;
@@ -37,11 +40,6 @@ bool markNearStart(const QByteArray& b, qsizetype limit, QByteArrayView mark) {
     if (QByteArrayView(b).sliced(i).startsWith(mark)) return true;
   }
   return false;
-}
-
-QByteArray upToFirstZero(QByteArrayView bytes) {
-  const qsizetype zero = bytes.indexOf('\0');
-  return (zero < 0 ? bytes : bytes.first(zero)).toByteArray();
 }
 
 // A document that resolves no resources: pictures, style sheets and anything

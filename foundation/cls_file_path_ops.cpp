@@ -118,11 +118,6 @@ QString intoFolderWhenExisting(const clsFilePath& paths, const QString& destinat
   return destination;
 }
 
-bool existsOrIsLink(const QString& path) {
-  const QFileInfo info(path);
-  return info.exists() || info.isSymLink();
-}
-
 }  // namespace
 
 // The system's reason when the last call that failed set one; a failure

@@ -20,10 +20,8 @@ bool clsFilePath::createPathLink(const QString& path, const QString& gs,
     // nothing. Only names ending in ".lnk" or ".url" can be written.
     if (gs == QLatin1String("link") || gs == QLatin1String("lnk")) {
       if (!hasExtension(path, QStringLiteral("lnk"))) return false;
-      const qsizetype nul = link.indexOf(QChar(u'\0'));
       platform::shell::ShellLink shortcut;
-      shortcut.targetPath = nul < 0 ? link : link.left(nul);
-      shortcut.workingDirectory = nul < 0 ? QString() : link.mid(nul + 1);
+      shortcut.targetPath = getLinkPath(link, shortcut.workingDirectory);
       platform::shell::writeShellLinkFile(path, shortcut);
     } else if (gs == QLatin1String("url")) {
       if (!hasExtension(path, QStringLiteral("url"))) return false;

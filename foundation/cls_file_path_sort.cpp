@@ -150,12 +150,6 @@ bool sortByTime(const clsFilePath& paths, QStringList& names, int n, QDateTime f
 // The counters of the numbered names are 16-bit: past this, no name is found.
 constexpr int kLastNumber = 32767;
 
-// A name is taken by a file, a folder or a link of that name.
-bool isTaken(const QString& name) {
-  const QFileInfo info(name);
-  return info.exists() || info.isSymLink();
-}
-
 QString numbered(int k, int digits) {
   return QString::number(k).rightJustified(digits, QLatin1Char('0'));
 }
@@ -218,7 +212,7 @@ QString clsFilePath::getNewFileNameByNum(const QString& fname, int nCount) const
   const QString ext = getFileExtName(fname);
   for (int k = 1; k <= kLastNumber; ++k) {
     const QString candidate = withExtension(folder + title + numbered(k, nCount), ext);
-    if (!isTaken(candidate)) return candidate;
+    if (!existsOrIsLink(candidate)) return candidate;
   }
   return QString();
 }
@@ -230,7 +224,7 @@ QString clsFilePath::backupFile(const QString& fname) const {
   if (title.isEmpty()) title = getFileTitleName(fname);
   for (int k = 1; k <= kLastNumber; ++k) {
     const QString candidate = folder + title + numbered(k, 2) + QStringLiteral(".bak");
-    if (isTaken(candidate)) continue;
+    if (existsOrIsLink(candidate)) continue;
     return copyFile(fname, candidate) ? candidate : QString();
   }
   return QString();

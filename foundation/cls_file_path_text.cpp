@@ -7,6 +7,7 @@
 
 #include "foundation/ansi_text_file.h"
 #include "foundation/cls_file_path.h"
+#include "foundation/file_path_detail.h"
 #include "foundation/spaces.h"
 #include "platform/error.h"
 #include "platform/shell/path_elision.h"
@@ -311,8 +312,7 @@ QString clsFilePath::convHtmString2unicode(const QString& hs) const {
     bytes += static_cast<char>(high * 16 + low);
     i += 2;
   }
-  const qsizetype zero = bytes.indexOf('\0');
-  return QString::fromUtf8(zero < 0 ? bytes : bytes.left(zero));
+  return QString::fromUtf8(foundation::file_path_detail::upToFirstZero(bytes));
 }
 
 bool clsFilePath::isUTF8Str(const QString& ss) const {

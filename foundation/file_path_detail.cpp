@@ -17,6 +17,16 @@
 
 namespace foundation::file_path_detail {
 
+QByteArray upToFirstZero(QByteArrayView bytes) {
+  const qsizetype zero = bytes.indexOf('\0');
+  return (zero < 0 ? bytes : bytes.first(zero)).toByteArray();
+}
+
+bool existsOrIsLink(const QString& path) {
+  const QFileInfo info(path);
+  return info.exists() || info.isSymLink();
+}
+
 QString joinPath(const QString& folder, const QString& entry) {
   if (folder.endsWith(QLatin1Char('/'))) return folder + entry;
   return folder + QLatin1Char('/') + entry;

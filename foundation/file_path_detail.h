@@ -13,6 +13,13 @@ namespace foundation::file_path_detail {
 // position counters did.
 inline constexpr int kMaxNameLength = 32767;
 
+// `bytes` up to their first NUL byte (all of them when there is none): C
+// strings end there.
+QByteArray upToFirstZero(QByteArrayView bytes);
+
+// Whether a file, a folder or a link (a dangling one too) has that name.
+bool existsOrIsLink(const QString& path);
+
 // `folder` + "/" + `entry`, without doubling the separator after the root.
 QString joinPath(const QString& folder, const QString& entry);
 

@@ -7,10 +7,10 @@
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_crc32.h"
+#include "platform/dao/sql_name.h"
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
 #include "store/private/row_edit.h"
-#include "store/private/sql_name.h"
 
 using store::detail::cancelPending;
 
@@ -195,7 +195,7 @@ qint32 ctreebook::findChild(qint32 pid, const QString& bt,
   if (!m_open) return 0;
   platform::dao::Recordset rs = m_myDB.openSql(
       QStringLiteral("SELECT id, bt, path FROM %1 WHERE pid = ? AND bt = ? ORDER BY id")
-          .arg(store::sqlName(m_myTabName)),
+          .arg(platform::dao::quoteId(m_myTabName)),
       {pid, bt});
   QList<ChildRow> children;
   for (; !rs.eof(); rs.moveNext()) {

@@ -3,9 +3,9 @@
 
 #include "foundation/cls_file_path.h"
 #include "foundation/spaces.h"
+#include "platform/dao/sql_name.h"
 #include "platform/ui/list_control.h"
 #include "store/ctreebook.h"
-#include "store/private/sql_name.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ platform::dao::Recordset ctreebook::childRows(qint32 pid) {
                      "t.readed AS readed, t.size AS tsize, n.gs AS gs, n.size AS nsize, "
                      "n.zed AS zed FROM %1 AS t LEFT JOIN %2 AS n ON n.id = t.id "
                      "WHERE t.pid = ? ORDER BY t.id")
-          .arg(store::sqlName(m_myTabName), store::sqlName(m_myNRTabName)),
+          .arg(platform::dao::quoteId(m_myTabName), platform::dao::quoteId(m_myNRTabName)),
       {pid});
 }
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/dao/sql_name.h"
 #include "store/ctreebook.h"
 #include "store/passwd_verifier.h"
 #include "store/private/row_edit.h"
-#include "store/private/sql_name.h"
 #include "store/store_transaction.h"
 #include "store/walk_guard.h"
 
@@ -159,9 +159,10 @@ bool ctreebook::everyPasswdGiven() {
     rows.seen = mark;
     if (!stillSince) return false;
     rows.ids.clear();
-    platform::dao::Recordset rs = m_myDB.openSql(
-        QStringLiteral("SELECT id FROM %1 WHERE attr & ? <> 0").arg(store::sqlName(m_myTabName)),
-        {attrPasswd});
+    platform::dao::Recordset rs =
+        m_myDB.openSql(QStringLiteral("SELECT id FROM %1 WHERE attr & ? <> 0")
+                           .arg(platform::dao::quoteId(m_myTabName)),
+                       {attrPasswd});
     for (; !rs.eof(); rs.moveNext()) rows.ids.append(rs.field(0).toInt());
     rows.mark = mark;
   }
@@ -176,7 +177,7 @@ bool ctreebook::lockedAbove(qint32 id) {
       QStringLiteral("WITH RECURSIVE up(id, pid, attr) AS (SELECT id, pid, attr FROM %1 WHERE "
                      "id = ? UNION SELECT t.id, t.pid, t.attr FROM %1 t JOIN up ON t.id = "
                      "up.pid WHERE up.pid > 0) SELECT id FROM up WHERE attr & ? <> 0")
-          .arg(store::sqlName(m_myTabName)),
+          .arg(platform::dao::quoteId(m_myTabName)),
       {id, attrPasswd});
   for (; !rs.eof(); rs.moveNext()) {
     if (!isPasswdChecked(rs.field(0).toInt())) return true;

@@ -11,10 +11,10 @@
 #include <limits>
 
 #include "foundation/spaces.h"
+#include "platform/dao/sql_name.h"
 #include "platform/text/encoding.h"
 #include "platform/ui/list_control.h"
 #include "store/ctreebook.h"
-#include "store/private/sql_name.h"
 #include "store/walk_guard.h"
 
 namespace {
@@ -91,7 +91,7 @@ std::vector<ctreebook::TitleHit> ctreebook::titleHits(const QString& key1, bool 
       QStringLiteral("SELECT t.id AS id, t.bt AS bt, t.pid AS pid, n.gs AS gs FROM %1 AS t "
                      "LEFT JOIN %2 AS n ON n.id = t.id WHERE (ifnull(t.path, 0) <> 0) = ? AND "
                      "instr(foldcase(t.bt), foldcase(?)) > 0")
-          .arg(store::sqlName(m_myTabName), store::sqlName(m_myNRTabName)),
+          .arg(platform::dao::quoteId(m_myTabName), platform::dao::quoteId(m_myNRTabName)),
       {searchForPath ? 1 : 0, key1});
   for (; !rs.eof(); rs.moveNext()) {
     hits.push_back({rs.field(QStringLiteral("id")).toInt(), rs.field(QStringLiteral("pid")).toInt(),
@@ -107,7 +107,7 @@ std::vector<ctreebook::TitleHit> ctreebook::pinyinHits(const QString& key1) {
   if (noteOK) {
     platform::dao::Recordset rs = m_myDB.openSql(
         QStringLiteral("SELECT id FROM %1 WHERE instr(foldcase(pycode), foldcase(?)) > 0")
-            .arg(store::sqlName(noteTabName)),
+            .arg(platform::dao::quoteId(noteTabName)),
         {key1});
     for (; !rs.eof(); rs.moveNext()) ids.push_back(rs.field(QStringLiteral("id")).toInt());
   }
@@ -249,7 +249,7 @@ qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListContr
 // format is asked for.
 void ctreebook::booksAndClassesOf(qint32 pid, const QString& gs, std::vector<qint32>& books,
                                   std::vector<qint32>& classes) {
-  const QString tree = store::sqlName(m_myTabName);
+  const QString tree = platform::dao::quoteId(m_myTabName);
   platform::dao::Recordset rows =
       gs.isEmpty()
           ? m_myDB.openSql(
@@ -258,7 +258,7 @@ void ctreebook::booksAndClassesOf(qint32 pid, const QString& gs, std::vector<qin
           : m_myDB.openSql(QStringLiteral("SELECT t.id AS id, t.path AS path, n.gs AS gs FROM "
                                           "%1 AS t LEFT JOIN %2 AS n ON n.id = t.id "
                                           "WHERE t.pid = ? ORDER BY t.id")
-                               .arg(tree, store::sqlName(m_myNRTabName)),
+                               .arg(tree, platform::dao::quoteId(m_myNRTabName)),
                            {pid});
   for (; !rows.eof(); rows.moveNext()) {
     const qint32 child = rows.field(QStringLiteral("id")).toInt();

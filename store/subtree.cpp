@@ -3,6 +3,7 @@
 // direct children comes in ascending id.
 
 #include "foundation/cls_file_path.h"
+#include "platform/dao/sql_name.h"
 #include "store/ctreebook.h"
 
 namespace {
@@ -189,9 +190,8 @@ qint32 ctreebook::getAllNRSubID(qint32 pid, IdArray& fid, const QString& gs,
 QSet<qint32> ctreebook::classesUnderLock() {
   QSet<qint32> hidden;
   platform::dao::Recordset marked =
-      m_myDB.openSql(QStringLiteral("SELECT id FROM \"") +
-                         QString(m_myTabName).replace(u'"', QStringLiteral("\"\"")) +
-                         QStringLiteral("\" WHERE (attr & ?) <> 0"),
+      m_myDB.openSql(QStringLiteral("SELECT id FROM %1 WHERE (attr & ?) <> 0")
+                         .arg(platform::dao::quoteId(m_myTabName)),
                      {attrPasswd});
   QList<qint32> locked;
   for (; !marked.eof(); marked.moveNext()) locked << marked.field(QStringLiteral("id")).toInt();

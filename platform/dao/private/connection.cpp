@@ -67,12 +67,6 @@ platform::Error sqliteError(int rc, const QString& message) {
   }
 }
 
-QString quoteId(const QString& name) {
-  QString quoted = name;
-  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QString quoteLiteral(const QString& text) {
   QString quoted = text;
   quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -258,3 +252,9 @@ void exec(Connection& connection, const QString& sql) {
 }
 
 }  // namespace platform::dao::detail
+
+QString platform::dao::quoteId(const QString& name) {
+  QString quoted = name;
+  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <memory>
 
+#include "platform/dao/sql_name.h"
 #include "platform/error.h"
 
 namespace platform::dao::detail {
@@ -125,8 +126,7 @@ platform::Error sqliteError(int rc, const QString& message);
 // Runs SQL without parameters or rows (pragmas, schema changes).
 void exec(Connection& connection, const QString& sql);
 
-// "name" quoted as an SQL identifier.
-QString quoteId(const QString& name);
+using platform::dao::quoteId;
 // 'text' quoted as an SQL literal (only for SQL written by this layer,
 // e.g. default clauses; values from callers are always bound).
 QString quoteLiteral(const QString& text);
