@@ -6,6 +6,7 @@
 // large the folder.
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <algorithm>
 #include <deque>
@@ -27,6 +28,11 @@ constexpr std::size_t kStepsAhead = 4096;
 // Books smaller than this are coded on this thread when their turn comes:
 // handing one to a worker costs more than coding it.
 constexpr qint64 kInlineBelow = 16 << 10;
+// A transaction of the folder import is committed after this many books or
+// this long, whichever comes first: a commit costs about as much as writing
+// a small book, and the messages of its books wait for it.
+constexpr std::size_t kBooksPerCommit = 16;
+constexpr qint64 kMsPerCommit = 50;
 
 enum class StepKind { Enter, File, Leave };
 
@@ -102,6 +108,21 @@ struct ImportFrame {
   bool skipped = false;
 };
 
+// Status texts go to `held` while it lives.
+class HoldMessages {
+ public:
+  HoldMessages(QStringList*& slot, QStringList& held) : m_slot(slot), m_before(slot) {
+    m_slot = &held;
+  }
+  ~HoldMessages() { m_slot = m_before; }
+  HoldMessages(const HoldMessages&) = delete;
+  HoldMessages& operator=(const HoldMessages&) = delete;
+
+ private:
+  QStringList*& m_slot;
+  QStringList* m_before;
+};
+
 }  // namespace
 
 void ctreebook::setWorkerThreads(qint32 n) {
@@ -128,6 +149,68 @@ void ctreebook::submitFileBook(FileBookWork& work, const QString& fname, const Q
       QFileInfo(fname).size());
 }
 
+// A library that cannot begin a transaction is written book by book, each in
+// a transaction of its own, as the writers do by themselves.
+void ctreebook::openImportBatch(ImportBatch& batch) {
+  if (batch.open || !m_open) return;
+  try {
+    m_myDB.beginTrans();
+    batch.open = true;
+    batch.opened.start();
+  } catch (...) {
+    m_failure.trap(u"importFolderTree");
+  }
+}
+
+bool ctreebook::importBatchFull(const ImportBatch& batch) const {
+  return !batch.open || batch.books.size() >= kBooksPerCommit ||
+         batch.opened.hasExpired(kMsPerCommit);
+}
+
+// Commits the books written since the batch was opened, then says for each
+// what the walk said when it wrote it and counts it in its folder's `count`.
+// A commit that fails stores none of them, and each is reported as not
+// stored. A message or event that fails makes the folder count nothing, and
+// the books after it are neither reported nor counted.
+void ctreebook::commitImportBatch(ImportBatch& batch, qint32& count, bool& skipped) {
+  std::vector<HeldBook> books = std::move(batch.books);
+  batch.books.clear();
+  if (batch.open) {
+    batch.open = false;
+    try {
+      m_myDB.commitTrans();
+    } catch (const std::exception& e) {
+      m_failure.trap(u"importFolderTree");
+      try {
+        m_myDB.rollback();
+      } catch (...) {
+        // A closed connection rolled back on its own.
+      }
+      for (HeldBook& book : books) {
+        if (!book.stored) continue;
+        book.stored = false;
+        book.messages.insert(
+            book.messages.size() - 1,
+            platform::formatFailure(
+                QStringLiteral("<") + book.title + QStringLiteral("> was not stored"), e));
+      }
+    }
+  }
+  for (const HeldBook& book : books) {
+    if (skipped) break;
+    try {
+      for (const QString& message : book.messages) raiseShowMsg(message);
+      platform::ui::pumpMessages();
+      if (book.stored) ++count;
+    } catch (...) {
+      m_failure.trap(u"importFolderTree");
+      m_msg.clear();
+      count = 0;
+      skipped = true;
+    }
+  }
+}
+
 // Each folder becomes a class titled with its name (under `pid`, then under
 // its parent folder's class), each file a book of its class; the answer is
 // the number of books stored. A folder whose class cannot be made is left out
@@ -148,6 +231,17 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
   FileBookWork work(bulkWorkLimits());
   std::deque<ImportStep> steps;  // walked, not yet written
   std::vector<ImportFrame> frames;
+  ImportBatch batch;
+  // Left by an exception (no memory for the walk): its books were never
+  // reported, so they are not kept.
+  const auto rollBack = qScopeGuard([&] {
+    if (batch.open) {
+      try {
+        m_myDB.rollback();
+      } catch (...) {
+      }
+    }
+  });
   qint32 total = 0;
   for (;;) {
     ImportStep step;
@@ -160,6 +254,7 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
     steps.pop_front();
     switch (step.kind) {
       case StepKind::Enter: {
+        if (!frames.empty()) commitImportBatch(batch, frames.back().count, frames.back().skipped);
         ImportFrame frame;
         frame.pid = frames.empty() ? pid : frames.back().lx;
         frame.skipped = !frames.empty() && frames.back().skipped;
@@ -182,13 +277,20 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
         }
         ImportFrame& frame = frames.back();
         if (frame.skipped) break;
+        HeldBook held;
         try {
-          const qint32 id = book ? writeFileBook(frame.lx, *book) : 0;
-          raiseShowMsg(QStringLiteral("Importing: ") + step.path);
-          platform::ui::pumpMessages();
-          if (id != 0) ++frame.count;
+          held.title = book ? book->title : QString();
+          {
+            const HoldMessages hold(m_heldMessages, held.messages);
+            openImportBatch(batch);
+            held.stored = book && writeFileBook(frame.lx, *book) != 0;
+          }
+          held.messages << QStringLiteral("Importing: ") + step.path;
+          batch.books.push_back(std::move(held));
+          if (importBatchFull(batch)) commitImportBatch(batch, frame.count, frame.skipped);
         } catch (...) {
           m_failure.trap(u"importFolderTree");
+          commitImportBatch(batch, frame.count, frame.skipped);
           m_msg.clear();
           frame.count = 0;
           frame.skipped = true;
@@ -196,6 +298,7 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
         break;
       }
       case StepKind::Leave: {
+        commitImportBatch(batch, frames.back().count, frames.back().skipped);
         const ImportFrame frame = frames.back();
         frames.pop_back();
         qint32 stored = 0;

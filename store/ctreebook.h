@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -635,6 +636,8 @@ class ctreebook {
   };
   PasswdRows m_passwdRows;
   QString m_msg;
+  // While set, status texts are kept here instead of raised (see HeldBook).
+  QStringList* m_heldMessages = nullptr;
   platform::FailureRecord m_failure;
   std::unique_ptr<clsFilePath> m_filePath;
   // Key of this store's entry in the registry of open library files.
@@ -963,6 +966,22 @@ class ctreebook {
   void submitFileBook(FileBookWork& work, const QString& fname, const QString& gsname, bool aslink,
                       qint32 mode);
   qint32 importFolderTree(const QString& root, const QString& gs, qint32 pid, bool aslink);
+  // The books of one folder written in one transaction, committed every few
+  // dozen books or tens of milliseconds; what the store says about each book
+  // is held until its commit, so nothing reported can be lost.
+  struct HeldBook {
+    QString title;
+    QStringList messages;
+    bool stored = false;
+  };
+  struct ImportBatch {
+    bool open = false;
+    QElapsedTimer opened;
+    std::vector<HeldBook> books;
+  };
+  void openImportBatch(ImportBatch& batch);
+  bool importBatchFull(const ImportBatch& batch) const;
+  void commitImportBatch(ImportBatch& batch, qint32& count, bool& skipped);
   qint32 storeAttr(qint32 id, qint32 (*change)(qint32 attr, qint32 ar), qint32 ar);
   bool deleteNRRow(qint32 id);
   bool deleteNoteRow(qint32 id);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -177,6 +178,74 @@ TEST_F(BulkWork, AFileThatVanishesOrCannotBeReadIsReportedAndTheImportGoesOn) {
       EXPECT_EQ(content, QByteArray::number(i).repeated(300)) << i;
     }
     book.closeDB();
+  }
+}
+
+// Whether another connection finds a book titled `title` with its content
+// row in the library file `file`: what is committed there.
+bool committedElsewhere(const QString& file, const QString& title) {
+  sqlite3* db = nullptr;
+  bool found = false;
+  if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* query = nullptr;
+    const QByteArray title8 = title.toUtf8();
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM tree JOIN nr ON nr.id = tree.id WHERE bt = ?",
+                           -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(query, 1, title8.constData(), int(title8.size()), SQLITE_TRANSIENT) ==
+            SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW)
+      found = sqlite3_column_int(query, 0) == 1;
+    sqlite3_finalize(query);
+  }
+  sqlite3_close_v2(db);
+  return found;
+}
+
+// The import writes several books in one transaction, but says "Importing:"
+// for a book only once it is committed: another program reading the library
+// at that moment finds it, and a program killed after the message keeps it.
+// A receiver that closes the library part-way ends the storing there; every
+// book reported stored until then is kept.
+TEST_F(BulkWork, ABookIsReportedOnlyOnceItIsCommitted) {
+  for (const qint32 threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    const QString folder = path(QString("many%1").arg(threads));
+    for (int i = 0; i < 120; ++i) {
+      writeFile(QString("many%1/%2/b%3.txt").arg(threads).arg(i % 3).arg(i, 3, 10, QChar('0')),
+                QByteArray::number(i).repeated(40));
+    }
+    const QString file = path(QString("many%1.ebl").arg(threads));
+    ASSERT_TRUE(book.createBookMDB(file));
+    ASSERT_TRUE(book.openDB(file));
+    book.setWorkerThreads(threads);
+    int reported = 0, uncommitted = 0;
+    auto token = book.showMsg.subscribe([&](qint32, const QString& text, bool&) {
+      if (!text.startsWith("Importing: ")) return;
+      ++reported;
+      if (!committedElsewhere(file, QFileInfo(text).completeBaseName())) ++uncommitted;
+    });
+    EXPECT_EQ(book.insertOrUpdateDirs(folder, "*", 1), 120);
+    EXPECT_EQ(reported, 120);
+    EXPECT_EQ(uncommitted, 0);
+    token.reset();
+
+    // Again into a fresh library, closed by the receiver at the 50th book.
+    const QString closed = path(QString("closed%1.ebl").arg(threads));
+    ASSERT_TRUE(book.createBookMDB(closed));
+    ASSERT_TRUE(book.openDB(closed));
+    QStringList stored;
+    auto closer = book.showMsg.subscribe([&](qint32, const QString& text, bool&) {
+      if (!text.startsWith("Importing: ") || !book.openOK()) return;
+      stored << QFileInfo(text).completeBaseName();
+      if (stored.size() == 50) book.closeDB();
+    });
+    book.insertOrUpdateDirs(folder, "*", 1);
+    closer.reset();
+    EXPECT_FALSE(book.openOK());
+    ASSERT_EQ(stored.size(), 50);
+    for (const QString& title : stored)
+      EXPECT_TRUE(committedElsewhere(closed, title)) << title.toStdString();
   }
 }
 
