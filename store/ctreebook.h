@@ -871,6 +871,9 @@ class ctreebook {
   // `pid` and every class below it, each before its sub-classes, sub-classes
   // in id order, each class once even where a damaged file's parents loop.
   std::vector<ClassInWalk> classesBelow(qint32 pid, LockedSubtrees locked);
+  void visitClassRows(qint32 pid, bool dosubs,
+                      const std::function<void(const ClassInWalk&, qint32 dn, const IdArray& books,
+                                               qint32 fn)>& visit);
   QSet<qint32> classesUnderLock();
 
   // Passwords, notes, links, pinyin codes and bookmarks (passwords.cpp,

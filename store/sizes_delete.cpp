@@ -32,19 +32,30 @@ qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
   try {
     if (pid <= 0) return 0;
     if (!isPath(pid)) return sizeByidNR(pid);
-    for (const ClassInWalk& c : classesBelow(pid, LockedSubtrees::Include)) {
-      if (!dosubs && c.depth > 0) continue;
-      IdArray classes;
-      IdArray books;
-      qint32 dn = 0;
-      qint32 fn = 0;
-      getAllSubID(c.id, classes, books, dn, fn, LockedSubtrees::Include);
+    visitClassRows(pid, dosubs, [&](const ClassInWalk&, qint32, const IdArray& books, qint32 fn) {
       for (qint32 i = 1; i <= fn; ++i) total += sizeByidNR(books[i]);
-    }
+    });
   } catch (...) {
     m_failure.trap(u"sizePid");
   }
   return static_cast<qint32>(qMin<qint64>(total, std::numeric_limits<qint32>::max()));
+}
+
+// Each class of the subtree of `pid` (`pid` alone unless `dosubs`), locked
+// ones included, with the counts of its direct sub-classes and books and the
+// ids of the books, as sizes and counts need them.
+void ctreebook::visitClassRows(qint32 pid, bool dosubs,
+                               const std::function<void(const ClassInWalk&, qint32 dn,
+                                                        const IdArray& books, qint32 fn)>& visit) {
+  for (const ClassInWalk& c : classesBelow(pid, LockedSubtrees::Include)) {
+    if (!dosubs && c.depth > 0) break;
+    IdArray classes;
+    IdArray books;
+    qint32 dn = 0;
+    qint32 fn = 0;
+    getAllSubID(c.id, classes, books, dn, fn, LockedSubtrees::Include);
+    visit(c, dn, books, fn);
+  }
 }
 
 qint32 ctreebook::treeRecCount() {
@@ -63,15 +74,9 @@ qint32 ctreebook::countPid(qint32 pid, bool dosubs, bool onlynr) {
   try {
     if (pid <= 0 || !isPath(pid)) return 0;
     qint64 count = 0;
-    for (const ClassInWalk& c : classesBelow(pid, LockedSubtrees::Include)) {
-      if (!dosubs && c.depth > 0) break;
-      IdArray classes;
-      IdArray books;
-      qint32 dn = 0;
-      qint32 fn = 0;
-      getAllSubID(c.id, classes, books, dn, fn, LockedSubtrees::Include);
+    visitClassRows(pid, dosubs, [&](const ClassInWalk& c, qint32 dn, const IdArray&, qint32 fn) {
       count += (onlynr && c.depth == 0) ? fn : dn + fn;
-    }
+    });
     return static_cast<qint32>(qMin<qint64>(count, std::numeric_limits<qint32>::max()));
   } catch (...) {
     m_failure.trap(u"countPid");
