@@ -322,6 +322,17 @@ TEST_F(ModfilerelateTest, RemovalFailsWhenAnEntryThatExistsStays) {
   EXPECT_FALSE(lastFailure().isEmpty());
 }
 
+TEST_F(ModfilerelateTest, ADamagedHiveFailsTheRegistrationAndStaysAsItWas) {
+  installExtension();
+  const QByteArray damaged("{\"keys\": [ {\"name\": \"Software\", ");
+  writeFile(QStringLiteral("home/user.json"), damaged);
+  EXPECT_FALSE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+  EXPECT_FALSE(lastFailure().isEmpty());
+  EXPECT_EQ(readFile(files.user.path), damaged);
+  EXPECT_FALSE(removeFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+  EXPECT_EQ(readFile(files.user.path), damaged);
+}
+
 TEST_F(ModfilerelateTest, AHiveOrDataFolderThatCannotBeWrittenFailsTheRegistration) {
   installExtension();
   Registry().setString(Root::CurrentUser, QStringLiteral("Software\\Other"), QString(),
