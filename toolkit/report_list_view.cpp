@@ -94,12 +94,32 @@ class ReportListView::Header : public platform::ui::ColumnHeader {
     m_view->headerItem()->setIcon(m_column,
                                   m_view->m_smallIconCache.icon(m_view->m_smallIcons, imageKey));
   }
+  platform::ui::ColumnAlignment alignment() const override { return m_alignment; }
+  void setAlignment(platform::ui::ColumnAlignment alignment) override {
+    if (m_column == 0 && alignment != platform::ui::ColumnAlignment::Left)
+      throw platform::Error(QStringLiteral("Invalid property value"), kErrInvalidValue);
+    m_alignment = alignment;
+    m_view->headerItem()->setTextAlignment(m_column, qtAlignment());
+    m_view->viewport()->update();
+  }
+  Qt::Alignment qtAlignment() const {
+    switch (m_alignment) {
+      case platform::ui::ColumnAlignment::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+      case platform::ui::ColumnAlignment::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+      case platform::ui::ColumnAlignment::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+  }
 
  private:
   ReportListView* m_view;
   int m_column;
   QString m_tag;
   QString m_icon;
+  platform::ui::ColumnAlignment m_alignment = platform::ui::ColumnAlignment::Left;
 };
 
 // The row height the list asks for, and the selection drawn in the first
@@ -118,6 +138,8 @@ class ReportListView::RowDelegate : public QStyledItemDelegate {
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
     if (!m_view->m_fullRowSelect && index.column() > 0) option->state &= ~QStyle::State_Selected;
+    if (const auto column = static_cast<size_t>(index.column()); column < m_view->m_headers.size())
+      option->displayAlignment = m_view->m_headers[column]->qtAlignment();
   }
 
  private:

@@ -97,7 +97,7 @@ void Form书库列表::buildControls() {
     m_listView1->addColumnHeader(QString::fromLatin1(c.text), c.width)
         .setTag(QString::fromLatin1(c.tag));
   }
-  m_listView1->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+  m_listView1->columnHeader(2)->setAlignment(platform::ui::ColumnAlignment::Right);
   m_statusBar1 = new QStatusBar(this);
   m_statusBar1->setObjectName(QStringLiteral("StatusBar1"));
   m_statusBar1->setSizeGripEnabled(false);

@@ -38,6 +38,9 @@ class ListItem {
   virtual void setSelected(bool selected) = 0;
 };
 
+// Where a column's texts lie in their cells. The first column is always left.
+enum class ColumnAlignment { Left = 0, Right = 1, Center = 2 };
+
 // One column header of a list control in report view. Widths in pixels.
 class ColumnHeader {
  public:
@@ -53,6 +56,10 @@ class ColumnHeader {
   // Key of the header's picture in the list's small image list.
   virtual QString icon() const = 0;
   virtual void setIcon(const QString& imageKey) = 0;
+  virtual ColumnAlignment alignment() const = 0;
+  // Lays the header and every cell of the column; a first column other than
+  // left is refused with "Invalid property value" (380).
+  virtual void setAlignment(ColumnAlignment alignment) = 0;
 };
 
 // The ways a list control shows its items.

@@ -138,6 +138,46 @@ TEST(ReportListView, ColumnHeadersCarryTextWidthTagAndPicture) {
   EXPECT_EQ(view.columnHeader(0), nullptr);
 }
 
+// Where the dark pixels of a cell's text lie: the mean x within the cell,
+// from 0 (left edge) to 1 (right edge).
+double inkCentre(ReportListView& view, QTreeWidgetItem* item, int column) {
+  const QRect cell = view.visualItemRect(item).intersected(
+      QRect(view.columnViewportPosition(column), 0, view.columnWidth(column), view.height()));
+  const QImage shot = view.viewport()->grab().toImage();
+  double sum = 0;
+  int count = 0;
+  for (int y = cell.top(); y <= cell.bottom(); ++y)
+    for (int x = cell.left(); x <= cell.right(); ++x)
+      if (qGray(shot.pixel(x, y)) < 100) sum += x - cell.left(), ++count;
+  return count ? sum / count / cell.width() : -1;
+}
+
+TEST(ReportListView, ColumnsLayTheirTextsAsTheirHeadersSay) {
+  ReportListView view;
+  view.addColumnHeader("Title", 200);
+  platform::ui::ColumnHeader& size = view.addColumnHeader("Size", 200);
+  view.addColumnHeader("Type", 200);
+  EXPECT_EQ(size.alignment(), platform::ui::ColumnAlignment::Left);
+  size.setAlignment(platform::ui::ColumnAlignment::Right);
+  view.columnHeader(3)->setAlignment(platform::ui::ColumnAlignment::Center);
+  EXPECT_EQ(size.alignment(), platform::ui::ColumnAlignment::Right);
+  EXPECT_EQ(view.headerItem()->textAlignment(1), int(Qt::AlignRight | Qt::AlignVCenter));
+  EXPECT_THROW(view.columnHeader(1)->setAlignment(platform::ui::ColumnAlignment::Right),
+               platform::Error);
+  EXPECT_EQ(view.columnHeader(1)->alignment(), platform::ui::ColumnAlignment::Left);
+
+  view.add(1, "", "1");
+  view.item(1)->setSubItem(1, "1");
+  view.item(1)->setSubItem(2, "1");
+  view.resize(640, 120);
+  view.show();
+  QApplication::processEvents();
+  auto* row = view.topLevelItem(0);
+  EXPECT_LT(inkCentre(view, row, 0), 0.25);
+  EXPECT_GT(inkCentre(view, row, 1), 0.75);
+  EXPECT_NEAR(inkCentre(view, row, 2), 0.5, 0.15);
+}
+
 TEST(ReportListView, ADisabledListTakesItsItemsInOneUpdateInCollectionOrder) {
   ReportListView view;
   view.add(1, "old", "present");
