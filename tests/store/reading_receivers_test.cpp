@@ -148,7 +148,9 @@ TEST_F(ReadingReceivers, EveryRaisingOrPumpingMemberFinishesAsWithoutThem) {
       results[withReaders] = m.call(book, dest, run, a, t1, t2);
       pumped.stop();
       reader.reset();
-      if (withReaders == 1) EXPECT_GT(reads, 0) << "nothing was raised or pumped";
+      if (withReaders == 1) {
+        EXPECT_GT(reads, 0) << "nothing was raised or pumped";
+      }
       after[withReaders] = tables(book) + '|' + tables(dest);
     }
     EXPECT_EQ(results[1].toStdString(), results[0].toStdString()) << m.name;
