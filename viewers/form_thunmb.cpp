@@ -410,14 +410,13 @@ bool FormThunmb::eventFilter(QObject* watched, QEvent* event) {
   }
   auto* image = dynamic_cast<ThumbImage*>(watched);
   if (!image) return false;
-  const auto* mouse = static_cast<QMouseEvent*>(event);
   switch (event->type()) {
     case QEvent::MouseButtonRelease:
-      if (mouse->button() != Qt::LeftButton) return false;
+      if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
       if (!std::exchange(m_afterDoubleClick, false)) thumbClicked(*image);
       return true;
     case QEvent::MouseButtonDblClick:
-      if (mouse->button() != Qt::LeftButton) return false;
+      if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
       m_afterDoubleClick = true;
       thumbDoubleClicked(*image);
       return true;

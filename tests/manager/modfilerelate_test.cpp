@@ -219,7 +219,7 @@ TEST_F(ModfilerelateTest, WithoutAWorkingLibraryOnlyTheAssociationIsWritten) {
       {"random bytes",
        [this] {
          writeFile(QStringLiteral("program files/libvornext.so"),
-                   QByteArray("\x13\x7f\xa0 not a library", 21));
+                   QByteArrayLiteral("\x13\x7f\xa0 not a library"));
        }},
       {"no entries", [this] { installExtension(QStringLiteral(VORN_NO_ENTRIES_LIBRARY)); }},
   };
