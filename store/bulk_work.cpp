@@ -239,8 +239,8 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
       try {
         m_myDB.rollback();
       } catch (...) {
-        // Only reached after a failure already kept as the last error; a
-        // closed connection has rolled back on its own.
+        // A batch is still open only on a way out after a failure, which
+        // the caller hears of; a closed connection has rolled back on its own.
       }
     }
   });
