@@ -5,6 +5,7 @@
 #include <QFile>
 #include <array>
 
+#include "foundation/read_in_pieces.h"
 #include "platform/text/encoding.h"
 #include "platform/ui/pump.h"
 
@@ -24,10 +25,6 @@ constexpr std::array<std::uint16_t, 256> makeCrc16Table() {
 }
 
 constexpr std::array<std::uint16_t, 256> kCrc16Table = makeCrc16Table();
-
-// Files are read in pieces so a large media file never needs its own size in
-// memory; the CRC is the same as over the whole file at once.
-constexpr qint64 kFileChunk = 1 << 20;
 
 }  // namespace
 
@@ -79,12 +76,12 @@ QVariant clsCRC::CalculateFile(const QString& FileName) {
   if (file.size() == 0) return QVariant();
   platform::ui::pumpMessages();
   Clear();
-  while (!file.atEnd()) {
-    const QByteArray chunk = file.read(kFileChunk);
-    if (chunk.isEmpty()) return failed;
-    AddBytes(chunk);
-  }
-  return Value();
+  // The CRC over the pieces is the one over the whole file at once.
+  const bool read = foundation::readInPieces(file, [this](QByteArrayView piece) {
+    AddBytes(piece);
+    return true;
+  });
+  return read ? QVariant(Value()) : failed;
 }
 
 std::int32_t clsCRC::Value() const {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "foundation/read_in_pieces.h"
 #include "platform/error.h"
 #include "platform/vb_numbers.h"
 
@@ -154,13 +155,10 @@ bool copyFileAtomically(const QString& from, const QString& to, bool overwrite) 
   if (!in.open(QIODevice::ReadOnly)) return false;
   QTemporaryFile out(target.absolutePath() + QStringLiteral("/.vorn-copy-XXXXXX"));
   if (!out.open()) return false;
-  constexpr qint64 kChunk = 1 << 20;
-  while (!in.atEnd()) {
-    const QByteArray chunk = in.read(kChunk);
-    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return false;
-    if (out.write(chunk) != chunk.size()) return false;
-  }
-  if (!out.flush()) return false;
+  const bool copied = readInPieces(in, [&out](QByteArrayView piece) {
+    return out.write(piece.data(), piece.size()) == piece.size();
+  });
+  if (!copied || !out.flush()) return false;
   out.setPermissions(source.permissions());
   out.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
   const QByteArray temp = QFile::encodeName(out.fileName());

@@ -306,6 +306,9 @@ TEST_F(FilePathOps, CopyFileIntoAFolderAndOverwriteOnlyWhenAsked) {
   EXPECT_EQ(readFile(path("renamed.txt")), "new");
   EXPECT_FALSE(paths.copyFile(path("missing"), path("x")));
   EXPECT_FALSE(paths.copyFile(source, path("nofolder/")));
+  // A regular file whose first read fails: no copy is made.
+  EXPECT_FALSE(paths.copyFile("/proc/self/mem", path("mem")));
+  EXPECT_FALSE(QFileInfo::exists(path("mem")));
 
   setMode(copy, kReadOnlyFile);
   EXPECT_FALSE(paths.copyFile(writeFile("b.txt", "other"), copy));
