@@ -26,6 +26,10 @@ inline QString libFileFilter;
 // -1 fills with the caller's colour.
 inline std::int32_t canvasBackPicID = 0;
 inline std::int16_t toolbarShow = 0;
+// Word explanations: 0 none, 1 simple, 2 detailed.
+inline std::int16_t explainMode = 2;
+// The folder of the word dictionary; empty: only the program's own folders.
+inline QString explainPath;
 
 // Viewer kinds by book type code 1 to browserTypeCount: the settings key of
 // each kind and its ";"-separated list of lower-case extensions.

@@ -68,6 +68,12 @@ int ToolTipWindow::toolCount() const {
                                         [](const Tool& tool) { return !tool.control.isNull(); }));
 }
 
+QString ToolTipWindow::toolText(const QWidget& control) const {
+  const auto tool = std::find_if(m_tools.begin(), m_tools.end(),
+                                 [&control](const Tool& t) { return t.control == &control; });
+  return tool == m_tools.end() ? QString() : tool->text;
+}
+
 QString ToolTipWindow::shownText() const {
   return isVisible() ? m_shownText : QString();
 }

@@ -37,6 +37,8 @@ class ToolTipWindow : public QWidget {
 
   bool isBalloon() const { return m_balloon; }
   int toolCount() const;
+  // The text registered for `control`, "" when it is not a tool.
+  QString toolText(const QWidget& control) const;
   // The text of the tip on the screen, "" when none shows.
   QString shownText() const;
   // Where the tip points: the pointer, or the middle of the control's bottom.
