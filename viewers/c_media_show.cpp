@@ -139,6 +139,7 @@ void CMediaShow::initCls() {
   const std::array<QWidget*, 8> viewers = {m_web, m_dso, nullptr, m_picture1,
                                            m_pdf, m_wmp, m_rm,    m_rt1};
   std::copy(viewers.begin(), viewers.end(), m_viewerList.begin());
+  watchViewerEvents();
   setCtlOff(nullptr);
   m_picture3->hide();
 }
@@ -214,9 +215,10 @@ void CMediaShow::noteMissingOnShow(Missing kind) {
   if (!m_toldInBox[k]) raiseShowMsg(missingText(k));
 }
 
-void CMediaShow::raiseShowMsg(const QString& message) {
+bool CMediaShow::raiseShowMsg(const QString& message) {
   bool handled = false;
   showMsg.raise(hwnd(), message, handled);
+  return handled;
 }
 
 void CMediaShow::reportFailure(const QString& label) {

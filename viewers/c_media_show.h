@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "platform/event.h"
 #include "platform/ui/colorref.h"
@@ -108,8 +109,21 @@ class CMediaShow {
 
   // ---- Events; the host window's id first ----
   platform::Event<qint32, const QString&, bool&> showMsg;
+  // The host's splitter bar was dropped on a viewer, `sz` pixels right of
+  // where it was grabbed (left when negative).
   platform::Event<qint32, qint32, bool&> resize;
+  // A key went down in the container, the picture viewer or the text viewer:
+  // its virtual-key code and Shift mask.
   platform::Event<qint32, qint16&, qint16&, bool&> keyDown;
+
+  // ---- Office selections ----
+  // What a Word or PowerPoint selection asks for: its explanation, handed to
+  // the main window's showExplain1 near the pointer (or an empty text at
+  // (0, 0) when there is none). Nothing connects them to an Office program
+  // here; they take the selection's text. A Word selection's first word is
+  // looked up, a PowerPoint selection's whole text.
+  void wordApp_WindowSelectionChange(const QString& selection);
+  void pptApp_WindowSelectionChange(const QString& selection);
 
  private:
   enum class Missing { Pdf, Flash, Media, RealPlayer, Office };
@@ -125,7 +139,13 @@ class CMediaShow {
   // Sends the missing viewer's text when a book of its kind is shown and
   // the user was not told in a message box.
   void noteMissingOnShow(Missing kind);
-  void raiseShowMsg(const QString& message);
+  bool raiseShowMsg(const QString& message);
+  bool raiseResize(qint32 sz);
+  // A control dropped on a viewer: the splitter bar gives `resize`; every
+  // drop ends the drag.
+  void dropOnViewer(QWidget& source, const QPoint& point);
+  void watchViewerEvents();
+  void showSelectionExplain(const QString& text);
   void reportFailure(const QString& label);
   void stopPlayers();
   void parkOfficeFrame();
@@ -178,4 +198,6 @@ class CMediaShow {
   bool m_waitingForMedia = false;
   platform::Subscription m_wmpFailed;
   platform::Subscription m_rmFailed;
+  // Passes the viewers' key presses on as keyDown.
+  std::unique_ptr<QObject> m_keyWatch;
 };
