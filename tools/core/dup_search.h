@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "tools/core/dup_records.h"
+
+class ctreebook;
+namespace platform::dao {
+class Recordset;
+}
+
+namespace tools {
+
+// What was read from one library.
+struct libRecords {
+  std::vector<dupRecord> records;
+  qint32 recordCount() const { return static_cast<qint32>(records.size()); }
+};
+
+// The stores of a search or cache load; entry n - 1 belongs to library
+// number n. An entry is null for a library that could not be opened.
+using LibBookList = std::vector<std::unique_ptr<ctreebook>>;
+
+// Thrown at a progress point once a stop was asked for.
+class DupSearchStopped : public std::runtime_error {
+ public:
+  DupSearchStopped() : std::runtime_error("Stopped.") {}
+};
+
+// How the search reports: the status writer (text, panel 1 to 3), which also
+// lets pending window events run, and the stop flag it reads at every
+// progress point.
+struct DupProgress {
+  std::function<void(const QString& text, int panel)> setStatusText;
+  std::function<bool()> stopRequested;
+  // How far the step has come (`done` of `total`), for a progress bar.
+  std::function<void(qint64 done, qint64 total)> setProgress;
+
+  // Writes `text` into `panel` and the step's progress, then throws
+  // DupSearchStopped when a stop was asked for meanwhile.
+  void point(const QString& text, int panel, qint64 done = 0, qint64 total = 0) const;
+};
+
+// A store opened on `path`: only a file the library recognition accepts,
+// never created. Throws platform::Error with the reason.
+std::unique_ptr<ctreebook> openDupLibrary(const QString& path);
+
+// The search over the libraries `paths`, in list order: a store per path in
+// `libBooks`, the rows of each into `libs`. A path is opened only when it is
+// a library file, never created; a library whose root has a password is read
+// once it is given. Books under a locked class are left out and counted.
+// The number of libraries, 0 when one could not be opened ("findSames: "
+// and why in panel 2).
+qint32 findSames(const QStringList& paths, LibBookList& libBooks, std::vector<libRecords>& libs,
+                 const DupProgress& progress);
+
+// Reads the rows of one library's query into `records`, each numbered
+// `libIndex`, leaving out the books under a class locked on `store`; the
+// number of rows read, 0 on failure ("getAllNRInfo: " in panel 2).
+qint32 getAllNRInfo(platform::dao::Recordset& rs, ctreebook& store, std::vector<dupRecord>& records,
+                    qint16 libIndex, const DupProgress& progress, qint32& leftOut);
+
+// The k-way merge of the libraries' records in ascending CRC (signed), equal
+// CRCs library by library in list order. The number of records merged.
+qint32 rearrangeData(std::vector<libRecords>& libs, std::vector<dupRecord>& merged,
+                     const DupProgress& progress);
+
+// The library (1-based) whose next record comes next in the merge, 0 when
+// every library is exhausted; `positions` holds each library's next index
+// (0-based).
+qint32 pickNextLib(const std::vector<libRecords>& libs, const std::vector<qint32>& positions);
+
+// Cuts the merged records into groups of equal CRC; the number of groups.
+qint32 transformData(std::vector<dupRecord>& merged, std::vector<dupGroup>& groups,
+                     const DupProgress& progress);
+
+// findSames, rearrangeData and transformData in turn: the groups of the
+// libraries `paths`, their stores left open in `libBooks`. The number of
+// groups; DupSearchStopped passes through.
+qint32 searchDupGroups(const QStringList& paths, LibBookList& libBooks,
+                       std::vector<dupGroup>& groups, const DupProgress& progress);
+
+// The SQL text of the search's query on one library: the content rows of size
+// above zero with the parent and title of their tree rows, in the order of
+// CRC and size; the table names as quoted identifiers.
+QString dupSearchQuery(const QString& nrTable, const QString& treeTable);
+
+}  // namespace tools

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "foundation/cls_file_path.h"
+#include "platform/event.h"
+#include "tools/core/dup_search.h"
+
+class CMediaShow;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class ctreebook;
+
+namespace platform::ui {
+class ListItem;
+}
+namespace toolkit {
+class ReportListView;
+class RichTextBox;
+}  // namespace toolkit
+
+namespace tools {
+
+// The duplicate books window: it searches the libraries of its list for
+// books with equal content (equal stored CRC-32), shows them as pairs of
+// original (`lvw1`) and repeated copy (`lvw2`), row n of one list beside row
+// n of the other, keeps a result in a cache file, and shows the two books of
+// a pair in its two viewers. One modeless window serves the whole program.
+//
+// While a search, list fill, cache save or load or Adjust runs, the window
+// lets messages run but refuses its other commands; Stop works throughout,
+// and a close waits for the run to end.
+class Form处理相同内容 : public QMainWindow {
+ public:
+  static Form处理相同内容& instance();
+  ~Form处理相同内容() override;
+
+  // The caller's library: its path is the first list entry when the window
+  // loads, its image lists give the rows' icons. A loaded window only takes
+  // the new store and path. The window never closes it.
+  void setCbook(ctreebook& store);
+
+  // ---- Commands (buttons) ----
+  void Command1_Click();   // Insert library
+  void Command2_Click();   // Remove selected libraries
+  void Command3_Click();   // Search
+  void Command4_Click();   // Adjust
+  void Command5_Click();   // Exchange
+  void Command6_Click();   // Remove pairs
+  void Command8_Click();   // Stop
+  void Command9_Click();   // Save Cache
+  void Command10_Click();  // Load Cache
+  void Command11_Click();  // Save List
+  void Command12_Click();  // Load List
+  void Command13_Click();  // one down
+  void Command14_Click();  // one up
+  void Command15_Click();  // to the bottom
+  void Command16_Click();  // to the top
+
+  // ---- The result lists ----
+  void lvw1_Click();
+  void lvw2_Click();
+  void lvw1_DblClick();
+  void lvw2_DblClick();
+  // A key released in list 1 or 2 (Qt key and modifiers).
+  void lvwKeyUp(int side, int key, Qt::KeyboardModifiers modifiers);
+  // Shows the current row of list `side` (1 or 2) in its viewer.
+  void showRowBook(int side);
+  // Swaps text, tag and columns 2 to 8 of the two rows keyed `key`.
+  bool exchangePair(const QString& key);
+  // The first row of 1 to lastRow of `lvw1` in class `pid` of library
+  // `libraryIndex`; 0 when none.
+  qint32 findOriginalInClass(qint32 pid, qint32 libraryIndex, qint32 lastRow);
+
+  // ---- Result and cache ----
+  bool saveCacheFile();
+  // Reads a cache file chosen by the user; the number of groups read, 0 when
+  // cancelled or refused. A well-formed file replaces the library list.
+  qint32 loadCacheFile(DupCache& cache);
+  bool showDupGroups();
+  void closeSearchLibs();
+  void clearDupGroups();
+
+  // Writes `text` into status panel 1 to 3 and lets pending messages run.
+  void setStatusText(const QString& text, int panel);
+
+  // ---- State ----
+  const LibBookList& libBooks() const { return m_libBooks; }
+  qint32 libCount() const { return static_cast<qint32>(m_libBooks.size()); }
+  const std::vector<dupGroup>& dupGroups() const { return m_dupGroups; }
+  qint32 groupCount() const { return static_cast<qint32>(m_dupGroups.size()); }
+  bool cacheDirty() const { return m_cacheDirty; }
+  bool stopRequested() const { return m_stopRequested; }
+  bool isRunning() const { return m_running; }
+  QString panelText(int panel) const;
+
+  toolkit::ReportListView& lvw1() { return *m_lvw1; }
+  toolkit::ReportListView& lvw2() { return *m_lvw2; }
+  QListWidget& List1() { return *m_list1; }
+  CMediaShow* cmedia1() { return m_cmedia1.get(); }
+  CMediaShow* cmedia2() { return m_cmedia2.get(); }
+  QProgressBar& progressBar() { return *m_progress; }
+
+ protected:
+  bool event(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  class Run;
+  friend class Run;
+
+  Form处理相同内容();
+  void buildControls();
+  void buildResultList(toolkit::ReportListView& list, bool withIndex);
+  void load();
+  void unload();
+  void layoutViewers();
+  void layoutAll();
+  void setProgress(qint64 done, qint64 total);
+
+  // Refuses a command while another runs.
+  bool busy() const { return m_running; }
+  DupProgress searchProgress();
+  void searchRun();
+  void loadRun();
+  void adjustRun();
+  QStringList listedPaths() const;
+  bool isListed(const QString& path) const;
+  void addPairRow(qint32 i, const dupRecord& original, const dupRecord& dup);
+  void fillRow(platform::ui::ListItem& row, const dupRecord& r);
+  void swapPair(const QString& key);
+  void clickRow(int side);
+  ctreebook& storeOfRow(const platform::ui::ListItem& row);
+  platform::ui::ListItem* currentRow(toolkit::ReportListView& list) const;
+  void selectPartner(toolkit::ReportListView& other, const QString& key);
+
+  ctreebook* m_cbook = nullptr;
+  QString m_cbookPath;
+  bool m_loaded = false;
+  LibBookList m_libBooks;
+  // The libraries the records' numbers count: those of the last search or load.
+  QStringList m_resultLibraries;
+  std::vector<dupGroup> m_dupGroups;
+  bool m_cacheDirty = false;
+  bool m_stopRequested = false;
+  bool m_running = false;
+  bool m_closeAfterRun = false;
+  QString m_lastInsert;
+  CommonDialog m_commonDialog1;
+  clsFilePath m_filePath;
+
+  std::unique_ptr<CMediaShow> m_cmedia1;
+  std::unique_ptr<CMediaShow> m_cmedia2;
+  std::vector<platform::Subscription> m_viewerEvents;
+
+  QWidget* m_inner = nullptr;
+  QLabel* m_label1 = nullptr;
+  QLabel* m_label2 = nullptr;
+  QLabel* m_label3 = nullptr;
+  QLabel* m_label4 = nullptr;
+  toolkit::RichTextBox* m_rt1 = nullptr;
+  toolkit::RichTextBox* m_rt2 = nullptr;
+  QComboBox* m_combo1 = nullptr;
+  std::array<QPushButton*, 17> m_command{};
+  toolkit::ReportListView* m_lvw1 = nullptr;
+  toolkit::ReportListView* m_lvw2 = nullptr;
+  QListWidget* m_list1 = nullptr;
+  std::array<QLabel*, 3> m_panels{};
+  QProgressBar* m_progress = nullptr;
+};
+
+}  // namespace tools
