@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -49,6 +50,33 @@ inline double medianMs(int runs, const std::function<void()>& step) {
   }
   return median(times);
 }
+
+// The longest time between two turns of the event loop while it runs.
+class GapWatch {
+ public:
+  GapWatch() {
+    m_timer.setInterval(0);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      const qint64 now = m_clock.nsecsElapsed();
+      if (m_last >= 0) m_longest = std::max(m_longest, now - m_last);
+      m_last = now;
+    });
+    m_clock.start();
+    m_timer.start();
+  }
+  double longestMs() const { return m_longest / 1e6; }
+  // Starts a new measurement.
+  void reset() {
+    m_last = -1;
+    m_longest = 0;
+  }
+
+ private:
+  QTimer m_timer;
+  QElapsedTimer m_clock;
+  qint64 m_last = -1;
+  qint64 m_longest = 0;
+};
 
 // The size of the 40-megapixel photo the picture benchmarks use.
 constexpr int kPhotoWidth = 7744;

@@ -64,28 +64,6 @@ qint32 addPictures(ctreebook& store, qint32 cls, int count, int distinct, QSize 
   return cls;
 }
 
-// The longest time between two turns of the event loop while it runs.
-class GapWatch {
- public:
-  GapWatch() {
-    m_timer.setInterval(0);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
-      const qint64 now = m_clock.nsecsElapsed();
-      if (m_last >= 0) m_longest = std::max(m_longest, now - m_last);
-      m_last = now;
-    });
-    m_clock.start();
-    m_timer.start();
-  }
-  double longestMs() const { return m_longest / 1e6; }
-
- private:
-  QTimer m_timer;
-  QElapsedTimer m_clock;
-  qint64 m_last = -1;
-  qint64 m_longest = 0;
-};
-
 double ms(const QElapsedTimer& timer) {
   return timer.nsecsElapsed() / 1e6;
 }
@@ -122,7 +100,7 @@ void thumbnails(ctreebook& store, qint32 cls, int books) {
   form.show();
   QApplication::processEvents();
   const double visibleMs = ms(timer);
-  GapWatch gaps;
+  benchsupport::GapWatch gaps;
   while (form.pendingPictures() > 0) QApplication::processEvents();
   const double allMs = ms(timer);
   std::printf("books: %d\n", books);

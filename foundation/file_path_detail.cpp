@@ -83,7 +83,8 @@ std::optional<QFileInfoList> listEntries(const QString& folder, EntryKind kind) 
   // Without QDir::System, fifos, sockets, devices and broken links stay out.
   const QDir::Filters filters = (kind == EntryKind::Files ? QDir::Files : QDir::Dirs) |
                                 QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot;
-  return QDir(folder).entryInfoList(filters, QDir::Name);
+  // Name order without regard to case, as a file manager lists a folder.
+  return QDir(folder).entryInfoList(filters, QDir::Name | QDir::IgnoreCase);
 }
 
 namespace {

@@ -35,4 +35,13 @@ bool isLibraryOpen(const QString& path) {
   return openCounts().contains(resolved(path));
 }
 
+bool isLibraryOpenUnder(const QString& folder) {
+  QString prefix = resolved(folder);
+  if (!prefix.endsWith(u'/')) prefix += u'/';
+  for (auto it = openCounts().cbegin(); it != openCounts().cend(); ++it) {
+    if (it.key().startsWith(prefix)) return true;
+  }
+  return false;
+}
+
 }  // namespace store

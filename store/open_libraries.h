@@ -12,5 +12,7 @@ namespace store {
 QString noteLibraryOpened(const QString& path);
 void noteLibraryClosed(const QString& key);
 bool isLibraryOpen(const QString& path);
+// True when an open library lies in `folder` or anywhere below it.
+bool isLibraryOpenUnder(const QString& folder);
 
 }  // namespace store

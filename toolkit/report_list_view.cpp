@@ -277,6 +277,12 @@ platform::ui::ColumnHeader& ReportListView::addColumnHeader(const QString& text,
   return header;
 }
 
+void ReportListView::clearColumnHeaders() {
+  m_headers.clear();
+  setColumnCount(1);
+  headerItem()->setText(0, QString());
+}
+
 platform::ui::ColumnHeader* ReportListView::columnHeader(int position) {
   if (position < 1 || position > columnHeaderCount()) return nullptr;
   return m_headers[static_cast<size_t>(position) - 1].get();

@@ -58,6 +58,7 @@ class ReportListView : public HeldBackView, public platform::ui::ListControl {
   int columnHeaderCount() const override { return static_cast<int>(m_headers.size()); }
   platform::ui::ColumnHeader& addColumnHeader(const QString& text = QString(),
                                               int width = -1) override;
+  void clearColumnHeaders() override;
   platform::ui::ColumnHeader* columnHeader(int position) override;
 
   int width() const override { return QWidget::width(); }

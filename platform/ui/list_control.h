@@ -125,6 +125,8 @@ class ListControl {
   virtual int columnHeaderCount() const = 0;
   // Adds a header after the last one; a negative width leaves the default.
   virtual ColumnHeader& addColumnHeader(const QString& text = QString(), int width = -1) = 0;
+  // Removes every header, for a list laid out anew.
+  virtual void clearColumnHeaders() = 0;
   // Null for a position outside 1 to columnHeaderCount().
   virtual ColumnHeader* columnHeader(int position) = 0;
 

@@ -1,0 +1,104 @@
+#include "bulk/bulk_frame.h"
+
+#include <exception>
+
+#include "platform/ui/list_control.h"
+#include "platform/ui/pump.h"
+#include "platform/ui/twips.h"
+
+namespace bulk {
+
+using platform::ui::ListControl;
+
+void BulkFrame::showStatus(const QString& text) {
+  if (m_status) m_status(text);
+  platform::ui::pumpMessages();
+}
+
+bool BulkFrame::holdsCurrentRows(const ListControl& list) const {
+  const auto it = m_filledFrom.constFind(&list);
+  return it != m_filledFrom.constEnd() && it.value() == m_generation;
+}
+
+BulkFrame::BusyScope::BusyScope(BulkFrame& frame) : m_frame(frame) {
+  ++m_frame.m_busy;
+}
+
+BulkFrame::BusyScope::~BusyScope() {
+  if (--m_frame.m_busy == 0 && m_frame.m_idle) m_frame.m_idle();
+}
+
+void BulkFrame::beginWorkList(bool bySearch) {
+  ++m_generation;
+  m_filledBySearch = bySearch;
+}
+
+void BulkFrame::fillList(ListControl& list, Layout layout) {
+  BusyScope busy(*this);
+  m_stop = false;
+  m_lastError.clear();
+  try {
+    list.clear();
+    list.setVisible(false);
+    m_filledFrom.insert(&list, m_generation);
+    const int rows = workCount();
+    for (int row = 1; row <= rows; ++row) {
+      addListRow(list, row, layout);
+      platform::ui::pumpMessages();
+      if (m_stop) break;
+    }
+  } catch (const std::exception& e) {
+    noteError(QString::fromUtf8(e.what()));
+  }
+  list.setVisible(true);
+}
+
+void BulkFrame::setColumns(ListControl& list,
+                           const std::vector<std::pair<QString, double>>& columns) {
+  list.clearColumnHeaders();
+  for (const auto& [title, twips] : columns) {
+    list.addColumnHeader(title, twips < 0 ? -1 : platform::ui::twipsToPixels(twips));
+  }
+}
+
+int BulkFrame::walkSelected(ListControl& list, const QString& nothingDone,
+                            const std::function<QString(int row)>& nameOf,
+                            const std::function<bool(int row)>& op) {
+  BusyScope busy(*this);
+  m_stop = false;
+  m_lastError.clear();
+  // A list filled from an earlier work list: its tags name rows that now hold
+  // other items, so nothing of it is acted upon.
+  const bool current = holdsCurrentRows(list);
+  const bool keepsRows = list.tag() == u"11";
+  int done = 0;
+  try {
+    for (int position = list.count(); current && position >= 1; --position) {
+      platform::ui::ListItem* item = list.item(position);
+      if (item != nullptr && item->isSelected()) {
+        const int row = rowOfTag(item->tag(), workCount());
+        if (row > 0) {
+          showStatus(QStringLiteral("Processing<") + nameOf(row) + QStringLiteral("> ..."));
+          if (op(row)) {
+            ++done;
+            if (!keepsRows) list.remove(position);
+          }
+        }
+      }
+      platform::ui::pumpMessages();
+      if (m_stop) break;
+    }
+  } catch (const std::exception& e) {
+    noteError(QString::fromUtf8(e.what()));
+  }
+  if (list.count() > 0 && done == 0) showStatus(nothingDone);
+  return done;
+}
+
+int rowOfTag(const QString& tag, int workCount) {
+  bool ok = false;
+  const int row = tag.toInt(&ok);
+  return ok && row >= 1 && row <= workCount ? row : 0;
+}
+
+}  // namespace bulk

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "bulk/work_rows.h"
+
+namespace platform::ui {
+class ListControl;
+}
+
+namespace bulk {
+
+// What the two bulk windows share without a window: the Stop flag, the status
+// line, the busy state of a search, fill or run, and the binding of the list
+// views to the work list they were filled from.
+//
+// Every search and computing button makes a new work list; each list view
+// remembers the work list it was last filled from, and an engine run acts only
+// on a list filled from the current one, so rows of a list whose work list
+// another tab has replaced are never taken for the new list's rows.
+class BulkFrame {
+ public:
+  virtual ~BulkFrame() = default;
+
+  // Where status texts go (the window's status line); nothing without one.
+  void setStatusSink(std::function<void(const QString&)> sink) { m_status = std::move(sink); }
+  // Writes the text into the status line, then lets pending messages run.
+  void showStatus(const QString& text);
+
+  void stop() { m_stop = true; }
+  bool stopRequested() const { return m_stop; }
+  // True while a search, a fill or an engine run is going on: the window
+  // refuses its other commands meanwhile.
+  bool busy() const { return m_busy > 0; }
+  // Called when the outermost search, fill or run ends (a close waiting for
+  // it, for one).
+  void setIdleHandler(std::function<void()> handler) { m_idle = std::move(handler); }
+
+  // The work list's number; each new work list gets a higher one.
+  quint64 generation() const { return m_generation; }
+  // True when a search (not a computing button) made the current work list.
+  bool filledBySearch() const { return m_filledBySearch; }
+  // True when `list` was last filled from the current work list.
+  bool holdsCurrentRows(const platform::ui::ListControl& list) const;
+  // Why the last search, fill or run ended early on an error; "" otherwise.
+  QString lastError() const { return m_lastError; }
+
+  virtual int workCount() const = 0;
+  // Sets the list's columns to `layout`, widths from its present width.
+  virtual void setupColumns(platform::ui::ListControl& list, Layout layout) = 0;
+  // Empties the list and fills it from the work list in `layout`, hidden
+  // while it is filled, letting messages run after each row; Stop ends it
+  // with the rows filled so far. Every row's tag is its work-list row.
+  void fillList(platform::ui::ListControl& list, Layout layout);
+
+ protected:
+  // Marks the window busy while it lives.
+  class BusyScope {
+   public:
+    explicit BusyScope(BulkFrame& frame);
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    BulkFrame& m_frame;
+  };
+
+  // Starts a new, empty work list.
+  void beginWorkList(bool bySearch);
+  void setSearchFilled() { m_filledBySearch = true; }
+  void noteError(const QString& text) { m_lastError = text; }
+
+  // Columns as (title, width in twips, negative for the default width); the
+  // list loses its old ones.
+  static void setColumns(platform::ui::ListControl& list,
+                         const std::vector<std::pair<QString, double>>& columns);
+  // Adds work-list row `row` (from 1) at the list's end in `layout`.
+  virtual void addListRow(platform::ui::ListControl& list, int row, Layout layout) = 0;
+
+  // The engine walk over the selected rows of `list`, last row first: for
+  // each, "Processing<" + name + "> ..." in the status line, then `op` on
+  // its work-list row; a done row is counted and leaves the list unless the
+  // list keeps its rows (list 11). Stop ends the walk after the current row.
+  // With rows left and none done, `nothingDone` goes into the status line.
+  int walkSelected(platform::ui::ListControl& list, const QString& nothingDone,
+                   const std::function<QString(int row)>& nameOf,
+                   const std::function<bool(int row)>& op);
+
+ private:
+  std::function<void(const QString&)> m_status;
+  std::function<void()> m_idle;
+  bool m_stop = false;
+  int m_busy = 0;
+  quint64 m_generation = 0;
+  bool m_filledBySearch = false;
+  QString m_lastError;
+  QHash<const platform::ui::ListControl*, quint64> m_filledFrom;
+};
+
+// The work-list row a list item's tag names; 0 when the tag names none.
+int rowOfTag(const QString& tag, int workCount);
+
+}  // namespace bulk

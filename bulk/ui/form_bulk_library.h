@@ -1,0 +1,44 @@
+#pragma once
+
+#include "bulk/library_bulk.h"
+#include "bulk/ui/bulk_form.h"
+
+class ctreebook;
+
+namespace bulk::ui {
+
+// The library bulk window, "Bulk Lib Content Process": changes many books or
+// classes below one class of a library in one run. One instance, reused.
+class Form批量修改书库 : public BulkForm {
+ public:
+  static Form批量修改书库& instance();
+
+  // The library the window works on (the caller's, kept open by it).
+  void setCbook(ctreebook& store);
+  ctreebook* cbook() const { return m_engine.store(); }
+  // The class to start from; a book stands for its class. Loads the window.
+  void setBooklxid(qint32 id);
+
+  LibraryBulk& engine() { return m_engine; }
+  // The source class; 0 with its message when none is chosen.
+  qint32 selectedClassID();
+
+ protected:
+  bulk::BulkFrame& frame() override { return m_engine; }
+  void load() override;
+  void unload() override;
+  void Command7_Click() override;
+  void listClicked(int list, QTreeWidgetItem* item) override;
+  void listDoubleClicked(int list, QTreeWidgetItem* item) override;
+  void openCombineItem(int row) override;
+
+ private:
+  Form批量修改书库();
+  // The book a list row stands for: the id in the tag of lists 7 and 13, the
+  // book of its work-list row elsewhere.
+  qint32 bookOfRow(int list, QTreeWidgetItem* item);
+
+  LibraryBulk m_engine;
+};
+
+}  // namespace bulk::ui
