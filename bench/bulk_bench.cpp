@@ -172,6 +172,7 @@ void deletion(const QString& dir, benchsupport::GapWatch& gaps) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   QApplication app(argc, argv);
   QTemporaryDir dir;
   const QString tree = dir.path() + QStringLiteral("/tree");

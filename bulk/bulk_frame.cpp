@@ -28,6 +28,12 @@ BulkFrame::BusyScope::~BusyScope() {
   if (--m_frame.m_busy == 0 && m_frame.m_idle) m_frame.m_idle();
 }
 
+int BulkFrame::runBusy(const std::function<int()>& work) {
+  BusyScope busy(*this);
+  m_stop = false;
+  return work();
+}
+
 void BulkFrame::beginWorkList(bool bySearch) {
   ++m_generation;
   m_filledBySearch = bySearch;

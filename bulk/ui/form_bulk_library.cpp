@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QTreeWidgetItem>
 
+#include "bulk/ui/renaming_tabs.h"
 #include "platform/ui/list_control.h"
 #include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"
@@ -54,6 +55,8 @@ Form批量修改书库& Form批量修改书库::instance() {
 Form批量修改书库::Form批量修改书库()
     : BulkForm(QStringLiteral("Form批量修改书库"), 12600, 8445, libraryCaptions()) {
   attachFrame();
+  addRenamingTabs(*this);
+  addNumberingTab(*this);
   Text35(5)->hide();
 }
 

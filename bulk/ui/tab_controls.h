@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QAnyStringView>
+#include <QString>
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace bulk::ui {
+
+class BulkForm;
+
+// The controls the tabs put on their pages, placed in twips from the page's
+// top left; each named as its Part names it.
+namespace tab {
+
+// A text box with its label to the left; the label takes `labelWidth`.
+QLineEdit* textBox(BulkForm& form, int tab, QAnyStringView name, QAnyStringView label,
+                   QAnyStringView value, int left, int top, int labelWidth = 1000,
+                   int width = 1000);
+QCheckBox* checkBox(BulkForm& form, int tab, QAnyStringView name, QAnyStringView caption,
+                    bool checked, int left, int top, int width = 1500);
+QPushButton* button(BulkForm& form, int tab, QAnyStringView name, QAnyStringView caption,
+                    QAnyStringView toolTip, int left, int top, int width = 1600);
+// A click on `button` runs `command` unless the window is busy.
+void onClick(BulkForm& form, QPushButton* button, const std::function<void()>& command);
+// The text of a box with leading and trailing blanks removed.
+QString trimmed(const QLineEdit* box);
+
+}  // namespace tab
+}  // namespace bulk::ui
