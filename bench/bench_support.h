@@ -2,8 +2,10 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
+#include <QObject>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -33,6 +35,17 @@ inline double peakAddedMb(const std::function<void()>& step) {
   step();
   return (statusKb("VmHWM:") - before) / 1024.0;
 }
+
+// Notes that a widget was painted, as an event filter on it or on the
+// application.
+class PaintWatch : public QObject {
+ public:
+  bool painted = false;
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted = true;
+    return false;
+  }
+};
 
 inline double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

@@ -22,20 +22,11 @@
 namespace {
 
 using benchsupport::medianMs;
+using benchsupport::PaintWatch;
 
 constexpr int kViewWidth = 1920;
 constexpr int kViewHeight = 1080;
 constexpr qsizetype kTextBytes = 10 * 1024 * 1024;
-
-// Notes that a widget was painted.
-class PaintWatch : public QObject {
- public:
-  bool painted = false;
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted = true;
-    return false;
-  }
-};
 
 // Lines of words with CR LF ends, about `size` bytes.
 QByteArray textOfSize(qsizetype size) {

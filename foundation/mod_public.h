@@ -30,6 +30,10 @@ inline std::int16_t toolbarShow = 0;
 inline std::int16_t explainMode = 2;
 // The folder of the word dictionary; empty: only the program's own folders.
 inline QString explainPath;
+// Presets of the programs' start: the pause of slow loops and the drawing
+// scale.
+inline std::int32_t wSleep = 0;
+inline float ddScale = 0;
 
 // Viewer kinds by book type code 1 to browserTypeCount: the settings key of
 // each kind and its ";"-separated list of lower-case extensions.

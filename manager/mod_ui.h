@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+#include "foundation/cls_file_path.h"
+
+// The manager's start-up services that need no window: the command line, the
+// shared objects the entry procedure makes in its fixed order, and their
+// release when the program ends. The browser shares the parser and the
+// common-control start.
+namespace ModUI {
+
+// The command line as the programs read it: an option letter after a leading
+// "-" and the items between "&&" separators.
+struct cmdLineRec {
+  // The character after a leading "-", lower-cased; empty without a dash.
+  QString opt;
+  // Items kept, at positions 1 to count of `items`; position 0 is unused.
+  std::int32_t count = 0;
+  QStringList items;
+};
+
+// Filled once by the entry procedure, read-only afterwards.
+inline cmdLineRec cmdLine;
+
+// The program's settings file stem and its log file, both in the
+// application folder.
+inline const QString kProgramName = QStringLiteral("VORNManager");
+inline const QString kLogFileName = QStringLiteral("vornm_log.txt");
+
+// The shared file-path object: made at start, replaced by the main window's
+// load and released when the program ends.
+inline std::unique_ptr<clsFilePath> cfilePath;
+// The picture engine's token, kept for its stop.
+inline std::uint32_t gdipToken = 0;
+
+// The raw command line: the arguments after the program's own name joined
+// by single blanks, empty when there are none.
+QString rawCommandLine(const QStringList& arguments);
+
+// Parses `arguments` (after the program's name) into `rec`: the raw line
+// trimmed of blanks; a leading "-" takes the next character, lower-cased, as
+// the option and the rest as the item text; the item text is split at every
+// "&&", each piece trimmed and empty pieces dropped. Quotes stay in the items.
+// Answers the number of items.
+std::int32_t parseCommandLine(cmdLineRec& rec, const QStringList& arguments);
+// The same from this process's arguments.
+std::int32_t parseCommandLine(cmdLineRec& rec);
+
+// The start of the extended combo-box controls: Qt's controls need none, so
+// nothing is done; true.
+bool initCommonControls();
+
+// Start-up steps up to the parse, in their fixed order: presets, start-up
+// tables, the settings object on "VORNManager.INI" in the application
+// folder, the picture engine, the file-path object, the log opened for
+// appending with the raw command line as its first line, the system options,
+// the common controls and the parse of `arguments` into cmdLine. A log that
+// cannot be opened loses its lines; the start goes on.
+void startServices(const QStringList& arguments);
+
+// What both roads do at the program's end: the temporary folder emptied,
+// the settings object released, the log closed, the file-path object
+// released and the picture engine stopped. Nothing is saved.
+void releaseServices();
+
+}  // namespace ModUI

@@ -1,0 +1,276 @@
+#include "manager/ui/form_manager.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "manager/ui/form_manager_menus.h"
+#include "platform/ui/twips.h"
+#include "store/ctreebook.h"
+#include "toolkit/c_v_splitter.h"
+#include "toolkit/core/keyed_icon_list.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/rich_text_box.h"
+#include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
+
+namespace {
+
+using platform::ui::twipsToPixels;
+
+constexpr int kSearchBarHeight = 30;
+constexpr int kBarWidth = 5;
+
+struct ToolButtonDef {
+  const char* key;
+  const char* tip;
+  const char* themeIcon;
+  const char* mark;  // drawn when the theme has no picture
+};
+
+// In the bar's order; an empty key is a place holder.
+constexpr ToolButtonDef kToolButtons[] = {
+    {"open", "Open a old library", "document-open", "O"},
+    {"new", "Create a new library", "document-new", "N"},
+    {"path", "Show frame for paths and files", "folder", "P"},
+    {"up", "Go parent's class", "go-up", "\u2191"},
+    {"down", "Go parent's next class", "go-down", "\u2193"},
+    {"fullview", "View content in full screen or full window", "view-fullscreen", "F"},
+    {"search", "Search class or title keyed in title textbox", "edit-find", "S"},
+    {"options", "Setup options", "preferences-system", "\u2699"},
+    {"s1", "", "", ""},
+    {"help", "View User Manual", "help-contents", "?"},
+    {"about", "About the application ...", "help-about", "i"},
+    {"quit", "Exit", "application-exit", "X"},
+    {"", "", "", ""},
+    {"moviein", "Import modia files in selected path to library", "go-next", "M"},
+    {"movieout", "Restore crypted files in  media class of library", "go-previous", "R"},
+    {"", "", "", ""},
+    {"homepage", "Go to Home Page for Quillmoor Book Library", "go-home", "H"},
+};
+
+constexpr const char* kSearchEntries[] = {"Search Title", "Search Class", "Search TextDoc",
+                                          "Search AllDoc"};
+
+// A tool-bar picture for machines without an icon theme: a mark on a
+// rounded tile.
+QIcon drawnToolIcon(const QString& mark) {
+  QIcon icon;
+  for (int size : {16, 24, 32}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(40, 70, 120));
+    painter.setBrush(QColor(200, 220, 245));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(size * 5 / 8);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, mark);
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+QIcon toolIcon(const ToolButtonDef& def) {
+  return QIcon::fromTheme(QString::fromLatin1(def.themeIcon),
+                          drawnToolIcon(QString::fromUtf8(def.mark)));
+}
+
+template <typename Control>
+Control* named(QWidget* parent, const char* name) {
+  auto* control = new Control(parent);
+  control->setObjectName(QString::fromUtf8(name));
+  return control;
+}
+
+}  // namespace
+
+void FormQuillmoor书库管理器::buildControls() {
+  setWindowTitle(QStringLiteral("VORNManager"));
+  resize(1000, 700);
+  m_surface = new QWidget(this);
+  m_surface->setObjectName(QStringLiteral("surface"));
+  setCentralWidget(m_surface);
+
+  m_toolbar1 = named<QToolBar>(m_surface, "Toolbar1");
+  m_toolbar1->setIconSize(QSize(24, 24));
+  m_toolbar1->setMovable(false);
+  buildSearchBar();
+
+  m_tvw1 = named<toolkit::TreeView>(m_surface, "tvw1");
+  m_tvw1->setHeaderHidden(true);
+  m_frame2 = named<QFrame>(m_surface, "Frame2");
+  m_frame2->setFrameShape(QFrame::NoFrame);
+  m_frame2->resize(kBarWidth, 100);
+  m_frame2->setCursor(Qt::SplitHCursor);
+  buildFrame1();
+  m_listView2 = named<toolkit::ReportListView>(m_surface, "ListView2");
+  m_rt1 = named<toolkit::RichTextBox>(m_surface, "rt1");
+  buildStatusBar();
+
+  m_timer1 = named<QTimer>(this, "Timer1");
+  m_timer1->setInterval(2000);
+  QObject::connect(m_timer1, &QTimer::timeout, this, [this] { timer1Tick(); });
+}
+
+void FormQuillmoor书库管理器::buildSearchBar() {
+  m_picture2 = named<QWidget>(m_surface, "Picture2");
+  m_picture2->resize(m_picture2->width(), kSearchBarHeight);
+  m_combo1 = named<QComboBox>(m_picture2, "Combo1");
+  m_combo1->setGeometry(2, 3, 220, 24);
+  m_command1 = named<QPushButton>(m_picture2, "Command1");
+  m_command1->setGeometry(224, 3, 26, 24);
+  m_command1->setIcon(
+      QIcon::fromTheme(QStringLiteral("document-open"), drawnToolIcon(QStringLiteral("O"))));
+  m_command1->setToolTip(QStringLiteral("Open A Book Library"));
+  m_command2 = named<QPushButton>(m_picture2, "Command2");
+  m_command2->setGeometry(252, 3, 26, 24);
+  m_command2->setIcon(
+      QIcon::fromTheme(QStringLiteral("folder"), drawnToolIcon(QStringLiteral("P"))));
+  m_command2->setToolTip(QStringLiteral("Show Path and File Window"));
+  m_check1 = named<QCheckBox>(m_picture2, "Check1");
+  m_check1->setText(QStringLiteral("ZIP"));
+  m_check1->setToolTip(QStringLiteral("Preassign Compress Data When Importing Or Not"));
+  m_check1->setGeometry(284, 3, 50, 24);
+  m_text1 = named<QLineEdit>(m_picture2, "Text1");
+  m_text1->setText(QStringLiteral("Title"));
+  m_text1->setGeometry(338, 3, 200, 24);
+  m_combo4 = named<QComboBox>(m_picture2, "Combo4");
+  m_combo4->setGeometry(540, 3, 170, 24);
+}
+
+void FormQuillmoor书库管理器::buildFrame1() {
+  m_frame1 = named<QGroupBox>(m_surface, "Frame1");
+  m_frame1->setTitle(QStringLiteral("Path and File"));
+  m_drive1 = named<QComboBox>(m_frame1, "Drive1");
+  m_drive1->setGeometry(twipsToPixels(QRect(0, 240, 2400, 315)));
+  m_tvw2 = named<toolkit::TreeView>(m_frame1, "tvw2");
+  m_tvw2->setHeaderHidden(true);
+  m_tvw2->setGeometry(twipsToPixels(QRect(0, 600, 2700, 3000)));
+  m_listView1 = named<toolkit::ReportListView>(m_frame1, "ListView1");
+  m_listView1->setGeometry(twipsToPixels(QRect(2685, 240, 4000, 3360)));
+}
+
+void FormQuillmoor书库管理器::buildStatusBar() {
+  m_statusBar1 = named<QStatusBar>(m_surface, "StatusBar1");
+  m_statusBar1->setSizeGripEnabled(false);
+  for (int i = 1; i <= 3; ++i) {
+    auto* panel = new QLabel(m_statusBar1);
+    panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+    m_statusBar1->addWidget(panel);
+    m_panels.append(panel);
+  }
+  m_progress = named<QProgressBar>(m_statusBar1, "ProgressBar1");
+  m_progress->setMaximumWidth(200);
+  m_statusBar1->addPermanentWidget(m_progress);
+  m_stop = named<QPushButton>(m_statusBar1, "CommandStop");
+  m_stop->setText(QStringLiteral("Stop"));
+  m_statusBar1->addPermanentWidget(m_stop);
+  m_progress->hide();
+  m_stop->hide();
+  QObject::connect(m_stop, &QPushButton::clicked, this, [this] { requestStop(); });
+}
+
+// Menus from the table; the history array's first element keeps its index
+// in its name, as the later elements do.
+void FormQuillmoor书库管理器::buildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setNativeMenuBar(false);
+  QHash<QString, QMenu*> menus;
+  for (const ManagerMenus::Row* row = ManagerMenus::kRows; row->parent; ++row) {
+    const QString parentName = QString::fromUtf8(row->parent);
+    QMenu* parent = menus.value(parentName);
+    const QString caption = QString::fromUtf8(row->caption);
+    QAction* action = nullptr;
+    if (row->flags & ManagerMenus::kSeparator) {
+      action = parent->addSeparator();
+    } else if (row->flags & ManagerMenus::kMenu) {
+      auto* menu = new QMenu(caption, parent ? static_cast<QWidget*>(parent) : bar);
+      menu->setObjectName(QString::fromUtf8(row->name));
+      menus.insert(menu->objectName(), menu);
+      action = parent ? parent->addMenu(menu) : bar->addMenu(menu);
+      action->setObjectName(menu->objectName());
+    } else {
+      action = new QAction(caption, this);
+      action->setObjectName(QString::fromUtf8(row->name));
+      action->setShortcut(QKeySequence(QString::fromLatin1(row->shortcut)));
+      action->setShortcutContext(Qt::WindowShortcut);
+      if (parent) {
+        parent->addAction(action);
+      } else {
+        bar->addAction(action);
+      }
+    }
+    if (row->flags & ManagerMenus::kHidden) action->setVisible(false);
+    if (row->flags & ManagerMenus::kDisabled) action->setEnabled(false);
+  }
+}
+
+void FormQuillmoor书库管理器::buildToolBar() {
+  for (const ToolButtonDef& def : kToolButtons) {
+    const QString key = QString::fromLatin1(def.key);
+    if (key.isEmpty()) {
+      auto* holder = new QWidget(m_toolbar1);
+      holder->setObjectName(QStringLiteral("placeHolder"));
+      holder->setFixedSize(16, 16);
+      m_toolbar1->addWidget(holder);
+      continue;
+    }
+    if (key == u"s1") {
+      QAction* separator = m_toolbar1->addSeparator();
+      separator->setObjectName(key);
+      separator->setData(key);
+      continue;
+    }
+    auto* action = new QAction(toolIcon(def), QString(), m_toolbar1);
+    action->setObjectName(key);
+    action->setData(key);
+    action->setToolTip(QString::fromLatin1(def.tip));
+    m_toolbar1->addAction(action);
+    QObject::connect(action, &QAction::triggered, this, [this, key] { toolbarButtonClick(key); });
+    m_toolCommands.push_back({key, {}});
+    if (key == u"search") {
+      auto* dropDown = new QMenu(m_toolbar1);
+      dropDown->setObjectName(QStringLiteral("searchMenu"));
+      for (const char* entry : kSearchEntries) {
+        QAction* item = dropDown->addAction(QString::fromLatin1(entry));
+        item->setData(QStringLiteral("se"));
+        QObject::connect(item, &QAction::triggered, this,
+                         [this, item] { toolbarMenuClick(item->data().toString(), item->text()); });
+      }
+      action->setMenu(dropDown);
+      if (auto* button = qobject_cast<QToolButton*>(m_toolbar1->widgetForAction(action))) {
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+      }
+    }
+  }
+}
+
+QMenu* FormQuillmoor书库管理器::menuNamed(const QString& name) const {
+  return menuBar()->findChild<QMenu*>(name);
+}
+
+QAction* FormQuillmoor书库管理器::actionNamed(const QString& name) const {
+  for (QAction* action : findChildren<QAction*>(name)) {
+    if (!action->menu()) return action;
+  }
+  return nullptr;
+}

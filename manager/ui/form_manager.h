@@ -1,0 +1,220 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/event.h"
+#include "toolkit/main_window.h"
+
+class CMediaShow;
+class ctreebook;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+
+namespace toolkit {
+class cVSplitter;
+class KeyedIconList;
+class PictureBox;
+class ReportListView;
+class RichTextBox;
+class TreeView;
+class FormLoad;
+}  // namespace toolkit
+
+// The manager's main window: the library tree on the left, one of three
+// overlapping panes on the right (the path-and-file frame, the search list,
+// the viewer container), the tool bar, the search bar and the status bar.
+// It lives from the start's window road to the end of the program: closing
+// it saves the system options, releases the shared objects and ends the
+// program. Commands of other parts of the window are connected to its menu
+// items (found by objectName) and to its tool-bar keys (setToolCommand).
+//
+// Every position is in pixels of the window's inner surface (below the menu
+// bar), which holds the tool bar and the status bar too, so the layout
+// figures are those of the whole client area.
+class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWindow {
+ public:
+  FormQuillmoor书库管理器();
+  ~FormQuillmoor书库管理器() override;
+
+  // The splash the start shows and the load closes; the unload shows it
+  // again while it saves.
+  static toolkit::FormLoad& splash();
+
+  // The load steps; an error ends them with "form_load: " and its
+  // description in panel 1, the clock started and the splash closed.
+  void Form_Load();
+  // What each activation and deactivation does; run by the window's
+  // activation changes.
+  void Form_Activate();
+  void Form_Deactivate();
+
+  // The window's handle as its store and viewer object carry it.
+  qint32 hwnd() const;
+
+  // Status text into panel 1 to 3 (0 means 1), or a message box (99); any
+  // other panel shows nothing. Pending window events run afterwards.
+  void showmsg(const QString& text, int panel = 0);
+  // Keeps at most `pane` of the three right-hand panes visible (none: all
+  // hidden), bringing it to the front.
+  void showPane(QWidget* pane);
+  void hideListPanes();
+  // Refills the search modes of Combo4 for the open library.
+  void fillSearchModes();
+  // Registers the icon lists of `size` with the store; false on an error.
+  bool setIconLists(int size);
+
+  // ---- Layout ----
+  void innerResize();
+  // The splitter's and the viewer object's events.
+  void m_cVSplitter_formResize(std::int32_t& hwnd);
+  void cmedia_resize(qint32 hwnd, qint32 xx, bool& handled);
+  // Makes the viewer control `name` the only one shown in the viewer
+  // container; a missing one is named in panel 1.
+  void showViewerControl(const QString& name);
+
+  // ---- Commands ----
+  // The tool bar's buttons by key: a key matched without case, first match;
+  // unknown keys and the separator do nothing; a failing command is dropped.
+  void toolbarButtonClick(const QString& key);
+  // The command of a tool-bar key; later parts of the window connect theirs.
+  void setToolCommand(const QString& key, std::function<void()> command);
+  // An entry of a tool-bar button's drop-down menu: entries tagged "se" put
+  // their text into Combo4 and run its click.
+  void toolbarMenuClick(const QString& tag, const QString& text);
+  // The click of Combo4: the search in its mode, set by the search's part.
+  void setSearchCommand(std::function<void()> command) { m_search = std::move(command); }
+  void menu_隐藏工具条_Click();
+  void menu_aboutme_Click();
+  void menu_quitAll_Click();
+
+  // ---- Long commands ----
+  // Runs `command` unless another command of this window is running (then
+  // it is refused: false). Errors of the command are dropped.
+  bool runCommand(const std::function<void()>& command);
+  // While a command runs: the status bar's progress bar and Stop button,
+  // shown with the command's total; Stop (and Esc) set the stop request.
+  void showProgress(int total);
+  void setProgress(int value);
+  void hideProgress();
+  bool stopRequested() const { return m_stopRequested; }
+  void requestStop() { m_stopRequested = true; }
+  bool busy() const { return m_busyDepth > 0; }
+
+  // ---- What other windows and parts reach ----
+  ctreebook* cbook() const { return m_cbook.get(); }
+  CMediaShow* cmedia() const { return m_cmedia.get(); }
+  toolkit::cVSplitter* splitter() const { return m_cVSplitter.get(); }
+  QMenu* menuNamed(const QString& name) const;
+  QAction* actionNamed(const QString& name) const;
+  bool fitPictures = true;
+  QString treeTableName = QStringLiteral("tree");
+  QString contentTableName = QStringLiteral("nr");
+  int iconType = 3;
+  int iconSize = 16;
+  QString currentLibraryPath;
+  QString replaceDefs;
+  bool prestoredOpen = false;
+  std::unique_ptr<ctreebook> prestoredLib;
+  QList<qint32> selectionRing;
+
+  // toolkit::MainWindow
+  std::optional<QIcon> icon() const override;
+  int windowId() const override { return hwnd(); }
+  toolkit::TextSelection* rt1() override;
+  toolkit::PictureBox* Picture3() override;
+  ctreebook* cbooks() override { return m_cbook.get(); }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class KeyPreview;
+
+  void buildControls();
+  void buildSearchBar();
+  void buildFrame1();
+  void buildStatusBar();
+  void buildMenus();
+  void buildToolBar();
+  void connectCommands();
+  void loadSteps();
+  void unloadSteps();
+  void createViewer();
+  void setUpSplitter();
+  void timer1Tick();
+  void cmediaShowMsg(qint32 hwnd, const QString& sMsg, bool& handled);
+  void cbookShowMsg(qint32 hwnd, const QString& sMsg, bool& handled);
+  void popUpOver(QWidget* view, QMenu* menu, const QPoint& at, bool selectUnder);
+  void redrawShownPicture();
+  void applyBackPictures();
+  void formKeyDown(int key);
+
+  // The inner surface: every control below lies on it.
+  QWidget* m_surface = nullptr;
+  toolkit::TreeView* m_tvw1 = nullptr;
+  toolkit::TreeView* m_tvw2 = nullptr;
+  toolkit::ReportListView* m_listView1 = nullptr;
+  toolkit::ReportListView* m_listView2 = nullptr;
+  toolkit::RichTextBox* m_rt1 = nullptr;
+  QComboBox* m_combo1 = nullptr;
+  QComboBox* m_combo4 = nullptr;
+  QCheckBox* m_check1 = nullptr;
+  QLineEdit* m_text1 = nullptr;
+  QPushButton* m_command1 = nullptr;
+  QPushButton* m_command2 = nullptr;
+  QWidget* m_picture2 = nullptr;
+  QGroupBox* m_frame1 = nullptr;
+  QFrame* m_frame2 = nullptr;
+  QComboBox* m_drive1 = nullptr;
+  QStatusBar* m_statusBar1 = nullptr;
+  QList<QLabel*> m_panels;
+  QProgressBar* m_progress = nullptr;
+  QPushButton* m_stop = nullptr;
+  QToolBar* m_toolbar1 = nullptr;
+  QTimer* m_timer1 = nullptr;
+  QPointer<QWidget> m_picture1;
+  QPointer<QWidget> m_picture3;
+  QPointer<QWidget> m_framerControl1;
+  QList<QPointer<QWidget>> m_panes;
+  // The size the window's background picture was made for.
+  QSize m_backPictureSize;
+
+  std::unique_ptr<ctreebook> m_cbook;
+  std::unique_ptr<CMediaShow> m_cmedia;
+  std::unique_ptr<toolkit::cVSplitter> m_cVSplitter;
+  std::unique_ptr<toolkit::KeyedIconList> m_imageList16;
+  std::unique_ptr<toolkit::KeyedIconList> m_imageList32;
+  std::unique_ptr<KeyPreview> m_keyPreview;
+  std::unique_ptr<toolkit::TextSelection> m_rt1Selection;
+  std::vector<platform::Subscription> m_events;
+
+  struct ToolCommand {
+    QString key;
+    std::function<void()> command;
+  };
+  std::vector<ToolCommand> m_toolCommands;
+  std::function<void()> m_search;
+  int m_busyDepth = 0;
+  bool m_stopRequested = false;
+  bool m_closePending = false;
+  bool m_unloaded = false;
+};

@@ -1,0 +1,592 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "foundation/c_inifile.h"
+#include "foundation/cls_file_path.h"
+#include "foundation/compress_decision.h"
+#include "foundation/mod_ini.h"
+#include "foundation/mod_public.h"
+#include "foundation/mod_ui_log.h"
+#include "manager/mod_ui.h"
+#include "manager/ui/file_association_commands.h"
+#include "manager/ui/form_manager.h"
+#include "platform/error.h"
+#include "platform/locations.h"
+#include "platform/ui/pump.h"
+#include "platform/widgets/wait_cursor.h"
+#include "platform/widgets/window_id.h"
+#include "store/ctreebook.h"
+#include "toolkit/c_v_splitter.h"
+#include "toolkit/core/keyed_icon_list.h"
+#include "toolkit/core/mod_gdiplus.h"
+#include "toolkit/core/moddrawback.h"
+#include "toolkit/form_basics.h"
+#include "toolkit/form_load.h"
+#include "toolkit/mod_public_wallpaper.h"
+#include "toolkit/mod_public_windows.h"
+#include "toolkit/modtooltip.h"
+#include "toolkit/program_about.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/rich_text_box.h"
+#include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
+
+namespace {
+
+constexpr int kMessageBoxPanel = 99;
+constexpr int kStatusBarTarget = 11;
+constexpr int kTextBoxTarget = 1;
+constexpr int kFileListViewTarget = 3;
+constexpr int kPictureViewTarget = 7;
+constexpr std::int32_t kScaleTwips = 1;
+
+const ModPublic::backPicTarget& target(int entry) {
+  return ModPublic::backPicTargets[entry];
+}
+
+// The caret and selection of rt1 as other windows set them.
+class TextBoxSelection final : public toolkit::TextSelection {
+ public:
+  explicit TextBoxSelection(toolkit::RichTextBox& box) : m_box(box) {}
+  int selStart() const override { return m_box.SelStart(); }
+  void setSelStart(int position) override { m_box.setSelStart(position); }
+  int selLength() const override { return m_box.SelLength(); }
+  void setSelLength(int length) override { m_box.setSelLength(length); }
+
+ private:
+  toolkit::RichTextBox& m_box;
+};
+
+}  // namespace
+
+toolkit::FormLoad& FormQuillmoor书库管理器::splash() {
+  static toolkit::FormLoad* form = new toolkit::FormLoad;
+  return *form;
+}
+
+// The window sees the key presses of its controls before they do.
+class FormQuillmoor书库管理器::KeyPreview final : public QObject {
+ public:
+  explicit KeyPreview(FormQuillmoor书库管理器& form) : m_form(form) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != &m_form || !widget->hasFocus()) return false;
+    m_form.formKeyDown(static_cast<QKeyEvent*>(event)->key());
+    return false;
+  }
+
+ private:
+  FormQuillmoor书库管理器& m_form;
+};
+
+FormQuillmoor书库管理器::FormQuillmoor书库管理器() {
+  setObjectName(QStringLiteral("FormQuillmoor书库管理器"));
+  buildControls();
+  buildMenus();
+  buildToolBar();
+  connectCommands();
+}
+
+FormQuillmoor书库管理器::~FormQuillmoor书库管理器() {
+  m_events.clear();
+  if (toolkit::mainForm() == this) toolkit::setMainForm(nullptr);
+}
+
+qint32 FormQuillmoor书库管理器::hwnd() const {
+  return platform::ui::windowId(m_surface);
+}
+
+std::optional<QIcon> FormQuillmoor书库管理器::icon() const {
+  return windowIcon();
+}
+
+toolkit::TextSelection* FormQuillmoor书库管理器::rt1() {
+  if (!m_rt1Selection) m_rt1Selection = std::make_unique<TextBoxSelection>(*m_rt1);
+  return m_rt1Selection.get();
+}
+
+toolkit::PictureBox* FormQuillmoor书库管理器::Picture3() {
+  return dynamic_cast<toolkit::PictureBox*>(m_picture3.data());
+}
+
+void FormQuillmoor书库管理器::connectCommands() {
+  const auto on = [this](const char* name, std::function<void()> command) {
+    if (QAction* action = actionNamed(QString::fromUtf8(name))) {
+      QObject::connect(action, &QAction::triggered, this,
+                       [this, command = std::move(command)] { runCommand(command); });
+    }
+  };
+  on("menu_隐藏工具条", [this] { menu_隐藏工具条_Click(); });
+  on("menu_aboutme", [this] { menu_aboutme_Click(); });
+  on("menu_quitAll", [this] { menu_quitAll_Click(); });
+  on("menu_建立程序关联", [this] { ManagerCommands::menu_建立程序关联_Click(this); });
+  on("menu_清除程序关联", [this] { ManagerCommands::menu_清除程序关联_Click(this); });
+  on("menu_homepage", [this] { ManagerCommands::menu_homepage_Click(this); });
+  on("menu_显示文本文档窗口", [this] { showViewerControl(QStringLiteral("rt1")); });
+  on("menu_显示DOC文档窗口", [this] { showViewerControl(QStringLiteral("dso1")); });
+  on("menu_显示图片窗口", [this] { showViewerControl(QStringLiteral("picture1")); });
+  on("menu_ShowWEBFrame", [this] { showViewerControl(QStringLiteral("web1")); });
+  on("menu_ShowWMPFrame", [this] { showViewerControl(QStringLiteral("wmp1")); });
+  on("menu_ShowPDFFrame", [this] { showViewerControl(QStringLiteral("pdf1")); });
+  on("menu_ShowSWFFrame", [this] { showViewerControl(QStringLiteral("flash1")); });
+  on("menu_ShowRMFrame", [this] { showViewerControl(QStringLiteral("rm1")); });
+  on("menu_显示查找列表窗口", [this] {
+    m_cmedia->setCtlOff(nullptr);
+    showPane(m_listView2);
+  });
+  setToolCommand(QStringLiteral("about"), [this] { menu_aboutme_Click(); });
+  setToolCommand(QStringLiteral("quit"), [this] { menu_quitAll_Click(); });
+  setToolCommand(QStringLiteral("homepage"),
+                 [this] { ManagerCommands::menu_homepage_Click(this); });
+  setToolCommand(QStringLiteral("search"), [this] {
+    if (m_search) m_search();
+  });
+  QObject::connect(m_combo4, &QComboBox::activated, this, [this] {
+    runCommand([this] {
+      if (m_search) m_search();
+    });
+  });
+  for (QAbstractScrollArea* view :
+       {static_cast<QAbstractScrollArea*>(m_tvw1), static_cast<QAbstractScrollArea*>(m_tvw2),
+        static_cast<QAbstractScrollArea*>(m_listView1)}) {
+    view->viewport()->installEventFilter(this);
+  }
+}
+
+// ---- Load ----
+
+void FormQuillmoor书库管理器::Form_Load() {
+  try {
+    loadSteps();
+  } catch (const std::exception& e) {
+    m_timer1->start();
+    splash().close();
+    showmsg(platform::formatFailure(QStringLiteral("form_load"), e), 1);
+  }
+  platform::ui::setWaitCursor(false);
+}
+
+void FormQuillmoor书库管理器::loadSteps() {
+  m_timer1->stop();
+  selectionRing.clear();
+  prestoredOpen = false;
+  prestoredLib.reset();
+  actionNamed(QStringLiteral("menu_图片加边框"))
+      ->setText(Modini::showPicBorder ? QStringLiteral("Hide Pic &Border")
+                                      : QStringLiteral("Show Pic &Border"));
+
+  m_cVSplitter = std::make_unique<toolkit::cVSplitter>();
+  m_events.push_back(m_cVSplitter->formResize.subscribe(
+      [this](std::int32_t& id) { m_cVSplitter_formResize(id); }));
+  m_cbook = std::make_unique<ctreebook>();
+  m_events.push_back(m_cbook->showMsg.subscribe(
+      [this](qint32 id, const QString& sMsg, bool& handled) { cbookShowMsg(id, sMsg, handled); }));
+  toolkit::setMainForm(this);
+  ModUI::cfilePath = std::make_unique<clsFilePath>();
+  m_cbook->setIhwnd(hwnd());
+
+  hideListPanes();
+  replaceDefs =
+      ModUI::cfilePath->loadTxtFile(platform::locations::appPath() + QStringLiteral("txtrep.txt"));
+  platform::ui::setWaitCursor(true);
+  m_check1->setChecked(Modtree3::getZipAssign(QStringLiteral("Other")) != 0);
+  createViewer();
+  m_panes = {m_frame1, m_listView2, m_picture3};
+  showPane(nullptr);
+  m_cmedia->setCtlOff(nullptr);
+  m_cmedia->setDocEditable(true);
+  fillSearchModes();
+
+  QAction* toolbarItem = actionNamed(QStringLiteral("menu_隐藏工具条"));
+  toolbarItem->setText(ModPublic::toolbarShow != 0 ? QStringLiteral("&Hide ToolBar")
+                                                   : QStringLiteral("&Show ToolBar"));
+  m_toolbar1->setVisible(ModPublic::toolbarShow != 0);
+
+  setIconLists(iconSize);
+  m_keyPreview = std::make_unique<KeyPreview>(*this);
+  setUpSplitter();
+  m_tvw1->setShowLines(true);
+  m_tvw1->setLineStyle(1);
+  m_tvw1->setIndentation(10);
+  m_tvw1->setHideSelection(false);
+  m_tvw1->setLabelEdit(platform::ui::LabelEdit::Manual);
+  // The two display switches left free: tips on cut node texts, and hot
+  // tracking, on both trees.
+  for (toolkit::TreeView* tree : {m_tvw1, m_tvw2}) {
+    tree->setToolTips(true);
+    tree->setHotTracking(true);
+  }
+  setWindowTitle(QStringLiteral("VORNManager -- ") + currentLibraryPath);
+  platform::ui::setWaitCursor(false);
+  splash().close();
+  platform::ui::pumpMessages();
+  Modtooltip::createToolTip(this, true);
+  m_timer1->start();
+}
+
+void FormQuillmoor书库管理器::createViewer() {
+  m_cmedia = std::make_unique<CMediaShow>();
+  m_cmedia->setForms(m_surface);
+  m_cmedia->setRtextbox(m_rt1);
+  m_cmedia->setMenuShow(true);
+  m_events.push_back(m_cmedia->showMsg.subscribe(
+      [this](qint32 id, const QString& sMsg, bool& handled) { cmediaShowMsg(id, sMsg, handled); }));
+  m_events.push_back(m_cmedia->resize.subscribe(
+      [this](qint32 id, qint32 xx, bool& handled) { cmedia_resize(id, xx, handled); }));
+  m_cmedia->initCls();
+  m_picture1 = m_cmedia->getControl(QStringLiteral("picture1"));
+  m_picture3 = m_cmedia->getControl(QStringLiteral("Picture3"));
+  m_framerControl1 = m_cmedia->getControl(QStringLiteral("dso1"));
+  if (m_picture1) m_picture1->installEventFilter(this);
+}
+
+// The splitter keeps the share of its first layout, so the bar stands at
+// 30 % before the splitter takes it.
+void FormQuillmoor书库管理器::setUpSplitter() {
+  if (QLayout* frame = layout()) frame->activate();
+  const int left = qRound(0.3 * (m_surface->width() - m_frame2->width()));
+  m_frame2->move(left, m_frame2->y());
+  if (!m_cVSplitter->SetControls(*m_surface, m_tvw1, m_frame1, *m_frame2)) return;
+  m_cVSplitter->setTop(m_picture2->y() + m_picture2->height());
+  m_cVSplitter->setHeightOffset(m_statusBar1->sizeHint().height() - 1);
+  m_cVSplitter->setLeft(left);
+  m_cVSplitter->setTrackSplit(true);
+}
+
+void FormQuillmoor书库管理器::fillSearchModes() {
+  m_combo4->clear();
+  m_combo4->addItem(QStringLiteral("Search Title"));
+  m_combo4->addItem(QStringLiteral("Search Class"));
+  bool dictionary = false;
+  try {
+    dictionary = m_cbook && m_cbook->isDictionaryLibrary();
+  } catch (const std::exception&) {
+    dictionary = false;  // no library open
+  }
+  if (dictionary) m_combo4->addItem(QStringLiteral("Search PinYin First Code"));
+  m_combo4->addItem(QStringLiteral("Search TextDoc"));
+  m_combo4->addItem(QStringLiteral("Search AllDoc"));
+  m_combo4->setCurrentText(QStringLiteral("Search Title"));
+}
+
+bool FormQuillmoor书库管理器::setIconLists(int size) {
+  try {
+    iconSize = size;
+    if (!m_imageList16) m_imageList16 = std::make_unique<toolkit::KeyedIconList>();
+    if (!m_imageList32) m_imageList32 = std::make_unique<toolkit::KeyedIconList>();
+    const QString appPath = platform::locations::appPath();
+    m_cbook->addImgList(size, m_imageList16.get(), appPath + QStringLiteral("icon16"), iconType);
+    m_cbook->addImgList(size + 16, m_imageList32.get(), appPath + QStringLiteral("icon32"),
+                        iconType);
+    m_cbook->setUseImgSize(size);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void FormQuillmoor书库管理器::hideListPanes() {
+  if (m_frame1->isVisible()) m_frame1->hide();
+  m_listView2->hide();
+}
+
+// ---- Activation ----
+
+void FormQuillmoor书库管理器::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !m_cmedia) return;
+  if (isActiveWindow()) {
+    Form_Activate();
+  } else {
+    Form_Deactivate();
+  }
+}
+
+void FormQuillmoor书库管理器::Form_Activate() {
+  const auto step = [](const std::function<void()>& run) {
+    try {
+      run();
+    } catch (const std::exception&) {
+      // each step traps its own errors; the next one still runs
+    }
+  };
+  step([this] { innerResize(); });
+  step([this] {
+    if (m_frame1->isVisible() && target(kFileListViewTarget).use != 0) {
+      ModPublic::setListviewWallPaper(*m_listView1, kScaleTwips,
+                                      target(kFileListViewTarget).pictureID);
+    }
+  });
+  step([this] {
+    if (m_picture3 && m_picture3->isVisible() && target(kPictureViewTarget).use != 0) {
+      ModPublic::setControlWallPaper(*m_picture3, target(kPictureViewTarget).pictureID, 0, 0);
+    }
+  });
+  step([this] {
+    auto* box = Picture3();
+    if (box && m_rt1->isVisible() && target(kTextBoxTarget).use != 0) {
+      ModPublic::setRTWallPaper(*m_rt1, *box, target(kTextBoxTarget).pictureID);
+    }
+  });
+}
+
+void FormQuillmoor书库管理器::Form_Deactivate() {
+  try {
+    if (m_cmedia) m_cmedia->stopVoice();
+  } catch (const std::exception&) {
+    // the players' errors are ignored
+  }
+}
+
+// ---- Unload ----
+
+void FormQuillmoor书库管理器::closeEvent(QCloseEvent* event) {
+  if (busy()) {
+    // The running command's loop ends first; the close follows it.
+    requestStop();
+    m_closePending = true;
+    hide();
+    event->ignore();
+    return;
+  }
+  unloadSteps();
+  event->accept();
+}
+
+void FormQuillmoor书库管理器::unloadSteps() {
+  if (m_unloaded) return;
+  m_unloaded = true;
+  const auto step = [](const std::function<void()>& run) {
+    try {
+      run();
+    } catch (const std::exception&) {
+      // no error stops the unload
+    }
+  };
+  step([] {
+    splash().setMessage(QStringLiteral("Data Saving ..."));
+    splash().show();
+  });
+  step([] { Modini::saveSysOptions(); });
+  step([] { platform::ui::setWaitCursor(true); });
+  step([] {
+    if (ModUI::cfilePath) ModUI::cfilePath->clearTmpPath();
+  });
+  step([this] {
+    m_timer1->stop();
+    m_events.clear();
+    m_cmedia.reset();
+  });
+  step([this] { m_cVSplitter.reset(); });
+  step([] { modGDIPlus::stopGDIPlus(ModUI::gdipToken); });
+  step([] { platform::ui::setWaitCursor(false); });
+  step([this] {
+    if (m_cbook) m_cbook->closeDB();
+    m_cbook.reset();
+  });
+  step([this] {
+    if (prestoredLib && prestoredOpen) prestoredLib->closeDB();
+    prestoredLib.reset();
+  });
+  step([] { ModUI::cfilePath.reset(); });
+  step([] { ModUI::closeLog(); });
+  step([] { splash().close(); });
+  step([] { Modtooltip::destroyToolTips(); });
+  step([this] {
+    m_keyPreview.reset();
+    if (toolkit::mainForm() == this) toolkit::setMainForm(nullptr);
+    cini.reset();
+    QCoreApplication::exit(0);
+  });
+}
+
+// ---- Clock, status texts and panes ----
+
+void FormQuillmoor书库管理器::timer1Tick() {
+  showmsg(toolkit::form::timeOfDay(), 3);
+}
+
+void FormQuillmoor书库管理器::showmsg(const QString& text, int panel) {
+  try {
+    if (panel == 0) panel = 1;
+    if (panel >= 1 && panel <= 3) {
+      // The panel shows a picture of its text; the text itself stays
+      // readable for assistive tools.
+      m_panels[panel - 1]->setAccessibleName(text);
+      if (target(kStatusBarTarget).use != 0) {
+        Moddrawback::PanelSetTextPic(*m_statusBar1, panel, text, Modini::statusbarBackColor,
+                                     Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft);
+      } else {
+        Moddrawback::PanelSetTextPicFont(*m_statusBar1, panel, text, Modini::statusbarBackColor,
+                                         Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft,
+                                         nullptr);
+      }
+    } else if (panel == kMessageBoxPanel) {
+      ModPublic::showMsgBox(this, text, QStringLiteral("Information"), 0);
+    }
+    platform::ui::pumpMessages();
+  } catch (const std::exception&) {
+    // a status text that cannot be shown is dropped
+  }
+}
+
+void FormQuillmoor书库管理器::cbookShowMsg(qint32 id, const QString& sMsg, bool& handled) {
+  if (id != hwnd()) return;
+  showmsg(sMsg, 0);
+  handled = true;
+}
+
+void FormQuillmoor书库管理器::cmediaShowMsg(qint32 id, const QString& sMsg, bool& handled) {
+  cbookShowMsg(id, sMsg, handled);
+}
+
+void FormQuillmoor书库管理器::showPane(QWidget* pane) {
+  if (pane && pane->isVisible()) return;
+  for (const QPointer<QWidget>& entry : m_panes) {
+    if (entry && entry != pane) entry->hide();
+  }
+  if (pane) {
+    pane->show();
+    pane->raise();
+  }
+}
+
+// ---- Commands ----
+
+bool FormQuillmoor书库管理器::runCommand(const std::function<void()>& command) {
+  if (busy() || m_unloaded) return false;
+  ++m_busyDepth;
+  m_stopRequested = false;
+  try {
+    command();
+  } catch (const std::exception& e) {
+    ModUI::writeLog(platform::formatFailure(QStringLiteral("command"), e));
+  }
+  --m_busyDepth;
+  hideProgress();
+  if (m_closePending && !busy()) {
+    m_closePending = false;
+    close();
+  }
+  return true;
+}
+
+void FormQuillmoor书库管理器::showProgress(int total) {
+  m_stopRequested = false;
+  m_progress->setRange(0, qMax(total, 1));
+  m_progress->setValue(0);
+  m_progress->show();
+  m_stop->show();
+}
+
+void FormQuillmoor书库管理器::setProgress(int value) {
+  m_progress->setValue(qBound(m_progress->minimum(), value, m_progress->maximum()));
+}
+
+void FormQuillmoor书库管理器::hideProgress() {
+  m_progress->hide();
+  m_stop->hide();
+}
+
+void FormQuillmoor书库管理器::formKeyDown(int key) {
+  if (key == Qt::Key_Escape && busy()) requestStop();
+}
+
+void FormQuillmoor书库管理器::setToolCommand(const QString& key, std::function<void()> command) {
+  for (ToolCommand& entry : m_toolCommands) {
+    if (entry.key == key) {
+      entry.command = std::move(command);
+      return;
+    }
+  }
+}
+
+void FormQuillmoor书库管理器::toolbarButtonClick(const QString& key) {
+  const QString wanted = key.toLower();
+  for (const ToolCommand& entry : m_toolCommands) {
+    if (entry.key != wanted) continue;
+    if (entry.command) runCommand(entry.command);
+    return;
+  }
+}
+
+void FormQuillmoor书库管理器::toolbarMenuClick(const QString& tag, const QString& text) {
+  if (tag != u"se") return;
+  m_combo4->setCurrentText(text);
+  runCommand([this] {
+    if (m_search) m_search();
+  });
+}
+
+void FormQuillmoor书库管理器::menu_隐藏工具条_Click() {
+  QAction* item = actionNamed(QStringLiteral("menu_隐藏工具条"));
+  if (!m_toolbar1->isHidden()) {
+    m_toolbar1->hide();
+    item->setText(QStringLiteral("&Show ToolBar"));
+    ModPublic::toolbarShow = 0;
+  } else {
+    m_toolbar1->show();
+    item->setText(QStringLiteral("&Hide ToolBar"));
+    ModPublic::toolbarShow = 1;
+  }
+  innerResize();
+}
+
+void FormQuillmoor书库管理器::menu_aboutme_Click() {
+  toolkit::programAbout about(this);
+  about.exec();
+}
+
+void FormQuillmoor书库管理器::menu_quitAll_Click() {
+  close();
+}
+
+// ---- Pop-up menus ----
+
+bool FormQuillmoor书库管理器::eventFilter(QObject* watched, QEvent* event) {
+  const bool press = event->type() == QEvent::MouseButtonPress;
+  const bool release = event->type() == QEvent::MouseButtonRelease;
+  if (!press && !release) return QMainWindow::eventFilter(watched, event);
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPoint at = mouse->globalPosition().toPoint();
+  if (watched == m_picture1 && press && mouse->button() != Qt::LeftButton) {
+    popUpOver(m_picture1, menuNamed(QStringLiteral("tmenu")), at, false);
+  } else if (mouse->button() != Qt::RightButton) {
+    return QMainWindow::eventFilter(watched, event);
+  } else if (press && watched == m_tvw1->viewport()) {
+    popUpOver(m_tvw1, menuNamed(QStringLiteral("pmenu")), at, true);
+  } else if (press && watched == m_tvw2->viewport()) {
+    popUpOver(m_tvw2, menuNamed(QStringLiteral("pmenu2")), at, true);
+  } else if (release && watched == m_listView1->viewport()) {
+    popUpOver(m_listView1, menuNamed(QStringLiteral("pmenu3")), at, false);
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void FormQuillmoor书库管理器::popUpOver(QWidget* view, QMenu* menu, const QPoint& at,
+                                        bool selectUnder) {
+  if (selectUnder) {
+    auto* tree = static_cast<toolkit::TreeView*>(view);
+    if (QTreeWidgetItem* item = tree->itemAt(tree->viewport()->mapFromGlobal(at))) {
+      tree->setCurrentItem(item);
+    }
+  }
+  if (menu) menu->popup(at);
+}

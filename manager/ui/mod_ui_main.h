@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+class FormQuillmoor书库管理器;
+
+namespace ModUI {
+
+// What the program does before its entry procedure: the windowed prompter
+// installed, the temporary folders of programs no longer running removed
+// and the class picker registered for the viewers.
+void prepareProgram();
+
+// The manager's entry: the start-up services, then one of two roads. With
+// an option letter and at least one item the add-or-export window runs
+// modally and the program's services are released: the answer is null and
+// the program ends. Otherwise the file association is registered once, the
+// splash shows and the loaded main window is answered, shown; the program
+// then lives as long as it.
+std::unique_ptr<FormQuillmoor书库管理器> Main(const QStringList& arguments);
+
+}  // namespace ModUI

@@ -1,0 +1,129 @@
+#include "manager/mod_ui.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "foundation/c_inifile.h"
+#include "foundation/mod_ini.h"
+#include "foundation/mod_ui_log.h"
+#include "platform/locations.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct ParseCase {
+  const char* name;
+  QStringList arguments;
+  QString opt;
+  QStringList items;
+};
+
+// The command lines the shell extension and users hand over, as arguments
+// after the program's name.
+const ParseCase kParseCases[] = {
+    {"none", {}, {}, {}},
+    {"one path", {QStringLiteral("/libs/a.ebl")}, {}, {QStringLiteral("/libs/a.ebl")}},
+    {"extension form",
+     {QStringLiteral("-n"), QStringLiteral("&&/a&&/b")},
+     QStringLiteral("n"),
+     {QStringLiteral("/a"), QStringLiteral("/b")}},
+    {"upper-case option",
+     {QStringLiteral("-N"), QStringLiteral("x")},
+     QStringLiteral("n"),
+     {QStringLiteral("x")}},
+    {"separator after option",
+     {QStringLiteral("-x&&/a.ebl")},
+     QStringLiteral("x"),
+     {QStringLiteral("/a.ebl")}},
+    {"text glued to option",
+     {QStringLiteral("-x/a.ebl")},
+     QStringLiteral("x"),
+     {QStringLiteral("/a.ebl")}},
+    {"dash alone", {QStringLiteral("-")}, {}, {}},
+    {"option alone", {QStringLiteral("-n")}, QStringLiteral("n"), {}},
+    {"option with empty pieces",
+     {QStringLiteral("-n"), QStringLiteral("&&"), QString(), QStringLiteral("&&")},
+     QStringLiteral("n"),
+     {}},
+    {"blank as option",
+     {QStringLiteral("-"), QStringLiteral("n"), QStringLiteral("x")},
+     QStringLiteral(" "),
+     {QStringLiteral("n x")}},
+    {"blanks round separator",
+     {QStringLiteral("a"), QStringLiteral("&&"), QStringLiteral("b")},
+     {},
+     {QStringLiteral("a"), QStringLiteral("b")}},
+    {"single ampersand", {QStringLiteral("a&b")}, {}, {QStringLiteral("a&b")}},
+    {"quoted path",
+     {QStringLiteral("\"/my libs/a.ebl\"")},
+     {},
+     {QStringLiteral("\"/my libs/a.ebl\"")}},
+    {"tab kept", {QStringLiteral("\t/a")}, {}, {QStringLiteral("\t/a")}},
+};
+
+TEST(ParseCommandLine, TableOfCommandLines) {
+  for (const ParseCase& c : kParseCases) {
+    SCOPED_TRACE(c.name);
+    ModUI::cmdLineRec rec;
+    rec.opt = QStringLiteral("stale");
+    rec.count = 9;
+    const std::int32_t count = ModUI::parseCommandLine(rec, c.arguments);
+    EXPECT_EQ(rec.opt, c.opt);
+    EXPECT_EQ(count, c.items.size());
+    EXPECT_EQ(rec.count, c.items.size());
+    EXPECT_EQ(rec.items.mid(1), c.items);
+  }
+}
+
+// The start in a temporary application folder.
+class StartServicesTest : public testsupport::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    platform::locations::setAppPath(dir());
+  }
+  void TearDown() override {
+    ModUI::releaseServices();
+    platform::locations::setAppPath({});
+  }
+  QStringList logLines() const {
+    const QString text = QString::fromUtf8(readFile(path(ModUI::kLogFileName)));
+    return text.split(QStringLiteral("\r\n"));
+  }
+};
+
+TEST_F(StartServicesTest, EachStartWritesItsRawCommandLineFirst) {
+  ModUI::startServices({QStringLiteral("-n"), QStringLiteral("&&/a")});
+  EXPECT_EQ(cini->path(), path(QStringLiteral("VORNManager.INI")));
+  EXPECT_EQ(ModUI::cmdLine.opt, QStringLiteral("n"));
+  EXPECT_EQ(ModUI::cmdLine.items.mid(1), QStringList{QStringLiteral("/a")});
+  ModUI::writeLog(QStringLiteral("later"));
+  ModUI::releaseServices();
+
+  ModUI::startServices({});
+  EXPECT_EQ(ModUI::cmdLine.count, 0);
+  EXPECT_EQ(logLines(), (QStringList{QStringLiteral("-n &&/a"), QStringLiteral("later"), QString(),
+                                     QString()}));
+}
+
+TEST_F(StartServicesTest, StoredColoursReplaceThePresets) {
+  writeFile(QStringLiteral("VORNManager.INI"),
+            "[systemOptions]\r\nclzlxCOLOR=123\r\nregShellEx=1\r\n");
+  ModUI::startServices({});
+  EXPECT_EQ(Modini::clzlxCOLOR, 123);
+  EXPECT_EQ(Modini::cllxCOLOR, 0xFF0000);
+  EXPECT_EQ(Modini::clnrCOLOR, 0);
+  EXPECT_EQ(Modini::readedCOLOR, 0x00FF00);
+  EXPECT_EQ(Modini::regShellEx, 1);
+}
+
+TEST_F(StartServicesTest, ALogThatCannotBeOpenedLosesItsLinesOnly) {
+  ASSERT_TRUE(QDir().mkpath(path(ModUI::kLogFileName)));  // a folder in the log's place
+  ModUI::startServices({QStringLiteral("/libs/a.ebl")});
+  ModUI::writeLog(QStringLiteral("dropped"));
+  EXPECT_EQ(ModUI::cmdLine.count, 1);
+  ASSERT_NE(cini, nullptr);
+  EXPECT_TRUE(QFileInfo(path(ModUI::kLogFileName)).isDir());
+}
+
+}  // namespace

@@ -1,0 +1,632 @@
+#include "manager/ui/form_manager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+
+#include "foundation/c_inifile.h"
+#include "foundation/mod_ini.h"
+#include "foundation/mod_public.h"
+#include "manager/mod_ui.h"
+#include "manager/modfilerelate.h"
+#include "manager/ui/mod_ui_main.h"
+#include "platform/docview/document_control.h"
+#include "platform/error.h"
+#include "platform/locations.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/pump.h"
+#include "platform/widgets/window_id.h"
+#include "store/ctreebook.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_dir.h"
+#include "toolkit/c_v_splitter.h"
+#include "toolkit/main_window.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/rich_text_box.h"
+#include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
+
+namespace {
+
+using platform::registry::DesktopIntegration;
+using platform::registry::Registry;
+using Form = FormQuillmoor书库管理器;
+
+const QString kSystemOptions = QStringLiteral("[systemOptions]\r\n");
+
+// The program started in a temporary application folder with its own
+// registry hives, the viewers' missing-control notices already given, and
+// message boxes answered by script.
+class ManagerStartTest : public testsupport::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    platform::locations::setAppPath(dir());
+    files.machine = {path(QStringLiteral("etc/machine.json")), true};
+    files.user = {path(QStringLiteral("home/user.json")), false};
+    Registry::setDefaultHiveFiles(files);
+    for (const char* name :
+         {"PdfViewerMissingShown", "FlashPlayerMissingShown", "MediaPlayerMissingShown",
+          "RealPlayerMissingShown", "OfficeViewerMissingShown"}) {
+      Registry().setDword(platform::registry::Root::CurrentUser,
+                          QStringLiteral("Software\\VORN\\Viewers"), QString::fromLatin1(name), 1);
+    }
+    QDir().mkpath(path(QStringLiteral("programs")));
+    Modfilerelate::setProgramFolder(path(QStringLiteral("programs")));
+    DesktopIntegration desktop(path(QStringLiteral("data")));
+    desktop.setRefresh([](const QString&) {});
+    Modfilerelate::setDesktopIntegration(desktop);
+    Modini::regShellEx = 0;
+  }
+  void TearDown() override {
+    if (form) form->close();
+    form.reset();
+    ModUI::releaseServices();
+    Modfilerelate::setProgramFolder({});
+    Modfilerelate::setDesktopIntegration(std::nullopt);
+    platform::locations::setAppPath({});
+  }
+
+  void writeSettings(const QByteArray& systemOptions) {
+    writeFile(QStringLiteral("VORNManager.INI"), kSystemOptions.toUtf8() + systemOptions);
+  }
+  // Starts the window road with the association already registered.
+  void start(const QByteArray& systemOptions = {}) {
+    writeSettings("regShellEx=1\r\n" + systemOptions);
+    form = ModUI::Main({});
+    ASSERT_NE(form, nullptr);
+    form->resize(1000, 700);
+    platform::ui::pumpMessages();
+  }
+  QString logText() const { return QString::fromUtf8(readFile(path(ModUI::kLogFileName))); }
+  QString settingsText() const {
+    return QString::fromUtf8(readFile(path(QStringLiteral("VORNManager.INI"))));
+  }
+  QString panelText(int panel) const {
+    const auto labels = form->findChild<QStatusBar*>(QStringLiteral("StatusBar1"))
+                            ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    return labels.at(panel - 1)->accessibleName();
+  }
+  template <typename T = QWidget>
+  T* child(const char* name) const {
+    return form->findChild<T*>(QString::fromUtf8(name));
+  }
+
+  platform::registry::HiveFiles files;
+  testsupport::ScriptedPrompter prompter;
+  std::unique_ptr<Form> form;
+};
+
+TEST_F(ManagerStartTest, AddOrExportRoadEndsWithoutWindowAndSavesNothing) {
+  const std::unique_ptr<Form> none = ModUI::Main({QStringLiteral("-n"), QStringLiteral("&&/a")});
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(toolkit::mainForm(), nullptr);
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    EXPECT_EQ(dynamic_cast<Form*>(top), nullptr);
+  }
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("VORNManager.INI"))));
+  EXPECT_EQ(cini, nullptr);
+  EXPECT_EQ(logText(), QStringLiteral("-n &&/a\r\n"));
+}
+
+TEST_F(ManagerStartTest, LoadWithFreshSettingsBuildsTheWindow) {
+  start();
+  EXPECT_EQ(form->objectName(), QStringLiteral("FormQuillmoor书库管理器"));
+  EXPECT_EQ(toolkit::mainForm(), form.get());
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("VORNManager -- "));
+  const auto is = []<typename T>(T*) {
+    return [](QObject* o) { return dynamic_cast<T*>(o) != nullptr; };
+  };
+  const struct {
+    const char* name;
+    std::function<bool(QObject*)> kind;
+  } controls[] = {
+      {"tvw1", is((toolkit::TreeView*)nullptr)},
+      {"tvw2", is((toolkit::TreeView*)nullptr)},
+      {"ListView1", is((toolkit::ReportListView*)nullptr)},
+      {"ListView2", is((toolkit::ReportListView*)nullptr)},
+      {"rt1", is((toolkit::RichTextBox*)nullptr)},
+      {"Combo1", is((QComboBox*)nullptr)},
+      {"Combo4", is((QComboBox*)nullptr)},
+      {"Check1", is((QCheckBox*)nullptr)},
+      {"Text1", is((QLineEdit*)nullptr)},
+      {"Command1", is((QPushButton*)nullptr)},
+      {"Command2", is((QPushButton*)nullptr)},
+      {"Picture2", is((QWidget*)nullptr)},
+      {"Frame1", is((QGroupBox*)nullptr)},
+      {"Frame2", is((QFrame*)nullptr)},
+      {"Drive1", is((QComboBox*)nullptr)},
+      {"StatusBar1", is((QStatusBar*)nullptr)},
+      {"Toolbar1", is((QToolBar*)nullptr)},
+      {"Timer1", is((QTimer*)nullptr)},
+  };
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.name);
+    QObject* control = form->findChild<QObject*>(QString::fromLatin1(c.name));
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(c.kind(control));
+  }
+  // The viewer object's own controls on this window.
+  for (const char* name : {"picture1", "picture3", "rt1"}) {
+    EXPECT_NE(form->cmedia()->getControl(QString::fromLatin1(name)), nullptr) << name;
+  }
+  EXPECT_NE(child<QTimer>("Timer1"), nullptr);
+  EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
+  EXPECT_EQ(child<QTimer>("Timer1")->interval(), 2000);
+  EXPECT_EQ(child<QCheckBox>("Check1")->text(), QStringLiteral("ZIP"));
+  EXPECT_EQ(child<QLineEdit>("Text1")->text(), QStringLiteral("Title"));
+  EXPECT_EQ(child<QGroupBox>("Frame1")->title(), QStringLiteral("Path and File"));
+
+  // Tool bar shown, search modes of a window without a library, panes hidden.
+  EXPECT_TRUE(child<QToolBar>("Toolbar1")->isVisible());
+  EXPECT_EQ(form->actionNamed(QStringLiteral("menu_隐藏工具条"))->text(),
+            QStringLiteral("&Hide ToolBar"));
+  auto* combo4 = child<QComboBox>("Combo4");
+  QStringList modes;
+  for (int i = 0; i < combo4->count(); ++i) modes << combo4->itemText(i);
+  EXPECT_EQ(modes,
+            (QStringList{QStringLiteral("Search Title"), QStringLiteral("Search Class"),
+                         QStringLiteral("Search TextDoc"), QStringLiteral("Search AllDoc")}));
+  EXPECT_EQ(combo4->currentText(), QStringLiteral("Search Title"));
+  EXPECT_FALSE(child("Frame1")->isVisible());
+  EXPECT_FALSE(child("ListView2")->isVisible());
+  EXPECT_EQ(form->cbook()->ihwnd(), form->hwnd());
+  EXPECT_EQ(form->actionNamed(QStringLiteral("menu_图片加边框"))->text(),
+            QStringLiteral("Show Pic &Border"));
+
+  // The splitter starts at 30 % of the room beside the bar.
+  const int surfaceWidth = form->centralWidget()->width();
+  const int barWidth = form->splitter()->Width();
+  EXPECT_NEAR(form->splitter()->Left(), 0.3 * (surfaceWidth - barWidth), 1.0);
+  EXPECT_TRUE(prompter.ownBoxes().empty());
+}
+
+TEST_F(ManagerStartTest, FailedAssociationIsLoggedAndShownWithoutABox) {
+  writeSettings({});
+  form = ModUI::Main({});
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(prompter.ownBoxes().empty());
+  EXPECT_TRUE(prompter.prompts().isEmpty());
+  EXPECT_EQ(Modini::regShellEx, 0);
+  EXPECT_EQ(panelText(1), QStringLiteral("File associated failure!"));
+  EXPECT_TRUE(logText().startsWith(QStringLiteral("\r\n")));
+  EXPECT_TRUE(logText().contains(QStringLiteral("\r\nFile associated failure!\r\n")));
+  form->close();
+  form.reset();
+  EXPECT_TRUE(settingsText().contains(QStringLiteral("regShellEx=0")));
+}
+
+TEST_F(ManagerStartTest, UnloadSavesTheSystemOptionsAndToolBarStateSurvivesARestart) {
+  start();
+  form->menu_隐藏工具条_Click();
+  EXPECT_FALSE(child<QToolBar>("Toolbar1")->isVisible());
+  EXPECT_EQ(form->actionNamed(QStringLiteral("menu_隐藏工具条"))->text(),
+            QStringLiteral("&Show ToolBar"));
+  EXPECT_EQ(child("Picture2")->y(), 0);
+  form->close();
+  EXPECT_EQ(toolkit::mainForm(), nullptr);
+  EXPECT_EQ(cini, nullptr);
+  EXPECT_EQ(form->cbook(), nullptr);
+  form.reset();
+  EXPECT_TRUE(settingsText().contains(QStringLiteral("toolbarShow=0")));
+
+  form = ModUI::Main({});
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(child<QToolBar>("Toolbar1")->isVisibleTo(form.get()));
+  EXPECT_EQ(form->actionNamed(QStringLiteral("menu_隐藏工具条"))->text(),
+            QStringLiteral("&Show ToolBar"));
+  form->menu_隐藏工具条_Click();
+  auto* toolbar = child<QToolBar>("Toolbar1");
+  EXPECT_TRUE(toolbar->isVisible());
+  EXPECT_EQ(child("Picture2")->y(), toolbar->y() + toolbar->height() - 1);
+}
+
+TEST_F(ManagerStartTest, ShowmsgByPanel) {
+  start();
+  form->showmsg(QStringLiteral("zero"), 0);
+  EXPECT_EQ(panelText(1), QStringLiteral("zero"));
+  form->showmsg(QStringLiteral("two"), 2);
+  form->showmsg(QStringLiteral("three"), 3);
+  EXPECT_EQ(panelText(2), QStringLiteral("two"));
+  EXPECT_EQ(panelText(3), QStringLiteral("three"));
+  for (int panel : {4, 98, -1}) {
+    form->showmsg(QStringLiteral("nowhere"), panel);
+  }
+  EXPECT_EQ(panelText(1), QStringLiteral("zero"));
+  EXPECT_TRUE(prompter.ownBoxes().empty());
+
+  prompter.answer(6);
+  form->showmsg(QStringLiteral("boxed"), 99);
+  ASSERT_EQ(prompter.ownBoxes().size(), 1u);
+  EXPECT_EQ(prompter.ownBoxes().front().message, QStringLiteral("boxed"));
+  EXPECT_EQ(prompter.ownBoxes().front().title, QStringLiteral("Information"));
+  EXPECT_EQ(prompter.ownBoxes().front().color, 0);
+  EXPECT_EQ(prompter.ownBoxes().front().ownerId, platform::ui::windowId(form.get()));
+}
+
+TEST_F(ManagerStartTest, StatusTextsOfAnotherWindowAreIgnored) {
+  start();
+  form->showmsg(QStringLiteral("before"), 1);
+  for (bool fromStore : {true, false}) {
+    SCOPED_TRACE(fromStore ? "store" : "viewer");
+    const auto raise = [&](qint32 id, const QString& text) {
+      bool handled = false;
+      if (fromStore) {
+        form->cbook()->showMsg.raise(id, text, handled);
+      } else {
+        form->cmedia()->showMsg.raise(id, text, handled);
+      }
+      return handled;
+    };
+    EXPECT_FALSE(raise(form->hwnd() + 1000, QStringLiteral("other window")));
+    EXPECT_EQ(panelText(1), QStringLiteral("before"));
+    EXPECT_TRUE(raise(form->hwnd(), QStringLiteral("own window")));
+    EXPECT_EQ(panelText(1), QStringLiteral("own window"));
+    form->showmsg(QStringLiteral("before"), 1);
+  }
+}
+
+TEST_F(ManagerStartTest, ShowPaneKeepsAtMostOnePaneVisible) {
+  start();
+  QWidget* frame1 = child("Frame1");
+  QWidget* list2 = child("ListView2");
+  QWidget* picture3 = form->cmedia()->getControl(QStringLiteral("picture3"));
+  ASSERT_NE(picture3, nullptr);
+  for (QWidget* pane : {frame1, list2, picture3, list2}) {
+    form->showPane(pane);
+    EXPECT_EQ(frame1->isVisible(), pane == frame1);
+    EXPECT_EQ(list2->isVisible(), pane == list2);
+    EXPECT_EQ(picture3->isVisible(), pane == picture3);
+  }
+  form->showPane(nullptr);
+  EXPECT_FALSE(frame1->isVisible() || list2->isVisible() || picture3->isVisible());
+}
+
+TEST_F(ManagerStartTest, LayoutFigures) {
+  start();
+  form->resize(1000, 700);
+  ASSERT_EQ(form->centralWidget()->width(), 1000);
+  // A 500-pixel frame: the bar ends where the frame begins.
+  QWidget* bar = child("Frame2");
+  bar->move(500 - bar->width(), bar->y());
+  form->innerResize();
+  const auto panels =
+      child<QStatusBar>("StatusBar1")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+  EXPECT_EQ(panels.at(0)->width(), 700);
+  EXPECT_EQ(panels.at(1)->width(), 200);
+  EXPECT_EQ(panels.at(2)->width(), 100);
+  EXPECT_EQ(child("Frame1")->width(), 500);
+  EXPECT_EQ(child("tvw2")->width() * 15, 2700);
+  EXPECT_EQ(child("ListView1")->x() * 15, 2685);
+  EXPECT_EQ(child("ListView2")->geometry(), child("Frame1")->geometry());
+  QWidget* search = child("Picture2");
+  EXPECT_EQ(search->width(), 1000 - search->x() - 1);
+  EXPECT_EQ(child("Combo4")->x() + child("Combo4")->width(), search->width());
+  EXPECT_EQ(child("Text1")->x() + child("Text1")->width(), child("Combo4")->x() - 1);
+  EXPECT_EQ(child("tvw1")->y(), search->y() + search->height());
+}
+
+TEST_F(ManagerStartTest, ViewerBarDropKeepsTheTreeWithinItsLimits) {
+  start();
+  QWidget* tree = child("tvw1");
+  QWidget* bar = child("Frame2");
+  const int width = tree->width();
+  const int barLeft = bar->x();
+  const int room = form->centralWidget()->width() - tree->x();
+  const struct {
+    int xx;
+    bool moves;
+  } cases[] = {{30 - width, false},
+               {31 - width, true},
+               {room - 100 - width, false},
+               {room - 101 - width, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xx);
+    tree->resize(width, tree->height());
+    bar->move(barLeft, bar->y());
+    bool handled = false;
+    form->cmedia_resize(form->hwnd(), c.xx, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(tree->width(), c.moves ? width + c.xx : width);
+    EXPECT_EQ(bar->x(), c.moves ? barLeft + c.xx : barLeft);
+  }
+  bool handled = false;
+  form->cmedia_resize(form->hwnd() + 1000, 10, handled);
+  EXPECT_FALSE(handled);
+}
+
+TEST_F(ManagerStartTest, ShowViewItemsNameMissingControls) {
+  platform::docview::ScopedUnavailable noMedia(platform::docview::ControlKind::MediaPlayer);
+  start();
+  form->actionNamed(QStringLiteral("menu_ShowWMPFrame"))->trigger();
+  EXPECT_EQ(panelText(1), QStringLiteral("wmp1 Is Not Available."));
+  form->actionNamed(QStringLiteral("menu_ShowSWFFrame"))->trigger();
+  EXPECT_EQ(panelText(1), QStringLiteral("flash1 Is Not Available."));
+
+  form->actionNamed(QStringLiteral("menu_显示文本文档窗口"))->trigger();
+  EXPECT_EQ(form->cmedia()->currentControl(), child("rt1"));
+  EXPECT_TRUE(form->cmedia()->getControl(QStringLiteral("picture3"))->isVisible());
+  form->actionNamed(QStringLiteral("menu_显示查找列表窗口"))->trigger();
+  EXPECT_TRUE(child("ListView2")->isVisible());
+  EXPECT_EQ(form->cmedia()->currentControl(), nullptr);
+}
+
+TEST_F(ManagerStartTest, DamagedSettingsStillLoadTheWindow) {
+  start(
+      "spliterLeft=1000000000\r\nstatusbarBackColor=abc\r\nshowPicBorder=x\r\n"
+      "pitureBrowserType=\r\n");
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(panelText(1), QString());
+  EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
+  EXPECT_LT(form->splitter()->Left(), form->centralWidget()->width());
+}
+
+// The menu bar as the window's tables give it: one line per menu, item and
+// separator in order, "parent|name|caption|shortcut|states".
+const char* const kMenuTree[] = {
+    "|pmenu|&Library||",
+    "pmenu|menu_去上级目录|Go Parent Node|Ctrl+S|",
+    "pmenu|menu_去下一目录|Go Parent Next|Ctrl+X|",
+    "pmenu|menu_用notepad打开|Open it by OS|Ctrl+W|",
+    "pmenu|menu_全屏显示1|Full Screen/Win Show|Ctrl+F|",
+    "pmenu|-|-||",
+    "pmenu|menu_插入总类|Insert Book Primary Class||",
+    "pmenu|menu_插入子类|Insert Book Sub Class||",
+    "pmenu|menu_改名|Rename Selected Book Class||",
+    "pmenu|menu_移到上一级目录|Move Selected To Parent Class||hidden",
+    "pmenu|menu_导出|Export Selected To Path||hidden disabled",
+    "pmenu|menu_刷新当前书类|Refresh Selected||",
+    "pmenu|-|-||",
+    "pmenu|menu_创建文档x|&Create Docment||",
+    "menu_创建文档x|menu_文本文档|&Text Document||",
+    "menu_创建文档x|menu_WORD文档|&WORD Document||",
+    "menu_创建文档x|menu_Excel文档|&Excel Document||",
+    "menu_创建文档x|menu_Powerpoint文档|&Powerpoint Document||",
+    "pmenu|menu_文本文件处理|&Text Doc Process||",
+    "menu_文本文件处理|menu_编辑替换串组|&Edit Replacing Strings||",
+    "menu_文本文件处理|menu_选定类替换|Replace Selected(&Not Include Sub)||",
+    "menu_文本文件处理|menu_选定类及子类全体换|Replace Selected(&Include Sub)||",
+    "menu_文本文件处理|menu_转换Unicode为ANSI|Transform &Unicode To ANSI||",
+    "menu_文本文件处理|menu_转换utf8到ANSI|&Transform UTF8 To ANSI||",
+    "pmenu|-|-||",
+    "pmenu|menu_书库内容处理|&Process Content||",
+    "menu_书库内容处理|menu_删除|&Delete Selected|Del|",
+    "menu_书库内容处理|menu_选定影视类文档还原|Restore Protected Media Files||",
+    "menu_书库内容处理|menu_列表选定类型tvw1|&List Books in Selected Class||",
+    "menu_书库内容处理|menu_书库列表|L&ibrary List and Select||",
+    "menu_书库内容处理|menu_bookNotes|Book &Notes Browser and Edit||",
+    "menu_书库内容处理|menu_批量修改书库内容|&Bulk Content Process||",
+    "menu_书库内容处理|menu_将当前库设为预存库|&Set CurrLib As Prestored Lib||",
+    "menu_书库内容处理|menu_当前选项存到预存库|&Export Selected To Prestored Lib||",
+    "pmenu|menu_书库管理xx|&Library Manager||",
+    "menu_书库管理xx|menu_建立新书库|Create &New Lib||",
+    "menu_书库管理xx|menu_新建个人资料库|Create &Personal Doc Lib||",
+    "menu_书库管理xx|menu_更改书库口令|Change &Lib Password||",
+    "menu_书库管理xx|menu_更改选定类型口令|Change &Selected Password||",
+    "menu_书库管理xx|menu_清除所有子类口令|Remove &All Sub Class Passwd||",
+    "menu_书库管理xx|menu_复制当前书库|&Duplicate Current Lib||",
+    "menu_书库管理xx|menu_书库对拷|&Lib Copy Each Other||",
+    "menu_书库管理xx|menu_处理相同内容|&Process Duplicated Books||",
+    "menu_书库管理xx|menu_重新计算类大小|&Readjust Size of Selected Class||",
+    "pmenu|menu_打开书库文件|&Open A Book Library||",
+    "pmenu|menu_选择书库文件|&Select A Lib To Open||",
+    "menu_选择书库文件|menu_历史书库文件s(0)|History Lib List||",
+    "pmenu|-|-||",
+    "pmenu|menu_undo1|&Roll Back Selection||",
+    "pmenu|menu_quitAll|&Quit||",
+    "|pmenu2|&Path||",
+    "pmenu2|menu_去上级目录2|&Go parent Node||",
+    "pmenu2|menu_去下级目录2|G&o Parent Next||",
+    "pmenu2|menu_导入2|&Export Selected To Lib's Selection||",
+    "pmenu2|menu_作为快捷方式导入2|Export To Lib's Selection As A &Link||",
+    "pmenu2|menu_作为总目录导入选定目录|Export To Lib As A &Primary Class||",
+    "pmenu2|menu_作为影视类文件导入当前类|Export to Lib As &Media Protect Mode||",
+    "pmenu2|-|-||",
+    "pmenu2|menu_刷新Dir1|R&efresh Selected Path||",
+    "pmenu2|menu_插入目录2|&Insert A New Path||",
+    "pmenu2|menu_目录改名2|&Rename selected Path||",
+    "pmenu2|menu_更改所有后缀2|&Change All extensions||",
+    "pmenu2|menu_列表当前子目录|List Sub paths ||",
+    "pmenu2|menu_删除2|&Delete Selected Paths||",
+    "pmenu2|menu_查看选定目录总计|&View Selection's Total Size||",
+    "pmenu2|-|-||",
+    "pmenu2|menu_分解文件到同目录2|&Bulk Files Split||",
+    "pmenu2|menu_批量处理文件2|Bulk Files &Process||",
+    "|pmenu3|&File||",
+    "pmenu3|menu_导入3|Export &Selected To Lib's Selection||",
+    "pmenu3|menu_作为快捷方式导入3|Export To As A &Link||",
+    "pmenu3|menu_替换3|&Replace Selection's Context In Lib||",
+    "pmenu3|-|-||",
+    "pmenu3|menu_文件处理jdfh|&File Process||",
+    "menu_文件处理jdfh|menu_新建文件|&Create A New File||",
+    "menu_文件处理jdfh|menu_文件改名3|&Rename Selected File||",
+    "menu_文件处理jdfh|menu_打开文件|&Open Selected File||",
+    "menu_文件处理jdfh|menu_删除3|&Delete Selected File||",
+    "menu_文件处理jdfh|menu_转换Unicode为ANSI3|Convert &Unicode To ANSI||",
+    "menu_文件处理jdfh|menu_转换utf8到ANSI3|Convert U&TF8 To ANSI||",
+    "menu_文件处理jdfh|menu_文件列表|&List Files||",
+    "pmenu3|menu_刷新File1|R&efresh ListView||hidden disabled",
+    "pmenu3|menu_分解文件3|Files &Dissection||",
+    "pmenu3|-|-||",
+    "pmenu3|mnuView|File List&View||",
+    "mnuView|mnuViewLargeIcons|&Large Icon||",
+    "mnuView|mnuViewSmallIcons|Small &Icon||",
+    "mnuView|mnuViewList|Short &List||",
+    "mnuView|mnuViewReport|&Detail List||",
+    "mnuView|-|-||",
+    "mnuView|mnuViewArrange|&Icon Arrange||",
+    "mnuViewArrange|mnuViewArrangeAZ|&Ascending||",
+    "mnuViewArrange|mnuViewArrangeZA|&Descending||",
+    "mnuViewArrange|-|-||",
+    "mnuViewArrange|mnuViewArrangeAuto|&Auto Arrange||",
+    "mnuViewArrange|-|-||",
+    "mnuView|mnuViewSelAll|Select &All||",
+    "mnuView|mnuViewRefresh|R&efesh ListView|F5|",
+    "|menu_其它操作|&Other||",
+    "menu_其它操作|menu_aboutme|&About Me||",
+    "menu_其它操作|-|-||",
+    "menu_其它操作|menu_设置参数|&Options||",
+    "menu_其它操作|menu_showUserManual|&User Manual||",
+    "menu_其它操作|menu_homepage|&Home Page||",
+    "menu_其它操作|-|-||",
+    "menu_其它操作|menu_显示表窗口|Show View ||",
+    "menu_显示表窗口|menu_显示文本文档窗口|Show &Text Box||",
+    "menu_显示表窗口|menu_显示DOC文档窗口|Show &Doc View||",
+    "menu_显示表窗口|menu_显示图片窗口|Show &Picture View||",
+    "menu_显示表窗口|menu_显示查找列表窗口|Show &Search List View||",
+    "menu_显示表窗口|menu_ShowWEBFrame|Show Web Frame||",
+    "menu_显示表窗口|menu_ShowWMPFrame|Show WMP Frame||",
+    "menu_显示表窗口|menu_ShowPDFFrame|Show PDF Frame||",
+    "menu_显示表窗口|menu_ShowSWFFrame|Show Flash Frame||",
+    "menu_显示表窗口|menu_ShowRMFrame|Show RealPlayer Frame||",
+    "menu_其它操作|-|-||",
+    "menu_其它操作|menu_建立程序关联|Create File Associations||",
+    "menu_其它操作|menu_清除程序关联|Remove File Associations||",
+    "menu_其它操作|menu_整理当前书库|&Compact Current Library||",
+    "|tmenu|  ||",
+    "tmenu|menu_图像扩展|&Original Size||",
+    "tmenu|menu_图片加边框|Show Pic Border||",
+    "tmenu|menu_全屏浏览|&Full Screen Show||",
+    "tmenu|menu_缩略图浏览jpg|&Thumbnail||",
+    "tmenu|menu_设为桌面墙纸|Set as Desk &Wallpaper||",
+    "tmenu|menu_exportPicToFile|&Export The Picture to File||",
+    "|menu_隐藏工具条|&Hide ToolBar||",
+};
+
+void listMenu(const QString& parent, const QList<QAction*>& actions, QStringList& lines) {
+  for (QAction* action : actions) {
+    QString states;
+    // Qt disables what it hides: the state an item comes back with counts.
+    const bool hidden = !action->isVisible();
+    action->setVisible(true);
+    const bool disabled = !action->isEnabled();
+    action->setVisible(!hidden);
+    if (hidden) states += QStringLiteral("hidden");
+    if (disabled)
+      states += states.isEmpty() ? QStringLiteral("disabled") : QStringLiteral(" disabled");
+    const QString name = action->isSeparator() ? QStringLiteral("-") : action->objectName();
+    const QString caption = action->isSeparator() ? QStringLiteral("-") : action->text();
+    lines << QStringList{parent, name, caption, action->shortcut().toString(), states}.join(u'|');
+    if (QMenu* menu = action->menu()) listMenu(menu->objectName(), menu->actions(), lines);
+  }
+}
+
+TEST_F(ManagerStartTest, MenuTreeFollowsTheTables) {
+  start();
+  form->menuBar()->setNativeMenuBar(false);
+  EXPECT_FALSE(form->menuBar()->isNativeMenuBar());
+  QStringList lines;
+  listMenu(QString(), form->menuBar()->actions(), lines);
+  QStringList expected;
+  for (const char* line : kMenuTree) expected << QString::fromUtf8(line);
+  // The picture border item's caption is set by the load.
+  expected.replaceInStrings(QStringLiteral("|Show Pic Border|"),
+                            QStringLiteral("|Show Pic &Border|"));
+  for (qsizetype i = 0; i < std::max(lines.size(), expected.size()); ++i) {
+    EXPECT_EQ(lines.value(i).toStdString(), expected.value(i).toStdString()) << "line " << i;
+  }
+  EXPECT_NE(form->actionNamed(QStringLiteral("menu_历史书库文件s(0)")), nullptr);
+}
+
+TEST_F(ManagerStartTest, ToolBarButtonsDispatchByKey) {
+  start();
+  auto* toolbar = child<QToolBar>("Toolbar1");
+  QStringList keys;
+  int holders = 0;
+  for (QAction* action : toolbar->actions()) {
+    if (QWidget* widget = toolbar->widgetForAction(action);
+        widget && widget->objectName() == u"placeHolder") {
+      keys << QString();
+      ++holders;
+    } else {
+      keys << action->data().toString();
+    }
+  }
+  EXPECT_EQ(keys,
+            (QStringList{"open", "new", "path", "up", "down", "fullview", "search", "options", "s1",
+                         "help", "about", "quit", "", "moviein", "movieout", "", "homepage"}));
+  EXPECT_EQ(holders, 2);
+  EXPECT_EQ(child<QAction>("moviein")->toolTip(),
+            QStringLiteral("Import modia files in selected path to library"));
+  EXPECT_EQ(child<QAction>("movieout")->toolTip(),
+            QStringLiteral("Restore crypted files in  media class of library"));
+  EXPECT_FALSE(child<QAction>("open")->icon().isNull());
+
+  QStringList ran;
+  form->setToolCommand(QStringLiteral("up"), [&] { ran << QStringLiteral("up"); });
+  form->setToolCommand(QStringLiteral("down"), [&] {
+    ran << QStringLiteral("down");
+    throw platform::Error(QStringLiteral("failing command"));
+  });
+  for (const char* key : {"UP", "s1", "nothing", "down", "Up"}) {
+    form->toolbarButtonClick(QString::fromLatin1(key));
+  }
+  EXPECT_EQ(ran, (QStringList{"up", "down", "up"}));
+  EXPECT_FALSE(form->busy());
+}
+
+TEST_F(ManagerStartTest, SearchDropDownSetsTheModeAndSearches) {
+  start();
+  QStringList searched;
+  auto* combo4 = child<QComboBox>("Combo4");
+  form->setSearchCommand([&] { searched << combo4->currentText(); });
+  QMenu* dropDown = child<QAction>("search")->menu();
+  ASSERT_NE(dropDown, nullptr);
+  QStringList entries;
+  for (QAction* entry : dropDown->actions()) {
+    EXPECT_EQ(entry->data().toString(), QStringLiteral("se"));
+    entries << entry->text();
+  }
+  EXPECT_EQ(entries,
+            (QStringList{"Search Title", "Search Class", "Search TextDoc", "Search AllDoc"}));
+  dropDown->actions().at(1)->trigger();
+  EXPECT_EQ(combo4->currentText(), QStringLiteral("Search Class"));
+  form->toolbarMenuClick(QStringLiteral("other"), QStringLiteral("Search AllDoc"));
+  EXPECT_EQ(searched, QStringList{QStringLiteral("Search Class")});
+  form->toolbarButtonClick(QStringLiteral("search"));
+  EXPECT_EQ(searched.size(), 2);
+}
+
+TEST_F(ManagerStartTest, StopReachesALongCommandWhileItPumps) {
+  start();
+  auto* stop = child<QPushButton>("CommandStop");
+  auto* progress = child<QProgressBar>("ProgressBar1");
+  EXPECT_FALSE(stop->isVisible());
+  int passes = 0;
+  bool refused = false;
+  bool wasShown = false;
+  const bool ran = form->runCommand([&] {
+    form->showProgress(1000);
+    wasShown = stop->isVisible() && progress->isVisible();
+    for (; passes < 1000 && !form->stopRequested(); ++passes) {
+      form->setProgress(passes);
+      // Another command asked for meanwhile is refused; Stop gets through.
+      if (passes == 3) refused = !form->runCommand([] {});
+      if (passes == 5) QMetaObject::invokeMethod(stop, &QPushButton::click, Qt::QueuedConnection);
+      platform::ui::pumpMessages();
+    }
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(wasShown);
+  EXPECT_TRUE(refused);
+  EXPECT_GE(passes, 6);
+  EXPECT_LT(passes, 1000);
+  EXPECT_FALSE(stop->isVisible());
+  EXPECT_FALSE(form->busy());
+}
+
+}  // namespace
