@@ -8,7 +8,6 @@
 #include "platform/locations.h"
 #include "platform/ui/prompter.h"
 #include "toolkit/form_load.h"
-#include "toolkit/window_prompter.h"
 #include "tools/class_picker.h"
 #include "viewers/text_back_picture.h"
 
@@ -31,8 +30,7 @@ bool registerOnce() {
 
 }  // namespace
 
-void prepareProgram() {
-  static toolkit::WindowPrompter prompter;
+void prepareProgram(platform::ui::Prompter& prompter) {
   platform::ui::setPrompter(&prompter);
   platform::locations::removeStaleTempFolders();
   tools::registerClassPicker();
