@@ -22,6 +22,7 @@
 #include "platform/ui/twips.h"
 #include "store/ctreebook.h"
 #include "toolkit/c_v_splitter.h"
+#include "toolkit/control_drag.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
@@ -121,6 +122,7 @@ void FormQuillmoor书库管理器::buildControls() {
   m_frame2->setFrameShape(QFrame::NoFrame);
   m_frame2->resize(kBarWidth, 100);
   m_frame2->setCursor(Qt::SplitHCursor);
+  toolkit::drag::setTag(*m_frame2, QStringLiteral("splitter"));
   buildFrame1();
   m_listView2 = named<toolkit::ReportListView>(m_surface, "ListView2");
   m_rt1 = named<toolkit::RichTextBox>(m_surface, "rt1");

@@ -42,6 +42,7 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
+#include "viewers/mod_explain.h"
 
 namespace {
 
@@ -237,6 +238,7 @@ void FormQuillmoor书库管理器::loadSteps() {
   platform::ui::setWaitCursor(false);
   splash().close();
   platform::ui::pumpMessages();
+  Mod解释::openDictionary();
   Modtooltip::createToolTip(this, true);
   m_timer1->start();
 }
@@ -389,6 +391,7 @@ void FormQuillmoor书库管理器::unloadSteps() {
   step([] {
     if (ModUI::cfilePath) ModUI::cfilePath->clearTmpPath();
   });
+  step([] { Mod解释::closeDictionary(); });
   step([this] {
     m_timer1->stop();
     m_events.clear();
