@@ -23,7 +23,6 @@
 #include "platform/dao/database.h"
 #include "platform/dao/recordset.h"
 #include "store/ctreebook.h"
-#include "toolkit/mod_public_windows.h"
 #include "toolkit/report_list_view.h"
 
 namespace {
@@ -143,7 +142,7 @@ void deletion(const QString& dir, benchsupport::GapWatch& gaps) {
   auto& form = bulk::ui::Form批量处理文件::instance();
   toolkit::ReportListView& list = form.lvws(5);
   form.engine().searchToList(list, rows, QString(), true, true);
-  ModPublic::listviewSelectAll(list, true);
+  list.selectAll();  // as the select-all button does
   QApplication::processEvents();
   gaps.reset();
   QElapsedTimer timer;

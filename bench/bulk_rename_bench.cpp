@@ -66,6 +66,8 @@ void files(const QString& dir, benchsupport::GapWatch& gaps) {
   gaps.reset();
   QElapsedTimer timer;
   timer.start();
+  // Six digits, so that every number up to 9999 gets a new name.
+  form.findChild<QLineEdit*>(QStringLiteral("Text24"))->setText(QStringLiteral("6"));
   click(form, "Command45");
   click(form, "Command3");
   const double computeMs = ms(timer);
@@ -86,7 +88,7 @@ void files(const QString& dir, benchsupport::GapWatch& gaps) {
     for (int i = 0; i < kPerFolder; ++i) {
       const QString old =
           folderName(loop, f) + QStringLiteral("/part%1.txt").arg(f * kPerFolder + i);
-      const QString title = *bulk::withDigits(fp.getFileTitleName(old), 4);
+      const QString title = *bulk::withDigits(fp.getFileTitleName(old), 6);
       renames.emplace_back(QFile::encodeName(old),
                            QFile::encodeName(bulk::newFilePath(fp, old, title)));
     }

@@ -10,9 +10,22 @@ namespace bulk {
 
 using platform::ui::ListControl;
 
+namespace {
+
+// Messages run at least this often during a loop.
+constexpr qint64 kPumpEveryMs = 5;
+
+}  // namespace
+
 void BulkFrame::showStatus(const QString& text) {
   if (m_status) m_status(text);
+  pumpNow();
+}
+
+void BulkFrame::pumpNow() {
+  if (m_sincePump.isValid() && m_sincePump.elapsed() < kPumpEveryMs) return;
   platform::ui::pumpMessages();
+  m_sincePump.start();
 }
 
 bool BulkFrame::holdsCurrentRows(const ListControl& list) const {
@@ -21,7 +34,8 @@ bool BulkFrame::holdsCurrentRows(const ListControl& list) const {
 }
 
 BulkFrame::BusyScope::BusyScope(BulkFrame& frame) : m_frame(frame) {
-  ++m_frame.m_busy;
+  // A run's first row lets messages run at once.
+  if (m_frame.m_busy++ == 0) m_frame.m_sincePump.invalidate();
 }
 
 BulkFrame::BusyScope::~BusyScope() {
@@ -50,7 +64,7 @@ void BulkFrame::fillList(ListControl& list, Layout layout) {
     const int rows = workCount();
     for (int row = 1; row <= rows; ++row) {
       addListRow(list, row, layout);
-      platform::ui::pumpMessages();
+      pumpNow();
       if (m_stop) break;
     }
   } catch (const std::exception& e) {
@@ -91,7 +105,7 @@ int BulkFrame::walkSelected(ListControl& list, const QString& nothingDone,
           }
         }
       }
-      platform::ui::pumpMessages();
+      pumpNow();
       if (m_stop) break;
     }
   } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -30,6 +31,10 @@ class BulkFrame {
   void setStatusSink(std::function<void(const QString&)> sink) { m_status = std::move(sink); }
   // Writes the text into the status line, then lets pending messages run.
   void showStatus(const QString& text);
+  // Lets pending messages run when some milliseconds have passed since they
+  // last did, so a long loop that calls it after every row stays responsive
+  // without handing every row to the event loop.
+  void pumpNow();
 
   void stop() { m_stop = true; }
   bool stopRequested() const { return m_stop; }
@@ -103,6 +108,7 @@ class BulkFrame {
   bool m_filledBySearch = false;
   QString m_lastError;
   QHash<const platform::ui::ListControl*, quint64> m_filledFrom;
+  QElapsedTimer m_sincePump;
 };
 
 // The work-list row a list item's tag names; 0 when the tag names none.

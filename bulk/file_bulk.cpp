@@ -10,7 +10,6 @@
 #include "platform/shell/path_elision.h"
 #include "platform/text/encoding.h"
 #include "platform/ui/list_control.h"
-#include "platform/ui/pump.h"
 #include "platform/ui/twips.h"
 #include "store/open_libraries.h"
 
@@ -169,7 +168,7 @@ int FileBulk::addFilesOf(const QString& folder, const QString& type, bool lowerL
   const int m = m_fp.getAllPathInPath(folder, subs, true);
   for (int i = 1; i <= m; ++i) {
     added += addFilesOf(subs[i], type, true);
-    platform::ui::pumpMessages();
+    pumpNow();
   }
   return added;
 }
@@ -184,7 +183,7 @@ int FileBulk::searchFolders(const QString& folder, bool lowerLevels) {
     added = m;
     for (int i = 1; lowerLevels && i <= m; ++i) {
       added += searchFolders(subs[i], true);
-      platform::ui::pumpMessages();
+      pumpNow();
     }
   } catch (const std::exception& e) {
     noteError(QString::fromUtf8(e.what()));

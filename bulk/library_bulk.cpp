@@ -6,7 +6,6 @@
 #include "foundation/cls_file_path.h"
 #include "platform/ui/list_boxes.h"
 #include "platform/ui/list_control.h"
-#include "platform/ui/pump.h"
 #include "platform/ui/twips.h"
 #include "platform/vb_numbers.h"
 #include "store/ctreebook.h"
@@ -52,17 +51,21 @@ void LibraryBulk::clearWorkList() {
 
 void LibraryBulk::addWorkRow(qint32 id, const QString& newName, const QString& text,
                              const QString& format) {
+  addRow(id, newName, text, format, m_store != nullptr ? m_store->pidByID(id) : 0);
+}
+
+void LibraryBulk::addRow(qint32 id, const QString& newName, const QString& text,
+                         const QString& format, qint32 pid) {
   BookRow row;
   row.id = id;
   row.newBt = newName;
   row.text = text;
+  row.pid = pid;
+  row.gs = format;
   if (m_store != nullptr) {
     row.bt = m_store->BTByID(id);
     row.size = m_store->sizeByid(id);
-    row.pid = m_store->pidByID(id);
-    row.gs = format.isEmpty() ? m_store->gsByid(id) : format;
-  } else {
-    row.gs = format;
+    if (format.isEmpty()) row.gs = m_store->gsByid(id);
   }
   m_rows.push_back(std::move(row));
 }
@@ -160,7 +163,7 @@ int LibraryBulk::addBooksOf(qint32 classId, const QString& type, bool lowerLevel
   for (qint32 i = 1; i <= n && i < static_cast<qint32>(ids.size()); ++i) {
     const QString gs = m_store->gsByid(ids[static_cast<size_t>(i)]);
     if (type == u"*" || fp.gsIsLiked(gs, type)) {
-      addWorkRow(ids[static_cast<size_t>(i)], QString(), QString(), gs);
+      addRow(ids[static_cast<size_t>(i)], QString(), QString(), gs, classId);
       ++added;
     }
   }
@@ -169,7 +172,7 @@ int LibraryBulk::addBooksOf(qint32 classId, const QString& type, bool lowerLevel
   const qint32 m = m_store->getLXSubID(classId, classes);
   for (qint32 i = 1; i <= m && i < static_cast<qint32>(classes.size()); ++i) {
     added += addBooksOf(classes[static_cast<size_t>(i)], type, true);
-    platform::ui::pumpMessages();
+    pumpNow();
   }
   return added;
 }
@@ -183,12 +186,12 @@ int LibraryBulk::searchClasses(qint32 classId, bool lowerLevels) {
     const qint32 m = m_store->getLXSubID(classId, classes);
     m_leftOut += m_store->lockedLeftOut();
     for (qint32 i = 1; i <= m && i < static_cast<qint32>(classes.size()); ++i) {
-      addWorkRow(classes[static_cast<size_t>(i)], QString(), QString(), QString());
+      addRow(classes[static_cast<size_t>(i)], QString(), QString(), QString(), classId);
       ++added;
     }
     for (qint32 i = 1; lowerLevels && i <= m && i < static_cast<qint32>(classes.size()); ++i) {
       added += searchClasses(classes[static_cast<size_t>(i)], true);
-      platform::ui::pumpMessages();
+      pumpNow();
     }
   } catch (const std::exception& e) {
     noteError(QString::fromUtf8(e.what()));

@@ -76,6 +76,9 @@ class LibraryBulk : public BulkFrame {
 
  private:
   int addBooksOf(qint32 classId, const QString& type, bool lowerLevels);
+  // addWorkRow for a row whose parent is known.
+  void addRow(qint32 id, const QString& newName, const QString& text, const QString& format,
+              qint32 pid);
   bool performRow(int code, const BookRow& row);
   bool moveToSubclass(const BookRow& row);
 

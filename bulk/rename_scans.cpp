@@ -6,7 +6,6 @@
 #include "bulk/library_bulk.h"
 #include "foundation/cls_file_path.h"
 #include "platform/error.h"
-#include "platform/ui/pump.h"
 #include "store/ctreebook.h"
 
 namespace bulk {
@@ -17,22 +16,21 @@ namespace {
 // error of a node's own items ends that node and its lower levels, which
 // then count nothing; the parent goes on. Answers the rows counted.
 template <typename Node>
-int walkNodes(const Node& node, bool lowerLevels, const ScanErrors& errors,
+int walkNodes(BulkFrame& frame, const Node& node, bool lowerLevels, const ScanErrors& errors,
               const std::function<int(const Node&)>& own,
-              const std::function<std::vector<Node>(const Node&)>& children,
-              const std::function<void(const QString&)>& status) {
+              const std::function<std::vector<Node>(const Node&)>& children) {
   int counted = 0;
   try {
     counted = own(node);
   } catch (const platform::Error& e) {
     if (errors.endsWholeScan) throw;
-    if (!errors.prefix.isEmpty()) status(errors.prefix + e.description());
+    if (!errors.prefix.isEmpty()) frame.showStatus(errors.prefix + e.description());
     return 0;
   }
   if (!lowerLevels) return counted;
   for (const Node& child : children(node)) {
-    counted += walkNodes(child, true, errors, own, children, status);
-    platform::ui::pumpMessages();
+    counted += walkNodes(frame, child, true, errors, own, children);
+    frame.pumpNow();
   }
   return counted;
 }
@@ -102,10 +100,8 @@ int computeBookNames(
     return added;
   };
   return showScan(engine, list, countText, [&] {
-    return walkNodes<qint32>(
-        classId, lowerLevels, errors, own,
-        [&](const qint32& cls) { return subClasses(*store, cls); },
-        [&](const QString& text) { engine.showStatus(text); });
+    return walkNodes<qint32>(engine, classId, lowerLevels, errors, own,
+                             [&](const qint32& cls) { return subClasses(*store, cls); });
   });
 }
 
@@ -128,9 +124,8 @@ int computeClassNames(LibraryBulk& engine, platform::ui::ListControl& list, qint
     return added;
   };
   return showScan(engine, list, countText, [&] {
-    return walkNodes<qint32>(
-        classId, lowerLevels, {}, own, [&](const qint32& cls) { return subClasses(*store, cls); },
-        [&](const QString& text) { engine.showStatus(text); });
+    return walkNodes<qint32>(engine, classId, lowerLevels, {}, own,
+                             [&](const qint32& cls) { return subClasses(*store, cls); });
   });
 }
 
@@ -154,10 +149,8 @@ int computeFileNames(FileBulk& engine, platform::ui::ListControl& list, const QS
     return added;
   };
   return showScan(engine, list, countText, [&] {
-    return walkNodes<QString>(
-        fp.justPath(folder), lowerLevels, errors, own,
-        [&](const QString& from) { return subFolders(fp, from); },
-        [&](const QString& text) { engine.showStatus(text); });
+    return walkNodes<QString>(engine, fp.justPath(folder), lowerLevels, errors, own,
+                              [&](const QString& from) { return subFolders(fp, from); });
   });
 }
 
@@ -178,10 +171,8 @@ int computeFolderNames(FileBulk& engine, platform::ui::ListControl& list, const 
     return added;
   };
   return showScan(engine, list, countText, [&] {
-    return walkNodes<QString>(
-        fp.justPath(folder), lowerLevels, {}, own,
-        [&](const QString& from) { return subFolders(fp, from); },
-        [&](const QString& text) { engine.showStatus(text); });
+    return walkNodes<QString>(engine, fp.justPath(folder), lowerLevels, {}, own,
+                              [&](const QString& from) { return subFolders(fp, from); });
   });
 }
 

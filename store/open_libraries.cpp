@@ -32,10 +32,12 @@ void noteLibraryClosed(const QString& key) {
 }
 
 bool isLibraryOpen(const QString& path) {
-  return openCounts().contains(resolved(path));
+  // Resolving a path asks the disk; with nothing open there is no need.
+  return !openCounts().isEmpty() && openCounts().contains(resolved(path));
 }
 
 bool isLibraryOpenUnder(const QString& folder) {
+  if (openCounts().isEmpty()) return false;
   QString prefix = resolved(folder);
   if (!prefix.endsWith(u'/')) prefix += u'/';
   for (auto it = openCounts().cbegin(); it != openCounts().cend(); ++it) {

@@ -290,7 +290,9 @@ void BulkForm::selectAllOf(int button) {
   if (list == -1) {
     m_list1->selectAll();
   } else if (list >= 0) {
-    ModPublic::listviewSelectAll(lvws(list), true);
+    // One selection range: selected item by item, every later row removal
+    // would renumber a range per row.
+    lvws(list).selectAll();
   }
 }
 
@@ -412,9 +414,7 @@ bool BulkForm::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     auto* view = qobject_cast<QTreeWidget*>(watched);
     if (view != nullptr && key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier)) {
-      runCommand([&] {
-        ModPublic::listviewSelectAll(*static_cast<toolkit::ReportListView*>(view), true);
-      });
+      runCommand([&] { view->selectAll(); });
     }
   } else if (event->type() == QEvent::MouseButtonDblClick) {
     if (auto* edit = qobject_cast<QLineEdit*>(watched)) {

@@ -14,7 +14,6 @@
 #include "foundation/cls_file_path.h"
 #include "platform/error.h"
 #include "platform/ui/list_control.h"
-#include "platform/ui/pump.h"
 #include "platform/ui/twips.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
@@ -535,7 +534,7 @@ void writeNumbered(Form批量修改书库& form) {
         platform::ui::ListItem* row = list.item(position);
         if (!row->isSelected() || row->text() == row->subItem(1)) continue;
         if (store->changeBT(row->tag().toInt(), row->text())) ++done;
-        platform::ui::pumpMessages();
+        engine.pumpNow();
         if (engine.stopRequested()) break;
       }
       return done;

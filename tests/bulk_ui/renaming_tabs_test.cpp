@@ -205,7 +205,8 @@ TEST_F(LibraryTabsTest, StopEndsRenameInLib) {
   int pumped = 0;
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] {
-    if (++pumped == 100) form.Command49().click();
+    // The first turn of the event loop comes after the first book.
+    if (++pumped == 1) form.Command49().click();
   });
   timer.start(0);
   click(form, "Command9");
