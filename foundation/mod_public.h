@@ -26,6 +26,9 @@ inline QString libFileFilter;
 // -1 fills with the caller's colour.
 inline std::int32_t canvasBackPicID = 0;
 inline std::int16_t toolbarShow = 0;
+// The file or folder last chosen in a file or folder dialog, where the next
+// one starts; empty at start.
+inline QString lastPath;
 // Word explanations: 0 none, 1 simple, 2 detailed.
 inline std::int16_t explainMode = 2;
 // The folder of the word dictionary; empty: only the program's own folders.

@@ -4,10 +4,13 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "foundation/cls_file_path.h"
 #include "platform/event.h"
 #include "toolkit/main_window.h"
 
@@ -26,6 +29,10 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+
+namespace platform::ui {
+class TreeNode;
+}
 
 namespace toolkit {
 class cVSplitter;
@@ -117,6 +124,62 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void requestStop() { m_stopRequested = true; }
   bool busy() const { return m_busyDepth > 0; }
 
+  // ---- Opening libraries, the history and the reading position ----
+  // Opens `path` behind its library password and shows its top node with
+  // the root's children; false, with a status text, when it cannot.
+  bool openLibrary(const QString& path);
+  // The file dialog's library, opened; the history menu rebuilt after it.
+  void openLibraryFromDialog();
+  // Adds an existing file to the history (names keep their case); its
+  // 1-based position, 0 when the file does not exist.
+  int addToHistory(const QString& path);
+  void rebuildHistoryMenu();
+  // The history in the settings: saveHistory writes the entries whose files
+  // still exist and answers how many; loadHistory answers the names read.
+  int saveHistory();
+  int loadHistory();
+  // The book and the place in it last read in the open library.
+  void saveReadingPosition();
+  void restoreReadingPosition();
+  qint32 getReadingPosition() const;
+  bool setReadingPosition(qint32 position);
+  // Libraries opened or made during the run, in the order first added.
+  QStringList historyFiles;
+
+  // ---- The library tree ----
+  void tvw1_Click();
+  void tvw1_KeyUp(int key, Qt::KeyboardModifiers modifiers);
+  void goParentNode();
+  void goParentNext();
+  void refreshSelected();
+  int openClassNode(platform::ui::TreeNode& node);
+  void clearStatusPanel();
+  std::optional<bool> gotoBookID(std::int32_t id, bool showit) override;
+  // What showing the selected row does (the tree's double click), set by
+  // the showing commands.
+  void setShowSelectedCommand(std::function<void()> command) {
+    m_showSelected = std::move(command);
+  }
+  // The record id at the start of a node key, and the key of an id.
+  static qint32 idOfKey(const QString& key);
+  static QString idToKey(qint32 id);
+
+  // The selection ring: entries 1 to kRingSize, an id of 0 being empty.
+  // recordSelection stores a shown row with the text box's caret as the
+  // newest entry; updateRingCaret writes a row's caret into its entries
+  // before another row is shown; rollBackSelection goes back one entry.
+  struct RingEntry {
+    qint32 id = 0;
+    qint32 caret = 0;
+  };
+  static constexpr int kRingSize = 30;
+  std::array<RingEntry, kRingSize + 1> selectionRing{};
+  int ringCursor = 0;
+  int ringWriteIndex = 0;
+  void recordSelection(qint32 id);
+  void updateRingCaret(qint32 id, qint32 caret);
+  void rollBackSelection();
+
   // ---- What other windows and parts reach ----
   ctreebook* cbook() const { return m_cbook.get(); }
   CMediaShow* cmedia() const { return m_cmedia.get(); }
@@ -132,7 +195,6 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   QString replaceDefs;
   bool prestoredOpen = false;
   std::unique_ptr<ctreebook> prestoredLib;
-  QList<qint32> selectionRing;
 
   // toolkit::MainWindow
   std::optional<QIcon> icon() const override;
@@ -167,6 +229,17 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void redrawShownPicture();
   void applyBackPictures();
   void formKeyDown(int key);
+  void openFirstLibrary();
+  bool settingsHoldCurrentLibrary() const;
+  void fillLibraryTree();
+  void refuseLibrary();
+  void openHistoryItem(const QAction* item);
+  void fillHistoryCombo();
+  platform::ui::TreeNode* firstTreeNode() const;
+  bool loadChildren(platform::ui::TreeNode& node, const QString& title);
+  void reloadClass(platform::ui::TreeNode& node);
+  void cbook_updateParent(qint32 pid);
+  void cbook_changeSelectID(QObject* tree, const QString& key, bool& handled);
 
   // The inner surface: every control below lies on it.
   QWidget* m_surface = nullptr;
@@ -213,6 +286,8 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   };
   std::vector<ToolCommand> m_toolCommands;
   std::function<void()> m_search;
+  std::function<void()> m_showSelected;
+  CommonDialog m_commonDialog1;
   int m_busyDepth = 0;
   bool m_stopRequested = false;
   bool m_closePending = false;

@@ -41,13 +41,6 @@ const ModPublic::backPicTarget& target(int entry) {
   return ModPublic::backPicTargets[entry];
 }
 
-// The record id at the start of a node key ("12id" gives 12).
-qint32 idOfKey(const QString& key) {
-  qsizetype digits = 0;
-  while (digits < key.size() && key.at(digits).isDigit()) ++digits;
-  return key.left(digits).toInt();
-}
-
 // Places `control` at a rectangle given in twips.
 void placeInTwips(QWidget& control, double left, double top, double width, double height) {
   control.setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),

@@ -152,6 +152,20 @@ void FormQuillmoor书库管理器::connectCommands() {
     m_cmedia->setCtlOff(nullptr);
     showPane(m_listView2);
   });
+  on("menu_打开书库文件", [this] { openLibraryFromDialog(); });
+  on("menu_去上级目录", [this] { goParentNode(); });
+  on("menu_去下一目录", [this] { goParentNext(); });
+  on("menu_刷新当前书类", [this] { refreshSelected(); });
+  on("menu_undo1", [this] { rollBackSelection(); });
+  QObject::connect(m_command1, &QPushButton::clicked, this,
+                   [this] { runCommand([this] { openLibraryFromDialog(); }); });
+  QObject::connect(m_combo1, &QComboBox::activated, this, [this](int index) {
+    runCommand([this, index] { openLibrary(historyFiles.value(index)); });
+  });
+  setToolCommand(QStringLiteral("open"), [this] { openLibraryFromDialog(); });
+  setToolCommand(QStringLiteral("up"), [this] { goParentNode(); });
+  setToolCommand(QStringLiteral("down"), [this] { goParentNext(); });
+  m_tvw1->installEventFilter(this);
   setToolCommand(QStringLiteral("about"), [this] { menu_aboutme_Click(); });
   setToolCommand(QStringLiteral("quit"), [this] { menu_quitAll_Click(); });
   setToolCommand(QStringLiteral("homepage"),
@@ -186,9 +200,15 @@ void FormQuillmoor书库管理器::Form_Load() {
 
 void FormQuillmoor书库管理器::loadSteps() {
   m_timer1->stop();
-  selectionRing.clear();
+  selectionRing.fill(RingEntry{});
+  ringCursor = 0;
+  ringWriteIndex = 0;
   prestoredOpen = false;
   prestoredLib.reset();
+  // Until the window's own settings are read, the library's node back
+  // colour is the tree's own.
+  Modini::libraryBackColor = m_tvw1->backColor();
+  loadHistory();
   actionNamed(QStringLiteral("menu_图片加边框"))
       ->setText(Modini::showPicBorder ? QStringLiteral("Hide Pic &Border")
                                       : QStringLiteral("Show Pic &Border"));
@@ -199,6 +219,12 @@ void FormQuillmoor书库管理器::loadSteps() {
   m_cbook = std::make_unique<ctreebook>();
   m_events.push_back(m_cbook->showMsg.subscribe(
       [this](qint32 id, const QString& sMsg, bool& handled) { cbookShowMsg(id, sMsg, handled); }));
+  m_events.push_back(
+      m_cbook->updateParent.subscribe([this](qint32 pid) { cbook_updateParent(pid); }));
+  m_events.push_back(
+      m_cbook->changeSelectID.subscribe([this](QObject* tree, const QString& key, bool& handled) {
+        cbook_changeSelectID(tree, key, handled);
+      }));
   toolkit::setMainForm(this);
   ModUI::cfilePath = std::make_unique<clsFilePath>();
   m_cbook->setIhwnd(hwnd());
@@ -219,6 +245,7 @@ void FormQuillmoor书库管理器::loadSteps() {
   toolbarItem->setText(ModPublic::toolbarShow != 0 ? QStringLiteral("&Hide ToolBar")
                                                    : QStringLiteral("&Show ToolBar"));
   m_toolbar1->setVisible(ModPublic::toolbarShow != 0);
+  fillHistoryCombo();
 
   setIconLists(iconSize);
   m_keyPreview = std::make_unique<KeyPreview>(*this);
@@ -236,6 +263,7 @@ void FormQuillmoor书库管理器::loadSteps() {
   }
   setWindowTitle(QStringLiteral("VORNManager -- ") + currentLibraryPath);
   platform::ui::setWaitCursor(false);
+  openFirstLibrary();
   splash().close();
   platform::ui::pumpMessages();
   Mod解释::openDictionary();
@@ -298,6 +326,8 @@ bool FormQuillmoor书库管理器::setIconLists(int size) {
     m_cbook->addImgList(size + 16, m_imageList32.get(), appPath + QStringLiteral("icon32"),
                         iconType);
     m_cbook->setUseImgSize(size);
+    // The library tree draws its nodes from the small list.
+    m_tvw1->setImageList(m_imageList16.get());
     return true;
   } catch (const std::exception&) {
     return false;
@@ -564,6 +594,14 @@ void FormQuillmoor书库管理器::menu_quitAll_Click() {
 // ---- Pop-up menus ----
 
 bool FormQuillmoor书库管理器::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_tvw1 && event->type() == QEvent::KeyRelease) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->isAutoRepeat()) {
+      runCommand(
+          [this, code = key->key(), modifiers = key->modifiers()] { tvw1_KeyUp(code, modifiers); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+  }
   const bool press = event->type() == QEvent::MouseButtonPress;
   const bool release = event->type() == QEvent::MouseButtonRelease;
   if (!press && !release) return QMainWindow::eventFilter(watched, event);
@@ -571,6 +609,11 @@ bool FormQuillmoor书库管理器::eventFilter(QObject* watched, QEvent* event) 
   const QPoint at = mouse->globalPosition().toPoint();
   if (watched == m_picture1 && press && mouse->button() != Qt::LeftButton) {
     popUpOver(m_picture1, menuNamed(QStringLiteral("tmenu")), at, false);
+  } else if (release && mouse->button() == Qt::LeftButton && watched == m_tvw1->viewport() &&
+             m_tvw1->itemAt(mouse->position().toPoint())) {
+    // The click runs once the tree has taken the release.
+    QMetaObject::invokeMethod(
+        this, [this] { runCommand([this] { tvw1_Click(); }); }, Qt::QueuedConnection);
   } else if (mouse->button() != Qt::RightButton) {
     return QMainWindow::eventFilter(watched, event);
   } else if (press && watched == m_tvw1->viewport()) {
@@ -589,6 +632,7 @@ void FormQuillmoor书库管理器::popUpOver(QWidget* view, QMenu* menu, const Q
     auto* tree = static_cast<toolkit::TreeView*>(view);
     if (QTreeWidgetItem* item = tree->itemAt(tree->viewport()->mapFromGlobal(at))) {
       tree->setCurrentItem(item);
+      tree->setDropHighlight(nullptr);
     }
   }
   if (menu) menu->popup(at);

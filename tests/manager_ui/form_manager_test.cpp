@@ -31,6 +31,7 @@
 #include "platform/ui/pump.h"
 #include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"
+#include "tests/manager_ui/manager_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/c_v_splitter.h"
@@ -42,74 +43,8 @@
 
 namespace {
 
-using platform::registry::DesktopIntegration;
-using platform::registry::Registry;
-using Form = FormQuillmoor书库管理器;
-
-const QString kSystemOptions = QStringLiteral("[systemOptions]\r\n");
-
-// The program started in a temporary application folder with its own
-// registry hives, the viewers' missing-control notices already given, and
-// message boxes answered by script.
-class ManagerStartTest : public testsupport::TempDirTest {
- protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    platform::locations::setAppPath(dir());
-    files.machine = {path(QStringLiteral("etc/machine.json")), true};
-    files.user = {path(QStringLiteral("home/user.json")), false};
-    Registry::setDefaultHiveFiles(files);
-    for (const char* name :
-         {"PdfViewerMissingShown", "FlashPlayerMissingShown", "MediaPlayerMissingShown",
-          "RealPlayerMissingShown", "OfficeViewerMissingShown"}) {
-      Registry().setDword(platform::registry::Root::CurrentUser,
-                          QStringLiteral("Software\\VORN\\Viewers"), QString::fromLatin1(name), 1);
-    }
-    QDir().mkpath(path(QStringLiteral("programs")));
-    Modfilerelate::setProgramFolder(path(QStringLiteral("programs")));
-    DesktopIntegration desktop(path(QStringLiteral("data")));
-    desktop.setRefresh([](const QString&) {});
-    Modfilerelate::setDesktopIntegration(desktop);
-    Modini::regShellEx = 0;
-  }
-  void TearDown() override {
-    if (form) form->close();
-    form.reset();
-    ModUI::releaseServices();
-    Modfilerelate::setProgramFolder({});
-    Modfilerelate::setDesktopIntegration(std::nullopt);
-    platform::locations::setAppPath({});
-  }
-
-  void writeSettings(const QByteArray& systemOptions) {
-    writeFile(QStringLiteral("VORNManager.INI"), kSystemOptions.toUtf8() + systemOptions);
-  }
-  // Starts the window road with the association already registered.
-  void start(const QByteArray& systemOptions = {}) {
-    writeSettings("regShellEx=1\r\n" + systemOptions);
-    form = ModUI::Main({});
-    ASSERT_NE(form, nullptr);
-    form->resize(1000, 700);
-    platform::ui::pumpMessages();
-  }
-  QString logText() const { return QString::fromUtf8(readFile(path(ModUI::kLogFileName))); }
-  QString settingsText() const {
-    return QString::fromUtf8(readFile(path(QStringLiteral("VORNManager.INI"))));
-  }
-  QString panelText(int panel) const {
-    const auto labels = form->findChild<QStatusBar*>(QStringLiteral("StatusBar1"))
-                            ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-    return labels.at(panel - 1)->accessibleName();
-  }
-  template <typename T = QWidget>
-  T* child(const char* name) const {
-    return form->findChild<T*>(QString::fromUtf8(name));
-  }
-
-  platform::registry::HiveFiles files;
-  testsupport::ScriptedPrompter prompter;
-  std::unique_ptr<Form> form;
-};
+using managertest::Form;
+using managertest::ManagerStartTest;
 
 TEST_F(ManagerStartTest, AddOrExportRoadEndsWithoutWindowAndSavesNothing) {
   const std::unique_ptr<Form> none = ModUI::Main({QStringLiteral("-n"), QStringLiteral("&&/a")});
@@ -367,7 +302,7 @@ TEST_F(ManagerStartTest, ShowViewItemsNameMissingControls) {
 
 TEST_F(ManagerStartTest, DamagedSettingsStillLoadTheWindow) {
   start(
-      "spliterLeft=1000000000\r\nstatusbarBackColor=abc\r\nshowPicBorder=x\r\n"
+      "currDB=\r\nspliterLeft=1000000000\r\nstatusbarBackColor=abc\r\nshowPicBorder=x\r\n"
       "pitureBrowserType=\r\n");
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(panelText(1), QString());

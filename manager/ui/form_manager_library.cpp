@@ -1,0 +1,329 @@
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <algorithm>
+
+#include "foundation/c_inifile.h"
+#include "foundation/cls_file_path.h"
+#include "foundation/mod_ini.h"
+#include "foundation/mod_public.h"
+#include "foundation/spaces.h"
+#include "manager/mod_ui.h"
+#include "manager/personal_library.h"
+#include "manager/ui/form_manager.h"
+#include "manager/ui/form_manager_menus.h"
+#include "platform/docview/office_frame.h"
+#include "platform/error.h"
+#include "platform/locations.h"
+#include "platform/ui/pump.h"
+#include "platform/vb_numbers.h"
+#include "platform/widgets/wait_cursor.h"
+#include "store/ctreebook.h"
+#include "store/password_prompts.h"
+#include "toolkit/mod_public_windows.h"
+#include "toolkit/rich_text_box.h"
+#include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
+#include "viewers/word_position.h"
+
+namespace {
+
+const QString kHistorySection = QStringLiteral("HisToryLibList");
+const QString kHistoryCountKey = QStringLiteral("DBNum");
+const QString kHistoryNameKey = QStringLiteral("DBFIleName");
+const QString kSystemOptions = QStringLiteral("systemOptions");
+const QString kCurrentLibraryKey = QStringLiteral("currDB");
+const QString kDefaultLibraryName = QStringLiteral("PersonLib.ebl");
+const QString kHistoryMenuName = QStringLiteral("menu_历史书库文件s");
+constexpr int kSelectedCharacters = 4;
+constexpr qint32 kRootId = 1;
+
+QString historyItemName(int index) {
+  return kHistoryMenuName + QStringLiteral("(%1)").arg(index);
+}
+
+// The settings section of a library: its file title.
+QString librarySection(const QString& path) {
+  return clsFilePath().getFileTitleName(path);
+}
+
+}  // namespace
+
+// ---- Opening ----
+
+bool FormQuillmoor书库管理器::openLibrary(const QString& path) {
+  if (path.isEmpty()) return false;
+  try {
+    if (m_cmedia) m_cmedia->setCtlOff(nullptr);
+    if (!clsFilePath().isTreeBookDB(path)) {
+      showmsg(QStringLiteral("File ") + path +
+                  QStringLiteral(" is not a book library! can't be Loaded."),
+              1);
+      return false;
+    }
+    platform::ui::WaitCursorScope wait;
+    m_cbook->closeDB();
+    currentLibraryPath = path;
+    addToHistory(path);
+    m_cbook->setMyDBName(path);
+    m_cbook->setMyTabName(treeTableName);
+    m_cbook->setMyNRTabName(contentTableName);
+    if (!m_cbook->openDB(path, treeTableName, contentTableName)) {
+      // A file that passed the table test and still cannot be opened leaves
+      // no library open; the store says why.
+      showmsg(m_cbook->lastError(), 2);
+      m_tvw1->clear();
+      return false;
+    }
+    fillSearchModes();
+    platform::ui::pumpMessages();
+    qint32 root = kRootId;
+    if (!ModPublic::checkRSpassword(*m_cbook, root, QString())) {
+      refuseLibrary();
+      return false;
+    }
+    fillLibraryTree();
+    setWindowTitle(QStringLiteral("VORNManager -- ") + currentLibraryPath);
+    if (platform::ui::TreeNode* first = firstTreeNode()) {
+      m_tvw1->setSelectedNode(first);
+      tvw1_Click();
+    }
+    QAction* exportItem = actionNamed(QStringLiteral("menu_导出"));
+    exportItem->setVisible(true);
+    exportItem->setEnabled(true);
+    restoreReadingPosition();
+    return true;
+  } catch (const std::exception&) {
+    showmsg(platform::currentFailureDescription(), 2);
+    return false;
+  }
+}
+
+void FormQuillmoor书库管理器::fillLibraryTree() {
+  m_cbook->book2TVWzlx(*m_tvw1, 0, Modini::libraryBackColor);
+  platform::ui::pumpMessages();
+  if (m_tvw1->count() > 0) {
+    const QString rootKey = idToKey(kRootId);
+    m_cbook->book2TVWsub(*m_tvw1, rootKey, true, Modini::libraryBackColor);
+    if (platform::ui::TreeNode* root = m_tvw1->find(rootKey)) root->setExpanded(true);
+  }
+  platform::ui::pumpMessages();
+}
+
+// The library password was not given: no library stays open.
+void FormQuillmoor书库管理器::refuseLibrary() {
+  showmsg(QStringLiteral("Password isn't correct!"), 1);
+  m_cbook->closeDB();
+  m_tvw1->setVisible(false);
+  m_tvw1->setEnabled(false);
+  m_tvw1->clear();
+  m_tvw1->setEnabled(true);
+  m_tvw1->setVisible(true);
+}
+
+void FormQuillmoor书库管理器::openLibraryFromDialog() {
+  try {
+    platform::ui::WaitCursorScope wait;
+    const QString file = clsFilePath().getAfile(
+        m_commonDialog1, QStringLiteral("Please Select mdb File of Book Library "), true,
+        ModPublic::lastPath, ModPublic::libFileFilter);
+    if (file.isEmpty()) return;
+    ModPublic::lastPath = file;
+    if (openLibrary(file)) rebuildHistoryMenu();
+  } catch (const std::exception&) {
+    showmsg(platform::currentFailureDescription(), 2);
+  }
+}
+
+// The library the window opens as it loads: the command line's first item,
+// else the one used last, else, at the very first start, the personal
+// library of the user's data folder, made when it is missing.
+void FormQuillmoor书库管理器::openFirstLibrary() {
+  if (ModUI::cmdLine.count > 0) {
+    if (openLibrary(ModUI::cmdLine.items.at(1))) rebuildHistoryMenu();
+    return;
+  }
+  if (settingsHoldCurrentLibrary()) {
+    openLibrary(currentLibraryPath);
+    return;
+  }
+  const QString path = platform::locations::userDataFolder() + kDefaultLibraryName;
+  if (!clsFilePath().fileExist(path) && !ManagerLibrary::createPersonalLib(path)) {
+    showmsg(QStringLiteral("Personal doc lib creating <") + path + QStringLiteral("> failure!"), 1);
+    return;
+  }
+  if (openLibrary(path)) rebuildHistoryMenu();
+}
+
+// Whether the settings name the library used last at all, an empty name
+// included.
+bool FormQuillmoor书库管理器::settingsHoldCurrentLibrary() const {
+  if (!cini) return false;
+  cini->setSection(kSystemOptions);
+  std::vector<QString> keys;
+  int count = 0;
+  cini->EnumerateCurrentSection(keys, count);
+  for (int i = 1; i <= count; ++i) {
+    if (keys[i].compare(kCurrentLibraryKey, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+// ---- History ----
+
+int FormQuillmoor书库管理器::addToHistory(const QString& path) {
+  clsFilePath files;
+  const QString entry = foundation::trimSpaces(path);
+  if (!files.fileExist(path)) return 0;
+  const qsizetype at = historyFiles.indexOf(entry);
+  if (at >= 0) {
+    m_combo1->setCurrentText(files.GetFileName(entry));
+    return static_cast<int>(at + 1);
+  }
+  historyFiles.append(entry);
+  m_combo1->addItem(files.GetFileName(entry));
+  m_combo1->setCurrentIndex(m_combo1->count() - 1);
+  return static_cast<int>(historyFiles.size());
+}
+
+void FormQuillmoor书库管理器::rebuildHistoryMenu() {
+  QMenu* menu = menuNamed(QStringLiteral("menu_选择书库文件"));
+  QAction* first = actionNamed(QString::fromUtf8(ManagerMenus::kHistoryItem0));
+  for (QAction* item : menu->actions()) {
+    if (item != first) {
+      menu->removeAction(item);
+      delete item;
+    }
+  }
+  clsFilePath files;
+  if (historyFiles.isEmpty()) {
+    first->setText(QStringLiteral("History Lib List"));
+    first->setData(QString());
+    return;
+  }
+  for (int i = 0; i < historyFiles.size(); ++i) {
+    QAction* item = first;
+    if (i > 0) {
+      item = new QAction(this);
+      item->setObjectName(historyItemName(i));
+      menu->addAction(item);
+      QObject::connect(item, &QAction::triggered, this,
+                       [this, item] { runCommand([this, item] { openHistoryItem(item); }); });
+    }
+    item->setText(files.GetFileName(historyFiles.at(i)));
+    item->setData(historyFiles.at(i));
+  }
+}
+
+// The history as the window loads it: Combo1 and the menu, the first entry
+// shown.
+void FormQuillmoor书库管理器::fillHistoryCombo() {
+  clsFilePath files;
+  m_combo1->clear();
+  for (const QString& entry : historyFiles) m_combo1->addItem(files.GetFileName(entry));
+  rebuildHistoryMenu();
+  if (!historyFiles.isEmpty()) m_combo1->setCurrentText(files.GetFileName(historyFiles.first()));
+}
+
+void FormQuillmoor书库管理器::openHistoryItem(const QAction* item) {
+  openLibrary(item->data().toString());
+}
+
+int FormQuillmoor书库管理器::saveHistory() {
+  int written = 0;
+  try {
+    Modini::iniSection = kHistorySection;
+    clsFilePath files;
+    for (const QString& entry : historyFiles) {
+      const QString name = foundation::trimSpaces(entry);
+      if (!files.fileExist(name)) continue;
+      ++written;
+      Modini::writeIni(kHistoryNameKey + QString::number(written), name);
+    }
+    Modini::writeIni(kHistoryCountKey, QString::number(written));
+  } catch (const std::exception&) {
+    // the history is kept for the next save
+  }
+  return written;
+}
+
+// Reads the names the section holds under the numbered keys up to "DBNum";
+// a damaged count costs no more reads than the section has keys.
+int FormQuillmoor书库管理器::loadHistory() {
+  Modini::iniSection = kHistorySection;
+  bool numeric = false;
+  const qint64 count =
+      foundation::trimSpaces(Modini::readIni(kHistoryCountKey)).toLongLong(&numeric);
+  if (!numeric || count <= 0 || !cini) return 0;
+  cini->setSection(kHistorySection);
+  std::vector<QString> keys;
+  int keyCount = 0;
+  cini->EnumerateCurrentSection(keys, keyCount);
+  std::vector<qint64> numbers;
+  for (int i = 1; i <= keyCount; ++i) {
+    if (!keys[i].startsWith(kHistoryNameKey, Qt::CaseInsensitive)) continue;
+    bool isNumber = false;
+    const qint64 n = keys[i].mid(kHistoryNameKey.size()).toLongLong(&isNumber);
+    if (isNumber && n >= 1 && n <= count) numbers.push_back(n);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  int read = 0;
+  for (qint64 n : numbers) {
+    Modini::iniSection = kHistorySection;
+    const QString name =
+        foundation::trimSpaces(Modini::readIni(kHistoryNameKey + QString::number(n)));
+    if (name.isEmpty()) continue;
+    ++read;
+    addToHistory(ModPublic::findAppFile(name));
+  }
+  return read;
+}
+
+// ---- Reading position ----
+
+qint32 FormQuillmoor书库管理器::getReadingPosition() const {
+  QWidget* current = m_cmedia ? m_cmedia->currentControl() : nullptr;
+  if (current == nullptr) return 0;
+  if (current == m_rt1) return m_rt1->SelStart();
+  if (auto* office = dynamic_cast<platform::docview::OfficeFrame*>(current)) {
+    return Modtree3::getWordPos(*office);
+  }
+  return 0;
+}
+
+bool FormQuillmoor书库管理器::setReadingPosition(qint32 position) {
+  QWidget* current = m_cmedia ? m_cmedia->currentControl() : nullptr;
+  if (current == nullptr) return true;
+  if (current == m_rt1) {
+    m_rt1->setSelStart(position);
+    m_rt1->setSelLength(kSelectedCharacters);
+  } else if (auto* office = dynamic_cast<platform::docview::OfficeFrame*>(current)) {
+    Modtree3::gotoWordPos(*office, position);
+  }
+  return true;
+}
+
+void FormQuillmoor书库管理器::saveReadingPosition() {
+  platform::ui::TreeNode* node = m_tvw1->selectedNode();
+  if (node == nullptr || !m_cbook) return;
+  Modini::iniSection = librarySection(m_cbook->myDBName());
+  Modini::writeIni(QStringLiteral("currBookID"), node->key());
+  Modini::writeIni(QStringLiteral("bookPos"), QString::number(getReadingPosition()));
+}
+
+void FormQuillmoor书库管理器::restoreReadingPosition() {
+  try {
+    Modini::iniSection = librarySection(currentLibraryPath);
+    const qint32 id = idOfKey(Modini::readIni(QStringLiteral("currBookID")));
+    if (id <= 0) return;
+    gotoBookID(id, true);
+    platform::ui::TreeNode* node = m_tvw1->selectedNode();
+    if (node == nullptr || node->tag() != u"nr") return;
+    Modini::iniSection = librarySection(currentLibraryPath);
+    const QString position = foundation::trimSpaces(Modini::readIni(QStringLiteral("bookPos")));
+    if (!position.isEmpty()) setReadingPosition(static_cast<qint32>(platform::vb::Val(position)));
+  } catch (const std::exception&) {
+    showmsg(QStringLiteral("Pos Error: ") + platform::currentFailureDescription(), 1);
+  }
+}

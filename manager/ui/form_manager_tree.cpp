@@ -1,0 +1,256 @@
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "foundation/cls_file_path.h"
+#include "foundation/mod_ini.h"
+#include "manager/ui/form_manager.h"
+#include "platform/error.h"
+#include "platform/ui/pump.h"
+#include "platform/ui/virtual_keys.h"
+#include "platform/widgets/wait_cursor.h"
+#include "store/ctreebook.h"
+#include "store/password_prompts.h"
+#include "toolkit/mod_public_windows.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/rich_text_box.h"
+#include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
+
+namespace {
+
+using platform::ui::TreeNode;
+
+constexpr qint32 kRootId = 1;
+constexpr int kRollBackSelection = 6;
+
+bool isClassTag(const QString& tag) {
+  return tag == u"zlx" || tag == u"lx";
+}
+
+QString clickTitle(const TreeNode& node) {
+  return QStringLiteral("Please Input Password for <") + node.text() + QLatin1Char('>');
+}
+
+// The sibling before `node`, null for the first.
+TreeNode* previousSibling(TreeNode& node, TreeNode* first) {
+  TreeNode* before = nullptr;
+  for (TreeNode* at = first; at && at != &node; at = at->next()) before = at;
+  return before;
+}
+
+}  // namespace
+
+qint32 FormQuillmoor书库管理器::idOfKey(const QString& key) {
+  qsizetype digits = 0;
+  while (digits < key.size() && key.at(digits).isDigit()) ++digits;
+  return key.left(digits).toInt();
+}
+
+QString FormQuillmoor书库管理器::idToKey(qint32 id) {
+  return QString::number(id) + QStringLiteral("id");
+}
+
+TreeNode* FormQuillmoor书库管理器::firstTreeNode() const {
+  return dynamic_cast<TreeNode*>(m_tvw1->topLevelItem(0));
+}
+
+// The class password check and, when it passes, the class's children.
+bool FormQuillmoor书库管理器::loadChildren(TreeNode& node, const QString& title) {
+  qint32 id = idOfKey(node.key());
+  if (!ModPublic::checkRSpassword(*m_cbook, id, title)) return false;
+  m_cbook->book2TVWsub(*m_tvw1, node.key(), true, Modini::libraryBackColor);
+  return true;
+}
+
+void FormQuillmoor书库管理器::tvw1_Click() {
+  try {
+    showmsg(QString(), 1);
+    TreeNode* node = m_tvw1->selectedNode();
+    if (node == nullptr) return;
+    platform::ui::WaitCursorScope wait;
+    m_text1->setText(node->text());
+    const qint32 id = idOfKey(node->key());
+    qint32 size = m_cbook->sizeByid(id);
+    if (size == 0) {
+      size = m_cbook->sizePid(id, true);
+      m_cbook->changeSize(id, size);
+    }
+    const qint32 count = id == kRootId ? m_cbook->treeRecCount() : m_cbook->countPid(id, true);
+    QString format;
+    if (node->tag() == u"nr") {
+      format = m_cbook->gsByid(id);
+    } else if (isClassTag(node->tag())) {
+      if (node->children() == 0 && id > 0) {
+        if (!loadChildren(*node, clickTitle(*node))) {
+          showmsg(QStringLiteral("password wrong!"), 1);
+          return;
+        }
+        node->setExpanded(true);
+      }
+      hideListPanes();
+      m_cmedia->stopVoice();
+      m_cmedia->visiable(false);
+      m_frame1->show();
+      m_frame1->raise();
+    }
+    const QString path = m_cbook->getPPathName(id, true);
+    const QString sizeText = clsFilePath().lenKstr(size);
+    if (node->tag() == u"nr") {
+      showmsg(path + QLatin1Char('(') + format + QLatin1Char('/') + sizeText + QLatin1Char(')'), 1);
+    } else {
+      showmsg(path + QLatin1Char('/') + QString::number(count) + QStringLiteral(" books(") +
+                  sizeText + QLatin1Char(')'),
+              1);
+    }
+    m_tvw1->setFocus();
+  } catch (const std::exception&) {
+    showmsg(QStringLiteral("tvw1_Click: ") + platform::currentFailureDescription(), 1);
+  }
+}
+
+void FormQuillmoor书库管理器::tvw1_KeyUp(int key, Qt::KeyboardModifiers modifiers) {
+  const bool modified = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  if (key == Qt::Key_Up || key == Qt::Key_Down) {
+    tvw1_Click();
+  } else if (key == Qt::Key_Delete) {
+    actionNamed(QStringLiteral("menu_删除"))->trigger();
+  } else if (key == Qt::Key_Z && modified) {
+    rollBackSelection();
+  }
+}
+
+void FormQuillmoor书库管理器::goParentNode() {
+  TreeNode* node = m_tvw1->selectedNode();
+  if (node == nullptr) return;
+  if (node->tag() == u"nr") {
+    if (ModPublic::gotoParentNode(*m_tvw1)) tvw1_Click();
+    return;
+  }
+  TreeNode* first = node->parent() ? node->parent()->child() : firstTreeNode();
+  if (TreeNode* before = previousSibling(*node, first)) {
+    m_tvw1->setSelectedNode(before);
+    before->ensureVisible();
+  }
+}
+
+void FormQuillmoor书库管理器::goParentNext() {
+  TreeNode* node = m_tvw1->selectedNode();
+  if (node == nullptr) return;
+  if (node->tag() == u"nr") {
+    if (ModPublic::gotoNextBranch(*m_tvw1)) tvw1_Click();
+    return;
+  }
+  if (TreeNode* after = node->next()) {
+    m_tvw1->setSelectedNode(after);
+    after->ensureVisible();
+  }
+}
+
+void FormQuillmoor书库管理器::reloadClass(TreeNode& node) {
+  qint32 id = idOfKey(node.key());
+  if (!ModPublic::checkRSpassword(*m_cbook, id, clickTitle(node))) return;
+  ModPublic::removeSubNodes(*m_tvw1, node);
+  m_cbook->book2TVWsub(*m_tvw1, node.key(), true, Modini::libraryBackColor);
+  m_tvw1->setFocus();
+}
+
+void FormQuillmoor书库管理器::refreshSelected() {
+  if (TreeNode* node = m_tvw1->selectedNode()) reloadClass(*node);
+}
+
+void FormQuillmoor书库管理器::cbook_updateParent(qint32 pid) {
+  try {
+    if (TreeNode* node = m_tvw1->find(idToKey(pid))) reloadClass(*node);
+  } catch (const std::exception&) {
+    // nothing further happens
+  }
+}
+
+void FormQuillmoor书库管理器::cbook_changeSelectID(QObject* tree, const QString& key,
+                                                   bool& handled) {
+  if (tree != m_tvw1) return;
+  try {
+    TreeNode* node = m_tvw1->find(key);
+    if (node == nullptr) return;
+    m_tvw1->setSelectedNode(node);
+    node->ensureVisible();
+    tvw1_Click();
+    handled = true;
+  } catch (const std::exception&) {
+    // nothing further happens
+  }
+}
+
+std::optional<bool> FormQuillmoor书库管理器::gotoBookID(std::int32_t id, bool showit) {
+  try {
+    IdArray path;
+    const qint32 n = id > 0 ? m_cbook->getParentIDs(id, path) : 0;
+    for (qint32 i = n; i >= 1; --i) {
+      TreeNode* node = m_tvw1->find(idToKey(path.at(static_cast<size_t>(i))));
+      if (node && node->children() == 0 && isClassTag(node->tag()) &&
+          !loadChildren(*node, clickTitle(*node))) {
+        return false;
+      }
+    }
+    TreeNode* target = m_tvw1->find(idToKey(id));
+    if (target == nullptr) return false;
+    m_tvw1->setSelectedNode(target);
+    target->ensureVisible();
+    if (showit && m_showSelected) m_showSelected();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+int FormQuillmoor书库管理器::openClassNode(TreeNode& node) {
+  if (node.tag() == u"nr" || idOfKey(node.key()) == 0) return 0;
+  if (node.children() > 0) {
+    node.setExpanded(true);
+    return node.children();
+  }
+  qint32 id = idOfKey(node.key());
+  if (!ModPublic::checkRSpassword(*m_cbook, id,
+                                  QStringLiteral("Please Enter Password for class <") +
+                                      node.text() + QStringLiteral(">: "))) {
+    showmsg(QStringLiteral("Password is wrong or operation cancelled!"), 1);
+    return 0;
+  }
+  m_cbook->book2TVWsub(*m_tvw1, node.key(), true, Modini::libraryBackColor);
+  if (node.children() == 0) return 0;
+  node.setExpanded(true);
+  return node.children();
+}
+
+void FormQuillmoor书库管理器::clearStatusPanel() {
+  showmsg(QString(), 1);
+}
+
+// ---- Selection ring ----
+
+void FormQuillmoor书库管理器::recordSelection(qint32 id) {
+  ringWriteIndex = ringWriteIndex >= kRingSize ? 1 : ringWriteIndex + 1;
+  selectionRing[ringWriteIndex] = {id, m_rt1->SelStart()};
+  ringCursor = ringWriteIndex;
+}
+
+void FormQuillmoor书库管理器::updateRingCaret(qint32 id, qint32 caret) {
+  for (int i = 1; i <= kRingSize; ++i) {
+    if (selectionRing[i].id == id) selectionRing[i].caret = caret;
+  }
+}
+
+void FormQuillmoor书库管理器::rollBackSelection() {
+  int filled = 0;
+  while (filled < kRingSize && selectionRing[filled + 1].id != 0) ++filled;
+  if (filled < 2) return;
+  if (--ringCursor < 1) ringCursor = filled;
+  const RingEntry entry = selectionRing[ringCursor];
+  if (gotoBookID(entry.id, false).value_or(false) && m_rt1->isVisible()) {
+    m_rt1->setSelStart(entry.caret);
+    m_rt1->setSelLength(kRollBackSelection);
+  }
+}
