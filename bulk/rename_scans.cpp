@@ -4,6 +4,7 @@
 
 #include "bulk/file_bulk.h"
 #include "bulk/library_bulk.h"
+#include "bulk/tree_lists.h"
 #include "foundation/cls_file_path.h"
 #include "platform/error.h"
 #include "store/ctreebook.h"
@@ -53,24 +54,10 @@ int showScan(BulkFrame& engine, platform::ui::ListControl& list, const QString& 
   return counted;
 }
 
-std::vector<qint32> idsOf(const IdArray& ids, qint32 n) {
-  std::vector<qint32> out;
-  for (qint32 i = 1; i <= n && i < static_cast<qint32>(ids.size()); ++i) {
-    out.push_back(ids[static_cast<size_t>(i)]);
-  }
-  return out;
-}
-
-std::vector<qint32> subClasses(ctreebook& store, qint32 classId) {
-  IdArray ids;
-  const qint32 n = store.getLXSubID(classId, ids);
-  return idsOf(ids, n);
-}
-
+// The sub-folders of `folder` as the walk takes its children.
 std::vector<QString> subFolders(const clsFilePath& fp, const QString& folder) {
-  QStringList names;
-  const int n = fp.getAllPathInPath(folder, names, true);
-  return std::vector<QString>(names.begin() + (n > 0 ? 1 : 0), names.begin() + (n > 0 ? n + 1 : 0));
+  const QStringList folders = foldersIn(fp, folder);
+  return std::vector<QString>(folders.begin(), folders.end());
 }
 
 }  // namespace
@@ -86,10 +73,8 @@ int computeBookNames(
   const QString type = normalizeType(filter);
   clsFilePath fp;
   const auto own = [&](const qint32& cls) {
-    IdArray ids;
-    const qint32 n = store->getNRSubID(cls, ids);
     int added = 0;
-    for (const qint32 id : idsOf(ids, n)) {
+    for (const qint32 id : booksIn(*store, cls)) {
       const QString gs = store->gsByid(id);
       if (type != u"*" && !fp.gsIsLiked(gs, type)) continue;
       if (const auto book = name(store->BTByID(id), gs)) {
@@ -101,7 +86,7 @@ int computeBookNames(
   };
   return showScan(engine, list, countText, [&] {
     return walkNodes<qint32>(engine, classId, lowerLevels, errors, own,
-                             [&](const qint32& cls) { return subClasses(*store, cls); });
+                             [&](const qint32& cls) { return classesIn(*store, cls); });
   });
 }
 
@@ -115,7 +100,7 @@ int computeClassNames(LibraryBulk& engine, platform::ui::ListControl& list, qint
   // Every direct sub-class is named before any of them is entered.
   const auto own = [&](const qint32& cls) {
     int added = 0;
-    for (const qint32 id : subClasses(*store, cls)) {
+    for (const qint32 id : classesIn(*store, cls)) {
       if (const auto bt = name(store->BTByID(id))) {
         engine.addWorkRow(id, *bt, QString(), QString());
         ++added;
@@ -125,7 +110,7 @@ int computeClassNames(LibraryBulk& engine, platform::ui::ListControl& list, qint
   };
   return showScan(engine, list, countText, [&] {
     return walkNodes<qint32>(engine, classId, lowerLevels, {}, own,
-                             [&](const qint32& cls) { return subClasses(*store, cls); });
+                             [&](const qint32& cls) { return classesIn(*store, cls); });
   });
 }
 
@@ -137,12 +122,10 @@ int computeFileNames(FileBulk& engine, platform::ui::ListControl& list, const QS
   const clsFilePath& fp = engine.filePath();
   const QString type = normalizeType(filter);
   const auto own = [&](const QString& from) {
-    QStringList files;
-    const int n = fp.getAllFnameInPath(from, type, files);
     int added = 0;
-    for (int i = 1; i <= n; ++i) {
-      if (const auto path = name(files[i])) {
-        engine.addWorkRow(files[i], *path, QString());
+    for (const QString& file : filesIn(fp, from, type)) {
+      if (const auto path = name(file)) {
+        engine.addWorkRow(file, *path, QString());
         ++added;
       }
     }
@@ -162,7 +145,7 @@ int computeFolderNames(FileBulk& engine, platform::ui::ListControl& list, const 
   const clsFilePath& fp = engine.filePath();
   const auto own = [&](const QString& from) {
     int added = 0;
-    for (const QString& sub : subFolders(fp, from)) {
+    for (const QString& sub : foldersIn(fp, from)) {
       if (const auto path = name(sub)) {
         engine.addWorkRow(sub, *path, QString());
         ++added;

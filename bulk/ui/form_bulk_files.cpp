@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QTreeWidgetItem>
 
+#include "bulk/ui/move_delete_tabs.h"
 #include "bulk/ui/renaming_tabs.h"
 #include "foundation/c_inifile.h"
 #include "platform/ui/list_control.h"
@@ -60,6 +61,7 @@ Form批量处理文件::Form批量处理文件()
     : BulkForm(QStringLiteral("Form批量处理文件"), 12435, 8325, fileCaptions()) {
   attachFrame();
   addRenamingTabs(*this);
+  addMoveDeleteTabs(*this);
   m_engine.setPathShortener(
       [](const QString& path, int widthTwips) { return Modtree3::compactPath(path, widthTwips); });
 }

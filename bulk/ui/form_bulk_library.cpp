@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QTreeWidgetItem>
 
+#include "bulk/ui/move_delete_tabs.h"
 #include "bulk/ui/renaming_tabs.h"
 #include "platform/ui/list_control.h"
 #include "platform/widgets/window_id.h"
@@ -57,6 +58,7 @@ Form批量修改书库::Form批量修改书库()
   attachFrame();
   addRenamingTabs(*this);
   addNumberingTab(*this);
+  addMoveDeleteTabs(*this);
   Text35(5)->hide();
 }
 

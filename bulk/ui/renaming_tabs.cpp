@@ -24,6 +24,9 @@
 namespace bulk::ui {
 namespace {
 
+using tab::lowerLevels;
+using tab::pick;
+
 using NameOf = std::function<std::optional<QString>(const QString&)>;
 
 // Places of a tab page's controls, in twips.
@@ -37,15 +40,6 @@ constexpr int kButtons1 = 120;
 constexpr int kButtons2 = 1900;
 constexpr int kButtons3 = 3680;
 constexpr int kButtons4 = 5460;
-
-// The text of a control in the library window and in the file window.
-QString pick(bool library, const char* inLibrary, const char* inFiles) {
-  return QString::fromUtf8(library ? inLibrary : inFiles);
-}
-
-QString lowerLevels(bool library) {
-  return pick(library, "Inc SubClass", "Inc subPath");
-}
 
 // The controls every renaming tab has: a Search, one or two computing
 // buttons and a Do.

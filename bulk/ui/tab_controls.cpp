@@ -16,10 +16,13 @@ constexpr int kRowHeight = 315;
 }  // namespace
 
 QLineEdit* textBox(BulkForm& form, int tab, QAnyStringView name, QAnyStringView label,
-                   QAnyStringView value, int left, int top, int labelWidth, int width) {
+                   QAnyStringView value, int left, int top, int labelWidth, int width,
+                   QAnyStringView labelName) {
   QWidget& page = form.tabPage(tab);
-  auto* caption = toolkit::form::addControl<QLabel>(page, QStringLiteral("Label") + name.toString(),
-                                                    left, top + 30, labelWidth, kRowHeight);
+  const QString captionName =
+      labelName.isEmpty() ? QStringLiteral("Label") + name.toString() : labelName.toString();
+  auto* caption =
+      toolkit::form::addControl<QLabel>(page, captionName, left, top + 30, labelWidth, kRowHeight);
   caption->setText(label.toString());
   auto* box = toolkit::form::addControl<QLineEdit>(page, name.toString(), left + labelWidth, top,
                                                    width, kRowHeight);
@@ -48,6 +51,14 @@ QPushButton* button(BulkForm& form, int tab, QAnyStringView name, QAnyStringView
 void onClick(BulkForm& form, QPushButton* button, const std::function<void()>& command) {
   QObject::connect(button, &QPushButton::clicked, &form,
                    [&form, command] { form.runCommand(command); });
+}
+
+QString pick(bool library, const char* inLibrary, const char* inFiles) {
+  return QString::fromUtf8(library ? inLibrary : inFiles);
+}
+
+QString lowerLevels(bool library) {
+  return pick(library, "Inc SubClass", "Inc subPath");
 }
 
 QString trimmed(const QLineEdit* box) {

@@ -14,6 +14,7 @@
 #include "foundation/c_inifile.h"
 #include "platform/ui/twips.h"
 #include "store/ctreebook.h"
+#include "tests/bulk_ui/form_driving.h"
 #include "tests/store/library_fixture.h"
 #include "toolkit/report_list_view.h"
 #include "viewers/class_book_picker.h"
@@ -36,16 +37,7 @@ QStringList itemTexts(QComboBox& box) {
   return t;
 }
 
-// A picker that answers one id.
-class FixedPicker : public viewers::ClassBookPicker {
- public:
-  viewers::Pick pick(ctreebook&, qint32 preselected) override {
-    asked = preselected;
-    return {answer, {}};
-  }
-  qint32 answer = 0;
-  qint32 asked = -1;
-};
+using bulkuitest::FixedPicker;
 
 class LibraryWindowTest : public storetest::LibraryTest {
  protected:

@@ -11,6 +11,7 @@
 #include "bulk/ui/form_bulk_files.h"
 #include "bulk/ui/form_bulk_library.h"
 #include "store/ctreebook.h"
+#include "tests/bulk_ui/form_driving.h"
 #include "tests/store/library_fixture.h"
 #include "toolkit/report_list_view.h"
 
@@ -19,20 +20,9 @@ namespace {
 using bulk::ui::Form批量修改书库;
 using bulk::ui::Form批量处理文件;
 
-template <typename T>
-T& child(QWidget& form, const char* name) {
-  T* found = form.findChild<T*>(QString::fromLatin1(name));
-  if (found == nullptr) throw std::runtime_error(std::string("no control ") + name);
-  return *found;
-}
-
-void click(QWidget& form, const char* name) {
-  child<QPushButton>(form, name).click();
-}
-
-void type(QWidget& form, const char* name, const QString& text) {
-  child<QLineEdit>(form, name).setText(text);
-}
+using bulkuitest::child;
+using bulkuitest::click;
+using bulkuitest::type;
 
 QStringList column(toolkit::ReportListView& list, int col) {
   QStringList t;
