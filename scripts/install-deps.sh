@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev sqlite3 zlib1g-dev libdeflate-dev libarchive-dev libchm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-zenhei fonts-liberation fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()
