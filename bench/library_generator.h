@@ -1,0 +1,159 @@
+#pragma once
+
+// The generated library the view and manager benchmarks share: 100,000 books
+// in 1,000 classes three levels deep (10 top classes, 9 middle classes each,
+// 10 leaves each), one leaf holding 10,000 books, 10,000 books texts of about
+// 10 KB in the subtree of the first top class. Titles are Chinese with one
+// in kHitEvery holding the search key.
+
+#include <QDateTime>
+#include <QString>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "store/ctreebook.h"
+
+namespace benchlib {
+
+constexpr int kTopClasses = 10;
+constexpr int kMidPerTop = 9;
+constexpr int kLeafPerMid = 10;
+constexpr int kBooks = 100000;
+constexpr int kTexts = 10000;
+constexpr int kBigClassBooks = 10000;
+constexpr int kTextBytes = 10 * 1024;
+// One title in this many holds the search key, in changing letter case.
+constexpr int kHitEvery = 100;
+inline const QString kHitKey = QStringLiteral("needle");
+inline const QString kMissKey = QStringLiteral("zqxjk");
+
+// The class ids: top classes first, then their middle classes, then the
+// leaves; the first leaf of the second top class is the big one.
+struct Classes {
+  std::vector<qint32> all;
+  std::vector<qint32> parentOf;  // by id
+  std::vector<qint32> textClasses;
+  std::vector<qint32> otherClasses;
+  qint32 big = 0;
+};
+
+class LibraryMaker {
+ public:
+  explicit LibraryMaker(ctreebook& store) : m_store(store), m_random(20261214) {
+    m_tree = store.myRS();
+    m_nr = store.nrRS();
+  }
+
+  Classes make() {
+    Classes c;
+    c.parentOf.assign(2, 0);
+    std::vector<qint32> tops, mids;
+    for (int t = 0; t < kTopClasses; ++t)
+      tops.push_back(addClass(c, 1, QStringLiteral("分类%1").arg(t)));
+    for (qint32 top : tops)
+      for (int m = 0; m < kMidPerTop; ++m)
+        mids.push_back(addClass(c, top, QStringLiteral("专题%1").arg(m)));
+    for (qint32 mid : mids)
+      for (int l = 0; l < kLeafPerMid; ++l) addClass(c, mid, QStringLiteral("卷%1").arg(l));
+    for (qint32 id : c.all) {
+      const bool underFirstTop =
+          id == tops[0] || c.parentOf[id] == tops[0] || c.parentOf[c.parentOf[id]] == tops[0];
+      (underFirstTop ? c.textClasses : c.otherClasses).push_back(id);
+    }
+    c.big = c.all[kTopClasses + kTopClasses * kMidPerTop + kMidPerTop * kLeafPerMid];
+    std::erase(c.otherClasses, c.big);
+
+    int n = 0;
+    for (int i = 0; i < kTexts; ++i, ++n)
+      addBook(c.textClasses[i % c.textClasses.size()], n, QStringLiteral("txt"), text());
+    for (int i = 0; i < kBigClassBooks; ++i, ++n) addBook(c.big, n, QStringLiteral("pdf"), small());
+    for (int i = 0; n < kBooks; ++i, ++n)
+      addBook(c.otherClasses[i % c.otherClasses.size()], n, i % 2 ? "jpg" : "doc", small());
+    return c;
+  }
+
+ private:
+  qint32 addClass(Classes& c, qint32 pid, const QString& title) {
+    const qint32 id = ++m_lastId;
+    addTreeRow(id, pid, title, true, 0);
+    c.all.push_back(id);
+    c.parentOf.resize(id + 1);
+    c.parentOf[id] = pid;
+    return id;
+  }
+
+  void addBook(qint32 pid, int n, const QString& gs, QByteArray content) {
+    const qint32 id = ++m_lastId;
+    // Every kHitEvery-th title holds the key, as a word of its own or inside
+    // another, in changing letter case.
+    QString title = QStringLiteral("文档 %1").arg(n);
+    if (n % kHitEvery == 0) {
+      static const QString forms[] = {QStringLiteral("Needle"), QStringLiteral("NEEDLE"),
+                                      QStringLiteral("haystackneedle")};
+      title += QLatin1Char(' ') + forms[(n / kHitEvery) % 3];
+    }
+    const qint32 size = qint32(content.size());
+    addTreeRow(id, pid, title, false, size);
+    bool zed = true;
+    if (!m_store.encodeData(content, size, zed)) throw std::runtime_error("cannot code a book");
+    m_nr.addNew();
+    m_nr.setField(QStringLiteral("id"), id);
+    m_nr.setField(QStringLiteral("gs"), gs);
+    m_nr.setField(QStringLiteral("size"), size);
+    m_nr.setField(QStringLiteral("crc"), 0);
+    m_nr.setField(QStringLiteral("zed"), zed);
+    m_nr.setField(QStringLiteral("nr"), content);
+    m_nr.update();
+  }
+
+  void addTreeRow(qint32 id, qint32 pid, const QString& title, bool isClass, qint32 size) {
+    m_tree.addNew();
+    m_tree.setField(QStringLiteral("id"), id);
+    m_tree.setField(QStringLiteral("pid"), pid);
+    m_tree.setField(QStringLiteral("bt"), title);
+    m_tree.setField(QStringLiteral("path"), isClass);
+    m_tree.setField(QStringLiteral("attr"), isClass ? 0x10 : 0x20);
+    m_tree.setField(QStringLiteral("size"), size);
+    m_tree.setField(QStringLiteral("readed"), false);
+    m_tree.setField(QStringLiteral("dt"), QDateTime(QDate(2010, 8, 23), QTime(9, 5)));
+    m_tree.update();
+  }
+
+  // About 10 KB of Chinese and English prose.
+  QByteArray text() {
+    static const char* const phrases[] = {"春眠不觉晓，处处闻啼鸟。", "The quick brown fox. ",
+                                          "数据库文件保存在文档目录中。", "Chapter 7: Results. ",
+                                          "长江、黄河、珠江。\r\n"};
+    std::uniform_int_distribution<int> pick(0, int(std::size(phrases)) - 1);
+    QByteArray bytes;
+    while (bytes.size() < kTextBytes) bytes += phrases[pick(m_random)];
+    return bytes;
+  }
+  QByteArray small() {
+    std::uniform_int_distribution<int> byte(0, 255);
+    QByteArray bytes(200, Qt::Uninitialized);
+    for (char& ch : bytes) ch = char(byte(m_random));
+    return bytes;
+  }
+
+  ctreebook& m_store;
+  platform::dao::Recordset m_tree;
+  platform::dao::Recordset m_nr;
+  std::mt19937_64 m_random;
+  qint32 m_lastId = 1;
+};
+
+// Makes the library `path` in one transaction; its classes.
+inline Classes makeLibrary(const QString& path) {
+  ctreebook maker;
+  if (!maker.createBookMDB(path) || !maker.openDB(path))
+    throw std::runtime_error("cannot make the library");
+  maker.myDB().beginTrans();
+  Classes classes = LibraryMaker(maker).make();
+  maker.myDB().commitTrans();
+  maker.closeDB();
+  return classes;
+}
+
+}  // namespace benchlib
