@@ -29,6 +29,7 @@ endfunction()
 # registered with CTest so that `ctest -R '^<folder>'` runs them. APP is the
 # application its main makes: core (a QGuiApplication, no widgets) for tests
 # of the core targets, widgets (a QApplication) for tests of windows.
+option(VORN_UNITY_TESTS "Compile the test files of a folder a few to a unit" ON)
 function(vorn_tests folder)
   cmake_parse_arguments(ARG "" "APP" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -49,6 +50,12 @@ function(vorn_tests folder)
   target_compile_definitions(${exe} PRIVATE VORN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures/")
   target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <QtCore/QString>
                             <QtCore/QByteArray>)
+  # Test files are compiled eight to a unit: they share their headers and the
+  # test framework's templates, and compiled one by one they took about half
+  # of the build. Two files of a folder therefore cannot both define a
+  # helper of the same name; a shared one goes to tests/support/.
+  set_target_properties(${exe} PROPERTIES UNITY_BUILD ${VORN_UNITY_TESTS}
+                                          UNITY_BUILD_BATCH_SIZE 8)
   gtest_discover_tests(${exe} TEST_PREFIX "${folder}." DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

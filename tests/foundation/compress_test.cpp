@@ -7,15 +7,11 @@
 
 #include "foundation/compress_zit.h"
 #include "platform/text/encoding.h"
+#include "tests/support/sample_bytes.h"
 
 namespace {
 
-QByteArray noise(qsizetype size, unsigned seed) {
-  std::mt19937 engine(seed);
-  QByteArray data(size, Qt::Uninitialized);
-  for (char& byte : data) byte = static_cast<char>(engine());
-  return data;
-}
+using testsupport::noise;
 
 QByteArray prose(qsizetype size) {
   const QByteArray line = "The library keeps every book compressed when it pays.\r\n";

@@ -5,6 +5,7 @@
 #include "foundation/cls_crc.h"
 #include "foundation/mod_crc32.h"
 #include "platform/text/encoding.h"
+#include "tests/support/sample_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -23,12 +24,7 @@ std::uint32_t bitwiseCrc32(const QByteArray& data) {
   return ~crc;
 }
 
-QByteArray noise(qsizetype size, unsigned seed) {
-  std::mt19937 engine(seed);
-  QByteArray data(size, Qt::Uninitialized);
-  for (char& byte : data) byte = static_cast<char>(engine());
-  return data;
-}
+using testsupport::noise;
 
 struct Vector {
   QByteArray data;

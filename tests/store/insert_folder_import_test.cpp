@@ -15,14 +15,13 @@
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
 #include "tests/store/library_fixture.h"
+#include "tests/support/sample_bytes.h"
 
 namespace {
 
 using platform::dao::Recordset;
 
-QByteArray utf16WithMark(const QString& text) {
-  return QByteArray("\xFF\xFE", 2) + platform::text::encodeUtf16Le(text);
-}
+using testsupport::utf16WithMark;
 
 QByteArray gb18030(const QString& text) {
   QStringEncoder encoder("GB18030");

@@ -12,14 +12,13 @@
 #include "store/ctreebook.h"
 #include "tests/store/library_fixture.h"
 #include "tests/support/crafted_sql.h"
+#include "tests/support/sample_bytes.h"
 
 namespace {
 
 using platform::dao::Recordset;
 
-QByteArray utf16WithMark(const QString& text) {
-  return QByteArray("\xFF\xFE", 2) + platform::text::encodeUtf16Le(text);
-}
+using testsupport::utf16WithMark;
 
 struct TreeRow {
   qint32 pid = -1;
