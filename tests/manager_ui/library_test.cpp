@@ -278,6 +278,22 @@ TEST_F(LibraryTest, GotoBookIDRevealsThroughEveryClass) {
   EXPECT_EQ(tree()->selectedNode(), node(7));
 }
 
+TEST_F(LibraryTest, AParentCycleFillsNavigatesAndRevealsToAnEnd) {
+  const QString file = makeLibrary();
+  // Deep (4) under its own grandchild Deepest (6): 4 > 5 > 6 > 4.
+  ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"),
+                              {file, QStringLiteral("update tree set pid = 6 where id = 4;")}),
+            0);
+  start();
+  ASSERT_TRUE(form->openLibrary(file));
+  EXPECT_EQ(node(1)->children(), 2);
+  EXPECT_EQ(form->gotoBookID(7, false), false);
+  EXPECT_EQ(form->gotoBookID(3, false), true);
+  form->goParentNode();
+  form->goParentNext();
+  EXPECT_NE(tree()->selectedNode(), nullptr);
+}
+
 TEST_F(LibraryTest, GoParentCommands) {
   const QString file = makeLibrary();
   start();
