@@ -5,11 +5,17 @@
 #include <QEvent>
 #include <QFile>
 #include <QImage>
+#include <QLinearGradient>
 #include <QObject>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <vector>
+
+#include "foundation/mod_public.h"
+#include "store/ctreebook.h"
 
 // Measuring helpers the benchmarks share.
 namespace benchsupport {
@@ -115,6 +121,48 @@ inline QByteArray encoded(const QImage& image, const char* format) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, format, 90);
   return bytes;
+}
+
+// A picture with a gradient and a few shapes, so that it compresses as a
+// photograph would rather than as a flat colour.
+inline QByteArray gradientJpeg(QSize size, int seed) {
+  QImage image(size, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QLinearGradient gradient(0, 0, size.width(), size.height());
+  gradient.setColorAt(0, QColor::fromHsv(seed * 37 % 360, 200, 230));
+  gradient.setColorAt(1, QColor::fromHsv(seed * 91 % 360, 160, 90));
+  painter.fillRect(image.rect(), gradient);
+  for (int i = 0; i < 12; ++i) {
+    painter.setBrush(QColor::fromHsv((seed * 13 + i * 29) % 360, 220, 200));
+    painter.drawEllipse(QPoint(size.width() * ((seed + i * 7) % 10) / 10,
+                               size.height() * ((seed * 3 + i) % 10) / 10),
+                        size.width() / 12, size.height() / 9);
+  }
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPG", 85);
+  return bytes;
+}
+
+// A new library in `dir` with picture books of "jpg" and "png", opened in `store`.
+inline bool openPictureLibrary(const QTemporaryDir& dir, ctreebook& store) {
+  ModPublic::initPublicVars();
+  ModPublic::browserTypeExts[2] = QStringLiteral("jpg;png");
+  const QString lib = dir.filePath(QStringLiteral("Pictures.ebl"));
+  return store.createBookMDB(lib) && store.openDB(lib);
+}
+
+inline qint32 addPictures(ctreebook& store, qint32 cls, int count, int distinct, QSize size) {
+  std::vector<QByteArray> pictures;
+  for (int i = 0; i < distinct; ++i) pictures.push_back(gradientJpeg(size, i));
+  for (int i = 0; i < count; ++i) {
+    const QByteArray& bytes = pictures[static_cast<size_t>(i % distinct)];
+    store.insertBinData(cls, QStringLiteral("picture %1").arg(i + 1), bytes,
+                        static_cast<qint32>(bytes.size()), QStringLiteral("jpg"));
+  }
+  return cls;
 }
 
 }  // namespace benchsupport

@@ -11,9 +11,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QLinearGradient>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -30,39 +28,6 @@
 
 namespace {
 
-// A picture with a gradient and a few shapes, so that it compresses as a
-// photograph would rather than as a flat colour.
-QByteArray jpeg(QSize size, int seed) {
-  QImage image(size, QImage::Format_RGB32);
-  QPainter painter(&image);
-  QLinearGradient gradient(0, 0, size.width(), size.height());
-  gradient.setColorAt(0, QColor::fromHsv(seed * 37 % 360, 200, 230));
-  gradient.setColorAt(1, QColor::fromHsv(seed * 91 % 360, 160, 90));
-  painter.fillRect(image.rect(), gradient);
-  for (int i = 0; i < 12; ++i) {
-    painter.setBrush(QColor::fromHsv((seed * 13 + i * 29) % 360, 220, 200));
-    painter.drawEllipse(QPoint(size.width() * ((seed + i * 7) % 10) / 10,
-                               size.height() * ((seed * 3 + i) % 10) / 10),
-                        size.width() / 12, size.height() / 9);
-  }
-  painter.end();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPG", 85);
-  return bytes;
-}
-
-qint32 addPictures(ctreebook& store, qint32 cls, int count, int distinct, QSize size) {
-  std::vector<QByteArray> pictures;
-  for (int i = 0; i < distinct; ++i) pictures.push_back(jpeg(size, i));
-  for (int i = 0; i < count; ++i) {
-    const QByteArray& bytes = pictures[static_cast<size_t>(i % distinct)];
-    store.insertBinData(cls, QStringLiteral("picture %1").arg(i + 1), bytes,
-                        static_cast<qint32>(bytes.size()), QStringLiteral("jpg"));
-  }
-  return cls;
-}
 
 double ms(const QElapsedTimer& timer) {
   return timer.nsecsElapsed() / 1e6;
@@ -141,20 +106,16 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int books = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
   const int steps = argc > 2 ? std::max(1, atoi(argv[2])) : 8;
-  ModPublic::initPublicVars();
-  ModPublic::browserTypeExts[2] = QStringLiteral("jpg;png");
-
   QTemporaryDir dir;
-  const QString lib = dir.filePath(QStringLiteral("Pictures.ebl"));
   ctreebook store;
-  if (!store.createBookMDB(lib) || !store.openDB(lib)) {
+  if (!benchsupport::openPictureLibrary(dir, store)) {
     std::printf("cannot make the library\n");
     return 1;
   }
   const qint32 photos = store.insertPathBT(QStringLiteral("Photos"), 1);
-  addPictures(store, photos, books, 36, QSize(2400, 1600));
+  benchsupport::addPictures(store, photos, books, 36, QSize(2400, 1600));
   const qint32 large = store.insertPathBT(QStringLiteral("Large"), 1);
-  addPictures(store, large, 4, 2, QSize(8000, 5000));
+  benchsupport::addPictures(store, large, 4, 2, QSize(8000, 5000));
 
   thumbnails(store, photos, books);
   stepping(store, large, steps);

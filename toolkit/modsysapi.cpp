@@ -48,7 +48,9 @@ void showTitleBar(QWidget& form, bool show) {
     setFlagsKeepingPlace(
         form, caption.isEmpty() ? frameless : (frameless & ~Qt::FramelessWindowHint) | titleBar);
   } else {
-    form.setProperty(kTagProperty, form.windowTitle());
+    // A second removal finds the caption already kept and the title empty.
+    if (!form.windowFlags().testFlag(Qt::FramelessWindowHint))
+      form.setProperty(kTagProperty, form.windowTitle());
     form.setWindowTitle(QString());
     setFlagsKeepingPlace(form, frameless);
   }

@@ -24,7 +24,8 @@ void PictureBox::setPicture(const QImage& picture) {
 
 QImage PictureBox::image() const {
   const QSize inner = contentsRect().size();
-  if (m_layer.size() == inner) return m_layer.copy();
+  // A painter at work on the layer would write into a shared copy.
+  if (m_layer.size() == inner) return m_painter.isActive() ? m_layer.copy() : m_layer;
   return compose(inner, m_layer);
 }
 

@@ -31,6 +31,7 @@
 #include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
+#include "toolkit/modsysapi.h"
 #include "toolkit/msubclass.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/qt_list_boxes.h"
@@ -49,6 +50,7 @@ constexpr int kSpeedAtOpening = 10;
 // A pass of message processing of the pass-counted pauses, in microseconds.
 constexpr std::int64_t kPassMicroseconds = 1;
 constexpr std::int64_t kPausePassesPerSpeed = 100000;
+constexpr int kAnimationKinds = 8;
 
 int whole(double x) {
   return static_cast<int>(roundHalfEven(x));
@@ -75,7 +77,17 @@ Formtree图像浏览& Formtree图像浏览::instance() {
 }
 
 void Formtree图像浏览::release() {
-  delete sharedInstance().data();
+  Formtree图像浏览* form = sharedInstance().data();
+  if (form == nullptr) return;
+  sharedInstance() = nullptr;
+  if (form->m_showDepth == 0) {
+    delete form;
+    return;
+  }
+  // A show runs further up the stack: the window closes, its loops end at
+  // their next test, and the outermost show command lets it go.
+  form->m_releasePending = true;
+  form->close();
 }
 
 Formtree图像浏览::Formtree图像浏览() : QWidget(nullptr) {
@@ -124,18 +136,28 @@ void Formtree图像浏览::buildControls() {
   m_Command3->setToolTip(QStringLiteral("Quit loop show or cloes the window"));
   QObject::connect(m_Command2, &QPushButton::clicked, this, [this] { showMenu(); });
   QObject::connect(m_Command1, &QPushButton::clicked, this, [this] { showThumbnails(); });
+  QObject::connect(m_Command3, &QPushButton::clicked, this, [this] { quitCommand(); });
+  // The keys of the menu button and the position bar go to the key map.
+  m_Command2->installEventFilter(this);
+  m_HScroll1->installEventFilter(this);
 
   m_picScrollBox = new QWidget(this);
   m_picScrollBox->setObjectName(QStringLiteral("picScrollBox"));
   m_picScrollBox->installEventFilter(this);
+  m_picScrollBox->setFocusPolicy(Qt::StrongFocus);
+  m_picScrollBox->setAcceptDrops(true);
   m_Picture1 = new toolkit::PictureBox(m_picScrollBox);
   m_Picture1->setObjectName(QStringLiteral("Picture1"));
   m_Picture1->setAutoSize(true);
   m_Picture1->installEventFilter(this);
+  m_Picture1->setFocusPolicy(Qt::StrongFocus);
+  m_Picture1->setMouseTracking(true);
+  m_Picture1->setAcceptDrops(true);
   m_Picture2 = new toolkit::PictureBox(m_picScrollBox);
   m_Picture2->setObjectName(QStringLiteral("Picture2"));
   m_Picture2->hide();
   m_Picture2->installEventFilter(this);
+  m_Picture2->setFocusPolicy(Qt::StrongFocus);
   m_hscScroll = new QScrollBar(Qt::Horizontal, m_picScrollBox);
   m_hscScroll->setObjectName(QStringLiteral("hscScroll"));
   m_hscScroll->hide();
@@ -172,12 +194,18 @@ void Formtree图像浏览::buildMenu() {
   m_alwaysInFront->setCheckable(true);
   QObject::connect(m_alwaysInFront, &QAction::toggled, this,
                    [this](bool on) { toggleAlwaysInFront(on); });
-  addCommand(menu, QStringLiteral("menu_幻灯演示顺序"), QStringLiteral("Slide Show(sequence)"),
-             QKeySequence(QStringLiteral("Ctrl+S")));
-  addCommand(menu, QStringLiteral("menu_幻灯演示随机"), QStringLiteral("Slide Show(random)"),
-             QKeySequence(QStringLiteral("Ctrl+D")));
-  addCommand(menu, QStringLiteral("menu_幻灯演示目录"), QStringLiteral("Slide Show A Pic Path"),
-             QKeySequence(QStringLiteral("Ctrl+P")));
+  QObject::connect(
+      addCommand(menu, QStringLiteral("menu_幻灯演示顺序"), QStringLiteral("Slide Show(sequence)"),
+                 QKeySequence(QStringLiteral("Ctrl+S"))),
+      &QAction::triggered, this, [this] { slideShowCommand(false); });
+  QObject::connect(
+      addCommand(menu, QStringLiteral("menu_幻灯演示随机"), QStringLiteral("Slide Show(random)"),
+                 QKeySequence(QStringLiteral("Ctrl+D"))),
+      &QAction::triggered, this, [this] { slideShowCommand(true); });
+  QObject::connect(
+      addCommand(menu, QStringLiteral("menu_幻灯演示目录"), QStringLiteral("Slide Show A Pic Path"),
+                 QKeySequence(QStringLiteral("Ctrl+P"))),
+      &QAction::triggered, this, [this] { folderShowCommand(); });
   QObject::connect(
       addCommand(menu, QStringLiteral("menu_停止幻灯演示"), QStringLiteral("Stop Slide Show"),
                  QKeySequence(QStringLiteral("Ctrl+T"))),
@@ -197,8 +225,23 @@ void Formtree图像浏览::buildMenu() {
       {"menu_透明演示", "TransParent Show(9)"},
       {"menu_百叶窗演示", "Shutter Show(0)"},
   };
-  for (const auto& [name, caption] : shows)
-    addCommand(*loop, QString::fromUtf8(name), QString::fromUtf8(caption));
+  // The first eight are the animated shows, kinds 0 to 7; then the fade and the blinds.
+  int kind = 0;
+  for (const auto& [name, caption] : shows) {
+    QAction* action = addCommand(*loop, QString::fromUtf8(name), QString::fromUtf8(caption));
+    if (kind < kAnimationKinds) {
+      QObject::connect(action, &QAction::triggered, this, [this, kind] { toggleAnimation(kind); });
+    } else {
+      QObject::connect(action, &QAction::triggered, this, [this, fade = kind == kAnimationKinds] {
+        if (fade) {
+          fadeCommand();
+        } else {
+          blindsCommand();
+        }
+      });
+    }
+    ++kind;
+  }
 
   QMenu* zoom = menu.addMenu(QStringLiteral("Zoom"));
   zoom->menuAction()->setObjectName(QStringLiteral("menu_缩放"));
@@ -214,21 +257,42 @@ void Formtree图像浏览::buildMenu() {
   QObject::connect(addCommand(*zoom, QStringLiteral("menu_缩小"), QStringLiteral("Zoom Out(-)")),
                    &QAction::triggered, this, [this] { zoomBy(-5.0F); });
 
-  addCommand(menu, QStringLiteral("menu_全屏幕显示"), QStringLiteral("Full Screen Show(f)"),
-             QKeySequence(QStringLiteral("Ctrl+F")));
-  addCommand(menu, QStringLiteral("menu_全窗口显示"), QStringLiteral("Full Window Show(a)"),
-             QKeySequence(QStringLiteral("Ctrl+A")));
+  // The view commands flip their check mark themselves, then act on it.
+  m_fullScreen =
+      addCommand(menu, QStringLiteral("menu_全屏幕演示"), QStringLiteral("Full Screen Show(f)"),
+                 QKeySequence(QStringLiteral("Ctrl+F")));
+  m_fullScreen->setCheckable(true);
+  QObject::connect(m_fullScreen, &QAction::triggered, this, [this] { fullScreenCommand(); });
+  m_fullWindow =
+      addCommand(menu, QStringLiteral("menu_全窗口显示"), QStringLiteral("Full Window Show(a)"),
+                 QKeySequence(QStringLiteral("Ctrl+A")));
+  m_fullWindow->setCheckable(true);
+  QObject::connect(m_fullWindow, &QAction::triggered, this, [this] { fullWindowCommand(); });
   m_autoSize = addCommand(menu, QStringLiteral("menu_窗口自动大小显示"),
                           QStringLiteral("Auto Size(x)"), QKeySequence(QStringLiteral("Ctrl+X")));
   m_autoSize->setCheckable(true);
   QObject::connect(m_autoSize, &QAction::toggled, this, [this](bool on) { toggleAutoSize(on); });
-  addCommand(menu, QStringLiteral("menu_改变窗口样式"), QStringLiteral("Change Window Style(u)"),
-             QKeySequence(QStringLiteral("Ctrl+U")));
+  m_windowStyle =
+      addCommand(menu, QStringLiteral("menu_改变窗口样式"),
+                 QStringLiteral("Change Window Style(u)"), QKeySequence(QStringLiteral("Ctrl+U")));
+  m_windowStyle->setCheckable(true);
+  QObject::connect(m_windowStyle, &QAction::triggered, this, [this](bool elliptic) {
+    if (elliptic) {
+      setEllipticRegion();
+    } else {
+      setRectRegion();
+    }
+  });
   QObject::connect(addCommand(menu, QStringLiteral("menu_缩略图"), QStringLiteral("Thumbnail(p)")),
                    &QAction::triggered, this, [this] { showThumbnails(); });
-  addCommand(menu, QStringLiteral("menu_设为桌面墙纸"), QStringLiteral("Set as a Desk WallPaper"));
-  addCommand(menu, QStringLiteral("menu_导出到文件"), QStringLiteral("Export to File"));
-  addCommand(menu, QStringLiteral("menu_退出"), QStringLiteral("Quit"));
+  QObject::connect(addCommand(menu, QStringLiteral("menu_设为桌面墙纸"),
+                              QStringLiteral("Set as a Desk WallPaper")),
+                   &QAction::triggered, this, [this] { wallpaperCommand(); });
+  QObject::connect(
+      addCommand(menu, QStringLiteral("menu_导出到文件"), QStringLiteral("Export to File")),
+      &QAction::triggered, this, [this] { exportCommand(); });
+  QObject::connect(addCommand(menu, QStringLiteral("menu_退出"), QStringLiteral("Quit")),
+                   &QAction::triggered, this, [this] { quitCommand(); });
 }
 
 void Formtree图像浏览::handleMenu(const QString& capname) {
@@ -253,7 +317,7 @@ void Formtree图像浏览::handleMenu(const QString& capname) {
       {"图像原始大小(z)", "menu_图像保持不变"},
       {"放大(+)", "menu_放大"},
       {"缩小(-)", "menu_缩小"},
-      {"全屏幕显示(f)", "menu_全屏幕显示"},
+      {"全屏幕显示(f)", "menu_全屏幕演示"},
       {"全窗口显示(a)", "menu_全窗口显示"},
       {"窗口自动大小显示(x)", "menu_窗口自动大小显示"},
       {"改变窗口样式(u)", "menu_改变窗口样式"},
@@ -261,9 +325,13 @@ void Formtree图像浏览::handleMenu(const QString& capname) {
   };
   for (const auto& [caption, name] : commands) {
     if (capname != QString::fromUtf8(caption)) continue;
-    if (auto* action = m_menu->findChild<QAction*>(QString::fromUtf8(name))) action->trigger();
+    runCommand(name);
     return;
   }
+}
+
+void Formtree图像浏览::runCommand(const char* name) {
+  if (auto* action = m_menu->findChild<QAction*>(QString::fromUtf8(name))) action->trigger();
 }
 
 void Formtree图像浏览::setVisible(bool visible) {
@@ -290,6 +358,7 @@ void Formtree图像浏览::Form_Load() {
   m_showRunning = false;
   m_framedView = true;
   m_randomOrder = true;
+  resetViewState();
   // The inner size: the frame is not known before the window is first shown.
   toolkit::form::setBackColor(*m_picScrollBox, m_picBackColor);
   m_normalWidth = width();
@@ -309,6 +378,8 @@ void Formtree图像浏览::Form_Load() {
 }
 
 void Formtree图像浏览::closeEvent(QCloseEvent* event) {
+  // A show running meanwhile ends at its next test of the flag.
+  m_showRunning = false;
   Form_Unload();
   QWidget::closeEvent(event);
 }
@@ -321,6 +392,7 @@ void Formtree图像浏览::Form_Unload() {
     cini->setSection(QStringLiteral("PicBrowserPos"));
     cini->SaveFormPosition(this);
   }
+  Modsysapi::showTaskBar(true);
   toolkit::MSubclass::DetachMessage(*this, platform::ui::windowId(this), toolkit::WM_MOUSEWHEEL);
   if (auto* main = toolkit::mainForm()) (void)main->gotoBookID(m_currBookID, true);
 }
@@ -400,7 +472,7 @@ std::int32_t Formtree图像浏览::indexOfPicture(std::int32_t id) const {
 void Formtree图像浏览::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   m_Picture3->resize(width(), m_Picture3->height());
-  arrangeScrollBox();
+  Form_Resize();
 }
 
 void Formtree图像浏览::arrangeScrollBox() {
@@ -619,6 +691,7 @@ void Formtree图像浏览::resizeWindowByPercent(float percent) {
   m_normalWidth = whole(m_normalWidth * (1.0 + percent / 100.0));
   m_normalHeight = whole(m_normalHeight * (1.0 + percent / 100.0));
   resize(m_normalWidth, m_normalHeight);
+  if (!m_rectRegion) setEllipticRegion();
 }
 
 void Formtree图像浏览::toggleAlwaysInFront(bool on) {
@@ -682,24 +755,6 @@ void Formtree图像浏览::showThumbnails() {
 
 void Formtree图像浏览::showMenu() {
   m_menu->popup(QCursor::pos());
-}
-
-bool Formtree图像浏览::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
-      (watched == m_Picture1 || watched == m_Picture2)) {
-    showMenu();
-    return true;
-  }
-  return false;
-}
-
-void Formtree图像浏览::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton) {
-    showMenu();
-    return;
-  }
-  QWidget::mousePressEvent(event);
 }
 
 }  // namespace viewers

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "foundation/cls_file_path.h"
 #include "toolkit/i_subclass.h"
 
 class ctreebook;
 class QAction;
+class QMimeData;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -75,6 +80,64 @@ class Formtree图像浏览 : public QWidget, public toolkit::ISubclass {
   // Opens the thumbnail window on the chosen class, modally.
   void showThumbnails();
 
+  // View modes: the frame (title bar and tool bar) shown or hidden, the full
+  // window and full screen commands, the window's shape and the Quit command.
+  void showWindowFrame(bool show);
+  void setControlsVisible(bool visible);
+  void fullWindowCommand();
+  void fullScreenCommand();
+  void quitCommand();
+  void setEllipticRegion();
+  void setRectRegion();
+  void focusMenuButton();
+  // The key map: a virtual-key code and the Shift mask (1 Shift, 2 Ctrl, 4 Alt).
+  void handleKey(int keyCode, int shift);
+
+  // The shows: loops inside the command that started them, letting messages
+  // run between frames, until showRunning is cleared. Direction 1 next, -1
+  // previous, any other value at random.
+  void slideShowCommand(bool random);
+  void runSlideShow(int direction);
+  void blindsCommand();
+  void runBlindsShow(int direction);
+  void fadeCommand();
+  void runFadeShow();
+  // The animated shows, kinds 0 to 7.
+  void toggleAnimation(int kind);
+  void runAnimation(int direction, int kind);
+  // The next picture scaled to `height` (byHeight; its width written back)
+  // or to `width` (its height written back); none when it cannot be read.
+  QImage loadNextImage(int direction, std::int32_t& width, std::int32_t& height, bool byHeight);
+  QList<QImage> loadNextImages(int direction, std::int32_t& width, std::int32_t& height, int count,
+                               bool byHeight);
+  // Makes the book at `position` current and reads its content; its length,
+  // 0 on any failure.
+  std::int32_t loadPictureBytes(std::int32_t position, QByteArray& bytes);
+  // Bringing pictures in and sending the list picture out.
+  // A drop on the picture view: picture data shown at its own size, or the
+  // first path of a file list (a folder's show, a file shown); else refused
+  // through `effect`.
+  void Picture1_OLEDragDrop(const QMimeData& data, Qt::DropAction& effect);
+  void folderShowCommand();
+  // The show of the "jpg" files of `folder` until stopped.
+  void showFolderPictures(const QString& folder);
+  // 1 the next file (after `count` the first), 2 one at random; stored in folderIndex.
+  std::int32_t nextFolderIndex(int direction, std::int32_t count);
+  // Shows a picture file fitted or at its own size; one that cannot be
+  // loaded leaves the view as it was.
+  void showPictureFile(const QString& path);
+  void exportCommand();
+  void wallpaperCommand();
+  // Makes `strfile` the desktop's wallpaper; throws platform::Error when the
+  // desktop cannot.
+  void wallpaper(const QString& strfile);
+  const QString& lastFolder() const { return m_lastFolder; }
+  std::int32_t folderIndex() const { return m_folderIndex; }
+
+  // Called at every frame of a show with the frame's loop value (position,
+  // row, opacity, size or offset), before messages run.
+  void setFrameHook(std::function<void(std::int32_t)> hook) { m_frameHook = std::move(hook); }
+
   // What the shows of the window read and the tests look at.
   const std::vector<std::int32_t>& picIDs() const { return m_picIDs; }
   std::int32_t picCount() const { return m_picCount; }
@@ -83,6 +146,11 @@ class Formtree图像浏览 : public QWidget, public toolkit::ISubclass {
   bool showRunning() const { return m_showRunning; }
   void setShowRunning(bool running) { m_showRunning = running; }
   bool stopRequested() const { return m_stopRequested; }
+  bool randomOrder() const { return m_randomOrder; }
+  std::int16_t stepSize() const { return m_stepSize; }
+  bool fullView() const { return m_fullView; }
+  bool framedView() const { return m_framedView; }
+  bool rectRegion() const { return m_rectRegion; }
   QMenu& popupMenu() { return *m_menu; }
   // The thumbnail window while it is open, else null.
   FormThunmb* fmThumb() const { return m_fmThumb.get(); }
@@ -93,7 +161,11 @@ class Formtree图像浏览 : public QWidget, public toolkit::ISubclass {
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   Formtree图像浏览();
@@ -118,6 +190,39 @@ class Formtree图像浏览 : public QWidget, public toolkit::ISubclass {
   void stopShow();
   void showMenu();
   bool autoSizeChecked() const;
+  // Runs the command of the pop-up menu item named `name`.
+  void runCommand(const char* name);
+  void Form_Resize();
+  void escHandling();
+  // Puts the view state of a previous opening back to the framed window.
+  void resetViewState();
+  // Sets the position bar when `value` lies in its range; else nothing.
+  void setBarValue(int value);
+  void Picture1_MouseDown(Qt::MouseButton button, QPointF at);
+  void Picture1_Click();
+  void Picture1_DblClick();
+  // Lets messages run during a show; false when the window is going.
+  bool pumpShow();
+  void frameDone(std::int32_t value);
+  void setCaptionOfShow(std::int32_t position);
+  // The frames of the animated shows.
+  void showFrame(const QImage& frame, std::int32_t value);
+  bool animationStopped() const { return m_stopRequested || !m_showRunning; }
+  void animateHalf(int kind, bool second, const QImage& image, std::int32_t scaledW,
+                   std::int32_t width, std::int32_t height);
+  void animateStrip(int direction, bool across);
+  // Counts the show commands running, so that a release meanwhile waits
+  // until the outermost has returned.
+  class ShowScope {
+   public:
+    explicit ShowScope(Formtree图像浏览& form);
+    ~ShowScope();
+    ShowScope(const ShowScope&) = delete;
+    ShowScope& operator=(const ShowScope&) = delete;
+
+   private:
+    Formtree图像浏览& m_form;
+  };
 
   // Controls, by their form names.
   QWidget* m_Picture3 = nullptr;
@@ -137,6 +242,9 @@ class Formtree图像浏览 : public QWidget, public toolkit::ISubclass {
   QMenu* m_menu = nullptr;
   QAction* m_alwaysInFront = nullptr;
   QAction* m_autoSize = nullptr;
+  QAction* m_fullScreen = nullptr;
+  QAction* m_fullWindow = nullptr;
+  QAction* m_windowStyle = nullptr;
 
   ctreebook* m_cbook = nullptr;
   std::int32_t m_picBackColor = 0;
@@ -157,11 +265,20 @@ class Formtree图像浏览 : public QWidget, public toolkit::ISubclass {
   bool m_stopRequested = false;
   bool m_randomOrder = true;
   std::int16_t m_stepSize = 0;
+  double m_dragX = 0;
+  double m_dragY = 0;
   std::unique_ptr<FormThunmb> m_fmThumb;
   std::int32_t m_lastZoomID = 0;
   QSize m_fitSize;
 
   bool m_loaded = false;
+  QString m_lastFolder;
+  std::int32_t m_folderIndex = 0;
+  int m_wallpaperTurn = 0;
+  CommonDialog m_CommonDialog1;
+  int m_showDepth = 0;
+  bool m_releasePending = false;
+  std::function<void(std::int32_t)> m_frameHook;
 };
 
 }  // namespace viewers

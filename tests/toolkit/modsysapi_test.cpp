@@ -29,6 +29,7 @@ TEST(ModsysapiTest, TheTitleBarComesBackWithItsCaptionAndButtons) {
     const QPoint place = form.pos();
 
     Modsysapi::showTitleBar(form, false);
+    Modsysapi::showTitleBar(form, false);  // a second removal keeps the kept caption
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(form.windowTitle(), QString());
     EXPECT_EQ(form.property(Modsysapi::kTagProperty).toString(), QStringLiteral("图片浏览"));
