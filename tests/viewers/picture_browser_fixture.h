@@ -45,6 +45,19 @@ class Prompter : public testsupport::ScriptedPrompter {
 };
 
 // The middle of a picture of c1 (blue under a white bar).
+// The colours of the test pictures.
+inline constexpr QRgb kRed = qRgb(200, 30, 30);
+inline constexpr QRgb kGreen = qRgb(30, 200, 30);
+inline constexpr QRgb kBlue = qRgb(30, 30, 200);
+inline constexpr QRgb kYellow = qRgb(220, 220, 20);
+
+// A colour close to `b`, as a JPEG keeps it.
+inline bool nearColour(QColor a, QRgb b) {
+  const QColor c(b);
+  return std::abs(a.red() - c.red()) < 40 && std::abs(a.green() - c.green()) < 40 &&
+         std::abs(a.blue() - c.blue()) < 40;
+}
+
 inline bool isBlue(const QImage& picture) {
   if (picture.isNull()) return false;
   const QColor c = picture.pixelColor(picture.width() / 2, picture.height() * 2 / 3);

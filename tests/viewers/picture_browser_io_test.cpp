@@ -20,9 +20,9 @@ using viewers::Formtree图像浏览;
 using viewertest::PictureBrowserTest;
 using Cancel = testsupport::ScriptedPrompter::Cancel;
 
-constexpr QRgb kRed = qRgb(200, 30, 30);
-constexpr QRgb kBlue = qRgb(30, 30, 200);
-constexpr QRgb kYellow = qRgb(220, 220, 20);
+using viewertest::kBlue;
+using viewertest::kRed;
+using viewertest::kYellow;
 
 // The colour below the white bar in the middle of what the view shows.
 QRgb shownColour() {
@@ -31,12 +31,8 @@ QRgb shownColour() {
                            ->picture();
   if (shown.isNull()) return 0;
   const QColor c = shown.pixelColor(shown.width() / 2, shown.height() * 2 / 3);
-  for (QRgb known : {kRed, kBlue, kYellow}) {
-    const QColor k(known);
-    if (std::abs(c.red() - k.red()) < 40 && std::abs(c.green() - k.green()) < 40 &&
-        std::abs(c.blue() - k.blue()) < 40)
-      return known;
-  }
+  for (QRgb known : {kRed, kBlue, kYellow})
+    if (viewertest::nearColour(c, known)) return known;
   return c.rgb();
 }
 

@@ -15,22 +15,17 @@ using viewers::Formtree图像浏览;
 using viewertest::PictureBrowserTest;
 
 // A frame as the hook saw it.
-struct Frame {
+struct ShowFrame {
   std::int32_t value;
   std::int32_t index;
   QString caption;
 };
 
-constexpr QRgb kRed = qRgb(200, 30, 30);
-constexpr QRgb kGreen = qRgb(30, 200, 30);
-constexpr QRgb kBlue = qRgb(30, 30, 200);
-constexpr QRgb kYellow = qRgb(220, 220, 20);
-
-bool near(QColor a, QRgb b) {
-  const QColor c(b);
-  return std::abs(a.red() - c.red()) < 40 && std::abs(a.green() - c.green()) < 40 &&
-         std::abs(a.blue() - c.blue()) < 40;
-}
+using viewertest::kBlue;
+using viewertest::kGreen;
+using viewertest::kRed;
+using viewertest::kYellow;
+using viewertest::nearColour;
 
 // The shows driven with a manual clock: pauses pass without sleeping, and a
 // frame hook records the frames and stops or nests shows.
@@ -52,9 +47,9 @@ class PictureShowTest : public PictureBrowserTest {
 
   static QSlider& slider() { return *form().findChild<QSlider*>(QStringLiteral("Slider1")); }
   // Runs `menuItem` recording frames; `atFrame` runs at each with the count so far.
-  using AtFrame = std::function<void(const std::vector<Frame>&)>;
-  std::vector<Frame> run(const char* menuItem, const AtFrame& atFrame = {}, size_t stopAt = 0) {
-    std::vector<Frame> frames;
+  using AtFrame = std::function<void(const std::vector<ShowFrame>&)>;
+  std::vector<ShowFrame> run(const char* menuItem, const AtFrame& atFrame = {}, size_t stopAt = 0) {
+    std::vector<ShowFrame> frames;
     form().setFrameHook([&](std::int32_t value) {
       frames.push_back({value, form().currIndex(), form().windowTitle()});
       if (atFrame) atFrame(frames);
@@ -83,7 +78,7 @@ TEST_F(PictureShowTest, EachSlideShowCommandStopsTheOtherAndSetsItsOrder) {
   for (const auto& [first, second, random] :
        {std::tuple{"menu_幻灯演示随机", "menu_幻灯演示顺序", false},
         std::tuple{"menu_幻灯演示顺序", "menu_幻灯演示随机", true}}) {
-    const auto frames = run(first, [&](const std::vector<Frame>& f) {
+    const auto frames = run(first, [&](const std::vector<ShowFrame>& f) {
       if (f.size() == 1) command(second);
     });
     EXPECT_EQ(frames.size(), 1u) << first;
@@ -98,7 +93,7 @@ TEST_F(PictureShowTest, TheSlideShowPausesBySpeedAndStepsAtEveryMessageRunAtZero
   auto frames = run(
       "menu_幻灯演示顺序", [&](const auto&) { times.push_back(clock.nowMs()); }, 4);
   std::vector<std::int32_t> positions;
-  for (const Frame& f : frames) positions.push_back(f.value);
+  for (const ShowFrame& f : frames) positions.push_back(f.value);
   EXPECT_EQ(positions, (std::vector<std::int32_t>{2, 3, 1, 2}));
   EXPECT_EQ(times[1] - times[0], 1000) << "speed 10: a million passes of 1 us";
   EXPECT_EQ(frames[1].caption, QStringLiteral("Picture Lib Browser    3/3"));
@@ -117,7 +112,7 @@ TEST_F(PictureShowTest, ASlideShowOverOnePictureDoesNotDrawItAgain) {
   const auto frames = run(
       "menu_幻灯演示随机", [&](const auto&) { EXPECT_EQ(view().picture().cacheKey(), shown); }, 3);
   EXPECT_EQ(frames.size(), 3u);
-  for (const Frame& f : frames) EXPECT_EQ(f.value, 1);
+  for (const ShowFrame& f : frames) EXPECT_EQ(f.value, 1);
 }
 
 TEST_F(PictureShowTest, TwoNestedBlindsEndWithOneStopAndCopyRowsFromTheSecondBuffer) {
@@ -126,12 +121,12 @@ TEST_F(PictureShowTest, TwoNestedBlindsEndWithOneStopAndCopyRowsFromTheSecondBuf
   const QString caption = form().windowTitle();
   const auto frames = run(
       "menu_百叶窗演示",
-      [&](const std::vector<Frame>& f) {
+      [&](const std::vector<ShowFrame>& f) {
         if (f.size() == 1) command("menu_百叶窗演示");
       },
       6);
   std::vector<std::int32_t> rows;
-  for (const Frame& f : frames) rows.push_back(f.value);
+  for (const ShowFrame& f : frames) rows.push_back(f.value);
   EXPECT_EQ(rows, (std::vector<std::int32_t>{0, 0, 4, 8, 12, 16}));
   EXPECT_FALSE(form().showRunning());
   EXPECT_EQ(form().windowTitle(), caption) << "the blinds leave the caption";
@@ -141,9 +136,9 @@ TEST_F(PictureShowTest, TwoNestedBlindsEndWithOneStopAndCopyRowsFromTheSecondBuf
 
 // The positions at the start of each half of the fade: its opacity runs
 // 0 up and 255 down, and with the step at 11 only a start reaches 0 or 255.
-std::vector<std::int32_t> fadeHalves(const std::vector<Frame>& frames) {
+std::vector<std::int32_t> fadeHalves(const std::vector<ShowFrame>& frames) {
   std::vector<std::int32_t> halves;
-  for (const Frame& f : frames)
+  for (const ShowFrame& f : frames)
     if (f.value == 0 || f.value == 255) halves.push_back(f.index);
   return halves;
 }
@@ -151,7 +146,7 @@ std::vector<std::int32_t> fadeHalves(const std::vector<Frame>& frames) {
 TEST_F(PictureShowTest, TheFadeMovesTwoPositionsACycleAndReadsTheOrderAfresh) {
   open(QStringLiteral("Strip"));
   sequence();
-  auto frames = run("menu_透明演示", [](const std::vector<Frame>& f) {
+  auto frames = run("menu_透明演示", [](const std::vector<ShowFrame>& f) {
     if (fadeHalves(f).size() == 5) form().handleMenu(QStringLiteral("透明演示(9)"));
   });
   EXPECT_EQ(fadeHalves(frames), (std::vector<std::int32_t>{2, 3, 4, 1, 2}));
@@ -162,7 +157,7 @@ TEST_F(PictureShowTest, TheFadeMovesTwoPositionsACycleAndReadsTheOrderAfresh) {
 
   // R pressed in the first cycle turns the second cycle random.
   platform::ui::Random::seed(3);
-  frames = run("menu_透明演示", [](const std::vector<Frame>& f) {
+  frames = run("menu_透明演示", [](const std::vector<ShowFrame>& f) {
     if (f.size() == 1) form().handleKey(82, 0);
     if (fadeHalves(f).size() == 7) form().handleMenu(QStringLiteral("停止幻灯演示"));
   });
@@ -182,10 +177,10 @@ TEST_F(PictureShowTest, CaptionsOfTheShowsAndNoneInFullView) {
   open(QStringLiteral("Strip"));
   sequence();
   const auto once = [this](const char* item) { return run(item, {}, 1).front(); };
-  const Frame slide = once("menu_幻灯演示顺序");
+  const ShowFrame slide = once("menu_幻灯演示顺序");
   EXPECT_EQ(slide.caption, QStringLiteral("Picture Lib Browser    %1/4").arg(slide.value));
   for (const char* item : {"menu_透明演示", "menu_双向缩放演示", "menu_纵向连续移动演示"}) {
-    const Frame first = once(item);
+    const ShowFrame first = once(item);
     EXPECT_EQ(first.caption, QStringLiteral("图库浏览    %1/4").arg(first.index)) << item;
   }
   form().setWindowTitle(QStringLiteral("before"));
@@ -206,7 +201,7 @@ TEST_F(PictureShowTest, AnAnimatedShowChosenDuringAnyShowStopsIt) {
         std::pair{"menu_纵向连续移动演示", 2u}}) {
     const auto frames = run(
         show,
-        [](const std::vector<Frame>& f) {
+        [](const std::vector<ShowFrame>& f) {
           if (f.size() == 2) form().handleKey(52, 0);  // 4: Move Horizontally
         },
         50);
@@ -234,7 +229,7 @@ TEST_F(PictureShowTest, FrameStepsFollowTheSliderAndTheMovesStartAndEndAsTheySho
   bar().setValue(1);
   // The first cycle: out from 10 - W to W, back from W to 1 - W on the next picture.
   const size_t back = static_cast<size_t>(2 * w - 9);
-  std::vector<Frame> frames = run("menu_对角摆动演示", {}, back + 2 * w + 1);
+  std::vector<ShowFrame> frames = run("menu_对角摆动演示", {}, back + 2 * w + 1);
   ASSERT_GE(frames.size(), back + 2 * w + 1);
   EXPECT_EQ(frames.front().value, 10 - w);
   EXPECT_EQ(frames.front().index, 2);
@@ -250,14 +245,14 @@ TEST_F(PictureShowTest, TheContinuousShowsHoldThreePicturesAndLoadOneAtATurnOver
   sequence();
   slider().setValue(30);
   std::vector<QColor> firstColours;
-  const auto frames = run("menu_横向连续移动演示", [&](const std::vector<Frame>& f) {
+  const auto frames = run("menu_横向连续移动演示", [&](const std::vector<ShowFrame>& f) {
     const QImage shown = view().picture();
     const int x = std::max(f.back().value, 0) + 10;
     firstColours.push_back(shown.pixelColor(x, shown.height() * 3 / 4));
     if (f.size() == 120) form().handleMenu(QStringLiteral("停止幻灯演示"));
   });
   EXPECT_EQ(frames.front().index, 1);
-  EXPECT_TRUE(near(firstColours.front(), kBlue)) << "position 3 begins the strip";
+  EXPECT_TRUE(nearColour(firstColours.front(), kBlue)) << "position 3 begins the strip";
   // Each turn-over loads one more: after the first, position 2 was read.
   size_t turn = 0;
   for (size_t i = 1; i < frames.size() && turn == 0; ++i)
@@ -268,7 +263,7 @@ TEST_F(PictureShowTest, TheContinuousShowsHoldThreePicturesAndLoadOneAtATurnOver
   // x = -2 x step, moved by a step at its first frame.
   EXPECT_EQ(frames[turn + 1].value, frames[turn - 1].value - 62);
   EXPECT_EQ(frames[turn + 2].value, -93);
-  EXPECT_TRUE(near(firstColours[turn + 2], kYellow)) << "position 4 leads the new strip";
+  EXPECT_TRUE(nearColour(firstColours[turn + 2], kYellow)) << "position 4 leads the new strip";
   EXPECT_FALSE(form().showRunning());
   EXPECT_FALSE(form().stopRequested());
 }
@@ -310,7 +305,7 @@ TEST_F(PictureShowTest, ClosingDuringAnyShowEndsItAndClearsBothFlags) {
     open(QStringLiteral("Strip"));
     const auto frames = run(
         show,
-        [](const std::vector<Frame>& f) {
+        [](const std::vector<ShowFrame>& f) {
           if (f.size() == 3) form().close();
         },
         40);
