@@ -245,9 +245,18 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
     }
   });
   qint32 total = 0;
+  bool stopping = false;
   for (;;) {
+    // A stop ends the walk after the book just written: what was walked
+    // ahead is dropped and each folder entered is left, so the counts come
+    // out as for a walk that ran out of files.
+    if (m_stopRequested && !stopping) {
+      stopping = true;
+      steps.clear();
+      for (std::size_t i = 0; i < frames.size(); ++i) steps.push_back({StepKind::Leave, {}, 0});
+    }
     ImportStep step;
-    while (steps.size() < kStepsAhead && work.hasRoom() && walk.next(step)) {
+    while (!stopping && steps.size() < kStepsAhead && work.hasRoom() && walk.next(step)) {
       if (step.kind == StepKind::File) submitFileBook(work, step.path, gs, aslink, mode);
       steps.push_back(std::move(step));
     }

@@ -190,6 +190,7 @@ bool ctreebook::isMyBrother(qint32 myid, qint32 desid) {
 }
 
 qint32 ctreebook::pasteLXTo(qint32 srcID, qint32 desid, ctreebook& desCB) {
+  m_stopRequested = false;
   const auto call = m_failure.call();
   try {
     // Pasting a class into its own subtree of the same file would copy its
@@ -210,6 +211,7 @@ qint32 ctreebook::pasteLXTo(qint32 srcID, qint32 desid, ctreebook& desCB) {
 }
 
 qint32 ctreebook::mergeBookTo(ctreebook& desCB) {
+  m_stopRequested = false;
   const auto call = m_failure.call();
   qint32 total = 0;
   try {
@@ -217,7 +219,7 @@ qint32 ctreebook::mergeBookTo(ctreebook& desCB) {
     IdArray tops;
     // Each top row's copy reports what it leaves out under a locked class.
     const qint32 n = getSubID(1, tops, LockedSubtrees::Include);
-    for (qint32 i = 1; i <= n; ++i) {
+    for (qint32 i = 1; i <= n && !m_stopRequested; ++i) {
       qint32 maxid = 0;
       total += saveToDBLX(tops[i], desCB.myRS(), desCB.nrRS(), desCB.noteRS(), 1, maxid,
                           desCB.fileRS(), entype);

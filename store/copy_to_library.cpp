@@ -78,7 +78,7 @@ qint32 ctreebook::copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, 
   QSet<qint32> visited;
   const auto call = m_failure.call();
   qint32 result = 0;
-  for (bool top = true; !pending.empty(); top = false) {
+  for (bool top = true; !pending.empty() && !m_stopRequested; top = false) {
     const Pending row = pending.back();
     pending.pop_back();
     if (!top) ++maxid;

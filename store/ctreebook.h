@@ -401,6 +401,13 @@ class ctreebook {
   // Re-codes every content row into crypt mode `entype` and stores the mode,
   // all in one transaction: on any failure nothing changes.
   bool changeALLEnCodeType(qint32 entype);
+  // Asks the folder import, the export to disk, the copy into a library
+  // (pasteLXTo, mergeBookTo) or the text replacement this store is running to
+  // end after the book it is at: the walk then ends as one that ran out of
+  // items and answers what it did so far. Each of them clears the request
+  // when it starts, so a request made while none runs is forgotten.
+  void requestStop() { m_stopRequested = true; }
+  bool stopRequested() const { return m_stopRequested; }
   // Worker threads of the bulk paths (folder import, export): the
   // processor's count unless lowered; 1 does all the work on the calling
   // thread, one book after another.
@@ -643,6 +650,7 @@ class ctreebook {
   // Key of this store's entry in the registry of open library files.
   QString m_openKey;
   qint32 m_ihwnd = 0;
+  bool m_stopRequested = false;
   qint32 m_lockedLeftOut = 0;
 
   /* ---------------------------------------------------------------------

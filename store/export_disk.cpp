@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/ordered_work.h"
 #include "platform/text/encoding.h"
+#include "platform/ui/pump.h"
 #include "store/ctreebook.h"
 #include "store/private/folder_path.h"
 
@@ -35,6 +36,7 @@ QString ctreebook::getBTByID(qint32 id) {
 }
 
 qint32 ctreebook::saveToFileLX(qint32 pid, QString& path) {
+  m_stopRequested = false;
   if (path.isEmpty()) return 0;
   store::detail::dropClosingSlash(path);
   return exportTree(pid, path);
@@ -214,7 +216,9 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
   };
 
   std::deque<ExportStep> steps;  // handed over, not yet reported
-  for (;;) {
+  // A stop ends the walk between books; jobs a worker has begun finish, those
+  // not begun are dropped with the steps.
+  while (!m_stopRequested) {
     ExportStep step;
     while (work.hasRoom() && walk(step)) {
       handOver(step);
@@ -258,6 +262,9 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
           break;
         }
       }
+      // After each book the windows repaint and a Stop can be pressed.
+      if (step.kind != Kind::Message && step.kind != Kind::LockedLeftOut)
+        platform::ui::pumpMessages();
     } catch (const platform::Error& e) {
       m_failure.trap(u"exportTree");
       raiseShowMsg(QStringLiteral("export error: ") + e.description());

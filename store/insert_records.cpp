@@ -435,6 +435,7 @@ qint32 ctreebook::insertOrUpdateDirs(const QString& path, const QString& gs, qin
 }
 
 qint32 ctreebook::insertOrUpdateDirs(QString& path, const QString& gs, qint32 pid, bool aslink) {
+  m_stopRequested = false;
   store::detail::dropClosingSlash(path);
   if (!QFileInfo(path).isDir()) {
     raiseShowMsg(QStringLiteral("The folder <") + path + QStringLiteral("> does not exist."));

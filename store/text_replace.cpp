@@ -55,7 +55,7 @@ bool ctreebook::replaceBooksOf(qint32 pid) {
   try {
     IdArray rows;
     const qint32 n = getSubID(pid, rows, LockedSubtrees::Include);
-    for (qint32 i = 1; i <= n; ++i) {
+    for (qint32 i = 1; i <= n && !m_stopRequested; ++i) {
       const qint32 id = rows[i];
       if (!isPath(id) && gsByid(id) == QLatin1String("txt")) {
         const QString title = getBTByID(id);
@@ -80,6 +80,7 @@ bool ctreebook::replaceInSubtree(qint32 pid) {
   bool first = true;
   for (const ClassInWalk& c : classesBelow(pid, LockedSubtrees::LeaveOut)) {
     if (!std::exchange(first, false)) platform::ui::pumpMessages();
+    if (m_stopRequested) break;
     if (c.locked) {
       reportLockedLeftOut(booksBelow(c.id), QStringLiteral("books"));
       r = false;
@@ -91,6 +92,7 @@ bool ctreebook::replaceInSubtree(qint32 pid) {
 }
 
 bool ctreebook::replaceStrLX(qint32 pid, const QString& rstr) {
+  m_stopRequested = false;
   const auto call = m_failure.call();
   try {
     if (!m_open) return false;
@@ -106,6 +108,7 @@ bool ctreebook::replaceStrLX(qint32 pid, const QString& rstr) {
 }
 
 bool ctreebook::replaceStrLXsub(qint32 pid, const QString& rstr) {
+  m_stopRequested = false;
   const auto call = m_failure.call();
   try {
     if (!m_open) return false;
