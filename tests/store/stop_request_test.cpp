@@ -5,17 +5,13 @@
 #include <functional>
 
 #include "store/ctreebook.h"
+#include "tests/support/print_qstring.h"
 #include "tests/support/temp_dir.h"
-
-// Failures show texts as text.
-void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
-constexpr int kBooks = 60;
-constexpr int kStopAt = 10;
+constexpr int kStopBooks = 60;
+constexpr int kStopAtBook = 10;
 
 // A stop asked for from a receiver of the walk's own messages, as a window's
 // Stop command pressed while the walk lets messages run.
@@ -44,10 +40,10 @@ class StopRequestTest : public testsupport::TempDirTest {
     return seen;
   }
 
-  // A class "Docs" of kBooks text books.
+  // A class "Docs" of kStopBooks text books.
   qint32 fillClass() {
     const qint32 docs = book.insertPathBT(QStringLiteral("Docs"), 1);
-    for (int i = 1; i <= kBooks; ++i)
+    for (int i = 1; i <= kStopBooks; ++i)
       book.insertText(docs, QStringLiteral("Book %1").arg(i), QStringLiteral("old text"));
     return docs;
   }
@@ -72,34 +68,34 @@ class StopRequestTest : public testsupport::TempDirTest {
 // The walk ends after the book it was at and answers what it did; the next
 // walk clears a request left over and runs to the end.
 TEST_F(StopRequestTest, TheFolderImportEndsAfterTheCurrentBook) {
-  for (int i = 1; i <= kBooks; ++i)
+  for (int i = 1; i <= kStopBooks; ++i)
     writeFile(QStringLiteral("in/sub%1/%2.txt").arg(i % 3).arg(i), "a book");
   qint32 n = 0;
-  const int seen = run(QStringLiteral("Importing: "), kStopAt, [&] {
+  const int seen = run(QStringLiteral("Importing: "), kStopAtBook, [&] {
     n = book.insertOrUpdateDirs(path(QStringLiteral("in")), QStringLiteral("*"), 1);
   });
-  EXPECT_GE(n, kStopAt);
-  EXPECT_LT(n, kBooks);
+  EXPECT_GE(n, kStopAtBook);
+  EXPECT_LT(n, kStopBooks);
   EXPECT_EQ(seen, n) << "every book stored was reported";
   EXPECT_EQ(booksBelowRoot(), n);
 
   book.requestStop();
   n = book.insertOrUpdateDirs(path(QStringLiteral("in")), QStringLiteral("*"), 1);
-  EXPECT_EQ(n, kBooks);
-  EXPECT_EQ(booksBelowRoot(), kBooks) << "the second import updated the books";
+  EXPECT_EQ(n, kStopBooks);
+  EXPECT_EQ(booksBelowRoot(), kStopBooks) << "the second import updated the books";
 }
 
 TEST_F(StopRequestTest, TheExportEndsAfterTheCurrentBook) {
   fillClass();
   QString out = path(QStringLiteral("out"));
   qint32 n = 0;
-  run(QStringLiteral("Exporting <"), kStopAt, [&] { n = book.saveToFileLX(1, out); });
-  EXPECT_EQ(n, kStopAt);
-  EXPECT_EQ(filesBelow(out), kStopAt);
+  run(QStringLiteral("Exporting <"), kStopAtBook, [&] { n = book.saveToFileLX(1, out); });
+  EXPECT_EQ(n, kStopAtBook);
+  EXPECT_EQ(filesBelow(out), kStopAtBook);
 
   book.requestStop();
   QString again = path(QStringLiteral("again"));
-  EXPECT_EQ(book.saveToFileLX(1, again), kBooks);
+  EXPECT_EQ(book.saveToFileLX(1, again), kStopBooks);
 }
 
 TEST_F(StopRequestTest, TheCopyIntoALibraryEndsAfterTheCurrentRow) {
@@ -109,30 +105,30 @@ TEST_F(StopRequestTest, TheCopyIntoALibraryEndsAfterTheCurrentRow) {
   ASSERT_TRUE(target.createBookMDB(other));
   ASSERT_TRUE(target.openDB(other));
   qint32 n = 0;
-  run(QStringLiteral("Exporting "), kStopAt, [&] { n = book.pasteLXTo(docs, 1, target); });
-  EXPECT_EQ(n, kStopAt) << "the class and the books before the stop";
-  EXPECT_EQ(target.countPid(1, true, false), kStopAt);
+  run(QStringLiteral("Exporting "), kStopAtBook, [&] { n = book.pasteLXTo(docs, 1, target); });
+  EXPECT_EQ(n, kStopAtBook) << "the class and the books before the stop";
+  EXPECT_EQ(target.countPid(1, true, false), kStopAtBook);
 
   book.requestStop();
-  EXPECT_EQ(book.pasteLXTo(docs, 1, target), kBooks + 1);
+  EXPECT_EQ(book.pasteLXTo(docs, 1, target), kStopBooks + 1);
   target.closeDB();
 }
 
 TEST_F(StopRequestTest, TheReplacementEndsAfterTheCurrentBook) {
   const qint32 docs = fillClass();
   const QString rules = QStringLiteral("old\\#/new");
-  run(QStringLiteral("Processing "), kStopAt, [&] { book.replaceStrLXsub(docs, rules); });
+  run(QStringLiteral("Processing "), kStopAtBook, [&] { book.replaceStrLXsub(docs, rules); });
   IdArray ids;
   const qint32 n = book.getNRSubID(docs, ids);
   int replaced = 0;
   for (qint32 i = 1; i <= n; ++i) replaced += book.getTextNR(ids[i]) == u"new text";
-  EXPECT_EQ(replaced, kStopAt);
+  EXPECT_EQ(replaced, kStopAtBook);
 
   book.requestStop();
   book.replaceStrLXsub(docs, rules);
   replaced = 0;
   for (qint32 i = 1; i <= n; ++i) replaced += book.getTextNR(ids[i]) == u"new text";
-  EXPECT_EQ(replaced, kBooks);
+  EXPECT_EQ(replaced, kStopBooks);
 }
 
 }  // namespace
