@@ -74,6 +74,8 @@ inline fontRec searchFont;
 inline fontRec statusbarFont;
 inline fontRec bookListFont;
 inline fontRec bookTextFont;
+// The reading window's back colour, kept for the run like its font.
+inline std::int32_t bookTextBackColor = 0;
 
 // The section the key procedures below address; keeps the last value set.
 inline QString iniSection;

@@ -33,10 +33,13 @@ inline QString lastPath;
 inline std::int16_t explainMode = 2;
 // The folder of the word dictionary; empty: only the program's own folders.
 inline QString explainPath;
-// Presets of the programs' start: the pause of slow loops and the drawing
-// scale.
-inline std::int32_t wSleep = 0;
-inline float ddScale = 0;
+// Presets of the programs' start: the pause of slow loops (the reading
+// window's roll delay step, 0 fastest to 15) and the drawing scale (of the
+// reading window's text area against the window).
+inline std::int32_t wSleep = 6;
+inline float ddScale = 1.0F;
+// Seconds between changes of the text windows' background picture; 0: none.
+inline std::int32_t textWinBackPicShowTime = 0;
 
 // Viewer kinds by book type code 1 to browserTypeCount: the settings key of
 // each kind and its ";"-separated list of lower-case extensions.

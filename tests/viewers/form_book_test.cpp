@@ -1,0 +1,252 @@
+#include "viewers/form_book.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "foundation/mod_ini.h"
+#include "foundation/mod_public.h"
+#include "platform/ui/clock.h"
+#include "tests/viewers/picture_library.h"
+#include "toolkit/main_window.h"
+#include "toolkit/rich_text_box.h"
+
+namespace {
+
+using viewers::FormBook;
+
+// The main window's text box as the reader sets it.
+class ReaderCaretBox : public toolkit::TextSelection {
+ public:
+  int selStart() const override { return start; }
+  void setSelStart(int position) override { start = position; }
+  int selLength() const override { return length; }
+  void setSelLength(int l) override { length = l; }
+  int start = -1;
+  int length = -1;
+};
+
+// A main window with a text box and, when `next` is set, goNextNR.
+class ReaderMainWindow : public toolkit::MainWindow {
+ public:
+  std::optional<std::int32_t> goNextNR(std::int32_t n) override {
+    if (!next) return std::nullopt;
+    return next(n);
+  }
+  toolkit::TextSelection* rt1() override { return &text; }
+  std::function<std::int32_t(std::int32_t)> next;
+  ReaderCaretBox text;
+};
+
+class FormBookTest : public viewertest::PictureLibraryTest {
+ protected:
+  void SetUp() override {
+    ModPublic::initPublicVars();  // the text-like formats
+    PictureLibraryTest::SetUp();
+    platform::ui::setClock(&clock);
+    m_saved = {ModPublic::wSleep, Modini::bookTextFont, Modini::bookTextBackColor, Modini::textFont,
+               Modini::textBackColor};
+    Modini::bookTextFont = {};
+    Modini::textFont = {.name = "DejaVu Sans", .size = 12, .color = 0x00FF00};
+    Modini::textBackColor = 0x202020;
+    toolkit::setMainForm(&main);
+    cls = addClass(0, "Novels");
+    first = store.insertText(cls, "First", "one two three\r\nfour five");
+    second = store.insertText(cls, "Second", "the second text");
+    picture = addPicture(cls, "Picture");
+  }
+  void TearDown() override {
+    // A new instance is a new run.
+    delete &FormBook::instance();
+    toolkit::setMainForm(nullptr);
+    std::tie(ModPublic::wSleep, Modini::bookTextFont, Modini::bookTextBackColor, Modini::textFont,
+             Modini::textBackColor) = m_saved;
+    platform::ui::setClock(nullptr);
+    PictureLibraryTest::TearDown();
+  }
+
+  // Shows the reader on `id` with the caret at `caret`, as an opener does.
+  FormBook& open(qint32 id, qint32 caret = 0, ctreebook* library = nullptr) {
+    FormBook& reader = FormBook::instance();
+    reader.setCbooklib(library ? library : &store);
+    reader.setCurrBookID(id);
+    reader.setSelstart(caret);
+    reader.show();
+    QApplication::setActiveWindow(&reader);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&reader));
+    return reader;
+  }
+
+  static void press(QWidget& over, Qt::MouseButton button, QPoint at,
+                    QEvent::Type type = QEvent::MouseButtonPress) {
+    QMouseEvent event(type, at, over.mapToGlobal(at), button,
+                      type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&over, &event);
+  }
+
+  platform::ui::ManualClock clock;
+  ReaderMainWindow main;
+  qint32 cls = 0;
+  qint32 first = 0;
+  qint32 second = 0;
+  qint32 picture = 0;
+
+ private:
+  std::tuple<std::int32_t, Modini::fontRec, std::int32_t, Modini::fontRec, std::int32_t> m_saved;
+};
+
+TEST_F(FormBookTest, ShowsTheBookWithItsPathAndCaretAndTheFirstOpeningIsReadable) {
+  FormBook& reader = open(first, 4);
+  EXPECT_EQ(reader.rt1().Text(), "one two three\r\nfour five");
+  EXPECT_EQ(reader.Label1().text(), "Novels/First");
+  EXPECT_EQ(reader.rt1().SelStart(), 4);
+  EXPECT_EQ(reader.rt1().SelText(), "two");
+  EXPECT_EQ(reader.rt1().BackColor(), 0x202020);
+  EXPECT_EQ(reader.rt1().font().family(), "DejaVu Sans");
+  EXPECT_EQ(Modini::bookTextFont.name, "DejaVu Sans");
+  EXPECT_TRUE(reader.Timer1().isActive());
+  EXPECT_TRUE(reader.isFullScreen());
+  EXPECT_EQ(reader.cmdOK().text(), "&Quit");
+  // The text area is the scroll bar's width wider than the window.
+  EXPECT_GT(reader.rt1().width(), reader.width());
+  EXPECT_EQ(reader.cmdOK().geometry().right(), reader.width() - 3);
+  EXPECT_LT(reader.rt1().geometry().bottom(), reader.cmdOK().y());
+}
+
+TEST_F(FormBookTest, WhatItShowsWithoutATextBook) {
+  const struct {
+    const char* name;
+    qint32 id;
+    bool library;
+  } cases[] = {
+      {"a picture book", picture, true}, {"book 0", 0, true}, {"no library", first, false}};
+  ctreebook none;
+  for (const auto& c : cases) {
+    FormBook& reader = open(c.id, 0, c.library ? &store : &none);
+    EXPECT_EQ(reader.rt1().Text().remove("aaa"), "") << c.name;
+    EXPECT_EQ(reader.Label1().text(), c.id == picture ? "Novels/Picture" : "") << c.name;
+    delete &reader;
+  }
+}
+
+TEST_F(FormBookTest, RightClickChangesTheRollSpeedByTheSideOfTheMiddle) {
+  FormBook& reader = open(first);
+  QWidget& text = *reader.rt1().viewport();
+  // The press in the text area's own pixels; its middle is at width / 2.
+  const int width = reader.rt1().width();
+  const int offset = text.mapTo(&reader.rt1(), QPoint(0, 0)).x();
+  const struct {
+    std::int32_t before;
+    int x;
+    std::int32_t after;
+  } cases[] = {
+      {0, width / 4, 15},    {6, width / 4, 5}, {15, width - 10, 0},
+      {6, width - 10, 7},    {6, width / 2, 5},  // the middle itself is the faster half
+      {6, width / 2 + 1, 7},
+  };
+  for (const auto& c : cases) {
+    ModPublic::wSleep = c.before;
+    press(text, Qt::RightButton, QPoint(c.x - offset, 20));
+    EXPECT_EQ(ModPublic::wSleep, c.after) << c.before << " at " << c.x << " of " << width;
+  }
+}
+
+TEST_F(FormBookTest, SetfcColoursAnEmptyTextAsAaa) {
+  FormBook& reader = open(0);
+  reader.rt1().setText("");
+  reader.setfc(0x0000FF);
+  EXPECT_EQ(reader.rt1().Text(), "aaa");
+  reader.rt1().setSelStart(1);
+  reader.rt1().setSelLength(1);
+  EXPECT_EQ(reader.rt1().SelColor(), 0x0000FF);
+}
+
+TEST_F(FormBookTest, EscStopsFirstAndClosesOnceStopped) {
+  FormBook& reader = open(first);
+  EXPECT_FALSE(reader.rollStopped());
+  QTest::keyClick(&reader.rt1(), Qt::Key_Escape);
+  EXPECT_TRUE(reader.isVisible());
+  EXPECT_TRUE(reader.rollStopped());
+  QTest::keyClick(&reader.rt1(), Qt::Key_Escape);
+  EXPECT_FALSE(reader.isVisible());
+  // At a later showing the flag is still set: the first Esc closes.
+  open(first);
+  QTest::keyClick(&reader.rt1(), Qt::Key_Escape);
+  EXPECT_FALSE(reader.isVisible());
+}
+
+TEST_F(FormBookTest, PreviousAndNextAskTheMainWindow) {
+  FormBook& reader = open(first);
+  reader.Command6_Click();  // no goNextNR: nothing changes
+  EXPECT_EQ(reader.currBookID(), first);
+  EXPECT_EQ(reader.Label1().text(), "Novels/First");
+
+  std::vector<std::int32_t> asked;
+  main.next = [&](std::int32_t n) {
+    asked.push_back(n);
+    return n == 1 ? second : picture;
+  };
+  reader.Command6_Click();
+  EXPECT_EQ(reader.currBookID(), second);
+  EXPECT_EQ(reader.Label1().text(), "Novels/Second");
+  EXPECT_EQ(reader.rt1().Text(), "the second text");
+  EXPECT_EQ(reader.rt1().SelStart(), 0);
+  reader.Command5_Click();  // a picture is not shown
+  EXPECT_EQ(reader.currBookID(), second);
+  EXPECT_EQ(asked, (std::vector<std::int32_t>{1, 0}));
+}
+
+TEST_F(FormBookTest, QuitHandsTheCaretToTheMainWindow) {
+  FormBook& reader = open(first, 8);
+  reader.rt1().setSelStart(6);
+  reader.cmdOK_Click();
+  EXPECT_FALSE(reader.isVisible());
+  EXPECT_EQ(main.text.start, 6);
+  EXPECT_EQ(main.text.length, 4);
+}
+
+TEST_F(FormBookTest, ALongTextRollsPastThe16BitLimitToItsEnd) {
+  QString text;
+  for (int i = 0; i < 4000; ++i) text += QString("line %1\r\n").arg(i);
+  const qint32 longBook = store.insertText(cls, "Long", text);
+  FormBook& reader = open(longBook);
+  ModPublic::wSleep = 0;
+  QScrollBar& bar = *reader.rt1().verticalScrollBar();
+  ASSERT_GT(bar.maximum(), 33000);
+  int reachedAt = -1;
+  main.next = [&](std::int32_t) {
+    reachedAt = bar.value();
+    QTest::keyClick(&reader.rt1(), Qt::Key_Escape);  // stops the roll
+    return 0;
+  };
+  reader.Command1_Click();
+  const int margin = qRound(reader.rt1().font().pointSizeF() * 15 * 2.2);
+  EXPECT_GT(reachedAt + margin, bar.maximum());
+  EXPECT_GT(reachedAt, 32768);
+  EXPECT_TRUE(reader.rollStopped());
+}
+
+TEST_F(FormBookTest, ClosingDuringARollEndsItWithoutACrash) {
+  FormBook& reader = open(first);
+  ModPublic::wSleep = 6;
+  int rolls = 0;
+  QTimer::singleShot(0, &reader, [&] {
+    ++rolls;
+    // A second roll inside the first, then Quit: both loops end.
+    QTimer::singleShot(0, &reader, [&] { reader.cmdOK_Click(); });
+    reader.Command1_Click();
+  });
+  reader.Command1_Click();
+  EXPECT_EQ(rolls, 1);
+  EXPECT_FALSE(reader.isVisible());
+  EXPECT_TRUE(reader.rollStopped());
+}
+
+}  // namespace
