@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QListWidget>
+#include <QStatusBar>
 
 #include "foundation/mod_ini.h"
 #include "foundation/spaces.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/prompter.h"
 #include "platform/ui/tree_control.h"
 #include "platform/widgets/window_id.h"
+#include "toolkit/core/moddrawback.h"
 #include "toolkit/form_basics.h"
 
 namespace ModPublic {
@@ -107,6 +109,13 @@ void setFontFromRec(QFont& font, const Modini::fontRec& rec) {
   font.setStrikeOut(rec.strikethrough != 0);
   font.setUnderline(rec.underline != 0);
   font.setItalic(rec.italic != 0);
+}
+
+void setStatusBarLook(QStatusBar& statusBar) {
+  Moddrawback::setStatusBarBackColor(statusBar, Modini::statusbarBackColor);
+  QFont font = statusBar.font();
+  setFontFromRec(font, Modini::statusbarFont);
+  statusBar.setFont(font);
 }
 
 QString findAppFile(const QString& fileName) {

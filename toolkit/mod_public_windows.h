@@ -7,6 +7,7 @@
 
 class QFont;
 class QListWidget;
+class QStatusBar;
 class QWidget;
 
 namespace Modini {
@@ -56,6 +57,8 @@ void setLabelBackColor(QWidget& label, platform::ui::ColorRef color);
 // An empty name or a size that is not above 0 is refused and stops the
 // fields after it.
 void setFontFromRec(QFont& font, const Modini::fontRec& rec);
+// A status bar in the status bar colour and font of the settings.
+void setStatusBarLook(QStatusBar& statusBar);
 
 // The trimmed `fileName` when it names an existing file; else the file of its
 // last part in the application folder when that exists; else "". Names keep

@@ -10,7 +10,6 @@
 #include "platform/ui/virtual_keys.h"
 #include "platform/widgets/window_id.h"
 #include "toolkit/activation.h"
-#include "toolkit/core/moddrawback.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"
@@ -108,10 +107,7 @@ void FormMedia::Form_Load() {
   m_cmedia->initCls();
   m_cmedia->setCtlOff(nullptr);
   m_cmedia->setDocEditable(false);
-  Moddrawback::setStatusBarBackColor(*m_statusBar1, Modini::statusbarBackColor);
-  QFont statusFont = m_statusBar1->font();
-  ModPublic::setFontFromRec(statusFont, Modini::statusbarFont);
-  m_statusBar1->setFont(statusFont);
+  ModPublic::setStatusBarLook(*m_statusBar1);
   setWindowState(windowState() | Qt::WindowMaximized);
 }
 
