@@ -95,6 +95,7 @@ Formtree图像浏览::Formtree图像浏览() : QWidget(nullptr) {
   resize(900, 640);
   buildControls();
   buildMenu();
+  setDropSites();
 }
 
 void Formtree图像浏览::buildControls() {

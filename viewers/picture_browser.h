@@ -199,6 +199,8 @@ class Formtree图像浏览 : public QWidget, public toolkit::ISubclass {
   // Sets the position bar when `value` lies in its range; else nothing.
   void setBarValue(int value);
   void Picture1_MouseDown(Qt::MouseButton button, QPointF at);
+  // The drop sites of a drag of the picture view.
+  void setDropSites();
   void Picture1_Click();
   void Picture1_DblClick();
   // Lets messages run during a show; false when the window is going.

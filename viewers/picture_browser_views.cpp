@@ -10,7 +10,10 @@
 #include <QScrollBar>
 #include <QSlider>
 
+#include "platform/ui/pump.h"
 #include "platform/ui/virtual_keys.h"
+#include "platform/vb_numbers.h"
+#include "toolkit/control_drag.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/modsysapi.h"
@@ -57,6 +60,10 @@ enum Key : int {
 };
 
 constexpr int kPageStep = 15;
+
+int whole(double x) {
+  return static_cast<int>(platform::vb::roundHalfEven(x));
+}
 constexpr int kWindowStepPercent = 10;
 constexpr int kEllipseInset = 3;
 
@@ -287,6 +294,27 @@ void Formtree图像浏览::Picture1_MouseDown(Qt::MouseButton button, QPointF at
   }
   m_dragX = at.x();
   m_dragY = at.y();
+  toolkit::drag::beginDrag(*m_Picture1, at.toPoint());
+}
+
+void Formtree图像浏览::setDropSites() {
+  // Dropped on itself or the second buffer over it, the view moves by the
+  // drop point less the grab point; on the window's background to the drop
+  // point less the grab point; on the scroll box around it, nowhere.
+  const auto onView = [this](QWidget& source, const QPoint& point) {
+    if (&source != m_Picture1) return;
+    m_Picture1->move(m_Picture1->x() + whole(point.x() - m_dragX),
+                     m_Picture1->y() + whole(point.y() - m_dragY));
+    platform::ui::pumpMessages();
+  };
+  toolkit::drag::setDropHandler(*m_Picture1, onView);
+  toolkit::drag::setDropHandler(*m_Picture2, onView);
+  toolkit::drag::setDropHandler(*this, [this](QWidget& source, const QPoint& point) {
+    if (&source != m_Picture1) return;
+    m_Picture1->move(whole(point.x() - m_dragX), whole(point.y() - m_dragY));
+    platform::ui::pumpMessages();
+  });
+  toolkit::drag::setDropHandler(*m_picScrollBox, {});
 }
 
 void Formtree图像浏览::Picture1_Click() {

@@ -214,3 +214,38 @@ TEST_F(PictureBrowserViewTest, AClickGivesTheMenuButtonTheFocusUnlessFullViewIsF
 }
 
 }  // namespace
+
+namespace {
+
+// Presses the left button on `on` at `at`, then releases it over `over` at `to`.
+void dragFromTo(QWidget& on, QPoint at, QWidget& over, QPoint to) {
+  QMouseEvent press(QEvent::MouseButtonPress, at, on.mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&on, &press);
+  QMouseEvent move(QEvent::MouseMove, to, over.mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&over, &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, to, over.mapToGlobal(to), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&over, &release);
+}
+
+TEST_F(PictureBrowserViewTest, DraggingThePictureMovesItByWhereItIsDropped) {
+  open(QStringLiteral("Animals"));  // a1, 300 x 200, at its own size in the box
+  command("menu_图像保持不变");
+  QWidget& box = *form().findChild<QWidget*>(QStringLiteral("picScrollBox"));
+  const QPoint start = view().pos();
+  const int hBar = bar("hscScroll").value();
+  dragFromTo(view(), {10, 10}, view(), {30, 25});
+  EXPECT_EQ(view().pos(), start + QPoint(20, 15)) << "dropped on itself";
+  const QPoint moved = view().pos();
+  dragFromTo(view(), {10, 10}, box, {2, 2});
+  EXPECT_EQ(view().pos(), moved) << "dropped on the box outside the view";
+  QWidget& label = *form().findChild<QWidget*>(QStringLiteral("Label2"));
+  dragFromTo(view(), {10, 10}, label, {5, 5});
+  const QPoint onWindow = label.mapTo(&form(), QPoint(5, 5));
+  EXPECT_EQ(view().pos(), onWindow - QPoint(10, 10)) << "dropped on the window";
+  EXPECT_EQ(bar("hscScroll").value(), hBar);
+}
+
+}  // namespace
