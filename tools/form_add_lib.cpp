@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <algorithm>
 #include <climits>
@@ -46,6 +47,8 @@ constexpr platform::ui::ColorRef kBackColor = 0xFFC0C0;
 constexpr platform::ui::ColorRef kWhite = 0xFFFFFF;
 // Entry of the background-picture targets for this list.
 constexpr int kFileListViewTarget = 3;
+// The status line and the progress bar are painted at most this often.
+constexpr qint64 kPaintEveryMs = 15;
 const QString kLeftOutTail = QStringLiteral(" books under a locked class were left out.");
 
 using ModUI::cmdLine;
@@ -149,6 +152,8 @@ void FormAddLib::buildControls() {
   m_progress->setMaximumWidth(180);
   m_progress->hide();
   m_statusBar1->addPermanentWidget(m_progress);
+  m_paintTimer.setSingleShot(true);
+  QObject::connect(&m_paintTimer, &QTimer::timeout, this, [this] { paintNow(); });
 
   auto* top = new QHBoxLayout;
   top->addWidget(m_text1, 1);
@@ -290,12 +295,27 @@ void FormAddLib::fillPathList() {
   if (m_fileSum > 0) addRow(QStringLiteral("Total"), m_fileSum, bytes);
 }
 
+// Painted at once; while a Go runs, at most every few milliseconds: it shows
+// a text for every book, and painting each would cost more than the book.
+// The last text held back is painted when the wait is over or the Go ends.
 void FormAddLib::showStatus(const QString& text) {
   try {
-    m_status->setText(text);
-    m_status->repaint();
+    m_pendingStatus = text;
+    if (!m_going || !m_painted.isValid() || m_painted.hasExpired(kPaintEveryMs)) {
+      paintNow();
+    } else if (!m_paintTimer.isActive()) {
+      m_paintTimer.start(kPaintEveryMs);
+    }
   } catch (const std::exception&) {
   }
+}
+
+void FormAddLib::paintNow() {
+  m_paintTimer.stop();
+  m_progress->setValue(static_cast<int>(std::min<qint64>(m_done, m_progress->maximum())));
+  m_status->setText(m_pendingStatus);
+  m_status->repaint();
+  m_painted.restart();
 }
 
 // The picture chosen for the file list, whether that target is switched on
@@ -343,6 +363,7 @@ void FormAddLib::Command2_Click() {
       exportLibrary(commandItem(1), m_text1Box->text().trimmed());
     }
   }
+  paintNow();
   if (m_closeAfterGo) {
     m_closeAfterGo = false;
     close();
@@ -533,13 +554,14 @@ void FormAddLib::addToHistory(const QString& path) {
 }
 
 void FormAddLib::startProgress(qint64 total) {
+  m_done = 0;
   m_progress->setRange(0, static_cast<int>(std::clamp<qint64>(total, 1, INT_MAX)));
   m_progress->setValue(0);
   m_progress->show();
 }
 
 void FormAddLib::stepProgress() {
-  if (m_progress->value() < m_progress->maximum()) m_progress->setValue(m_progress->value() + 1);
+  ++m_done;
 }
 
 // Only texts for this window; while a Go runs, each book the store reports

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 
 #include "foundation/cls_file_path.h"
@@ -69,6 +71,7 @@ class FormAddLib : public QDialog {
   QString defaultExportPath() const;
   void fillPathList();
   void showStatus(const QString& text);
+  void paintNow();
   void layListWallPaper();
 
   void Command1_Click();
@@ -114,6 +117,11 @@ class FormAddLib : public QDialog {
   qint64 m_fileSum = 0;
   // Books the store reported left out under a locked class in this export.
   qint64 m_leftOut = 0;
+  // Books done in this Go, and when the status line was last painted.
+  qint64 m_done = 0;
+  QElapsedTimer m_painted;
+  QString m_pendingStatus;
+  QTimer m_paintTimer;
 
   QComboBox* m_text1 = nullptr;
   std::unique_ptr<toolkit::QtComboBox> m_text1Box;
