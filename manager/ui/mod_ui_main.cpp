@@ -9,6 +9,7 @@
 #include "platform/ui/prompter.h"
 #include "toolkit/form_load.h"
 #include "tools/class_picker.h"
+#include "tools/form_add_lib.h"
 #include "viewers/text_back_picture.h"
 
 namespace ModUI {
@@ -28,6 +29,15 @@ bool registerOnce() {
   return false;
 }
 
+// The add-or-export window of the shell extension's requests, modal; it
+// reads the command line itself.
+void runAddOrExport() {
+  tools::FormAddLib window;
+  window.setLibname(QStringLiteral("book library"));
+  window.setExtname(QStringLiteral(".ebl"));
+  window.exec();
+}
+
 }  // namespace
 
 void prepareProgram(platform::ui::Prompter& prompter) {
@@ -40,6 +50,7 @@ std::unique_ptr<FormQuillmoor书库管理器> Main(const QStringList& arguments)
   Modtree3::backPicLoopOn = false;
   startServices(arguments);
   if (!cmdLine.opt.isEmpty() && cmdLine.count > 0) {
+    runAddOrExport();
     releaseServices();
     return nullptr;
   }

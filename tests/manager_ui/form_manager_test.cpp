@@ -39,6 +39,7 @@
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
+#include "tools/form_add_lib.h"
 #include "viewers/c_media_show.h"
 
 namespace {
@@ -47,13 +48,24 @@ using managertest::Form;
 using managertest::ManagerStartTest;
 
 TEST_F(ManagerStartTest, AddOrExportRoadEndsWithoutWindowAndSavesNothing) {
+  QString libname;
+  QString extname;
+  QTimer::singleShot(0, [&] {
+    auto* window = dynamic_cast<tools::FormAddLib*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr);
+    libname = window->libname();
+    extname = window->extname();
+    window->close();
+  });
   const std::unique_ptr<Form> none = ModUI::Main({QStringLiteral("-n"), QStringLiteral("&&/a")});
+  EXPECT_EQ(libname, QStringLiteral("book library"));
+  EXPECT_EQ(extname, QStringLiteral(".ebl"));
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(toolkit::mainForm(), nullptr);
   for (QWidget* top : QApplication::topLevelWidgets()) {
     EXPECT_EQ(dynamic_cast<Form*>(top), nullptr);
   }
-  EXPECT_FALSE(QFile::exists(path(QStringLiteral("VORNManager.INI"))));
+  EXPECT_FALSE(settingsText().contains(QStringLiteral("[systemOptions]")));
   EXPECT_EQ(cini, nullptr);
   EXPECT_EQ(logText(), QStringLiteral("-n &&/a\r\n"));
 }
