@@ -12,27 +12,36 @@ if [ "${1:-}" = "--inside" ]; then
   lib=$3
   "$work/app/VORNManager" &
   pid=$!
-  window=
+  # Only a mapped window takes the focus: searching without --onlyvisible can
+  # find the window before it is shown, and the keys then go nowhere.
   tries=0
-  while [ -z "$window" ]; do
+  while kill -0 $pid 2>/dev/null; do
     tries=$((tries + 1))
-    if [ $tries -gt 240 ] || ! kill -0 $pid 2>/dev/null; then
-      echo "no main window" >&2
+    if [ $tries -gt 240 ]; then
+      echo "the main window did not close through its menu" >&2
       kill $pid 2>/dev/null
+      wait $pid
       exit 1
     fi
     sleep 0.25
     # Without LibreOffice the viewer says so once in a message box.
-    alert=$(xdotool search --name '^Alert!$' 2>/dev/null | head -n 1)
+    alert=$(xdotool search --onlyvisible --name '^Alert!$' 2>/dev/null | head -n 1)
     if [ -n "$alert" ]; then
-      xdotool windowfocus --sync "$alert" key Return
+      timeout 5 xdotool windowfocus --sync "$alert" key Return 2>/dev/null
+      continue
     fi
-    window=$(xdotool search --name "^VORNManager -- $lib\$" 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --name "^VORNManager -- $lib\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ] || continue
+    # Try the menu again every few rounds until the program has ended: a key
+    # sent while the window is still settling can be lost.
+    if [ $((tries % 8)) -eq 1 ] || [ -z "${asked:-}" ]; then
+      asked=1
+      timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || continue
+      xdotool key alt+l
+      sleep 0.5
+      xdotool key q
+    fi
   done
-  xdotool windowfocus --sync "$window"
-  xdotool key alt+l
-  sleep 1
-  xdotool key q
   wait $pid
   exit $?
 fi
