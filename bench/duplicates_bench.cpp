@@ -19,12 +19,13 @@
 #include <cstdio>
 #include <random>
 
+#include "bench/dup_bench_support.h"
 #include "foundation/mod_public.h"
-#include "platform/dao/database.h"
 #include "platform/locations.h"
 #include "platform/ui/prompter.h"
 #include "store/ctreebook.h"
 #include "toolkit/report_list_view.h"
+#include "tools/core/dup_search.h"
 #include "tools/form_dup_books.h"
 
 namespace {
@@ -46,140 +47,77 @@ class FixedFilePrompter : public platform::ui::Prompter {
   QString m_path;
 };
 
-// The longest time between two ticks of a 10 ms timer while it runs.
-class GapWatch {
- public:
-  GapWatch() {
-    m_timer.setInterval(10);
-    QObject::connect(&m_timer, &QTimer::timeout,
-                     [this] { m_longest = std::max(m_longest, m_clock.restart()); });
-  }
-  void start() {
-    m_longest = 0;
-    m_clock.start();
-    m_timer.start();
-  }
-  qint64 stop() {
-    m_timer.stop();
-    return std::max(m_longest, m_clock.elapsed());
-  }
-
- private:
-  QTimer m_timer;
-  QElapsedTimer m_clock;
-  qint64 m_longest = 0;
-};
-
-void fail(const char* what) {
-  std::fprintf(stderr, "duplicates_bench: %s\n", what);
-  std::exit(1);
-}
-
-// A library of `books` books under 20 classes, written in one transaction;
-// the contents' CRCs are `crcs`.
-void makeLibrary(const QString& path, const std::vector<qint32>& crcs) {
-  ctreebook store;
-  if (!store.createBookMDB(path)) fail("create");
-  platform::dao::Database db = platform::dao::Database::open(path);
-  db.beginTrans();
-  const qint32 classes = 20;
-  for (qint32 c = 0; c < classes; ++c) {
-    db.execute(
-        QStringLiteral(
-            "insert into \"tree\" (id, pid, bt, path, attr, size) values (?, 1, ?, 1, 16, 0)"),
-        {c + 2, QStringLiteral("Class %1").arg(c)});
-  }
-  for (size_t i = 0; i < crcs.size(); ++i) {
-    const qint32 id = static_cast<qint32>(i) + classes + 2;
-    const qint32 size = 1000 + static_cast<qint32>(crcs[i] & 0xffff);
-    db.execute(
-        QStringLiteral(
-            "insert into \"tree\" (id, pid, bt, path, attr, size) values (?, ?, ?, 0, 32, ?)"),
-        {id, 2 + id % classes, QStringLiteral("Book %1").arg(id), size});
-    db.execute(QStringLiteral(
-                   "insert into \"nr\" (id, gs, size, crc, zed, nr) values (?, 'txt', ?, ?, 0, ?)"),
-               {id, size, crcs[i], QByteArray("x")});
-  }
-  db.commitTrans();
-  db.close();
-}
-
-double secondsOf(const std::function<void()>& step) {
-  QElapsedTimer t;
-  t.start();
-  step();
-  return t.nsecsElapsed() / 1e9;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   int books = 50000;
-  QString work;
-  const QStringList args = app.arguments();
-  for (int i = 1; i + 1 < args.size(); i += 2) {
-    if (args[i] == u"--books") books = args[i + 1].toInt();
-    if (args[i] == u"--work") work = args[i + 1];
-  }
-  QTemporaryDir temp(work.isEmpty() ? QDir::tempPath() + QStringLiteral("/dupbench-XXXXXX")
-                                    : work + QStringLiteral("/dupbench-XXXXXX"));
-  const QString dir = temp.path() + QLatin1Char('/');
-  platform::locations::setAppPath(dir);
-  ModPublic::initPublicVars();
+  std::unique_ptr<QTemporaryDir> temp;
+  const QString dir = benchsupport::prepareRun(app.arguments(), "dupbench", books, temp);
 
   std::mt19937 random(20261215);
   std::vector<qint32> a(books), b(books);
   for (qint32& crc : a) crc = static_cast<qint32>(random());
   for (int i = 0; i < books; ++i) b[i] = i % 10 == 0 ? a[i] : static_cast<qint32>(random());
   const QString libA = dir + QStringLiteral("A.ebl"), libB = dir + QStringLiteral("B.ebl");
-  makeLibrary(libA, a);
-  makeLibrary(libB, b);
+  benchsupport::makeCrcLibrary(libA, a);
+  benchsupport::makeCrcLibrary(libB, b);
   std::printf("books: %d + %d\n", books, books);
 
   const QString query = QStringLiteral(
       "select n.id, n.size, n.gs, n.crc, n.zed, t.pid, t.bt from \"nr\" n left join \"tree\" t "
       "on t.id = n.id where n.size>0 order by n.crc, n.size;");
-  const double baseline = secondsOf([&] {
+  const double baseline = benchsupport::secondsOf([&] {
     for (const QString& lib : {libA, libB}) {
       QProcess sqlite;
       sqlite.setStandardOutputFile(QProcess::nullDevice());
       sqlite.start(QStringLiteral("sqlite3"), {lib, query});
-      if (!sqlite.waitForFinished(60000) || sqlite.exitCode() != 0) fail("sqlite3");
+      if (!sqlite.waitForFinished(60000) || sqlite.exitCode() != 0)
+        benchsupport::fail("duplicates_bench", "sqlite3");
     }
   });
 
+  // The engine alone, without the window's status texts and list fill.
+  tools::LibBookList stores;
+  std::vector<tools::dupGroup> groups;
+  const double engine = benchsupport::secondsOf([&] {
+    tools::searchDupGroups({libA, libB}, stores, groups, tools::DupProgress{});
+  });
+  stores.clear();
+
   ctreebook caller;
-  if (!caller.openDB(libA)) fail("open");
+  if (!caller.openDB(libA)) benchsupport::fail("duplicates_bench", "open");
   auto& form = tools::Form处理相同内容::instance();
   form.setCbook(caller);
   form.show();
   form.List1().addItem(libB);
   app.processEvents();
 
-  GapWatch gaps;
+  benchsupport::GapWatch gaps;
   gaps.start();
-  const double search = secondsOf([&] { form.Command3_Click(); });
+  const double search = benchsupport::secondsOf([&] { form.Command3_Click(); });
   const qint64 searchGap = gaps.stop();
   const int pairs = form.lvw2().count();
   gaps.start();
-  const double fill = secondsOf([&] { form.showDupGroups(); });
+  const double fill = benchsupport::secondsOf([&] { form.showDupGroups(); });
   const qint64 fillGap = gaps.stop();
 
   FixedFilePrompter prompter(dir + QStringLiteral("cache.bin"));
   platform::ui::setPrompter(&prompter);
   gaps.start();
-  const double save = secondsOf([&] { form.Command9_Click(); });
+  const double save = benchsupport::secondsOf([&] { form.Command9_Click(); });
   const qint64 saveGap = gaps.stop();
-  if (form.panelText(1) != u"Cache saved.") fail("save");
+  if (form.panelText(1) != u"Cache saved.") benchsupport::fail("duplicates_bench", "save");
   gaps.start();
-  const double load = secondsOf([&] { form.Command10_Click(); });
+  const double load = benchsupport::secondsOf([&] { form.Command10_Click(); });
   const qint64 loadGap = gaps.stop();
-  if (form.panelText(1) != u"Cache data loaded." || form.lvw2().count() != pairs) fail("load");
+  if (form.panelText(1) != u"Cache data loaded." || form.lvw2().count() != pairs)
+    benchsupport::fail("duplicates_bench", "load");
 
   std::printf("pairs: %d\n", pairs);
   std::printf("baseline_sqlite3_s: %.3f\n", baseline);
+  std::printf("engine_search_s: %.3f\n", engine);
   std::printf("search_with_fill_s: %.3f\n", search);
   std::printf("search_ratio: %.2f\n", search / baseline);
   std::printf("fill_s: %.3f\n", fill);

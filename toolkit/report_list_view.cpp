@@ -163,8 +163,9 @@ ReportListView::~ReportListView() {
 void ReportListView::forget(Item* item) {
   const QString k = item->key();
   if (!k.isEmpty() && m_itemByKey.value(k) == item) m_itemByKey.remove(k);
-  m_items.removeOne(item);
-  m_shown.removeOne(item);
+  // Lists are mostly emptied from their last item: look from the end.
+  if (const qsizetype at = m_items.lastIndexOf(item); at >= 0) m_items.remove(at);
+  if (const qsizetype at = m_shown.lastIndexOf(item); at >= 0) m_shown.remove(at);
 }
 
 void ReportListView::clear() {
@@ -212,7 +213,16 @@ platform::ui::ListItem* ReportListView::find(const QString& key) {
 
 void ReportListView::remove(int position) {
   if (position < 1 || position > count()) throw indexOutOfBounds();
-  delete m_items.at(position - 1);
+  Item* item = m_items.at(position - 1);
+  // Taken out of the widget by its row first: an item deleted while still in
+  // the widget looks for its row from the first one.
+  if (!m_waiting) {
+    const qsizetype row = m_shown.lastIndexOf(item);
+    if (row >= 0 && topLevelItem(static_cast<int>(row)) == item) {
+      takeTopLevelItem(static_cast<int>(row));
+    }
+  }
+  delete item;
 }
 
 platform::ui::ListItem* ReportListView::shownItem(int displayPosition) {

@@ -12,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
 
 #include "foundation/c_inifile.h"
 #include "foundation/mod_ini.h"
@@ -23,7 +22,6 @@
 #include "platform/ui/prompter.h"
 #include "platform/ui/pump.h"
 #include "platform/ui/twips.h"
-#include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"
@@ -35,6 +33,7 @@
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
+#include "tools/private/dup_books_run.h"
 #include "viewers/c_media_show.h"
 
 namespace tools {
@@ -56,10 +55,6 @@ QString cacheStart() {
 }
 QString listStart() {
   return platform::locations::appPath() + QStringLiteral("mdblist.txt");
-}
-
-qint32 numberOf(const QString& text) {
-  return static_cast<qint32>(platform::vb::Val(text));
 }
 
 QString flagText(bool flag) {
@@ -87,31 +82,6 @@ void moveSelection(QListWidget& list, int from, int to) {
 }
 
 }  // namespace
-
-// The busy guard of a long command: the progress bar is shown while it
-// lives, the other commands are refused, and a close asked for meanwhile is
-// carried out when it ends.
-class Form处理相同内容::Run {
- public:
-  explicit Run(Form处理相同内容& form) : m_form(form) {
-    m_form.m_running = true;
-    m_form.m_progress->setValue(0);
-    m_form.m_progress->show();
-  }
-  ~Run() {
-    m_form.m_progress->hide();
-    m_form.m_running = false;
-    if (m_form.m_closeAfterRun) {
-      m_form.m_closeAfterRun = false;
-      QTimer::singleShot(0, &m_form, [form = &m_form] { form->close(); });
-    }
-  }
-  Run(const Run&) = delete;
-  Run& operator=(const Run&) = delete;
-
- private:
-  Form处理相同内容& m_form;
-};
 
 Form处理相同内容& Form处理相同内容::instance() {
   static Form处理相同内容* form = new Form处理相同内容;
@@ -211,6 +181,7 @@ void Form处理相同内容::buildControls() {
   m_progress->hide();
   bar->addPermanentWidget(m_progress);
   resize(platform::ui::twipsToPixels(QSize(12165, 8775)));
+  buildMenus();
 }
 
 void Form处理相同内容::buildResultList(toolkit::ReportListView& list, bool withIndex) {
@@ -235,6 +206,9 @@ void Form处理相同内容::buildResultList(toolkit::ReportListView& list, bool
   list.setLabelEdit(platform::ui::LabelEdit::Manual);
   list.setSortingEnabled(false);
   list.header()->setSectionsClickable(false);
+  // A header that marks the columns of selected rows walks the whole
+  // selection at every repaint; the lists repaint after every deleted row.
+  list.header()->setHighlightSections(false);
 }
 
 void Form处理相同内容::setCbook(ctreebook& store) {
@@ -597,7 +571,7 @@ qint32 Form处理相同内容::findOriginalInClass(qint32 pid, qint32 libraryInd
   const qint32 last = qMin<qint32>(lastRow, m_lvw1->count());
   for (qint32 r = 1; r <= last; ++r) {
     ListItem* row = m_lvw1->item(r);
-    if (numberOf(row->subItem(7)) == pid && numberOf(row->tag()) == libraryIndex) return r;
+    if (rowNumber(row->subItem(7)) == pid && rowNumber(row->tag()) == libraryIndex) return r;
   }
   return 0;
 }
@@ -641,7 +615,7 @@ void Form处理相同内容::adjustRun() {
     for (qint32 n = 1; n <= count && !m_stopRequested; ++n) {
       ListItem* row = m_lvw2->item(n);
       if (row == nullptr) break;
-      if (findOriginalInClass(numberOf(row->subItem(7)), numberOf(row->tag()), n) > 0) {
+      if (findOriginalInClass(rowNumber(row->subItem(7)), rowNumber(row->tag()), n) > 0) {
         exchangePair(row->key());
       }
       setProgress(n, count);
@@ -661,7 +635,8 @@ void Form处理相同内容::Command8_Click() {
 DupProgress Form处理相同内容::searchProgress() {
   return DupProgress{[this](const QString& text, int panel) { setStatusText(text, panel); },
                      [this] { return m_stopRequested; },
-                     [this](qint64 done, qint64 total) { setProgress(done, total); }};
+                     [this](qint64 done, qint64 total) { setProgress(done, total); },
+                     [] { platform::ui::pumpMessages(); }};
 }
 
 void Form处理相同内容::Command3_Click() {
@@ -698,6 +673,7 @@ void Form处理相同内容::searchRun() {
     m_resultLibraries = paths;
     showDupGroups();
     m_cacheDirty = true;
+    buildLibDeleteMenu();
   } catch (const std::exception&) {
     setStatusText(QStringLiteral("search: ") + platform::currentFailureDescription(), 1);
   }
@@ -797,7 +773,7 @@ ListItem* Form处理相同内容::currentRow(toolkit::ReportListView& list) cons
 }
 
 ctreebook& Form处理相同内容::storeOfRow(const ListItem& row) {
-  const qint32 lib = numberOf(row.tag());
+  const qint32 lib = rowNumber(row.tag());
   if (lib < 1 || lib > libCount() || !m_libBooks[lib - 1]) {
     throw platform::Error(QStringLiteral("Library ") + QString::number(lib) +
                           QStringLiteral(" is not open."));
@@ -823,10 +799,10 @@ void Form处理相同内容::clickRow(int side) {
     if (side == 2) return;
     throw platform::Error(QStringLiteral("Object variable or With block variable not set"), 91);
   }
-  setStatusText(storeOfRow(*row).lxnameByid(numberOf(row->text())), side);
+  setStatusText(storeOfRow(*row).lxnameByid(rowNumber(row->text())), side);
   selectPartner(other, row->key());
   ListItem* partner = other.find(row->key());
-  setStatusText(storeOfRow(*partner).lxnameByid(numberOf(partner->text())), 3 - side);
+  setStatusText(storeOfRow(*partner).lxnameByid(rowNumber(partner->text())), 3 - side);
 }
 
 void Form处理相同内容::lvw1_Click() {
@@ -873,6 +849,7 @@ void Form处理相同内容::lvwKeyUp(int side, int key, Qt::KeyboardModifiers m
 }
 
 bool Form处理相同内容::eventFilter(QObject* watched, QEvent* e) {
+  if (popUpMenuAt(watched, e)) return true;
   if (e->type() == QEvent::KeyRelease && (watched == m_lvw1 || watched == m_lvw2)) {
     const auto* key = static_cast<QKeyEvent*>(e);
     if (!key->isAutoRepeat()) lvwKeyUp(watched == m_lvw1 ? 1 : 2, key->key(), key->modifiers());
@@ -888,7 +865,7 @@ void Form处理相同内容::showRowBook(int side) {
     ListItem* row = currentRow(side == 1 ? *m_lvw1 : *m_lvw2);
     if (row == nullptr) throw platform::Error(QStringLiteral("No current row."), 91);
     ctreebook& store = storeOfRow(*row);
-    const qint32 id = numberOf(row->text());
+    const qint32 id = rowNumber(row->text());
     const QString gs = store.gsByid(id).toLower();
     QByteArray bytes;
     const qint32 n = store.getNR(id, bytes);
@@ -984,6 +961,7 @@ void Form处理相同内容::loadRun() {
   showDupGroups();
   setStatusText(QStringLiteral("Cache data loaded."), 1);
   m_cacheDirty = false;
+  buildLibDeleteMenu();
 }
 
 }  // namespace tools

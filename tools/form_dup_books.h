@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,9 @@
 #include "tools/core/dup_search.h"
 
 class CMediaShow;
+class QAction;
 class QComboBox;
+class QMenu;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -89,6 +92,31 @@ class Form处理相同内容 : public QMainWindow {
   void closeSearchLibs();
   void clearDupGroups();
 
+  // ---- Menus, selection and deletion ----
+  // Rebuilds the per-library deletion entries from the library list.
+  void buildLibDeleteMenu();
+  // Runs the deletion mode chosen in Combo1.
+  void Combo1_Click();
+  // Selects the pairs whose two rows show the same texts in the compared
+  // columns and deselects the others; "Sel All" selects every pair.
+  enum class SelectBy { Size, SizeType, SizeTitle, SizeTitleType };
+  void selectSameColumns(SelectBy by);
+  void menu_选中全部_Click();
+  // The deletion modes: each deletes repeated books through the store of
+  // their row's library, last row first, and removes their pairs.
+  void deleteSelectedRepeated();
+  void deleteSameSize();
+  // 0: every library; n > 0: only the rows of library n; other numbers: none.
+  void deleteSameSizeType(qint32 libraryIndex);
+  void deleteSameSizeTitle();
+  void deleteSameSizeTitleType();
+  // Deletes the class holding the current repeated book, never the root.
+  void deleteSelectedParent();
+  void deleteAllRepeated();
+  void showDeleting(qint32 libraryIndex, qint32 id);
+  // Removes pair `row` (from 1) and selects the row now there, or the last.
+  void removePairRow(qint32 row);
+
   // Writes `text` into status panel 1 to 3 and lets pending messages run.
   void setStatusText(const QString& text, int panel);
 
@@ -120,8 +148,28 @@ class Form处理相同内容 : public QMainWindow {
   class Run;
   friend class Run;
 
+  enum class DeleteBy { Size, SizeType, SizeTitle, SizeTitleType, All };
+  enum class RowOutcome { Deleted, Kept, Locked };
+  struct DeletionCounts {
+    qint32 deleted = 0;
+    qint32 lockedOut = 0;
+  };
+
   Form处理相同内容();
   void buildControls();
+  void buildMenus();
+  bool popUpMenuAt(QObject* watched, QEvent* e);
+  void libDeleteChosen(const QAction& entry);
+  void deleteByCriterion(DeleteBy by, qint32 libraryIndex);
+  RowOutcome deleteRepeatedOfRow(qint32 row);
+  bool isItsOwnOriginal(qint32 row) const;
+  void deleteAndCount(qint32 row, DeletionCounts& counts);
+  // After each row: the progress bar and pending messages; true once a stop
+  // was asked for.
+  bool rowLookedAt(qint64 done, qint64 total);
+  // An error ends a run: the stop flag is cleared and the error shown.
+  void deletionFailed();
+  void finishDeletion(const QString& finished, const DeletionCounts& counts);
   void buildResultList(toolkit::ReportListView& list, bool withIndex);
   void load();
   void unload();
@@ -156,6 +204,8 @@ class Form处理相同内容 : public QMainWindow {
   bool m_stopRequested = false;
   bool m_running = false;
   bool m_closeAfterRun = false;
+  // Since a deletion run last let messages run.
+  QElapsedTimer m_sincePump;
   QString m_lastInsert;
   CommonDialog m_commonDialog1;
   clsFilePath m_filePath;
@@ -177,6 +227,11 @@ class Form处理相同内容 : public QMainWindow {
   toolkit::ReportListView* m_lvw2 = nullptr;
   QListWidget* m_list1 = nullptr;
   std::array<QLabel*, 3> m_panels{};
+  QMenu* m_deleteMenu = nullptr;
+  QMenu* m_libraryMenu = nullptr;
+  QMenu* m_libDeleteMenu = nullptr;
+  // menu_删除指定库s: entry 0 always, one more per library after a search.
+  std::vector<QAction*> m_libDeleteEntries;
   QProgressBar* m_progress = nullptr;
 };
 

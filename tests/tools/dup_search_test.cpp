@@ -35,6 +35,7 @@ class DupSearchTest : public testsupport::TempDirTest {
   tools::DupProgress progress{
       [this](const QString& text, int p) { texts.emplace_back(text, p); },
       [this] { return stopAt && !texts.empty() && texts.back().first.startsWith(stopText); },
+      {},
       {}};
   tools::LibBookList libBooks;
   std::vector<dupGroup> groups;

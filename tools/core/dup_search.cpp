@@ -1,7 +1,9 @@
 #include "tools/core/dup_search.h"
 
 #include <QHash>
+#include <chrono>
 #include <cmath>
+#include <future>
 
 #include "foundation/cls_file_path.h"
 #include "foundation/spaces.h"
@@ -24,11 +26,6 @@ constexpr qint32 kGroupStep = 300;
 // n × 100 / total as a whole number, as the "#0" format rounds it.
 QString percent(qint64 n, qint64 total) {
   return QString::number(std::llround(double(n) * 100.0 / double(total)));
-}
-
-const clsFilePath& fields() {
-  static const clsFilePath converter;
-  return converter;
 }
 
 // Whether the books of class `pid` are under a locked class, asked once per
@@ -86,9 +83,15 @@ qint32 findSames(const QStringList& paths, LibBookList& libBooks, std::vector<li
   libBooks.clear();
   libBooks.resize(L);
   libs.assign(L, libRecords{});
+  // Every library's query runs on a worker of its own while this thread
+  // opens the next stores and lets window events run.
+  std::vector<std::future<std::vector<dupRecord>>> readers(L);
+  const auto waitForAll = [&readers] {
+    for (auto& reader : readers) {
+      if (reader.valid()) reader.wait();
+    }
+  };
   try {
-    qint32 leftOut = 0;
-    ctreebook* reporter = nullptr;
     for (qint32 i = 1; i <= L; ++i) {
       const QString& path = paths.at(i - 1);
       libBooks[i - 1] = openDupLibrary(path);
@@ -99,12 +102,22 @@ qint32 findSames(const QStringList& paths, LibBookList& libBooks, std::vector<li
         progress.point(QStringLiteral("findSames: Password check failure."), 2);
         continue;
       }
-      platform::dao::Recordset rs =
-          store.myDB().openSql(dupSearchQuery(store.myNRTabName(), store.myTabName()));
+      readers[i - 1] = std::async(std::launch::async, readDupRows, path,
+                                  dupSearchQuery(store.myNRTabName(), store.myTabName()),
+                                  static_cast<qint16>(i));
+    }
+    qint32 leftOut = 0;
+    ctreebook* reporter = nullptr;
+    for (qint32 i = 1; i <= L; ++i) {
+      auto& reader = readers[i - 1];
+      if (!reader.valid()) continue;
+      while (reader.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        if (progress.letEventsRun) progress.letEventsRun();
+      }
       qint32 libLeftOut = 0;
-      getAllNRInfo(rs, store, libs[i - 1].records, static_cast<qint16>(i), progress, libLeftOut);
-      rs.close();
-      if (libLeftOut > 0) reporter = &store;
+      getAllNRInfo([&reader] { return reader.get(); }, *libBooks[i - 1], libs[i - 1].records,
+                   progress, libLeftOut);
+      if (libLeftOut > 0) reporter = libBooks[i - 1].get();
       leftOut += libLeftOut;
     }
     if (reporter != nullptr) {
@@ -118,8 +131,10 @@ qint32 findSames(const QStringList& paths, LibBookList& libBooks, std::vector<li
     }
     return L;
   } catch (const DupSearchStopped&) {
+    waitForAll();
     throw;
   } catch (const std::exception&) {
+    waitForAll();
     progress.setStatusText(QStringLiteral("findSames: ") + platform::currentFailureDescription(),
                            2);
     for (libRecords& lib : libs) lib.records.clear();
@@ -127,30 +142,55 @@ qint32 findSames(const QStringList& paths, LibBookList& libBooks, std::vector<li
   }
 }
 
-qint32 getAllNRInfo(platform::dao::Recordset& rs, ctreebook& store, std::vector<dupRecord>& records,
-                    qint16 libIndex, const DupProgress& progress, qint32& leftOut) {
+std::vector<dupRecord> readDupRows(const QString& path, const QString& sql, qint16 libIndex) {
+  platform::dao::Database db =
+      platform::dao::Database::open(path, platform::dao::OpenOptions{.readOnly = true});
+  platform::dao::Recordset rs = db.openSql(sql);
+  // Fields by name without case, looked up once.
+  const QStringList names = rs.fieldNames();
+  const auto column = [&names](const char* name) {
+    for (int i = 0; i < names.size(); ++i) {
+      if (names[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return i;
+    }
+    throw platform::Error(QStringLiteral("Item not found in this collection."), 3265);
+  };
+  const int id = column("id"), pid = column("pid"), bt = column("bt"), size = column("Size"),
+            crc = column("CRC"), gs = column("gs"), zed = column("zed");
+  const clsFilePath fp;
+  std::vector<dupRecord> out;
+  out.reserve(rs.recordCount());
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    dupRecord r;
+    r.id = fp.convTnum(rs.field(id));
+    r.pid = fp.convTnum(rs.field(pid));
+    r.bt = foundation::trimSpaces(rs.field(bt).toString());
+    r.size = fp.convTnum(rs.field(size));
+    r.crc = fp.convTnum(rs.field(crc));
+    r.gs = fp.convTx(rs.field(gs));
+    r.zed = rs.field(zed).toBool();
+    r.libIndex = libIndex;
+    out.push_back(std::move(r));
+  }
+  rs.close();
+  db.close();
+  return out;
+}
+
+qint32 getAllNRInfo(const std::function<std::vector<dupRecord>()>& rows, ctreebook& store,
+                    std::vector<dupRecord>& records, const DupProgress& progress, qint32& leftOut) {
   records.clear();
   leftOut = 0;
   try {
+    std::vector<dupRecord> read = rows();
     LockedClasses locked(store);
-    const clsFilePath& fp = fields();
-    const qint32 C = rs.recordCount();
+    const qint32 C = static_cast<qint32>(read.size());
     records.reserve(C);
     qint32 n = 0;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    for (dupRecord& r : read) {
       ++n;
-      dupRecord r;
-      r.id = fp.convTnum(rs.field(QStringLiteral("id")));
-      r.pid = fp.convTnum(rs.field(QStringLiteral("pid")));
       if (locked(r.pid)) {
         ++leftOut;
       } else {
-        r.bt = foundation::trimSpaces(rs.field(QStringLiteral("bt")).toString());
-        r.size = fp.convTnum(rs.field(QStringLiteral("Size")));
-        r.crc = fp.convTnum(rs.field(QStringLiteral("CRC")));
-        r.gs = fp.convTx(rs.field(QStringLiteral("gs")));
-        r.zed = rs.field(QStringLiteral("zed")).toBool();
-        r.libIndex = libIndex;
         records.push_back(std::move(r));
       }
       if (n % kReadStep == 0) {

@@ -10,9 +10,6 @@
 #include "tools/core/dup_records.h"
 
 class ctreebook;
-namespace platform::dao {
-class Recordset;
-}
 
 namespace tools {
 
@@ -40,6 +37,8 @@ struct DupProgress {
   std::function<bool()> stopRequested;
   // How far the step has come (`done` of `total`), for a progress bar.
   std::function<void(qint64 done, qint64 total)> setProgress;
+  // Lets pending window events run while a step waits for its reader.
+  std::function<void()> letEventsRun;
 
   // Writes `text` into `panel` and the step's progress, then throws
   // DupSearchStopped when a stop was asked for meanwhile.
@@ -59,11 +58,17 @@ std::unique_ptr<ctreebook> openDupLibrary(const QString& path);
 qint32 findSames(const QStringList& paths, LibBookList& libBooks, std::vector<libRecords>& libs,
                  const DupProgress& progress);
 
-// Reads the rows of one library's query into `records`, each numbered
-// `libIndex`, leaving out the books under a class locked on `store`; the
-// number of rows read, 0 on failure ("getAllNRInfo: " in panel 2).
-qint32 getAllNRInfo(platform::dao::Recordset& rs, ctreebook& store, std::vector<dupRecord>& records,
-                    qint16 libIndex, const DupProgress& progress, qint32& leftOut);
+// The rows of one library's query as records numbered `libIndex`, read on a
+// connection of their own, so that they can be read on a worker thread.
+// Throws platform::Error.
+std::vector<dupRecord> readDupRows(const QString& path, const QString& sql, qint16 libIndex);
+
+// Takes one library's rows (`rows`, as readDupRows gave them) into `records`,
+// leaving out the books under a class locked on `store`; the number of rows
+// looked at. A failure `rows` raises is reported ("getAllNRInfo: " in
+// panel 2) and the library gives no records.
+qint32 getAllNRInfo(const std::function<std::vector<dupRecord>()>& rows, ctreebook& store,
+                    std::vector<dupRecord>& records, const DupProgress& progress, qint32& leftOut);
 
 // The k-way merge of the libraries' records in ascending CRC (signed), equal
 // CRCs library by library in list order. The number of records merged.
