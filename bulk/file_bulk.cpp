@@ -161,7 +161,10 @@ int FileBulk::searchFiles(const QString& folder, const QString& filter, bool low
 int FileBulk::addFilesOf(const QString& folder, const QString& type, bool lowerLevels) {
   QStringList names;
   const int n = m_fp.getAllFnameInPath(folder, type, names);
-  for (int i = 1; i <= n; ++i) addWorkRow(names[i], QString(), QString());
+  for (int i = 1; i <= n; ++i) {
+    addWorkRow(names[i], QString(), QString());
+    pumpNow();
+  }
   int added = n;
   if (!lowerLevels) return added;
   QStringList subs;

@@ -166,6 +166,7 @@ int LibraryBulk::addBooksOf(qint32 classId, const QString& type, bool lowerLevel
       addRow(ids[static_cast<size_t>(i)], QString(), QString(), gs, classId);
       ++added;
     }
+    pumpNow();
   }
   if (!lowerLevels) return added;
   IdArray classes;

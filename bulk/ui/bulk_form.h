@@ -115,6 +115,7 @@ class BulkForm : public QWidget {
   void attachFrame();
   // Makes sure the window has loaded.
   void ensureLoaded();
+  bool isLoaded() const { return m_loaded; }
   // Runs one Load step, keeping the description of its failure in the log.
   static void loadStep(const char* name, const std::function<void()>& step);
   // Load steps both windows share.

@@ -66,6 +66,20 @@ Form批量处理文件::Form批量处理文件()
       [](const QString& path, int widthTwips) { return Modtree3::compactPath(path, widthTwips); });
 }
 
+void Form批量处理文件::showFor(const QString& folder) {
+  Form批量处理文件& form = instance();
+  if (form.m_engine.filePath().pathExist(folder)) {
+    form.setPath(folder);
+    if (form.isLoaded()) {
+      form.addToHistory(folder);
+      form.text1().setEditText(folder);
+    }
+  }
+  form.show();
+  form.raise();
+  form.activateWindow();
+}
+
 QString Form批量处理文件::sourceFolder() {
   return m_engine.sourceFolder(text1().currentText());
 }

@@ -11,6 +11,10 @@ class Form批量处理文件 : public BulkForm {
  public:
   static Form批量处理文件& instance();
 
+  // Shows the window, reused, with `folder` as its source when it is an
+  // existing folder (at once when the window has loaded already).
+  static void showFor(const QString& folder);
+
   // The folder to start from, shown in the source box when the window loads.
   void setPath(const QString& folder) { m_path = folder; }
   QString path() const { return m_path; }

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "bulk/ui/form_bulk_files.h"
 #include "foundation/c_inifile.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/compress_decision.h"
@@ -140,6 +141,10 @@ void FormQuillmoor书库管理器::connectCommands() {
   on("menu_建立程序关联", [this] { ManagerCommands::menu_建立程序关联_Click(this); });
   on("menu_清除程序关联", [this] { ManagerCommands::menu_清除程序关联_Click(this); });
   on("menu_homepage", [this] { ManagerCommands::menu_homepage_Click(this); });
+  on("menu_批量处理文件2", [this] {
+    const platform::ui::TreeNode* node = m_tvw2->selectedNode();
+    bulk::ui::Form批量处理文件::showFor(node != nullptr ? node->key() : QString());
+  });
   on("menu_显示文本文档窗口", [this] { showViewerControl(QStringLiteral("rt1")); });
   on("menu_显示DOC文档窗口", [this] { showViewerControl(QStringLiteral("dso1")); });
   on("menu_显示图片窗口", [this] { showViewerControl(QStringLiteral("picture1")); });
