@@ -183,12 +183,17 @@ QString compactLibFile(const QString& path) {
     }
     retiredFiles().wait();
     copy = freshHiddenName(library, QStringLiteral(".compact"));
-    platform::dao::Database::compact(library, copy);
-    if (QFileInfo(copy).size() == 0) {
+    // The copy takes the library's place while the library is still locked,
+    // so no other connection writes into the old file in between.
+    bool empty = false;
+    platform::dao::Database::compact(library, copy, [&] {
+      empty = QFileInfo(copy).size() == 0;
+      if (!empty) replaceWithCopy(library, copy);
+    });
+    if (empty) {
       QFile::remove(copy);
       return QStringLiteral("Library compacting failure!");
     }
-    replaceWithCopy(library, copy);
     return QStringLiteral("Library ") + path + QStringLiteral(" compacted.");
   } catch (const platform::Error& e) {
     if (!copy.isEmpty()) QFile::remove(copy);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "platform/dao/private/schema.h"
 #include "platform/dao/private/snapshot_recordset.h"
@@ -112,6 +113,25 @@ void setSharedMode(Connection& connection) {
   // 1,000 pages importing a folder spent much of its time there. 8,000 pages
   // (32 MB of log) keep imports close to a single-transaction write.
   exec(connection, QStringLiteral("PRAGMA wal_autocheckpoint=8000"));
+}
+
+// Once another file has taken the name of the file `connection` holds
+// locked, the old file is marked as no database (a write format version
+// SQLite refuses to open): a connection that opened it before the swap and
+// waits for the lock reports an error instead of writing into it.
+void refuseIfReplaced(Connection& connection) {
+  int moved = 0;
+  if (sqlite3_file_control(connection.db(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK ||
+      moved == 0)
+    return;
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(connection.db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) !=
+          SQLITE_OK ||
+      file == nullptr || file->pMethods == nullptr)
+    return;
+  constexpr int kWriteVersionOffset = 19;
+  const unsigned char refused = 0xFF;
+  file->pMethods->xWrite(file, &refused, 1, kWriteVersionOffset);
 }
 
 // A caller's parameter in the form the table columns store.
@@ -368,7 +388,8 @@ int Database::transactionDepth() const {
   return connection().transactionDepth;
 }
 
-void Database::compact(const QString& source, const QString& destination) {
+void Database::compact(const QString& source, const QString& destination,
+                       const std::function<void()>& replace) {
   requireExistingFile(source);
   if (QFileInfo::exists(destination)) {
     throw Error(QStringLiteral("Database '%1' already exists.").arg(destination),
@@ -388,12 +409,20 @@ void Database::compact(const QString& source, const QString& destination) {
                 code::kLocked, ErrorKind::Busy);
   }
   exec(*connection, QStringLiteral("COMMIT"));
+  // Folds the log into the file and removes it, under the lock: a log left
+  // beside the file would be taken for the copy's once the copy is in its
+  // place. The copy is written in this journal mode anyway.
+  exec(*connection, QStringLiteral("PRAGMA journal_mode=DELETE"));
   {
     Statement vacuum(*connection, QStringLiteral("VACUUM INTO ?"));
     vacuum.bind(1, destination);
     vacuum.run();
   }
-  connection->close();
+  const auto release = qScopeGuard([&] {
+    refuseIfReplaced(*connection);
+    connection->close();
+  });
+  if (replace) replace();
 }
 
 }  // namespace platform::dao

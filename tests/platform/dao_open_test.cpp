@@ -2,13 +2,18 @@
 // untouched, connections in one or two processes see each other's commits,
 // a killed writer loses nothing it committed.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <iostream>
+#include <thread>
 
 #include "tests/platform/dao_fixture.h"
 #include "tests/support/crafted_sql.h"
@@ -245,6 +250,48 @@ TEST_F(DaoOpen, CompactionWaitsForTheFileToBeFree) {
   EXPECT_EQ(compacted.openRecordset("tree").recordCount(), 10);
   EXPECT_EQ(compacted.property("nr", "VORNEncodeType").toInt(), 3);
   EXPECT_EQ(compacted.tableDef("tree")->field("bt")->size, 70);
+}
+
+// A writer that opened the file before the compacted copy took its place and
+// waits for the lock meanwhile never writes into the old file, which is
+// thrown away: its write fails, or lands in the file now at that name.
+TEST_F(DaoOpen, AWriterWaitingWhileTheCopyTakesThePlaceLosesNothing) {
+  const QString file = makeLibrary("lib.ebl", 50);
+  const QString copy = path("lib.compact");
+  sqlite3* writer = nullptr;
+  std::atomic<bool> waiting = false;
+  std::atomic<bool> done = false;
+  int written = SQLITE_OK;
+  std::thread thread;
+  Database::compact(file, copy, [&] {
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &writer, SQLITE_OPEN_READWRITE,
+                              nullptr),
+              SQLITE_OK);
+    sqlite3_busy_handler(
+        writer,
+        [](void* flag, int tries) {
+          static_cast<std::atomic<bool>*>(flag)->store(true);
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return tries < 20000 ? 1 : 0;
+        },
+        &waiting);
+    thread = std::thread([&] {
+      written = sqlite3_exec(writer, "CREATE TABLE late(x); INSERT INTO late VALUES(1)", nullptr,
+                             nullptr, nullptr);
+      done = true;
+    });
+    while (!waiting && !done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()),
+              0);
+  });
+  if (thread.joinable()) thread.join();
+  sqlite3_close(writer);
+
+  Database db = Database::open(file);
+  const bool stored = db.tableExists("late");
+  EXPECT_TRUE(written != SQLITE_OK || stored) << "a write reported done is in the library";
+  EXPECT_EQ(db.openRecordset("tree").recordCount(), 50);
+  EXPECT_EQ(db.openSql("PRAGMA integrity_check").field(0).toString(), "ok");
 }
 
 namespace {
