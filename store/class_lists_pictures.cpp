@@ -19,19 +19,26 @@ const QString kAllContents = QStringLiteral("全部内容");
 
 }  // namespace
 
+QString ctreebook::writeTempFile(const QByteArray& bytes, const QString& gs,
+                                 const std::optional<QString>& title) {
+  const QString fname = title ? m_filePath->tmpFileName(gs, *title) : m_filePath->tmpFileName(gs);
+  if (fname.isEmpty() || !m_filePath->saveBinFile(fname, bytes)) return {};
+  platform::locations::makeOwnerOnly(fname);
+  return fname;
+}
+
 void ctreebook::showShell(qint32 id, bool useBTName, qint32 hwnd) {
   const auto call = m_failure.call();
   try {
     const QString gs = gsByid(id);
     QString fname;
     if (bookISAMedia(id)) {
-      fname = restoreAMedia(id, false);
+      fname = mediaFileToShow(id);
     } else {
       QByteArray content;
       if (getNR(id, content) <= 0 || content.isEmpty()) return;
-      fname = useBTName ? m_filePath->tmpFileName(gs, BTByID(id)) : m_filePath->tmpFileName(gs);
-      if (fname.isEmpty() || !m_filePath->saveBinFile(fname, content)) return;
-      platform::locations::makeOwnerOnly(fname);
+      fname =
+          writeTempFile(content, gs, useBTName ? std::optional<QString>(BTByID(id)) : std::nullopt);
     }
     if (!fname.isEmpty()) m_filePath->shellShowFile(fname, QString(), hwnd);
   } catch (const std::exception&) {
@@ -124,8 +131,13 @@ bool ctreebook::showpic(qint32 id, platform::ui::PictureTarget& Picture1, qint32
   try {
     QByteArray bytes;
     if (bookISAMedia(id)) {
-      const QString fname = restoreAMedia(id, false);
-      if (!fname.isEmpty()) m_filePath->loadBinFile(fname, bytes);
+      // A disk file refused as not made here shows from its stored head.
+      bool notMadeHere = false;
+      const QString fname = restoreMediaFile(id, false, notMadeHere);
+      if (!fname.isEmpty())
+        m_filePath->loadBinFile(fname, bytes);
+      else if (notMadeHere)
+        storedMediaHead(id, bytes);
     } else {
       getNR(id, bytes);
     }

@@ -678,6 +678,12 @@ class ctreebook {
   // The head is written only when it decodes to its stored length and
   // checksum. Unless `noAgain`, the file is queued to be protected again.
   QString restoreAMedia(qint32 id, bool noAgain = false);
+  // The file to show media book `id` from: its disk file restored as by
+  // restoreAMedia; when that file was refused as not made here, the stored
+  // head in an owner-only temporary file named by the book's title and
+  // format (a file shorter than a head shows whole, a longer one as far as
+  // its head goes). "" when neither is there.
+  QString mediaFileToShow(qint32 id);
 
  private:
   // Helpers and state, grouped by the same topics as the members above.
@@ -1006,6 +1012,12 @@ class ctreebook {
   bool mediaPathTaken(const QString& fname);
   qint32 mediaRowSize(qint32 id);
   bool storedMediaHead(qint32 id, QByteArray& head);
+  // restoreAMedia, telling whether the file was refused as not made here.
+  QString restoreMediaFile(qint32 id, bool noAgain, bool& notMadeHere);
+  // `bytes` in an owner-only temporary file named by `title`, or by
+  // rotation without one; "" when it could not be written.
+  QString writeTempFile(const QByteArray& bytes, const QString& gs,
+                        const std::optional<QString>& title);
   bool writeMediaBook(qint32 id, QIODevice& out);
   void queueMediaProtect(qint32 id);
   void protectQueuedMedia();

@@ -283,6 +283,11 @@ bool ctreebook::encodeAmediaFile(qint32 id) {
 }
 
 QString ctreebook::restoreAMedia(qint32 id, bool noAgain) {
+  bool notMadeHere = false;
+  return restoreMediaFile(id, noAgain, notMadeHere);
+}
+
+QString ctreebook::restoreMediaFile(qint32 id, bool noAgain, bool& notMadeHere) {
   const auto call = m_failure.call();
   protectQueuedMedia();
   try {
@@ -297,6 +302,7 @@ QString ctreebook::restoreAMedia(qint32 id, bool noAgain) {
     }
     const RecordedMediaFile file(path, mediaRowSize(id), head);
     if (!file.isOurs()) {
+      notMadeHere = true;
       raiseShowMsg(BTByID(id) +
                    QStringLiteral(": its media file was not made here and is left untouched."));
       return {};
@@ -306,6 +312,20 @@ QString ctreebook::restoreAMedia(qint32 id, bool noAgain) {
     return path;
   } catch (...) {
     m_failure.trap(u"restoreAMedia");
+    return {};
+  }
+}
+
+QString ctreebook::mediaFileToShow(qint32 id) {
+  const auto call = m_failure.call();
+  try {
+    bool notMadeHere = false;
+    const QString restored = restoreMediaFile(id, false, notMadeHere);
+    QByteArray head;
+    if (!notMadeHere || !storedMediaHead(id, head)) return restored;
+    return writeTempFile(head, gsByid(id), BTByID(id));
+  } catch (...) {
+    m_failure.trap(u"mediaFileToShow");
     return {};
   }
 }

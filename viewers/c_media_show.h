@@ -16,6 +16,7 @@ class OfficeFrame;
 class PdfControl;
 class WebControl;
 }  // namespace platform::docview
+class ctreebook;
 namespace toolkit {
 class PictureBox;
 class RichTextBox;
@@ -94,6 +95,11 @@ class CMediaShow {
   // Shows the file `ftmp` of format `gs`; `wpath` is the working folder when
   // the desktop opens it (empty: the file's own folder). True when shown.
   bool showfile(const QString& ftmp, const QString& gs, const QString& wpath = {});
+  // Shows media book `id` of `store` by its format from the file the store
+  // gives for showing it (ctreebook::mediaFileToShow): its restored disk
+  // file, or its stored head when that file was not made a media file here.
+  // False when there is neither.
+  bool showMediaBook(ctreebook& store, qint32 id);
   bool execLink(const QString& Target, const QString& wpath);
   // Whether a viewer for the format exists here.
   bool showOK(const QString& gs) const;

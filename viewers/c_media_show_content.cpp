@@ -14,6 +14,7 @@
 #include "platform/shell/desktop_opener.h"
 #include "platform/text/encoding.h"
 #include "platform/ui/clock.h"
+#include "store/ctreebook.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/core/picture_canvas.h"
 #include "toolkit/picture_box.h"
@@ -142,6 +143,11 @@ bool CMediaShow::execLink(const QString& Target, const QString& wpath) {
 }
 
 // ---- showfile ----
+
+bool CMediaShow::showMediaBook(ctreebook& store, qint32 id) {
+  const QString file = store.mediaFileToShow(id);
+  return !file.isEmpty() && showfile(file, store.gsByid(id));
+}
 
 bool CMediaShow::showfile(const QString& ftmp, const QString& gs, const QString& wpath) {
   try {

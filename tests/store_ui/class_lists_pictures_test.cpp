@@ -7,6 +7,7 @@
 
 #include "platform/locations.h"
 #include "tests/store/media_fixture.h"
+#include "tests/support/crafted_sql.h"
 #include "tests/support/recording_opener.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/qt_list_boxes.h"
@@ -130,6 +131,35 @@ TEST_F(PictureDisplay, AMediaBookIsDrawnFromItsDiskFile) {
   EXPECT_NE(readFile(file), png) << "protected on disk";
   EXPECT_TRUE(book.showpic(id, box, 0, 3));
   EXPECT_EQ(box.picture().size(), QSize(300, 200));
+}
+
+// A library from elsewhere whose media book names a file that was not made a
+// media file here: the picture is drawn and opened from the stored head (the
+// whole picture when it is shorter than a head), and that file is never written.
+TEST_F(PictureDisplay, AMediaBookWhoseFileWasNotMadeHereShowsItsStoredHead) {
+  testsupport::RecordingOpener opener;
+  platform::shell::ScopedDesktopOpener scope(opener);
+  const QByteArray png = pngOf(30, 20, qRgb(0, 200, 0));
+  ASSERT_LT(png.size(), 4096);
+  const qint32 id = book.insertAMediaFile(1, writeFile("pics/small.png", png), "small");
+  ASSERT_GT(id, 0);
+  const QString other = mediaFile("other/small.png", png.size(), 3);
+  const QByteArray otherBytes = readFile(other);
+  book.closeDB();
+  ASSERT_EQ(testsupport::craftSql(
+                lib, QString("UPDATE file SET fileName='%1' WHERE id=%2;").arg(other).arg(id)),
+            "");
+  ASSERT_TRUE(book.openDB(lib));
+
+  EXPECT_TRUE(book.showpic(id, box, 0, 3));
+  EXPECT_EQ(box.picture().size(), QSize(30, 20));
+  book.showShell(id);
+  ASSERT_EQ(opener.opened.size(), 1);
+  const QString shown = opener.opened[0].toLocalFile();
+  EXPECT_EQ(shown, platform::locations::tempFolder() + "small.png");
+  EXPECT_EQ(readFile(shown), png);
+  EXPECT_EQ(QFileInfo(shown).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+  EXPECT_EQ(readFile(other), otherBytes);
 }
 
 TEST_F(PictureDisplay, ShowShellWritesByTitleOrRotationAndOpens) {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include "foundation/mod_ini.h"
 #include "platform/docview/document_control.h"
 #include "platform/text/encoding.h"
 #include "platform/text/line_ends.h"
+#include "store/ctreebook.h"
 #include "tests/docview/docview_fixture.h"
+#include "tests/support/crafted_sql.h"
 #include "tests/toolkit/picture_test_support.h"
 #include "tests/viewers/viewer_fixture.h"
 #include "toolkit/picture_box.h"
@@ -63,6 +66,39 @@ TEST_F(ShowingTest, TextShowsItsBytesWithTheFirstTwoLettersSelected) {
     EXPECT_FALSE(text->isHidden());
     EXPECT_FALSE(container()->isHidden());
   }
+}
+
+// A media book shows from the file its store gives: the restored disk file,
+// or the stored head when that file was not made a media file here (a
+// library from elsewhere), which is then left as it was.
+TEST_F(ShowingTest, AMediaBookShowsFromItsDiskFileOrItsStoredHead) {
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("user-data"))));
+  const auto restoreHome = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+  CMediaShow& v = ready();
+  const QString lib = path(QStringLiteral("Media.ebl"));
+  ctreebook store;
+  ASSERT_TRUE(store.createBookMDB(lib));
+  ASSERT_TRUE(store.openDB(lib));
+  const qint32 id = store.insertAMediaFile(1, writeFile(QStringLiteral("notes.txt"), "the notes"),
+                                           QStringLiteral("notes"));
+  ASSERT_GT(id, 0);
+  ASSERT_TRUE(v.showMediaBook(store, id));
+  EXPECT_EQ(text->Text(), QStringLiteral("the notes"));
+
+  const QString other = writeFile(QStringLiteral("other.txt"), "other one");
+  store.closeDB();
+  ASSERT_EQ(
+      testsupport::craftSql(
+          lib, QStringLiteral("UPDATE file SET fileName='%1' WHERE id=%2;").arg(other).arg(id)),
+      QString());
+  ASSERT_TRUE(store.openDB(lib));
+  text->setText(QString());
+  ASSERT_TRUE(v.showMediaBook(store, id));
+  EXPECT_EQ(text->Text(), QStringLiteral("the notes"));
+  EXPECT_EQ(readFile(other), QByteArray("other one"));
+  EXPECT_FALSE(v.showMediaBook(store, 999));
+  store.closeDB();
 }
 
 TEST_F(ShowingTest, StoredPositionsOfACrLfTextFindTheSameCharacters) {
