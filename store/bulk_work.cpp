@@ -162,6 +162,19 @@ void ctreebook::openImportBatch(ImportBatch& batch) {
   }
 }
 
+// Left open only by an exception (no memory for the walk): its books were
+// never reported, so they are not kept.
+void ctreebook::rollBackImportBatch(ImportBatch& batch) {
+  if (!batch.open) return;
+  batch.open = false;
+  try {
+    m_myDB.rollback();
+  } catch (...) {
+    // A batch is still open only on a way out after a failure, which the
+    // caller hears of; a closed connection has rolled back on its own.
+  }
+}
+
 bool ctreebook::importBatchFull(const ImportBatch& batch) const {
   return !batch.open || batch.books.size() >= kBooksPerCommit ||
          batch.opened.hasExpired(kMsPerCommit);
@@ -232,18 +245,7 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
   std::deque<ImportStep> steps;  // walked, not yet written
   std::vector<ImportFrame> frames;
   ImportBatch batch;
-  // Left by an exception (no memory for the walk): its books were never
-  // reported, so they are not kept.
-  const auto rollBack = qScopeGuard([&] {
-    if (batch.open) {
-      try {
-        m_myDB.rollback();
-      } catch (...) {
-        // A batch is still open only on a way out after a failure, which
-        // the caller hears of; a closed connection has rolled back on its own.
-      }
-    }
-  });
+  const auto rollBack = qScopeGuard([&] { rollBackImportBatch(batch); });
   qint32 total = 0;
   bool stopping = false;
   for (;;) {
@@ -354,6 +356,12 @@ bool ctreebook::loadFromFileLX(qint32 pid, const QString& pathx, const QString& 
     m_filePath->sortfnamesByStr(files, n);
     const qint32 mode = getEncodeType();
     FileBookWork work(bulkWorkLimits());
+    // Written in transactions of several books as the folder import is; what
+    // is said about a book is said once it is committed.
+    ImportBatch batch;
+    const auto rollBack = qScopeGuard([&] { rollBackImportBatch(batch); });
+    qint32 count = 0;
+    bool skipped = false;
     int given = 1;
     for (int i = 1; i <= n; ++i) {
       for (; given <= n && work.hasRoom(); ++given) {
@@ -361,14 +369,23 @@ bool ctreebook::loadFromFileLX(qint32 pid, const QString& pathx, const QString& 
           submitFileBook(work, files.at(given), QString(), false, mode);
       }
       if (files.at(i).isEmpty()) continue;
+      HeldBook held;
       try {
-        writeFileBook(pid, work.take());
+        const FileBook book = work.take();
+        held.title = book.title;
+        const HoldMessages hold(m_heldMessages, held.messages);
+        openImportBatch(batch);
+        held.stored = writeFileBook(pid, book) != 0;
       } catch (...) {
         m_failure.trap(u"loadFromFileLX");
         // As insertOrUpdateFile: a file that cannot be read is not stored.
       }
-      platform::ui::pumpMessages();
+      batch.books.push_back(std::move(held));
+      if (importBatchFull(batch)) commitImportBatch(batch, count, skipped);
+      // A receiver that failed silences only the rest of its batch.
+      skipped = false;
     }
+    commitImportBatch(batch, count, skipped);
   } catch (...) {
     m_failure.trap(u"loadFromFileLX");
   }

@@ -186,23 +186,36 @@ qint32 ctreebook::getLinkNR(qint32 id, QByteArray& b) {
   }
 }
 
+namespace {
+
+// A Yes/No value as stored: a number, NULL (No), or in a library from
+// elsewhere a word such as "True".
+bool storedFlag(const QVariant& value) {
+  if (value.typeId() != QMetaType::QString) return value.toLongLong() != 0;
+  const QString word = value.toString().trimmed().toLower();
+  return word == u"true" || word == u"yes" || word == u"on" || word.toLongLong() != 0;
+}
+
+}  // namespace
+
 // Answers the id of the first child of `pid` titled `bt`, in id order, that
 // `matches` accepts; 0 when none does. One indexed query instead of a walk
-// over every sibling, so importing into a large class stays linear. The
-// title column compares without case, so the exact comparison is made here.
+// over every sibling, so importing into a large class stays linear; run for
+// every imported book, so through the database's plain rows rather than a
+// snapshot. The title column compares without case, so the exact comparison
+// is made here.
 qint32 ctreebook::findChild(qint32 pid, const QString& bt,
                             const std::function<bool(const ChildRow&)>& matches) {
   if (!m_open) return 0;
-  platform::dao::Recordset rs = m_myDB.openSql(
+  const std::vector<QVariantList> rows = m_myDB.selectRows(
       QStringLiteral("SELECT id, bt, path FROM %1 WHERE pid = ? AND bt = ? ORDER BY id")
           .arg(platform::dao::quoteId(m_myTabName)),
       {pid, bt});
   QList<ChildRow> children;
-  for (; !rs.eof(); rs.moveNext()) {
-    const QString title = rs.field(QStringLiteral("bt")).toString();
+  for (const QVariantList& row : rows) {
+    const QString title = row.at(1).toString();
     if (title != bt) continue;
-    children << ChildRow{rs.field(QStringLiteral("id")).toInt(), title,
-                         rs.field(QStringLiteral("path")).toBool()};
+    children << ChildRow{static_cast<qint32>(row.at(0).toLongLong()), title, storedFlag(row.at(2))};
   }
   for (const ChildRow& child : children) {
     if (matches(child)) return child.id;

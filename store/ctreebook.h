@@ -997,6 +997,7 @@ class ctreebook {
     std::vector<HeldBook> books;
   };
   void openImportBatch(ImportBatch& batch);
+  void rollBackImportBatch(ImportBatch& batch);
   bool importBatchFull(const ImportBatch& batch) const;
   void commitImportBatch(ImportBatch& batch, qint32& count, bool& skipped);
   qint32 storeAttr(qint32 id, qint32 (*change)(qint32 attr, qint32 ar), qint32 ar);

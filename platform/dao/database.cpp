@@ -348,6 +348,22 @@ Recordset Database::openSql(const QString& sql, const QVariantList& params) {
       std::make_shared<detail::SnapshotRecordset>(m_connection, sql, toParameters(params)));
 }
 
+std::vector<QVariantList> Database::selectRows(const QString& sql, const QVariantList& params) {
+  Statement query(connection(), sql);
+  query.bindAll(toParameters(params));
+  if (sqlite3_stmt_readonly(query.handle()) == 0) {
+    throw Error(QStringLiteral("A snapshot needs a SELECT statement."), code::kNotSupported);
+  }
+  std::vector<QVariantList> rows;
+  const int columns = query.columnCount();
+  while (query.step()) {
+    QVariantList row;
+    for (int i = 0; i < columns; ++i) row << query.column(i);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 void Database::beginTrans() {
   Connection& db = connection();
   // IMMEDIATE takes the write lock at once (waiting up to the busy

@@ -110,6 +110,11 @@ class Database {
   Recordset openRecordset(const QString& table);
   // A read-only snapshot of a SELECT with bound parameters.
   Recordset openSql(const QString& sql, const QVariantList& params = {});
+  // The rows of a SELECT with bound parameters, each value as SQLite keeps
+  // it (NULL as an invalid QVariant, whole numbers as qint64, text, bytes),
+  // without a recordset's column types: for short lookups made for every
+  // row of a bulk path, where typing the columns costs more than the query.
+  std::vector<QVariantList> selectRows(const QString& sql, const QVariantList& params = {});
 
   // --- Transactions (may nest) ---
   void beginTrans();

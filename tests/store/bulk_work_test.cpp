@@ -266,6 +266,41 @@ TEST_F(BulkWork, LoadFromFileLXStoresTheFilesInNameOrder) {
   }
 }
 
+// Importing one folder's files also writes several books in a transaction;
+// a message about a book (here a file too large to store) comes only once
+// the books before it are committed.
+TEST_F(BulkWork, LoadFromFileLXSaysWhatItSaysOnlyAfterCommitting) {
+  for (const qint32 threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    const QString folder = QString("flat%1").arg(threads);
+    for (int i = 0; i < 40; ++i)
+      writeFile(QString("%1/%1n%2.txt").arg(folder).arg(i, 2, 10, QChar('0')),
+                QByteArray::number(i).repeated(30));
+    QFile huge(path(QString("%1/%1n20.txt").arg(folder)));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(1) << 31));  // sparse
+    huge.close();
+    book.setWorkerThreads(threads);
+    const qint32 cls = book.insertPathBT(folder, 1, 0);
+    QStringList uncommitted;
+    int messages = 0;
+    auto token = book.showMsg.subscribe([&](qint32, const QString& text, bool&) {
+      if (!text.endsWith(" is too large to be stored.")) return;
+      ++messages;
+      for (int i = 0; i < 20; ++i) {
+        const QString title = QString("%1n%2").arg(folder).arg(i, 2, 10, QChar('0'));
+        if (!committedElsewhere(lib, title)) uncommitted << title;
+      }
+    });
+    EXPECT_FALSE(book.loadFromFileLX(cls, path(folder)));
+    token.reset();
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(uncommitted, QStringList());
+    IdArray ids;
+    EXPECT_EQ(book.getNRSubID(cls, ids), 39);
+  }
+}
+
 // Every file under `root` with its bytes, by relative path.
 std::map<QString, QByteArray> filesUnder(const QString& root) {
   std::map<QString, QByteArray> files;
