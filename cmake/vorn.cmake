@@ -56,6 +56,11 @@ function(vorn_tests folder)
   # helper of the same name; a shared one goes to tests/support/.
   set_target_properties(${exe} PROPERTIES UNITY_BUILD ${VORN_UNITY_TESTS}
                                           UNITY_BUILD_BATCH_SIZE 8)
+  # Compiled together, the files' fixtures in unnamed namespaces look to GCC
+  # like types of an included header, though each stays within its unit.
+  if(VORN_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
+  endif()
   gtest_discover_tests(${exe} TEST_PREFIX "${folder}." DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
