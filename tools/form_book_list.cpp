@@ -18,7 +18,6 @@
 #include "store/password_prompts.h"
 #include "toolkit/c_v_splitter.h"
 #include "toolkit/core/keyed_icon_list.h"
-#include "toolkit/core/moddrawback.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"
@@ -164,10 +163,7 @@ void Form书库列表::load() {
       cini->setSection(kPositionSection);
       cini->LoadFormPosition(this, kMinSizeTwips, kMinSizeTwips);
     }
-    Moddrawback::setStatusBarBackColor(*m_statusBar1, Modini::statusbarBackColor);
-    QFont statusFont = m_statusBar1->font();
-    ModPublic::setFontFromRec(statusFont, Modini::statusbarFont);
-    m_statusBar1->setFont(statusFont);
+    ModPublic::setStatusBarLook(*m_statusBar1);
 
     if (m_cbooks == nullptr) return;
     m_listView1->setHideSelection(false);

@@ -231,10 +231,7 @@ void Form处理相同内容::load() {
     const toolkit::MainWindow* main = toolkit::mainForm();
     if (const auto icon = main ? main->icon() : std::nullopt) setWindowIcon(*icon);
     setWindowTitle(QStringLiteral("VORN") + QStringLiteral("--Process Duplicated Books"));
-    Moddrawback::setStatusBarBackColor(*statusBar(), Modini::statusbarBackColor);
-    QFont statusFont = statusBar()->font();
-    ModPublic::setFontFromRec(statusFont, Modini::statusbarFont);
-    statusBar()->setFont(statusFont);
+    ModPublic::setStatusBarLook(*statusBar());
     {
       cImageListD icons;
       const std::pair<int, int> pictures[] = {{13, 146}, {14, 145}, {15, 142}, {16, 141}};
