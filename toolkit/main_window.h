@@ -64,6 +64,17 @@ class MainWindow {
   // The store holding the open library; null: not offered.
   virtual ctreebook* cbooks() { return nullptr; }
 
+  // What the library tools ask of the window that lent them its store.
+  // Shows the bulk library window on `store`, starting at class (or book)
+  // `booklxid`; false: not offered.
+  virtual bool showBulkLibraryWindow(ctreebook& store, std::int32_t booklxid) {
+    (void)store, (void)booklxid;
+    return false;
+  }
+  // The window's store now holds another library, or none: the window shows
+  // the store's state again. False: not offered.
+  virtual bool libraryStoreChanged() { return false; }
+
   // The font and draw width (pixels) of the window's drawing surface.
   virtual std::optional<QFont> drawFont() const { return std::nullopt; }
   virtual std::optional<int> drawWidth() const { return std::nullopt; }
