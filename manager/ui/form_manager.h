@@ -202,6 +202,9 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   toolkit::TextSelection* rt1() override;
   toolkit::PictureBox* Picture3() override;
   ctreebook* cbooks() override { return m_cbook.get(); }
+  // What the library tools ask of the window that lent them its store.
+  bool showBulkLibraryWindow(ctreebook& store, std::int32_t booklxid) override;
+  bool libraryStoreChanged() override;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -232,6 +235,7 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void openFirstLibrary();
   bool settingsHoldCurrentLibrary() const;
   void fillLibraryTree();
+  void showOpenedLibrary();
   void refuseLibrary();
   void openHistoryItem(const QAction* item);
   void fillHistoryCombo();

@@ -82,21 +82,27 @@ bool FormQuillmoor书库管理器::openLibrary(const QString& path) {
       refuseLibrary();
       return false;
     }
-    fillLibraryTree();
-    setWindowTitle(QStringLiteral("VORNManager -- ") + currentLibraryPath);
-    if (platform::ui::TreeNode* first = firstTreeNode()) {
-      m_tvw1->setSelectedNode(first);
-      tvw1_Click();
-    }
-    QAction* exportItem = actionNamed(QStringLiteral("menu_导出"));
-    exportItem->setVisible(true);
-    exportItem->setEnabled(true);
+    showOpenedLibrary();
     restoreReadingPosition();
     return true;
   } catch (const std::exception&) {
     showmsg(platform::currentFailureDescription(), 2);
     return false;
   }
+}
+
+// The open library's tree with its first node clicked, the caption and the
+// export command.
+void FormQuillmoor书库管理器::showOpenedLibrary() {
+  fillLibraryTree();
+  setWindowTitle(QStringLiteral("VORNManager -- ") + currentLibraryPath);
+  if (platform::ui::TreeNode* first = firstTreeNode()) {
+    m_tvw1->setSelectedNode(first);
+    tvw1_Click();
+  }
+  QAction* exportItem = actionNamed(QStringLiteral("menu_导出"));
+  exportItem->setVisible(true);
+  exportItem->setEnabled(true);
 }
 
 void FormQuillmoor书库管理器::fillLibraryTree() {
