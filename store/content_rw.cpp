@@ -13,6 +13,7 @@
 #include "store/private/row_edit.h"
 
 using store::detail::cancelPending;
+using store::detail::storedFlag;
 
 namespace {
 
@@ -185,18 +186,6 @@ qint32 ctreebook::getLinkNR(qint32 id, QByteArray& b) {
     return 0;
   }
 }
-
-namespace {
-
-// A Yes/No value as stored: a number, NULL (No), or in a library from
-// elsewhere a word such as "True".
-bool storedFlag(const QVariant& value) {
-  if (value.typeId() != QMetaType::QString) return value.toLongLong() != 0;
-  const QString word = value.toString().trimmed().toLower();
-  return word == u"true" || word == u"yes" || word == u"on" || word.toLongLong() != 0;
-}
-
-}  // namespace
 
 // Answers the id of the first child of `pid` titled `bt`, in id order, that
 // `matches` accepts; 0 when none does. One indexed query instead of a walk

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include "platform/dao/recordset.h"
 #include "platform/text/encoding.h"
 
 // Row handling shared by the store's files: the index every table is sought
 // on, the width of the format field, seeking a row by id, starting the edit of
-// a row, and dropping an edit a failure left pending.
+// a row, dropping an edit a failure left pending, and reading a Yes/No value.
 namespace store::detail {
 
 // The primary-key index on "id" that every table of a library has.
@@ -53,6 +54,14 @@ inline void cancelPending(platform::dao::Recordset& rs) {
   } catch (...) {
     // Nothing is pending any more.
   }
+}
+
+// A Yes/No value as stored: a number, NULL (No), or in a library from
+// elsewhere a word such as "True".
+inline bool storedFlag(const QVariant& value) {
+  if (value.typeId() != QMetaType::QString) return value.toLongLong() != 0;
+  const QString word = value.toString().trimmed().toLower();
+  return word == u"true" || word == u"yes" || word == u"on" || word.toLongLong() != 0;
 }
 
 }  // namespace store::detail
