@@ -42,7 +42,7 @@ const QString kHistory1 = QStringLiteral("PasteEachOtherHisLibList1");
 const QString kHistory2 = QStringLiteral("PasteEachOtherHisLibList2");
 constexpr int kMinSizeTwips = 3000;
 constexpr int kMenuTarget = 9;
-constexpr qint64 kPumpEveryMs = 15;
+constexpr qint64 kPumpEveryMs = 40;
 
 bool isClassTag(const QString& tag) {
   return tag == u"lx" || tag == u"zlx";
@@ -218,6 +218,9 @@ void Form书库对拷::loadSteps() {
   m_splitterEvent = m_cVSplitter->formResize.subscribe([this](std::int32_t& id) {
     if (id == hwnd()) layoutWindow();
   });
+  // The inner area is laid out at the first showing; the splitter keeps the
+  // share of its first layout, so it is measured from the window now.
+  m_inner->resize(width(), height() - menuBar()->sizeHint().height());
   if (m_cVSplitter->SetControls(*m_inner, m_tvw1, m_tvw2, *m_frame2)) {
     m_cVSplitter->setTop(m_label1->y() + m_label1->height());
     m_cVSplitter->setHeightOffset(m_statusBar1->sizeHint().height());
@@ -352,12 +355,12 @@ bool Form书库对拷::eventFilter(QObject* watched, QEvent* e) {
 
 void Form书库对拷::showStatus(const QString& text, int panel) {
   try {
-    QLabel* label = m_panels.at(panel <= 0 ? 0 : panel - 1);
-    label->setText(text);
-    label->setAccessibleName(text);
+    const std::size_t index = panel <= 0 ? 0 : static_cast<std::size_t>(panel - 1);
+    m_heldTexts.at(index) = text;
     if (m_busy) {
       pumpDuringRun();
     } else {
+      paintHeldTexts();
       platform::ui::pumpMessages();
     }
   } catch (const std::exception&) {
@@ -366,7 +369,17 @@ void Form书库对拷::showStatus(const QString& text, int panel) {
 
 QString Form书库对拷::panelText(int panel) const {
   if (panel < 1 || panel > 3) return {};
-  return m_panels[panel - 1]->text();
+  const auto& held = m_heldTexts[panel - 1];
+  return held ? *held : m_panels[panel - 1]->text();
+}
+
+void Form书库对拷::paintHeldTexts() {
+  for (std::size_t i = 0; i < m_panels.size(); ++i) {
+    if (!m_heldTexts[i]) continue;
+    m_panels[i]->setText(*m_heldTexts[i]);
+    m_panels[i]->setAccessibleName(*m_heldTexts[i]);
+    m_heldTexts[i].reset();
+  }
 }
 
 int Form书库对拷::sideOfTree(const toolkit::TreeView* tree) const {
@@ -624,7 +637,9 @@ class Form书库对拷::Run {
     if (m_guard.entered()) m_form.m_sincePump.invalidate();
   }
   ~Run() {
-    if (!m_guard.entered() || !m_form.m_closeAfterRun) return;
+    if (!m_guard.entered()) return;
+    m_form.paintHeldTexts();
+    if (!m_form.m_closeAfterRun) return;
     m_form.m_closeAfterRun = false;
     QTimer::singleShot(0, &m_form, [form = &m_form] { form->close(); });
   }
@@ -637,10 +652,12 @@ class Form书库对拷::Run {
   toolkit::BusyGuard m_guard;
 };
 
-// A copy shows a text for every row: letting messages run after each would
-// cost more than the row. The text set last is painted at the next turn.
+// A copy shows a text for every row: painting each, or letting messages run
+// after each, would cost more than the row. The texts set last are painted
+// at the next turn, and when the command ends.
 void Form书库对拷::pumpDuringRun() {
   if (m_sincePump.isValid() && m_sincePump.elapsed() < kPumpEveryMs) return;
+  paintHeldTexts();
   platform::ui::pumpMessages();
   m_sincePump.start();
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/cls_file_path.h"
@@ -127,6 +128,7 @@ class Form书库对拷 : public QMainWindow {
   void goToSelected();
   void layoutWindow();
   void pumpDuringRun();
+  void paintHeldTexts();
   // Runs `command` under the busy guard; false when refused.
   bool runCommand(const std::function<void()>& command);
   void Combo1_Click();
@@ -154,8 +156,10 @@ class Form书库对拷 : public QMainWindow {
   bool m_loaded = false;
   bool m_busy = false;
   bool m_closeAfterRun = false;
-  // While a command runs, messages run at most every few milliseconds.
+  // While a command runs, messages run at most every few milliseconds and
+  // the panels' texts wait for that turn.
   QElapsedTimer m_sincePump;
+  std::array<std::optional<QString>, 3> m_heldTexts;
   // The showing's walk to the selected id has run; a class password on the
   // way was refused.
   bool m_wentToSelected = false;
