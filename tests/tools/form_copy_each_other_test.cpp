@@ -13,6 +13,7 @@
 
 #include "foundation/c_inifile.h"
 #include "foundation/mod_public.h"
+#include "platform/dao/database.h"
 #include "platform/locations.h"
 #include "platform/ui/pump.h"
 #include "store/ctreebook.h"
@@ -321,6 +322,48 @@ TEST_F(WorkbenchTest, AMoveWhoseSourceHoldsALockedClassCopiesTheRestAndKeepsTheS
   EXPECT_EQ(childCount(a->store, docs), 3);
 }
 
+// Both sides on one file: a class is not copied into its own subtree, and a
+// move takes it to its new place.
+TEST_F(WorkbenchTest, WithTheSameLibraryOnBothSidesAMoveRelocatesAndACopyIntoItselfIsRefused) {
+  open();
+  ASSERT_TRUE(form->openLibraryInSide(a->path, 2));
+  const qint32 rows = a->store.treeRecCount();
+  select(1, docs);
+  select(2, deep);
+  form->setActiveTree(&form->tvw2());
+  {
+    ScriptedPrompter silent;
+    EXPECT_EQ(form->runMenuCommand("menu_移动选定对象"), true);
+  }
+  EXPECT_EQ(a->store.treeRecCount(), rows);
+  EXPECT_EQ(panel(1), "A class cannot be pasted inside itself.");
+
+  select(1, deep);
+  select(2, other);
+  ScriptedPrompter prompter;
+  prompter.answer(platform::ui::vbYes);
+  form->runMenuCommand("menu_移动选定对象");
+  EXPECT_EQ(a->store.treeRecCount(), rows);
+  EXPECT_EQ(a->store.BTByID(deep), "");
+  EXPECT_EQ(childCount(a->store, other), 2) << "Delta and the moved Deep";
+  EXPECT_EQ(node(1, deep), nullptr);
+}
+
+// A library that takes no writes (as a read-only file does for a user who
+// cannot write it; the test runs as any user).
+TEST_F(WorkbenchTest, ACopyIntoALibraryThatCannotBeWrittenNamesTheStoresErrorAndChangesNothing) {
+  open();
+  select(1, docs);
+  select(2, shelf);
+  form->setActiveTree(&form->tvw2());
+  form->cbook2()->myDB().execute(QStringLiteral("PRAGMA query_only = ON"));
+  const qint32 rowsA = a->store.treeRecCount();
+  EXPECT_EQ(form->copyFromAnother(), 0);
+  EXPECT_TRUE(panel(2).contains("readonly")) << panel(2).toStdString();
+  EXPECT_EQ(childCount(b->store, shelf), 1);
+  EXPECT_EQ(a->store.treeRecCount(), rowsA);
+}
+
 TEST_F(WorkbenchTest, DeletingTheTopNodeKeepsARootThatTakesANewClassAfterReopening) {
   open();
   select(2, 1);
@@ -423,6 +466,21 @@ TEST_F(WorkbenchTest, ANewLibraryInSide1IsTheLendersStoreAndTheMainWindowIsTold)
   EXPECT_TRUE(main->openWhenTold);
   EXPECT_EQ(form->Combo1().currentText(), file);
   EXPECT_EQ(form->tvw1().count(), 1);
+}
+
+// A refused library password leaves side 1's store closed: the main window
+// is told so that it shows no tree of a library no longer open.
+TEST_F(WorkbenchTest, ARefusedLibraryPasswordInSide1ClosesTheLendersStoreAndTellsIt) {
+  lock(*b, 1);
+  open();
+  ScriptedPrompter prompter;
+  prompter.answer(Cancel{});
+  EXPECT_FALSE(form->openLibraryInSide(b->path, 1));
+  EXPECT_EQ(panel(1), "password wrong!");
+  EXPECT_FALSE(a->store.openOK());
+  EXPECT_EQ(form->tvw1().count(), 0);
+  EXPECT_EQ(main->changes, 1);
+  EXPECT_FALSE(main->openWhenTold);
 }
 
 TEST_F(WorkbenchTest, ADamagedFileChosenForASideIsNamedAndLeftAsItWas) {
