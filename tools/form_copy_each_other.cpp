@@ -137,8 +137,13 @@ void Form书库对拷::buildControls() {
 
 void Form书库对拷::setCtreebook(ctreebook& store) {
   // Given again while loaded, the store already carries this window's
-  // handle: the lender's stays the one handed back.
-  if (!(m_loaded && m_cbook1 == &store && store.ihwnd() == hwnd())) m_savedIhwnd = store.ihwnd();
+  // handle: the lender's stays the one handed back. Another store lent
+  // while loaded: the one before gets its own handle back first.
+  if (m_loaded && m_cbook1 == &store && store.ihwnd() == hwnd()) {
+    return;
+  }
+  if (m_loaded && m_cbook1 != nullptr && m_savedIhwnd != 0) m_cbook1->setIhwnd(m_savedIhwnd);
+  m_savedIhwnd = store.ihwnd();
   m_cbook1 = &store;
   if (m_loaded) {
     subscribeSide1();

@@ -218,6 +218,16 @@ TEST_F(WorkbenchTest, TheSelectedIdIsOpenedAndSelectedOnSideOne) {
   EXPECT_TRUE(panel(1).startsWith("Docs/Deep/Gamma(txt/")) << panel(1).toStdString();
 }
 
+// The store lent again while the window is open: the lender still gets its
+// own handle back, not the window's.
+TEST_F(WorkbenchTest, LentAgainWhileOpenTheLenderStillGetsItsHandleBack) {
+  open();
+  form->setCtreebook(a->store);
+  EXPECT_EQ(a->store.ihwnd(), form->hwnd());
+  form->close();
+  EXPECT_EQ(a->store.ihwnd(), 4711);
+}
+
 TEST_F(WorkbenchTest, TheLendersHandleIsNotWrittenBackWhenItWasZero) {
   a->store.setIhwnd(0);
   open();
