@@ -226,6 +226,7 @@ void Form书库对拷::loadSteps() {
   // The inner area is laid out at the first showing; the splitter keeps the
   // share of its first layout, so it is measured from the window now.
   m_inner->resize(width(), height() - menuBar()->sizeHint().height());
+  m_frame2->move(qRound((m_inner->width() - m_frame2->width()) * 0.5), m_frame2->y());
   if (m_cVSplitter->SetControls(*m_inner, m_tvw1, m_tvw2, *m_frame2)) {
     m_cVSplitter->setTop(m_label1->y() + m_label1->height());
     m_cVSplitter->setHeightOffset(m_statusBar1->sizeHint().height());
