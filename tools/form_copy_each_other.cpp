@@ -76,9 +76,9 @@ Form书库对拷::Form书库对拷() {
   buildMenu();
 }
 
+// Gone while loaded (the program ends): the lender gets its handle back.
 Form书库对拷::~Form书库对拷() {
-  m_side1Events.clear();
-  m_side2Events.clear();
+  unload();
 }
 
 qint32 Form书库对拷::hwnd() const {

@@ -228,6 +228,13 @@ TEST_F(WorkbenchTest, LentAgainWhileOpenTheLenderStillGetsItsHandleBack) {
   EXPECT_EQ(a->store.ihwnd(), 4711);
 }
 
+TEST_F(WorkbenchTest, AWorkbenchGoneWhileOpenGivesTheLenderItsHandleBack) {
+  open();
+  form.reset();
+  EXPECT_EQ(a->store.ihwnd(), 4711);
+  EXPECT_TRUE(a->store.openOK());
+}
+
 TEST_F(WorkbenchTest, TheLendersHandleIsNotWrittenBackWhenItWasZero) {
   a->store.setIhwnd(0);
   open();
