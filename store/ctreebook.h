@@ -493,6 +493,13 @@ class ctreebook {
   qint32 sizePid(qint32 pid, bool dosubs = true);
   qint32 treeRecCount();
   qint32 countPid(qint32 pid, bool dosubs = true, bool onlynr = false);
+  // sizePid(pid) and countPid(pid) of a whole subtree from one walk, for
+  // callers that show both; -1 as the count on an error, as countPid.
+  struct SubtreeTotals {
+    qint32 size = 0;
+    qint32 count = 0;
+  };
+  SubtreeTotals subtreeTotals(qint32 pid);
   bool deleteNRRecWithBT(qint32 id);
   bool deleteRecPid(qint32 id);
   bool deletePath(qint32 id);

@@ -22,6 +22,11 @@ void deleteById(platform::dao::Recordset& rs, qint32 id) {
   if (seekById(rs, id)) rs.deleteRow();
 }
 
+// A 64-bit sum as the 32-bit answer, capped so that it never turns negative.
+qint32 capped(qint64 sum) {
+  return static_cast<qint32>(qMin<qint64>(sum, std::numeric_limits<qint32>::max()));
+}
+
 }  // namespace
 
 // Summed in 64 bits and capped at the 32-bit answer, so a large library
@@ -38,7 +43,7 @@ qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
   } catch (...) {
     m_failure.trap(u"sizePid");
   }
-  return static_cast<qint32>(qMin<qint64>(total, std::numeric_limits<qint32>::max()));
+  return capped(total);
 }
 
 // Each class of the subtree of `pid` (`pid` alone unless `dosubs`), locked
@@ -77,10 +82,28 @@ qint32 ctreebook::countPid(qint32 pid, bool dosubs, bool onlynr) {
     visitClassRows(pid, dosubs, [&](const ClassInWalk& c, qint32 dn, const IdArray&, qint32 fn) {
       count += (onlynr && c.depth == 0) ? fn : dn + fn;
     });
-    return static_cast<qint32>(qMin<qint64>(count, std::numeric_limits<qint32>::max()));
+    return capped(count);
   } catch (...) {
     m_failure.trap(u"countPid");
     return -1;
+  }
+}
+
+ctreebook::SubtreeTotals ctreebook::subtreeTotals(qint32 pid) {
+  const auto call = m_failure.call();
+  try {
+    if (pid <= 0) return {};
+    if (!isPath(pid)) return {sizeByidNR(pid), 0};
+    qint64 size = 0;
+    qint64 count = 0;
+    visitClassRows(pid, true, [&](const ClassInWalk&, qint32 dn, const IdArray& books, qint32 fn) {
+      for (qint32 i = 1; i <= fn; ++i) size += sizeByidNR(books[i]);
+      count += dn + fn;
+    });
+    return {capped(size), capped(count)};
+  } catch (...) {
+    m_failure.trap(u"subtreeTotals");
+    return {0, -1};
   }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/cls_file_path.h"
@@ -241,6 +242,7 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void fillHistoryCombo();
   platform::ui::TreeNode* firstTreeNode() const;
   bool loadChildren(platform::ui::TreeNode& node, const QString& title);
+  std::pair<qint32, qint32> sizeAndCount(qint32 id);
   void reloadClass(platform::ui::TreeNode& node);
   void cbook_updateParent(qint32 pid);
   void cbook_changeSelectID(QObject* tree, const QString& key, bool& handled);

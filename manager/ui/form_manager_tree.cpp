@@ -65,6 +65,20 @@ bool FormQuillmoor书库管理器::loadChildren(TreeNode& node, const QString& t
   return true;
 }
 
+// The size shown for a node and the rows below it. A class whose stored size
+// is 0 gets it computed and stored; its count comes from the same walk.
+std::pair<qint32, qint32> FormQuillmoor书库管理器::sizeAndCount(qint32 id) {
+  qint32 size = m_cbook->sizeByid(id);
+  if (id == kRootId) {
+    if (size == 0) m_cbook->changeSize(id, size = m_cbook->sizePid(id, true));
+    return {size, m_cbook->treeRecCount()};
+  }
+  if (size != 0) return {size, m_cbook->countPid(id, true)};
+  const ctreebook::SubtreeTotals totals = m_cbook->subtreeTotals(id);
+  m_cbook->changeSize(id, totals.size);
+  return {totals.size, totals.count};
+}
+
 void FormQuillmoor书库管理器::tvw1_Click() {
   try {
     showmsg(QString(), 1);
@@ -73,12 +87,7 @@ void FormQuillmoor书库管理器::tvw1_Click() {
     platform::ui::WaitCursorScope wait;
     m_text1->setText(node->text());
     const qint32 id = idOfKey(node->key());
-    qint32 size = m_cbook->sizeByid(id);
-    if (size == 0) {
-      size = m_cbook->sizePid(id, true);
-      m_cbook->changeSize(id, size);
-    }
-    const qint32 count = id == kRootId ? m_cbook->treeRecCount() : m_cbook->countPid(id, true);
+    const auto [size, count] = sizeAndCount(id);
     QString format;
     if (node->tag() == u"nr") {
       format = m_cbook->gsByid(id);

@@ -88,6 +88,19 @@ TEST_F(SizesAndDeletion, CountsAndSizes) {
   EXPECT_EQ(book.treeRecCount(), 0);
 }
 
+// One walk gives what the two separate walks give, for every kind of id.
+TEST_F(SizesAndDeletion, SubtreeTotalsMatchSizeAndCount) {
+  for (const qint32 id : {cls, sub, subsub, bookA, deepest, qint32{0}, qint32{-3}, qint32{4242}}) {
+    const ctreebook::SubtreeTotals totals = book.subtreeTotals(id);
+    EXPECT_EQ(totals.size, book.sizePid(id)) << id;
+    EXPECT_EQ(totals.count, book.countPid(id)) << id;
+  }
+  EXPECT_EQ(book.subtreeTotals(cls).size, 136);
+  EXPECT_EQ(book.subtreeTotals(cls).count, 8);
+  setParent(cls, subsub);  // a damaged tree still ends the walk
+  EXPECT_GT(book.subtreeTotals(sub).count, 0);
+}
+
 TEST_F(SizesAndDeletion, WalksEndOnACycleInTheTree) {
   setParent(cls, subsub);  // damaged: the class lies below its own sub-class
   EXPECT_GT(book.countPid(sub, true, false), 0);
