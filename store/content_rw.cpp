@@ -22,6 +22,14 @@ const QString kPidIndex = QStringLiteral("pid");
 // Answers of binTextType, and the request to convert whichever it finds.
 enum TextKind { kNoText = 0, kUtf16 = 1, kUtf8 = 2, kAnyText = 3 };
 
+// Whether the content is text of the encoding a caller named: UTF-16LE
+// beginning with its mark, or valid UTF-8. Converting content of another
+// encoding would store it back garbled.
+bool holdsTextKind(const QByteArray& b, qint32 kind) {
+  if (kind == kUtf16) return b.startsWith(QByteArrayLiteral("\xFF\xFE"));
+  return kind == kUtf8 && platform::text::isValidUtf8(b);
+}
+
 }  // namespace
 
 // The plain bytes of the current content row, checked against the stored
@@ -146,7 +154,11 @@ bool ctreebook::convertStoredText(qint32 id, qint32 kind) {
   try {
     QByteArray b;
     if (getNR(id, b) == 0) return false;
-    if (kind == kAnyText) kind = binTextType(b);
+    if (kind == kAnyText) {
+      kind = binTextType(b);
+    } else if (!holdsTextKind(b, kind)) {
+      return false;
+    }
     qint32 n = 0;
     if (kind == kUtf16) {
       n = m_filePath->unicode2ANSI(b);

@@ -2,6 +2,7 @@
 
 #include "foundation/mod_crc32.h"
 #include "platform/dao/database.h"
+#include "platform/text/encoding.h"
 #include "store/ctreebook.h"
 #include "tests/store/library_fixture.h"
 #include "tests/support/crafted_sql.h"
@@ -195,6 +196,41 @@ TEST_F(ContentReadWrite, TextConversionsOfStoredRows) {
   ASSERT_TRUE(book.uncode2ansi2(wide2));
   EXPECT_EQ(book.getNR(wide2, b), text.toUtf8().size());
   EXPECT_FALSE(book.uncode2ansi2(999));
+}
+
+// The two named conversions touch only content of their own encoding; any
+// other content keeps its bytes and the conversion answers False.
+TEST_F(ContentReadWrite, NamedConversionsLeaveOtherEncodingsAlone) {
+  const QByteArray utf8 = QString::fromUtf8("中文 text 😀\r\n").toUtf8();
+  const QByteArray gb18030 = platform::text::encodeGb18030(QString::fromUtf8("中文"));
+  QByteArray markLater("ab\xFF\xFE", 4);
+  markLater += QByteArray("c\0d\0", 4);
+  struct Case {
+    const char* title;
+    QByteArray content;
+    bool unicode;  // uncode2ansi2 rather than utf82ansi2
+  };
+  const Case cases[] = {
+      {"Utf8AsUnicode", utf8, true},
+      {"MarkNotFirst", markLater, true},
+      {"GbAsUnicode", gb18030, true},
+      {"GbAsUtf8", gb18030, false},
+      {"CutUtf8", utf8.left(utf8.size() - 5), false},
+  };
+  for (const Case& c : cases) {
+    const qint32 id = book.insertOrUpdateBin(1, QString::fromLatin1(c.title), c.content,
+                                             static_cast<qint32>(c.content.size()), "txt");
+    EXPECT_FALSE(c.unicode ? book.uncode2ansi2(id) : book.utf82ansi2(id)) << c.title;
+    QByteArray b;
+    book.getNR(id, b);
+    EXPECT_EQ(b, c.content) << c.title;
+  }
+  const qint32 valid =
+      book.insertOrUpdateBin(1, "Utf8", utf8, static_cast<qint32>(utf8.size()), "txt");
+  EXPECT_TRUE(book.utf82ansi2(valid));
+  QByteArray b;
+  book.getNR(valid, b);
+  EXPECT_EQ(b, utf8);
 }
 
 TEST_F(ContentReadWrite, LinkBooksLeadToTheFileTheyName) {
