@@ -298,4 +298,32 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   bool m_stopRequested = false;
   bool m_closePending = false;
   bool m_unloaded = false;
+
+  // ---- Search bar and text content commands (form_manager_search.cpp, _text.cpp) ----
+ public:
+  // The search in Combo4's mode for Text1's key, into ListView2.
+  void Combo4_Click();
+  // Goes to the selected result in the library tree.
+  void ListView2_DblClick();
+  void menu_列表选定类型tvw1_Click();
+  void Check1_Click();
+  void menu_编辑替换串组_Click();
+  void menu_选定类替换_Click();
+  void menu_选定类及子类全体换_Click();
+  void menu_转换Unicode为ANSI_Click();
+  void menu_转换utf8到ANSI_Click();
+  // True when the store was asked to replace the book's content.
+  bool replaceBookFromFile();
+
+ private:
+  void connectSearchAndTextCommands();
+  // The search of `mode` for `key`; the number of rows listed.
+  qint32 searchInMode(const QString& mode, const QString& key);
+  // The replacement definitions applied to the selected class or book.
+  void replaceInSelected(bool withSubs);
+  // The selected book's id after the two conversions' checks; 0 when a
+  // check failed and said so.
+  qint32 selectedTextBook(const QString& noSelection);
+  // Whether the last search wrote its left-out count into panel 2.
+  bool m_leftOutShown = false;
 };

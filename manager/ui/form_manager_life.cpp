@@ -188,6 +188,7 @@ void FormQuillmoor书库管理器::connectCommands() {
         static_cast<QAbstractScrollArea*>(m_listView1)}) {
     view->viewport()->installEventFilter(this);
   }
+  connectSearchAndTextCommands();
 }
 
 // ---- Load ----

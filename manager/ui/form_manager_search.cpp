@@ -1,0 +1,143 @@
+// The search bar of the main window: the search of the open library in the
+// mode of Combo4, the result list ListView2 and its way into the tree, the
+// outline of a class as a text file, and the "ZIP" box.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <stdexcept>
+
+#include "foundation/cls_file_path.h"
+#include "foundation/compress_decision.h"
+#include "foundation/mod_public.h"
+#include "foundation/spaces.h"
+#include "manager/mod_ui.h"
+#include "manager/ui/form_manager.h"
+#include "platform/widgets/wait_cursor.h"
+#include "store/ctreebook.h"
+#include "toolkit/mod_public_wallpaper.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
+
+namespace {
+
+constexpr int kSearchListTarget = 5;
+const QString kOther = QStringLiteral("Other");
+
+// The first selected item of a list, null when none is.
+platform::ui::ListItem* firstSelected(platform::ui::ListControl& list) {
+  for (int i = 1; i <= list.count(); ++i) {
+    if (platform::ui::ListItem* item = list.item(i); item && item->isSelected()) return item;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void FormQuillmoor书库管理器::connectSearchAndTextCommands() {
+  const auto on = [this](const char* name, void (FormQuillmoor书库管理器::*command)()) {
+    if (QAction* action = actionNamed(QString::fromUtf8(name))) {
+      QObject::connect(action, &QAction::triggered, this,
+                       [this, command] { runCommand([this, command] { (this->*command)(); }); });
+    }
+  };
+  setSearchCommand([this] { Combo4_Click(); });
+  QObject::connect(m_listView2, &QTreeWidget::itemDoubleClicked, this,
+                   [this] { runCommand([this] { ListView2_DblClick(); }); });
+  QObject::connect(m_check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+  on("menu_列表选定类型tvw1", &FormQuillmoor书库管理器::menu_列表选定类型tvw1_Click);
+  on("menu_编辑替换串组", &FormQuillmoor书库管理器::menu_编辑替换串组_Click);
+  on("menu_选定类替换", &FormQuillmoor书库管理器::menu_选定类替换_Click);
+  on("menu_选定类及子类全体换", &FormQuillmoor书库管理器::menu_选定类及子类全体换_Click);
+  on("menu_转换Unicode为ANSI", &FormQuillmoor书库管理器::menu_转换Unicode为ANSI_Click);
+  on("menu_转换utf8到ANSI", &FormQuillmoor书库管理器::menu_转换utf8到ANSI_Click);
+  if (QAction* action = actionNamed(QStringLiteral("menu_替换3"))) {
+    QObject::connect(action, &QAction::triggered, this,
+                     [this] { runCommand([this] { replaceBookFromFile(); }); });
+  }
+}
+
+void FormQuillmoor书库管理器::Combo4_Click() {
+  platform::ui::WaitCursorScope wait;
+  try {
+    const QString key = foundation::trimSpaces(m_text1->text());
+    if (key.isEmpty()) {
+      showmsg(QStringLiteral("Please Enter Key String in Left Text Box First."), 1);
+      return;
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(key);
+    // Filled while hidden, the list takes its rows in one update when shown.
+    m_listView2->hide();
+    m_listView2->clear();
+    if (m_leftOutShown) showmsg(QString(), 2);
+    m_leftOutShown = false;
+    const qint32 count = searchInMode(foundation::trimSpaces(m_combo4->currentText()), key);
+    m_cmedia->stopVoice();
+    m_cmedia->visiable(false);
+    hideListPanes();
+    const ModPublic::backPicTarget& wallpaper = ModPublic::backPicTargets[kSearchListTarget];
+    if (wallpaper.use != 0) {
+      ModPublic::setListviewWallPaper(*m_listView2, ModPublic::kScalePixels, wallpaper.pictureID);
+    }
+    m_listView2->show();
+    m_listView2->raise();
+    showmsg(QString::number(count) + QStringLiteral(" records found."), 1);
+    if (const qint32 leftOut = m_cbook->lockedLeftOut(); leftOut > 0) {
+      showmsg(
+          QString::number(leftOut) + QStringLiteral(" records under a locked class were left out."),
+          2);
+      m_leftOutShown = true;
+    }
+  } catch (const std::exception&) {
+    // what was done before stays done
+  }
+}
+
+qint32 FormQuillmoor书库管理器::searchInMode(const QString& mode, const QString& key) {
+  if (mode == u"Search Title") return m_cbook->searchKeyToLVW(key, *m_listView2, false);
+  if (mode == u"Search Class") return m_cbook->searchKeyToLVW(key, *m_listView2, true);
+  if (mode == u"Search PinYin First Code") return m_cbook->searchPYCodeToLVW(key, *m_listView2);
+  const bool textBooks = mode == u"Search TextDoc";
+  if (!textBooks && mode != u"Search AllDoc") return 0;
+  const platform::ui::TreeNode* node = m_tvw1->selectedNode();
+  if (node == nullptr) throw std::runtime_error("no class is selected");
+  return m_cbook->searchKeyToLVWNR(key, *m_listView2, idOfKey(node->key()),
+                                   textBooks ? QStringLiteral("txt") : QString());
+}
+
+void FormQuillmoor书库管理器::ListView2_DblClick() {
+  try {
+    const platform::ui::ListItem* item = firstSelected(*m_listView2);
+    if (item == nullptr) return;
+    const qint32 id = idOfKey(item->key());
+    showmsg(item->text(), 1);
+    gotoBookID(id, false);
+    m_listView2->setFocus();
+    if (const platform::ui::TreeNode* node = m_tvw1->selectedNode()) {
+      showmsg(m_cbook->getPPathName(idOfKey(node->key()), true), 1);
+    }
+  } catch (const std::exception&) {
+    // the handler ends without a message
+  }
+}
+
+void FormQuillmoor书库管理器::menu_列表选定类型tvw1_Click() {
+  try {
+    const platform::ui::TreeNode* node = m_tvw1->selectedNode();
+    if (node == nullptr) return;
+    ModUI::cfilePath->shellShowText(m_cbook->listLX(idOfKey(node->key()), 0));
+  } catch (const std::exception&) {
+    // nothing is listed
+  }
+}
+
+// The flag stays in memory; the settings are written at exit.
+void FormQuillmoor书库管理器::Check1_Click() {
+  Modtree3::setZipAssign(kOther, m_check1->isChecked() ? 1 : 0);
+}
