@@ -13,15 +13,18 @@
 // into a hidden TreeView; gotoBookID of a book three classes deep.
 // Prints one `name: value` line per figure, times as medians.
 // Usage: manager_bench [runs] [--work DIR]   (default 5 runs)
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 
 #include "bench/bench_support.h"
 #include "bench/library_generator.h"
@@ -33,6 +36,7 @@
 #include "store/ctreebook.h"
 #include "toolkit/c_v_splitter.h"
 #include "toolkit/core/keyed_icon_list.h"
+#include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 
 namespace {
@@ -57,14 +61,9 @@ void untilPainted(PaintWatch& watch) {
   QApplication::processEvents();
 }
 
-// One start in a fresh application folder, with `library` as item 1 when
-// given; prints the figures of this start, space-separated.
-int runOnce(int argc, char** argv, const QStringList& arguments) {
-  QElapsedTimer clock;
-  clock.start();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir folder;
+// A fresh application folder with settings that open no library and mark
+// the association done.
+void prepareFolder(const QTemporaryDir& folder) {
   if (!folder.isValid()) fail("no temporary folder");
   platform::locations::setAppPath(folder.path() + QLatin1Char('/'));
   QFile settings(folder.filePath(QStringLiteral("VORNManager.INI")));
@@ -74,15 +73,31 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   settings.write("[systemOptions]\r\nregShellEx=1\r\ncurrDB=\r\n");
   settings.close();
   qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("share")).toUtf8());
+}
 
+// The main window started on the command-line `items`, once it has painted.
+std::unique_ptr<FormQuillmoor书库管理器> startPainted(QApplication& app, const QStringList& items) {
   PaintWatch watch;
   app.installEventFilter(&watch);
-  const QStringList items = arguments.mid(0, 1);
   std::unique_ptr<FormQuillmoor书库管理器> form = ModUI::Main(items);
   if (!form) fail("no main window");
   untilPainted(watch);
-  const double startMs = msSince(clock);
   app.removeEventFilter(&watch);
+  return form;
+}
+
+// One start in a fresh application folder, with `library` as item 1 when
+// given; prints the figures of this start, space-separated.
+int runOnce(int argc, char** argv, const QStringList& arguments) {
+  QElapsedTimer clock;
+  clock.start();
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir folder;
+  prepareFolder(folder);
+  const QStringList items = arguments.mid(0, 1);
+  std::unique_ptr<FormQuillmoor书库管理器> form = startPainted(app, items);
+  const double startMs = msSince(clock);
 
   if (items.isEmpty()) {
     form->resize(kDragWidth, kDragHeight);
@@ -107,6 +122,7 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
 
   // The big class's node, loaded as the user reaches it.
   if (!form->gotoBookID(bigClass, false).value_or(false)) fail("no big class");
+  PaintWatch watch;
   tree->viewport()->installEventFilter(&watch);
   watch.painted = false;
   step.restart();
@@ -137,14 +153,93 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   return 0;
 }
 
-// Runs this program with `arguments` after "--once" `runs` times; the
-// figures of each run.
+// A search through Combo4 until ListView2 is painted.
+double searchUntilPainted(FormQuillmoor书库管理器& form, const QString& mode, const QString& key) {
+  form.findChild<QComboBox*>(QStringLiteral("Combo4"))->setCurrentText(mode);
+  form.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(key);
+  QWidget* list = form.findChild<toolkit::ReportListView*>(QStringLiteral("ListView2"))->viewport();
+  PaintWatch watch;
+  list->installEventFilter(&watch);
+  QElapsedTimer step;
+  step.start();
+  form.Combo4_Click();
+  untilPainted(watch);
+  const double ms = msSince(step);
+  list->removeEventFilter(&watch);
+  return ms;
+}
+
+// The search bar and the replacement: arguments are the library, its two
+// copies for the window's and the store's replacement, and the class that
+// holds the texts. Prints the figures space-separated.
+int runText(int argc, char** argv, const QStringList& arguments) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir folder;
+  prepareFolder(folder);
+  std::unique_ptr<FormQuillmoor书库管理器> form = startPainted(app, arguments.mid(0, 1));
+  const qint32 texts = arguments.value(3).toInt();
+  ctreebook& store = *form->cbook();
+  toolkit::ReportListView hidden;
+  hidden.resize(form->findChild<QWidget*>(QStringLiteral("ListView2"))->size());
+  hidden.hide();
+  const auto storeMs = [&](const std::function<qint32()>& search, qint32& hits) {
+    QElapsedTimer step;
+    step.start();
+    hits = search();
+    return msSince(step);
+  };
+  qint32 titleHits = 0;
+  qint32 contentHits = 0;
+  // The first store search reads the library into the disk cache for both.
+  storeMs([&] { return store.searchKeyToLVW(benchlib::kHitKey, hidden, false); }, titleHits);
+  const double titleMs =
+      searchUntilPainted(*form, QStringLiteral("Search Title"), benchlib::kHitKey);
+  const double titleStoreMs =
+      storeMs([&] { return store.searchKeyToLVW(benchlib::kHitKey, hidden, false); }, titleHits);
+  if (!form->gotoBookID(texts, false).value_or(false)) fail("no text class");
+  storeMs([&] { return store.searchKeyToLVWNR(benchlib::kMissKey, hidden, texts, "txt"); },
+          contentHits);
+  const double contentMs =
+      searchUntilPainted(*form, QStringLiteral("Search TextDoc"), benchlib::kMissKey);
+  const double contentStoreMs =
+      storeMs([&] { return store.searchKeyToLVWNR(benchlib::kMissKey, hidden, texts, "txt"); },
+              contentHits);
+
+  const QString rules = QStringLiteral("Results\\#/Outcome\r\n");
+  if (!form->openLibrary(arguments.value(1))) fail("no window copy");
+  if (!form->gotoBookID(texts, false).value_or(false)) fail("no text class in the copy");
+  form->replaceDefs = rules;
+  benchsupport::GapWatch gaps;
+  gaps.reset();
+  QElapsedTimer step;
+  step.start();
+  form->actionNamed(QStringLiteral("menu_选定类及子类全体换"))->trigger();
+  const double replaceMs = msSince(step);
+  const double gapMs = gaps.longestMs();
+  ctreebook alone;
+  if (!alone.openDB(arguments.value(2))) fail("no store copy");
+  step.restart();
+  alone.replaceStrLXsub(texts, rules);
+  const double replaceStoreMs = msSince(step);
+  alone.closeDB();
+  std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f %d\n", titleMs, titleStoreMs, contentMs,
+              contentStoreMs, replaceMs, replaceStoreMs, gapMs, titleHits);
+  form->close();
+  return 0;
+}
+
+// Runs this program with `arguments` after `mode` `runs` times; the figures
+// of each run. `before` runs ahead of each.
 std::vector<std::vector<double>> runChildren(const char* self, int runs,
-                                             const QStringList& arguments) {
+                                             const QStringList& arguments,
+                                             const QString& mode = QStringLiteral("--once"),
+                                             const std::function<void()>& before = {}) {
   std::vector<std::vector<double>> figures;
   for (int i = 0; i < runs; ++i) {
+    if (before) before();
     QProcess child;
-    child.start(QString::fromLocal8Bit(self), QStringList{QStringLiteral("--once")} + arguments);
+    child.start(QString::fromLocal8Bit(self), QStringList{mode} + arguments);
     if (!child.waitForFinished(300000) || child.exitCode() != 0) fail("a start failed");
     const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
     for (size_t k = 0; k < size_t(values.size()); ++k) {
@@ -162,6 +257,11 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     return runOnce(argc, argv, arguments);
+  }
+  if (argc > 1 && QByteArray(argv[1]) == "--text") {
+    QStringList arguments;
+    for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return runText(argc, argv, arguments);
   }
   int runs = 5;
   QString work = QDir::tempPath() + QStringLiteral("/manager_bench");
@@ -209,6 +309,36 @@ int main(int argc, char** argv) {
   std::printf("book2TVWsub_10000_books_hidden_ms: %.1f\n", fill);
   std::printf("click_to_book2TVWsub: %.2f\n", click / fill);
   std::printf("gotoBookID_three_deep_ms: %.2f\n", benchsupport::median(withLibrary.at(4)));
+  std::fflush(stdout);
+
+  // Each run replaces in fresh copies.
+  const QString windowCopy = work + QStringLiteral("/manager_bench_window.ebl");
+  const QString storeCopy = work + QStringLiteral("/manager_bench_store.ebl");
+  const auto copies = [&] {
+    for (const QString& copy : {windowCopy, storeCopy}) {
+      QFile::remove(copy);
+      if (!QFile::copy(library, copy)) fail("cannot copy the library");
+    }
+  };
+  const auto text =
+      runChildren(argv[0], std::min(runs, 3),
+                  {library, windowCopy, storeCopy, QString::number(classes.textClasses.front())},
+                  QStringLiteral("--text"), copies);
+  const char* names[] = {"search_title_combo4_ms",        "search_title_store_hidden_ms",
+                         "search_content_combo4_ms",      "search_content_store_hidden_ms",
+                         "replace_include_sub_window_ms", "replace_include_sub_store_ms",
+                         "replace_longest_gap_ms",        "search_title_hits"};
+  for (size_t i = 0; i < std::size(names); ++i) {
+    std::printf("%s: %.1f\n", names[i], benchsupport::median(text.at(i)));
+  }
+  std::printf("search_title_to_store: %.2f\n",
+              benchsupport::median(text.at(0)) / benchsupport::median(text.at(1)));
+  std::printf("search_content_to_store: %.2f\n",
+              benchsupport::median(text.at(2)) / benchsupport::median(text.at(3)));
+  std::printf("replace_window_to_store: %.2f\n",
+              benchsupport::median(text.at(4)) / benchsupport::median(text.at(5)));
+  QFile::remove(windowCopy);
+  QFile::remove(storeCopy);
   QFile::remove(library);
   return 0;
 }
