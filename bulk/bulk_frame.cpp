@@ -45,6 +45,7 @@ BulkFrame::BusyScope::~BusyScope() {
 int BulkFrame::runBusy(const std::function<int()>& work) {
   BusyScope busy(*this);
   m_stop = false;
+  m_lastError.clear();
   return work();
 }
 

@@ -41,8 +41,8 @@ class BulkFrame {
   // True while a search, a fill or an engine run is going on: the window
   // refuses its other commands meanwhile.
   bool busy() const { return m_busy > 0; }
-  // Runs `work` as a run of the window's own: busy, the Stop flag cleared
-  // first; answers what `work` answers.
+  // Runs `work` as a run of the window's own: busy, the Stop flag and the
+  // last error cleared first; answers what `work` answers.
   int runBusy(const std::function<int()>& work);
   // Called when the outermost search, fill or run ends (a close waiting for
   // it, for one).

@@ -1,5 +1,6 @@
 #include "bulk/file_bulk.h"
 
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <exception>
@@ -72,6 +73,13 @@ QString withoutBlankLines(const QString& text) {
     if (!foundation::isBlankRow(line)) kept += line + QStringLiteral("\r\n");
   }
   return kept;
+}
+
+// True when both paths name one file (also through links to its folder).
+bool isSameFile(const QString& a, const QString& b) {
+  if (a == b) return true;
+  const QString canonical = QFileInfo(a).canonicalFilePath();
+  return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
 }
 
 }  // namespace
@@ -258,7 +266,11 @@ bool FileBulk::htmToTxt(const FileRow& r, bool deleteSource, const QString& dest
   if (text.isEmpty()) return false;
   const QString target = folder + u'/' + m_fp.getFileTitleName(r.oldPath) + QStringLiteral(".txt");
   if (store::isLibraryOpen(target) || m_fp.saveTxtFile(target, text) == 0) return false;
-  if (deleteSource && !store::isLibraryOpen(r.oldPath)) m_fp.delFile(r.oldPath, true);
+  // A page that was its own target now holds its text: deleting it would
+  // remove the result.
+  if (deleteSource && !isSameFile(target, r.oldPath) && !store::isLibraryOpen(r.oldPath)) {
+    m_fp.delFile(r.oldPath, true);
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QTreeWidgetItem>
 
+#include "bulk/ui/convert_replace_tabs.h"
 #include "bulk/ui/move_delete_tabs.h"
 #include "bulk/ui/renaming_tabs.h"
 #include "foundation/c_inifile.h"
@@ -62,6 +63,7 @@ Form批量处理文件::Form批量处理文件()
   attachFrame();
   addRenamingTabs(*this);
   addMoveDeleteTabs(*this);
+  addConvertReplaceTabs(*this);
   m_engine.setPathShortener(
       [](const QString& path, int widthTwips) { return Modtree3::compactPath(path, widthTwips); });
 }

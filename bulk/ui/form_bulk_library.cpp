@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QTreeWidgetItem>
 
+#include "bulk/ui/convert_replace_tabs.h"
 #include "bulk/ui/move_delete_tabs.h"
 #include "bulk/ui/renaming_tabs.h"
 #include "platform/ui/list_control.h"
@@ -59,6 +60,7 @@ Form批量修改书库::Form批量修改书库()
   addRenamingTabs(*this);
   addNumberingTab(*this);
   addMoveDeleteTabs(*this);
+  addConvertReplaceTabs(*this);
   Text35(5)->hide();
 }
 
