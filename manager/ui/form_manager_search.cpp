@@ -18,6 +18,7 @@
 #include "manager/ui/form_manager.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"
+#include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
@@ -74,6 +75,8 @@ void FormQuillmoor书库管理器::Combo4_Click() {
     clipboard->setText(key);
     // Filled while hidden, the list takes its rows in one update when shown.
     m_listView2->hide();
+    m_listView2->setSmallIcons(m_imageList16.get());
+    m_listView2->setIcons(m_imageList32.get());
     m_listView2->clear();
     if (m_leftOutShown) showmsg(QString(), 2);
     m_leftOutShown = false;

@@ -133,6 +133,8 @@ TEST_F(SearchBarTest, EachSearchReplacesTheResultsAndPutsTheKeyOnTheClipboard) {
   EXPECT_EQ(item->tag(), "7");
   EXPECT_EQ(item->subItem(1), "Shelf/Sub");
   EXPECT_EQ(list->tag(), "search");
+  // Each item's picture is drawn from the window's small icon list.
+  EXPECT_NE(list->smallIcons(), nullptr);
 
   // The list's wallpaper, when its target is in use.
   ModPublic::backPicTarget& wallpaper = ModPublic::backPicTargets[5];
