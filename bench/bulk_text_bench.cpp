@@ -1,7 +1,8 @@
 // The page conversion and text replacement tabs on large data, offscreen:
 //  - 1,000 web pages of about 20 KB (a table, lists, Chinese text) in 10
 //    folders converted by tab 11 of the file window, beside a plain loop of
-//    loadHtmToTxt and saveTxtFile over a copy of the same pages;
+//    loadHtmToTxt and saveTxtFile over a copy of the same pages before the
+//    tab and another after it;
 //  - "Do Replace" of tab 12 with ten pairs over 1,000 text files of about
 //    20 KB (UTF-8, GB18030 and UTF-16 in turn), beside a plain loop of
 //    loadTxtFileWithConv, replaceStrings and saveTxtFile over a copy, and GNU
@@ -142,25 +143,37 @@ void report(const char* name, double tabMs, double loopMs, double gapMs) {
   std::printf("%s_longest_gap_ms: %.1f\n", name, gapMs);
 }
 
+// The plain loop over the pages under `root`.
+double convertLoop(const QString& root) {
+  clsFilePath fp;
+  QElapsedTimer timer;
+  timer.start();
+  for (int n = 0; n < kItems; ++n) {
+    const QString page = itemPath(root, n, "htm");
+    fp.saveTxtFile(fp.getFilePathName(page) + fp.getFileTitleName(page) + QStringLiteral(".txt"),
+                   fp.loadHtmToTxt(page));
+  }
+  return ms(timer);
+}
+
+// The plain loop runs once before and once after the tab, each over its own
+// copy: new files cost the file system more or less as its state changes
+// during the run, and the mean of the two loops is the figure compared.
 void convertFiles(const QString& dir, benchsupport::GapWatch& gaps) {
   const QString tab = dir + QStringLiteral("/pages_tab");
-  const QString loop = dir + QStringLiteral("/pages_loop");
-  makeFiles({tab, loop}, "htm", [](int n) { return pageHtml(n).toUtf8(); });
+  const QString before = dir + QStringLiteral("/pages_loop");
+  const QString after = dir + QStringLiteral("/pages_loop_after");
+  makeFiles({tab, before, after}, "htm", [](int n) { return pageHtml(n).toUtf8(); });
+  const double beforeMs = convertLoop(before);
   auto& form = bulk::ui::Form批量处理文件::instance();
   form.setPath(tab);
   double gapMs = 0;
   const double tabMs = convertOnTab(form, gaps, gapMs);
   std::printf("pages_status: %s\n", qPrintable(form.statusText()));
-  QElapsedTimer timer;
-
-  clsFilePath fp;
-  timer.start();
-  for (int n = 0; n < kItems; ++n) {
-    const QString page = itemPath(loop, n, "htm");
-    fp.saveTxtFile(fp.getFilePathName(page) + fp.getFileTitleName(page) + QStringLiteral(".txt"),
-                   fp.loadHtmToTxt(page));
-  }
-  report("pages", tabMs, ms(timer), gapMs);
+  const double afterMs = convertLoop(after);
+  std::printf("pages_loop_before_ms: %.0f\n", beforeMs);
+  std::printf("pages_loop_after_ms: %.0f\n", afterMs);
+  report("pages", tabMs, (beforeMs + afterMs) / 2, gapMs);
 }
 
 void replaceFiles(const QString& dir, benchsupport::GapWatch& gaps) {
