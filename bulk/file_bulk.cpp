@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 
+#include "bulk/help_files.h"
 #include "foundation/ansi_text_file.h"
 #include "foundation/spaces.h"
 #include "platform/shell/path_elision.h"
@@ -84,7 +85,18 @@ bool isSameFile(const QString& a, const QString& b) {
 
 }  // namespace
 
-FileBulk::FileBulk() : m_shorten(shortenWithAppFont) {}
+// Code 8 converts through chmlib, letting messages run while it works.
+FileBulk::FileBulk()
+    : m_shorten(shortenWithAppFont),
+      m_helpConverter([this](const QString& file, const QString& destination) {
+        return bulk::opChmToHtm(file, destination,
+                                [this](int) {
+                                  pumpNow();
+                                  return false;
+                                })
+                   ? 1
+                   : 0;
+      }) {}
 
 void FileBulk::clearWorkList() {
   m_rows.clear();

@@ -9,6 +9,7 @@ packages=(
   qt6-pdf-dev qt6-multimedia-dev qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   libsqlite3-dev sqlite3 zlib1g-dev libdeflate-dev libarchive-dev libchm-dev
+  libarchive-tools libchm-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-zenhei fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool

@@ -9,6 +9,7 @@
 #include "bulk/ui/convert_replace_tabs.h"
 #include "bulk/ui/move_delete_tabs.h"
 #include "bulk/ui/renaming_tabs.h"
+#include "bulk/ui/unpack_tabs.h"
 #include "foundation/c_inifile.h"
 #include "platform/ui/list_control.h"
 #include "platform/widgets/window_id.h"
@@ -63,6 +64,7 @@ Form批量处理文件::Form批量处理文件()
   attachFrame();
   addRenamingTabs(*this);
   addMoveDeleteTabs(*this);
+  addUnpackTabs(*this);
   addConvertReplaceTabs(*this);
   m_engine.setPathShortener(
       [](const QString& path, int widthTwips) { return Modtree3::compactPath(path, widthTwips); });

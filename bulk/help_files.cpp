@@ -1,0 +1,139 @@
+#include "bulk/help_files.h"
+
+#include <chm_lib.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "foundation/cls_file_path.h"
+#include "foundation/safe_file_names.h"
+#include "platform/locations.h"
+
+namespace bulk {
+
+namespace {
+
+constexpr LONGINT64 kChunk = 256 * 1024;
+
+struct ChmClose {
+  void operator()(chmFile* h) const { chm_close(h); }
+};
+
+// Writes the help file's objects below one folder.
+class ObjectWriter {
+ public:
+  ObjectWriter(const QString& root, qint64 fileSize, WorkerState& state)
+      : m_root(root), m_fileSize(std::max<qint64>(fileSize, 1)), m_state(state) {}
+
+  // True when the help file opened and gave at least one object, each
+  // written whole.
+  bool run(const QString& file) {
+    const std::unique_ptr<chmFile, ChmClose> h(chm_open(QFile::encodeName(file).constData()));
+    if (!h) return false;
+    const int enumerated = chm_enumerate(h.get(), CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES,
+                                         &ObjectWriter::visit, this);
+    return enumerated != 0 && m_ok && m_objects > 0;
+  }
+
+ private:
+  static int visit(chmFile* h, chmUnitInfo* ui, void* context) {
+    auto* self = static_cast<ObjectWriter*>(context);
+    self->m_ok = self->write(h, *ui);
+    return self->m_ok ? CHM_ENUMERATOR_CONTINUE : CHM_ENUMERATOR_FAILURE;
+  }
+
+  // The object's path below the root; "" for a name that would lead out of
+  // it or names nothing. Where it really lands is checked once its folder
+  // exists.
+  QString targetOf(const char* objectPath) const {
+    QStringList parts;
+    for (const QString& part : QString::fromUtf8(objectPath).split(u'/')) {
+      if (part.isEmpty() || part == u".") continue;
+      if (part == u".." || part.contains(QChar::ReplacementCharacter)) return {};
+      parts << part;
+    }
+    if (parts.isEmpty()) return {};
+    return m_root + u'/' + parts.join(u'/');
+  }
+
+  bool write(chmFile* h, chmUnitInfo& ui) {
+    const QString target = targetOf(ui.path);
+    if (target.isEmpty() || !QDir().mkpath(QFileInfo(target).absolutePath())) return false;
+    if (!foundation::pathLiesInside(m_root, target)) return false;
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    m_buffer.resize(
+        static_cast<size_t>(std::min<LONGINT64>(kChunk, std::max<LONGUINT64>(ui.length, 1))));
+    for (LONGUINT64 at = 0; at < ui.length;) {
+      const LONGINT64 want = std::min<LONGINT64>(kChunk, static_cast<LONGINT64>(ui.length - at));
+      const LONGINT64 got = chm_retrieve_object(h, &ui, m_buffer.data(), at, want);
+      if (got <= 0 || out.write(reinterpret_cast<const char*>(m_buffer.data()), got) != got) {
+        return false;
+      }
+      at += static_cast<LONGUINT64>(got);
+    }
+    ++m_objects;
+    m_state.percent = static_cast<int>(
+        std::min<qint64>(99, static_cast<qint64>(ui.start + ui.length) * 100 / m_fileSize));
+    return out.flush();
+  }
+
+  QString m_root;
+  qint64 m_fileSize;
+  WorkerState& m_state;
+  std::vector<unsigned char> m_buffer;
+  int m_objects = 0;
+  bool m_ok = true;
+};
+
+// Moves what lies in `from` into `into`, in name order, stopping at the first
+// name `into` holds already; true when everything moved.
+bool moveEverything(const clsFilePath& fp, const QString& from, const QString& into) {
+  const QFileInfoList entries = QDir(from).entryInfoList(
+      QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QFileInfo& entry : entries) {
+    const QString target = into + u'/' + entry.fileName();
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) return false;
+    if (entry.isDir()) {
+      // Across file systems a folder is copied; the work folder goes anyway.
+      if (!fp.renamePath(entry.filePath(), target) &&
+          !fp.copyPath(entry.filePath(), into + u'/', false)) {
+        return false;
+      }
+    } else if (!fp.renameFile(entry.filePath(), target)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool opChmToHtm(const QString& file, const QString& destination, const WorkerWait& waiting) {
+  clsFilePath fp;
+  if (!fp.fileExist(file) || file.contains(QChar::ReplacementCharacter)) return false;
+  const QString wanted = destination.trimmed();
+  const QString base = fp.justPath(wanted.isEmpty() ? fp.getFilePathName(file) : wanted);
+  const QString title = foundation::safeNameComponent(fp.getFileTitleName(file));
+  QTemporaryDir work(platform::locations::tempFolder() + QStringLiteral("chm-XXXXXX"));
+  if (base.isEmpty() || !work.isValid()) return false;
+  bool written = false;
+  runOnWorker(
+      [&](WorkerState& state) {
+        written = ObjectWriter(work.path(), QFileInfo(file).size(), state).run(file);
+      },
+      waiting);
+  if (!written) return false;
+  const QString output = base + u'/' + title;
+  if (QFileInfo(output).isSymLink()) return false;
+  if (!fp.pathExist(base) && !fp.createPath(base)) return false;
+  if (!fp.pathExist(output) && !fp.createPath(output)) return false;
+  return moveEverything(fp, work.path(), output);
+}
+
+}  // namespace bulk

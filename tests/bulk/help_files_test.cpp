@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include "bulk/file_bulk.h"
+#include "bulk/help_files.h"
+#include "platform/locations.h"
+#include "tests/bulk/fake_list.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+const QString kHelp = QStringLiteral(VORN_FIXTURES_DIR "help/");
+
+QStringList helpFilesBelow(const QString& folder) {
+  QStringList found;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) found << it.next().mid(folder.size() + 1);
+  found.sort();
+  return found;
+}
+
+// What the program's temporary folder holds of help-file work.
+QStringList workFolders() {
+  return QDir(platform::locations::tempFolder()).entryList({QStringLiteral("chm-*")}, QDir::Dirs);
+}
+
+class HelpFileTest : public testsupport::TempDirTest {};
+
+// The pages come out in their folders, byte for byte; a second conversion
+// into the same folder stops at the first name there and touches nothing.
+TEST_F(HelpFileTest, ConvertsIntoTheTitleFolderOnce) {
+  const QString chm = path("Guide.chm");
+  ASSERT_TRUE(QFile::copy(kHelp + "Guide.chm", chm));
+  EXPECT_TRUE(bulk::opChmToHtm(chm, path("out/")));
+  const QStringList pages = helpFilesBelow(path("out/Guide"));
+  for (const char* name :
+       {"index.htm", "pages/chapter one.htm", "pages/chapter2.htm", "pages/img/dot.txt"}) {
+    EXPECT_TRUE(pages.contains(name)) << name;
+    EXPECT_EQ(readFile(path("out/Guide/") + name), readFile(kHelp + "src/" + name)) << name;
+  }
+  QFile index(path("out/Guide/index.htm"));
+  ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+  index.write("changed");
+  index.close();
+  EXPECT_FALSE(bulk::opChmToHtm(chm, path("out")));
+  EXPECT_EQ(readFile(path("out/Guide/index.htm")), "changed");
+  EXPECT_EQ(helpFilesBelow(path("out/Guide")), pages);
+  // With no destination the pages go beside the help file.
+  EXPECT_TRUE(bulk::opChmToHtm(chm, QString()));
+  EXPECT_TRUE(QFileInfo::exists(path("Guide/pages/img/dot.txt")));
+  EXPECT_EQ(workFolders(), QStringList{});
+}
+
+// A truncated copy and random bytes fail and leave nothing behind.
+TEST_F(HelpFileTest, DamagedFilesFailCleanly) {
+  const QByteArray whole = readFile(kHelp + "Guide.chm");
+  ASSERT_FALSE(whole.isEmpty());
+  QByteArray noise(8192, '\0');
+  for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919) % 251);
+  for (const auto& [name, bytes] :
+       {std::pair{"cut.chm", whole.first(whole.size() / 2)},
+        std::pair{"cut2.chm", whole.first(200)}, std::pair{"noise.chm", noise}}) {
+    SCOPED_TRACE(name);
+    const QString file = writeFile(QString::fromLatin1(name), bytes);
+    EXPECT_FALSE(bulk::opChmToHtm(file, path("out")));
+    EXPECT_FALSE(QFileInfo::exists(path("out")));
+  }
+  EXPECT_EQ(workFolders(), QStringList{});
+}
+
+// Code 8 of the file engine: a converted file leaves the list; a failing
+// one stays.
+TEST_F(HelpFileTest, TheEngineConvertsSelectedRows) {
+  QFile::copy(kHelp + "Guide.chm", path("src/Guide.chm"));
+  QDir().mkpath(path("src/deep"));
+  QFile::copy(kHelp + "Guide.chm", path("src/Guide.chm"));
+  writeFile("src/deep/bad.chm", "not a help file");
+  bulk::FileBulk engine;
+  bulktest::FakeList list;
+  engine.searchToList(list, path("src"), "chm", true, true);
+  ASSERT_EQ(list.count(), 2);
+  list.select({1, 2});
+  EXPECT_EQ(engine.doSelected(list, bulk::FileBulk::opChmToHtm, false, path("dest")), 1);
+  EXPECT_EQ(list.count(), 1);
+  EXPECT_TRUE(QFileInfo::exists(path("dest/Guide/index.htm")));
+  EXPECT_FALSE(QFileInfo::exists(path("dest/bad")));
+}
+
+}  // namespace
