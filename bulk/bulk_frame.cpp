@@ -12,8 +12,11 @@ using platform::ui::ListControl;
 
 namespace {
 
-// Messages run at least this often during a loop.
-constexpr qint64 kPumpEveryMs = 5;
+// Messages run at most this often during a loop. A turn costs several
+// milliseconds once a list of a thousand rows has changed (it is laid out
+// again), so rows of a few milliseconds each must not get a turn apiece;
+// gaps stay far below a tenth of a second.
+constexpr qint64 kPumpEveryMs = 25;
 
 }  // namespace
 
