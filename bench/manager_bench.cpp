@@ -240,7 +240,8 @@ std::vector<std::vector<double>> runChildren(const char* self, int runs,
     if (before) before();
     QProcess child;
     child.start(QString::fromLocal8Bit(self), QStringList{mode} + arguments);
-    if (!child.waitForFinished(300000) || child.exitCode() != 0) fail("a start failed");
+    // A text run rewrites 10,000 books twice, which takes minutes on a loaded machine.
+    if (!child.waitForFinished(1800000) || child.exitCode() != 0) fail("a start failed");
     const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
     for (size_t k = 0; k < size_t(values.size()); ++k) {
       if (figures.size() <= k) figures.emplace_back();
