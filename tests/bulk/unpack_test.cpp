@@ -222,8 +222,8 @@ TEST_F(UnpackTest, ReadOnlyDestination) {
 TEST_F(UnpackTest, StopLeavesOnlyWholeFiles) {
   std::vector<ArchiveEntry> many;
   for (int i = 0; i < 400; ++i) {
-    many.push_back(
-        {"f" + std::to_string(i) + ".bin", randomBytes(64 * 1024, static_cast<quint32>(i))});
+    many.push_back({QStringLiteral("f%1.bin").arg(i).toStdString(),
+                    randomBytes(64 * 1024, static_cast<quint32>(i))});
   }
   const QString archive = path("large.zip");
   writeArchive(archive, many, "zip");
