@@ -1,19 +1,16 @@
 // The picture browser's ways in and out: drops on the picture view, the
 // show of a disk folder's pictures, export of the list picture to a file and
 // the desktop wallpaper.
-#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPointer>
-#include <QSaveFile>
 #include <exception>
 
 #include "foundation/mod_public.h"
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/shell/desktop_wallpaper.h"
-#include "platform/shell/special_folders.h"
 #include "platform/ui/drag_formats.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/random.h"
@@ -25,6 +22,7 @@
 #include "toolkit/modtree3_lists.h"
 #include "toolkit/picture_box.h"
 #include "viewers/picture_browser.h"
+#include "viewers/wallpaper_picture.h"
 
 namespace viewers {
 
@@ -40,27 +38,6 @@ QString describe(const std::exception& error) {
 // with no owner, no title of its own and colour 0.
 void tell(const QString& message) {
   ModPublic::showMsgBox(nullptr, message, QString(), 0);
-}
-
-constexpr int kWallpaperNames = 2;
-
-// The wallpaper files, used in turn so that the desktop sees a new file each
-// time; they outlive the program, as the wallpaper does.
-QString wallpaperFile(int turn) {
-  const QString folder =
-      platform::shell::specialFolderPath(platform::shell::SpecialFolder::AppData) +
-      QStringLiteral("/vorn/");
-  if (!QDir().mkpath(folder))
-    throw platform::Error(QStringLiteral("The folder ") + folder +
-                          QStringLiteral(" cannot be made."));
-  return folder + QStringLiteral("wallpaper%1.png").arg(turn % kWallpaperNames + 1);
-}
-
-void savePng(const QImage& picture, const QString& file) {
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !out.commit())
-    throw platform::Error(QStringLiteral("The picture cannot be written to ") + file +
-                          QLatin1Char('.'));
 }
 
 }  // namespace
@@ -200,9 +177,7 @@ void Formtree图像浏览::wallpaperCommand() {
       m_Pictmp->setAutoSize(true);
       if (!m_cbook->showpic(id, *m_Pictmp, 0, 3) || m_Pictmp->picture().isNull())
         throw platform::Error(QStringLiteral("The picture cannot be read."));
-      const QString file = wallpaperFile(m_wallpaperTurn++);
-      savePng(m_Pictmp->picture(), file);
-      platform::shell::setDesktopWallpaper(file);
+      setWallpaperPicture(m_Pictmp->picture(), m_wallpaperTurn);
     }
   } catch (const std::exception& error) {
     tell(QStringLiteral("Set as desk wallpaper error: ") + describe(error));

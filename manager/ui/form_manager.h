@@ -31,6 +31,10 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 
+namespace Modini {
+struct fontRec;
+}
+
 namespace platform::ui {
 class TreeNode;
 }
@@ -197,6 +201,36 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   bool prestoredOpen = false;
   std::unique_ptr<ctreebook> prestoredLib;
 
+  // ---- Display settings, showing books, saving and the picture viewer ----
+  // The window's keys of the settings: read as it loads, written as it
+  // closes (with the history and the reading position).
+  void loadWindowOptions();
+  void saveWindowOptions();
+  bool setAllFont() override;
+  bool setAllBackColor() override;
+  // Shows the book of the selected node (the tree's double click).
+  void tvw1_DblClick();
+  // Shows book `id` in the viewer without touching the tree.
+  bool showID(qint32 id);
+  void fmThumb_showBookID(qint32 hwnd, qint32 id, bool& handled);
+  void menu_全屏显示1_Click();
+  void showPictureBrowser();
+  void menu_用notepad打开_Click();
+  void menu_showUserManual_Click();
+  void menu_bookNotes_Click();
+  // A key in the text box: S with Shift, Ctrl or Alt saves the text.
+  void rt1_KeyDown(int keyCode, int shift);
+  // The wheel over the window while a picture is shown steps through the tree.
+  void mousewhell(int wz, int wk);
+  void menu_图像扩展_Click();
+  void menu_图片加边框_Click();
+  void menu_缩略图浏览jpg_Click();
+  void menu_设为桌面墙纸_Click();
+  void menu_exportPicToFile_Click();
+  // The book whose content the viewer shows (0: none); a text is saved only
+  // into this book.
+  qint32 shownBookID() const { return m_shownBookID; }
+
   // toolkit::MainWindow
   std::optional<QIcon> icon() const override;
   int windowId() const override { return hwnd(); }
@@ -246,6 +280,29 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void reloadClass(platform::ui::TreeNode& node);
   void cbook_updateParent(qint32 pid);
   void cbook_changeSelectID(QObject* tree, const QString& key, bool& handled);
+
+  // Display settings, showing books, saving and the picture viewer.
+  class WheelClient;
+  class PictureMouse;
+  void connectShowCommands();
+  void connectViewerCommands();
+  void attachWheel();
+  void detachWheel();
+  void applyFontRec(QWidget& control, const Modini::fontRec& rec);
+  QString statusOfBook(qint32 id, const QString& format, bool withContent);
+  void showFullWindow(const QString& file, const QString& gs);
+  QString bookToTempFile(qint32 id);
+  void showTextFullScreen(qint32 id);
+  void showOfficeFile(const QString& file);
+  void saveShownText();
+  void picture1_DragDrop(QWidget& source, const QPoint& point);
+  // Shared: the destructor is built where these classes are not known.
+  std::shared_ptr<WheelClient> m_wheelClient;
+  std::shared_ptr<PictureMouse> m_pictureMouse;
+  std::unique_ptr<toolkit::PictureBox> m_pictmp;
+  QPoint m_dragStart;
+  qint32 m_shownBookID = 0;
+  int m_wallpaperTurn = 0;
 
   // The inner surface: every control below lies on it.
   QWidget* m_surface = nullptr;

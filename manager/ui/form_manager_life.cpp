@@ -171,6 +171,7 @@ void FormQuillmoor书库管理器::connectCommands() {
   setToolCommand(QStringLiteral("up"), [this] { goParentNode(); });
   setToolCommand(QStringLiteral("down"), [this] { goParentNext(); });
   m_tvw1->installEventFilter(this);
+  connectShowCommands();
   setToolCommand(QStringLiteral("about"), [this] { menu_aboutme_Click(); });
   setToolCommand(QStringLiteral("quit"), [this] { menu_quitAll_Click(); });
   setToolCommand(QStringLiteral("homepage"),
@@ -211,9 +212,7 @@ void FormQuillmoor书库管理器::loadSteps() {
   ringWriteIndex = 0;
   prestoredOpen = false;
   prestoredLib.reset();
-  // Until the window's own settings are read, the library's node back
-  // colour is the tree's own.
-  Modini::libraryBackColor = m_tvw1->backColor();
+  loadWindowOptions();
   loadHistory();
   actionNamed(QStringLiteral("menu_图片加边框"))
       ->setText(Modini::showPicBorder ? QStringLiteral("Hide Pic &Border")
@@ -241,6 +240,7 @@ void FormQuillmoor书库管理器::loadSteps() {
   platform::ui::setWaitCursor(true);
   m_check1->setChecked(Modtree3::getZipAssign(QStringLiteral("Other")) != 0);
   createViewer();
+  connectViewerCommands();
   m_panes = {m_frame1, m_listView2, m_picture3};
   showPane(nullptr);
   m_cmedia->setCtlOff(nullptr);
@@ -268,12 +268,15 @@ void FormQuillmoor书库管理器::loadSteps() {
     tree->setHotTracking(true);
   }
   setWindowTitle(QStringLiteral("VORNManager -- ") + currentLibraryPath);
+  setAllFont();
+  setAllBackColor();
   platform::ui::setWaitCursor(false);
   openFirstLibrary();
   splash().close();
   platform::ui::pumpMessages();
   Mod解释::openDictionary();
   Modtooltip::createToolTip(this, true);
+  attachWheel();
   m_timer1->start();
 }
 
@@ -422,7 +425,7 @@ void FormQuillmoor书库管理器::unloadSteps() {
     splash().setMessage(QStringLiteral("Data Saving ..."));
     splash().show();
   });
-  step([] { Modini::saveSysOptions(); });
+  step([this] { saveWindowOptions(); });
   step([] { platform::ui::setWaitCursor(true); });
   step([] {
     if (ModUI::cfilePath) ModUI::cfilePath->clearTmpPath();
@@ -448,6 +451,7 @@ void FormQuillmoor书库管理器::unloadSteps() {
   step([] { ModUI::closeLog(); });
   step([] { splash().close(); });
   step([] { Modtooltip::destroyToolTips(); });
+  step([this] { detachWheel(); });
   step([this] {
     m_keyPreview.reset();
     if (toolkit::mainForm() == this) toolkit::setMainForm(nullptr);

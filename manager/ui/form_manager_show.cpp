@@ -1,0 +1,302 @@
+#include <QAction>
+#include <QLineEdit>
+
+#include "foundation/cls_file_path.h"
+#include "foundation/mod_public.h"
+#include "manager/mod_ui.h"
+#include "manager/ui/form_manager.h"
+#include "platform/locations.h"
+#include "platform/text/encoding.h"
+#include "platform/widgets/wait_cursor.h"
+#include "store/ctreebook.h"
+#include "toolkit/mod_public_wallpaper.h"
+#include "toolkit/picture_box.h"
+#include "toolkit/rich_text_box.h"
+#include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
+#include "viewers/form_book.h"
+#include "viewers/form_media.h"
+#include "viewers/form_note.h"
+#include "viewers/form_thunmb.h"
+#include "viewers/picture_browser.h"
+
+namespace {
+
+using platform::ui::TreeNode;
+
+constexpr int kTextBoxTarget = 1;
+constexpr int kReaderSelection = 3;
+constexpr int kKeyS = 83;
+const QString kUserManual = QStringLiteral("VORNManager_UserManual.doc");
+
+bool isBook(const TreeNode* node) {
+  return node != nullptr && node->tag() == u"nr";
+}
+
+// The book's content and format; -1 without a content row.
+qint32 readBook(ctreebook& store, qint32 id, QByteArray& bytes, QString& format) {
+  bool readed = false;
+  QDateTime date;
+  qint32 pid = 0;
+  qint32 crc = 0;
+  return store.getNRfull(id, bytes, format, readed, date, pid, crc);
+}
+
+}  // namespace
+
+void FormQuillmoor书库管理器::connectShowCommands() {
+  const auto on = [this](const char* name, std::function<void()> command) {
+    if (QAction* action = actionNamed(QString::fromUtf8(name))) {
+      QObject::connect(action, &QAction::triggered, this,
+                       [this, command = std::move(command)] { runCommand(command); });
+    }
+  };
+  on("menu_全屏显示1", [this] { menu_全屏显示1_Click(); });
+  on("menu_全屏浏览", [this] { showPictureBrowser(); });
+  on("menu_用notepad打开", [this] { menu_用notepad打开_Click(); });
+  on("menu_showUserManual", [this] { menu_showUserManual_Click(); });
+  on("menu_bookNotes", [this] { menu_bookNotes_Click(); });
+  on("menu_图像扩展", [this] { menu_图像扩展_Click(); });
+  on("menu_图片加边框", [this] { menu_图片加边框_Click(); });
+  on("menu_缩略图浏览jpg", [this] { menu_缩略图浏览jpg_Click(); });
+  on("menu_设为桌面墙纸", [this] { menu_设为桌面墙纸_Click(); });
+  on("menu_exportPicToFile", [this] { menu_exportPicToFile_Click(); });
+  setToolCommand(QStringLiteral("fullview"), [this] { menu_全屏显示1_Click(); });
+  setToolCommand(QStringLiteral("help"), [this] { menu_showUserManual_Click(); });
+  setShowSelectedCommand([this] { tvw1_DblClick(); });
+  QObject::connect(m_tvw1, &QTreeWidget::itemDoubleClicked, this,
+                   [this] { runCommand([this] { tvw1_DblClick(); }); });
+}
+
+// ---- Showing the selected book ----
+
+// The book's path, and with its content the format and size in brackets.
+QString FormQuillmoor书库管理器::statusOfBook(qint32 id, const QString& format, bool withContent) {
+  QString status = m_cbook->getPPathName(id, true);
+  if (withContent) {
+    status += QLatin1Char('(') + format + QLatin1Char('/') +
+              clsFilePath().lenKstr(m_cbook->sizeByidNR(id)) + QLatin1Char(')');
+  }
+  return status;
+}
+
+void FormQuillmoor书库管理器::tvw1_DblClick() {
+  platform::ui::WaitCursorScope wait;
+  try {
+    clearStatusPanel();
+    showPane(nullptr);
+    TreeNode* node = m_tvw1->selectedNode();
+    if (!isBook(node)) return;
+    m_text1->setText(node->text());
+    const qint32 id = idOfKey(node->key());
+    // The caret of the book left stays with its entries of the ring.
+    if (m_shownBookID != 0 && m_rt1->isVisible()) updateRingCaret(m_shownBookID, m_rt1->SelStart());
+    QString status;
+    if (m_cbook->bookISAMedia(id)) {
+      if (m_cmedia->showMediaBook(*m_cbook, id)) m_shownBookID = id;
+      status = statusOfBook(id, QString(), true);
+    } else {
+      QByteArray bytes;
+      QString format;
+      const qint32 n = readBook(*m_cbook, id, bytes, format);
+      if (n == -1) {
+        status = statusOfBook(id, format, false);
+      } else {
+        const bool shown = m_cmedia->showData(bytes, n, format, m_text1->text());
+        if (shown) m_shownBookID = id;
+        auto* box = Picture3();
+        const ModPublic::backPicTarget& textBox = ModPublic::backPicTargets[kTextBoxTarget];
+        if (box && m_rt1->isVisible() && textBox.use != 0) {
+          ModPublic::setRTWallPaper(*m_rt1, *box, textBox.pictureID);
+        }
+        // A content the viewer refused keeps the viewer's message.
+        if (shown) status = statusOfBook(id, format, true);
+      }
+    }
+    if (!status.isEmpty()) showmsg(status, 1);
+    recordSelection(id);
+    m_tvw1->setFocus();
+  } catch (const std::exception&) {
+    // an error on the way ends the showing silently
+  }
+}
+
+bool FormQuillmoor书库管理器::showID(qint32 id) {
+  try {
+    QByteArray bytes;
+    const qint32 n = m_cbook->getNR(id, bytes);
+    if (n <= 0) return false;
+    if (!m_cmedia->showData(bytes, n, m_cbook->gsByid(id), QString())) return false;
+    m_shownBookID = id;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void FormQuillmoor书库管理器::fmThumb_showBookID(qint32 id, qint32 bookId, bool& handled) {
+  if (id != hwnd()) return;
+  showID(bookId);
+  handled = true;
+}
+
+// ---- Full views ----
+
+void FormQuillmoor书库管理器::menu_全屏显示1_Click() {
+  TreeNode* node = m_tvw1->selectedNode();
+  if (node == nullptr) return;
+  const qint32 id = idOfKey(node->key());
+  const QString gs = isBook(node) ? m_cbook->gsByid(id).toLower() : QString();
+  const clsFilePath files;
+  const auto throughTempFile = [this, id, &gs] {
+    const QString file = bookToTempFile(id);
+    if (!file.isEmpty()) showFullWindow(file, gs);
+  };
+  if (isBook(node) && m_cbook->bookISAMedia(id)) {
+    const QString file = m_cbook->mediaFileToShow(id);
+    if (!file.isEmpty()) showFullWindow(file, gs);
+  } else if (!gs.isEmpty() && files.isJpgLiked(gs)) {
+    showPictureBrowser();
+  } else if (!gs.isEmpty() && files.isTxtLiked(gs)) {
+    showTextFullScreen(id);
+  } else if (!gs.isEmpty() &&
+             (gs == u"swf" || gs == u"pdf" || files.isHtmLiked(gs) || files.isWMPLiked(gs) ||
+              files.isDocLiked(gs) || files.isRMLiked(gs) || files.isLinked(gs))) {
+    throughTempFile();
+  } else {
+    showmsg(QStringLiteral("This kind of doc can not be view in full view mode."), 1);
+  }
+}
+
+void FormQuillmoor书库管理器::showFullWindow(const QString& file, const QString& gs) {
+  if (gs.isEmpty() || !m_cmedia->showOK(gs)) {
+    showmsg(QStringLiteral("Full screen/window show is not available for this doc type."), 1);
+    return;
+  }
+  viewers::FormMedia full;
+  full.setShowFileName(file);
+  full.setShowFileGS(gs);
+  m_cmedia->stopVoice();
+  full.exec();
+}
+
+QString FormQuillmoor书库管理器::bookToTempFile(qint32 id) {
+  try {
+    QByteArray bytes;
+    if (m_cbook->getNR(id, bytes) <= 0) return {};
+    const QString file = ModUI::cfilePath->tmpFileName(m_cbook->gsByid(id), m_cbook->BTByID(id));
+    if (file.isEmpty()) return {};
+    platform::locations::writePrivateFile(file, bytes);
+    return file;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+void FormQuillmoor书库管理器::showTextFullScreen(qint32 id) {
+  if (!m_rt1->isVisible() || id == 0) return;
+  viewers::FormBook& reader = viewers::FormBook::instance();
+  reader.setCbooklib(m_cbook.get());
+  reader.setCurrBookID(id);
+  reader.setSelstart(m_rt1->SelStart());
+  reader.exec();
+  const qint32 last = reader.currBookID();
+  if (last == 0) return;
+  gotoBookID(last, true);
+  m_rt1->setSelStart(reader.selstart());
+  m_rt1->setSelLength(kReaderSelection);
+}
+
+void FormQuillmoor书库管理器::showPictureBrowser() {
+  platform::ui::WaitCursorScope wait;
+  viewers::Formtree图像浏览& browser = viewers::Formtree图像浏览::instance();
+  browser.setCbook(m_cbook.get());
+  if (TreeNode* node = m_tvw1->selectedNode()) {
+    if (isBook(node)) {
+      browser.setLxName(node->parent() ? node->parent()->text() : QString());
+    } else {
+      browser.setLxName(node->text());
+    }
+    browser.setBtId(idOfKey(node->key()));
+  }
+  browser.show();
+}
+
+// ---- The desktop, the manual and the notes ----
+
+void FormQuillmoor书库管理器::menu_用notepad打开_Click() {
+  try {
+    TreeNode* node = m_tvw1->selectedNode();
+    if (node == nullptr) return;
+    const qint32 id = idOfKey(node->key());
+    if (m_cbook->bookISAMedia(id)) {
+      m_cbook->showShell(id, false, 0);
+      return;
+    }
+    QByteArray bytes;
+    QString format;
+    if (readBook(*m_cbook, id, bytes, format) == -1) return;
+    const QString file = ModUI::cfilePath->tmpFileName(format.toLower(), m_cbook->BTByID(id));
+    if (file.isEmpty()) return;
+    platform::locations::writePrivateFile(file, bytes);
+    ModUI::cfilePath->shellShowFile(file, QString(), 0);
+  } catch (const std::exception&) {
+    // nothing is reported
+  }
+}
+
+void FormQuillmoor书库管理器::menu_showUserManual_Click() {
+  const QString file = platform::locations::findShippedFile(kUserManual);
+  if (file.isEmpty()) {
+    showmsg(kUserManual + QStringLiteral(" not exist."), 1);
+    return;
+  }
+  hideListPanes();
+  showOfficeFile(file);
+}
+
+void FormQuillmoor书库管理器::showOfficeFile(const QString& file) {
+  // The manual is no book: nothing typed over it is saved anywhere.
+  m_shownBookID = 0;
+  m_cmedia->showfile(file, QStringLiteral("doc"), QString());
+}
+
+void FormQuillmoor书库管理器::menu_bookNotes_Click() {
+  TreeNode* node = m_tvw1->selectedNode();
+  if (node == nullptr) return;
+  viewers::FormNote& notes = viewers::FormNote::instance();
+  notes.setCbook(m_cbook.get());
+  notes.setBookID(idOfKey(node->key()));
+  notes.show();
+  notes.activateWindow();
+  notes.setFocus();
+}
+
+// ---- Saving the shown text ----
+
+void FormQuillmoor书库管理器::rt1_KeyDown(int keyCode, int shift) {
+  if (keyCode == kKeyS && shift != 0) saveShownText();
+}
+
+// The text box's whole text into the selected book, written the way its
+// stored text was; refused unless that book is the one the box shows, so a
+// class's content row or another book is never overwritten.
+void FormQuillmoor书库管理器::saveShownText() {
+  TreeNode* node = m_tvw1->selectedNode();
+  if (node == nullptr) return;
+  const qint32 id = idOfKey(node->key());
+  bool ok = false;
+  try {
+    if (isBook(node) && id == m_shownBookID && m_cmedia->currentControl() == m_rt1) {
+      QByteArray stored;
+      m_cbook->getNR(id, stored);
+      const QByteArray bytes = platform::text::encodeAnsiLike(stored, m_rt1->Text());
+      ok = !bytes.isEmpty() && m_cbook->putNR(id, bytes);
+    }
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  showmsg(
+      m_cbook->BTByID(id) + (ok ? QStringLiteral(" saved. ") : QStringLiteral(" saving failure!")),
+      1);
+}

@@ -1,0 +1,506 @@
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "foundation/cls_file_path.h"
+#include "foundation/mod_ini.h"
+#include "foundation/mod_public.h"
+#include "platform/shell/desktop_wallpaper.h"
+#include "platform/ui/colorref.h"
+#include "platform/ui/twips.h"
+#include "store/ctreebook.h"
+#include "tests/manager_ui/manager_fixture.h"
+#include "toolkit/mod_public_windows.h"
+#include "toolkit/msubclass.h"
+#include "toolkit/picture_box.h"
+#include "toolkit/rich_text_box.h"
+#include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
+#include "viewers/form_book.h"
+#include "viewers/form_thunmb.h"
+
+namespace {
+
+using managertest::Form;
+using platform::ui::TreeNode;
+
+QByteArray pngBytes(QColor colour, QSize size = QSize(40, 30)) {
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  return bytes;
+}
+
+// A library written through the store for the showing tests.
+class ShowLibrary {
+ public:
+  explicit ShowLibrary(const QString& path, bool create = true) {
+    if (create) {
+      EXPECT_TRUE(store.createBookMDB(path, QStringLiteral("tree"), QStringLiteral("nr")));
+    }
+    EXPECT_TRUE(store.openDB(path, QStringLiteral("tree"), QStringLiteral("nr")));
+  }
+  ~ShowLibrary() { store.closeDB(); }
+  qint32 addClass(qint32 pid, const QString& title) { return store.insertPathBT(title, pid, 0x10); }
+  qint32 addBook(qint32 pid, const QString& title, const QByteArray& bytes,
+                 const QString& format = QStringLiteral("txt")) {
+    if (bytes.isEmpty()) return store.insertNRBT(title, pid, format);
+    return store.insertOrUpdateBin(pid, title, bytes, static_cast<qint32>(bytes.size()), format);
+  }
+  ctreebook store;
+};
+
+// A desktop that records the wallpapers it is given, or refuses them.
+class FakeDesktop : public platform::shell::WallpaperSetter {
+ public:
+  void setWallpaper(const QString& pictureFile) override {
+    if (refuse) throw platform::Error(QStringLiteral("No desktop here."));
+    files.push_back(pictureFile);
+  }
+  bool refuse = false;
+  std::vector<QString> files;
+};
+
+class ShowTest : public managertest::ManagerStartTest {
+ protected:
+  // Books.ebl: A (2) > B (3) > Note (4, 2,500 bytes of text), Empty (5, no
+  // bytes), Link (6, "lnk"); Pics (7) > t (8, text), p1 (9), p2 (10); More
+  // (11) > q1 (12), q2 (13), bad (14, damaged).
+  QString makeLibrary() {
+    const QString file = path(QStringLiteral("Books.ebl"));
+    ShowLibrary lib(file);
+    const qint32 a = lib.addClass(1, QStringLiteral("A"));
+    const qint32 b = lib.addClass(a, QStringLiteral("B"));
+    lib.addBook(b, QStringLiteral("Note"), QByteArray(2500, 'n'));
+    lib.addBook(b, QStringLiteral("Empty"), QByteArray());
+    lib.addBook(b, QStringLiteral("Link"), path(QStringLiteral("Books.ebl")).toUtf8(),
+                QStringLiteral("lnk"));
+    const qint32 pics = lib.addClass(1, QStringLiteral("Pics"));
+    lib.addBook(pics, QStringLiteral("t"), QByteArray("line one\r\nline two"));
+    lib.addBook(pics, QStringLiteral("p1"), pngBytes(Qt::red), QStringLiteral("png"));
+    lib.addBook(pics, QStringLiteral("p2"), pngBytes(Qt::green), QStringLiteral("png"));
+    const qint32 more = lib.addClass(1, QStringLiteral("More"));
+    lib.addBook(more, QStringLiteral("q1"), pngBytes(Qt::blue), QStringLiteral("png"));
+    lib.addBook(more, QStringLiteral("q2"), pngBytes(Qt::yellow), QStringLiteral("png"));
+    lib.addBook(more, QStringLiteral("bad"), QByteArray("no picture at all"),
+                QStringLiteral("png"));
+    return file;
+  }
+  void startWith(const QString& library) {
+    start();
+    form->show();
+    ASSERT_TRUE(form->openLibrary(library));
+  }
+  toolkit::TreeView* tree() const { return child<toolkit::TreeView>("tvw1"); }
+  toolkit::RichTextBox* text() const { return child<toolkit::RichTextBox>("rt1"); }
+  QWidget* picture1() const { return form->cmedia()->getControl(QStringLiteral("picture1")); }
+  TreeNode* node(qint32 id) const { return tree()->find(Form::idToKey(id)); }
+  // Selects `id`, revealing it, and shows it as a double click does.
+  void show(qint32 id) {
+    ASSERT_TRUE(form->gotoBookID(id, false).value_or(false));
+    form->tvw1_DblClick();
+  }
+  qint32 selectedId() const { return Form::idOfKey(tree()->selectedNode()->key()); }
+  QByteArray stored(qint32 id) const {
+    QByteArray bytes;
+    form->cbook()->getNR(id, bytes);
+    return bytes;
+  }
+  // Runs `body` inside the application's event loop: a window closed by an
+  // earlier test ended the program's loop, and until the loop runs again
+  // every modal show would return at once.
+  static void inEventLoop(const std::function<void()>& body) {
+    QTimer::singleShot(0, [&body] {
+      body();
+      QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+  }
+  // Runs `during` once the next modal window is up, then closes it.
+  void whileModal(std::function<void(QWidget&)> during) {
+    auto* poll = new QTimer(form.get());
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, during = std::move(during)] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      poll->stop();
+      poll->deleteLater();
+      during(*modal);
+      modal->close();
+    });
+    poll->start();
+  }
+};
+
+// ---- Display settings ----
+
+TEST_F(ShowTest, WithoutKeysTheWindowTakesItsDefaultsAndWritesThemBack) {
+  start("currDB=\r\ncurrIconType=abc\r\ncurrIconSize=0\r\nsearchBackColor=xyz\r\n");
+  EXPECT_EQ(form->iconType, 3);
+  EXPECT_EQ(form->iconSize, 16);
+  EXPECT_EQ(Modini::textBackColor, text()->BackColor());
+  EXPECT_EQ(Modini::libraryBackColor, ModPublic::getTvwBackColor(*tree()));
+  const platform::ui::ColorRef ownList =
+      platform::ui::colorRefFromColor(child("ListView2")->palette().color(QPalette::Base));
+  EXPECT_EQ(Modini::searchBackColor, ownList) << "a colour that is no number";
+  const platform::ui::ColorRef ownText = text()->BackColor();
+  form->close();
+  const QString settings = settingsText();
+  EXPECT_TRUE(settings.contains(QStringLiteral("currDB=\r\n")));
+  EXPECT_TRUE(settings.contains(QStringLiteral("currIconType=3\r\n")));
+  EXPECT_TRUE(settings.contains(QStringLiteral("currIconSize=16\r\n")));
+  EXPECT_TRUE(settings.contains(QStringLiteral("textBackColor=%1\r\n").arg(ownText)));
+  EXPECT_TRUE(settings.contains(QStringLiteral("spliterLeft=")));
+  EXPECT_TRUE(settings.contains(QStringLiteral("Width=")));
+}
+
+TEST_F(ShowTest, StoredKeysSizeAndColourTheWindow) {
+  writeSettings(
+      "regShellEx=1\r\ncurrDB=\r\nWidth=1000\r\nHeight=5000\r\nLeft=300\r\nTop=300\r\n"
+      "textBackColor=0\r\ncurrIconType=2\r\ncurrIconSize=32\r\nfileBackColor=255\r\n");
+  form = ModUI::Main({});
+  ASSERT_NE(form, nullptr);
+  // The window's own smallest size may add a few pixels.
+  EXPECT_NEAR(platform::ui::pixelsToTwips(form->frameGeometry().width()), 3000, 120);
+  EXPECT_EQ(form->iconType, 2);
+  EXPECT_EQ(form->iconSize, 32);
+  EXPECT_EQ(text()->BackColor(), 0);
+  EXPECT_EQ(text()->palette().color(QPalette::Base), QColor(Qt::black));
+  EXPECT_EQ(child("ListView1")->palette().color(QPalette::Base), QColor(Qt::red));
+  // The options dialog's road: new colours reach the controls at once.
+  Modini::fileBackColor = 0xFF0000;
+  Modini::fileFont.color = 0x00FF00;
+  ASSERT_TRUE(toolkit::mainForm()->setAllBackColor());
+  ASSERT_TRUE(toolkit::mainForm()->setAllFont());
+  EXPECT_EQ(child("ListView1")->palette().color(QPalette::Base), QColor(Qt::blue));
+  EXPECT_EQ(child("ListView1")->palette().color(QPalette::Text), QColor(Qt::green));
+  const QColor kept = child("ListView2")->palette().color(QPalette::Text);
+  Modini::searchFont.color = Modini::kColorNotSet;
+  form->setAllFont();
+  EXPECT_EQ(child("ListView2")->palette().color(QPalette::Text), kept);
+}
+
+TEST_F(ShowTest, TheCurrentLibraryOpensAtTheNextStart) {
+  const QString file = makeLibrary();
+  startWith(file);
+  form->close();
+  form.reset();
+  ModUI::releaseServices();
+  form = ModUI::Main({});
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->cbook()->myDBName(), file);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("VORNManager -- ") + file);
+  EXPECT_TRUE(settingsText().contains(QStringLiteral("currDB=") + file));
+}
+
+TEST_F(ShowTest, ACurrentLibraryThatIsNoLibraryIsReported) {
+  writeFile(QStringLiteral("Old.ebl"), QByteArray("not a library at all"));
+  const QString old = path(QStringLiteral("Old.ebl"));
+  start("currDB=" + old.toUtf8() + "\r\n");
+  EXPECT_EQ(panelText(1), QStringLiteral("File ") + old +
+                              QStringLiteral(" is not a book library! can't be Loaded."));
+  EXPECT_EQ(tree()->count(), 0);
+}
+
+// ---- Showing ----
+
+TEST_F(ShowTest, ShowingBooksAndTheirStatusTexts) {
+  startWith(makeLibrary());
+  show(4);
+  EXPECT_EQ(panelText(1), QStringLiteral("A/B/Note(txt/3K)"));
+  EXPECT_TRUE(text()->isVisible());
+  EXPECT_EQ(text()->Text(), QString(2500, QLatin1Char('n')));
+  EXPECT_EQ(child<QLineEdit>("Text1")->text(), QStringLiteral("Note"));
+  EXPECT_EQ(form->selectionRing[form->ringCursor].id, 4);
+  EXPECT_EQ(form->shownBookID(), 4);
+  show(5);
+  EXPECT_EQ(panelText(1), QStringLiteral("A/B/Empty(txt/0K)"));
+  EXPECT_EQ(form->selectionRing[form->ringCursor].id, 5);
+  show(9);
+  EXPECT_EQ(panelText(1), QStringLiteral("Pics/p1(png/1K)"));
+  EXPECT_TRUE(picture1()->isVisible());
+  EXPECT_FALSE(text()->isVisible());
+  // A damaged picture leaves the viewer empty with the viewer's message.
+  show(14);
+  EXPECT_TRUE(panelText(1).startsWith(QStringLiteral("showData error: ")))
+      << panelText(1).toStdString();
+  EXPECT_TRUE(static_cast<toolkit::PictureBox*>(picture1())->picture().isNull());
+  // A class shows nothing and leaves the panes hidden.
+  show(3);
+  EXPECT_EQ(panelText(1), QString());
+  EXPECT_FALSE(child("Frame1")->isVisible());
+  EXPECT_FALSE(child("ListView2")->isVisible());
+  EXPECT_FALSE(form->Picture3()->isVisible());
+}
+
+TEST_F(ShowTest, ShowIDAndTheThumbnailWindowsEvent) {
+  startWith(makeLibrary());
+  show(2);
+  EXPECT_FALSE(form->showID(5)) << "an empty book";
+  EXPECT_FALSE(form->Picture3()->isVisible());
+  bool handled = false;
+  form->fmThumb_showBookID(form->hwnd() + 1, 9, handled);
+  EXPECT_FALSE(handled);
+  EXPECT_FALSE(form->Picture3()->isVisible());
+  form->fmThumb_showBookID(form->hwnd(), 9, handled);
+  EXPECT_TRUE(handled);
+  EXPECT_TRUE(picture1()->isVisible());
+  EXPECT_EQ(selectedId(), 2) << "the tree stays";
+}
+
+TEST_F(ShowTest, FullViewsByKindOfBook) {
+  startWith(makeLibrary());
+  ASSERT_TRUE(form->gotoBookID(6, false).value_or(false));
+  form->menu_全屏显示1_Click();
+  EXPECT_EQ(panelText(1),
+            QStringLiteral("Full screen/window show is not available for this doc type."));
+  ASSERT_TRUE(form->gotoBookID(3, false).value_or(false));
+  form->menu_全屏显示1_Click();
+  EXPECT_EQ(panelText(1), QStringLiteral("This kind of doc can not be view in full view mode."));
+  // A text book while the text box is hidden: nothing opens.
+  form->showmsg(QString(), 1);
+  ASSERT_TRUE(form->gotoBookID(4, false).value_or(false));
+  ASSERT_FALSE(text()->isVisible());
+  form->menu_全屏显示1_Click();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(panelText(1), QString());
+}
+
+TEST_F(ShowTest, TheTextReaderHandsItsPlaceBack) {
+  startWith(makeLibrary());
+  show(4);
+  text()->setSelStart(100);
+  qint32 readerStart = -1;
+  whileModal([&](QWidget&) {
+    viewers::FormBook& reader = viewers::FormBook::instance();
+    readerStart = reader.selstart();
+    reader.setSelstart(40);
+    reader.setCurrBookID(4);
+  });
+  inEventLoop([this] { form->menu_全屏显示1_Click(); });
+  EXPECT_EQ(readerStart, 100);
+  EXPECT_EQ(selectedId(), 4);
+  EXPECT_EQ(text()->SelStart(), 40);
+  EXPECT_EQ(text()->SelLength(), 3);
+}
+
+TEST_F(ShowTest, TheManualMissingIsReported) {
+  startWith(makeLibrary());
+  if (!platform::locations::findShippedFile(QStringLiteral("VORNManager_UserManual.doc"))
+           .isEmpty()) {
+    GTEST_SKIP() << "the manual lies beside the test program";
+  }
+  form->menu_showUserManual_Click();
+  EXPECT_EQ(panelText(1), QStringLiteral("VORNManager_UserManual.doc not exist."));
+}
+
+TEST_F(ShowTest, AMediaBookIsRestoredWhileShownAndProtectedAfterTheNext) {
+  const QString library = makeLibrary();
+  QByteArray first(6000, 'a');
+  QByteArray second(5000, 'b');
+  writeFile(QStringLiteral("media/one.mp3"), first);
+  writeFile(QStringLiteral("media/two.mp3"), second);
+  qint32 one = 0;
+  qint32 two = 0;
+  {
+    ShowLibrary lib(library, false);
+    one = lib.store.insertAMediaFile(2, path(QStringLiteral("media/one.mp3")));
+    two = lib.store.insertAMediaFile(2, path(QStringLiteral("media/two.mp3")));
+  }
+  ASSERT_GT(one, 0);
+  ASSERT_GT(two, 0);
+  ASSERT_NE(readFile(path(QStringLiteral("media/one.mp3"))), first) << "protected on import";
+  startWith(library);
+  show(one);
+  EXPECT_EQ(readFile(path(QStringLiteral("media/one.mp3"))), first);
+  EXPECT_TRUE(panelText(1).startsWith(QStringLiteral("A/one")) &&
+              panelText(1).contains(QStringLiteral("(/")))
+      << panelText(1).toStdString();
+  show(two);
+  EXPECT_EQ(readFile(path(QStringLiteral("media/two.mp3"))), second);
+  EXPECT_NE(readFile(path(QStringLiteral("media/one.mp3"))), first);
+}
+
+// ---- Saving ----
+
+TEST_F(ShowTest, ShiftSSavesTheShownTextBeforeTheKeyReachesTheBox) {
+  startWith(makeLibrary());
+  show(8);
+  const QByteArray before = stored(8);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  text()->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), text());
+  // A save without edits keeps the bytes; the S then lands in the box.
+  text()->setSelStart(static_cast<int>(text()->Text().size()));
+  text()->setSelLength(0);
+  QTest::keyClick(text(), 'S', Qt::ShiftModifier);
+  EXPECT_EQ(stored(8), before);
+  EXPECT_EQ(panelText(1), QStringLiteral("t saved. "));
+  EXPECT_EQ(text()->Text(), QStringLiteral("line one\r\nline twoS"));
+  // The next save holds that S, not the one typed with it.
+  text()->setSelStart(0);
+  QTest::keyClick(text(), 'S', Qt::ShiftModifier);
+  EXPECT_EQ(stored(8), QByteArray("line one\r\nline twoS"));
+  EXPECT_EQ(text()->Text(), QStringLiteral("Sline one\r\nline twoS"));
+}
+
+TEST_F(ShowTest, ASaveIntoAnythingButTheShownBookIsRefused) {
+  startWith(makeLibrary());
+  show(8);
+  text()->setText(QStringLiteral("overwrite"));
+  const QByteArray classRow = stored(7);
+  ASSERT_TRUE(form->gotoBookID(7, false).value_or(false));
+  form->rt1_KeyDown(83, 1);
+  EXPECT_EQ(stored(7), classRow);
+  EXPECT_EQ(panelText(1), QStringLiteral("Pics saving failure!"));
+  ASSERT_TRUE(form->gotoBookID(9, false).value_or(false));
+  const QByteArray picture = stored(9);
+  form->rt1_KeyDown(83, 2);
+  EXPECT_EQ(stored(9), picture);
+  EXPECT_EQ(panelText(1), QStringLiteral("p1 saving failure!"));
+  ASSERT_TRUE(form->gotoBookID(8, false).value_or(false));
+  form->rt1_KeyDown(83, 0);
+  EXPECT_EQ(stored(8), QByteArray("line one\r\nline two")) << "no modifier, no save";
+  form->rt1_KeyDown(83, 4);
+  EXPECT_EQ(stored(8), QByteArray("overwrite"));
+}
+
+// ---- The picture viewer ----
+
+TEST_F(ShowTest, TheWheelStepsThroughPicturesAndClasses) {
+  startWith(makeLibrary());
+  EXPECT_EQ(toolkit::MSubclass::clients(form->hwnd(), 522).size(), 1u);
+  // With a text shown the wheel does nothing.
+  show(8);
+  form->mousewhell(-120, 0);
+  EXPECT_EQ(selectedId(), 8);
+  show(9);
+  form->mousewhell(-120, 0);
+  EXPECT_EQ(selectedId(), 10);
+  EXPECT_EQ(panelText(1), QStringLiteral("Pics/p2(png/1K)"));
+  // Into the next class at its first book, back at the last of the one before.
+  form->mousewhell(-120, 0);
+  EXPECT_EQ(selectedId(), 12);
+  EXPECT_TRUE(picture1()->isVisible());
+  EXPECT_EQ(panelText(1), QStringLiteral("More/q1(png/1K)"));
+  form->mousewhell(120, 0);
+  EXPECT_EQ(selectedId(), 10);
+  EXPECT_TRUE(node(11)->expanded()) << "the class left keeps its state";
+  // After a picture the text reached is shown; then the wheel rests.
+  form->mousewhell(120, 0);
+  form->mousewhell(120, 0);
+  EXPECT_EQ(selectedId(), 8);
+  EXPECT_TRUE(text()->isVisible());
+  form->mousewhell(120, 0);
+  EXPECT_EQ(selectedId(), 8);
+  // The root does nothing.
+  show(9);
+  tree()->setSelectedNode(node(1));
+  form->mousewhell(-120, 0);
+  form->mousewhell(120, 0);
+  EXPECT_EQ(selectedId(), 1);
+  const qint32 window = form->hwnd();
+  form->close();
+  EXPECT_EQ(toolkit::MSubclass::clients(window, 522).size(), 0u);
+}
+
+TEST_F(ShowTest, OriginalSizeTwiceAndTheBorderToggle) {
+  startWith(makeLibrary());
+  show(9);
+  QAction* size = form->actionNamed(QStringLiteral("menu_图像扩展"));
+  size->trigger();
+  EXPECT_FALSE(form->fitPictures);
+  EXPECT_EQ(size->text(), QStringLiteral("Fit to &Window"));
+  EXPECT_TRUE(picture1()->isVisible());
+  size->trigger();
+  EXPECT_TRUE(form->fitPictures);
+  EXPECT_EQ(size->text(), QStringLiteral("&Original Size"));
+  QAction* border = form->actionNamed(QStringLiteral("menu_图片加边框"));
+  const bool was = Modini::showPicBorder;
+  border->trigger();
+  EXPECT_NE(Modini::showPicBorder, was);
+  EXPECT_EQ(border->text(), Modini::showPicBorder ? QStringLiteral("Hide Pic &Border")
+                                                  : QStringLiteral("Show Pic &Border"));
+  border->trigger();
+  EXPECT_EQ(Modini::showPicBorder, was);
+}
+
+TEST_F(ShowTest, ALeftDragPansThePicture) {
+  startWith(makeLibrary());
+  form->menu_图像扩展_Click();  // native size, small picture centred
+  show(9);
+  QWidget* picture = picture1();
+  const QPoint before = picture->pos();
+  QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseMove(picture, QPoint(15, 12));
+  QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(15, 12));
+  EXPECT_EQ(picture->pos(), before + QPoint(10, 7));
+}
+
+TEST_F(ShowTest, TheThumbnailWindowShowsItsPicturesHere) {
+  startWith(makeLibrary());
+  for (const qint32 start : {7, 10}) {
+    ASSERT_TRUE(form->gotoBookID(start, false).value_or(false));
+    form->showPane(nullptr);
+    bool handled = false;
+    whileModal([&](QWidget& modal) {
+      auto* thumb = dynamic_cast<viewers::FormThunmb*>(&modal);
+      ASSERT_NE(thumb, nullptr);
+      thumb->showBookID.raise(form->hwnd(), 13, handled);
+    });
+    inEventLoop([this] { form->menu_缩略图浏览jpg_Click(); });
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(picture1()->isVisible());
+    EXPECT_EQ(selectedId(), start);
+  }
+}
+
+TEST_F(ShowTest, ExportingAPicture) {
+  startWith(makeLibrary());
+  ASSERT_TRUE(form->gotoBookID(8, false).value_or(false));
+  form->menu_exportPicToFile_Click();
+  EXPECT_EQ(panelText(1), QStringLiteral("Current selection is not a picture."));
+  ASSERT_TRUE(form->gotoBookID(9, false).value_or(false));
+  form->showmsg(QString(), 1);
+  prompter.answer(QString());
+  form->menu_exportPicToFile_Click();
+  EXPECT_EQ(panelText(1), QString());
+  EXPECT_TRUE(QDir(path(QString())).entryList({QStringLiteral("*.png")}).isEmpty());
+  const QString target = path(QStringLiteral("out.png"));
+  prompter.answer(target);
+  form->menu_exportPicToFile_Click();
+  EXPECT_EQ(panelText(1), QStringLiteral("p1 exported to ") + target);
+  EXPECT_EQ(readFile(path(QStringLiteral("out.png"))), stored(9));
+}
+
+TEST_F(ShowTest, TheWallpaperOutlivesTheTemporaryFolderAndARefusalIsReported) {
+  startWith(makeLibrary());
+  FakeDesktop desktop;
+  const platform::shell::ScopedWallpaperSetter scoped(desktop);
+  ASSERT_TRUE(form->gotoBookID(8, false).value_or(false));
+  form->menu_设为桌面墙纸_Click();
+  EXPECT_EQ(panelText(1), QStringLiteral("It can not be set as a desk wallpaper because of "
+                                         "selected book is not a picture."));
+  ASSERT_TRUE(form->gotoBookID(9, false).value_or(false));
+  form->menu_设为桌面墙纸_Click();
+  form->menu_设为桌面墙纸_Click();
+  ASSERT_EQ(desktop.files.size(), 2u);
+  EXPECT_NE(desktop.files[0], desktop.files[1]);
+  clsFilePath().clearTmpPath();
+  EXPECT_EQ(QImage(desktop.files[0]).size(), QSize(40, 30));
+  EXPECT_FALSE(child("Pictmp")->isVisible());
+  desktop.refuse = true;
+  form->menu_设为桌面墙纸_Click();
+  EXPECT_EQ(panelText(1), QStringLiteral("Set desk wallpapter error: No desktop here."));
+}
+
+}  // namespace
