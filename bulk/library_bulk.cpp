@@ -38,6 +38,17 @@ qint32 classIdOfText(const QString& text) {
   return static_cast<qint32>(id);
 }
 
+// A row whose title, size and format the search has read already.
+BookRow summaryRow(const ctreebook::BookSummary& book, qint32 pid) {
+  BookRow row;
+  row.id = book.id;
+  row.bt = book.bt;
+  row.size = book.size;
+  row.gs = book.gs;
+  row.pid = pid;
+  return row;
+}
+
 }  // namespace
 
 QString booksLeftOutText(qint32 n) {
@@ -155,15 +166,13 @@ int LibraryBulk::searchBooks(qint32 classId, const QString& filter, bool lowerLe
 
 int LibraryBulk::addBooksOf(qint32 classId, const QString& type, bool lowerLevels) {
   if (classId == 0 || m_store == nullptr) return 0;
-  IdArray ids;
-  const qint32 n = m_store->getNRSubID(classId, ids);
+  const std::vector<ctreebook::BookSummary> books = m_store->bookSummaries(classId);
   m_leftOut += m_store->lockedLeftOut();
   clsFilePath fp;
   int added = 0;
-  for (qint32 i = 1; i <= n && i < static_cast<qint32>(ids.size()); ++i) {
-    const QString gs = m_store->gsByid(ids[static_cast<size_t>(i)]);
-    if (type == u"*" || fp.gsIsLiked(gs, type)) {
-      addRow(ids[static_cast<size_t>(i)], QString(), QString(), gs, classId);
+  for (const ctreebook::BookSummary& book : books) {
+    if (type == u"*" || fp.gsIsLiked(book.gs, type)) {
+      m_rows.push_back(summaryRow(book, classId));
       ++added;
     }
     pumpNow();

@@ -291,6 +291,17 @@ class ctreebook {
   // the other rows apart.
   qint32 getNRSubID(qint32 pid, IdArray& dir_id, const QString& gs = QString(),
                     LockedSubtrees locked = LockedSubtrees::LeaveOut);
+  // The books directly under class `pid`, in getNRSubID's order, each with
+  // its title (as BTByID), format (as gsByid) and size (as sizeByid), from
+  // one query for the class instead of lookups per book. A locked class gives
+  // none, and lockedLeftOut() counts its books, as getNRSubID does.
+  struct BookSummary {
+    qint32 id = 0;
+    QString bt;
+    QString gs;
+    qint32 size = 0;
+  };
+  std::vector<BookSummary> bookSummaries(qint32 pid);
   qint32 getSubID(qint32 pid, IdArray& dir_id, LockedSubtrees locked = LockedSubtrees::LeaveOut);
   qint32 getLXSubID(qint32 pid, IdArray& dir_id, LockedSubtrees locked = LockedSubtrees::LeaveOut);
   qint32 getAllSubID(qint32 pid, IdArray& dir_id, IdArray& file_id, qint32& dn, qint32& fn,
@@ -705,6 +716,7 @@ class ctreebook {
   // format (gs), length (nsize) and compression (zed), Null without one;
   // the row's own size is tsize. One query for a whole class.
   platform::dao::Recordset childRows(qint32 pid);
+  void readBookSummaries(qint32 pid, std::vector<BookSummary>& books);
   // addNode with the book's format known (`gs` null: looked up).
   bool addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPath, const QString& pkey,
                  const QString& bt, bool readed, qint32 BKColor, const QString* gs);

@@ -130,6 +130,38 @@ platform::dao::Recordset ctreebook::childRows(qint32 pid) {
       {pid});
 }
 
+std::vector<ctreebook::BookSummary> ctreebook::bookSummaries(qint32 pid) {
+  const auto call = m_failure.call();
+  std::vector<BookSummary> books;
+  try {
+    if (!m_open || leavesOut(pid, LockedSubtrees::LeaveOut)) return books;
+    readBookSummaries(pid, books);
+  } catch (...) {
+    m_failure.trap(u"bookSummaries");
+    books.clear();
+  }
+  return books;
+}
+
+void ctreebook::readBookSummaries(qint32 pid, std::vector<BookSummary>& books) {
+  platform::dao::Recordset rows = m_myDB.openSql(
+      QStringLiteral("SELECT t.id AS id, t.bt AS bt, t.attr AS attr, n.gs AS gs, n.size AS nsize "
+                     "FROM %1 AS t LEFT JOIN %2 AS n ON n.id = t.id "
+                     "WHERE t.pid = ? AND NOT ifnull(t.path, 0) ORDER BY t.id, t._rowid_")
+          .arg(platform::dao::quoteId(m_myTabName), platform::dao::quoteId(m_myNRTabName)),
+      {pid});
+  for (; !rows.eof(); rows.moveNext()) {
+    BookSummary book;
+    book.id = rows.field(QStringLiteral("id")).toInt();
+    book.bt = foundation::trimSpaces(rows.field(QStringLiteral("bt")).toString());
+    book.gs = rows.field(QStringLiteral("gs")).toString().trimmed().toLower();
+    const bool media = (rows.field(QStringLiteral("attr")).toInt() & attrMedia) != 0;
+    // A media book's length lives in its file row (read from disk once).
+    book.size = media ? sizeByidNR(book.id) : rows.field(QStringLiteral("nsize")).toInt();
+    books.push_back(std::move(book));
+  }
+}
+
 bool ctreebook::zedByID(qint32 id) {
   const auto call = m_failure.call();
   try {
