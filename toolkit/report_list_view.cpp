@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QListView>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -140,6 +141,27 @@ class ReportListView::RowDelegate : public QStyledItemDelegate {
     if (!m_view->m_fullRowSelect && index.column() > 0) option->state &= ~QStyle::State_Selected;
     if (const auto column = static_cast<size_t>(index.column()); column < m_view->m_headers.size())
       option->displayAlignment = m_view->m_headers[column]->qtAlignment();
+  }
+
+ private:
+  ReportListView* m_view;
+};
+
+// The items in the views other than the report: the large picture in the
+// large-icon view, the small one otherwise.
+class ReportListView::IconDelegate : public QStyledItemDelegate {
+ public:
+  explicit IconDelegate(ReportListView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (m_view->m_view != platform::ui::ListView::Icon) return;
+    option->icon = m_view->m_largeIconCache.icon(m_view->m_icons, index.data(IconRole).toString());
+    option->features |= QStyleOptionViewItem::HasDecoration;
+    if (m_view->m_icons != nullptr) {
+      option->decorationSize = QSize(m_view->m_icons->imageWidth(), m_view->m_icons->imageHeight());
+    }
   }
 
  private:
@@ -298,9 +320,76 @@ platform::ui::ColumnHeader* ReportListView::columnHeader(int position) {
   return m_headers[static_cast<size_t>(position) - 1].get();
 }
 
+QAbstractItemView& ReportListView::iconView() {
+  if (m_iconView) return *m_iconView;
+  m_iconView = new QListView(this);
+  m_iconView->setObjectName(objectName() + QStringLiteral("Icons"));
+  m_iconView->setModel(model());
+  m_iconView->setSelectionModel(selectionModel());
+  m_iconView->setItemDelegate(new IconDelegate(this));
+  m_iconView->setUniformItemSizes(true);
+  m_iconView->setWrapping(true);
+  m_iconView->setMovement(QListView::Static);
+  m_iconView->setSelectionMode(selectionMode());
+  m_iconView->setPalette(palette());
+  m_iconView->setEditTriggers(editTriggers());
+  m_iconView->hide();
+  return *m_iconView;
+}
+
+QAbstractItemView& ReportListView::shownView() {
+  if (m_view == platform::ui::ListView::Report) return *this;
+  return iconView();
+}
+
 void ReportListView::setView(platform::ui::ListView view) {
-  if (view != platform::ui::ListView::Report)
+  const int mode = static_cast<int>(view);
+  if (mode < 0 || mode > static_cast<int>(platform::ui::ListView::Report))
     throw platform::Error(QStringLiteral("Invalid property value"), kErrInvalidValue);
+  const bool hadFocus = shownView().hasFocus();
+  m_view = view;
+  if (view == platform::ui::ListView::Report) {
+    if (m_iconView) m_iconView->hide();
+    setFocusProxy(nullptr);
+    if (hadFocus) setFocus();
+    return;
+  }
+  auto& list = static_cast<QListView&>(iconView());
+  const bool icons = view == platform::ui::ListView::Icon;
+  list.setViewMode(icons ? QListView::IconMode : QListView::ListMode);
+  // Icon views fill rows from the left; the list fills columns from the top.
+  list.setFlow(view == platform::ui::ListView::List ? QListView::TopToBottom
+                                                    : QListView::LeftToRight);
+  const KeyedIconList* pictures = icons ? m_icons : m_smallIcons;
+  list.setIconSize(pictures != nullptr ? QSize(pictures->imageWidth(), pictures->imageHeight())
+                                       : QSize(16, 16));
+  list.setGridSize(icons ? QSize(list.iconSize().width() * 3, list.iconSize().height() * 2 + 24)
+                         : QSize());
+  list.setWordWrap(icons);
+  setAutoArrange(m_autoArrange);
+  layOutIconView();
+  list.show();
+  list.raise();
+  setFocusProxy(&list);
+  if (hadFocus) list.setFocus();
+  if (QModelIndex current = currentIndex(); current.isValid()) list.scrollTo(current);
+}
+
+void ReportListView::setAutoArrange(bool on) {
+  m_autoArrange = on;
+  if (!m_iconView) return;
+  const bool arranged = on || m_view == platform::ui::ListView::List;
+  m_iconView->setResizeMode(arranged ? QListView::Adjust : QListView::Fixed);
+  if (arranged) m_iconView->doItemsLayout();
+}
+
+void ReportListView::layOutIconView() {
+  if (m_iconView) m_iconView->setGeometry(rect());
+}
+
+void ReportListView::resizeEvent(QResizeEvent* event) {
+  QTreeWidget::resizeEvent(event);
+  layOutIconView();
 }
 
 bool ReportListView::multiSelect() const {
@@ -310,16 +399,19 @@ bool ReportListView::multiSelect() const {
 void ReportListView::setMultiSelect(bool multi) {
   setSelectionMode(multi ? QAbstractItemView::ExtendedSelection
                          : QAbstractItemView::SingleSelection);
+  if (m_iconView) m_iconView->setSelectionMode(selectionMode());
 }
 
 void ReportListView::setHideSelection(bool hide) {
   m_hideSelection = hide;
   showSelectionWithoutFocus(*this, !hide);
+  if (m_iconView) m_iconView->setPalette(palette());
 }
 
 void ReportListView::setLabelEdit(platform::ui::LabelEdit mode) {
   m_labelEdit = mode;
   setLabelEditTriggers(*this, mode);
+  if (m_iconView) setLabelEditTriggers(*m_iconView, mode);
 }
 
 void ReportListView::setFullRowSelect(bool full) {

@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QList>
+#include <QListView>
 #include <QPixmap>
+#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -62,8 +64,16 @@ class ReportListView : public HeldBackView, public platform::ui::ListControl {
   platform::ui::ColumnHeader* columnHeader(int position) override;
 
   int width() const override { return QWidget::width(); }
-  platform::ui::ListView view() const override { return platform::ui::ListView::Report; }
+  platform::ui::ListView view() const override { return m_view; }
   void setView(platform::ui::ListView view) override;
+  // In the icon views: the items are laid out again from the top whenever
+  // the control changes size (true), or keep their places (false).
+  bool autoArrange() const { return m_autoArrange; }
+  void setAutoArrange(bool on);
+  // The list widget of the views other than the report, made on first use;
+  // the widget that shows the items now is shownView().
+  QAbstractItemView& iconView();
+  QAbstractItemView& shownView();
   bool multiSelect() const override;
   void setMultiSelect(bool multi) override;
   bool hideSelection() const override { return m_hideSelection; }
@@ -86,6 +96,7 @@ class ReportListView : public HeldBackView, public platform::ui::ListControl {
  protected:
   void flushWaiting() override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
@@ -93,8 +104,12 @@ class ReportListView : public HeldBackView, public platform::ui::ListControl {
   class Item;
   class Header;
   class RowDelegate;
+  class IconDelegate;
   friend class Item;
   friend class RowDelegate;
+  friend class IconDelegate;
+
+  void layOutIconView();
 
   void forget(Item* item);
 
@@ -111,6 +126,10 @@ class ReportListView : public HeldBackView, public platform::ui::ListControl {
   const KeyedIconList* m_smallIcons = nullptr;
   const KeyedIconList* m_icons = nullptr;
   KeyedIconCache m_smallIconCache;
+  KeyedIconCache m_largeIconCache;
+  QPointer<QListView> m_iconView;
+  platform::ui::ListView m_view = platform::ui::ListView::Report;
+  bool m_autoArrange = false;
   QString m_tag;
   bool m_hideSelection = true;
   platform::ui::LabelEdit m_labelEdit = platform::ui::LabelEdit::Automatic;

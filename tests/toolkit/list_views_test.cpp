@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QListView>
 #include <QScrollBar>
 
 #include "platform/error.h"
@@ -236,7 +237,63 @@ TEST(ReportListView, SelectionEditingAndRowOptions) {
   QApplication::processEvents();
   EXPECT_EQ(view.visualItemRect(view.topLevelItem(1)).height(), 40);
   view.setView(platform::ui::ListView::Report);
-  EXPECT_THROW(view.setView(platform::ui::ListView::Icon), platform::Error);
+  EXPECT_THROW(view.setView(static_cast<platform::ui::ListView>(4)), platform::Error);
+}
+
+// The icon, small-icon and list views show the same items with the same
+// selection and current item; the report comes back with its rows.
+TEST(ReportListView, TheIconViewsShareItemsSelectionAndCurrentItem) {
+  KeyedIconList small;
+  KeyedIconList large;
+  large.setImageWidth(32);
+  large.setImageHeight(32);
+  ASSERT_TRUE(small.add("txt", filled(16, qRgb(0, 0, 255))));
+  ASSERT_TRUE(large.add("txt", filled(32, qRgb(255, 0, 0))));
+  ReportListView view;
+  view.setSmallIcons(&small);
+  view.setIcons(&large);
+  view.addColumnHeader("Name", 100);
+  view.setMultiSelect(true);
+  for (int i = 1; i <= 3; ++i) {
+    auto& item = view.add(i, QString::number(i) + "k", QString("file%1.txt").arg(i));
+    item.setSmallIcon("txt");
+    item.setIcon("txt");
+  }
+  view.resize(300, 200);
+  view.show();
+  view.item(2)->setSelected(true);
+  view.setCurrentItem(view.topLevelItem(1));
+
+  using platform::ui::ListView;
+  for (ListView mode : {ListView::Icon, ListView::SmallIcon, ListView::List}) {
+    view.setView(mode);
+    QApplication::processEvents();
+    EXPECT_EQ(view.view(), mode);
+    QAbstractItemView& shown = view.shownView();
+    ASSERT_NE(&shown, static_cast<QAbstractItemView*>(&view));
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_EQ(shown.geometry(), view.rect());
+    EXPECT_EQ(shown.model()->rowCount(), 3);
+    EXPECT_EQ(shown.currentIndex().row(), 1);
+    EXPECT_TRUE(shown.selectionModel()->isRowSelected(1, {}));
+    EXPECT_EQ(shown.iconSize().width(), mode == ListView::Icon ? 32 : 16);
+  }
+  // A selection made in the icon view is the list's own.
+  view.shownView().selectionModel()->select(view.shownView().model()->index(2, 0),
+                                            QItemSelectionModel::Select);
+  EXPECT_TRUE(view.item(3)->isSelected());
+  // The list view is always laid out again; the icon views on request.
+  EXPECT_EQ(static_cast<QListView&>(view.iconView()).resizeMode(), QListView::Adjust);
+  view.setView(ListView::Icon);
+  view.setAutoArrange(true);
+  EXPECT_EQ(static_cast<QListView&>(view.iconView()).resizeMode(), QListView::Adjust);
+  view.setAutoArrange(false);
+  EXPECT_EQ(static_cast<QListView&>(view.iconView()).resizeMode(), QListView::Fixed);
+
+  view.setView(ListView::Report);
+  EXPECT_FALSE(view.iconView().isVisible());
+  EXPECT_EQ(&view.shownView(), static_cast<QAbstractItemView*>(&view));
+  EXPECT_TRUE(view.item(2)->isSelected());
 }
 
 // The picture moves with the items and is drawn from its tile, so a list of
