@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include "foundation/safe_file_names.h"
+
 namespace store {
 namespace {
 
@@ -42,6 +44,21 @@ bool isLibraryOpenUnder(const QString& folder) {
   if (!prefix.endsWith(u'/')) prefix += u'/';
   for (auto it = openCounts().cbegin(); it != openCounts().cend(); ++it) {
     if (it.key().startsWith(prefix)) return true;
+  }
+  return false;
+}
+
+bool holdsOpenLibrary(const QString& path) {
+  if (openCounts().isEmpty() || path.isEmpty()) return false;
+  if (isLibraryOpen(path)) return true;
+  // The journal files beside an open library are part of it.
+  for (const QLatin1StringView journal :
+       {QLatin1StringView("-wal"), QLatin1StringView("-shm"), QLatin1StringView("-journal")}) {
+    if (path.endsWith(journal) && isLibraryOpen(path.chopped(journal.size()))) return true;
+  }
+  if (!QFileInfo(path).isDir()) return false;
+  for (auto it = openCounts().cbegin(); it != openCounts().cend(); ++it) {
+    if (foundation::pathLiesInside(path, it.key())) return true;
   }
   return false;
 }

@@ -14,5 +14,10 @@ void noteLibraryClosed(const QString& key);
 bool isLibraryOpen(const QString& path);
 // True when an open library lies in `folder` or anywhere below it.
 bool isLibraryOpenUnder(const QString& folder);
+// True when `path` is an open library, one of its journal files ("-wal",
+// "-shm", "-journal") or a folder holding one at any depth,
+// judged where the paths really lie (links followed, "." and ".." resolved):
+// what a change on disk to `path` must not touch.
+bool holdsOpenLibrary(const QString& path);
 
 }  // namespace store
