@@ -36,8 +36,9 @@ struct fontRec;
 }
 
 namespace platform::ui {
+class ListItem;
 class TreeNode;
-}
+}  // namespace platform::ui
 
 namespace toolkit {
 class cVSplitter;
@@ -185,6 +186,65 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void updateRingCaret(qint32 id, qint32 caret);
   void rollBackSelection();
 
+  // ---- The disk pane (Frame1: Drive1, tvw2, ListView1) and its commands ----
+  // The folder tree: nodes keyed "1k", "2k"... from pathNodeCount, each
+  // folder's full path in its Tag, filled one level at a time.
+  void setTvwRoot(toolkit::TreeView& tree, const QString& root);
+  void settvwsub(toolkit::TreeView& tree, const QString& path, const QString& parentKey);
+  // The key of the new node; "" on an error.
+  QString addPathNode(toolkit::TreeView& tree, const QString& path, const QString& parentKey);
+  void showSelectedPath();
+  void refreshPathNode(toolkit::TreeView& tree, platform::ui::TreeNode& node);
+  // The file list: one item per regular file of `path`, keyed "1k", "2k"...
+  // in name order without regard to case, the full path in its Tag.
+  void setlvw(toolkit::ReportListView& list, const QString& path);
+  void refreshFileList();
+  // 0 large icons, 1 small icons, 2 list, 3 report.
+  void setFileListView(int mode);
+  void showDiskPane();
+  void arrangeFileList(bool descending);
+  void fileListColumnClick(int column);
+  void toggleAutoArrange();
+  // The folder commands of pmenu2 and the file commands of pmenu3.
+  void menu_去上级目录2_Click();
+  void menu_去下级目录2_Click();
+  void menu_刷新Dir1_Click();
+  void menu_插入目录2_Click();
+  bool insertNewPath(platform::ui::TreeNode* node);
+  void menu_目录改名2_Click();
+  void menu_更改所有后缀2_Click();
+  void menu_列表当前子目录_Click();
+  void menu_删除2_Click();
+  void menu_查看选定目录总计_Click();
+  void menu_新建文件_Click();
+  void menu_文件改名3_Click();
+  void menu_打开文件_Click();
+  void menu_删除3_Click();
+  // Rewrites the selected text file in the ANSI code page from UTF-16 LE
+  // (`fromUtf16`) or from UTF-8.
+  void convertSelectedToAnsi(bool fromUtf16);
+  void menu_文件列表_Click();
+  int pathNodeCount = 0;
+
+ private:
+  // The disk pane's load steps, controls, events and label edits.
+  class DiskPaneEvents;
+  void prepareDiskPane();
+  void fillDiskPane();
+  void connectDiskPane();
+  void connectDiskCommands();
+  void driveChosen(int index);
+  void fileListDoubleClick();
+  bool diskPaneKeyDown(QObject* watched, int key, Qt::KeyboardModifiers modifiers);
+  void fileLabelEdited(const QString& text);
+  void folderLabelEdited(const QString& text);
+  platform::ui::ListItem* selectedFileItem();
+  QString selectedFolder();
+  bool refuseOpenLibrary(const QString& path);
+  void setFileListWallPaper();
+  void goToFolderNode(platform::ui::TreeNode* node);
+
+ public:
   // ---- What other windows and parts reach ----
   ctreebook* cbook() const { return m_cbook.get(); }
   CMediaShow* cmedia() const { return m_cmedia.get(); }

@@ -141,10 +141,7 @@ void FormQuillmoor书库管理器::connectCommands() {
   on("menu_建立程序关联", [this] { ManagerCommands::menu_建立程序关联_Click(this); });
   on("menu_清除程序关联", [this] { ManagerCommands::menu_清除程序关联_Click(this); });
   on("menu_homepage", [this] { ManagerCommands::menu_homepage_Click(this); });
-  on("menu_批量处理文件2", [this] {
-    const platform::ui::TreeNode* node = m_tvw2->selectedNode();
-    bulk::ui::Form批量处理文件::showFor(node != nullptr ? node->key() : QString());
-  });
+  on("menu_批量处理文件2", [this] { bulk::ui::Form批量处理文件::showFor(selectedFolder()); });
   on("menu_显示文本文档窗口", [this] { showViewerControl(QStringLiteral("rt1")); });
   on("menu_显示DOC文档窗口", [this] { showViewerControl(QStringLiteral("dso1")); });
   on("menu_显示图片窗口", [this] { showViewerControl(QStringLiteral("picture1")); });
@@ -162,6 +159,8 @@ void FormQuillmoor书库管理器::connectCommands() {
   on("menu_去下一目录", [this] { goParentNext(); });
   on("menu_刷新当前书类", [this] { refreshSelected(); });
   on("menu_undo1", [this] { rollBackSelection(); });
+  connectDiskPane();
+  connectDiskCommands();
   QObject::connect(m_command1, &QPushButton::clicked, this,
                    [this] { runCommand([this] { openLibraryFromDialog(); }); });
   QObject::connect(m_combo1, &QComboBox::activated, this, [this](int index) {
@@ -267,9 +266,11 @@ void FormQuillmoor书库管理器::loadSteps() {
     tree->setToolTips(true);
     tree->setHotTracking(true);
   }
+  prepareDiskPane();
   setWindowTitle(QStringLiteral("VORNManager -- ") + currentLibraryPath);
   setAllFont();
   setAllBackColor();
+  fillDiskPane();
   platform::ui::setWaitCursor(false);
   openFirstLibrary();
   splash().close();

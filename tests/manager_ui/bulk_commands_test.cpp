@@ -20,7 +20,10 @@ TEST_F(ManagerStartTest, BulkFilesProcessShowsTheFileWindowOnTheSelectedFolder) 
   QDir().mkpath(folder);
   auto* tree = child<toolkit::TreeView>("tvw2");
   ASSERT_NE(tree, nullptr);
-  tree->setSelectedNode(&tree->add(QString(), folder, QStringLiteral("books")));
+  platform::ui::TreeNode& node =
+      tree->add(QString(), QStringLiteral("99k"), QStringLiteral("books"));
+  node.setTag(folder);
+  tree->setSelectedNode(&node);
   form->actionNamed(QStringLiteral("menu_批量处理文件2"))->trigger();
   auto& files = bulk::ui::Form批量处理文件::instance();
   EXPECT_TRUE(files.isVisible());
