@@ -105,6 +105,7 @@ void saveShots(const QString& shots, const QString& folder) {
   auto* folders = form->findChild<toolkit::TreeView*>(QStringLiteral("tvw2"));
   form->setTvwRoot(*folders, folder);
   folders->setSelectedNode(folders->find(QStringLiteral("1k")));
+  folders->selectedNode()->setExpanded(true);
   form->showSelectedPath();
   const char* names[] = {"large-icons", "small-icons", "list", "report"};
   for (int view = 0; view < 4; ++view) {

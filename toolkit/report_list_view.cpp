@@ -327,7 +327,6 @@ QAbstractItemView& ReportListView::iconView() {
   m_iconView->setModel(model());
   m_iconView->setSelectionModel(selectionModel());
   m_iconView->setItemDelegate(new IconDelegate(this));
-  m_iconView->setUniformItemSizes(true);
   m_iconView->setWrapping(true);
   m_iconView->setMovement(QListView::Static);
   m_iconView->setSelectionMode(selectionMode());
@@ -366,6 +365,8 @@ void ReportListView::setView(platform::ui::ListView view) {
   list.setGridSize(icons ? QSize(list.iconSize().width() * 3, list.iconSize().height() * 2 + 24)
                          : QSize());
   list.setWordWrap(icons);
+  // The icon view's cells are its grid; the other views size each name.
+  list.setUniformItemSizes(icons);
   setAutoArrange(m_autoArrange);
   layOutIconView();
   list.show();
