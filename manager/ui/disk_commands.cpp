@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QStringDecoder>
 
+#include "bulk/ui/form_split_files.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_public.h"
 #include "manager/mod_ui.h"
@@ -130,6 +131,11 @@ void FormQuillmoor书库管理器::connectDiskCommands() {
   on("menu_转换Unicode为ANSI3", [this] { convertSelectedToAnsi(true); });
   on("menu_转换utf8到ANSI3", [this] { convertSelectedToAnsi(false); });
   on("menu_文件列表", [this] { menu_文件列表_Click(); });
+  // The split window takes the path without a test; it checks it itself.
+  on("menu_分解文件到同目录2", [this] { bulk::ui::Form批量分解文件::showFor(selectedFolder()); });
+  on("menu_分解文件3", [this] {
+    if (ListItem* item = selectedFileItem()) bulk::ui::Form批量分解文件::showFor(item->tag());
+  });
 }
 
 // ---- Folder commands ----

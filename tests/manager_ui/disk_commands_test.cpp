@@ -1,6 +1,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "bulk/ui/form_split_files.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/disk_fixture.h"
 
@@ -342,6 +343,23 @@ TEST_F(DiskPaneTest, GoParentAndParentNext) {
   EXPECT_EQ(list()->count(), 11);
   form->menu_去上级目录2_Click();
   EXPECT_EQ(tvw2()->selectedNode()->key(), QStringLiteral("1k"));
+}
+
+// "&Bulk Files Split" hands the selected folder to the split window and
+// "Files &Dissection" the selected file.
+TEST_F(DiskPaneTest, TheSplitCommandsShowTheSplitWindowOnTheirPath) {
+  startOnDisk();
+  auto& split = bulk::ui::Form批量分解文件::instance();
+  selectFolder(QStringLiteral("sub1"));
+  action("menu_分解文件到同目录2")->trigger();
+  EXPECT_TRUE(split.isVisible());
+  EXPECT_EQ(split.Text1().text(), disk + QStringLiteral("/sub1"));
+  split.close();
+  selectFile(QString::fromUtf8("中文 名.txt"));
+  action("menu_分解文件3")->trigger();
+  EXPECT_TRUE(split.isVisible());
+  EXPECT_EQ(split.Text1().text(), disk + QString::fromUtf8("/中文 名.txt"));
+  split.close();
 }
 
 }  // namespace
