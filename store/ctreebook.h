@@ -335,6 +335,11 @@ class ctreebook {
   // class's password was not accepted on this store. Whatever shows,
   // searches, exports, copies or changes rows under a class asks this first.
   bool isLocked(qint32 id);
+  // The classes at and under `id` (whole subtree, locked parts included)
+  // that carry the password bit and had their password not accepted on this
+  // store, each before its sub-classes: what must be unlocked before the
+  // subtree may go. False when the tree could not be read.
+  bool classesLockedBelow(qint32 id, QList<qint32>& locked);
 
   // Note rows: text note, file note with its format, three links to other
   // books and a pinyin code; a write creates the row when it is missing.
@@ -1034,6 +1039,11 @@ class ctreebook {
   bool storedMediaHead(qint32 id, QByteArray& head);
   // restoreAMedia, telling whether the file was refused as not made here.
   QString restoreMediaFile(qint32 id, bool noAgain, bool& notMadeHere);
+  // Before a media book's rows are deleted: writes its stored head back into
+  // its file when that is the file the store protected here, and forgets it
+  // in the queue. False only when such a file could not be written, so the
+  // book, which holds the only copy of the head, must stay.
+  bool giveMediaHeadBack(qint32 id);
   // `bytes` in an owner-only temporary file named by `title`, or by
   // rotation without one; "" when it could not be written.
   QString writeTempFile(const QByteArray& bytes, const QString& gs,

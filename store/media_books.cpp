@@ -316,6 +316,15 @@ QString ctreebook::restoreMediaFile(qint32 id, bool noAgain, bool& notMadeHere) 
   }
 }
 
+bool ctreebook::giveMediaHeadBack(qint32 id) {
+  if (!bookISAMedia(id) || isPath(id)) return true;
+  std::erase(m_mediaQueue, id);
+  QByteArray head;
+  if (!storedMediaHead(id, head)) return true;
+  const RecordedMediaFile file(mediaFileByid(id), mediaRowSize(id), head);
+  return !file.isOurs() || file.isRestored() || file.writeHead(head);
+}
+
 QString ctreebook::mediaFileToShow(qint32 id) {
   const auto call = m_failure.call();
   try {

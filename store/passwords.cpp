@@ -145,6 +145,22 @@ bool ctreebook::isLocked(qint32 id) {
   }
 }
 
+bool ctreebook::classesLockedBelow(qint32 id, QList<qint32>& locked) {
+  const auto call = m_failure.call();
+  locked.clear();
+  try {
+    if (!m_open || id <= 0 || everyPasswdGiven()) return m_open;
+    for (const ClassInWalk& c : classesBelow(id, LockedSubtrees::Include)) {
+      if (pathByid(c.id) && (attrByid(c.id) & attrPasswd) != 0 && !isPasswdChecked(c.id))
+        locked.append(c.id);
+    }
+    return true;
+  } catch (...) {
+    m_failure.trap(u"classesLockedBelow");
+    return false;
+  }
+}
+
 // The rows with the password bit are read once the library's content mark
 // has held still for two checks, and kept until it moves: a write of this
 // store, or a commit of any other connection or program, moves it. Inside a

@@ -15,6 +15,8 @@ using store::detail::seekById;
 
 namespace {
 
+constexpr qint32 kRootId = 1;
+
 // Seeks `id` on the "primaryKey" index of `rs` and deletes the row when it is
 // there. The row is removed directly, not through the recordset steps, which
 // sound a beep when they stop at the end of the table.
@@ -142,11 +144,18 @@ bool ctreebook::deleteFileRow(qint32 id) {
 }
 
 // The content, file and note rows go with the tree row in one transaction,
-// so a failure leaves the book whole.
+// so a failure leaves the book whole. A media book gives its head back to its
+// file first: deleted, it would take the only copy with it.
 bool ctreebook::deleteRowsOf(qint32 id) {
   const auto call = m_failure.call();
   try {
     if (!m_open) return false;
+    if (!giveMediaHeadBack(id)) {
+      m_failure.note(u"deleteRowsOf", QStringLiteral("The stored head of media book ") +
+                                          QString::number(id) +
+                                          QStringLiteral(" could not be written back."));
+      return false;
+    }
     store::Transaction transaction(m_myDB);
     deleteById(m_nrRS, id);
     if (fileOK) deleteById(m_fileRS, id);
@@ -171,20 +180,22 @@ bool ctreebook::deleteRecPid(qint32 id) {
 
 // The deepest rows go first; a class goes only when nothing is left under
 // it. Everything is deleted, what lies under a locked class included: the
-// caller asked the user first.
+// caller asked the user first. The root row stays with its password: new
+// classes need it as their parent. False when a row below stayed.
 bool ctreebook::deletePath(qint32 id) {
   const auto call = m_failure.call();
   try {
     const std::vector<ClassInWalk> classes = classesBelow(id, LockedSubtrees::Include);
+    bool all = true;
     for (auto c = classes.rbegin(); c != classes.rend(); ++c) {
       IdArray children;
       const qint32 n = getSubID(c->id, children, LockedSubtrees::Include);
       for (qint32 i = 1; i <= n; ++i) {
-        if (!isPath(children[i])) deleteRecPid(children[i]);
+        if (!isPath(children[i])) all = deleteRecPid(children[i]) && all;
       }
-      deleteRecPid(c->id);
+      if (c->id != kRootId) all = deleteRecPid(c->id) && all;
     }
-    return true;
+    return all;
   } catch (...) {
     m_failure.trap(u"deletePath");
     return false;

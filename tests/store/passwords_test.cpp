@@ -224,6 +224,31 @@ TEST_F(PasswordsTest, ALockedClassGuardsEverythingUnderIt) {
   EXPECT_TRUE(book.isLocked(5)) << "a new open locks again";
 }
 
+TEST_F(PasswordsTest, TheClassesLockedBelowAClassAreListedTopDown) {
+  qint32 poems = 2, old = 4, letters = 6;
+  ASSERT_TRUE(book.putPasswd("p", poems));
+  ASSERT_TRUE(book.putPasswd("o", old));
+  ASSERT_TRUE(book.putPasswd("l", letters));
+  book.setPasswdCheckOK(6);
+  const auto below = [&](qint32 id) {
+    QList<qint32> locked;
+    EXPECT_TRUE(book.classesLockedBelow(id, locked)) << id;
+    return locked;
+  };
+  EXPECT_EQ(below(1), (QList<qint32>{2, 4}));
+  EXPECT_EQ(below(2), (QList<qint32>{2, 4}));
+  EXPECT_EQ(below(4), QList<qint32>{4});
+  EXPECT_EQ(below(5), QList<qint32>{}) << "a book";
+  EXPECT_EQ(below(6), QList<qint32>{}) << "given";
+  book.setPasswdCheckOK(2);
+  book.setPasswdCheckOK(4);
+  EXPECT_EQ(below(1), QList<qint32>{});
+  book.closeDB();
+  QList<qint32> locked{9};
+  EXPECT_FALSE(book.classesLockedBelow(1, locked));
+  EXPECT_TRUE(locked.isEmpty());
+}
+
 // The guard remembers which classes carry a password only while nothing is
 // written to the library: a password set or removed by another connection or
 // another program after many reads counts from the next read on.

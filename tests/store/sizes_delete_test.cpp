@@ -105,7 +105,29 @@ TEST_F(SizesAndDeletion, WalksEndOnACycleInTheTree) {
   setParent(cls, subsub);  // damaged: the class lies below its own sub-class
   EXPECT_GT(book.countPid(sub, true, false), 0);
   EXPECT_GT(book.sizePid(sub), 0);
-  EXPECT_TRUE(book.deletePath(sub));
+  // The books go; the classes of the loop each hold another, so none can.
+  EXPECT_FALSE(book.deletePath(sub));
+  for (const qint32 id : {cls, sub, subsub}) EXPECT_EQ(rowsOf("tree", id), 1) << id;
+  EXPECT_EQ(rowsOf("tree", deepest), 0);
+}
+
+// The root row stays with its password; everything under it goes, and a
+// class added afterwards is found under it after the library is opened again.
+TEST_F(SizesAndDeletion, DeletingTheRootKeepsTheRootRowAndItsPassword) {
+  ASSERT_TRUE(book.putPasswd("secret"));
+  addNoteAndFile(bookA);
+  EXPECT_TRUE(book.deletePath(1));
+  EXPECT_EQ(rows("tree"), 1);
+  EXPECT_EQ(rowsOf("tree", 1), 1);
+  EXPECT_EQ(rows("nr"), 1) << "the root's verifier";
+  EXPECT_EQ(rows("note") + rows("file"), 0);
+  EXPECT_TRUE(book.verifyPasswd(1, "secret"));
+  const qint32 fresh = book.insertPathBT("Fresh", 1, 16);
+  ASSERT_GT(fresh, 0);
+  book.closeDB();
+  ASSERT_TRUE(book.openDB(lib));
+  EXPECT_EQ(book.findPidPath(1, "Fresh"), fresh);
+  EXPECT_TRUE(book.deletePath(1)) << "an empty library";
 }
 
 TEST_F(SizesAndDeletion, ABookGoesWithAllItsRows) {
