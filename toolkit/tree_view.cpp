@@ -40,13 +40,15 @@ int depthOf(const QTreeWidgetItem* item) {
 
 class TreeView::Node : public QTreeWidgetItem, public platform::ui::TreeNode {
  public:
-  Node(TreeView* view, const QString& key, const QString& text) : m_view(view) {
+  Node(TreeView* view, const QString& key, const QString& text)
+      : order(++view->m_lastOrder), m_view(view) {
     setData(0, KeyRole, key);
     setData(0, ForeRole, platform::ui::kColorNotSet);
     setData(0, BackRole, platform::ui::kColorNotSet);
     setFlags(flags() | Qt::ItemIsEditable);
     setText(text);
     if (!key.isEmpty()) m_view->m_nodeByKey.insert(key, this);
+    m_view->m_nodeByOrder.emplace(order, this);
     ++m_view->m_count;
   }
   ~Node() override {
@@ -105,6 +107,8 @@ class TreeView::Node : public QTreeWidgetItem, public platform::ui::TreeNode {
 
   // A top-level node that waits outside the widget.
   bool waiting = false;
+  // The number the node was added under.
+  const quint64 order;
 
  private:
   void setColour(Qt::ItemDataRole role, platform::ui::ColorRef color) {
@@ -136,7 +140,21 @@ void TreeView::forget(Node* node) {
   if (!k.isEmpty() && m_nodeByKey.value(k) == node) m_nodeByKey.remove(k);
   if (m_dropHighlight == node) m_dropHighlight = nullptr;
   if (node->waiting) m_waitingTop.removeOne(node);
+  m_nodeByOrder.erase(node->order);
   --m_count;
+}
+
+int TreeView::indexOf(const platform::ui::TreeNode* node) const {
+  const auto* own = dynamic_cast<const Node*>(node);
+  if (own == nullptr) return 0;
+  const auto at = m_nodeByOrder.find(own->order);
+  if (at == m_nodeByOrder.end() || at->second != own) return 0;
+  return static_cast<int>(std::distance(m_nodeByOrder.begin(), at)) + 1;
+}
+
+platform::ui::TreeNode* TreeView::nodeAt(int index) const {
+  if (index < 1 || index > static_cast<int>(m_nodeByOrder.size())) return nullptr;
+  return std::next(m_nodeByOrder.begin(), index - 1)->second;
 }
 
 void TreeView::clear() {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <map>
 
 #include "platform/ui/tree_control.h"
 #include "toolkit/held_back_view.h"
@@ -32,6 +33,12 @@ class TreeView : public HeldBackView, public platform::ui::TreeControl {
   platform::ui::TreeNode* find(const QString& key) override;
   void remove(const QString& key) override;
   int count() const override { return m_count; }
+  // A node's position among all nodes in the order they were added, from 1,
+  // as the nodes' collection numbers them: removing a node moves the later
+  // ones up. 0 for a node of no tree of this control.
+  int indexOf(const platform::ui::TreeNode* node) const;
+  // The node at that position; null past the end.
+  platform::ui::TreeNode* nodeAt(int index) const;
   platform::ui::TreeNode* selectedNode() override;
   void setSelectedNode(platform::ui::TreeNode* node) override;
   platform::ui::TreeNode* dropHighlight() override;
@@ -75,6 +82,9 @@ class TreeView : public HeldBackView, public platform::ui::TreeControl {
   Node* nextTopLevel(Node* node);
 
   QHash<QString, Node*> m_nodeByKey;
+  // Every node by the number it was added under, in that order.
+  std::map<quint64, Node*> m_nodeByOrder;
+  quint64 m_lastOrder = 0;
   QList<Node*> m_waitingTop;
   int m_count = 0;
   Node* m_dropHighlight = nullptr;

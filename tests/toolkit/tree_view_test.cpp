@@ -61,6 +61,36 @@ TEST(TreeView, NodesGoUnderTheirParentByUniqueKeys) {
   EXPECT_EQ(tree.find("1id"), nullptr);
 }
 
+// Positions count every node in the order added, whatever its level; a
+// removed subtree moves the later nodes up.
+TEST(TreeView, NodesAreNumberedInTheOrderTheyWereAdded) {
+  TreeView tree;
+  tree.add("", "1id", "root");
+  tree.add("1id", "2id", "class");
+  tree.add("1id", "3id", "second class");
+  tree.add("2id", "4id", "book added late");
+  tree.add("3id", "5id", "last");
+  const auto keyAt = [&](int index) {
+    TreeNode* node = tree.nodeAt(index);
+    return node ? node->key() : QString();
+  };
+  EXPECT_EQ(tree.indexOf(tree.find("4id")), 4);
+  EXPECT_EQ(keyAt(4), "4id");
+  EXPECT_EQ(keyAt(0), "");
+  EXPECT_EQ(keyAt(6), "");
+  tree.remove("2id");
+  EXPECT_EQ(keyAt(2), "3id");
+  EXPECT_EQ(keyAt(3), "5id");
+  EXPECT_EQ(tree.indexOf(tree.find("5id")), 3);
+  tree.add("1id", "2id", "again");
+  EXPECT_EQ(tree.indexOf(tree.find("2id")), 4);
+  TreeView other;
+  EXPECT_EQ(tree.indexOf(&other.add("", "1id", "elsewhere")), 0);
+  EXPECT_EQ(tree.indexOf(nullptr), 0);
+  tree.clear();
+  EXPECT_EQ(tree.nodeAt(1), nullptr);
+}
+
 TEST(TreeView, NodesAreDressedByImageKeyBoldnessAndColourRef) {
   KeyedIconList images;
   images.setImageWidth(16);
