@@ -12,7 +12,12 @@
 // books until its children are painted, next to book2TVWsub of that class
 // into a hidden TreeView; gotoBookID of a book three classes deep.
 // Prints one `name: value` line per figure, times as medians.
-// Usage: manager_bench [runs] [--work DIR]   (default 5 runs)
+// With a library of one class of 200 JPEG books of 6,000 x 4,000 pixels and a
+// text book of 10 MB (one start, window 1,280 x 800): each wheel step through
+// the class in fit mode until the picture viewer is painted, next to showData
+// of the same book alone until painted; a double click on the text book until
+// the text box is painted ("--shows-only": these figures alone).
+// Usage: manager_bench [runs] [--work DIR] [--shows-only]   (default 5 runs)
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -37,7 +42,9 @@
 #include "toolkit/c_v_splitter.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
+#include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
 
 namespace {
 
@@ -229,6 +236,66 @@ int runText(int argc, char** argv, const QStringList& arguments) {
   return 0;
 }
 
+constexpr int kPictureBooks = 200;
+constexpr QSize kPictureSize(6000, 4000);
+constexpr int kTextBookBytes = 10 * 1024 * 1024;
+
+// Until `widget` was painted after `step` ran; the milliseconds taken.
+double msUntilPainted(QWidget& widget, const std::function<void()>& step) {
+  PaintWatch watch;
+  widget.installEventFilter(&watch);
+  QElapsedTimer clock;
+  clock.start();
+  step();
+  widget.update();
+  untilPainted(watch);
+  const double ms = msSince(clock);
+  widget.removeEventFilter(&watch);
+  return ms;
+}
+
+// The showing figures in one start: the library, the class of pictures and
+// the text book's ids as arguments; prints the wheel steps' and showData's
+// medians and the double click.
+int runShows(int argc, char** argv, const QStringList& arguments) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir folder;
+  prepareFolder(folder);
+  std::unique_ptr<FormQuillmoor书库管理器> form = startPainted(app, arguments.mid(0, 1));
+  form->resize(1280, 800);
+  platform::ui::pumpMessages();
+  const qint32 pictures = arguments.value(1).toInt();
+  const qint32 textBook = arguments.value(2).toInt();
+  ctreebook& store = *form->cbook();
+  IdArray books;
+  if (store.getAllNRSubID(pictures, books) != kPictureBooks) fail("no picture class");
+  if (!form->gotoBookID(books.at(1), true).value_or(false)) fail("the first picture");
+  QWidget* picture = form->cmedia()->getControl(QStringLiteral("picture1"));
+  if (picture == nullptr || !picture->isVisible()) fail("no picture shown");
+  auto* tree = form->findChild<toolkit::TreeView*>(QStringLiteral("tvw1"));
+  std::vector<double> wheel;
+  std::vector<double> alone;
+  for (int i = 2; i <= kPictureBooks; ++i) {
+    wheel.push_back(msUntilPainted(*picture, [&] { form->mousewhell(-120, 0); }));
+    const qint32 id = FormQuillmoor书库管理器::idOfKey(tree->selectedNode()->key());
+    if (id != books.at(size_t(i))) fail("the wheel missed a book");
+    QByteArray bytes;
+    const qint32 n = store.getNR(id, bytes);
+    alone.push_back(msUntilPainted(
+        *picture, [&] { form->cmedia()->showData(bytes, n, store.gsByid(id), QString()); }));
+  }
+  if (!form->gotoBookID(textBook, false).value_or(false)) fail("no text book");
+  auto* text = form->findChild<toolkit::RichTextBox*>(QStringLiteral("rt1"));
+  const double textMs = msUntilPainted(*text->viewport(), [&] { form->tvw1_DblClick(); });
+  if (!text->isVisible() || text->document()->characterCount() < kTextBookBytes / 2) {
+    fail("the text was not shown");
+  }
+  std::printf("%.2f %.2f %.2f\n", benchsupport::median(wheel), benchsupport::median(alone), textMs);
+  form->close();
+  return 0;
+}
+
 // Runs this program with `arguments` after `mode` `runs` times; the figures
 // of each run. `before` runs ahead of each.
 std::vector<std::vector<double>> runChildren(const char* self, int runs,
@@ -240,8 +307,7 @@ std::vector<std::vector<double>> runChildren(const char* self, int runs,
     if (before) before();
     QProcess child;
     child.start(QString::fromLocal8Bit(self), QStringList{mode} + arguments);
-    // A text run rewrites 10,000 books twice, which takes minutes on a loaded machine.
-    if (!child.waitForFinished(1800000) || child.exitCode() != 0) fail("a start failed");
+    if (!child.waitForFinished(300000) || child.exitCode() != 0) fail("a start failed");
     const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
     for (size_t k = 0; k < size_t(values.size()); ++k) {
       if (figures.size() <= k) figures.emplace_back();
@@ -249,6 +315,39 @@ std::vector<std::vector<double>> runChildren(const char* self, int runs,
     }
   }
   return figures;
+}
+
+// The library of the showing figures, one start on it and its figures.
+void benchShows(const char* self, const QString& work, int argc, char** argv) {
+  const QString library = work + QStringLiteral("/manager_shows.ebl");
+  QFile::remove(library);
+  qint32 pictureClass = 0;
+  qint32 textBook = 0;
+  {
+    QGuiApplication app(argc, argv);
+    ModPublic::initPublicVars();
+    ctreebook store;
+    if (!store.createBookMDB(library) || !store.openDB(library)) fail("no show library");
+    pictureClass = store.insertPathBT(QStringLiteral("Pictures"), 1, 0x10);
+    benchsupport::addPictures(store, pictureClass, kPictureBooks, 4, kPictureSize);
+    const QByteArray line("A line of the long text book, ");
+    QByteArray text;
+    while (text.size() < kTextBookBytes) text += line + QByteArray::number(text.size()) + "\r\n";
+    textBook = store.insertBinData(1, QStringLiteral("Long text"), text,
+                                   static_cast<qint32>(text.size()), QStringLiteral("txt"));
+    store.closeDB();
+  }
+  const auto shows =
+      runChildren(self, 1, {library, QString::number(pictureClass), QString::number(textBook)},
+                  QStringLiteral("--shows"));
+  const double wheelMs = shows.at(0).front();
+  const double aloneMs = shows.at(1).front();
+  std::printf("wheel_step_24mp_fit_ms: %.1f\n", wheelMs);
+  std::printf("showData_24mp_fit_ms: %.1f\n", aloneMs);
+  std::printf("wheel_step_to_showData: %.2f\n", wheelMs / aloneMs);
+  std::printf("double_click_10mb_text_ms: %.1f\n", shows.at(2).front());
+  std::fflush(stdout);
+  QFile::remove(library);
 }
 
 }  // namespace
@@ -259,6 +358,11 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     return runOnce(argc, argv, arguments);
   }
+  if (argc > 1 && QByteArray(argv[1]) == "--shows") {
+    QStringList arguments;
+    for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return runShows(argc, argv, arguments);
+  }
   if (argc > 1 && QByteArray(argv[1]) == "--text") {
     QStringList arguments;
     for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
@@ -266,12 +370,20 @@ int main(int argc, char** argv) {
   }
   int runs = 5;
   QString work = QDir::tempPath() + QStringLiteral("/manager_bench");
+  bool showsOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (QByteArray(argv[i]) == "--work" && i + 1 < argc) {
       work = QString::fromLocal8Bit(argv[++i]);
+    } else if (QByteArray(argv[i]) == "--shows-only") {
+      showsOnly = true;
     } else {
       runs = std::max(1, atoi(argv[i]));
     }
+  }
+  QDir().mkpath(work);
+  if (showsOnly) {
+    benchShows(argv[0], work, argc, argv);
+    return 0;
   }
   const auto empty = runChildren(argv[0], runs, {});
   const double emptyStart = benchsupport::median(empty.at(0));
@@ -341,5 +453,6 @@ int main(int argc, char** argv) {
   QFile::remove(windowCopy);
   QFile::remove(storeCopy);
   QFile::remove(library);
+  benchShows(argv[0], work, argc, argv);
   return 0;
 }
