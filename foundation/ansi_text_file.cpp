@@ -58,7 +58,9 @@ bool writeFileInPieces(const QString& fname, const std::function<bool(QIODevice&
   if (QFileInfo(fname).isSymLink()) return replaceLink(fname, write);
   QSaveFile file(fname);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!write(file)) {
+  // The flush reports a write the disk refused (full, over the size limit);
+  // the commit would not, and would put a cut file in the old one's place.
+  if (!write(file) || !file.flush()) {
     file.cancelWriting();
     return false;
   }

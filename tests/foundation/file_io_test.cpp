@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <csignal>
 #include <functional>
 #include <vector>
 
@@ -56,6 +58,25 @@ TEST_F(FileIoTest, FailedSavesKeepTheOldFile) {
   EXPECT_EQ(fp.saveBinFile(path("no/such/folder/x.bin"), "x"), 0);
   EXPECT_EQ(fp.saveTxtFile(path("no/such/folder/x.txt"), "x"), 0);
   EXPECT_EQ(fp.saveTxtListFile(dir(), {"", "a"}, 1), 0);  // a folder, not a file
+  EXPECT_EQ(readFile(file), "old contents");
+}
+
+// A replacement the disk refuses part of (here the file size limit) fails
+// and leaves the old file whole, never a cut one in its place.
+TEST_F(FileIoTest, RefusedWriteKeepsTheOldFile) {
+  const QString file = writeFile("old.txt", "old contents");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int saved1 = fp.saveTxtFile(file, QString(5000, u'x'));
+  const int saved2 = fp.saveBinFile(file, QByteArray(5000, 'y'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(saved1, 0);
+  EXPECT_EQ(saved2, 0);
   EXPECT_EQ(readFile(file), "old contents");
 }
 
