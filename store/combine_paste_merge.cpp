@@ -30,20 +30,39 @@ bool sameLibraryFile(const QString& a, const QString& b) {
 
 }  // namespace
 
+std::optional<QString> ctreebook::readPageBook(qint32 id) {
+  QByteArray bytes;
+  qint32 size = 0;
+  if (!seekNr(id) || !readCurrentContent(bytes, size)) return std::nullopt;
+  // The page is read through a file of its own in the private temporary
+  // folder, removed as soon as its text is taken.
+  QTemporaryFile page(
+      QDir(platform::locations::tempFolder()).filePath(QStringLiteral("pageXXXXXX.html")));
+  if (!page.open() || page.write(bytes) != bytes.size()) return std::nullopt;
+  page.close();
+  return m_filePath->loadHtmToTxt(page.fileName());
+}
+
+std::optional<QString> ctreebook::readTxtBook(qint32 id) {
+  QByteArray bytes;
+  if (bookISAMedia(id)) {
+    // The text is taken from the disk file with its head put back in
+    // memory; the protected file is left as it is.
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !writeMediaBook(id, buffer)) return std::nullopt;
+  } else {
+    qint32 size = 0;
+    if (!seekNr(id) || !readCurrentContent(bytes, size)) return std::nullopt;
+  }
+  return platform::text::decodeAnsi(bytes);
+}
+
 QString ctreebook::getHtmNR(qint32 id) {
   const auto call = m_failure.call();
   if (refusedAsLocked(id, u"getHtmNR")) return QString();
   try {
     if (!isWebPage(gsByid(id))) return QString();
-    QByteArray bytes;
-    if (getNR(id, bytes) <= 0) return QString();
-    // The page is read through a file of its own in the private temporary
-    // folder, removed as soon as its text is taken.
-    QTemporaryFile page(
-        QDir(platform::locations::tempFolder()).filePath(QStringLiteral("pageXXXXXX.html")));
-    if (!page.open() || page.write(bytes) != bytes.size()) return QString();
-    page.close();
-    return m_filePath->loadHtmToTxt(page.fileName());
+    return readPageBook(id).value_or(QString());
   } catch (...) {
     m_failure.trap(u"getHtmNR");
     return QString();
@@ -55,16 +74,7 @@ QString ctreebook::getTextNR(qint32 id) {
   if (refusedAsLocked(id, u"getTextNR")) return QString();
   try {
     if (gsByid(id) != QLatin1String("txt")) return QString();
-    QByteArray bytes;
-    if (bookISAMedia(id)) {
-      // The text is taken from the disk file with its head put back in
-      // memory; the protected file is left as it is.
-      QBuffer buffer(&bytes);
-      if (!buffer.open(QIODevice::WriteOnly) || !writeMediaBook(id, buffer)) return QString();
-    } else if (getNR(id, bytes) <= 0) {
-      return QString();
-    }
-    return platform::text::decodeAnsi(bytes);
+    return readTxtBook(id).value_or(QString());
   } catch (...) {
     m_failure.trap(u"getTextNR");
     return QString();
@@ -117,6 +127,8 @@ qint32 ctreebook::combineNR(const IdArray& ids, qint32 n, qint32 newpid, const Q
     n = qBound<qint32>(0, n, static_cast<qint32>(ids.size()) - 1);
     QString text;
     qint32 leftOut = 0;
+    // The books whose text went into the combined one: only they may go.
+    std::vector<qint32> joined;
     for (qint32 i = 1; i <= n; ++i) {
       const qint32 id = ids[i];
       if (isLocked(id)) {
@@ -126,10 +138,15 @@ qint32 ctreebook::combineNR(const IdArray& ids, qint32 n, qint32 newpid, const Q
       const QString gs = gsByid(id);
       const QString title = BTByID(id);
       raiseShowMsg(QStringLiteral("Processing ") + title + QStringLiteral(" ......"));
-      const QString part =
-          (isWebPage(gs) || gs == QLatin1String("shtml")) ? getHtmNR(id) : getTextNR(id);
+      std::optional<QString> part;
+      if (isWebPage(gs) || gs == QLatin1String("shtml")) {
+        part = readPageBook(id);
+      } else if (gs == QLatin1String("txt")) {
+        part = readTxtBook(id);
+      }
+      if (part) joined.push_back(id);
       if (btasMark) text += partHeader(i, title);
-      text += part + QStringLiteral("\r\n\r\n");
+      text += part.value_or(QString()) + QStringLiteral("\r\n\r\n");
     }
     if (leftOut > 0) reportLockedLeftOut(leftOut, QStringLiteral("books"));
     const QByteArray bytes = platform::text::encodeAnsi(text);
@@ -139,10 +156,14 @@ qint32 ctreebook::combineNR(const IdArray& ids, qint32 n, qint32 newpid, const Q
                                             QStringLiteral("txt"), 32);
     raiseShowMsg(QString::number(n) + QStringLiteral(" items are combined to ") + newbt +
                  QStringLiteral(" ."));
-    if (delSrc && newId != 0) {
+    if (newId == 0) {
+      m_failure.note(u"combineNR", QStringLiteral("the combined book was not stored"));
+      return 0;
+    }
+    if (delSrc) {
       // The combined book may have replaced one of its own sources: it stays.
-      for (qint32 i = 1; i <= n; ++i) {
-        if (ids[i] != newId && !isLocked(ids[i])) deleteNRRecWithBT(ids[i]);
+      for (const qint32 id : joined) {
+        if (id != newId) deleteNRRecWithBT(id);
       }
     }
     return newId;

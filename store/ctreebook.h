@@ -956,6 +956,10 @@ class ctreebook {
   void recodeCurrentNr(qint32 id, qint32 fromMode, qint32 toMode, QByteArray& nr, bool& zed);
   void writeCurrentNr(const QByteArray& nr, bool zed);
   bool readCurrentContent(QByteArray& b, qint32& size);
+  // The text of a "txt" book and of a web page book (its visible text);
+  // nothing when its content cannot be had (damaged, a media file gone).
+  std::optional<QString> readTxtBook(qint32 id);
+  std::optional<QString> readPageBook(qint32 id);
   qint32 binTextType(const QByteArray& b);
   bool convertStoredText(qint32 id, qint32 kind);
   qint32 findChild(qint32 pid, const QString& bt,

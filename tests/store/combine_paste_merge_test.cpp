@@ -64,6 +64,26 @@ TEST_F(Combine, OverwriteQuestionAndDeletingSources) {
   EXPECT_EQ(book.findPidBT(1, "A"), 0);
 }
 
+// "Delete sources" removes only the books whose text went into the combined
+// book: one of another format and one whose content is damaged stay, with
+// their tag lines written; a server-side page joins as its text.
+TEST_F(Combine, DeletingSourcesKeepsBooksThatGaveNothing) {
+  const qint32 a = textBook(1, "A", "aaa");
+  const qint32 pdf = book.insertBinData(1, "Paper", "%PDF-1.4", 8, "pdf");
+  const qint32 damaged = textBook(1, "Damaged", storetest::sampleText(3));
+  book.myDB().execute("UPDATE nr SET nr = zeroblob(40) WHERE id = ?", {damaged});
+  const QByteArray page = "<html><body><p>Served</p></body></html>";
+  const qint32 served =
+      book.insertBinData(1, "Served", page, static_cast<qint32>(page.size()), "shtml");
+  const qint32 id = book.combineNR(list({a, pdf, damaged, served}), 4, 1, "All", false, true);
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(plain(book, id).replace("\r\n", "|"), "aaa||||||Served||");
+  EXPECT_FALSE(treeRow(book, a).found);
+  EXPECT_FALSE(treeRow(book, served).found);
+  EXPECT_TRUE(treeRow(book, pdf).found);
+  EXPECT_TRUE(treeRow(book, damaged).found);
+}
+
 TEST_F(Combine, WebPageBecomesTextBook) {
   const QByteArray page = "<html><body><p>Hello <b>page</b></p><script>x()</script></body></html>";
   const qint32 id = book.insertBinData(1, "Page", page, static_cast<qint32>(page.size()), "html");

@@ -144,4 +144,19 @@ TEST_F(MediaTest, OnlyMediaBooksWithTheirOwnRegularFilesAreProtected) {
   EXPECT_FALSE(QFileInfo::exists(file));
 }
 
+// A media text book whose disk file is gone gives a combined book nothing,
+// so deleting the sources keeps it; one whose file is there joins and goes.
+TEST_F(MediaTest, CombiningWithDeletionKeepsAMediaBookWhoseFileIsGone) {
+  const qint32 gone = book.insertAMediaFile(1, writeFile("texts/gone.txt", "gone text"));
+  const qint32 kept = book.insertAMediaFile(1, writeFile("texts/here.txt", "here text"));
+  ASSERT_NE(gone, 0);
+  ASSERT_NE(kept, 0);
+  ASSERT_TRUE(QFile::remove(path("texts/gone.txt")));
+  const qint32 id = book.combineNR({0, gone, kept}, 2, 1, "Both", false, true);
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(book.getTextNR(id), "\r\n\r\nhere text\r\n\r\n");
+  EXPECT_EQ(book.BTByID(gone), "gone");
+  EXPECT_EQ(book.findNrBT(1, "here", "txt"), 0);
+}
+
 }  // namespace
