@@ -1,0 +1,229 @@
+#include "bulk/modtxtreplace.h"
+
+#include <QElapsedTimer>
+
+#include "bulk/bulk_frame.h"
+#include "bulk/renaming.h"
+#include "bulk/work_rows.h"
+#include "foundation/c_text_replace.h"
+#include "foundation/cls_file_path.h"
+#include "platform/ui/list_control.h"
+#include "platform/ui/prompter.h"
+#include "store/open_libraries.h"
+
+namespace Modtxtreplace {
+
+using platform::ui::ListControl;
+using platform::ui::ListItem;
+
+namespace {
+
+const QString kLineEnds = QStringLiteral("\r\n\r\n");
+// The status line shows an apply's progress at most this often.
+constexpr qint64 kProgressEveryMs = 5;
+
+bool isWebPageExtension(const QString& extension) {
+  return extension == u"html" || extension == u"htm" || extension == u"shtml";
+}
+
+ExtractMode lineMode(int n, bool joined) {
+  ExtractMode mode;
+  mode.n = n;
+  mode.joined = joined;
+  return mode;
+}
+
+// The number of decimal digits of `n` (1 for 0).
+int digitsOf(int n) {
+  return static_cast<int>(QString::number(n).size());
+}
+
+}  // namespace
+
+void appendPart(QString& text, bool tagged, int number, const QString& title,
+                const QString& content) {
+  if (tagged) {
+    text += QStringLiteral("~~~\u300A  ") + QString::number(number) + QStringLiteral("  \u300B") +
+            title + kLineEnds;
+  }
+  text += content + kLineEnds;
+}
+
+QString contentOfFile(const clsFilePath& fp, const QString& path) {
+  return isWebPageExtension(fp.getFileExtName(path)) ? fp.loadHtmToTxt(path)
+                                                     : fp.loadTxtFileWithConv(path);
+}
+
+QString combineFiles(const clsFilePath& fp, const std::vector<NumberedFile>& files, bool tagged) {
+  QString text;
+  for (const NumberedFile& f : files) {
+    appendPart(text, tagged, f.number, fp.getFileTitleName(f.path), contentOfFile(fp, f.path));
+  }
+  return text;
+}
+
+QString combineFilesTo(const clsFilePath& fp, const QString& file,
+                       const std::vector<NumberedFile>& files, bool tagged) {
+  if (file.isEmpty()) return QStringLiteral("Please select a new file first.");
+  if (files.empty()) return QStringLiteral("No available files to combine.");
+  // Every part is read before the file is touched.
+  const QString text = combineFiles(fp, files, tagged);
+  if (fp.fileExist(file) && platform::ui::prompter().msgBox(
+                                QStringLiteral("File exist,overwrited?"), platform::ui::vbYesNo,
+                                QStringLiteral("Note")) != platform::ui::vbYes) {
+    return QString();
+  }
+  // The save replaces an existing file in one step, so a failed write leaves
+  // it as it was; a library this program holds open is never replaced.
+  if (store::isLibraryOpen(file) || fp.saveTxtFile(file, text) == 0) {
+    return QStringLiteral("Combining failure.");
+  }
+  return QStringLiteral("Selected files combined to <") + file + QStringLiteral(">\u3002");
+}
+
+std::optional<ExtractMode> chosenMode(const QString& entry, bool library) {
+  const QString lines = library ? QStringLiteral("lines") : QStringLiteral("Lines");
+  for (int n = 1; n <= 3; ++n) {
+    if (entry == QStringLiteral("Line ") + QString::number(n)) return lineMode(n, false);
+  }
+  for (int n = 2; n <= 3; ++n) {
+    if (entry == QStringLiteral("First %1 ").arg(n) + lines) return lineMode(n, true);
+  }
+  const bool before = entry == u"Before Tag String";
+  if (!before && entry != u"After Tag String") return std::nullopt;
+  const QString tag =
+      library ? platform::ui::prompter().inputBox(QStringLiteral("Please Enter Tag String:"),
+                                                  QStringLiteral("Tag String"), QString())
+              : platform::ui::prompter().inputBox(QStringLiteral("Please Enter Tag String."),
+                                                  QStringLiteral("Tag Mark"), QString());
+  if (tag.isEmpty()) return std::nullopt;
+  ExtractMode mode;
+  mode.byTag = true;
+  mode.after = !before;
+  mode.tag = tag;
+  return mode;
+}
+
+QString cutToMaxLen(const QString& proposal, int maxLen) {
+  if (maxLen <= 0 || maxLen >= proposal.size()) return proposal;
+  qsizetype keep = maxLen;
+  if (proposal.at(keep - 1).isHighSurrogate() && proposal.at(keep).isLowSurrogate()) --keep;
+  return proposal.left(keep);
+}
+
+void setProposals(ListControl& list, const TextOfTag& textOf,
+                  const std::function<QString(const cTextReplace&)>& take, int maxLen) {
+  if (maxLen < 0) return;
+  cTextReplace rows;
+  const int count = list.count();
+  for (int position = 1; position <= count; ++position) {
+    ListItem* item = list.item(position);
+    if (item == nullptr) continue;
+    rows.setBuff(textOf(item->tag()));
+    item->setText(cutToMaxLen(take(rows), maxLen));
+  }
+}
+
+void proposalsByLine(ListControl& list, const TextOfTag& textOf, int n, bool joined, int maxLen) {
+  setProposals(
+      list, textOf, [=](const cTextReplace& rows) { return rows.getline(n, joined); }, maxLen);
+}
+
+void proposalsByTag(ListControl& list, const TextOfTag& textOf, const QString& tag, bool after,
+                    int maxLen) {
+  setProposals(
+      list, textOf,
+      [&](const cTextReplace& rows) { return after ? rows.afterStr(tag) : rows.beforeStr(tag); },
+      maxLen);
+}
+
+namespace {
+
+TextOfTag fileText() {
+  return [fp = clsFilePath()](const QString& path) { return fp.loadTxtFileWithConv(path); };
+}
+
+}  // namespace
+
+void setNamesByLine(ListControl& list, int n, bool joined, int maxLen) {
+  proposalsByLine(list, fileText(), n, joined, maxLen);
+}
+
+void setNamesByTag(ListControl& list, const QString& tag, bool after, int maxLen) {
+  proposalsByTag(list, fileText(), tag, after, maxLen);
+}
+
+void replaceInProposals(ListControl& list, const QString& find, const QString& replacement) {
+  if (find.isEmpty()) return;
+  for (int position = 1; position <= list.count(); ++position) {
+    ListItem* item = list.item(position);
+    if (item != nullptr) item->setText(bulk::replaceEvery(item->text(), find, replacement));
+  }
+}
+
+QString editIndex(ListControl& list, int button) {
+  const QString before = QStringLiteral("qsx");
+  const QString after = QStringLiteral("hsx");
+  const QString state = list.tag();
+  const bool indexed = state == before || state == after;
+  if (button != 2 && indexed) return QStringLiteral("Index existed.");
+  if (button == 2 && state.isEmpty()) return QStringLiteral("No index now.");
+  if (button != 2) list.setTag(button == 0 ? before : after);
+  const int count = list.count();
+  const int width = digitsOf(count);
+  for (int position = 1; position <= count; ++position) {
+    ListItem* item = list.item(position);
+    if (item == nullptr) continue;
+    const QString text = item->text();
+    const QString index = QString::number(position).rightJustified(width, u'0');
+    if (button == 0) {
+      item->setText(index + u'_' + text);
+    } else if (button == 1) {
+      item->setText(text + u'_' + index);
+    } else if (state == after) {
+      // A text too short to hold an index ends the removal there; the
+      // state stays, the items after it keep theirs.
+      if (text.size() < width + 1) return QString();
+      item->setText(text.chopped(width + 1));
+    } else if (state == before) {
+      item->setText(text.mid(width + 1));
+    }
+  }
+  if (button == 2) list.setTag(QString());
+  return QString();
+}
+
+int applySelected(bulk::BulkFrame& frame, ListControl& list,
+                  const std::function<bool(ListItem&)>& apply) {
+  return frame.runBusy([&] {
+    int done = 0;
+    // Painting the status line for every item would cost more than the
+    // item's own work: it shows the item at hand every few milliseconds.
+    QElapsedTimer sinceShown;
+    for (int position = 1; position <= list.count(); ++position) {
+      ListItem* item = list.item(position);
+      if (item == nullptr || !item->isSelected()) continue;
+      if (!sinceShown.isValid() || sinceShown.elapsed() >= kProgressEveryMs) {
+        frame.showStatus(QStringLiteral("Processing<") + item->subItem(1) +
+                         QStringLiteral("> ..."));
+        sinceShown.start();
+      }
+      if (apply(*item)) ++done;
+      frame.pumpNow();
+      if (frame.stopRequested()) break;
+    }
+    return done;
+  });
+}
+
+bool renameToProposal(const clsFilePath& fp, const ListItem& item) {
+  const QString oldPath = item.tag();
+  // The proposal is one name component: a path separator, "..", a line
+  // break or a character no file name may hold leaves the file as it is.
+  if (!bulk::isAllowedName(item.text())) return false;
+  const QString newPath = bulk::newFilePath(fp, oldPath, item.text());
+  if (newPath == oldPath || store::isLibraryOpen(oldPath)) return false;
+  return fp.renameFile(oldPath, newPath);
+}
+
+}  // namespace Modtxtreplace
