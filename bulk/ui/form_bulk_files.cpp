@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QTreeWidgetItem>
 
+#include "bulk/ui/combine_extract_tabs.h"
 #include "bulk/ui/convert_replace_tabs.h"
 #include "bulk/ui/move_delete_tabs.h"
 #include "bulk/ui/renaming_tabs.h"
@@ -66,6 +67,7 @@ Form批量处理文件::Form批量处理文件()
   addMoveDeleteTabs(*this);
   addUnpackTabs(*this);
   addConvertReplaceTabs(*this);
+  addCombineExtractTabs(*this);
   m_engine.setPathShortener(
       [](const QString& path, int widthTwips) { return Modtree3::compactPath(path, widthTwips); });
 }

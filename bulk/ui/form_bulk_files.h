@@ -26,6 +26,10 @@ class Form批量处理文件 : public BulkForm {
   QString lastFolder() const { return m_lastFolder; }
   void setLastFolder(const QString& folder) { m_lastFolder = folder; }
 
+  // Combining and title extraction (tabs 13 and 14).
+  void fillCombineList();
+  void extractNames(platform::ui::ListControl& list, const QString& mode, int maxLen);
+
  protected:
   bulk::BulkFrame& frame() override { return m_engine; }
   void load() override;

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QTreeWidgetItem>
 
+#include "bulk/ui/combine_extract_tabs.h"
 #include "bulk/ui/convert_replace_tabs.h"
 #include "bulk/ui/move_delete_tabs.h"
 #include "bulk/ui/renaming_tabs.h"
@@ -61,6 +62,7 @@ Form批量修改书库::Form批量修改书库()
   addNumberingTab(*this);
   addMoveDeleteTabs(*this);
   addConvertReplaceTabs(*this);
+  addCombineExtractTabs(*this);
   Text35(5)->hide();
 }
 

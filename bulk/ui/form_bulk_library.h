@@ -23,6 +23,14 @@ class Form批量修改书库 : public BulkForm {
   // The source class; 0 with its message when none is chosen.
   qint32 selectedClassID();
 
+  // Combining and title extraction (tabs 13 and 14).
+  void fillCombineList();
+  // True when the combine list holds rows of the current work list.
+  bool combineListIsCurrent() const { return m_combineRows == m_engine.generation(); }
+  void extractTitles(platform::ui::ListControl& list, const QString& mode, int maxLen);
+  void setTitlesByLine(platform::ui::ListControl& list, int n, bool joined, int maxLen);
+  void setTitlesByTag(platform::ui::ListControl& list, const QString& tag, bool after, int maxLen);
+
  protected:
   bulk::BulkFrame& frame() override { return m_engine; }
   void load() override;
@@ -39,6 +47,7 @@ class Form批量修改书库 : public BulkForm {
   qint32 bookOfRow(int list, QTreeWidgetItem* item);
 
   LibraryBulk m_engine;
+  quint64 m_combineRows = 0;  // the work list the combine list was filled from
 };
 
 }  // namespace bulk::ui

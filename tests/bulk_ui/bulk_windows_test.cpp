@@ -171,7 +171,10 @@ TEST_F(LibraryWindowTest, MaxLenOutsideSixteenBitsExtractsNothing) {
     EXPECT_TRUE(form.Combo1(1).isEnabled());
   }
   EXPECT_EQ(calls, (QStringList{"Line 1:40", "Line 1:0"}));
-  form.setExtraction(nullptr);
+  // The window's own extraction comes back for the tests after this one.
+  form.setExtraction([&window = form](const QString& mode, int maxLen) {
+    window.extractTitles(window.lvws(13), mode, maxLen);
+  });
 }
 
 class FileWindowTest : public testsupport::TempDirTest {
