@@ -245,6 +245,21 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void goToFolderNode(platform::ui::TreeNode* node);
 
  public:
+  // ---- Class and book editing, passwords and new documents ----
+  void menu_插入总类_Click();
+  void menu_插入子类_Click();
+  void menu_改名_Click();
+  // Also the Delete key of the library tree.
+  void menu_删除_Click();
+  void menu_重新计算类大小_Click();
+  void menu_更改书库口令_Click();
+  void menu_更改选定类型口令_Click();
+  void menu_清除所有子类口令_Click();
+  // The last entries of the class prompts and the document name prompt.
+  QString primaryClassName;
+  QString subClassName;
+  QString newDocName;
+
   // ---- What other windows and parts reach ----
   ctreebook* cbook() const { return m_cbook.get(); }
   CMediaShow* cmedia() const { return m_cmedia.get(); }
@@ -340,6 +355,13 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void reloadClass(platform::ui::TreeNode& node);
   void cbook_updateParent(qint32 pid);
   void cbook_changeSelectID(QObject* tree, const QString& key, bool& handled);
+  // Class and book editing, passwords and new documents.
+  void connectEditingCommands();
+  void insertClass(QString& remembered, const QString& prompt, bool underSelected);
+  bool unlockForDeletion(qint32 id);
+  void restoreMediaBefore(platform::ui::TreeNode& node);
+  void createDocument(const QString& gs);
+  qint32 storeDocTemplate(qint32 id, qint32 pid, const QString& gs);
 
   // Display settings, showing books, saving and the picture viewer.
   class WheelClient;

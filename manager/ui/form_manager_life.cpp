@@ -161,6 +161,7 @@ void FormQuillmoor书库管理器::connectCommands() {
   on("menu_undo1", [this] { rollBackSelection(); });
   connectDiskPane();
   connectDiskCommands();
+  connectEditingCommands();
   QObject::connect(m_command1, &QPushButton::clicked, this,
                    [this] { runCommand([this] { openLibraryFromDialog(); }); });
   QObject::connect(m_combo1, &QComboBox::activated, this, [this](int index) {
@@ -605,6 +606,13 @@ void FormQuillmoor书库管理器::menu_quitAll_Click() {
 // ---- Pop-up menus ----
 
 bool FormQuillmoor书库管理器::eventFilter(QObject* watched, QEvent* event) {
+  // The tree keeps the Delete key from the menu's shortcut: its key-up
+  // deletes, so one press deletes once.
+  if (watched == m_tvw1 && event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    event->accept();
+    return true;
+  }
   if (watched == m_tvw1 && event->type() == QEvent::KeyRelease) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (!key->isAutoRepeat()) {

@@ -1,4 +1,3 @@
-#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -125,7 +124,7 @@ void FormQuillmoor书库管理器::tvw1_KeyUp(int key, Qt::KeyboardModifiers mod
   if (key == Qt::Key_Up || key == Qt::Key_Down) {
     tvw1_Click();
   } else if (key == Qt::Key_Delete) {
-    actionNamed(QStringLiteral("menu_删除"))->trigger();
+    menu_删除_Click();
   } else if (key == Qt::Key_Z && modified) {
     rollBackSelection();
   }

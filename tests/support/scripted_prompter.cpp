@@ -48,7 +48,9 @@ int ScriptedPrompter::msgBox(const QString& prompt, int style, const QString& ti
   return platform::ui::defaultAnswer(style);
 }
 
-QString ScriptedPrompter::inputBox(const QString& prompt, const QString&, const QString&) {
+QString ScriptedPrompter::inputBox(const QString& prompt, const QString& title,
+                                   const QString& defaultText) {
+  m_inputs.push_back({prompt, title, defaultText});
   return takeText(prompt);
 }
 

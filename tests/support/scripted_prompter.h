@@ -42,6 +42,12 @@ class ScriptedPrompter : public platform::ui::Prompter {
     int style = 0;
     QString title;
   };
+  // A showing of an input box.
+  struct Input {
+    QString prompt;
+    QString title;
+    QString defaultText;
+  };
   // What was done to the notice, in order.
   enum class NoticeStep { Shown, Replaced, Closed };
   struct Notice {
@@ -63,6 +69,7 @@ class ScriptedPrompter : public platform::ui::Prompter {
   const QColor& lastColorInitial() const { return m_lastColorInitial; }
   const platform::ui::FontChoice& lastFontInitial() const { return m_lastFontInitial; }
   const std::vector<Box>& boxes() const { return m_boxes; }
+  const std::vector<Input>& inputs() const { return m_inputs; }
   const std::vector<OwnBox>& ownBoxes() const { return m_ownBoxes; }
   const std::vector<Notice>& notices() const { return m_notices; }
 
@@ -118,6 +125,7 @@ class ScriptedPrompter : public platform::ui::Prompter {
   platform::ui::FontChoice m_lastFontInitial;
 
   std::vector<Box> m_boxes;
+  std::vector<Input> m_inputs;
   std::vector<OwnBox> m_ownBoxes;
   std::vector<Notice> m_notices;
   std::vector<bool> m_oldPasswordChecks;

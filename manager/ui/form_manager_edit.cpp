@@ -1,0 +1,191 @@
+// The library menu's commands that shape the class tree: inserting, renaming
+// and deleting classes and books and recomputing a class's size. Each works
+// on the library tree's selected node and updates the tree in place.
+
+#include <QAction>
+
+#include "foundation/cls_file_path.h"
+#include "manager/ui/form_manager.h"
+#include "platform/error.h"
+#include "platform/ui/prompter.h"
+#include "platform/widgets/wait_cursor.h"
+#include "store/ctreebook.h"
+#include "store/password_prompts.h"
+#include "toolkit/mod_public_windows.h"
+#include "toolkit/tree_view.h"
+
+namespace {
+
+using platform::ui::TreeNode;
+
+constexpr qint32 kRootId = 1;
+constexpr qint32 kRootBackColorAsIs = -999;
+// The Windows directory attribute, which every class made here carries.
+constexpr qint32 kClassAttr = 16;
+
+const QString kNote = QStringLiteral("Note");
+const QString kWarning = QStringLiteral("Worning!");
+
+// The tree's selected node; a command that needs one fails without it.
+TreeNode& selectedOrFail(toolkit::TreeView& tree) {
+  TreeNode* node = tree.selectedNode();
+  if (node == nullptr)
+    throw platform::Error(QStringLiteral("No node of the library tree is selected."));
+  return *node;
+}
+
+}  // namespace
+
+void FormQuillmoor书库管理器::connectEditingCommands() {
+  const std::pair<const char*, std::function<void()>> commands[] = {
+      {"menu_插入总类", [this] { menu_插入总类_Click(); }},
+      {"menu_插入子类", [this] { menu_插入子类_Click(); }},
+      {"menu_改名", [this] { menu_改名_Click(); }},
+      {"menu_删除", [this] { menu_删除_Click(); }},
+      {"menu_重新计算类大小", [this] { menu_重新计算类大小_Click(); }},
+      {"menu_更改书库口令", [this] { menu_更改书库口令_Click(); }},
+      {"menu_更改选定类型口令", [this] { menu_更改选定类型口令_Click(); }},
+      {"menu_清除所有子类口令", [this] { menu_清除所有子类口令_Click(); }},
+      {"menu_文本文档", [this] { createDocument(QStringLiteral("txt")); }},
+      {"menu_WORD文档", [this] { createDocument(QStringLiteral("doc")); }},
+      {"menu_Excel文档", [this] { createDocument(QStringLiteral("xls")); }},
+      {"menu_Powerpoint文档", [this] { createDocument(QStringLiteral("ppt")); }},
+  };
+  for (const auto& [name, command] : commands) {
+    if (QAction* action = actionNamed(QString::fromUtf8(name))) {
+      QObject::connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+    }
+  }
+}
+
+// ---- Inserting classes ----
+
+// The prompt's answer replaces the remembered entry, so a cancelled prompt
+// empties it and the next one offers the selected node's title again. A
+// title already under the parent gives that class's id, whose node is there:
+// the tree refuses it and nothing changes.
+void FormQuillmoor书库管理器::insertClass(QString& remembered, const QString& prompt,
+                                          bool underSelected) {
+  TreeNode* selected = m_tvw1->selectedNode();
+  if (underSelected && selected == nullptr) return;
+  if (remembered.isEmpty() && selected != nullptr) remembered = selected->text();
+  remembered = platform::ui::prompter().inputBox(prompt, kNote, remembered);
+  if (remembered.isEmpty()) return;
+  const QString parentKey = underSelected ? selected->key() : idToKey(kRootId);
+  const qint32 id = m_cbook->insertPathBT(remembered, idOfKey(parentKey), kClassAttr);
+  if (id <= 0) return;
+  if (m_cbook->addNode(*m_tvw1, id, true, parentKey, remembered, false, kRootBackColorAsIs))
+    m_tvw1->setSelectedNode(m_tvw1->find(idToKey(id)));
+}
+
+void FormQuillmoor书库管理器::menu_插入总类_Click() {
+  insertClass(primaryClassName, QStringLiteral("Please Enter a Primary Class Name: "), false);
+}
+
+void FormQuillmoor书库管理器::menu_插入子类_Click() {
+  insertClass(subClassName, QStringLiteral("Please Enter a Sub Class Name: "), true);
+}
+
+// ---- Renaming ----
+
+// The node shows the new title whole; the store keeps what fits its field.
+void FormQuillmoor书库管理器::menu_改名_Click() {
+  showmsg(QString(), 0);
+  try {
+    TreeNode& node = selectedOrFail(*m_tvw1);
+    const qint32 id = idOfKey(node.key());
+    const QString old = node.text();
+    const QString title = platform::ui::prompter().inputBox(
+        QStringLiteral("Please Enter a New Item  Name: "), kNote, old);
+    if (title.isEmpty()) return;
+    if (m_cbook->renamePathBT(id, title)) {
+      showmsg(QStringLiteral("Name of Selected Item <") + old + QStringLiteral("> Changed to <") +
+                  title + QStringLiteral(">."),
+              0);
+      node.setText(title);
+    } else {
+      showmsg(QStringLiteral("Selected Name <") + old + QStringLiteral("> Changing Failure."), 0);
+    }
+  } catch (const std::exception&) {
+    showmsg(QStringLiteral("Change Name Error: ") + platform::currentFailureDescription(), 0);
+  }
+}
+
+// ---- Deleting ----
+
+// A class whose password was not given here, at or under `id`, is asked for
+// one by one; a refusal keeps the whole subtree.
+bool FormQuillmoor书库管理器::unlockForDeletion(qint32 id) {
+  QList<qint32> locked;
+  if (!m_cbook->classesLockedBelow(id, locked)) return false;
+  for (qint32 classId : locked) {
+    const QString title =
+        QStringLiteral("Please Input Password for <") + m_cbook->BTByID(classId) + QLatin1Char('>');
+    if (!ModPublic::checkRSpassword(*m_cbook, classId, title)) return false;
+  }
+  return true;
+}
+
+// The protected media files of the node's class (a book's class for a
+// book), sub-classes included, get their heads back and stay readable.
+void FormQuillmoor书库管理器::restoreMediaBefore(TreeNode& node) {
+  const TreeNode* cls = node.tag() == u"nr" ? node.parent() : &node;
+  if (cls == nullptr) return;
+  const qint32 id = idOfKey(cls->key());
+  IdArray books;
+  qint32 n = 1;
+  if (m_cbook->isPath(id)) {
+    n = m_cbook->getAllNRSubID(id, books);
+  } else {
+    books = {0, id};
+  }
+  for (qint32 i = 1; i <= n; ++i) {
+    if (m_cbook->bookISAMedia(books[i])) m_cbook->restoreAMedia(books[i], true);
+  }
+}
+
+// The node that takes the removed node's place in the tree's order is
+// selected; the top node itself stays, without children.
+void FormQuillmoor书库管理器::menu_删除_Click() {
+  platform::ui::WaitCursorScope wait;
+  TreeNode& node = selectedOrFail(*m_tvw1);
+  const qint32 id = idOfKey(node.key());
+  const int index = m_tvw1->indexOf(&node);
+  const QString title = node.text();
+  showmsg(QStringLiteral("Deleting <") + title + QStringLiteral("> ......"), 0);
+  if (id <= 0) return;
+  if (m_cbook->bookISAMedia(id) &&
+      ModPublic::askMsgBox(QStringLiteral("The selected doc or class <") + title +
+                               QStringLiteral("> is in media protect mode, do you want restore "
+                                              "it before delete it?"),
+                           platform::ui::vbYesNo, kWarning, 0, this) == platform::ui::vbYes) {
+    restoreMediaBefore(node);
+  }
+  if (ModPublic::askMsgBox(QStringLiteral("Sure Need To Delete <") + title + QStringLiteral(">?"),
+                           platform::ui::vbYesNo, kWarning, 0, this) != platform::ui::vbYes)
+    return;
+  if (!unlockForDeletion(id)) {
+    showmsg(QStringLiteral("password wrong!"), 0);
+    return;
+  }
+  if (!m_cbook->deletePath(id)) {
+    showmsg(QLatin1Char('<') + title + QStringLiteral(">deleting failure!"), 0);
+    return;
+  }
+  showmsg(QLatin1Char('<') + title + QStringLiteral(">deleted."), 0);
+  if (id == kRootId) {
+    ModPublic::removeSubNodes(*m_tvw1, node);
+  } else {
+    m_tvw1->remove(node.key());
+  }
+  if (TreeNode* next = m_tvw1->nodeAt(index)) m_tvw1->setSelectedNode(next);
+}
+
+// ---- Sizes ----
+
+void FormQuillmoor书库管理器::menu_重新计算类大小_Click() {
+  const qint32 id = idOfKey(selectedOrFail(*m_tvw1).key());
+  const qint32 size = m_cbook->sizePid(id, true);
+  if (size != 0) m_cbook->changeSize(id, size);
+  showmsg(QStringLiteral("New size is ") + clsFilePath().lenKstr(size, false), 0);
+}
