@@ -11,6 +11,10 @@
 // children shown; reopening it from Combo1; a click on the class of 10,000
 // books until its children are painted, next to book2TVWsub of that class
 // into a hidden TreeView; gotoBookID of a book three classes deep.
+// On copies of that library: "&Readjust Size of Selected Class" on the root
+// next to sizePid of the root alone, and "&Delete Selected" on the class of
+// 10,000 books (answered Yes) until the tree is painted, next to deletePath
+// of that class alone in another copy.
 // Prints one `name: value` line per figure, times as medians.
 // With a library of one class of 200 JPEG books of 6,000 x 4,000 pixels and a
 // text book of 10 MB (one start, window 1,280 x 800): each wheel step through
@@ -36,6 +40,7 @@
 #include "manager/ui/form_manager.h"
 #include "manager/ui/mod_ui_main.h"
 #include "platform/locations.h"
+#include "platform/ui/prompter.h"
 #include "platform/ui/pump.h"
 #include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"
@@ -66,6 +71,61 @@ double msSince(const QElapsedTimer& clock) {
 void untilPainted(PaintWatch& watch) {
   while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   QApplication::processEvents();
+}
+
+// Answers Yes to every question of the program's own message box; the rest
+// as the silent prompter does.
+class YesPrompter : public platform::ui::Prompter {
+ public:
+  int msgBox(const QString&, int, const QString&) override { return platform::ui::vbYes; }
+  QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+  QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+  QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
+  QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+  QString chooseFolder(const QString&, const QString&) override { return {}; }
+  std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
+  std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
+  int ownMsgBox(int, const QString&, const QString&, platform::ui::ColorRef, int) override {
+    return platform::ui::vbYes;
+  }
+};
+
+// The editing commands on two copies of `library` in `folder`: the root's
+// size readjusted and sizePid alone (medians of three), then the big class
+// deleted through the window and by deletePath alone.
+void runEditing(FormQuillmoor书库管理器& form, const QTemporaryDir& folder, const QString& library,
+                qint32 bigClass) {
+  const QString mine = folder.filePath(QStringLiteral("window.ebl"));
+  const QString alone = folder.filePath(QStringLiteral("alone.ebl"));
+  if (!QFile::copy(library, mine) || !QFile::copy(library, alone)) fail("cannot copy the library");
+  if (!form.openLibrary(mine)) fail("the copy did not open");
+  auto* tree = form.findChild<toolkit::TreeView*>(QStringLiteral("tvw1"));
+  ctreebook& store = *form.cbook();
+  tree->setSelectedNode(tree->find(FormQuillmoor书库管理器::idToKey(1)));
+  QAction* readjust = form.actionNamed(QStringLiteral("menu_重新计算类大小"));
+  const double sizeMs = benchsupport::medianMs(3, [&] { store.sizePid(1, true); });
+  const double readjustMs = benchsupport::medianMs(3, [&] { readjust->trigger(); });
+
+  ctreebook other;
+  if (!other.openDB(alone)) fail("cannot open the second copy");
+  QElapsedTimer step;
+  step.start();
+  if (!other.deletePath(bigClass)) fail("deletePath failed");
+  const double deletePathMs = msSince(step);
+  other.closeDB();
+
+  if (!form.gotoBookID(bigClass, false).value_or(false)) fail("no big class");
+  YesPrompter yes;
+  platform::ui::setPrompter(&yes);
+  PaintWatch watch;
+  tree->viewport()->installEventFilter(&watch);
+  step.restart();
+  form.actionNamed(QStringLiteral("menu_删除"))->trigger();
+  untilPainted(watch);
+  const double deleteMs = msSince(step);
+  platform::ui::setPrompter(nullptr);
+  if (tree->find(FormQuillmoor书库管理器::idToKey(bigClass)) != nullptr) fail("not deleted");
+  std::printf("%.2f %.2f %.2f %.2f\n", readjustMs, sizeMs, deleteMs, deletePathMs);
 }
 
 // A fresh application folder with settings that open no library and mark
@@ -118,6 +178,11 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
 
   const qint32 bigClass = arguments.value(1).toInt();
   const qint32 deepBook = arguments.value(2).toInt();
+  if (arguments.value(3) == QStringLiteral("--editing")) {
+    runEditing(*form, folder, items.at(0), bigClass);
+    form->close();
+    return 0;
+  }
   auto* tree = form->findChild<toolkit::TreeView*>(QStringLiteral("tvw1"));
   if (tree == nullptr || tree->find(FormQuillmoor书库管理器::idToKey(1)) == nullptr) {
     fail("the library did not open");
@@ -452,6 +517,20 @@ int main(int argc, char** argv) {
               benchsupport::median(text.at(4)) / benchsupport::median(text.at(5)));
   QFile::remove(windowCopy);
   QFile::remove(storeCopy);
+
+  const auto editing = runChildren(argv[0], runs,
+                                   {library, QString::number(classes.big),
+                                    QString::number(deepBook), QStringLiteral("--editing")});
+  const double readjust = benchsupport::median(editing.at(0));
+  const double sizeAlone = benchsupport::median(editing.at(1));
+  const double deletion = benchsupport::median(editing.at(2));
+  const double deleteAlone = benchsupport::median(editing.at(3));
+  std::printf("readjust_size_root_ms: %.1f\n", readjust);
+  std::printf("sizePid_root_alone_ms: %.1f\n", sizeAlone);
+  std::printf("readjust_to_sizePid: %.2f\n", readjust / sizeAlone);
+  std::printf("delete_10000_book_class_ms: %.1f\n", deletion);
+  std::printf("deletePath_10000_book_class_alone_ms: %.1f\n", deleteAlone);
+  std::printf("delete_to_deletePath: %.2f\n", deletion / deleteAlone);
   QFile::remove(library);
   benchShows(argv[0], work, argc, argv);
   return 0;
