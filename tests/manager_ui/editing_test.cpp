@@ -134,7 +134,8 @@ TEST_F(EditingTest, InsertingClassesRemembersTheEntries) {
 TEST_F(EditingTest, RenamingKeepsWhatTheTitleFieldHolds) {
   open();
   select(2);
-  const QString longTitle = QString(74, QChar(0x4E66)) + QChar(0x1F600);  // 75 characters
+  // 75 characters, the last beyond U+FFFF (two UTF-16 units).
+  const QString longTitle = QString(74, QChar(0x4E66)) + QStringLiteral(u"\U0001F600");
   prompter.answer(longTitle);
   run("menu_改名");
   EXPECT_EQ(prompter.inputs().back().prompt, QStringLiteral("Please Enter a New Item  Name: "));
