@@ -144,13 +144,9 @@ std::vector<ctreebook::BookSummary> ctreebook::bookSummaries(qint32 pid) {
 }
 
 void ctreebook::readBookSummaries(qint32 pid, std::vector<BookSummary>& books) {
-  platform::dao::Recordset rows = m_myDB.openSql(
-      QStringLiteral("SELECT t.id AS id, t.bt AS bt, t.attr AS attr, n.gs AS gs, n.size AS nsize "
-                     "FROM %1 AS t LEFT JOIN %2 AS n ON n.id = t.id "
-                     "WHERE t.pid = ? AND NOT ifnull(t.path, 0) ORDER BY t.id, t._rowid_")
-          .arg(platform::dao::quoteId(m_myTabName), platform::dao::quoteId(m_myNRTabName)),
-      {pid});
+  platform::dao::Recordset rows = childRows(pid);
   for (; !rows.eof(); rows.moveNext()) {
+    if (rows.field(QStringLiteral("path")).toBool()) continue;
     BookSummary book;
     book.id = rows.field(QStringLiteral("id")).toInt();
     book.bt = foundation::trimSpaces(rows.field(QStringLiteral("bt")).toString());
