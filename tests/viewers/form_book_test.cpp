@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -13,10 +14,16 @@
 
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
+#include "platform/locations.h"
 #include "platform/ui/clock.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/viewers/dictionary_fixture.h"
 #include "tests/viewers/picture_library.h"
 #include "toolkit/main_window.h"
+#include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/rich_text_box.h"
+#include "viewers/mod_explain.h"
+#include "viewers/text_back_picture.h"
 
 namespace {
 
@@ -247,6 +254,159 @@ TEST_F(FormBookTest, ClosingDuringARollEndsItWithoutACrash) {
   EXPECT_EQ(rolls, 1);
   EXPECT_FALSE(reader.isVisible());
   EXPECT_TRUE(reader.rollStopped());
+}
+
+TEST_F(FormBookTest, FontAndColourButtonsChangeTheReaderAndItsSettingsUnlessCancelled) {
+  FormBook& reader = open(first);
+  testsupport::ScriptedPrompter prompter;
+  QFont serif(QStringLiteral("DejaVu Serif"));
+  serif.setPointSizeF(16);
+  prompter.answer(platform::ui::FontChoice{serif, QColor(0, 0, 0xFF)});
+  prompter.answer(QColor(0x10, 0x20, 0x30));
+  prompter.answer(testsupport::ScriptedPrompter::Cancel{});
+  prompter.answer(testsupport::ScriptedPrompter::Cancel{});
+
+  reader.Command2_Click();
+  EXPECT_EQ(reader.rt1().font().family(), "DejaVu Serif");
+  EXPECT_EQ(reader.rt1().font().pointSizeF(), 16);
+  EXPECT_EQ(Modini::bookTextFont.name, "DejaVu Serif");
+  EXPECT_EQ(Modini::bookTextFont.color, 0xFF0000);
+  reader.rt1().setSelStart(15);  // "four", on the second line
+  reader.rt1().setSelLength(4);
+  EXPECT_EQ(reader.rt1().SelColor(), 0xFF0000) << "the whole text takes the font's colour";
+
+  reader.Command3_Click();
+  EXPECT_EQ(reader.rt1().BackColor(), 0x302010);
+  EXPECT_EQ(Modini::bookTextBackColor, 0x302010);
+
+  reader.Command2_Click();
+  reader.Command3_Click();
+  EXPECT_EQ(reader.rt1().font().family(), "DejaVu Serif");
+  EXPECT_EQ(Modini::bookTextFont.size, 16);
+  EXPECT_EQ(reader.rt1().BackColor(), 0x302010);
+  EXPECT_EQ(Modini::bookTextBackColor, 0x302010);
+  EXPECT_EQ(prompter.prompts(), (QStringList{"设置字体", "Please Select Back Color", "设置字体",
+                                             "Please Select Back Color"}));
+  EXPECT_TRUE(prompter.done());
+}
+
+// The moving keys remember the caret as it was before they move it; other
+// keys leave the remembered position alone.
+TEST_F(FormBookTest, MovingKeysRememberTheCaretBeforeTheMove) {
+  FormBook& reader = open(first);
+  const struct {
+    Qt::Key key;
+    bool remembers;
+  } cases[] = {
+      {Qt::Key_Left, true},  {Qt::Key_Right, true},  {Qt::Key_Up, true},
+      {Qt::Key_Down, true},  {Qt::Key_PageUp, true}, {Qt::Key_PageDown, true},
+      {Qt::Key_Home, false}, {Qt::Key_End, false},   {Qt::Key_A, false},
+  };
+  for (const auto& c : cases) {
+    reader.setSelstart(99);
+    reader.rt1().setSelStart(5);
+    QTest::keyClick(&reader.rt1(), c.key);
+    EXPECT_EQ(reader.selstart(), c.remembers ? 5 : 99) << c.key;
+  }
+  EXPECT_TRUE(reader.isVisible());
+}
+
+// Releasing a button other than the right one explains the word at the caret
+// when explaining is on.
+TEST_F(FormBookTest, ReleasingTheButtonExplainsTheWordAtTheCaret) {
+  const std::int16_t savedMode = ModPublic::explainMode;
+  const QString savedPath = ModPublic::explainPath;
+  ModPublic::explainPath = dir() + QStringLiteral("data");
+  QDir(dir()).mkpath(QStringLiteral("data"));
+  platform::locations::setAppPath(dir() + QStringLiteral("data/"));
+  viewertest::buildDictionary(path(QStringLiteral("data/wordDictionary.mdb")));
+  Mod解释::openDictionary();
+  ASSERT_TRUE(Mod解释::isDictOpen());
+
+  FormBook& reader = open(store.insertText(cls, "Chinese", "a 字 b"));
+  QWidget& text = *reader.rt1().viewport();
+  const struct {
+    std::int16_t mode;
+    Qt::MouseButton button;
+    QString tip;
+  } cases[] = {
+      {1, Qt::RightButton, ""},
+      {0, Qt::LeftButton, ""},
+      {1, Qt::LeftButton, "zi"},
+  };
+  for (const auto& c : cases) {
+    ModPublic::explainMode = c.mode;
+    reader.rt1().setToolTip(QString());
+    reader.setSelstart(99);
+    reader.rt1().setSelStart(2);
+    press(text, c.button, QPoint(5, 5), QEvent::MouseButtonRelease);
+    EXPECT_EQ(reader.rt1().toolTip(), c.tip) << c.mode << " " << c.button;
+    EXPECT_EQ(reader.selstart(), c.tip.isEmpty() ? 99 : 2) << c.mode << " " << c.button;
+  }
+
+  Mod解释::closeDictionary();
+  platform::locations::setAppPath({});
+  ModPublic::explainMode = savedMode;
+  ModPublic::explainPath = savedPath;
+}
+
+TEST_F(FormBookTest, ALeftClickOnTheSurfaceHandsTheCaretToTheMainWindow) {
+  FormBook& reader = open(first);
+  reader.rt1().setSelStart(7);
+  const QPoint surface(1, reader.height() - 1);
+  press(reader, Qt::RightButton, surface);
+  EXPECT_EQ(main.text.start, -1);
+  press(reader, Qt::LeftButton, surface);
+  EXPECT_EQ(main.text.start, 7);
+  EXPECT_TRUE(reader.isVisible());
+}
+
+// Timer1 draws the next background once more than its show time has passed
+// since the last change, and never while the time is 0, the window is
+// disabled or no picture loop is on. The folder holds one picture, so a
+// drawing sets the folder's index from 0 to 1.
+TEST_F(FormBookTest, TheBackgroundMovesOnAfterItsShowTime) {
+  writeFile(QStringLiteral("backs/1.jpg"), viewertest::jpeg(QSize(64, 48), 0xff204080));
+  const QString savedFile = ModPublic::textWinBackPicFile;
+  ModPublic::textWinBackPicFile = path(QStringLiteral("backs"));
+  ModPublic::textWinBackPicShowTime = 2;
+  Modtree3::backPicFiles.clear();
+  Modtree3::backPicFileCount = 0;
+  Modtree3::backPicFileIdx = 0;
+  Modtree3::backPicLoopOn = true;
+  clock.advance(50'000);
+
+  FormBook& reader = open(first);
+  ASSERT_EQ(Modtree3::backPicFileIdx, 0) << "a folder is not drawn at the showing";
+  const auto drawnAfter = [&](std::int64_t ms) {
+    Modtree3::backPicFileIdx = 0;
+    clock.advance(ms);
+    QMetaObject::invokeMethod(&reader.Timer1(), "timeout");
+    return Modtree3::backPicFileIdx == 1;
+  };
+  EXPECT_FALSE(drawnAfter(0)) << "the first tick only starts the count";
+  EXPECT_FALSE(drawnAfter(2'000)) << "exactly the show time is not more than it";
+  EXPECT_TRUE(drawnAfter(1'000));
+  EXPECT_TRUE(reader.rt1().isVisible());
+  EXPECT_FALSE(drawnAfter(2'999)) << "counted from the last change";
+
+  reader.setEnabled(false);
+  EXPECT_FALSE(drawnAfter(10'000));
+  reader.setEnabled(true);
+  ModPublic::textWinBackPicShowTime = 0;
+  EXPECT_FALSE(drawnAfter(0));
+  ModPublic::textWinBackPicShowTime = 2;
+  Modtree3::backPicLoopOn = false;
+  EXPECT_FALSE(drawnAfter(0));
+  Modtree3::backPicLoopOn = true;
+  EXPECT_TRUE(drawnAfter(0));
+
+  ModPublic::textWinBackPicShowTime = 0;
+  ModPublic::textWinBackPicFile = savedFile;
+  Modtree3::backPicLoopOn = false;
+  Modtree3::backPicFiles.clear();
+  Modtree3::backPicFileCount = 0;
+  Modtree3::backPicFileIdx = 0;
 }
 
 }  // namespace
