@@ -18,6 +18,9 @@ TEST(TextLineEnds, ConvertBothWaysLeavingLoneCr) {
       {QString("\r\n\r\n"), QString("\n\n")},
       {QString("a\rb\r\nc"), QString("a\rb\nc")},
       {QString("a\r\r\nb"), QString("a\r\nb")},
+      {QString("\r"), QString("\r")},
+      {QString("a\r\n\r"), QString("a\n\r")},
+      {QString("\n\r\n"), QString("\n\n")},
   };
   for (const auto& c : cases) EXPECT_EQ(crlfToLf(c.crlf), c.lf) << c.crlf.toStdString();
   EXPECT_EQ(lfToCrlf(QString("a\nb\n")), QString("a\r\nb\r\n"));
@@ -25,6 +28,9 @@ TEST(TextLineEnds, ConvertBothWaysLeavingLoneCr) {
             QString("a\r\nb\r\nc"));  // existing pairs are not doubled
   EXPECT_EQ(lfToCrlf(QString("\n")), QString("\r\n"));
   EXPECT_EQ(lfToCrlf(QString("a\rb")), QString("a\rb"));
+  EXPECT_EQ(lfToCrlf(QString("\n\n")), QString("\r\n\r\n"));
+  EXPECT_EQ(lfToCrlf(QString("\r\n\n\r")), QString("\r\n\r\n\r"));
+  EXPECT_EQ(lfToCrlf(QString("")), QString(""));
 }
 
 TEST(TextLineEnds, PositionsMapBetweenTheForms) {
