@@ -12,21 +12,26 @@ constexpr qint32 kRootId = 1;
 
 }  // namespace
 
-bool createPersonalLib(const QString& path) {
+bool createPersonalLib(const QString& path, QString* failure) {
+  const auto failed = [failure](const ctreebook& store) {
+    if (failure != nullptr) *failure = store.lastError();
+    return false;
+  };
   const QString tree = QStringLiteral("tree");
   const QString content = QStringLiteral("nr");
-  if (!ctreebook().createBookMDB(path, tree, content)) return false;
+  ctreebook maker;
+  if (!maker.createBookMDB(path, tree, content)) return failed(maker);
   ctreebook store;
-  if (!store.openDB(path, tree, content)) return false;
-  bool added = true;
+  if (!store.openDB(path, tree, content)) return failed(store);
   for (const char* title : kPersonalClasses) {
     if (store.insertPathBT(QString::fromLatin1(title), kRootId, kClassAttributes) <= 0) {
-      added = false;
-      break;
+      failed(store);
+      store.closeDB();
+      return false;
     }
   }
   store.closeDB();
-  return added;
+  return true;
 }
 
 }  // namespace ManagerLibrary

@@ -465,4 +465,26 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   qint32 selectedTextBook(const QString& noSelection);
   // Whether the last search wrote its left-out count into panel 2.
   bool m_leftOutShown = false;
+
+  // ---- Library-level commands and the tool windows (form_manager_libcmds.cpp) ----
+ public:
+  // Asks for a file, makes an empty library there and opens it; the file,
+  // "" when none was made.
+  QString createNewLib();
+  void menu_新建个人资料库_Click();
+  void menu_复制当前书库_Click();
+  void menu_整理当前书库_Click();
+  void menu_处理相同内容_Click();
+  void menu_批量修改书库内容_Click();
+  void menu_书库对拷_Click();
+  void menu_书库列表_Click();
+
+ private:
+  void connectLibraryCommands();
+  // The record id of the selected node of the library tree; 0 without one.
+  qint32 selectedRowID() const;
+  // Hides and disables the library tree while its nodes are cleared.
+  void emptyLibraryTree();
+  // A failure text in panel 1 and the store's reason in panel 2.
+  void showFailure(const QString& text, const QString& reason);
 };

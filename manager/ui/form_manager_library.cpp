@@ -120,6 +120,10 @@ void FormQuillmoor书库管理器::fillLibraryTree() {
 void FormQuillmoor书库管理器::refuseLibrary() {
   showmsg(QStringLiteral("Password isn't correct!"), 1);
   m_cbook->closeDB();
+  emptyLibraryTree();
+}
+
+void FormQuillmoor书库管理器::emptyLibraryTree() {
   m_tvw1->setVisible(false);
   m_tvw1->setEnabled(false);
   m_tvw1->clear();

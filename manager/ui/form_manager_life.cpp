@@ -190,6 +190,7 @@ void FormQuillmoor书库管理器::connectCommands() {
     view->viewport()->installEventFilter(this);
   }
   connectSearchAndTextCommands();
+  connectLibraryCommands();
 }
 
 // ---- Load ----
