@@ -74,6 +74,7 @@ Form书库对拷::Form书库对拷() {
   setObjectName(QStringLiteral("Form书库对拷"));
   buildControls();
   buildMenu();
+  connectTreeMouse();
 }
 
 // Gone while loaded (the program ends): the lender gets its handle back.

@@ -2,7 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QPushButton;
 class QStatusBar;
 class ctreebook;
@@ -182,6 +185,48 @@ class Form书库对拷 : public QMainWindow {
   QMenu* m_pmenu = nullptr;
   std::unique_ptr<toolkit::cVSplitter> m_cVSplitter;
   platform::Subscription m_splitterEvent;
+
+  // ---- The trees' mouse handling and drag and drop (form_copy_each_other_dragdrop.cpp) ----
+ public:
+  // A press of any button makes the tree the active one; the right button
+  // also selects the node under the pointer and shows `pmenu` at `global`.
+  void tvwMouseDown(toolkit::TreeView* tree, Qt::MouseButton button, const QPoint& point,
+                    const QPoint& global);
+  void tvwClick(toolkit::TreeView* tree);
+  // Opens the selected book with the desktop's program; a class opens nothing.
+  void tvwDblClick(toolkit::TreeView* tree);
+  // The drag of a tree: the selected node's key as text; false, and no
+  // drag, when no node is selected.
+  bool tvwStartDrag(toolkit::TreeView* tree, QMimeData& data);
+  Qt::DropAction dragOverTree(toolkit::TreeView* tree, const QMimeData& data,
+                              Qt::DropActions allowed, const QPoint& point);
+  // A move within the tree and a copy from the other tree are made before
+  // it returns; an import from outside is accepted at once and runs right
+  // after, under the busy guard.
+  Qt::DropAction dropOnTree(toolkit::TreeView* tree, const QMimeData& data);
+  void tvwCompleteDrag();
+  toolkit::TreeView* dragSourceTree() const { return m_dragSourceTree; }
+  // Imports into the tree's library under the class of `targetKey` (a book
+  // stands for its class); false on an error, which the side's panel names.
+  bool importFolder(toolkit::TreeView* tree, const QString& targetKey, QString folder);
+  bool importFiles(toolkit::TreeView* tree, const QString& targetKey, const QStringList& files);
+
+ private:
+  void connectTreeMouse();
+  Qt::DropAction moveWithinTree(toolkit::TreeView* tree, const QMimeData& data,
+                                const QString& targetKey);
+  Qt::DropAction copyAcrossTrees(toolkit::TreeView* tree, const QMimeData& data,
+                                 const QString& targetKey);
+  Qt::DropAction importDropped(toolkit::TreeView* tree, const QMimeData& data,
+                               const QString& targetKey);
+  // The class an import into `targetKey` goes to, after its password check;
+  // 0 when that was refused.
+  qint32 importTarget(toolkit::TreeView* tree, const QString& targetKey);
+  // pasteLXTo with the store's left-out text shown again on the source side
+  // after its count; the rows pasted.
+  qint32 pasteNamingLeftOut(toolkit::TreeView* sourceTree, qint32 src, qint32 dest,
+                            ctreebook& destination);
+  toolkit::TreeView* m_dragSourceTree = nullptr;
 };
 
 }  // namespace tools

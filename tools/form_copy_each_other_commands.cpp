@@ -212,16 +212,8 @@ qint32 Form书库对拷::copyFromAnother() {
   if (srcNode == nullptr || destNode == nullptr) return 0;
   const qint32 src = idOfKey(srcNode->key());
   const qint32 dest = idOfKey(destNode->key());
-  // The store reports each locked class it leaves out; its count of the
-  // copy follows, so the window names them again after it.
-  qint32 leftOut = 0;
-  const platform::Subscription watch =
-      source->showMsg.subscribe([&leftOut](qint32, const QString& text, bool&) {
-        if (text.endsWith(kLeftOutText)) leftOut += static_cast<qint32>(platform::vb::Val(text));
-      });
-  const qint32 n = source->pasteLXTo(src, dest, *store);
+  const qint32 n = pasteNamingLeftOut(other, src, dest, *store);
   const QString why = source->lastError();
-  if (leftOut > 0) showStatus(QString::number(leftOut) + kLeftOutText, sideOfTree(other));
   reloadNode(m_activeTree, dest);
   if (n == 0 && !why.isEmpty()) {
     // Nothing arrived and the store says why (a library it cannot write).
@@ -231,6 +223,21 @@ qint32 Form书库对拷::copyFromAnother() {
   showStatus(QString::number(n) + QStringLiteral(" records pasted to ") + store->BTByID(dest) +
                  QStringLiteral(" from ") + source->BTByID(src),
              activePanel());
+  return n;
+}
+
+// The store reports each locked class it leaves out; its count of the copy
+// follows, so the window names them again after it.
+qint32 Form书库对拷::pasteNamingLeftOut(toolkit::TreeView* sourceTree, qint32 src, qint32 dest,
+                                        ctreebook& destination) {
+  ctreebook& source = *storeOfTree(sourceTree);
+  qint32 leftOut = 0;
+  const platform::Subscription watch =
+      source.showMsg.subscribe([&leftOut](qint32, const QString& text, bool&) {
+        if (text.endsWith(kLeftOutText)) leftOut += static_cast<qint32>(platform::vb::Val(text));
+      });
+  const qint32 n = source.pasteLXTo(src, dest, destination);
+  if (leftOut > 0) showStatus(QString::number(leftOut) + kLeftOutText, sideOfTree(sourceTree));
   return n;
 }
 

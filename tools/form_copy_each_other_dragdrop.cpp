@@ -1,0 +1,332 @@
+// The workbench's trees under the mouse: presses, the command menu, clicks,
+// and drag and drop (a move within a tree, a copy across the trees, an
+// import of what comes from outside).
+
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "foundation/cls_file_path.h"
+#include "foundation/mod_ini.h"
+#include "platform/error.h"
+#include "platform/ui/drag_formats.h"
+#include "platform/ui/prompter.h"
+#include "platform/widgets/wait_cursor.h"
+#include "store/ctreebook.h"
+#include "store/password_prompts.h"
+#include "toolkit/core/moddrawback.h"
+#include "toolkit/item_drag.h"
+#include "toolkit/tree_view.h"
+#include "tools/form_copy_each_other.h"
+
+namespace tools {
+namespace {
+
+using platform::ui::TreeNode;
+
+constexpr int kMenuBackPosition = 0;
+constexpr qint32 kRootClass = 1;
+const QString kSelfOrBelow = QStringLiteral("Can't move to self class or self sub class!");
+
+QString passwordTitle(const QString& title) {
+  return QStringLiteral("Please Input Password For Book Class <") + title + QStringLiteral("> ");
+}
+
+// The presses on a tree's surface go to the window before the tree sees them.
+class TreeMouse : public QObject {
+ public:
+  TreeMouse(Form书库对拷& form, toolkit::TreeView& tree)
+      : QObject(&tree), m_form(form), m_tree(tree) {
+    tree.viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) {
+      const auto& mouse = *static_cast<QMouseEvent*>(event);
+      m_form.tvwMouseDown(&m_tree, mouse.button(), mouse.position().toPoint(),
+                          mouse.globalPosition().toPoint());
+    }
+    return false;
+  }
+
+ private:
+  Form书库对拷& m_form;
+  toolkit::TreeView& m_tree;
+};
+
+}  // namespace
+
+void Form书库对拷::connectTreeMouse() {
+  for (toolkit::TreeView* tree : {m_tvw1, m_tvw2}) {
+    new TreeMouse(*this, *tree);
+    QObject::connect(tree, &QTreeWidget::itemClicked, this,
+                     [this, tree] { runCommand([this, tree] { tvwClick(tree); }); });
+    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, this,
+                     [this, tree] { runCommand([this, tree] { tvwDblClick(tree); }); });
+    toolkit::DragHandlers handlers;
+    handlers.start = [this, tree](QMimeData& data) { return tvwStartDrag(tree, data); };
+    handlers.over = [this, tree](const QMimeData& data, Qt::DropActions allowed,
+                                 const QPoint& point) {
+      return dragOverTree(tree, data, allowed, point);
+    };
+    handlers.drop = [this, tree](const QMimeData& data, Qt::DropActions, const QPoint&) {
+      return dropOnTree(tree, data);
+    };
+    handlers.complete = [this](Qt::DropAction) { tvwCompleteDrag(); };
+    toolkit::attachDragDrop(*tree, std::move(handlers));
+  }
+}
+
+void Form书库对拷::tvwMouseDown(toolkit::TreeView* tree, Qt::MouseButton button,
+                                const QPoint& point, const QPoint& global) {
+  setActiveTree(tree);
+  if (button != Qt::RightButton) return;
+  try {
+    if (auto* node = dynamic_cast<TreeNode*>(tree->itemAt(point))) {
+      tree->setSelectedNode(node);
+      tree->setDropHighlight(nullptr);
+    }
+    Moddrawback::setPopupMenuBack(*this, kMenuBackPosition);
+    m_pmenu->popup(global);
+  } catch (const std::exception&) {
+    // the press's errors are ignored
+  }
+}
+
+void Form书库对拷::tvwClick(toolkit::TreeView* tree) {
+  showNodeInfo(tree, sideOfTree(tree));
+}
+
+void Form书库对拷::tvwDblClick(toolkit::TreeView* tree) {
+  try {
+    ctreebook* store = storeOfTree(tree);
+    const TreeNode* node = tree->selectedNode();
+    if (store == nullptr || node == nullptr || node->tag() != u"nr") return;
+    store->showShell(idOfKey(node->key()));
+  } catch (const std::exception&) {
+    // the double click's errors are ignored
+  }
+}
+
+bool Form书库对拷::tvwStartDrag(toolkit::TreeView* tree, QMimeData& data) {
+  m_dragSourceTree = nullptr;
+  const TreeNode* node = tree->selectedNode();
+  if (node == nullptr) return false;
+  platform::ui::setDragText(data, node->key());
+  m_dragSourceTree = tree;
+  return true;
+}
+
+Qt::DropAction Form书库对拷::dragOverTree(toolkit::TreeView* tree, const QMimeData& data,
+                                          Qt::DropActions allowed, const QPoint& point) {
+  try {
+    toolkit::followPointer(*tree, point);
+    return toolkit::copyForTextOrFiles(data, allowed);
+  } catch (const std::exception&) {
+    return Qt::IgnoreAction;
+  }
+}
+
+void Form书库对拷::tvwCompleteDrag() {
+  m_dragSourceTree = nullptr;
+}
+
+// Moves and copies between the trees are made inside the drop, under the
+// busy guard; an error ends in a message box.
+Qt::DropAction Form书库对拷::dropOnTree(toolkit::TreeView* tree, const QMimeData& data) {
+  Qt::DropAction effect = Qt::IgnoreAction;
+  QString failure;
+  const bool ran = runCommand([&] {
+    try {
+      const TreeNode* target = tree->dropHighlight();
+      if (target == nullptr)
+        throw platform::Error(QStringLiteral("No node is highlighted as the drop's destination."));
+      const QString targetKey = target->key();
+      tree->setDropHighlight(nullptr);
+      if (m_dragSourceTree != nullptr && m_dragSourceTree == tree) {
+        effect = moveWithinTree(tree, data, targetKey);
+      } else if (m_dragSourceTree != nullptr && m_dragSourceTree == otherTree(tree)) {
+        effect = copyAcrossTrees(tree, data, targetKey);
+      } else {
+        effect = importDropped(tree, data, targetKey);
+      }
+    } catch (const std::exception&) {
+      failure = platform::currentFailureDescription();
+    }
+  });
+  tree->setDropHighlight(nullptr);
+  if (failure.isEmpty()) return ran ? effect : Qt::IgnoreAction;
+  platform::ui::prompter().msgBox(failure, platform::ui::vbOKOnly);
+  return Qt::IgnoreAction;
+}
+
+Qt::DropAction Form书库对拷::moveWithinTree(toolkit::TreeView* tree, const QMimeData& data,
+                                            const QString& targetKey) {
+  ctreebook& store = *storeOfTree(tree);
+  const int side = sideOfTree(tree);
+  const qint32 src = idOfKey(platform::ui::dragText(data));
+  const qint32 oldParent = store.pidByID(src);
+  qint32 target = idOfKey(targetKey);
+  if (store.isMyBrother(src, target) || target == src || store.isMyChild(src, target)) {
+    showStatus(kSelfOrBelow, side);
+    return Qt::IgnoreAction;
+  }
+  if (!store.isPath(target)) target = store.pidByID(target);
+  if (!ModPublic::checkRSpassword(store, target, passwordTitle(store.BTByID(target)))) {
+    showStatus(QStringLiteral("Password wrong!"), side);
+    return Qt::IgnoreAction;
+  }
+  if (!store.changePid(src, target)) {
+    showStatus(QStringLiteral("paste failure."), side);
+    return Qt::IgnoreAction;
+  }
+  reloadNode(tree, oldParent);
+  if (TreeNode* old = tree->find(ctreebook::nodeKey(oldParent))) old->setExpanded(false);
+  reloadNode(tree, target);
+  if (TreeNode* old = tree->find(ctreebook::nodeKey(oldParent))) {
+    tree->setSelectedNode(old);
+    old->ensureVisible();
+  }
+  tree->setFocus();
+  showStatus(store.BTByID(src) + QStringLiteral(" pasted to ") + store.BTByID(target), side);
+  return Qt::CopyAction;
+}
+
+Qt::DropAction Form书库对拷::copyAcrossTrees(toolkit::TreeView* tree, const QMimeData& data,
+                                             const QString& targetKey) {
+  ctreebook& store = *storeOfTree(tree);
+  toolkit::TreeView* sourceTree = m_dragSourceTree;
+  ctreebook& source = *storeOfTree(sourceTree);
+  const int side = sideOfTree(tree);
+  const qint32 src = idOfKey(platform::ui::dragText(data));
+  qint32 target = idOfKey(targetKey);
+  if (!store.isPath(target)) target = store.pidByID(target);
+  const qint32 n = pasteNamingLeftOut(sourceTree, src, target, store);
+  if (n == 0) {
+    showStatus(QStringLiteral("No items need to paste or paste failure!"), side);
+    return Qt::IgnoreAction;
+  }
+  reloadNode(tree, target);
+  if (TreeNode* node = tree->find(ctreebook::nodeKey(target))) {
+    tree->setSelectedNode(node);
+    node->ensureVisible();
+  }
+  tree->setFocus();
+  showStatus(QString::number(n) + QStringLiteral(" items pasted to ") + store.BTByID(target) +
+                 QStringLiteral(" from ") + source.BTByID(src),
+             side);
+  return Qt::CopyAction;
+}
+
+// The drag's source waits for the drop to return: the import runs after it.
+Qt::DropAction Form书库对拷::importDropped(toolkit::TreeView* tree, const QMimeData& data,
+                                           const QString& targetKey) {
+  QStringList paths;
+  if (platform::ui::hasDragFiles(data)) {
+    paths = platform::ui::dragFiles(data);
+  } else if (platform::ui::hasDragText(data)) {
+    paths << platform::ui::dragText(data);
+  } else {
+    return Qt::IgnoreAction;
+  }
+  QTimer::singleShot(0, this, [this, tree, targetKey, paths] {
+    runCommand([&] {
+      const clsFilePath files;
+      QStringList others;
+      for (const QString& path : paths) {
+        if (files.pathExist(path)) {
+          importFolder(tree, targetKey, path);
+        } else if (files.fileExist(path)) {
+          others << path;
+        }
+      }
+      if (!others.isEmpty()) importFiles(tree, targetKey, others);
+    });
+  });
+  return Qt::CopyAction;
+}
+
+qint32 Form书库对拷::importTarget(toolkit::TreeView* tree, const QString& targetKey) {
+  ctreebook& store = *storeOfTree(tree);
+  qint32 parent = qMax(idOfKey(targetKey), kRootClass);
+  TreeNode* node = tree->find(targetKey);
+  if (node != nullptr && node->tag() == u"nr" && node->parent() != nullptr)
+    parent = idOfKey(node->parent()->key());
+  if (!ModPublic::checkRSpassword(store, parent, passwordTitle(store.BTByID(parent)))) {
+    showStatus(QStringLiteral("Password wrong!"), sideOfTree(tree));
+    return 0;
+  }
+  return parent;
+}
+
+bool Form书库对拷::importFolder(toolkit::TreeView* tree, const QString& targetKey, QString folder) {
+  const int side = sideOfTree(tree);
+  const platform::ui::WaitCursorScope wait;
+  try {
+    ctreebook& store = *storeOfTree(tree);
+    showStatus(QString(), 1);
+    showStatus(QString(), 2);
+    if (folder.isEmpty()) {
+      showStatus(QStringLiteral("Please select path to import first."), side);
+      return true;
+    }
+    const qint32 parent = importTarget(tree, targetKey);
+    if (parent == 0) return true;
+    showStatus(QStringLiteral("Importing path <") + folder + QStringLiteral(">......"), side);
+    const qint32 count = store.insertOrUpdateDirs(folder, QStringLiteral("*"), parent, false);
+    const QString title = clsFilePath().GetFileName(folder);
+    const qint32 newId = store.findPidBT(parent, title);
+    store.addNode(*tree, newId, true, ctreebook::nodeKey(parent), title, false);
+    // The walk shows each class it opens: the count comes after it.
+    store.gotoSelectedID(tree, newId);
+    showStatus(QString::number(count) + QStringLiteral(" files imported."), side);
+    return true;
+  } catch (const std::exception&) {
+    showStatus(QStringLiteral("import error: ") + platform::currentFailureDescription(), side);
+    return false;
+  }
+}
+
+bool Form书库对拷::importFiles(toolkit::TreeView* tree, const QString& targetKey,
+                               const QStringList& files) {
+  const int side = sideOfTree(tree);
+  try {
+    ctreebook& store = *storeOfTree(tree);
+    showStatus(QString(), 1);
+    showStatus(QString(), 2);
+    if (targetKey.isEmpty()) {
+      showStatus(QStringLiteral("Please select lib and class to import."), side);
+      return false;
+    }
+    const platform::ui::WaitCursorScope wait;
+    const qint32 parent = importTarget(tree, targetKey);
+    if (parent == 0) return true;
+    // The class's own rows first: once it has children the tree loads no more.
+    TreeNode* parentNode = tree->find(ctreebook::nodeKey(parent));
+    if (parentNode != nullptr && parentNode->children() == 0)
+      store.book2TVWsub(*tree, parentNode->key(), true, Modini::libraryBackColor);
+    const clsFilePath names;
+    qint32 count = 0;
+    qint32 last = 0;
+    for (const QString& file : files) {
+      showStatus(QStringLiteral("Importing file <") + file + QStringLiteral(">......"), side);
+      const qint32 id = store.insertFile(parent, file, QString(), false);
+      if (id == 0) continue;
+      store.addNode(*tree, id, false, ctreebook::nodeKey(parent),
+                    names.getFileTitleName(file, false), false);
+      ++count;
+      last = id;
+    }
+    if (count > 0) store.gotoSelectedID(tree, last);
+    showStatus(QString::number(count) + QStringLiteral(" files imported."), side);
+    return true;
+  } catch (const std::exception&) {
+    showStatus(QStringLiteral("file importing error: ") + platform::currentFailureDescription(),
+               side);
+    return false;
+  }
+}
+
+}  // namespace tools
