@@ -25,6 +25,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
@@ -352,7 +353,8 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   platform::ui::TreeNode* firstTreeNode() const;
   bool loadChildren(platform::ui::TreeNode& node, const QString& title);
   std::pair<qint32, qint32> sizeAndCount(qint32 id);
-  void reloadClass(platform::ui::TreeNode& node);
+  // False when the class password was refused.
+  bool reloadClass(platform::ui::TreeNode& node);
   void cbook_updateParent(qint32 pid);
   void cbook_changeSelectID(QObject* tree, const QString& key, bool& handled);
   // Class and book editing, passwords and new documents.
@@ -487,4 +489,34 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void emptyLibraryTree();
   // A failure text in panel 1 and the store's reason in panel 2.
   void showFailure(const QString& text, const QString& reason);
+
+  // ---- Drag and drop: library tree, disk panes, picture pane (form_manager_dragdrop.cpp) ----
+ public:
+  // The control the window's last drag began in: "tvw1", "tvw2" or
+  // "listview1"; empty before the first and after a library-tree drag.
+  QString dragSource;
+  // The drag starts: false, and no drag, when there is nothing to drag.
+  bool tvw1_OLEStartDrag(QMimeData& data);
+  bool tvw2_OLEStartDrag(QMimeData& data);
+  bool ListView1_OLEStartDrag(QMimeData& data);
+  // The effect of a drop with the pointer at `point` (the tree's viewport
+  // pixels); the library tree's drop highlight follows the pointer, the
+  // folder tree's only for a library-tree drag.
+  Qt::DropAction tvw1_OLEDragOver(const QMimeData& data, Qt::DropActions allowed,
+                                  const QPoint& point);
+  Qt::DropAction tvw2_OLEDragOver(const QMimeData& data, Qt::DropActions allowed,
+                                  const QPoint& point);
+  // The drops, onto the drop-highlight node; their effect.
+  Qt::DropAction tvw1_OLEDragDrop(const QMimeData& data);
+  Qt::DropAction tvw2_OLEDragDrop(const QMimeData& data);
+  Qt::DropAction Picture1_OLEDragDrop(const QMimeData& data);
+  // A library-tree drag has ended.
+  void tvw1_OLECompleteDrag();
+  // Class `id`'s children read again behind its password check, and its
+  // node expanded; a refused password leaves the node as it was.
+  void refreshClassNode(qint32 id);
+
+ private:
+  void connectDragDrop();
+  Qt::DropAction moveInLibraryTree(const QMimeData& data, const QString& targetKey);
 };

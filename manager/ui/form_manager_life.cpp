@@ -242,6 +242,7 @@ void FormQuillmoor书库管理器::loadSteps() {
   m_check1->setChecked(Modtree3::getZipAssign(QStringLiteral("Other")) != 0);
   createViewer();
   connectViewerCommands();
+  connectDragDrop();
   m_panes = {m_frame1, m_listView2, m_picture3};
   showPane(nullptr);
   m_cmedia->setCtlOff(nullptr);

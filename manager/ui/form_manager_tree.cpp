@@ -157,12 +157,13 @@ void FormQuillmoor书库管理器::goParentNext() {
   }
 }
 
-void FormQuillmoor书库管理器::reloadClass(TreeNode& node) {
+bool FormQuillmoor书库管理器::reloadClass(TreeNode& node) {
   qint32 id = idOfKey(node.key());
-  if (!ModPublic::checkRSpassword(*m_cbook, id, clickTitle(node))) return;
+  if (!ModPublic::checkRSpassword(*m_cbook, id, clickTitle(node))) return false;
   ModPublic::removeSubNodes(*m_tvw1, node);
   m_cbook->book2TVWsub(*m_tvw1, node.key(), true, Modini::libraryBackColor);
   m_tvw1->setFocus();
+  return true;
 }
 
 void FormQuillmoor书库管理器::refreshSelected() {
