@@ -128,7 +128,8 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void setProgress(int value);
   void hideProgress();
   bool stopRequested() const { return m_stopRequested; }
-  void requestStop() { m_stopRequested = true; }
+  // Also asks the store to end the walk it runs after its current book.
+  void requestStop();
   bool busy() const { return m_busyDepth > 0; }
 
   // ---- Opening libraries, the history and the reading position ----
@@ -519,4 +520,32 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
  private:
   void connectDragDrop();
   Qt::DropAction moveInLibraryTree(const QMimeData& data, const QString& targetKey);
+
+  // ---- Import into the library (form_manager_import.cpp) ----
+ public:
+  // Imports the folder `path` with everything below it as a class under the
+  // class of the node `targetKey` (a book's key stands for its class), or
+  // under the root when `asPrimary`; files of the same title and format in
+  // that class are updated. With `aslink` each file becomes a link book. The
+  // tree then selects the folder's class. False when an error stopped it or
+  // the target class's password was refused.
+  bool importPath(const QString& targetKey, const QString& path, bool asPrimary, bool aslink);
+  // Imports names 1 to `count` of `names` (full paths begin with "/", other
+  // names lie in the folder selected in tvw2) as new books of the class of
+  // `targetKey`; the tree then selects the last book made. False when the key
+  // is empty, an error stopped it or the class's password was refused.
+  bool importFiles(const QString& targetKey, const QStringList& names, qint32 count, bool aslink);
+  void menu_导入2_Click();
+  void menu_作为快捷方式导入2_Click();
+  void menu_作为总目录导入选定目录_Click();
+  void menu_导入3_Click();
+  void menu_作为快捷方式导入3_Click();
+
+ private:
+  void connectImportCommands();
+  void importSelectedPath(bool asPrimary, bool aslink);
+  void importSelectedFiles(bool aslink);
+  qint32 importTargetClass(const QString& targetKey);
+  bool unlockImportTarget(qint32 id);
+  void selectImported(qint32 id, qint32 count);
 };

@@ -191,6 +191,7 @@ void FormQuillmoor书库管理器::connectCommands() {
   }
   connectSearchAndTextCommands();
   connectLibraryCommands();
+  connectImportCommands();
 }
 
 // ---- Load ----
@@ -541,6 +542,13 @@ void FormQuillmoor书库管理器::showProgress(int total) {
   m_progress->setValue(0);
   m_progress->show();
   m_stop->show();
+}
+
+// The store clears a request when its walk starts, so one made while no walk
+// runs is forgotten there.
+void FormQuillmoor书库管理器::requestStop() {
+  m_stopRequested = true;
+  if (m_cbook) m_cbook->requestStop();
 }
 
 void FormQuillmoor书库管理器::setProgress(int value) {

@@ -1,0 +1,254 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "store/ctreebook.h"
+#include "tests/manager_ui/manager_fixture.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/tree_view.h"
+
+namespace {
+
+using managertest::Form;
+using platform::ui::TreeNode;
+
+// The books at any depth below class `pid`, locked classes included.
+qint32 booksUnder(ctreebook& store, qint32 pid) {
+  IdArray ids;
+  return store.getAllNRSubID(pid, ids, QString(), ctreebook::LockedSubtrees::Include);
+}
+
+// Books.ebl: class A (2) with book T (3), and the empty class B (4). On disk,
+// "disk/Music" holds a.txt, b.txt, an empty empty.txt and sub/c.txt; "disk"
+// itself holds top.txt.
+class ImportTest : public managertest::ManagerStartTest {
+ protected:
+  void SetUp() override {
+    ManagerStartTest::SetUp();
+    file = path(QStringLiteral("Books.ebl"));
+    ctreebook writer;
+    ASSERT_TRUE(writer.createBookMDB(file, QStringLiteral("tree"), QStringLiteral("nr")));
+    ASSERT_TRUE(writer.openDB(file));
+    ASSERT_EQ(writer.insertPathBT(QStringLiteral("A"), 1, 16), 2);
+    ASSERT_EQ(writer.insertOrUpdateBin(2, QStringLiteral("T"), QByteArray("tee"), 3,
+                                       QStringLiteral("txt")),
+              3);
+    ASSERT_EQ(writer.insertPathBT(QStringLiteral("B"), 1, 16), 4);
+    if (!classPassword.isEmpty()) {
+      qint32 a = 2;
+      ASSERT_TRUE(writer.putPasswd(classPassword, a));
+    }
+    writer.closeDB();
+    music = path(QStringLiteral("disk/Music"));
+    writeFile(QStringLiteral("disk/Music/a.txt"), "alpha");
+    writeFile(QStringLiteral("disk/Music/b.txt"), "bravo");
+    writeFile(QStringLiteral("disk/Music/empty.txt"), "");
+    writeFile(QStringLiteral("disk/Music/sub/c.txt"), "charlie");
+    writeFile(QStringLiteral("disk/top.txt"), "top");
+  }
+
+  // The window with Books.ebl open and the disk pane on `folder`.
+  void open(const QString& folder) {
+    start();
+    ASSERT_TRUE(form->openLibrary(file));
+    showFolder(folder);
+  }
+  void showFolder(const QString& folder) {
+    form->setTvwRoot(*tvw2(), folder);
+    tvw2()->setSelectedNode(tvw2()->find(QStringLiteral("1k")));
+    form->showSelectedPath();
+  }
+  toolkit::TreeView* tree() const { return child<toolkit::TreeView>("tvw1"); }
+  toolkit::TreeView* tvw2() const { return child<toolkit::TreeView>("tvw2"); }
+  toolkit::ReportListView* list() const { return child<toolkit::ReportListView>("ListView1"); }
+  TreeNode* node(qint32 id) const { return tree()->find(Form::idToKey(id)); }
+  void select(qint32 id) {
+    tree()->setSelectedNode(node(id));
+    form->tvw1_Click();
+  }
+  void run(const char* item) { form->actionNamed(QString::fromUtf8(item))->trigger(); }
+  QStringList childTitles(TreeNode* parent) const {
+    QStringList titles;
+    for (TreeNode* at = parent->child(); at; at = at->next()) titles << at->text();
+    return titles;
+  }
+
+  QString classPassword;
+  QString file;
+  QString music;
+  // A store of its own on the file, as another program would read it.
+  ctreebook reader;
+};
+
+TEST_F(ImportTest, FolderCommandsPickTheTargetClassAndReimportUpdates) {
+  open(music);
+  select(2);
+  select(3);
+  // A book stands for its class.
+  run("menu_导入2");
+  ASSERT_TRUE(reader.openDB(file));
+  const qint32 imported = reader.findPidBT(2, QStringLiteral("Music"));
+  ASSERT_NE(imported, 0);
+  EXPECT_EQ(panelText(1), QStringLiteral("3 files imported."));
+  EXPECT_EQ(booksUnder(reader, imported), 3) << "the empty file made no book";
+  EXPECT_NE(reader.findPidBT(imported, QStringLiteral("sub")), 0);
+  ASSERT_NE(node(imported), nullptr);
+  EXPECT_EQ(tree()->selectedNode(), node(imported));
+  EXPECT_EQ(node(imported)->parent(), node(2));
+
+  // Again, with a changed file and a closing "/": the same class, its books
+  // updated rather than added.
+  writeFile(QStringLiteral("disk/Music/a.txt"), "alpha, again");
+  EXPECT_TRUE(form->importPath(Form::idToKey(2), music + u'/', false, false));
+  EXPECT_EQ(panelText(1), QStringLiteral("3 files imported."));
+  EXPECT_EQ(reader.findPidBT(2, QStringLiteral("Music")), imported);
+  EXPECT_EQ(reader.countPid(2, false), 2);
+  EXPECT_EQ(booksUnder(reader, imported), 3);
+  QByteArray content;
+  reader.getNR(reader.findPidBT(imported, QStringLiteral("a"), QStringLiteral("txt")), content);
+  EXPECT_EQ(content, QByteArray("alpha, again"));
+  EXPECT_EQ(childTitles(node(2)), QStringList({QStringLiteral("T"), QStringLiteral("Music")}));
+  EXPECT_EQ(tree()->selectedNode(), node(imported));
+
+  // The primary-class command takes the root whatever is selected.
+  select(3);
+  run("menu_作为总目录导入选定目录");
+  const qint32 primary = reader.findPidBT(1, QStringLiteral("Music"));
+  ASSERT_NE(primary, 0);
+  EXPECT_EQ(booksUnder(reader, primary), 3);
+  EXPECT_EQ(reader.findPidBT(2, QStringLiteral("Music")), imported);
+  EXPECT_EQ(tree()->selectedNode(), node(primary));
+  EXPECT_EQ(node(primary)->parent(), node(1));
+
+  // As links: each book points at its file.
+  select(4);
+  run("menu_作为快捷方式导入2");
+  const qint32 links = reader.findPidBT(4, QStringLiteral("Music"));
+  ASSERT_NE(links, 0);
+  const qint32 a = reader.findPidBT(links, QStringLiteral("a"));
+  EXPECT_EQ(reader.gsByid(a), QStringLiteral("lnk"));
+  reader.getNR(a, content);
+  EXPECT_EQ(content, QFile::encodeName(music + QStringLiteral("/a.txt")));
+}
+
+TEST_F(ImportTest, FileCommandsAddNewBooksFromTheListedPaths) {
+  open(music);
+  select(4);
+  list()->selectAll();
+  // The folder tree moves on while the list still shows Music: the listed
+  // files are imported all the same.
+  form->setTvwRoot(*tvw2(), path(QStringLiteral("disk")));
+  tvw2()->setSelectedNode(tvw2()->find(QStringLiteral("1k")));
+  run("menu_导入3");
+  ASSERT_TRUE(reader.openDB(file));
+  EXPECT_EQ(panelText(1), QStringLiteral("2 files imported."));
+  EXPECT_EQ(childTitles(node(4)), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+  // The last name gave no book: the last book made is selected.
+  EXPECT_EQ(tree()->selectedNode()->text(), QStringLiteral("b"));
+  run("menu_导入3");
+  EXPECT_EQ(reader.countPid(4, false), 4) << "a second import adds the files again";
+
+  // Full paths as they are, plain names in the folder tree's folder, a
+  // missing file named and passed over.
+  const QString missing = path(QStringLiteral("disk/gone.txt"));
+  EXPECT_TRUE(form->importFiles(
+      Form::idToKey(4),
+      {QString(), music + QStringLiteral("/a.txt"), QStringLiteral("top.txt"), missing}, 3, false));
+  EXPECT_EQ(panelText(1), QStringLiteral("2 files imported."));
+  EXPECT_EQ(reader.countPid(4, false), 6);
+  EXPECT_EQ(tree()->selectedNode()->text(), QStringLiteral("top"));
+  EXPECT_TRUE(
+      logText().contains(QStringLiteral("<") + missing + QStringLiteral("> was not stored")));
+
+  EXPECT_FALSE(form->importFiles(QString(), {QString(), missing}, 1, false));
+  EXPECT_EQ(panelText(1), QStringLiteral("Please select lib and book class."));
+}
+
+// A class whose books were never shown gets them all before the new ones.
+TEST_F(ImportTest, TheTargetClassShowsAllItsBooksAfterAnImport) {
+  open(music);
+  ASSERT_EQ(node(2)->children(), 0);
+  EXPECT_TRUE(
+      form->importFiles(Form::idToKey(2), {QString(), music + QStringLiteral("/a.txt")}, 1, false));
+  EXPECT_EQ(childTitles(node(2)), QStringList({QStringLiteral("T"), QStringLiteral("a")}));
+}
+
+// Class A locked with the password "pw".
+class LockedImportTest : public ImportTest {
+ protected:
+  LockedImportTest() { classPassword = QStringLiteral("pw"); }
+};
+
+TEST_F(LockedImportTest, ARefusedClassPasswordImportsNothing) {
+  open(music);
+  prompter.answer(QString()).answer(QString());
+  EXPECT_FALSE(form->importPath(Form::idToKey(2), music, false, false));
+  EXPECT_FALSE(
+      form->importFiles(Form::idToKey(2), {QString(), music + QStringLiteral("/a.txt")}, 1, false));
+  EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Please Input Password for <A>"));
+  EXPECT_EQ(panelText(1), QStringLiteral("password wrong!"));
+  ASSERT_TRUE(reader.openDB(file));
+  EXPECT_EQ(reader.countPid(2, true), 1);
+
+  prompter.answer(QStringLiteral("pw"));
+  EXPECT_TRUE(form->importPath(Form::idToKey(2), music, false, false));
+  EXPECT_EQ(booksUnder(reader, 2), 4);
+  EXPECT_EQ(panelText(1), QStringLiteral("3 files imported."));
+  EXPECT_TRUE(prompter.done());
+}
+
+TEST_F(ImportTest, AMissingFolderOrNoFolderIsSaid) {
+  open(music);
+  EXPECT_TRUE(form->importPath(Form::idToKey(2), QString(), false, false));
+  EXPECT_EQ(panelText(1), QStringLiteral("Please select a path."));
+  // Removed after the disk pane showed it.
+  QDir(music).removeRecursively();
+  select(2);
+  run("menu_导入2");
+  EXPECT_EQ(panelText(1), QStringLiteral("impoting path error: Path not found: ") + music);
+  ASSERT_TRUE(reader.openDB(file));
+  EXPECT_EQ(reader.countPid(2, true), 1);
+}
+
+// Stop half-way: the library opens with the books the result text counts,
+// and the tree shows the same.
+TEST_F(ImportTest, StopEndsAfterTheCurrentBook) {
+  const QString many = path(QStringLiteral("disk/Many"));
+  constexpr int kFiles = 300;
+  for (int i = 0; i < kFiles; ++i) {
+    writeFile(QStringLiteral("disk/Many/f%1.txt").arg(i, 3, 10, QLatin1Char('0')),
+              QByteArray(100, char('a' + i % 26)));
+  }
+  open(many);
+  select(4);
+  int reported = 0;
+  bool progressShown = false;
+  const platform::Subscription watch =
+      form->cbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) {
+        if (!text.startsWith(QStringLiteral("Importing: ")) || ++reported != kFiles / 2) return;
+        progressShown = child<QProgressBar>("ProgressBar1")->isVisible() &&
+                        child<QPushButton>("CommandStop")->isVisible();
+        child<QPushButton>("CommandStop")->click();
+      });
+  run("menu_导入2");
+  EXPECT_TRUE(progressShown);
+  EXPECT_FALSE(child<QProgressBar>("ProgressBar1")->isVisible());
+  const QString result = panelText(1);
+  ASSERT_TRUE(result.endsWith(QStringLiteral(" files imported."))) << result.toStdString();
+  const int counted = result.section(u' ', 0, 0).toInt();
+  EXPECT_GE(counted, kFiles / 2);
+  EXPECT_LT(counted, kFiles);
+
+  ctreebook after;
+  ASSERT_TRUE(after.openDB(file));
+  const qint32 imported = after.findPidBT(4, QStringLiteral("Many"));
+  ASSERT_NE(imported, 0);
+  EXPECT_EQ(booksUnder(after, imported), counted);
+  ASSERT_NE(node(imported), nullptr);
+  EXPECT_EQ(tree()->selectedNode(), node(imported));
+  EXPECT_EQ(node(imported)->children(), counted);
+}
+
+}  // namespace
