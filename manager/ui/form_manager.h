@@ -548,4 +548,11 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   qint32 importTargetClass(const QString& targetKey);
   bool unlockImportTarget(qint32 id);
   void selectImported(qint32 id, qint32 count);
+
+  // ---- The options dialog (form_manager_options.cpp) ----
+ public:
+  void menu_设置参数_Click();
+
+ private:
+  void connectOptionsCommand();
 };

@@ -192,6 +192,7 @@ void FormQuillmoor书库管理器::connectCommands() {
   connectSearchAndTextCommands();
   connectLibraryCommands();
   connectImportCommands();
+  connectOptionsCommand();
 }
 
 // ---- Load ----

@@ -83,13 +83,20 @@ std::optional<QByteArray> customResource(int id) {
     return blankDocument(id);
   }
   // Pictures may be asked for from worker threads (thumbnails, slide shows).
+  // They are drawn outside the lock, so threads asking for different pictures
+  // draw them side by side; two drawing the same one make the same bytes.
   static QMutex mutex;
   static QHash<int, QByteArray> made;
-  const QMutexLocker lock(&mutex);
-  const auto found = made.constFind(id);
-  if (found != made.cend()) return *found;
+  {
+    const QMutexLocker lock(&mutex);
+    const auto found = made.constFind(id);
+    if (found != made.cend()) return *found;
+  }
   std::optional<QByteArray> picture = makePicture(id);
-  if (picture) made.insert(id, *picture);
+  if (picture) {
+    const QMutexLocker lock(&mutex);
+    made.insert(id, *picture);
+  }
   return picture;
 }
 

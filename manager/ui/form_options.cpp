@@ -1,0 +1,603 @@
+#include "manager/ui/form_options.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <exception>
+#include <functional>
+
+#include "foundation/mod_ini.h"
+#include "foundation/mod_public.h"
+#include "foundation/mod_public_random.h"
+#include "foundation/modtree3_dialogs.h"
+#include "manager/ui/wallpaper_thumbs.h"
+#include "platform/error.h"
+#include "platform/ui/pump.h"
+#include "platform/ui/twips.h"
+#include "platform/vb_numbers.h"
+#include "toolkit/form_basics.h"
+#include "toolkit/main_window.h"
+#include "toolkit/mod_public_wallpaper.h"
+#include "toolkit/mod_public_windows.h"
+#include "toolkit/modsysapi.h"
+#include "toolkit/picture_box.h"
+
+namespace {
+
+// The dialog's inner size in twips.
+constexpr int kWidth = 10680;
+constexpr int kHeight = 7005;
+constexpr int kStatusHeight = 330;
+// The tab control and the band of the back-picture tab above its page box.
+constexpr int kTabLeft = 120;
+constexpr int kTabTop = 120;
+constexpr int kTabWidth = 10440;
+constexpr int kTabHeight = 5910;
+constexpr int kPictureBandHeight = 480;
+
+// Wallpaper thumbnails, in pixels: the cells they lie in and the frame that
+// marks the chosen one.
+constexpr int kThumbWidth = 52;
+constexpr int kThumbHeight = 55;
+constexpr int kCellWidth = 54;
+constexpr int kCellHeight = 57;
+constexpr int kFrameWidth = 44;
+constexpr int kFrameHeight = 47;
+constexpr int kThumbsPerPage = 60;
+// The last page is the one whose end reaches past the last wallpaper.
+constexpr int kLastPageEnd = ModPublic::kWallPaperCount;
+constexpr int kLastWallpaperID = ModPublic::kFirstWallPaperID + ModPublic::kWallPaperCount - 1;
+
+const char* const kZipCaptions[] = {"txt", "doc", "exe", "pdf", "jpg",  "rtf",
+                                    "mp3", "rar", "zip", "7z",  "Other"};
+
+struct FontRow {
+  const char* button;
+  const char* caption;
+  const char* tip;
+  Modini::fontRec* rec;
+  const char* sample;
+};
+
+struct ColourRow {
+  const char* button;
+  const char* caption;
+  const char* tip;
+  std::int32_t* setting;
+  const char* sample;
+};
+
+const FontRow kFontRows[] = {
+    {"Command5", "Library", "Set font of library treeView.", &Modini::libraryFont, "Label5"},
+    {"Command3", "Dir", "Set font of directory treeView.", &Modini::dirFont, "Label2"},
+    {"Command4", "File", "Set font of file listView.", &Modini::fileFont, "Label4"},
+    {"Command6", "Text", "Set font of text browser.", &Modini::textFont, "Label7"},
+    {"Command12", "Search", "Set font of search listView.", &Modini::searchFont, "Label12"},
+    {"Command25", "status", "Set font of statusBar.", &Modini::statusbarFont, "Label35"},
+    {"Command16", "List", "Set font for books list.", &Modini::bookListFont, "Label6"},
+};
+constexpr int kBookListRow = 6;
+
+const ColourRow kColourRows[] = {
+    {"Command10", "Library", "Set back color of library treeView.", &Modini::libraryBackColor,
+     "LbcolorTVW1"},
+    {"Command8", "Dir", "Set back color of directory treeView.", &Modini::dirBackColor,
+     "LbcolorTVW2"},
+    {"Command9", "File", "Set back color of file listView.", &Modini::fileBackColor, "LbcolorLVW"},
+    {"Command7", "Text", "Set back color of text browser.", &Modini::textBackColor, "LbcolorText"},
+    {"Command11", "Search", "Set back color of search listView.", &Modini::searchBackColor,
+     "LabColorFind"},
+    {"Command13", "Picture", "Set back color of picture browser window.", &Modini::pictureBackColor,
+     "Labpicshow"},
+    {"Command14", "Menu", "Set back color of menu.", &Modini::menuBackColor, "Labmenu"},
+    {"Command15", "Status", "Set back color of statusBar.", &Modini::statusbarBackColor,
+     "Labssbar"},
+    {"Command22", "toolBar", nullptr, &Modini::toolbarBackColor, "Labtoolbar"},
+};
+
+// One load step or one step of a click: a failure leaves the others to run.
+void step(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const std::exception&) {
+    // the step's part of the dialog stays as it was
+  }
+}
+
+QString text(const char* latin) {
+  return QString::fromLatin1(latin);
+}
+
+// The page buttons' pictures: an arrow on a round face of `colour`.
+QIcon pageButtonIcon(const QColor& colour, bool pointsLeft) {
+  QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(colour.darker(160), 1));
+  painter.setBrush(colour);
+  painter.drawEllipse(QRectF(1.5, 1.5, 17, 17));
+  QPainterPath arrow;
+  const double tip = pointsLeft ? 5 : 15;
+  const double base = pointsLeft ? 13 : 7;
+  arrow.moveTo(tip, 10);
+  arrow.lineTo(base, 5);
+  arrow.lineTo(base, 15);
+  arrow.closeSubpath();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::white);
+  painter.drawPath(arrow);
+  return QIcon(QPixmap::fromImage(image));
+}
+
+}  // namespace
+
+// A wallpaper thumbnail (an image control of the array Pics): shows its
+// picture as given and reports a click.
+class Form参数::Thumbnail : public QLabel {
+ public:
+  Thumbnail(QWidget& parent, int index, std::function<void(int)> clicked)
+      : QLabel(&parent), m_index(index), m_clicked(std::move(clicked)) {
+    setObjectName(QStringLiteral("Pics(%1)").arg(index));
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+      m_clicked(m_index);
+    }
+  }
+
+ private:
+  int m_index;
+  std::function<void(int)> m_clicked;
+};
+
+Form参数::Form参数(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("Form参数"));
+  setModal(true);
+  toolkit::form::makeFixedDialog(*this);
+  toolkit::form::setFixedSizeTwips(*this, kWidth, kHeight);
+  build();
+  Form_Load();
+}
+
+Form参数::~Form参数() = default;
+
+// ---- Controls ----
+
+void Form参数::build() {
+  setWindowTitle(QStringLiteral("Options"));
+  m_sstab1 = toolkit::form::addControl<QTabWidget>(*this, QStringLiteral("SSTab1"), kTabLeft,
+                                                   kTabTop, kTabWidth, kTabHeight);
+  const char* const tabs[] = {"Zip and Type", "Font", "Back Color", "Back Picture"};
+  for (int i = 0; i < 4; ++i) {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("SSTab1Page%1").arg(i));
+    m_sstab1->addTab(page, text(tabs[i]));
+    // The page box fills the page and may reach past it: the page clips it,
+    // and its wallpaper, made for its whole size, covers whatever shows.
+    const int top = i == 3 ? kPictureBandHeight : 0;
+    m_picture1[i] = toolkit::form::addControl<toolkit::PictureBox>(
+        *page, QStringLiteral("Picture1(%1)").arg(i), 0, top, kTabWidth, kTabHeight - top);
+    m_picture1[i]->setFrameShape(QFrame::NoFrame);
+  }
+  buildZipPage(*m_picture1[0]);
+  buildFontPage(*m_picture1[1]);
+  buildColourPage(*m_picture1[2]);
+  buildPicturePage(*m_sstab1->widget(3));
+
+  m_command1 = toolkit::form::addControl<QPushButton>(*this, QStringLiteral("Command1"), 7560, 6150,
+                                                      1300, 375);
+  m_command1->setText(QStringLiteral("&OK"));
+  m_command2 = toolkit::form::addControl<QPushButton>(*this, QStringLiteral("Command2"), 9000, 6150,
+                                                      1300, 375);
+  m_command2->setText(QStringLiteral("&Cancel"));
+  m_command1->setAutoDefault(false);
+  m_command2->setAutoDefault(false);
+  m_statusBar1 = new QStatusBar(this);
+  m_statusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  m_statusBar1->setSizeGripEnabled(false);
+  toolkit::form::placeTwips(*m_statusBar1, 0, kHeight - kStatusHeight, kWidth, kStatusHeight);
+
+  connect(m_command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(m_command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+}
+
+void Form参数::buildZipPage(QWidget& page) {
+  auto* label =
+      toolkit::form::addControl<QLabel>(page, QStringLiteral("Label8"), 240, 240, 4000, 300);
+  label->setText(QStringLiteral("Define Compress Flag of File:"));
+  for (int i = 0; i < 11; ++i) {
+    m_check1[i] =
+        toolkit::form::addControl<QCheckBox>(page, QStringLiteral("Check1(%1)").arg(i),
+                                             480 + (i % 6) * 1560, 720 + (i / 6) * 480, 1300, 315);
+    m_check1[i]->setText(text(kZipCaptions[i]));
+  }
+  label = toolkit::form::addControl<QLabel>(page, QStringLiteral("Label9"), 240, 2040, 4000, 300);
+  label->setText(QStringLiteral("Define Book Type of Browser:"));
+  m_combo1 =
+      toolkit::form::addControl<QComboBox>(page, QStringLiteral("Combo1"), 480, 2520, 3360, 345);
+  m_text11 =
+      toolkit::form::addControl<QLineEdit>(page, QStringLiteral("Text11"), 3960, 2520, 5880, 345);
+  connect(m_combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+  connect(m_text11, &QLineEdit::textChanged, this, [this] { Text11_Change(); });
+}
+
+void Form参数::buildFontPage(QWidget& page) {
+  auto* label =
+      toolkit::form::addControl<QLabel>(page, QStringLiteral("Label10"), 240, 240, 3000, 300);
+  label->setText(QStringLiteral("Set Font:"));
+  int row = 0;
+  for (const FontRow& font : kFontRows) {
+    const int left = row < 4 ? 480 : 5400;
+    const int top = 720 + (row % 4) * 1140;
+    auto* button =
+        toolkit::form::addControl<QPushButton>(page, text(font.button), left, top, 1200, 375);
+    button->setText(text(font.caption));
+    button->setToolTip(text(font.tip));
+    button->setAutoDefault(false);
+    auto* sample = toolkit::form::addControl<QLabel>(page, text(font.sample), left + 1380,
+                                                     top - 150, 3480, 840);
+    sample->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(button, &QPushButton::clicked, this, [this, row] { fontButtonClick(row); });
+    m_fontButtons.push_back(button);
+    m_fontSamples.push_back(sample);
+    ++row;
+  }
+  m_fontSamples[kBookListRow]->installEventFilter(this);
+}
+
+void Form参数::buildColourPage(QWidget& page) {
+  auto* label =
+      toolkit::form::addControl<QLabel>(page, QStringLiteral("Label11"), 240, 240, 3000, 300);
+  label->setText(QStringLiteral("Setup Back Color:"));
+  int row = 0;
+  for (const ColourRow& colour : kColourRows) {
+    const int left = row < 5 ? 480 : 5400;
+    const int top = 720 + (row % 5) * 780;
+    auto* button =
+        toolkit::form::addControl<QPushButton>(page, text(colour.button), left, top, 1200, 375);
+    button->setText(text(colour.caption));
+    if (colour.tip) button->setToolTip(text(colour.tip));
+    button->setAutoDefault(false);
+    auto* sample =
+        toolkit::form::addControl<QLabel>(page, text(colour.sample), left + 1380, top, 3480, 375);
+    sample->setText(QStringLiteral("Quillmoor Book Library"));
+    sample->setAlignment(Qt::AlignCenter);
+    connect(button, &QPushButton::clicked, this, [this, row] { colourButtonClick(row); });
+    m_colourButtons.push_back(button);
+    m_colourSamples.push_back(sample);
+    m_sampleColours.push_back(0);
+    ++row;
+  }
+}
+
+void Form参数::buildPicturePage(QWidget& page) {
+  auto* label =
+      toolkit::form::addControl<QLabel>(page, QStringLiteral("Label13"), 240, 105, 600, 300);
+  label->setText(QStringLiteral("type:"));
+  m_combo2 =
+      toolkit::form::addControl<QComboBox>(page, QStringLiteral("Combo2"), 840, 60, 3000, 345);
+  m_command27 =
+      toolkit::form::addControl<QPushButton>(page, QStringLiteral("Command27"), 4080, 45, 480, 375);
+  m_command27->setIcon(pageButtonIcon(QColor(0xF2, 0xC4, 0x1B), true));
+  m_command28 =
+      toolkit::form::addControl<QPushButton>(page, QStringLiteral("Command28"), 4620, 45, 480, 375);
+  m_command28->setIcon(pageButtonIcon(QColor(0xD6, 0x2F, 0x2F), false));
+  for (QPushButton* button : {m_command27, m_command28}) button->setAutoDefault(false);
+
+  // The page box works in pixels.
+  QWidget& box = *m_picture1[3];
+  m_checkBackPic = new QCheckBox(&box);
+  m_checkBackPic->setObjectName(QStringLiteral("CheckBackPic"));
+  m_checkBackPic->setGeometry(8, 4, 300, 20);
+  label = new QLabel(QStringLiteral("Picture ID:"), &box);
+  label->setObjectName(QStringLiteral("Label14"));
+  label->setGeometry(330, 5, 80, 18);
+  m_textBackPic = new QLineEdit(&box);
+  m_textBackPic->setObjectName(QStringLiteral("TextBackPic"));
+  m_textBackPic->setGeometry(412, 3, 80, 21);
+  m_shape1 = new QFrame(&box);
+  m_shape1->setObjectName(QStringLiteral("Shape1"));
+  m_shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+  m_shape1->setStyleSheet(QStringLiteral("QFrame { border: 2px solid #e02020; }"));
+  m_shape1->hide();
+
+  connect(m_combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
+  connect(m_checkBackPic, &QCheckBox::clicked, this, [this] { CheckBackPic_Click(); });
+  connect(m_command27, &QPushButton::clicked, this, [this] { Command27_Click(); });
+  connect(m_command28, &QPushButton::clicked, this, [this] { Command28_Click(); });
+}
+
+// ---- Loading ----
+
+void Form参数::Form_Load() {
+  step([this] {
+    const toolkit::MainWindow* main = toolkit::mainForm();
+    if (const auto icon = main ? main->icon() : std::nullopt) setWindowIcon(*icon);
+  });
+  step([this] { ModPublic::setFormWallPaper(*this, 0); });
+  step([this] { ModPublic::setStatusBarLook(*m_statusBar1); });
+  m_wallpaperPage = 1;
+  step([this] { fillBookTypeList(); });
+  for (int row = 0; row < static_cast<int>(m_fontSamples.size()); ++row) {
+    step([this, row] { showFontSample(row); });
+  }
+  step([this] {
+    for (int i = 0; i < 11; ++i) {
+      const Modini::zipAssign& entry = Modini::fileTypeZipAssign.at(i);
+      m_check1[i]->setProperty(Modsysapi::kTagProperty, entry.ext);
+      m_check1[i]->setChecked(entry.flag != 0);
+    }
+  });
+  step([this] { fillTargetList(); });
+  step([this] { showColourSamples(); });
+  for (toolkit::PictureBox* box : m_picture1) {
+    step([box] { ModPublic::setControlWallPaper(*box, 0, box->width(), box->height()); });
+  }
+}
+
+void Form参数::showFontSample(int row) {
+  const Modini::fontRec& rec = *kFontRows[row].rec;
+  QLabel& label = *m_fontSamples[row];
+  label.setText(QStringLiteral("VORN"));
+  QFont font = label.font();
+  ModPublic::setFontFromRec(font, rec);
+  label.setFont(font);
+  toolkit::form::setForeColor(label, rec.color);
+}
+
+void Form参数::fillBookTypeList() {
+  m_combo1->clear();
+  for (int type = 1; type <= ModPublic::browserTypeCount; ++type) {
+    m_combo1->addItem(ModPublic::browserTypeKeys.at(type), type);
+  }
+  if (m_combo1->count() == 0) return;
+  m_combo1->setCurrentIndex(0);
+  Combo1_Click();
+}
+
+void Form参数::fillTargetList() {
+  m_combo2->clear();
+  for (int entry = 1; entry <= ModPublic::backPicTargetCount; ++entry) {
+    m_combo2->addItem(ModPublic::backPicTargets.at(entry).name);
+  }
+  if (m_combo2->count() == 0) return;
+  m_combo2->setCurrentIndex(0);
+  Combo2_Click();
+}
+
+void Form参数::showColourSamples() {
+  for (int row = 0; row < static_cast<int>(m_colourSamples.size()); ++row) {
+    setColourSample(row, *kColourRows[row].setting);
+  }
+}
+
+void Form参数::storeColourSamples() {
+  for (int row = 0; row < static_cast<int>(m_colourSamples.size()); ++row) {
+    *kColourRows[row].setting = m_sampleColours[row];
+  }
+}
+
+void Form参数::setColourSample(int row, std::int32_t color) {
+  m_sampleColours[row] = color;
+  ModPublic::setLabelBackColor(*m_colourSamples[row], color);
+}
+
+// ---- Fonts and colours ----
+
+void Form参数::fontButtonClick(int row) {
+  step([this, row] { Modtree3::selectFont(m_commonDialog1, *kFontRows[row].rec); });
+  step([this, row] { showFontSample(row); });
+}
+
+void Form参数::colourButtonClick(int row) {
+  step([this, row] {
+    std::int32_t color = m_sampleColours[row];
+    if (clsFilePath().setColor(m_commonDialog1, QStringLiteral("Please Select Back Color"),
+                               color)) {
+      setColourSample(row, color);
+    }
+  });
+}
+
+bool Form参数::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_fontSamples[kBookListRow] && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    fontButtonClick(kBookListRow);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// ---- Book types ----
+
+void Form参数::Combo1_Click() {
+  const int type = m_combo1->currentData().toInt();
+  if (type < 1 || type > ModPublic::browserTypeCount) return;
+  m_text11->setText(ModPublic::browserTypeExts.at(type));
+}
+
+void Form参数::Text11_Change() {
+  storeShownExtList();
+}
+
+void Form参数::storeShownExtList() {
+  const int type = m_combo1->currentData().toInt();
+  if (type < 1 || type > ModPublic::browserTypeCount) return;
+  ModPublic::browserTypeExts.at(type) = ModPublic::normalizeExtList(m_text11->text());
+}
+
+// ---- Back pictures ----
+
+int Form参数::chosenTarget() const {
+  const int position = m_combo2->currentIndex();
+  return position < 0 ? 0 : position + 1;
+}
+
+void Form参数::Combo2_Click() {
+  m_wallpaperPage = 1;
+  m_command27->setEnabled(false);
+  m_command28->setEnabled(true);
+  std::int32_t selectedId = 0;
+  if (const int entry = chosenTarget(); entry > 0) {
+    const ModPublic::backPicTarget& target = ModPublic::backPicTargets.at(entry);
+    m_checkBackPic->setText(QStringLiteral("Use") + target.name + QStringLiteral("BackPicture"));
+    m_checkBackPic->setChecked(target.use != 0);
+    m_textBackPic->setText(QString::number(target.pictureID));
+    m_shape1->hide();
+    selectedId = target.pictureID;
+  }
+  showWallpaperPage(thumbsTop(), selectedId);
+}
+
+void Form参数::CheckBackPic_Click() {
+  const int entry = chosenTarget();
+  if (entry == 0) return;
+  ModPublic::backPicTargets.at(entry).use = m_checkBackPic->isChecked() ? 1 : 0;
+}
+
+void Form参数::Command27_Click() {
+  m_command28->setEnabled(true);
+  if (m_wallpaperPage >= 2) {
+    --m_wallpaperPage;
+    redrawPage();
+  } else {
+    m_command27->setEnabled(false);
+  }
+}
+
+void Form参数::Command28_Click() {
+  m_command27->setEnabled(true);
+  if (m_wallpaperPage * kThumbsPerPage < kLastPageEnd) {
+    ++m_wallpaperPage;
+    redrawPage();
+  } else {
+    m_command28->setEnabled(false);
+  }
+}
+
+int Form参数::thumbsTop() const {
+  return m_checkBackPic->y() + m_checkBackPic->height() + 2;
+}
+
+// The number typed is free text: one that is no 32-bit number frames nothing.
+void Form参数::redrawPage() {
+  m_shape1->hide();
+  std::int32_t selectedId = 0;
+  try {
+    selectedId = platform::vb::CLng(platform::vb::Val(m_textBackPic->text()));
+  } catch (const std::exception&) {
+    selectedId = 0;
+  }
+  showWallpaperPage(thumbsTop(), selectedId);
+}
+
+Form参数::Thumbnail& Form参数::thumbnail(int index) {
+  while (static_cast<int>(m_pics.size()) <= index) {
+    m_pics.push_back(new Thumbnail(*m_picture1[3], static_cast<int>(m_pics.size()),
+                                   [this](int clicked) { Pics_Click(clicked); }));
+  }
+  return *m_pics[index];
+}
+
+// The page's pictures are made (on worker threads where missing) before any
+// thumbnail changes; the first that cannot be drawn ends the page there.
+void Form参数::showWallpaperPage(int top, std::int32_t selectedId) {
+  try {
+    toolkit::PictureBox& box = *m_picture1[3];
+    m_shape1->resize(kFrameWidth, kFrameHeight);
+    const int columns = (box.innerWidth() - 4) / kCellWidth;
+    const int rows = (box.innerHeight() - top - 2) / kCellHeight;
+    const int cells = std::min(columns * rows, kThumbsPerPage);
+    const int firstId = (m_wallpaperPage - 1) * kThumbsPerPage + ModPublic::kFirstWallPaperID;
+    std::vector<int> ids;
+    for (int n = 0; n < cells && firstId + n <= kLastWallpaperID; ++n) ids.push_back(firstId + n);
+    const std::vector<wallpaperthumbs::Thumb> thumbs =
+        wallpaperthumbs::thumbnails(ids, QSize(kThumbWidth, kThumbHeight));
+
+    for (int n = 0; n < cells; ++n) {
+      const int row = n / columns + 1;
+      const int column = n % columns + 1;
+      Thumbnail& pic = thumbnail(n);
+      const int left = (column - 1) * kCellWidth + 2;
+      const int picTop = top + (row - 1) * kCellHeight;
+      pic.setGeometry(left, picTop, kThumbWidth, kThumbHeight);
+      const int id = firstId + n;
+      if (id > kLastWallpaperID) {
+        pic.hide();
+        continue;
+      }
+      const wallpaperthumbs::Thumb& thumb = thumbs[n];
+      if (thumb.image.isNull()) throw platform::Error(thumb.failure);
+      pic.setPixmap(QPixmap::fromImage(thumb.image));
+      pic.setProperty(Modsysapi::kTagProperty, QString::number(id));
+      pic.setToolTip(QString::number(id));
+      pic.show();
+      if (id == selectedId) {
+        m_shape1->move(left + 5, picTop + 5);
+        m_shape1->show();
+        m_shape1->raise();
+      }
+    }
+  } catch (const std::exception&) {
+    showStatus(QStringLiteral("setwallpaper: ") + platform::currentFailureDescription());
+  }
+}
+
+void Form参数::Pics_Click(int index) {
+  if (index < 0 || index >= static_cast<int>(m_pics.size())) return;
+  const Thumbnail& pic = *m_pics[index];
+  const QString id = pic.property(Modsysapi::kTagProperty).toString();
+  step([&] { m_textBackPic->setText(id); });
+  step([&] {
+    m_shape1->move(pic.x() + 5, pic.y() + 5);
+    m_shape1->show();
+    m_shape1->raise();
+  });
+  step([&] {
+    if (const int entry = chosenTarget(); entry > 0) {
+      ModPublic::backPicTargets.at(entry).pictureID = platform::vb::CLng(platform::vb::Val(id));
+    }
+  });
+}
+
+void Form参数::showStatus(const QString& message) {
+  m_statusBar1->showMessage(message);
+  platform::ui::pumpMessages();
+}
+
+// ---- OK and Cancel ----
+
+void Form参数::Command1_Click() {
+  try {
+    storeShownExtList();
+    for (int i = 0; i < 11; ++i) {
+      Modini::zipAssign& entry = Modini::fileTypeZipAssign.at(i);
+      entry.ext = m_check1[i]->property(Modsysapi::kTagProperty).toString();
+      entry.flag = m_check1[i]->isChecked() ? 1 : 0;
+    }
+    storeColourSamples();
+    if (toolkit::MainWindow* main = toolkit::mainForm()) {
+      main->setAllFont();
+      main->setAllBackColor();
+    }
+    accept();
+  } catch (const std::exception&) {
+    // the dialog stays open with what it shows
+  }
+}
+
+void Form参数::Command2_Click() {
+  reject();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/cls_file_path.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+
+namespace toolkit {
+class PictureBox;
+}
+
+// "Options": the manager's modal dialog for the settings the whole manager
+// shares: the compress flag of each file type, the extension list of each
+// book type, seven fonts, nine back colours and the built-in back picture of
+// each display target. It is made, loaded and shown anew each time.
+//
+// Fonts, extension lists and back-picture choices go into the shared settings
+// as they are made; the compress flags and the colours only on "&OK", which
+// also has the main window apply the fonts and colours. The dialog writes no
+// settings file: the main window saves the settings when it closes.
+class Form参数 : public QDialog {
+ public:
+  // Builds the controls and runs the load steps.
+  explicit Form参数(QWidget* owner = nullptr);
+  ~Form参数() override;
+
+  // Buttons, lists and boxes as the user works them.
+  void Command1_Click();  // "&OK"
+  void Command2_Click();  // "&Cancel"
+  // Font button `row` (0 to 6: Library, Dir, File, Text, Search, status,
+  // List) and colour button `row` (0 to 8, in the order of the tab).
+  void fontButtonClick(int row);
+  void colourButtonClick(int row);
+  void Combo1_Click();
+  void Text11_Change();
+  void Combo2_Click();
+  void CheckBackPic_Click();
+  void Command27_Click();  // previous wallpaper page
+  void Command28_Click();  // next wallpaper page
+  void Pics_Click(int index);
+
+  // The page of wallpaper thumbnails shown, 1 to 6.
+  int wallpaperPage() const { return m_wallpaperPage; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class Thumbnail;
+
+  void build();
+  void buildZipPage(QWidget& page);
+  void buildFontPage(QWidget& page);
+  void buildColourPage(QWidget& page);
+  void buildPicturePage(QWidget& page);
+  void Form_Load();
+
+  void showFontSample(int row);
+  void fillBookTypeList();
+  void storeShownExtList();
+  void fillTargetList();
+  void showColourSamples();
+  void storeColourSamples();
+  void setColourSample(int row, std::int32_t color);
+  // The chosen target's entry of the back-picture targets; 0: none chosen.
+  int chosenTarget() const;
+  // Draws the page `m_wallpaperPage` with `selectedId` framed when shown.
+  void showWallpaperPage(int top, std::int32_t selectedId);
+  // The top of the thumbnails in the page box, below the use check box.
+  int thumbsTop() const;
+  // The page `m_wallpaperPage` again, framing the id typed in TextBackPic.
+  void redrawPage();
+  Thumbnail& thumbnail(int index);
+  void showStatus(const QString& text);
+
+  CommonDialog m_commonDialog1;
+  int m_wallpaperPage = 1;
+
+  QTabWidget* m_sstab1 = nullptr;
+  std::array<toolkit::PictureBox*, 4> m_picture1{};
+  std::array<QCheckBox*, 11> m_check1{};
+  QComboBox* m_combo1 = nullptr;
+  QLineEdit* m_text11 = nullptr;
+  std::vector<QPushButton*> m_fontButtons;
+  std::vector<QLabel*> m_fontSamples;
+  std::vector<QPushButton*> m_colourButtons;
+  std::vector<QLabel*> m_colourSamples;
+  std::vector<std::int32_t> m_sampleColours;
+  QComboBox* m_combo2 = nullptr;
+  QPushButton* m_command27 = nullptr;
+  QPushButton* m_command28 = nullptr;
+  QCheckBox* m_checkBackPic = nullptr;
+  QLineEdit* m_textBackPic = nullptr;
+  std::vector<Thumbnail*> m_pics;
+  QFrame* m_shape1 = nullptr;
+  QPushButton* m_command1 = nullptr;
+  QPushButton* m_command2 = nullptr;
+  QStatusBar* m_statusBar1 = nullptr;
+};
