@@ -21,6 +21,7 @@
 #include "foundation/modtree3_dialogs.h"
 #include "manager/ui/wallpaper_thumbs.h"
 #include "platform/error.h"
+#include "platform/ui/colorref.h"
 #include "platform/ui/pump.h"
 #include "platform/ui/twips.h"
 #include "platform/vb_numbers.h"
@@ -404,7 +405,10 @@ void Form参数::fontButtonClick(int row) {
 
 void Form参数::colourButtonClick(int row) {
   step([this, row] {
-    std::int32_t color = m_sampleColours[row];
+    // The dialog opens on the colour the sample shows: a system colour (the
+    // settings' defaults) as the colour it stands for.
+    std::int32_t color =
+        platform::ui::colorRefFromColor(platform::ui::colorFromOle(m_sampleColours[row]));
     if (clsFilePath().setColor(m_commonDialog1, QStringLiteral("Please Select Back Color"),
                                color)) {
       setColourSample(row, color);

@@ -282,7 +282,8 @@ TEST_F(OptionsDialogTest, AFontChosenThenCancelledShowsInTheSampleAndIsSavedAtEx
   chosen.setBold(true);
   chosen.setUnderline(true);
   chosen.setStrikeOut(true);
-  prompter.answer(platform::ui::FontChoice{chosen, QColor(0x10, 0x20, 0x30)});
+  prompter.answer(platform::ui::FontChoice{chosen, QColor(0x10, 0x20, 0x30)})
+      .answer(testsupport::ScriptedPrompter::Cancel{});
   runOptions([&](Form参数& dialog) {
     in<QPushButton>(dialog, QStringLiteral("Command6")).click();
     const QLabel& sample = in<QLabel>(dialog, QStringLiteral("Label7"));
@@ -292,9 +293,12 @@ TEST_F(OptionsDialogTest, AFontChosenThenCancelledShowsInTheSampleAndIsSavedAtEx
     EXPECT_TRUE(sample.font().underline());
     EXPECT_TRUE(sample.font().strikeOut());
     EXPECT_EQ(sample.palette().color(QPalette::WindowText), QColor(0x10, 0x20, 0x30));
+    // A click on the book list's sample asks for its font as its button does.
+    QTest::mouseClick(&in<QLabel>(dialog, QStringLiteral("Label6")), Qt::LeftButton);
     dialog.Command2_Click();
   });
-  EXPECT_EQ(prompter.prompts(), QStringList{QStringLiteral("设置字体")});
+  EXPECT_EQ(prompter.prompts(),
+            (QStringList{QStringLiteral("设置字体"), QStringLiteral("设置字体")}));
   EXPECT_EQ(Modini::textFont.name, QStringLiteral("DejaVu Serif"));
   EXPECT_EQ(Modini::textFont.color, colorRefFromColor(QColor(0x10, 0x20, 0x30)));
   EXPECT_EQ(rt1Font(), before);
@@ -325,15 +329,17 @@ TEST_F(OptionsDialogTest, ColoursAndCompressFlagsChangeOnlyOnOk) {
   EXPECT_EQ(Modini::textBackColor, textBack);
   EXPECT_EQ(Modini::fileTypeZipAssign[1].flag, docFlag);
 
-  // A cancelled colour dialog leaves the sample as it was.
+  // A cancelled colour dialog leaves the sample as it was; a system colour
+  // opens the dialog on the colour it stands for.
+  Modini::libraryBackColor = static_cast<std::int32_t>(0x80000005U);  // the window colour
   prompter.answer(testsupport::ScriptedPrompter::Cancel{});
   runOptions([&](Form参数& dialog) {
     in<QPushButton>(dialog, QStringLiteral("Command10")).click();
-    EXPECT_EQ(
-        colorRefFromColor(
-            in<QLabel>(dialog, QStringLiteral("LbcolorTVW1")).palette().color(QPalette::Window)),
-        Modini::libraryBackColor);
+    EXPECT_EQ(prompter.lastColorInitial(), platform::ui::colorFromOle(Modini::libraryBackColor));
+    EXPECT_EQ(in<QLabel>(dialog, QStringLiteral("LbcolorTVW1")).palette().color(QPalette::Window),
+              platform::ui::colorFromOle(Modini::libraryBackColor));
   });
+  EXPECT_EQ(Modini::libraryBackColor, static_cast<std::int32_t>(0x80000005U));
 }
 
 TEST_F(OptionsDialogTest, OkStoresAndAppliesEverything) {
