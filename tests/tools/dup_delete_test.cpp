@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <map>
@@ -373,6 +374,44 @@ TEST_F(DupDeleteTest, ReadOnlyLibraryKeepsItsRowsAndTheRunGoesOn) {
   EXPECT_EQ(panel(2), "1 books deleted.");
   EXPECT_EQ(repeated().size(), 4);
   QFile::setPermissions(b->path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Two copies of one media file, each a media book (its file protected): the
+// deleted repeated book gives its copy the first bytes back; the original's
+// file stays protected.
+TEST_F(DupDeleteTest, ADeletedMediaBookGivesItsFileItsFirstBytesBack) {
+  // The records of protected files go to this test's own data folder.
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(path("user-data")));
+  const auto restoreHome = qScopeGuard([&] {
+    if (dataHome.isNull()) {
+      qunsetenv("XDG_DATA_HOME");
+    } else {
+      qputenv("XDG_DATA_HOME", dataHome);
+    }
+  });
+  QByteArray bytes(9000, '\0');
+  for (int i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  const QString first = writeFile("films/first.mp4", bytes);
+  const QString copy = writeFile("films/copy.mp4", bytes);
+  const qint32 original = a->store.insertAMediaFile(shelf, first);
+  const qint32 repeatedId = b->store.insertAMediaFile(box, copy);
+  ASSERT_NE(original, 0) << a->store.lastError().toStdString();
+  ASSERT_NE(repeatedId, 0) << b->store.lastError().toStdString();
+  ASSERT_NE(readFile(copy), bytes) << "protected";
+
+  searchAll();
+  ASSERT_TRUE(repeated().contains("copy"));
+  action("menu_删除全部")->trigger();
+  EXPECT_EQ(panel(2), "6 books deleted.");
+  EXPECT_FALSE(exists(*b, repeatedId));
+  EXPECT_EQ(readFile(copy), bytes);
+  EXPECT_TRUE(exists(*a, original));
+  EXPECT_NE(readFile(first), bytes);
+  // Closing the libraries protects nothing again.
+  form().closeSearchLibs();
+  b->store.closeDB();
+  EXPECT_EQ(readFile(copy), bytes);
 }
 
 TEST_F(DupDeleteTest, CacheRowsOfAGoneLibraryOrPairedWithThemselves) {
