@@ -77,8 +77,13 @@ class GapWatch {
   qint64 m_longest = 0;
 };
 
-// A library of one book per CRC of `crcs` (ids from 22 on, titles "Book
-// <id>", sizes from the CRC) under 20 classes, written in one transaction.
+// The id of the book of crcs[0] in makeCrcLibrary's libraries.
+constexpr qint32 kCrcClasses = 20;
+constexpr qint32 kFirstCrcBookId = kCrcClasses + 2;
+
+// A library of one book per CRC of `crcs` (ids from kFirstCrcBookId on,
+// titles "Book <id>", sizes from the CRC) under kCrcClasses classes, written
+// in one transaction.
 inline void makeCrcLibrary(const QString& path, const std::vector<qint32>& crcs) {
   ctreebook store;
   if (!store.createBookMDB(path)) {
@@ -87,14 +92,14 @@ inline void makeCrcLibrary(const QString& path, const std::vector<qint32>& crcs)
   }
   platform::dao::Database db = platform::dao::Database::open(path);
   db.beginTrans();
-  constexpr qint32 kClasses = 20;
+  constexpr qint32 kClasses = kCrcClasses;
   for (qint32 c = 0; c < kClasses; ++c) {
     db.execute(QStringLiteral("insert into \"tree\" (id, pid, bt, path, attr, size) "
                               "values (?, 1, ?, 1, 16, 0)"),
                {c + 2, QStringLiteral("Class %1").arg(c)});
   }
   for (size_t i = 0; i < crcs.size(); ++i) {
-    const qint32 id = static_cast<qint32>(i) + kClasses + 2;
+    const qint32 id = static_cast<qint32>(i) + kFirstCrcBookId;
     const qint32 size = 1000 + static_cast<qint32>(crcs[i] & 0xffff);
     db.execute(QStringLiteral("insert into \"tree\" (id, pid, bt, path, attr, size) "
                               "values (?, ?, ?, 0, 32, ?)"),

@@ -5,7 +5,7 @@
 // Two libraries of N books each hold the same N contents, so the search
 // gives N pairs. "Sel Books With Same Size,Title and Type" is timed over
 // them, then "Del All" until the panels show their counts, against the same
-// N deleteNRRecWithBT calls made directly on fresh copies of the two
+// N deleteNRRecWithBT calls, in the same order, made directly on fresh copies of the two
 // libraries. A 10 ms timer runs throughout "Del All"; the longest time
 // between two of its ticks is the longest the window kept messages waiting.
 // Prints one "name: value" line per figure.
@@ -16,7 +16,9 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <random>
 
 #include "bench/dup_bench_support.h"
@@ -42,14 +44,18 @@ int main(int argc, char** argv) {
   const QString copyB = dir + QStringLiteral("copyB.ebl");
   if (!QFile::copy(libB, copyB)) benchsupport::fail("dup_delete_bench", "copy");
 
-  // The direct deletions: the same books of B, one store call each.
+  // The direct deletions: the same books of B, one store call each, in the
+  // order "Del All" takes them (last pair first, pairs in ascending CRC):
+  // the order decides which pages each deletion touches.
   ctreebook direct;
   if (!direct.openDB(copyB)) benchsupport::fail("dup_delete_bench", "open copy");
-  IdArray ids;
-  const qint32 n = direct.getAllNRID(ids);
+  std::vector<qint32> order(books);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](qint32 x, qint32 y) { return crcs[x] > crcs[y]; });
   const double directS = benchsupport::secondsOf([&] {
-    for (qint32 i = 1; i <= n; ++i) {
-      if (!direct.deleteNRRecWithBT(ids[i]))
+    for (const qint32 i : order) {
+      if (!direct.deleteNRRecWithBT(benchsupport::kFirstCrcBookId + i))
         benchsupport::fail("dup_delete_bench", "direct deletion");
     }
   });

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStyledItemDelegate>
+#include <utility>
 
 #include "platform/error.h"
 #include "toolkit/core/keyed_icon_list.h"
@@ -245,6 +246,19 @@ void ReportListView::remove(int position) {
     }
   }
   delete item;
+}
+
+void ReportListView::holdLayout(bool hold) {
+  m_layoutHeld = hold;
+  if (!hold && std::exchange(m_layoutWaiting, false)) doItemsLayout();
+}
+
+void ReportListView::doItemsLayout() {
+  if (m_layoutHeld) {
+    m_layoutWaiting = true;
+    return;
+  }
+  HeldBackView::doItemsLayout();
 }
 
 platform::ui::ListItem* ReportListView::shownItem(int displayPosition) {

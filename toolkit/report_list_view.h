@@ -92,6 +92,12 @@ class ReportListView : public HeldBackView, public platform::ui::ListControl {
   // place of the picture above. An empty layout removes it.
   void setBackPicture(const modGDIPlusResize::BackLayout& layout);
   const modGDIPlusResize::BackLayout& backPicture() const { return m_backPicture; }
+  // While held, the rows are not laid out again after they change: a long
+  // run that removes rows one at a time, with the list's updates off, would
+  // otherwise lay out every row whenever messages run. Letting go lays them
+  // out once.
+  void holdLayout(bool hold);
+  void doItemsLayout() override;
 
  protected:
   void flushWaiting() override;
@@ -130,6 +136,8 @@ class ReportListView : public HeldBackView, public platform::ui::ListControl {
   QPointer<QListView> m_iconView;
   platform::ui::ListView m_view = platform::ui::ListView::Report;
   bool m_autoArrange = false;
+  bool m_layoutHeld = false;
+  bool m_layoutWaiting = false;
   QString m_tag;
   bool m_hideSelection = true;
   platform::ui::LabelEdit m_labelEdit = platform::ui::LabelEdit::Automatic;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -162,10 +164,16 @@ class Form处理相同内容 : public QMainWindow {
   void libDeleteChosen(const QAction& entry);
   void deleteByCriterion(DeleteBy by, qint32 libraryIndex);
   RowOutcome deleteRepeatedOfRow(qint32 row);
-  bool isItsOwnOriginal(qint32 row) const;
+  bool isItsOwnOriginal(qint32 row);
   void deleteAndCount(qint32 row, DeletionCounts& counts);
-  // After each row: the progress bar and pending messages; true once a stop
-  // was asked for.
+  // A deletion run starts: no stop asked for, messages let run after its
+  // first row, the locked classes asked afresh.
+  void startDeletionRun();
+  // Whether messages are due to run: after a run's first row, then every
+  // few tens of milliseconds.
+  bool messagesDue() const;
+  // After each row: the progress bar, and pending messages when due; true
+  // once a stop was asked for.
   bool rowLookedAt(qint64 done, qint64 total);
   // An error ends a run: the stop flag is cleared and the error shown.
   void deletionFailed();
@@ -206,6 +214,13 @@ class Form处理相同内容 : public QMainWindow {
   bool m_closeAfterRun = false;
   // Since a deletion run last let messages run.
   QElapsedTimer m_sincePump;
+  // What a deletion run looks up once: the locked classes of each store and
+  // the canonical paths of the result's libraries by number.
+  struct RunLookups {
+    std::map<const ctreebook*, LockedClasses> locks;
+    QHash<qint32, QString> canonicalPaths;
+  };
+  RunLookups m_runLookups;
   QString m_lastInsert;
   CommonDialog m_commonDialog1;
   clsFilePath m_filePath;

@@ -40,7 +40,7 @@ constexpr int kSize = 2;
 constexpr int kDocType = 3;
 
 // How often a deletion run lets messages run.
-constexpr qint64 kPumpIntervalMs = 40;
+constexpr qint64 kPumpIntervalMs = 30;
 // The root class, which every library needs.
 constexpr qint32 kRootClass = 1;
 
@@ -314,7 +314,8 @@ void Form处理相同内容::removePairRow(qint32 row) {
       list->remove(row);
       if (list->count() == 0) continue;
       ListItem* next = list->item(qMin(row, list->count()));
-      next->setSelected(true);
+      // Selecting a selected row again still costs a selection change.
+      if (!next->isSelected()) next->setSelected(true);
     } catch (const std::exception&) {
     }
   }
@@ -327,13 +328,15 @@ Form处理相同内容::RowOutcome Form处理相同内容::deleteRepeatedOfRow(q
   const qint32 id = rowNumber(repeated->text());
   ctreebook& store = storeOfRow(*repeated);
   if (isItsOwnOriginal(row)) return RowOutcome::Kept;
-  if (store.isLocked(id)) return RowOutcome::Locked;
+  // Only classes carry passwords: a book is locked when its class is.
+  LockedClasses& locked = m_runLookups.locks.try_emplace(&store, store).first->second;
+  if (locked.any() && locked(store.pidByID(id))) return RowOutcome::Locked;
   return store.deleteNRRecWithBT(id) ? RowOutcome::Deleted : RowOutcome::Kept;
 }
 
 // A cache file made elsewhere can pair a row with itself: deleting the copy
 // would delete the only book.
-bool Form处理相同内容::isItsOwnOriginal(qint32 row) const {
+bool Form处理相同内容::isItsOwnOriginal(qint32 row) {
   ListItem* original = m_lvw1->item(row);
   ListItem* repeated = m_lvw2->item(row);
   if (original == nullptr || repeated == nullptr) return false;
@@ -341,9 +344,13 @@ bool Form处理相同内容::isItsOwnOriginal(qint32 row) const {
   const qint32 a = rowNumber(original->tag()), b = rowNumber(repeated->tag());
   if (a == b) return true;
   const auto pathOf = [this](qint32 lib) {
-    return lib >= 1 && lib <= m_resultLibraries.size()
-               ? canonicalLibraryPath(m_resultLibraries[lib - 1])
-               : QString::number(lib);
+    if (lib < 1 || lib > m_resultLibraries.size()) return QString::number(lib);
+    auto known = m_runLookups.canonicalPaths.find(lib);
+    if (known == m_runLookups.canonicalPaths.end()) {
+      known =
+          m_runLookups.canonicalPaths.insert(lib, canonicalLibraryPath(m_resultLibraries[lib - 1]));
+    }
+    return *known;
   };
   return pathOf(a) == pathOf(b);
 }
@@ -362,11 +369,21 @@ void Form处理相同内容::deleteAndCount(qint32 row, DeletionCounts& counts) 
   }
 }
 
+void Form处理相同内容::startDeletionRun() {
+  m_stopRequested = false;
+  m_sincePump.invalidate();
+  m_runLookups = {};
+}
+
+// Letting messages run repaints the window; a few times a second keep it
+// answering without a repaint for every row of a long run.
+bool Form处理相同内容::messagesDue() const {
+  return !m_sincePump.isValid() || m_sincePump.elapsed() >= kPumpIntervalMs;
+}
+
 bool Form处理相同内容::rowLookedAt(qint64 done, qint64 total) {
   setProgress(done, total);
-  // Letting messages run repaints the window; a few times a second keep it
-  // answering without a repaint for every row of a long run.
-  if (!m_sincePump.isValid() || m_sincePump.elapsed() >= kPumpIntervalMs) {
+  if (messagesDue()) {
     platform::ui::pumpMessages();
     m_sincePump.start();
   }
@@ -395,9 +412,8 @@ void Form处理相同内容::deleteByCriterion(DeleteBy by, qint32 libraryIndex)
   if (busy()) return;
   Run run(*this);
   const platform::ui::WaitCursorScope wait;
-  m_stopRequested = false;
+  startDeletionRun();
   DeletionCounts counts;
-  m_sincePump.invalidate();
   try {
     const qint32 total = m_lvw2->count();
     for (qint32 n = total; n > 0; --n) {
@@ -426,7 +442,9 @@ void Form处理相同内容::deleteByCriterion(DeleteBy by, qint32 libraryIndex)
           break;
       }
       if (wanted) {
-        showDeleting(rowNumber(repeated->tag()), rowNumber(repeated->text()));
+        // Panel 1 is painted only when messages run: the store's title of
+        // a row looked at in between would be read for nothing.
+        if (messagesDue()) showDeleting(rowNumber(repeated->tag()), rowNumber(repeated->text()));
         deleteAndCount(n, counts);
       }
       if (rowLookedAt(total - n + 1, total)) break;
@@ -458,13 +476,12 @@ void Form处理相同内容::deleteSelectedRepeated() {
   Run run(*this);
   const platform::ui::WaitCursorScope wait;
   DeletionCounts counts;
-  m_sincePump.invalidate();
+  startDeletionRun();
   try {
     std::vector<qint32> rows;
     for (qint32 i = 1; i <= m_lvw2->count(); ++i) {
       if (m_lvw2->item(i)->isSelected()) rows.push_back(i);
     }
-    m_stopRequested = false;
     const qint64 total = static_cast<qint64>(rows.size());
     for (qint64 k = total - 1; k >= 0; --k) {
       deleteAndCount(rows[k], counts);
@@ -480,7 +497,7 @@ void Form处理相同内容::deleteSelectedParent() {
   if (busy()) return;
   Run run(*this);
   const platform::ui::WaitCursorScope wait;
-  m_stopRequested = false;
+  startDeletionRun();
   try {
     ListItem* row = currentRow(*m_lvw2);
     if (row == nullptr) {

@@ -205,6 +205,29 @@ TEST(ReportListView, ADisabledListTakesItsItemsInOneUpdateInCollectionOrder) {
   EXPECT_EQ(view.count(), 0);
 }
 
+// Rows removed one by one while the layout is held are laid out once, when
+// it is let go: their places and the scroll range are those of the rows left.
+TEST(ReportListView, RowsRemovedWhileTheLayoutIsHeldAreLaidOutOnceReleased) {
+  ReportListView view;
+  view.resize(200, 120);
+  view.show();
+  for (int k = 1; k <= 200; ++k) view.add(k, QString(), QString::number(k));
+  QApplication::processEvents();
+  const int rowHeight = view.visualItemRect(view.topLevelItem(1)).top() -
+                        view.visualItemRect(view.topLevelItem(0)).top();
+  ASSERT_GT(rowHeight, 0);
+  view.holdLayout(true);
+  for (int k = 200; k > 3; --k) {
+    view.remove(k);
+    QApplication::processEvents();
+  }
+  view.holdLayout(false);
+  ASSERT_EQ(view.topLevelItemCount(), 3);
+  EXPECT_EQ(view.visualItemRect(view.topLevelItem(2)).top(), 2 * rowHeight);
+  EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(view.itemAt(QPoint(5, rowHeight + 1))->text(0), "2");
+}
+
 TEST(ReportListView, SelectionEditingAndRowOptions) {
   ReportListView view;
   view.addColumnHeader("a");

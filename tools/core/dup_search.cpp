@@ -28,25 +28,24 @@ QString percent(qint64 n, qint64 total) {
   return QString::number(std::llround(double(n) * 100.0 / double(total)));
 }
 
-// Whether the books of class `pid` are under a locked class, asked once per
-// class.
-class LockedClasses {
- public:
-  explicit LockedClasses(ctreebook& store) : m_store(store) {}
-  bool operator()(qint32 pid) {
-    const auto known = m_locked.constFind(pid);
-    if (known != m_locked.constEnd()) return *known;
-    const bool locked = pid > 0 && m_store.isLocked(pid);
-    m_locked.insert(pid, locked);
-    return locked;
-  }
-
- private:
-  ctreebook& m_store;
-  QHash<qint32, bool> m_locked;
-};
-
 }  // namespace
+
+bool LockedClasses::operator()(qint32 pid) {
+  const auto known = m_locked.constFind(pid);
+  if (known != m_locked.constEnd()) return *known;
+  const bool locked = pid > 0 && m_store->isLocked(pid);
+  m_locked.insert(pid, locked);
+  return locked;
+}
+
+bool LockedClasses::any() {
+  if (!m_any) {
+    QList<qint32> locked;
+    // A store that cannot tell is taken as having some.
+    m_any = !m_store->classesLockedBelow(1, locked) || !locked.isEmpty();
+  }
+  return *m_any;
+}
 
 std::unique_ptr<ctreebook> openDupLibrary(const QString& path) {
   auto store = std::make_unique<ctreebook>();

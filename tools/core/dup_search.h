@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -43,6 +45,24 @@ struct DupProgress {
   // Writes `text` into `panel` and the step's progress, then throws
   // DupSearchStopped when a stop was asked for meanwhile.
   void point(const QString& text, int panel, qint64 done = 0, qint64 total = 0) const;
+};
+
+// Whether the books of a class lie under a class locked on the store, asked
+// once per class: a long walk over books of few classes would otherwise ask
+// the store's parent chain for every book.
+class LockedClasses {
+ public:
+  explicit LockedClasses(ctreebook& store) : m_store(&store) {}
+  // False for class 0 (a book no longer there).
+  bool operator()(qint32 pid);
+  // Whether the store has any class locked at all, asked once: when it has
+  // none, no book needs its class looked up.
+  bool any();
+
+ private:
+  ctreebook* m_store;
+  QHash<qint32, bool> m_locked;
+  std::optional<bool> m_any;
 };
 
 // A store opened on `path`: only a file the library recognition accepts,

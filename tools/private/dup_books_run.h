@@ -19,15 +19,21 @@ class Form处理相同内容::Run {
  public:
   explicit Run(Form处理相同内容& form) : m_form(form) {
     m_form.m_running = true;
-    // The lists are drawn again when the run ends: redrawing them (and their
-    // headers, which ask about every selected row) whenever messages run
-    // would cost a long run more than its work.
-    for (QTreeWidget* list : lists()) list->setUpdatesEnabled(false);
+    // The lists are laid out and drawn again when the run ends: doing it
+    // (and redrawing their headers, which ask about every selected row)
+    // whenever messages run would cost a long run more than its work.
+    for (toolkit::ReportListView* list : lists()) {
+      list->setUpdatesEnabled(false);
+      list->holdLayout(true);
+    }
     m_form.m_progress->setValue(0);
     m_form.m_progress->show();
   }
   ~Run() {
-    for (QTreeWidget* list : lists()) list->setUpdatesEnabled(true);
+    for (toolkit::ReportListView* list : lists()) {
+      list->holdLayout(false);
+      list->setUpdatesEnabled(true);
+    }
     m_form.m_progress->hide();
     m_form.m_running = false;
     if (m_form.m_closeAfterRun) {
@@ -39,7 +45,7 @@ class Form处理相同内容::Run {
   Run& operator=(const Run&) = delete;
 
  private:
-  std::array<QTreeWidget*, 2> lists() const { return {m_form.m_lvw1, m_form.m_lvw2}; }
+  std::array<toolkit::ReportListView*, 2> lists() const { return {m_form.m_lvw1, m_form.m_lvw2}; }
 
   Form处理相同内容& m_form;
 };
