@@ -222,6 +222,8 @@ class Form书库对拷 : public QMainWindow {
   // The class an import into `targetKey` goes to, after its password check;
   // 0 when that was refused.
   qint32 importTarget(toolkit::TreeView* tree, const QString& targetKey);
+  // Selects row `id` in the tree, opening the classes down to it, and shows it.
+  void selectRow(toolkit::TreeView* tree, qint32 id);
   // pasteLXTo with the store's left-out text shown again on the source side
   // after its count; the rows pasted.
   qint32 pasteNamingLeftOut(toolkit::TreeView* sourceTree, qint32 src, qint32 dest,

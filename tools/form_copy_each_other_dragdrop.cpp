@@ -261,6 +261,20 @@ qint32 Form书库对拷::importTarget(toolkit::TreeView* tree, const QString& ta
   return parent;
 }
 
+// The walk down to a row shows every class on the way, working out the size
+// of each that has none stored: a row whose node is already in the tree is
+// selected and shown alone.
+void Form书库对拷::selectRow(toolkit::TreeView* tree, qint32 id) {
+  TreeNode* node = tree->find(ctreebook::nodeKey(id));
+  if (node == nullptr) {
+    storeOfTree(tree)->gotoSelectedID(tree, id);
+    return;
+  }
+  tree->setSelectedNode(node);
+  node->ensureVisible();
+  showNodeInfo(tree, sideOfTree(tree));
+}
+
 bool Form书库对拷::importFolder(toolkit::TreeView* tree, const QString& targetKey, QString folder) {
   const int side = sideOfTree(tree);
   const platform::ui::WaitCursorScope wait;
@@ -280,7 +294,7 @@ bool Form书库对拷::importFolder(toolkit::TreeView* tree, const QString& targ
     const qint32 newId = store.findPidBT(parent, title);
     store.addNode(*tree, newId, true, ctreebook::nodeKey(parent), title, false);
     // The walk shows each class it opens: the count comes after it.
-    store.gotoSelectedID(tree, newId);
+    selectRow(tree, newId);
     showStatus(QString::number(count) + QStringLiteral(" files imported."), side);
     return true;
   } catch (const std::exception&) {
@@ -319,7 +333,7 @@ bool Form书库对拷::importFiles(toolkit::TreeView* tree, const QString& targe
       ++count;
       last = id;
     }
-    if (count > 0) store.gotoSelectedID(tree, last);
+    if (count > 0) selectRow(tree, last);
     showStatus(QString::number(count) + QStringLiteral(" files imported."), side);
     return true;
   } catch (const std::exception&) {
