@@ -520,6 +520,7 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
  private:
   void connectDragDrop();
   Qt::DropAction moveInLibraryTree(const QMimeData& data, const QString& targetKey);
+  Qt::DropAction importDropped(const QMimeData& data, const QString& targetKey);
 
   // ---- Import into the library (form_manager_import.cpp) ----
  public:

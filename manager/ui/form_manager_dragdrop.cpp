@@ -5,7 +5,9 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 
+#include "foundation/cls_file_path.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
 #include "platform/ui/drag_formats.h"
@@ -136,8 +138,9 @@ Qt::DropAction FormQuillmoor书库管理器::tvw1_OLEDragDrop(const QMimeData& d
   }
   const QString targetKey = target->key();
   if (dragSource != kLibraryTree) {
+    const Qt::DropAction effect = busy() ? Qt::IgnoreAction : importDropped(data, targetKey);
     m_tvw1->setDropHighlight(nullptr);
-    return Qt::IgnoreAction;
+    return effect;
   }
   Qt::DropAction effect = Qt::IgnoreAction;
   QString failure;
@@ -187,6 +190,38 @@ Qt::DropAction FormQuillmoor书库管理器::moveInLibraryTree(const QMimeData& 
   }
   m_tvw1->setFocus();
   return effect;
+}
+
+// The program that began the drag waits for the drop to return, so the
+// import is only accepted here and runs right after, as a command of its own.
+Qt::DropAction FormQuillmoor书库管理器::importDropped(const QMimeData& data,
+                                                      const QString& targetKey) {
+  QStringList paths;
+  if (platform::ui::hasDragFiles(data)) {
+    paths = platform::ui::dragFiles(data);
+  } else if (platform::ui::hasDragText(data)) {
+    paths << platform::ui::dragText(data);
+  } else {
+    return Qt::IgnoreAction;
+  }
+  QTimer::singleShot(0, this, [this, targetKey, paths] {
+    runCommand([&] {
+      const clsFilePath disk;
+      QStringList files;
+      for (const QString& path : paths) {
+        if (disk.pathExist(path)) {
+          importPath(targetKey, path, false, false);
+        } else if (disk.fileExist(path)) {
+          files << path;
+        }
+      }
+      // The import's list counts from 1.
+      if (!files.isEmpty())
+        importFiles(targetKey, QStringList{QString()} + files, static_cast<qint32>(files.size()),
+                    false);
+    });
+  });
+  return Qt::CopyAction;
 }
 
 void FormQuillmoor书库管理器::refreshClassNode(qint32 id) {

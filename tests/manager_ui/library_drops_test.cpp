@@ -181,6 +181,94 @@ TEST_F(LockedLibraryDropTest, AMoveOntoALockedClassAsksItsPasswordAndARefusalCha
   EXPECT_EQ(node(3)->parent(), node(2));
 }
 
+// ---- Imports of what is dropped from outside or from the disk panes ----
+
+TEST_F(LibraryDropTest, FoldersAndFilesFromOutsideImportAfterTheDropFoldersFirst) {
+  writeFile(QStringLiteral("in/one/a.txt"), "a");
+  writeFile(QStringLiteral("in/two/b.txt"), "b");
+  for (const char* name : {"in/x.txt", "in/y.txt", "in/z.txt"})
+    writeFile(QString::fromUtf8(name), name);
+  // An earlier move inside the tree does not make this drop a move.
+  const auto earlier = dragRow(7);
+  form->tvw1_OLECompleteDrag();
+  EXPECT_TRUE(form->dragSource.isEmpty());
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path(QStringLiteral("in/x.txt"))),
+                QUrl::fromLocalFile(path(QStringLiteral("in/one"))),
+                QUrl(QStringLiteral("http://example.com/a.txt")),
+                QUrl::fromLocalFile(path(QStringLiteral("in/y.txt"))),
+                QUrl::fromLocalFile(path(QStringLiteral("in/gone.txt"))),
+                QUrl::fromLocalFile(path(QStringLiteral("in/two"))),
+                QUrl::fromLocalFile(path(QStringLiteral("in/z.txt")))});
+  const auto result = dropOnRow(3, data);
+  EXPECT_EQ(result.action, Qt::CopyAction) << "taken at once";
+  EXPECT_EQ(store().findPidBT(2, QStringLiteral("one")), 0) << "nothing imported inside the drop";
+  platform::ui::pumpMessages();
+  platform::ui::pumpMessages();
+  const qint32 one = store().findPidBT(2, QStringLiteral("one"));
+  ASSERT_GT(one, 0) << "a book target stands for its class";
+  EXPECT_GT(store().findPidBT(2, QStringLiteral("two")), 0);
+  for (const char* title : {"x", "y", "z"})
+    EXPECT_GT(store().findNrBT(2, QString::fromUtf8(title)), 0) << title;
+  EXPECT_EQ(store().countPid(2, false), 6) << "T, two classes, three books: nothing else";
+  EXPECT_EQ(panelText(1), "3 files imported.") << "the files' one run comes after the folders";
+  EXPECT_EQ(tvw1()->selectedNode(), node(store().findNrBT(2, QStringLiteral("z"))));
+}
+
+TEST_F(LibraryDropTest, AFolderFromTheDiskTreeIsImportedUnderTheClass) {
+  selectFolder(QStringLiteral("sub1"));
+  QMimeData folder;
+  ASSERT_TRUE(form->tvw2_OLEStartDrag(folder));
+  EXPECT_EQ(dropOnRow(8, folder).action, Qt::CopyAction);
+  platform::ui::pumpMessages();
+  const qint32 sub1 = store().findPidBT(8, QStringLiteral("sub1"));
+  ASSERT_GT(sub1, 0);
+  const qint32 inner = store().findPidBT(sub1, QStringLiteral("inner"));
+  EXPECT_GT(store().findNrBT(inner, QStringLiteral("deep")), 0);
+  EXPECT_EQ(tvw1()->selectedNode(), node(sub1));
+}
+
+TEST_F(LibraryDropTest, TextNamingNothingChangesNothing) {
+  const qint32 rows = store().treeRecCount();
+  const auto text = testsupport::textData(path(QStringLiteral("nowhere")));
+  EXPECT_EQ(dropOnRow(8, *text).action, Qt::CopyAction);
+  platform::ui::pumpMessages();
+  EXPECT_EQ(store().treeRecCount(), rows);
+  const auto file = testsupport::textData(disk + QStringLiteral("/k.bin"));
+  dropOnRow(8, *file);
+  platform::ui::pumpMessages();
+  EXPECT_GT(store().findNrBT(8, QStringLiteral("k")), 0) << "text naming a file imports it";
+}
+
+TEST_F(LibraryDropTest, ALinkedFolderIsImportedAsWhatItNamesAndLinksBelowAreNotFollowed) {
+  const auto links = testsupport::filesData({disk + QStringLiteral("/farlink")});
+  dropOnRow(8, *links);
+  platform::ui::pumpMessages();
+  const qint32 far = store().findPidBT(8, QStringLiteral("farlink"));
+  ASSERT_GT(far, 0);
+  EXPECT_GT(store().findNrBT(far, QStringLiteral("secret")), 0);
+
+  const auto folder = testsupport::filesData({disk});
+  dropOnRow(2, *folder);
+  platform::ui::pumpMessages();
+  const qint32 copy = store().findPidBT(2, QStringLiteral("disk"));
+  ASSERT_GT(copy, 0);
+  EXPECT_EQ(store().findPidBT(copy, QStringLiteral("farlink")), 0);
+}
+
+TEST_F(LockedLibraryDropTest, AnImportOntoALockedClassAsksItsPasswordAndARefusalImportsNothing) {
+  form->gotoBookID(4, false);
+  tvw1()->find(Form::idToKey(4))->setExpanded(true);
+  prompter.answer(ScriptedPrompter::Cancel{});
+  const auto files = testsupport::filesData({disk + QStringLiteral("/k.bin")});
+  const QPoint onB1 = testsupport::rowPoint(*tvw1(), dynamic_cast<QTreeWidgetItem*>(node(5)));
+  testsupport::sendDragMove(surface1(), onB1, *files);
+  testsupport::sendDrop(surface1(), onB1, *files);
+  platform::ui::pumpMessages();
+  EXPECT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(store().findNrBT(5, QStringLiteral("k")), 0);
+}
+
 TEST_F(LibraryDropTest, TheDiskPanesPutTheirPathsOnTheirDrags) {
   selectFolder(QStringLiteral("sub1"));
   QMimeData folder;
