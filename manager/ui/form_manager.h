@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -521,6 +522,10 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void connectDragDrop();
   Qt::DropAction moveInLibraryTree(const QMimeData& data, const QString& targetKey);
   Qt::DropAction importDropped(const QMimeData& data, const QString& targetKey);
+  // The status texts of a command held for the next turn (showmsg).
+  void paintHeldPanels();
+  std::array<bool, 3> m_panelHeld{};
+  QElapsedTimer m_panelTurn;
 
   // ---- Import into the library (form_manager_import.cpp) ----
  public:

@@ -49,6 +49,7 @@ namespace {
 
 constexpr int kMessageBoxPanel = 99;
 constexpr int kStatusBarTarget = 11;
+constexpr qint64 kPanelTurnMs = 40;
 constexpr int kTextBoxTarget = 1;
 constexpr int kFileListViewTarget = 3;
 constexpr int kPictureViewTarget = 7;
@@ -472,6 +473,9 @@ void FormQuillmoor书库管理器::timer1Tick() {
   showmsg(toolkit::form::timeOfDay(), 3);
 }
 
+// While a command runs, painting each text and letting messages run after
+// each costs more than a book of an import: the panels are painted, and
+// messages run, at most every kPanelTurnMs, and once more when it ends.
 void FormQuillmoor书库管理器::showmsg(const QString& text, int panel) {
   try {
     if (panel == 0) panel = 1;
@@ -479,20 +483,32 @@ void FormQuillmoor书库管理器::showmsg(const QString& text, int panel) {
       // The panel shows a picture of its text; the text itself stays
       // readable for assistive tools.
       m_panels[panel - 1]->setAccessibleName(text);
-      if (target(kStatusBarTarget).use != 0) {
-        Moddrawback::PanelSetTextPic(*m_statusBar1, panel, text, Modini::statusbarBackColor,
-                                     Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft);
-      } else {
-        Moddrawback::PanelSetTextPicFont(*m_statusBar1, panel, text, Modini::statusbarBackColor,
-                                         Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft,
-                                         nullptr);
-      }
+      m_panelHeld[panel - 1] = true;
+      if (busy() && m_panelTurn.isValid() && m_panelTurn.elapsed() < kPanelTurnMs) return;
+      paintHeldPanels();
     } else if (panel == kMessageBoxPanel) {
       ModPublic::showMsgBox(this, text, QStringLiteral("Information"), 0);
     }
     platform::ui::pumpMessages();
+    if (busy()) m_panelTurn.start();
   } catch (const std::exception&) {
     // a status text that cannot be shown is dropped
+  }
+}
+
+void FormQuillmoor书库管理器::paintHeldPanels() {
+  for (int i = 0; i < static_cast<int>(m_panelHeld.size()); ++i) {
+    if (!m_panelHeld[i]) continue;
+    m_panelHeld[i] = false;
+    const QString text = m_panels[i]->accessibleName();
+    if (target(kStatusBarTarget).use != 0) {
+      Moddrawback::PanelSetTextPic(*m_statusBar1, i + 1, text, Modini::statusbarBackColor,
+                                   Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft);
+    } else {
+      Moddrawback::PanelSetTextPicFont(*m_statusBar1, i + 1, text, Modini::statusbarBackColor,
+                                       Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft,
+                                       nullptr);
+    }
   }
 }
 
@@ -523,12 +539,18 @@ bool FormQuillmoor书库管理器::runCommand(const std::function<void()>& comma
   if (busy() || m_unloaded) return false;
   ++m_busyDepth;
   m_stopRequested = false;
+  m_panelTurn.invalidate();
   try {
     command();
   } catch (const std::exception& e) {
     ModUI::writeLog(platform::formatFailure(QStringLiteral("command"), e));
   }
   --m_busyDepth;
+  try {
+    paintHeldPanels();
+  } catch (const std::exception&) {
+    // a status text that cannot be shown is dropped
+  }
   hideProgress();
   if (m_closePending && !busy()) {
     m_closePending = false;
