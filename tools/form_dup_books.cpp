@@ -629,10 +629,20 @@ void Form处理相同内容::Command8_Click() {
 
 // ---- Search ----
 
+// The search reports every few hundred records: its texts are written at
+// once and painted when messages run, a few times a second.
 DupProgress Form处理相同内容::searchProgress() {
-  return DupProgress{[this](const QString& text, int panel) { setStatusText(text, panel); },
+  m_sincePump.invalidate();
+  return DupProgress{[this](const QString& text, int panel) {
+                       if (panel < 1 || panel > 3) return;
+                       m_panels[panel - 1]->setText(text);
+                       letMessagesRunWhenDue();
+                     },
                      [this] { return m_stopRequested; },
-                     [this](qint64 done, qint64 total) { setProgress(done, total); },
+                     // Painted at once by the bar: only when messages run.
+                     [this](qint64 done, qint64 total) {
+                       if (messagesDue()) setProgress(done, total);
+                     },
                      [] { platform::ui::pumpMessages(); }};
 }
 

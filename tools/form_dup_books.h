@@ -172,6 +172,7 @@ class Form处理相同内容 : public QMainWindow {
   // Whether messages are due to run: after a run's first row, then every
   // few tens of milliseconds.
   bool messagesDue() const;
+  void letMessagesRunWhenDue();
   // After each row: the progress bar, and pending messages when due; true
   // once a stop was asked for.
   bool rowLookedAt(qint64 done, qint64 total);

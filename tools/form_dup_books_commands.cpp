@@ -381,12 +381,15 @@ bool Form处理相同内容::messagesDue() const {
   return !m_sincePump.isValid() || m_sincePump.elapsed() >= kPumpIntervalMs;
 }
 
+void Form处理相同内容::letMessagesRunWhenDue() {
+  if (!messagesDue()) return;
+  platform::ui::pumpMessages();
+  m_sincePump.start();
+}
+
 bool Form处理相同内容::rowLookedAt(qint64 done, qint64 total) {
   setProgress(done, total);
-  if (messagesDue()) {
-    platform::ui::pumpMessages();
-    m_sincePump.start();
-  }
+  letMessagesRunWhenDue();
   return m_stopRequested;
 }
 

@@ -223,7 +223,8 @@ Database Database::create(const QString& path, const QString& locale) {
 Database Database::open(const QString& path, const OpenOptions& options) {
   requireExistingFile(path);
   checkDatabaseFile(path);
-  const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                    (options.oneThreadAtATime ? SQLITE_OPEN_NOMUTEX : 0);
   auto connection = openHandle(path, flags, options.readOnly, options.busyTimeoutMs);
   exec(*connection, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
   detail::checkCollations(*connection);
@@ -358,10 +359,28 @@ std::vector<QVariantList> Database::selectRows(const QString& sql, const QVarian
   const int columns = query.columnCount();
   while (query.step()) {
     QVariantList row;
+    row.reserve(columns);
     for (int i = 0; i < columns; ++i) row << query.column(i);
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+void Database::forEachRow(const QString& sql, const QVariantList& params, QStringList& names,
+                          const std::function<void(const QVariantList& row)>& take) {
+  Statement query(connection(), sql);
+  query.bindAll(toParameters(params));
+  if (sqlite3_stmt_readonly(query.handle()) == 0) {
+    throw Error(QStringLiteral("A snapshot needs a SELECT statement."), code::kNotSupported);
+  }
+  const int columns = query.columnCount();
+  names.clear();
+  for (int i = 0; i < columns; ++i) names << query.columnName(i);
+  QVariantList row(columns);
+  while (query.step()) {
+    for (int i = 0; i < columns; ++i) row[i] = query.column(i);
+    take(row);
+  }
 }
 
 void Database::beginTrans() {

@@ -31,6 +31,10 @@ struct OpenOptions {
   // How long a statement waits for another connection's lock before it
   // fails with ErrorKind::Busy.
   int busyTimeoutMs = 10000;
+  // Only one thread at a time uses the connection (and its copies): SQLite
+  // then takes no lock of its own around each call, which a long read
+  // would pay for every value.
+  bool oneThreadAtATime = false;
 };
 
 // One connection to a database file (a library, the answer database, the
@@ -115,6 +119,12 @@ class Database {
   // without a recordset's column types: for short lookups made for every
   // row of a bulk path, where typing the columns costs more than the query.
   std::vector<QVariantList> selectRows(const QString& sql, const QVariantList& params = {});
+  // The rows of a SELECT with bound parameters handed to `take` one at a
+  // time, each value as selectRows gives it, none kept: for reading many rows
+  // straight into the caller's own records. `names` gets the column names
+  // before the first row.
+  void forEachRow(const QString& sql, const QVariantList& params, QStringList& names,
+                  const std::function<void(const QVariantList& row)>& take);
 
   // --- Transactions (may nest) ---
   void beginTrans();

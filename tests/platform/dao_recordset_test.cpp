@@ -295,6 +295,28 @@ TEST_F(DaoRecordset, SnapshotsReadASelectWithParameters) {
   EXPECT_EQ(tree.recordCount(), 8);
 }
 
+// Rows handed over one at a time carry the stored values (NULL invalid,
+// whole numbers as 64-bit) under the names the SELECT gives; only a SELECT
+// runs.
+TEST_F(DaoRecordset, RowsHandedOverOneAtATimeAsStored) {
+  QStringList names;
+  QList<QVariantList> rows;
+  db.forEachRow(
+      "SELECT [id], [bt] AS Title, NULL AS empty FROM tree WHERE [pid]>=? "
+      "ORDER BY id DESC",
+      {3}, names, [&](const QVariantList& row) { rows << row; });
+  EXPECT_EQ(names, QStringList({"id", "Title", "empty"}));
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0][0], QVariant(qint64(7)));
+  EXPECT_EQ(rows[2][0], QVariant(qint64(4)));
+  EXPECT_EQ(rows[2][1], QVariant(QStringLiteral("t4")));
+  EXPECT_FALSE(rows[0][2].isValid());
+  EXPECT_EQ(
+      kindOf([&] { db.forEachRow("DELETE FROM tree", {}, names, [](const QVariantList&) {}); }),
+      platform::ErrorKind::General);
+  EXPECT_EQ(tree.recordCount(), 7);
+}
+
 TEST_F(DaoRecordset, AnswerTableCountsIdsBesideATwoFieldPrimaryKey) {
   Field id = longField("id");
   id.autoIncrement = true;

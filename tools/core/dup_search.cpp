@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <optional>
 
 #include "foundation/cls_file_path.h"
 #include "foundation/spaces.h"
@@ -142,35 +143,40 @@ qint32 findSames(const QStringList& paths, LibBookList& libBooks, std::vector<li
 }
 
 std::vector<dupRecord> readDupRows(const QString& path, const QString& sql, qint16 libIndex) {
-  platform::dao::Database db =
-      platform::dao::Database::open(path, platform::dao::OpenOptions{.readOnly = true});
-  platform::dao::Recordset rs = db.openSql(sql);
-  // Fields by name without case, looked up once.
-  const QStringList names = rs.fieldNames();
+  platform::dao::Database db = platform::dao::Database::open(
+      path, platform::dao::OpenOptions{.readOnly = true, .oneThreadAtATime = true});
+  QStringList names;
+  // Fields by name without case, looked up once the names are known.
   const auto column = [&names](const char* name) {
     for (int i = 0; i < names.size(); ++i) {
       if (names[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return i;
     }
     throw platform::Error(QStringLiteral("Item not found in this collection."), 3265);
   };
-  const int id = column("id"), pid = column("pid"), bt = column("bt"), size = column("Size"),
-            crc = column("CRC"), gs = column("gs"), zed = column("zed");
+  struct Columns {
+    int id, pid, bt, size, crc, gs, zed;
+  };
+  std::optional<Columns> at;
   const clsFilePath fp;
   std::vector<dupRecord> out;
-  out.reserve(rs.recordCount());
-  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+  // Each row goes straight into its record: a snapshot of 50,000 rows would
+  // first be kept whole as values.
+  db.forEachRow(sql, {}, names, [&](const QVariantList& row) {
+    if (!at) {
+      at = Columns{column("id"),  column("pid"), column("bt"), column("Size"),
+                   column("CRC"), column("gs"),  column("zed")};
+    }
     dupRecord r;
-    r.id = fp.convTnum(rs.field(id));
-    r.pid = fp.convTnum(rs.field(pid));
-    r.bt = foundation::trimSpaces(rs.field(bt).toString());
-    r.size = fp.convTnum(rs.field(size));
-    r.crc = fp.convTnum(rs.field(crc));
-    r.gs = fp.convTx(rs.field(gs));
-    r.zed = rs.field(zed).toBool();
+    r.id = fp.convTnum(row[at->id]);
+    r.pid = fp.convTnum(row[at->pid]);
+    r.bt = foundation::trimSpaces(row[at->bt].toString());
+    r.size = fp.convTnum(row[at->size]);
+    r.crc = fp.convTnum(row[at->crc]);
+    r.gs = fp.convTx(row[at->gs]);
+    r.zed = row[at->zed].toBool();
     r.libIndex = libIndex;
     out.push_back(std::move(r));
-  }
-  rs.close();
+  });
   db.close();
   return out;
 }

@@ -57,6 +57,7 @@ void SnapshotRecordset::run() {
   }
   while (query.step()) {
     QVariantList row;
+    row.reserve(columns);
     for (int i = 0; i < columns; ++i) {
       const StoredValue value = query.column(i);
       row << (types[i] ? fromStored(*types[i], value) : fromStoredUntyped(value));
