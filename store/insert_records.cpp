@@ -248,7 +248,12 @@ qint32 ctreebook::insertFile(qint32 pid, const QString& fname, const QString& gs
   const auto call = m_failure.call();
   try {
     QString gs = (gsname.isEmpty() ? m_filePath->getFileExtName(fname) : gsname).toLower();
-    QByteArray b = fileBytes(fname, gs, m_filePath->isLinked(gs), aslink);
+    const bool linkFormat = m_filePath->isLinked(gs);
+    QByteArray b = fileBytes(fname, gs, linkFormat, aslink);
+    // A file that could not be read is reported, and the caller goes on.
+    if (b.isEmpty() && !linkFormat && !aslink && !m_filePath->lastError().isEmpty()) {
+      reportNotStored(fname, platform::Error(m_filePath->lastError()));
+    }
     PreparedContent c;
     if (!prepareContent(b, gs, true, c)) return 0;
     return insertRec(pid, m_filePath->getFileTitleName(fname), gs, b, c.n, c.crc, c.zed,

@@ -445,6 +445,31 @@ TEST_F(AddLibTest, GoPassesOverVanishedItemsAndImportsAFolderNamedTotal) {
   EXPECT_EQ(booksIn(lib), 1);
 }
 
+// A file item that cannot be read (a write-only kernel setting refuses
+// reading even to the superuser) is reported by the store; the items after
+// it are imported.
+TEST_F(AddLibTest, AnUnreadableFileItemIsReportedAndTheRestGoesOn) {
+  const QString unreadable = QStringLiteral("/proc/sys/vm/drop_caches");
+  if (!QFileInfo(unreadable).isFile() || QFile(unreadable).open(QIODevice::ReadOnly))
+    GTEST_SKIP() << "no file here that nobody can read";
+  const QString before = writeFile(QStringLiteral("before.txt"), "first");
+  writeFile(QStringLiteral("after/inside.txt"), "last");
+  setCommandLine(QStringLiteral("n"), {before, unreadable, path(QStringLiteral("after"))});
+  const QString lib = path(QStringLiteral("before.ebl"));
+  QStringList said;
+  show([&](FormAddLib& form) {
+    ASSERT_EQ(list(form).count(), 4);
+    const platform::Subscription watch =
+        form.scbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) { said << text; });
+    EXPECT_EQ(go(form), "2 files imported.");
+  });
+  EXPECT_EQ(
+      said.filter(QStringLiteral("<") + unreadable + QStringLiteral("> was not stored: ")).size(),
+      1)
+      << said.join(u'\n').toStdString();
+  EXPECT_EQ(booksIn(lib), 2);
+}
+
 // "&Quit" during a Go stops the import after the book it is at; the count
 // so far is shown, the window closes and the library opens with those books.
 TEST_F(AddLibTest, QuitDuringAGoStopsItAndCloses) {
