@@ -152,6 +152,7 @@ std::unique_ptr<Manager> startManager(const QTemporaryDir& home, const QString& 
   auto* folders = form->findChild<toolkit::TreeView*>(QStringLiteral("tvw2"));
   form->setTvwRoot(*folders, folder);
   folders->setSelectedNode(folders->find(QStringLiteral("1k")));
+  form->showSelectedPath();
   auto* tree = form->findChild<toolkit::TreeView*>(QStringLiteral("tvw1"));
   tree->setSelectedNode(tree->find(Manager::idToKey(1)));
   platform::ui::pumpMessages();
@@ -189,8 +190,13 @@ void timeManagerImport(const QString& work, const QString& folder) {
   ctreebook store;
   const QString alone = newLibrary(work + QStringLiteral("/manager-alone.ebl"));
   if (!store.openDB(alone)) fail(QStringLiteral("no library"));
-  const double storeSeconds =
-      secondsOf([&] { store.insertOrUpdateDirs(folder, QStringLiteral("*"), 1); });
+  double storeSeconds = 0;
+  double storeGapMs = 0;
+  {
+    GapRecorder gaps;
+    storeSeconds = secondsOf([&] { store.insertOrUpdateDirs(folder, QStringLiteral("*"), 1); });
+    storeGapMs = gaps.longestMs();
+  }
   store.closeDB();
 
   QTemporaryDir home;
@@ -207,6 +213,7 @@ void timeManagerImport(const QString& work, const QString& folder) {
   printSeconds("manager_store_import_seconds", storeSeconds);
   printSeconds("manager_window_import_seconds", windowSeconds);
   print("manager_import_ratio", QString::number(windowSeconds / storeSeconds, 'f', 2));
+  print("manager_store_import_longest_gap_ms", QString::number(storeGapMs, 'f', 1));
   print("manager_import_longest_gap_ms", QString::number(gapMs, 'f', 1));
   closeManager(form);
 }

@@ -149,15 +149,13 @@ bool FormQuillmoor书库管理器::unlockImportTarget(qint32 id) {
   return open;
 }
 
-// Walks the tree to row `id` (each ancestor selected with its children
-// loaded) and selects it; selecting wrote the row's path into panel 1, so the
-// result text of the `count` files imported comes back.
+// Walks the tree to row `id`, each ancestor's children loaded behind its
+// password check, and selects it. The tree's own walk is used rather than
+// one that shows every ancestor's size and book count: those totals read
+// each book of the class just imported, and the result text of the `count`
+// files imported takes panel 1 afterwards.
 void FormQuillmoor书库管理器::selectImported(qint32 id, qint32 count) {
-  m_cbook->gotoSelectedID(m_tvw1, id);
-  if (TreeNode* node = m_tvw1->find(idToKey(id))) {
-    m_tvw1->setSelectedNode(node);
-    node->ensureVisible();
-  }
+  gotoBookID(id, false);
   showmsg(importedText(count));
 }
 

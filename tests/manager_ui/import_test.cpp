@@ -166,6 +166,38 @@ TEST_F(ImportTest, FileCommandsAddNewBooksFromTheListedPaths) {
   EXPECT_EQ(panelText(1), QStringLiteral("Please select lib and book class."));
 }
 
+// A second import over a media book of the same title and format leaves the
+// book, its stored head and its protected file as they were.
+TEST_F(ImportTest, ReimportLeavesAMediaBookAsItIs) {
+  QByteArray original(6000, '\0');
+  for (int i = 0; i < original.size(); ++i) original[i] = char(i * 7 + 3);
+  const QString media = writeFile(QStringLiteral("disk/Media/clip.dat"), original);
+  {
+    ctreebook protector;
+    ASSERT_TRUE(protector.openDB(file));
+    ASSERT_EQ(protector.insertAMediaDir(2, path(QStringLiteral("disk/Media"))), 1);
+    protector.closeDB();
+  }
+  const QByteArray protectedFile = readFile(media);
+  ASSERT_NE(protectedFile.left(4096), original.left(4096));
+  open(music);
+  QStringList said;
+  const platform::Subscription watch =
+      form->cbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) { said << text; });
+  EXPECT_TRUE(form->importPath(Form::idToKey(2), path(QStringLiteral("disk/Media")), false, false));
+  EXPECT_TRUE(said.contains(QStringLiteral("clip is a media book and was left as it is.")))
+      << said.join(u'|').toStdString();
+  ASSERT_TRUE(reader.openDB(file));
+  const qint32 clazz = reader.findPidBT(2, QStringLiteral("Media"));
+  ASSERT_EQ(reader.countPid(clazz, false), 1);
+  const qint32 clip = reader.findPidBT(clazz, QStringLiteral("clip"));
+  EXPECT_TRUE(reader.bookISAMedia(clip));
+  QByteArray head;
+  reader.getNR(clip, head);
+  EXPECT_EQ(head, original.left(4096));
+  EXPECT_EQ(readFile(media), protectedFile);
+}
+
 // A class whose books were never shown gets them all before the new ones.
 TEST_F(ImportTest, TheTargetClassShowsAllItsBooksAfterAnImport) {
   open(music);
