@@ -5,12 +5,10 @@
 // brings the tree up to date.
 
 #include <QAction>
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
 #include "foundation/cls_file_path.h"
-#include "foundation/mod_ui_log.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
 #include "platform/widgets/wait_cursor.h"
@@ -50,18 +48,6 @@ class FolderProgress {
   platform::Subscription m_watch;
   int m_done = 0;
 };
-
-// A file that gave no book: an empty one says nothing; one that vanished or
-// cannot be read is named, with why, in panel 1 and in the log, and the
-// import goes on.
-void reportNotStored(FormQuillmoor书库管理器& form, const QString& file) {
-  QFile reader(file);
-  if (reader.open(QIODevice::ReadOnly)) return;
-  const QString text = platform::formatFailure(
-      QStringLiteral("<") + file + QStringLiteral("> was not stored"), reader.errorString());
-  ModUI::writeLog(text);
-  form.showmsg(text);
-}
 
 }  // namespace
 
@@ -222,10 +208,9 @@ bool FormQuillmoor书库管理器::importFiles(const QString& targetKey, const Q
       showmsg(QStringLiteral("Importing file <") + file + QStringLiteral(">......"));
       const qint32 id = m_cbook->insertFile(target, file, QString(), aslink);
       setProgress(i);
-      if (id == 0) {
-        reportNotStored(*this, file);
-        continue;
-      }
+      // No book (an empty file, or one the store could not read and named):
+      // not counted, and the import goes on.
+      if (id == 0) continue;
       m_cbook->addNode(*m_tvw1, id, false, parentKey, paths.getFileTitleName(file), false);
       ++made;
       last = id;

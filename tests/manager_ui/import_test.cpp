@@ -153,6 +153,9 @@ TEST_F(ImportTest, FileCommandsAddNewBooksFromTheListedPaths) {
   // Full paths as they are, plain names in the folder tree's folder, a
   // missing file named and passed over.
   const QString missing = path(QStringLiteral("disk/gone.txt"));
+  QStringList said;
+  const platform::Subscription watch =
+      form->cbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) { said << text; });
   EXPECT_TRUE(form->importFiles(
       Form::idToKey(4),
       {QString(), music + QStringLiteral("/a.txt"), QStringLiteral("top.txt"), missing}, 3, false));
@@ -160,7 +163,7 @@ TEST_F(ImportTest, FileCommandsAddNewBooksFromTheListedPaths) {
   EXPECT_EQ(reader.countPid(4, false), 6);
   EXPECT_EQ(tree()->selectedNode()->text(), QStringLiteral("top"));
   EXPECT_TRUE(
-      logText().contains(QStringLiteral("<") + missing + QStringLiteral("> was not stored")));
+      said.filter(QStringLiteral("<") + missing + QStringLiteral("> was not stored")).size() == 1);
 
   EXPECT_FALSE(form->importFiles(QString(), {QString(), missing}, 1, false));
   EXPECT_EQ(panelText(1), QStringLiteral("Please select lib and book class."));
