@@ -220,7 +220,8 @@ void timeManagerImport(const QString& work, const QString& folder) {
 
 // Stop pressed when half the files were reported: from the press to the
 // result text in panel 1 (looked at every millisecond the window handles
-// its events), and the books the library then holds.
+// its events, else when the command has ended), and the books the library
+// then holds.
 void timeManagerStop(const QString& work, const QString& folder, int files) {
   QTemporaryDir home;
   const QString library = newLibrary(work + QStringLiteral("/manager-stopped.ebl"));
@@ -247,6 +248,10 @@ void timeManagerStop(const QString& work, const QString& folder, int files) {
     GapRecorder gaps;
     runImportCommand(*form);
     gapMs = gaps.longestMs();
+  }
+  // Texts written while a command runs may be painted only as it ends.
+  if (stopMs < 0 && sinceStop.isValid() && panel1(*form).endsWith(u" files imported.")) {
+    stopMs = sinceStop.nsecsElapsed() / 1e6;
   }
   watch.stop();
   const QString result = panel1(*form);
