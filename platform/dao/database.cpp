@@ -1,8 +1,15 @@
 #include "platform/dao/database.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "platform/dao/private/schema.h"
 #include "platform/dao/private/snapshot_recordset.h"
@@ -133,6 +140,58 @@ void refuseIfReplaced(Connection& connection) {
   const unsigned char refused = 0xFF;
   file->pMethods->xWrite(file, &refused, 1, kWriteVersionOffset);
 }
+
+// Sends the pages of a file that is being written to the disk while it is
+// written, from a thread of its own, so that the flush at its end (`finish`)
+// has little left to do instead of writing the whole file then.
+class WritebackWhileWritten {
+ public:
+  explicit WritebackWhileWritten(const QString& path)
+      : m_path(QFile::encodeName(path)), m_thread([this] { run(); }) {}
+  ~WritebackWhileWritten() { stop(); }
+  WritebackWhileWritten(const WritebackWhileWritten&) = delete;
+  WritebackWhileWritten& operator=(const WritebackWhileWritten&) = delete;
+
+  // Flushes the whole file to the disk.
+  void finish() {
+    stop();
+    const int fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const bool flushed = fd >= 0 && ::fdatasync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!flushed) {
+      throw Error(QStringLiteral("Cannot flush '%1' to the disk.").arg(QFile::decodeName(m_path)),
+                  0, ErrorKind::Io);
+    }
+  }
+
+ private:
+  void stop() {
+    {
+      const std::lock_guard lock(m_mutex);
+      m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+  void run() {
+    using namespace std::chrono_literals;
+    int fd = -1;
+    std::unique_lock lock(m_mutex);
+    while (!m_wake.wait_for(lock, 50ms, [this] { return m_stopping; })) {
+      if (fd < 0) fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      // Starts the writing of what is dirty now, without waiting for it.
+      if (fd >= 0) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    if (fd >= 0) ::close(fd);
+  }
+
+  QByteArray m_path;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  bool m_stopping = false;
+  std::thread m_thread;
+};
 
 // A caller's parameter in the form the table columns store.
 detail::StoredValue toParameter(const QVariant& value) {
@@ -448,10 +507,16 @@ void Database::compact(const QString& source, const QString& destination,
   // beside the file would be taken for the copy's once the copy is in its
   // place. The copy is written in this journal mode anyway.
   exec(*connection, QStringLiteral("PRAGMA journal_mode=DELETE"));
+  // The copy takes this connection's flushing. SQLite would flush the whole
+  // copy once at its end; instead its pages go to the disk while it is
+  // written, and it is flushed when complete, before `replace` runs.
+  exec(*connection, QStringLiteral("PRAGMA synchronous=OFF"));
   {
+    WritebackWhileWritten writeback(destination);
     Statement vacuum(*connection, QStringLiteral("VACUUM INTO ?"));
     vacuum.bind(1, destination);
     vacuum.run();
+    writeback.finish();
   }
   const auto release = qScopeGuard([&] {
     refuseIfReplaced(*connection);

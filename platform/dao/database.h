@@ -135,11 +135,11 @@ class Database {
   // Writes a compacted copy of the closed database `source` to the new file
   // `destination` (it must not exist; same folder as `source` so that the
   // caller can rename it into place atomically). Refused (Busy) while any
-  // connection holds `source`. `replace` runs while `source` is still locked
-  // against every other connection, so the caller puts the copy in its place
-  // there: a connection that opened the old file before that and waits for
-  // it is refused the old file afterwards ("not a database") instead of
-  // writing into a file that is thrown away.
+  // connection holds `source`. `replace` runs once the copy is flushed to the
+  // disk, while `source` is still locked against every other connection, so
+  // the caller puts the copy in its place there: a connection that opened the
+  // old file before that and waits for it is refused the old file afterwards
+  // ("not a database") instead of writing into a file that is thrown away.
   static void compact(const QString& source, const QString& destination,
                       const std::function<void()>& replace = {});
 
