@@ -26,6 +26,10 @@ struct WorkLimits {
   // a small job, handing it to a worker and waking the giver again costs
   // more than the job.
   qint64 inlineBelow = 0;
+  // When above 0, those small jobs go to the workers after all, this many
+  // consecutive ones at a time, handed over and run as one: the hand-over is
+  // paid once for the group, and the giver's thread is left free.
+  int smallJobsPerGroup = 0;
 };
 
 // Runs jobs on worker threads and hands their results back to the one thread
@@ -34,7 +38,8 @@ struct WorkLimits {
 // and in the bytes they declared, so a fast reader never runs far ahead of a
 // slow writer and memory stays flat whatever the total. One thread means no
 // worker at all: each job runs inside `take`, on the giver's thread, exactly
-// when its result is asked for; so do small jobs (`WorkLimits::inlineBelow`).
+// when its result is asked for; so do small jobs (`WorkLimits::inlineBelow`)
+// unless they are to go to the workers in groups (`smallJobsPerGroup`).
 //
 // A job that throws hands its exception to `take`, which rethrows it, so the
 // failure keeps its description. Destroying the object drops the jobs not
@@ -57,6 +62,7 @@ class OrderedWork {
       std::lock_guard lock(m_mutex);
       m_stopping = true;
       m_todo.clear();
+      m_group.clear();
     }
     m_workToDo.notify_all();
     for (std::thread& worker : m_workers) worker.join();
@@ -79,14 +85,21 @@ class OrderedWork {
     auto slot = std::make_shared<Slot>();
     slot->job = std::move(job);
     slot->bytes = bytes;
-    {
-      std::lock_guard lock(m_mutex);
-      m_order.push_back(slot);
-      m_bytesAhead += bytes;
-      slot->onWorker = !m_workers.empty() && bytes >= m_limits.inlineBelow;
-      if (slot->onWorker) m_todo.push_back(slot);
+    std::lock_guard lock(m_mutex);
+    m_order.push_back(slot);
+    m_bytesAhead += bytes;
+    const bool small = bytes < m_limits.inlineBelow;
+    slot->onWorker = !m_workers.empty() && (!small || m_limits.smallJobsPerGroup > 0);
+    if (!slot->onWorker) return;
+    if (small) {
+      m_group.push_back(slot);
+      if (int(m_group.size()) >= m_limits.smallJobsPerGroup) handOverGroup();
+      return;
     }
-    if (slot->onWorker) m_workToDo.notify_one();
+    // The group before it goes first, so jobs start about in the order given.
+    handOverGroup();
+    m_todo.push_back({slot});
+    m_workToDo.notify_one();
   }
 
   // The result of the oldest job not yet taken, waiting for it; there must
@@ -98,7 +111,10 @@ class OrderedWork {
       slot = m_order.front();
       m_order.pop_front();
       m_bytesAhead -= slot->bytes;
-      if (slot->onWorker) m_workDone.wait(lock, [&] { return slot->done; });
+      if (slot->onWorker) {
+        if (!slot->handedOver) handOverGroup();
+        m_workDone.wait(lock, [&] { return slot->done; });
+      }
     }
     if (!slot->onWorker) run(*slot);
     if (slot->error) std::rethrow_exception(slot->error);
@@ -112,8 +128,20 @@ class OrderedWork {
     std::exception_ptr error;
     qint64 bytes = 0;
     bool onWorker = false;
+    bool handedOver = false;
     bool done = false;
   };
+  // Jobs a worker runs one after another.
+  using Unit = std::vector<std::shared_ptr<Slot>>;
+
+  // The small jobs gathered so far go to a worker; called with the lock held.
+  void handOverGroup() {
+    if (m_group.empty()) return;
+    for (const std::shared_ptr<Slot>& slot : m_group) slot->handedOver = true;
+    m_todo.push_back(std::move(m_group));
+    m_group.clear();
+    m_workToDo.notify_one();
+  }
 
   static void run(Slot& slot) {
     try {
@@ -126,20 +154,27 @@ class OrderedWork {
 
   void work() {
     for (;;) {
-      std::shared_ptr<Slot> slot;
+      Unit unit;
       {
         std::unique_lock lock(m_mutex);
         m_workToDo.wait(lock, [&] { return m_stopping || !m_todo.empty(); });
         if (m_stopping) return;
-        slot = m_todo.front();
+        unit = std::move(m_todo.front());
         m_todo.pop_front();
       }
-      run(*slot);
-      {
-        std::lock_guard lock(m_mutex);
-        slot->done = true;
+      // The giver may take each result as soon as its job is done; once the
+      // object is being destroyed, the rest of the group is dropped.
+      for (const std::shared_ptr<Slot>& slot : unit) {
+        run(*slot);
+        bool stopping = false;
+        {
+          std::lock_guard lock(m_mutex);
+          slot->done = true;
+          stopping = m_stopping;
+        }
+        m_workDone.notify_all();
+        if (stopping) return;
       }
-      m_workDone.notify_all();
     }
   }
 
@@ -147,9 +182,11 @@ class OrderedWork {
   mutable std::mutex m_mutex;
   std::condition_variable m_workToDo;
   std::condition_variable m_workDone;
-  // Given and not yet taken, oldest first; `m_todo` holds those not started.
+  // Given and not yet taken, oldest first; `m_todo` holds those handed to
+  // the workers and not started, `m_group` small ones not handed over yet.
   std::deque<std::shared_ptr<Slot>> m_order;
-  std::deque<std::shared_ptr<Slot>> m_todo;
+  std::deque<Unit> m_todo;
+  Unit m_group;
   qint64 m_bytesAhead = 0;
   bool m_stopping = false;
   std::vector<std::thread> m_workers;

@@ -25,9 +25,11 @@ constexpr int kJobsAheadPerThread = 4;
 constexpr qint64 kBytesAheadPerThread = qint64{32} << 20;
 // Folder steps walked ahead of the writer, whatever the files.
 constexpr std::size_t kStepsAhead = 4096;
-// Books smaller than this are coded on this thread when their turn comes:
-// handing one to a worker costs more than coding it.
+// Books smaller than this go to a worker this many at a time: handing one
+// over alone costs about as much as coding it, and coding them on this
+// thread, when their turn comes, left it the busiest of all.
 constexpr qint64 kInlineBelow = 16 << 10;
+constexpr int kSmallBooksPerGroup = 4;
 // A transaction of the folder import is committed after this many books or
 // this long, whichever comes first: a commit costs about as much as writing
 // a small book, and the messages of its books wait for it.
@@ -135,7 +137,8 @@ qint32 ctreebook::workerThreads() const {
 
 platform::WorkLimits ctreebook::bulkWorkLimits() const {
   const qint32 threads = workerThreads();
-  return {threads, kJobsAheadPerThread * threads, kBytesAheadPerThread * threads, kInlineBelow};
+  return {threads, kJobsAheadPerThread * threads, kBytesAheadPerThread * threads, kInlineBelow,
+          kSmallBooksPerGroup};
 }
 
 // The job holds its own path helper: the store's is this thread's.

@@ -155,4 +155,24 @@ TEST(OrderedWorkTest, SmallJobsRunOnTheCallersThreadInOrder) {
   }
 }
 
+// Grouped small jobs run on the workers, each group on one worker in its
+// order; a group not full yet is handed over when its first result is asked
+// for, so taking never waits for jobs that were never given; the results
+// come back in the order given, mixed with large jobs.
+TEST(OrderedWorkTest, GroupedSmallJobsRunOnTheWorkersInOrder) {
+  const auto caller = std::this_thread::get_id();
+  OrderedWork<std::pair<int, std::thread::id>> work({4, 64, 1 << 20, 100, 4});
+  std::vector<std::pair<int, std::thread::id>> taken;
+  // 3 small, 1 large, 6 small: the last group holds 2 when taking starts.
+  for (int i = 0; i < 10; ++i)
+    work.submit([i] { return std::make_pair(i, std::this_thread::get_id()); }, i == 3 ? 500 : 50);
+  for (int i = 0; i < 10; ++i) taken.push_back(work.take());
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(taken[std::size_t(i)].first, i);
+    EXPECT_NE(taken[std::size_t(i)].second, caller) << i;
+  }
+  // 4 to 7 were handed over together and ran on one worker.
+  for (int i = 5; i <= 7; ++i) EXPECT_EQ(taken[std::size_t(i)].second, taken[4].second) << i;
+}
+
 }  // namespace
