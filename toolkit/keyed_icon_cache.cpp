@@ -7,17 +7,17 @@
 namespace toolkit {
 
 QIcon KeyedIconCache::icon(const KeyedIconList* list, const QString& key) {
-  if (list == nullptr || !list->contains(key)) return {};
+  if (list == nullptr) return {};
   if (list != m_list || list->generation() != m_generation) {
     m_icons.clear();
     m_list = list;
     m_generation = list->generation();
   }
-  auto found = m_icons.find(key);
-  if (found == m_icons.end()) {
-    found = m_icons.insert(key, QIcon(QPixmap::fromImage(list->image(key))));
-  }
-  return *found;
+  // Only keys the list holds in this generation are kept.
+  auto found = m_icons.constFind(key);
+  if (found != m_icons.cend()) return *found;
+  if (!list->contains(key)) return {};
+  return *m_icons.insert(key, QIcon(QPixmap::fromImage(list->image(key))));
 }
 
 }  // namespace toolkit

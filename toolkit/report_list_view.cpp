@@ -37,7 +37,6 @@ class ReportListView::Item : public QTreeWidgetItem, public platform::ui::ListIt
     setData(0, KeyRole, key);
     setFlags(flags() | Qt::ItemIsEditable);
     setText(text);
-    if (!key.isEmpty()) m_view->m_itemByKey.insert(key, this);
   }
   ~Item() override { m_view->forget(this); }
 
@@ -201,6 +200,12 @@ void ReportListView::clear() {
   qDeleteAll(waiting);
 }
 
+void ReportListView::reserve(int count) {
+  m_items.reserve(count);
+  m_shown.reserve(count);
+  m_itemByKey.reserve(count);
+}
+
 void ReportListView::flushWaiting() {
   if (!m_waiting) return;
   m_waiting = false;
@@ -209,15 +214,22 @@ void ReportListView::flushWaiting() {
 
 platform::ui::ListItem& ReportListView::add(int position, const QString& key, const QString& text) {
   if (position < 1 || position > count() + 1) throw indexOutOfBounds();
-  if (!key.isEmpty() && find(key) != nullptr)
-    throw platform::Error(QStringLiteral("Key is not unique in collection"), kErrKeyNotUnique,
-                          platform::ErrorKind::Duplicate);
+  // The key's place in the map, looked up once for the test and the entry.
+  Item** byKey = nullptr;
+  if (!key.isEmpty()) {
+    const qsizetype known = m_itemByKey.size();
+    byKey = &m_itemByKey[key];
+    if (m_itemByKey.size() == known)
+      throw platform::Error(QStringLiteral("Key is not unique in collection"), kErrKeyNotUnique,
+                            platform::ErrorKind::Duplicate);
+  }
   if (holdsBack() && !m_waiting) {
     // The rows leave the widget in one step and come back in one.
     invisibleRootItem()->takeChildren();
     m_waiting = true;
   }
   auto* item = new Item(this, key, text);
+  if (byKey != nullptr) *byKey = item;
   m_items.insert(position - 1, item);
   const qsizetype shownAt = qMin(qsizetype(position - 1), m_shown.size());
   m_shown.insert(shownAt, item);

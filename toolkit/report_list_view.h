@@ -37,6 +37,8 @@ class ReportListView : public HeldBackView, public platform::ui::ListControl {
   const KeyedIconList* smallIcons() const { return m_smallIcons; }
 
   void clear() override;
+  // Room for `count` items, so that adding that many grows nothing again.
+  void reserve(int count);
   QString tag() const override { return m_tag; }
   void setTag(const QString& tag) override { m_tag = tag; }
   bool isEnabled() const override { return QWidget::isEnabled(); }

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <string>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -97,8 +98,30 @@ struct DiskEntry {
   // they read as belongs to another entry, so that nothing acts on that one.
   QString path;
   qint64 size = 0;
-  QDateTime modified;
+  // Seconds since the epoch of the last change.
+  qint64 modified = 0;
+  // The name folded for the order without regard to case.
+  std::u32string sortKey;
 };
+
+// The name's code units folded as QString::compare folds them when it
+// ignores case (the second unit of a surrogate pair stands for the folded
+// character): these keys compare as that compare does, without folding the
+// names again in every comparison of the sort.
+std::u32string caseFoldedKey(const QString& name) {
+  std::u32string key;
+  key.reserve(size_t(name.size()));
+  char32_t last = 0;
+  for (const QChar c : name) {
+    const char32_t unit = c.unicode();
+    char32_t character = unit;
+    if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
+      character = QChar::surrogateToUcs4(char16_t(last), char16_t(unit));
+    last = unit;
+    key.push_back(QChar::toCaseFolded(character));
+  }
+  return key;
+}
 
 // The folders or the regular files directly in `folder`: dot names and names
 // that are no UTF-8 included, symbolic links and special files left out, in
@@ -123,13 +146,13 @@ std::vector<DiskEntry> diskEntries(const QString& folder, bool folders) {
       found.path.clear();
     }
     found.size = info.st_size;
-    found.modified = QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 +
-                                                    info.st_mtim.tv_nsec / 1000000);
+    found.modified = info.st_mtim.tv_sec;
+    found.sortKey = caseFoldedKey(found.name);
     entries.push_back(std::move(found));
   }
   ::closedir(dir);
   std::sort(entries.begin(), entries.end(), [](const DiskEntry& a, const DiskEntry& b) {
-    const int order = a.name.compare(b.name, Qt::CaseInsensitive);
+    const int order = a.sortKey.compare(b.sortKey);
     return order != 0 ? order < 0 : a.name < b.name;
   });
   return entries;
@@ -383,16 +406,26 @@ void FormQuillmoor书库管理器::setlvw(toolkit::ReportListView& list, const Q
   list.setEnabled(false);
   try {
     list.clear();
+    const std::vector<DiskEntry> files = diskEntries(path, false);
+    list.reserve(static_cast<int>(files.size()));
     QHash<QString, std::pair<QString, QString>> icons;
+    // Files changed in the same second share their date text.
+    QHash<qint64, QString> dates;
     const int small = m_cbook->useImgSize();
     int position = 0;
-    for (const DiskEntry& file : diskEntries(path, false)) {
+    for (const DiskEntry& file : files) {
       ++position;
       ListItem& item = list.add(position, QString::number(position) + QLatin1Char('k'), file.name);
       item.setTag(file.path);
       item.setSubItem(1, QString::number(kilobytes(file.size)));
       item.setSubItem(2, typeDescription(file.name));
-      item.setSubItem(3, file.modified.toString(QStringLiteral("yyyy/M/d H:m")));
+      auto date = dates.constFind(file.modified);
+      if (date == dates.cend()) {
+        date = dates.insert(
+            file.modified,
+            QDateTime::fromSecsSinceEpoch(file.modified).toString(QStringLiteral("yyyy/M/d H:m")));
+      }
+      item.setSubItem(3, *date);
       const qsizetype dot = file.name.lastIndexOf(QLatin1Char('.'));
       const QString extension = dot < 0 ? QString() : file.name.mid(dot + 1).toLower();
       auto known = icons.constFind(extension);

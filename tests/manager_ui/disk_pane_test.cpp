@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
 
 #include "platform/shell/volumes.h"
 #include "store/ctreebook.h"
@@ -104,6 +106,53 @@ TEST_F(DiskPaneTest, FillsListFoldersAndFilesWithoutLinks) {
       << text->subItem(3).toStdString();
   EXPECT_FALSE(text->smallIcon().isEmpty());
   EXPECT_FALSE(text->icon().isEmpty());
+}
+
+// The order without regard to case is QString's: letters that fold to
+// another (Kelvin sign, final sigma, a title-case digraph), full-width letters
+// that sort after the surrogates in UTF-16, and letters beyond U+FFFF; names
+// equal but for case in their own order. Files changed in the same second
+// share their date text, other seconds get their own.
+TEST_F(DiskPaneTest, TheFillOrdersNamesAsTheCaseInsensitiveCompareAndDatesEachFile) {
+  start();
+  ASSERT_FALSE(HasFailure());
+  QTemporaryDir folder;
+  const QStringList names = {QStringLiteral("b.txt"),          QStringLiteral("B.txt"),
+                             QStringLiteral("a.txt"),          QStringLiteral("A.TXT"),
+                             QString::fromUtf8("ä.txt"),       QString::fromUtf8("Ä.txt"),
+                             QString::fromUtf8("ß.txt"),       QStringLiteral("ss.txt"),
+                             QString::fromUtf8("\u212A.txt"),  QStringLiteral("k.txt"),
+                             QString::fromUtf8("Σ.txt"),       QString::fromUtf8("ς.txt"),
+                             QString::fromUtf8("σa.txt"),      QString::fromUtf8("\u01C5.txt"),
+                             QString::fromUtf8("\u01C6.txt"),  QString::fromUtf8("Ｚ.txt"),
+                             QString::fromUtf8("ｚ.txt"),      QString::fromUtf8("\U00010400x"),
+                             QString::fromUtf8("\U00010428y"), QString::fromUtf8("\U00010428x"),
+                             QString::fromUtf8("\uFFFD.txt"),  QString::fromUtf8("中.txt")};
+  const qint64 base = 1700000000;
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    QFile file(folder.filePath(names.at(i)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << names.at(i).toStdString();
+    file.close();
+    // Pairs of files share a second; the pairs lie minutes apart.
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(base + (i / 2) * 61);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+  }
+  QStringList expected = names;
+  std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+    const int order = a.compare(b, Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : a < b;
+  });
+  showFolder(folder.path());
+  EXPECT_EQ(shownNames(), expected) << shownNames().join(u'|').toStdString();
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    platform::ui::ListItem* item = fileItem(names.at(i));
+    ASSERT_NE(item, nullptr) << names.at(i).toStdString();
+    EXPECT_EQ(
+        item->subItem(3),
+        QDateTime::fromSecsSinceEpoch(base + (i / 2) * 61).toString(QStringLiteral("yyyy/M/d H:m")))
+        << names.at(i).toStdString();
+  }
 }
 
 // A childless folder is read again on every click; a folder with children is
