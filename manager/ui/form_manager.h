@@ -89,6 +89,8 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   // Keeps at most `pane` of the three right-hand panes visible (none: all
   // hidden), bringing it to the front.
   void showPane(QWidget* pane);
+  // Hides the right-hand panes other than `kept`, which stays as it is.
+  void hidePanesBut(QWidget* kept);
   void hideListPanes();
   // Refills the search modes of Combo4 for the open library.
   void fillSearchModes();
@@ -288,6 +290,8 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   bool setAllBackColor() override;
   // Shows the book of the selected node (the tree's double click).
   void tvw1_DblClick();
+  // The same, giving the tree the focus after a book when `focusTree`.
+  void showSelectedBook(bool focusTree);
   // Shows book `id` in the viewer without touching the tree.
   bool showID(qint32 id);
   void fmThumb_showBookID(qint32 hwnd, qint32 id, bool& handled);

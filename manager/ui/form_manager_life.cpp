@@ -522,11 +522,15 @@ void FormQuillmoor书库管理器::cmediaShowMsg(qint32 id, const QString& sMsg,
   cbookShowMsg(id, sMsg, handled);
 }
 
+void FormQuillmoor书库管理器::hidePanesBut(QWidget* kept) {
+  for (const QPointer<QWidget>& entry : m_panes) {
+    if (entry && entry != kept) entry->hide();
+  }
+}
+
 void FormQuillmoor书库管理器::showPane(QWidget* pane) {
   if (pane && pane->isVisible()) return;
-  for (const QPointer<QWidget>& entry : m_panes) {
-    if (entry && entry != pane) entry->hide();
-  }
+  hidePanesBut(pane);
   if (pane) {
     pane->show();
     pane->raise();

@@ -154,7 +154,9 @@ void FormQuillmoor书库管理器::mousewhell(int wz, int wk) {
     m_tvw1->setSelectedNode(candidate);
     candidate->ensureVisible();
     if (isPicture(m_cbook->gsByid(left))) {
-      tvw1_DblClick();
+      // The focus goes straight to the picture: through the tree first,
+      // both would be repainted whole.
+      showSelectedBook(false);
       m_picture1->setFocus();
     }
   } catch (const std::exception&) {

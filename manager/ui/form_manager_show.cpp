@@ -81,18 +81,25 @@ QString FormQuillmoor书库管理器::statusOfBook(qint32 id, const QString& for
 }
 
 void FormQuillmoor书库管理器::tvw1_DblClick() {
+  showSelectedBook(true);
+}
+
+void FormQuillmoor书库管理器::showSelectedBook(bool focusTree) {
   platform::ui::WaitCursorScope wait;
   try {
     clearStatusPanel();
-    showPane(nullptr);
     TreeNode* node = m_tvw1->selectedNode();
-    if (!isBook(node)) return;
+    if (!isBook(node)) {
+      showPane(nullptr);
+      return;
+    }
     m_text1->setText(node->text());
     const qint32 id = idOfKey(node->key());
     // The caret of the book left stays with its entries of the ring.
     if (m_shownBookID != 0 && m_rt1->isVisible()) updateRingCaret(m_shownBookID, m_rt1->SelStart());
     QString status;
     if (m_cbook->bookISAMedia(id)) {
+      showPane(nullptr);
       if (m_cmedia->showMediaBook(*m_cbook, id)) m_shownBookID = id;
       status = statusOfBook(id, QString(), true);
     } else {
@@ -100,8 +107,12 @@ void FormQuillmoor书库管理器::tvw1_DblClick() {
       QString format;
       const qint32 n = readBook(*m_cbook, id, bytes, format);
       if (n == -1) {
+        showPane(nullptr);
         status = statusOfBook(id, format, false);
       } else {
+        // The viewer shows the content in its own pane, which stays up:
+        // hidden first, it would be shown again and repainted whole.
+        hidePanesBut(m_picture3);
         const bool shown = m_cmedia->showData(bytes, n, format, m_text1->text());
         if (shown) m_shownBookID = id;
         auto* box = Picture3();
@@ -115,7 +126,7 @@ void FormQuillmoor书库管理器::tvw1_DblClick() {
     }
     if (!status.isEmpty()) showmsg(status, 1);
     recordSelection(id);
-    m_tvw1->setFocus();
+    if (focusTree) m_tvw1->setFocus();
   } catch (const std::exception&) {
     // an error on the way ends the showing silently
   }
