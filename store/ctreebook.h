@@ -417,7 +417,7 @@ class ctreebook {
   // Re-codes every content row into crypt mode `entype` and stores the mode,
   // all in one transaction: on any failure nothing changes.
   bool changeALLEnCodeType(qint32 entype);
-  // Asks the folder import, the export to disk, the copy into a library
+  // Asks the folder import (media folders too), the export to disk, the copy into a library
   // (pasteLXTo, mergeBookTo) or the text replacement this store is running to
   // end after the book it is at: the walk then ends as one that ran out of
   // items and answers what it did so far. Each of them clears the request
@@ -686,7 +686,9 @@ class ctreebook {
    * through a symbolic link, and never longer than they are.
    * --------------------------------------------------------------------- */
   // Imports every file of a disk folder and its sub-folders as media books
-  // under a class named after the folder; the number of files found.
+  // under a class named after the folder; the number of files found. A
+  // folder without files of its own is skipped with its sub-folders;
+  // requestStop ends the import after the file it is at.
   qint32 insertAMediaDir(qint32 pid, const QString& path);
   // The book's id when the head was stored, the file row written and the
   // file protected; 0 otherwise. A path the file table already holds is
@@ -1041,6 +1043,8 @@ class ctreebook {
   bool mediaPathTaken(const QString& fname);
   qint32 mediaRowSize(qint32 id);
   bool storedMediaHead(qint32 id, QByteArray& head);
+  // insertAMediaDir below the stop request's reset.
+  qint32 importMediaFolder(qint32 pid, const QString& path);
   // restoreAMedia, telling whether the file was refused as not made here.
   QString restoreMediaFile(qint32 id, bool noAgain, bool& notMadeHere);
   // Before a media book's rows are deleted: writes its stored head back into

@@ -16,6 +16,7 @@
 #include "foundation/mod_crc32.h"
 #include "foundation/spaces.h"
 #include "platform/text/encoding.h"
+#include "platform/ui/pump.h"
 #include "store/ctreebook.h"
 #include "store/media_records.h"
 #include "store/private/row_edit.h"
@@ -161,6 +162,11 @@ class RecordedMediaFile {
 }  // namespace
 
 qint32 ctreebook::insertAMediaDir(qint32 pid, const QString& path) {
+  m_stopRequested = false;
+  return importMediaFolder(pid, path);
+}
+
+qint32 ctreebook::importMediaFolder(qint32 pid, const QString& path) {
   const auto call = m_failure.call();
   try {
     if (pid == 0) return 0;
@@ -171,22 +177,25 @@ qint32 ctreebook::insertAMediaDir(qint32 pid, const QString& path) {
     }
     QStringList files;
     const int fileCount = m_filePath->getAllFnameInPath(folder, QStringLiteral("*"), files, true);
+    // A folder holding no file of its own is skipped with its sub-folders:
+    // a media class is made only where media files lie.
+    if (fileCount == 0) return 0;
     QStringList folders;
     const int folderCount = m_filePath->getAllPathInPath(folder, folders, true);
-    // A folder holding only sub-folders still gets its class, so that the
-    // files below it are imported as the ordinary folder import does.
-    if (fileCount == 0 && folderCount == 0) return 0;
     const qint32 lx = insertPathBT(m_filePath->GetFileName(folder), pid);
     if (lx == 0) return 0;
     addAttr(lx, attrMedia);
     qint32 count = 0;
-    for (int i = 1; i <= fileCount; ++i) {
+    // A stop ends the import after the file it is at.
+    for (int i = 1; i <= fileCount && !m_stopRequested; ++i) {
       const QString& fname = files.at(i);
       raiseShowMsg(QStringLiteral("Importing <") + fname + QStringLiteral(">......"));
       insertAMediaFile(lx, fname, m_filePath->getFileTitleName(fname));
       ++count;
+      platform::ui::pumpMessages();
     }
-    for (int i = 1; i <= folderCount; ++i) count += insertAMediaDir(lx, folders.at(i));
+    for (int i = 1; i <= folderCount && !m_stopRequested; ++i)
+      count += importMediaFolder(lx, folders.at(i));
     return count;
   } catch (...) {
     m_failure.trap(u"insertAMediaDir");

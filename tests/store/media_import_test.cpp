@@ -97,14 +97,35 @@ TEST_F(MediaTest, FolderImportRefusesMissingArguments) {
   EXPECT_EQ(book.findPidPath(1, "nothing-here"), 0);
 }
 
-// A folder that holds only sub-folders still leads to the files below it.
-TEST_F(MediaTest, FolderImportDescendsThroughFolderWithoutFiles) {
-  mediaFile("shows/2019/a.mp4", 300);
-  mediaFile("shows/2020/b.mp4", 300);
-  EXPECT_EQ(book.insertAMediaDir(1, path("shows")), 2);
-  const qint32 lx = book.findPidPath(1, "shows");
+// A folder that holds no file of its own is skipped with its sub-folders, at
+// the top and below: no class is made and no file below it is touched.
+TEST_F(MediaTest, FolderWithoutFilesOfItsOwnIsSkippedWithItsSubFolders) {
+  const QString a = mediaFile("shows/2019/a.mp4", 300);
+  mediaFile("films/x.mp4", 300, 1);
+  const QString deep = mediaFile("films/empty/deeper/c.mp4", 300, 2);
+  EXPECT_EQ(book.insertAMediaDir(1, path("shows")), 0);
+  EXPECT_EQ(book.findPidPath(1, "shows"), 0);
+  EXPECT_EQ(readFile(a), patterned(300));
+  EXPECT_EQ(book.insertAMediaDir(1, path("films")), 1);
+  const qint32 lx = book.findPidPath(1, "films");
   ASSERT_NE(lx, 0);
-  EXPECT_NE(book.findNrBT(book.findPidPath(lx, "2019"), "a"), 0);
+  EXPECT_EQ(book.findPidPath(lx, "empty"), 0);
+  EXPECT_EQ(readFile(deep), patterned(300, 2));
+}
+
+// A stop asked while the import runs ends it after the file it is at; one
+// asked before it starts is forgotten.
+TEST_F(MediaTest, FolderImportStopsAfterTheFileItIsAt) {
+  for (int i = 0; i < 4; ++i) mediaFile(QString("films/f%1.mp4").arg(i), 300, i);
+  book.requestStop();
+  int seen = 0;
+  const auto onShowMsg = book.showMsg.subscribe([&](qint32, const QString&, bool&) {
+    if (++seen == 2) book.requestStop();
+  });
+  EXPECT_EQ(book.insertAMediaDir(1, path("films")), 2);
+  const qint32 lx = book.findPidPath(1, "films");
+  IdArray ids(1, 0);
+  EXPECT_EQ(book.getAllNRSubID(lx, ids), 2);
 }
 
 TEST_F(MediaTest, ImportedTitleIsCutToFortyInTheFileRowOnly) {
