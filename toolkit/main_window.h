@@ -63,6 +63,12 @@ class MainWindow {
   virtual PictureBox* Picture3() { return nullptr; }
   // The store holding the open library; null: not offered.
   virtual ctreebook* cbooks() { return nullptr; }
+  // Has the store protect the file of media book `id` again. False: not
+  // offered.
+  virtual bool encodeAmedia(std::int32_t id) {
+    (void)id;
+    return false;
+  }
 
   // What the library tools ask of the window that lent them its store.
   // Shows the bulk library window on `store`, starting at class (or book)

@@ -565,4 +565,49 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
 
  private:
   void connectOptionsCommand();
+
+  // ---- Media protect mode, export and the prestored library
+  //      (form_manager_media.cpp, form_manager_export.cpp, form_manager_progress.cpp) ----
+ public:
+  // Imports the folder `path` as media books under the class of node `key`
+  // (a book standing for its class), or under the root when `asPrimary`;
+  // false when the user said No or an error stopped it.
+  bool importMediaPath(const QString& key, const QString& path, bool asPrimary);
+  void importMediaTool();
+  // Writes the stored heads back into the files of the media books of the
+  // selected class (a book's class) and the classes below it.
+  void menu_选定影视类文档还原_Click();
+  void restoreMediaTool();
+  bool encodeAmedia(std::int32_t id) override;
+  // Exports the library row of `key` into the folder of the disk node
+  // (null: none selected).
+  void exportItemToPath(const QString& key, platform::ui::TreeNode* diskNode);
+  void menu_将当前库设为预存库_Click();
+  // Copies row `id` with its subtree under the prestored row; true when a
+  // row was copied.
+  bool exportToPrestoredLib(qint32 id);
+  // Z with Shift, Ctrl or Alt in the text box (after its own keys) and in
+  // the picture viewer sends the selected row to the prestored library.
+  void picture1_KeyDown(int keyCode, int shift);
+  // The prestored library, held for this run only.
+  QString prestoredLibPath;
+  qint32 prestoredClassID = 0;
+
+ private:
+  void connectMediaAndExportCommands();
+  // The selected row of the library tree sent to the prestored library.
+  void exportSelectedToPrestoredLib();
+  bool openPrestoredLib();
+  void restoreMediaOf(qint32 id);
+  // Runs `work`, a long call of `store`, with the progress bar at `total`:
+  // the store's texts come to it alone and are painted a few times a second,
+  // each one `isStep` accepts moves the bar, and Stop asks the store to end
+  // after the book it is at. Answers the books the store reported left out
+  // under locked classes.
+  qint32 withStoreProgress(ctreebook& store, int total,
+                           const std::function<bool(const QString&)>& isStep,
+                           const std::function<void()>& work);
+  // Panel 2 names the rows a command left out under locked classes, or is
+  // emptied when it named some earlier and none were left out now.
+  void showLeftOut(qint32 leftOut, const QString& noun);
 };

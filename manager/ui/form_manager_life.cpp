@@ -194,6 +194,7 @@ void FormQuillmoor书库管理器::connectCommands() {
   connectLibraryCommands();
   connectImportCommands();
   connectOptionsCommand();
+  connectMediaAndExportCommands();
 }
 
 // ---- Load ----

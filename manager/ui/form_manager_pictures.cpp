@@ -105,7 +105,11 @@ void FormQuillmoor书库管理器::connectViewerCommands() {
   m_events.push_back(
       m_cmedia->keyDown.subscribe([this](qint32 id, qint16& key, qint16& shift, bool& handled) {
         if (id != hwnd()) return;
-        if (m_rt1->hasFocus()) rt1_KeyDown(key, shift);
+        if (m_rt1->hasFocus()) {
+          rt1_KeyDown(key, shift);
+        } else if (m_picture1 && m_picture1->hasFocus()) {
+          picture1_KeyDown(key, shift);
+        }
         handled = true;
       }));
   if (!m_picture1) return;

@@ -78,8 +78,6 @@ void FormQuillmoor书库管理器::Combo4_Click() {
     m_listView2->setSmallIcons(m_imageList16.get());
     m_listView2->setIcons(m_imageList32.get());
     m_listView2->clear();
-    if (m_leftOutShown) showmsg(QString(), 2);
-    m_leftOutShown = false;
     const qint32 count = searchInMode(foundation::trimSpaces(m_combo4->currentText()), key);
     m_cmedia->stopVoice();
     m_cmedia->visiable(false);
@@ -91,12 +89,7 @@ void FormQuillmoor书库管理器::Combo4_Click() {
     m_listView2->show();
     m_listView2->raise();
     showmsg(QString::number(count) + QStringLiteral(" records found."), 1);
-    if (const qint32 leftOut = m_cbook->lockedLeftOut(); leftOut > 0) {
-      showmsg(
-          QString::number(leftOut) + QStringLiteral(" records under a locked class were left out."),
-          2);
-      m_leftOutShown = true;
-    }
+    showLeftOut(m_cbook->lockedLeftOut(), QStringLiteral("records"));
   } catch (const std::exception&) {
     // what was done before stays done
   }

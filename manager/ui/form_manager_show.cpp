@@ -27,6 +27,7 @@ using platform::ui::TreeNode;
 constexpr int kTextBoxTarget = 1;
 constexpr int kReaderSelection = 3;
 constexpr int kKeyS = 83;
+constexpr int kKeyZ = 90;
 const QString kUserManual = QStringLiteral("VORNManager_UserManual.doc");
 
 bool isBook(const TreeNode* node) {
@@ -287,6 +288,11 @@ void FormQuillmoor书库管理器::menu_bookNotes_Click() {
 
 void FormQuillmoor书库管理器::rt1_KeyDown(int keyCode, int shift) {
   if (keyCode == kKeyS && shift != 0) saveShownText();
+  picture1_KeyDown(keyCode, shift);
+}
+
+void FormQuillmoor书库管理器::picture1_KeyDown(int keyCode, int shift) {
+  if (keyCode == kKeyZ && shift != 0) runCommand([this] { exportSelectedToPrestoredLib(); });
 }
 
 // The text box's whole text into the selected book, written the way its

@@ -3,15 +3,11 @@
 // the two conversions of a text book to the ANSI code page, and replacing a
 // book's content by a disk file.
 
-#include <QElapsedTimer>
-#include <QPushButton>
-
 #include "bulk/ui/form_replace.h"
 #include "foundation/cls_file_path.h"
 #include "manager/mod_ui.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
-#include "platform/event.h"
 #include "platform/locations.h"
 #include "platform/ui/prompter.h"
 #include "platform/widgets/wait_cursor.h"
@@ -25,10 +21,6 @@ using platform::ui::TreeNode;
 
 const QString kLineEnd = QStringLiteral("\r\n");
 const QString kOnlyText = QStringLiteral("only text doc can be converted!");
-// The window id the store's texts carry while a replacement runs: no
-// window's own, so only the command's receiver takes them.
-constexpr qint32 kCommandWindowId = -1;
-constexpr qint64 kPaintEveryMs = 15;
 
 bool isBookTag(const QString& tag) {
   return tag == u"nr";
@@ -70,51 +62,21 @@ void FormQuillmoor书库管理器::menu_选定类及子类全体换_Click() {
   replaceInSelected(true);
 }
 
-// The store's texts come to this command alone while it runs: painting the
-// status bar for each book would cost more than the book, so the text and the
-// progress are painted at most every kPaintEveryMs and once at the end. Stop
-// asks the store to end after the book it is at, Esc (the window's stop
-// request) after the next text it reports.
+// The replacement runs with the progress bar and Stop (withStoreProgress).
 void FormQuillmoor书库管理器::replaceInSelected(bool withSubs) {
   const TreeNode* node = m_tvw1->selectedNode();
   if (node == nullptr) return;
   const qint32 id = idOfKey(node->key());
   const QString title = node->text();
   bool replaced = false;
-  const qint32 window = hwnd();
   try {
-    showProgress(m_cbook->countPid(id, withSubs, true));
-    int done = 0;
-    QString held;
-    QElapsedTimer sincePaint;
-    const auto paint = [this, &held, &done, &sincePaint] {
-      if (!held.isEmpty()) showmsg(held, 1);
-      setProgress(done);
-      held.clear();
-      sincePaint.start();
-    };
-    const platform::Subscription progress = m_cbook->showMsg.subscribe(
-        [this, &held, &done, &sincePaint, &paint](qint32 to, const QString& text, bool& handled) {
-          if (to != kCommandWindowId) return;
-          handled = true;
-          held = text;
-          if (endsBook(text)) ++done;
-          if (stopRequested()) m_cbook->requestStop();
-          if (!sincePaint.isValid() || sincePaint.elapsed() >= kPaintEveryMs) paint();
-        });
-    const QMetaObject::Connection stop =
-        QObject::connect(m_stop, &QPushButton::clicked, this, [this] { m_cbook->requestStop(); });
-    m_cbook->setIhwnd(kCommandWindowId);
-    replaced = withSubs ? m_cbook->replaceStrLXsub(id, replaceDefs)
-                        : m_cbook->replaceStrLX(id, replaceDefs);
-    m_cbook->setIhwnd(window);
-    QObject::disconnect(stop);
-    paint();
+    withStoreProgress(*m_cbook, m_cbook->countPid(id, withSubs, true), endsBook, [&] {
+      replaced = withSubs ? m_cbook->replaceStrLXsub(id, replaceDefs)
+                          : m_cbook->replaceStrLX(id, replaceDefs);
+    });
   } catch (const std::exception&) {
-    m_cbook->setIhwnd(window);
     replaced = false;
   }
-  hideProgress();
   const QString prefix = !withSubs || replaced ? QStringLiteral("Replacing content of ")
                                                : QStringLiteral("Repalcing content of ");
   const QString result =

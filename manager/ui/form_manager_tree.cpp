@@ -127,6 +127,8 @@ void FormQuillmoor书库管理器::tvw1_KeyUp(int key, Qt::KeyboardModifiers mod
     menu_删除_Click();
   } else if (key == Qt::Key_Z && modified) {
     rollBackSelection();
+  } else if (key == Qt::Key_V && modified) {
+    exportSelectedToPrestoredLib();
   }
 }
 

@@ -1,0 +1,177 @@
+// The two ways out of the open library: a class or a book of the library
+// tree written into a disk folder, and rows copied into the prestored
+// library, a second library the user marks and keeps for this run.
+
+#include <QAction>
+#include <QFileInfo>
+
+#include "foundation/cls_file_path.h"
+#include "foundation/safe_file_names.h"
+#include "manager/mod_ui.h"
+#include "manager/ui/form_manager.h"
+#include "platform/error.h"
+#include "platform/ui/prompter.h"
+#include "platform/widgets/wait_cursor.h"
+#include "store/ctreebook.h"
+#include "toolkit/mod_public_windows.h"
+#include "toolkit/tree_view.h"
+
+namespace {
+
+using platform::ui::TreeNode;
+
+constexpr int kMessageBox = 99;
+const QString kNotSetUp =
+    QStringLiteral("Prestored Lib not setup yet! Please Setup prestored lib first.");
+
+bool isExportStep(const QString& text) {
+  return text.startsWith(QStringLiteral("Exporting <"));
+}
+
+// The store's texts for a book it could not write, or for an error that
+// ended a part of the walk.
+bool isExportFailure(const QString& text) {
+  return (text.startsWith(QStringLiteral("export <")) &&
+          text.endsWith(QStringLiteral("> failure. "))) ||
+         text.startsWith(QStringLiteral("export error: "));
+}
+
+}  // namespace
+
+void FormQuillmoor书库管理器::connectMediaAndExportCommands() {
+  const auto on = [this](const char* name, std::function<void()> command) {
+    if (QAction* action = actionNamed(QString::fromUtf8(name))) {
+      QObject::connect(action, &QAction::triggered, this,
+                       [this, command = std::move(command)] { runCommand(command); });
+    }
+  };
+  on("menu_导出", [this] {
+    const TreeNode* row = m_tvw1->selectedNode();
+    exportItemToPath(row ? row->key() : QString(), m_tvw2->selectedNode());
+  });
+  on("menu_将当前库设为预存库", [this] { menu_将当前库设为预存库_Click(); });
+  on("menu_当前选项存到预存库", [this] {
+    if (const TreeNode* row = m_tvw1->selectedNode()) exportToPrestoredLib(idOfKey(row->key()));
+  });
+  on("menu_作为影视类文件导入当前类", [this] {
+    const TreeNode* row = m_tvw1->selectedNode();
+    const TreeNode* folder = m_tvw2->selectedNode();
+    if (row && folder) importMediaPath(row->key(), folder->tag(), false);
+  });
+  on("menu_选定影视类文档还原", [this] { menu_选定影视类文档还原_Click(); });
+  setToolCommand(QStringLiteral("moviein"), [this] { importMediaTool(); });
+  setToolCommand(QStringLiteral("movieout"), [this] { restoreMediaTool(); });
+}
+
+// A class is written as a folder tree, a book as one file. The export fails
+// when the store could write nothing it was given: the class's folder is
+// missing afterwards or a book was refused; the library is only read.
+void FormQuillmoor书库管理器::exportItemToPath(const QString& key, TreeNode* diskNode) {
+  platform::ui::WaitCursorScope wait;
+  QString title;
+  qint32 leftOut = 0;
+  try {
+    if (diskNode == nullptr) throw platform::Error(QStringLiteral("no folder is selected"));
+    const qint32 id = idOfKey(key);
+    const QString folder = diskNode->tag();
+    if (ModPublic::askMsgBox(QStringLiteral("Want to Export <") + m_cbook->getPPathName(id, true) +
+                                 QStringLiteral("> to Path <") + folder + QStringLiteral(">?"),
+                             platform::ui::vbYesNo, QStringLiteral("Note"), 0,
+                             this) != platform::ui::vbYes) {
+      return;
+    }
+    const TreeNode* row = m_tvw1->find(key);
+    if (row == nullptr) throw platform::Error(QStringLiteral("no library row is selected"));
+    title = row->text();
+    const bool isBook = row->tag() == u"nr";
+    if (!QFileInfo(folder).isDir()) {
+      showmsg(QStringLiteral("Please select path export to."), 1);
+      return;
+    }
+    showmsg(QStringLiteral("Exporting <") + title + QStringLiteral("> to ") + folder +
+                QStringLiteral(" ......"),
+            1);
+    bool failed = false;
+    const auto step = [&failed](const QString& text) {
+      if (isExportFailure(text)) failed = true;
+      return isExportStep(text);
+    };
+    if (!isBook) {
+      QString target = folder;
+      leftOut = withStoreProgress(*m_cbook, m_cbook->countPid(id, true, true), step,
+                                  [&] { m_cbook->saveToFileLX(id, target); });
+      const QString classFolder =
+          target + u'/' + foundation::safeNameComponent(m_cbook->getBTByID(id));
+      if (!QFileInfo(classFolder).isDir() && leftOut == 0) failed = true;
+      refreshPathNode(*m_tvw2, *diskNode);
+    } else {
+      QString target = folder;
+      bool written = false;
+      leftOut =
+          withStoreProgress(*m_cbook, 1, step, [&] { written = m_cbook->saveToFile(id, target); });
+      if (!written && leftOut == 0) failed = true;
+      refreshFileList();
+    }
+    if (failed) throw platform::Error(QStringLiteral("the folder took not everything"));
+    showmsg(QStringLiteral("Item <") + title + QStringLiteral("> exported to ") + folder +
+                QStringLiteral("finished."),
+            1);
+  } catch (const std::exception&) {
+    showmsg(QStringLiteral("Export <") + title + QStringLiteral("> failure!"), 1);
+  }
+  showLeftOut(leftOut, QStringLiteral("books"));
+}
+
+// A book stands for its class: rows put under a book could be reached from
+// no tree.
+void FormQuillmoor书库管理器::menu_将当前库设为预存库_Click() {
+  const TreeNode* row = m_tvw1->selectedNode();
+  if (row == nullptr) return;
+  qint32 id = idOfKey(row->key());
+  if (row->tag() == u"nr") id = m_cbook->pidByID(id);
+  prestoredLibPath = m_cbook->myDBName();
+  prestoredClassID = id;
+  prestoredOpen = false;
+  showmsg(QStringLiteral("Current lib has been set as a prestored lib. Now you can load in other "
+                         "lib to export book to the prestored lib."),
+          1);
+}
+
+// Opens the library set last in a store of its own, closing the one used
+// before; false, with prestoredOpen false, when it is no library or does not
+// open.
+bool FormQuillmoor书库管理器::openPrestoredLib() {
+  if (prestoredLibPath.isEmpty() || !ModUI::cfilePath->isTreeBookDB(prestoredLibPath)) return false;
+  if (prestoredLib) prestoredLib->closeDB();
+  prestoredLib = std::make_unique<ctreebook>();
+  prestoredOpen = prestoredLib->openDB(prestoredLibPath, QString(), QString());
+  return prestoredOpen;
+}
+
+bool FormQuillmoor书库管理器::exportToPrestoredLib(qint32 id) {
+  try {
+    // The prestored row must still be a class of that library: rows pasted
+    // anywhere else could not be found again.
+    if ((!prestoredOpen && !openPrestoredLib()) || !prestoredLib->isPath(prestoredClassID)) {
+      showmsg(kNotSetUp, kMessageBox);
+      return false;
+    }
+    qint32 n = 0;
+    const qint32 leftOut = withStoreProgress(
+        *m_cbook, m_cbook->countPid(id, true, false) + 1,
+        [](const QString& text) { return text.startsWith(QStringLiteral("Exporting ")); },
+        [&] { n = m_cbook->pasteLXTo(id, prestoredClassID, *prestoredLib); });
+    showmsg(QString::number(n) + QStringLiteral(" items pasted to ") +
+                prestoredLib->BTByID(prestoredClassID) + QStringLiteral(" From ") +
+                m_cbook->BTByID(id),
+            1);
+    showLeftOut(leftOut, QStringLiteral("books"));
+    return n > 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void FormQuillmoor书库管理器::exportSelectedToPrestoredLib() {
+  if (const TreeNode* row = m_tvw1->selectedNode()) exportToPrestoredLib(idOfKey(row->key()));
+}
