@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/mod_public.h"
+#include "platform/ui/prompter.h"
 #include "store/ctreebook.h"
 
 // Measuring helpers the benchmarks share.
@@ -50,6 +51,23 @@ class PaintWatch : public QObject {
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
     if (event->type() == QEvent::Paint) painted = true;
     return false;
+  }
+};
+
+// Answers Yes to every question of the program's own message box; the rest
+// as the silent prompter does.
+class YesPrompter : public platform::ui::Prompter {
+ public:
+  int msgBox(const QString&, int, const QString&) override { return platform::ui::vbYes; }
+  QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+  QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+  QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
+  QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+  QString chooseFolder(const QString&, const QString&) override { return {}; }
+  std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
+  std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
+  int ownMsgBox(int, const QString&, const QString&, platform::ui::ColorRef, int) override {
+    return platform::ui::vbYes;
   }
 };
 

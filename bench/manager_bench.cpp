@@ -73,23 +73,6 @@ void untilPainted(PaintWatch& watch) {
   QApplication::processEvents();
 }
 
-// Answers Yes to every question of the program's own message box; the rest
-// as the silent prompter does.
-class YesPrompter : public platform::ui::Prompter {
- public:
-  int msgBox(const QString&, int, const QString&) override { return platform::ui::vbYes; }
-  QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-  QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-  QStringList openFiles(const QString&, const QString&, const QString&) override { return {}; }
-  QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-  QString chooseFolder(const QString&, const QString&) override { return {}; }
-  std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
-  std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
-  int ownMsgBox(int, const QString&, const QString&, platform::ui::ColorRef, int) override {
-    return platform::ui::vbYes;
-  }
-};
-
 // The editing commands on two copies of `library` in `folder`: the root's
 // size readjusted and sizePid alone (medians of three), then the big class
 // deleted through the window and by deletePath alone.
@@ -115,7 +98,7 @@ void runEditing(FormQuillmoor书库管理器& form, const QTemporaryDir& folder,
   other.closeDB();
 
   if (!form.gotoBookID(bigClass, false).value_or(false)) fail("no big class");
-  YesPrompter yes;
+  benchsupport::YesPrompter yes;
   platform::ui::setPrompter(&yes);
   PaintWatch watch;
   tree->viewport()->installEventFilter(&watch);

@@ -14,6 +14,8 @@
 // Selected To Lib's Selection" into a fresh library next to the store's
 // folder import alone, with the longest gap between handled events; and an
 // import stopped half-way, with the time from Stop to the result text.
+// Last, the class that import made exported with "Export Selected To Path"
+// next to the store's saveToFileLX of that class alone.
 // With --shot FILE only the main window's import runs, on the platform the
 // environment gives, and the window is saved as FILE a quarter of the way.
 
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -32,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/bench_support.h"
 #include "bench/folder_generator.h"
 #include "manager/mod_ui.h"
 #include "manager/ui/form_manager.h"
@@ -283,6 +287,43 @@ void shootManagerImport(const QString& work, const QString& folder, int files,
   closeManager(form);
 }
 
+// "Export Selected To Path" of the class the main window imported into
+// `library`, next to saveToFileLX of that class alone, each into a new folder.
+void timeManagerExport(const QString& work, const QString& library) {
+  ctreebook store;
+  if (!store.openDB(library)) fail(QStringLiteral("the imported library does not open"));
+  const qint32 lx = store.findPidPath(1, benchsupport::kFolderName);
+  if (lx == 0) fail(QStringLiteral("the import made no class"));
+  QString aloneOut = work + QStringLiteral("/class-alone");
+  QDir().mkpath(aloneOut);
+  const double storeSeconds = secondsOf([&] { store.saveToFileLX(lx, aloneOut); });
+  store.closeDB();
+
+  const QString windowOut = work + QStringLiteral("/class-window");
+  QDir().mkpath(windowOut);
+  QTemporaryDir home;
+  std::unique_ptr<Manager> form = startManager(home, library, windowOut);
+  if (!form->gotoBookID(lx, false).value_or(false)) fail(QStringLiteral("no class in the tree"));
+  benchsupport::YesPrompter yes;
+  platform::ui::setPrompter(&yes);
+  double windowSeconds = 0;
+  double gapMs = 0;
+  {
+    GapRecorder gaps;
+    windowSeconds = secondsOf([&] { form->actionNamed(QStringLiteral("menu_导出"))->trigger(); });
+    gapMs = gaps.longestMs();
+  }
+  platform::ui::setPrompter(nullptr);
+  if (!QFileInfo(windowOut + u'/' + benchsupport::kFolderName).isDir())
+    fail(QStringLiteral("the main window exported nothing"));
+  print("manager_export_result", panel1(*form));
+  closeManager(form);
+  printSeconds("manager_store_export_seconds", storeSeconds);
+  printSeconds("manager_window_export_seconds", windowSeconds);
+  print("manager_export_ratio", QString::number(windowSeconds / storeSeconds, 'f', 2));
+  print("manager_export_longest_gap_ms", QString::number(gapMs, 'f', 1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -368,6 +409,7 @@ int main(int argc, char** argv) {
   print("quit_to_closed_ms", QString::number(quitMs, 'f', 1));
 
   timeManagerImport(work, folder);
+  timeManagerExport(work, work + QStringLiteral("/manager.ebl"));
   timeManagerStop(work, folder, files);
   QDir(work).removeRecursively();
   return 0;
