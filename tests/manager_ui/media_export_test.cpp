@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include "platform/ui/prompter.h"
 #include "store/ctreebook.h"
@@ -335,6 +337,50 @@ TEST_F(MediaExportTest, LockedSubClassIsLeftOutAndCountedInPanelTwo) {
   prompter.answer(platform::ui::vbYes);
   form->exportItemToPath(QStringLiteral("3id"), folder);
   EXPECT_EQ(panelText(2), QString());
+}
+
+// Stop, pressed while a class exports or pastes, ends the command after the
+// book it is at; the progress bar showed the subtree's books meanwhile.
+TEST_F(MediaExportTest, StopEndsExportAndPasteAfterTheBookAtHand) {
+  start();
+  const QString lib = makeLibrary(QStringLiteral("Lib.ebl"));
+  const QString big = path(QStringLiteral("Big.ebl"));
+  {
+    ctreebook book;
+    ASSERT_TRUE(book.createBookMDB(big));
+    ASSERT_TRUE(book.openDB(big));
+    const qint32 lx = book.insertPathBT(QStringLiteral("Many"), 1, 0x10);
+    for (int i = 0; i < 40; ++i)
+      book.insertText(lx, QStringLiteral("b%1").arg(i), QStringLiteral("text %1").arg(i));
+    book.closeDB();
+  }
+  openLibrary(lib);
+  select(5);
+  form->menu_将当前库设为预存库_Click();
+  openLibrary(big);
+  const QString out = path(QStringLiteral("out"));
+  platform::ui::TreeNode* folder = showFolder(out);
+  int seen = 0;
+  int maximum = 0;
+  const auto pressStop = form->cbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) {
+    if (!text.startsWith(QStringLiteral("Exporting"))) return;
+    maximum = child<QProgressBar>("ProgressBar1")->maximum();
+    if (++seen == 5) child<QPushButton>("CommandStop")->click();
+  });
+  select(2);
+  prompter.answer(platform::ui::vbYes);
+  form->exportItemToPath(QStringLiteral("2id"), folder);
+  EXPECT_EQ(maximum, 40);
+  const qsizetype written = QDir(out + QStringLiteral("/Many")).entryList(QDir::Files).size();
+  EXPECT_GE(written, 5);
+  EXPECT_LT(written, 40);
+  EXPECT_EQ(panelText(1), "Item <Many> exported to " + out + "finished.");
+
+  seen = 0;
+  form->exportToPrestoredLib(2);
+  EXPECT_EQ(maximum, 41);
+  EXPECT_EQ(panelText(1), "5 items pasted to Inner From Many");
+  EXPECT_FALSE(child<QPushButton>("CommandStop")->isVisible());
 }
 
 // ---- The prestored library ----
