@@ -1,12 +1,15 @@
 #include "bulk/modtxtreplace.h"
 
 #include <QElapsedTimer>
+#include <QIODevice>
 
 #include "bulk/bulk_frame.h"
 #include "bulk/renaming.h"
 #include "bulk/work_rows.h"
+#include "foundation/ansi_text_file.h"
 #include "foundation/c_text_replace.h"
 #include "foundation/cls_file_path.h"
+#include "platform/text/encoding.h"
 #include "platform/ui/list_control.h"
 #include "platform/ui/prompter.h"
 #include "store/open_libraries.h"
@@ -18,7 +21,7 @@ using platform::ui::ListItem;
 
 namespace {
 
-const QString kLineEnds = QStringLiteral("\r\n\r\n");
+constexpr char kLineEnds[] = "\r\n\r\n";
 // The status line shows an apply's progress at most this often.
 constexpr qint64 kProgressEveryMs = 5;
 
@@ -40,34 +43,78 @@ int digitsOf(int n) {
 
 }  // namespace
 
-void appendPart(QString& text, bool tagged, int number, const QString& title,
-                const QString& content) {
-  if (tagged) {
-    text += QStringLiteral("~~~\u300A  ") + QString::number(number) + QStringLiteral("  \u300B") +
-            title + kLineEnds;
-  }
-  text += content + kLineEnds;
+QByteArray tagLine(int number, const QString& title) {
+  return platform::text::encodeAnsi(QStringLiteral("~~~\u300A  ") + QString::number(number) +
+                                    QStringLiteral("  \u300B") + title) +
+         kLineEnds;
 }
 
-QString contentOfFile(const clsFilePath& fp, const QString& path) {
-  return isWebPageExtension(fp.getFileExtName(path)) ? fp.loadHtmToTxt(path)
-                                                     : fp.loadTxtFileWithConv(path);
+QByteArray contentOfFile(const clsFilePath& fp, const QString& path) {
+  if (isWebPageExtension(fp.getFileExtName(path))) {
+    return platform::text::encodeAnsi(fp.loadHtmToTxt(path));
+  }
+  return platform::text::ansiToUtf8(fp.loadTxtBytesWithConv(path));
+}
+
+bool forEachPiece(const clsFilePath& fp, const std::vector<NumberedFile>& files, bool tagged,
+                  const std::function<bool(const QByteArray& piece)>& take) {
+  const QByteArray lineEnds = QByteArray::fromRawData(kLineEnds, sizeof kLineEnds - 1);
+  for (const NumberedFile& f : files) {
+    if (tagged && !take(tagLine(f.number, fp.getFileTitleName(f.path)))) return false;
+    if (!take(contentOfFile(fp, f.path)) || !take(lineEnds)) return false;
+  }
+  return true;
 }
 
 QString combineFiles(const clsFilePath& fp, const std::vector<NumberedFile>& files, bool tagged) {
-  QString text;
-  for (const NumberedFile& f : files) {
-    appendPart(text, tagged, f.number, fp.getFileTitleName(f.path), contentOfFile(fp, f.path));
-  }
-  return text;
+  QByteArray bytes;
+  forEachPiece(fp, files, tagged, [&](const QByteArray& piece) {
+    bytes += piece;
+    return true;
+  });
+  return QString::fromUtf8(bytes);
 }
+
+namespace {
+
+bool writePiece(QIODevice& out, const QByteArray& piece) {
+  return out.write(piece) == piece.size();
+}
+
+bool writeLastLineEnd(QIODevice& out) {
+  return out.write("\r\n", 2) == 2;
+}
+
+// Writes the combined file that is not there yet while its parts are read,
+// so no part is kept once written; nothing when the name is taken.
+std::optional<bool> writeNewCombined(const clsFilePath& fp, const QString& file,
+                                     const std::vector<NumberedFile>& files, bool tagged) {
+  if (fp.fileExist(file)) return std::nullopt;
+  return foundation::detail::writeNewFile(file, [&](QIODevice& out) {
+    return forEachPiece(fp, files, tagged,
+                        [&](const QByteArray& piece) { return writePiece(out, piece); }) &&
+           writeLastLineEnd(out);
+  });
+}
+
+}  // namespace
 
 QString combineFilesTo(const clsFilePath& fp, const QString& file,
                        const std::vector<NumberedFile>& files, bool tagged) {
   if (file.isEmpty()) return QStringLiteral("Please select a new file first.");
   if (files.empty()) return QStringLiteral("No available files to combine.");
-  // Every part is read before the file is touched.
-  const QString text = combineFiles(fp, files, tagged);
+  const QString failure = QStringLiteral("Combining failure.");
+  const QString done =
+      QStringLiteral("Selected files combined to <") + file + QStringLiteral(">\u3002");
+  if (const std::optional<bool> written = writeNewCombined(fp, file, files, tagged)) {
+    return *written ? done : failure;
+  }
+  // A file that exists: every part is read before it is touched.
+  std::vector<QByteArray> pieces;
+  forEachPiece(fp, files, tagged, [&](const QByteArray& piece) {
+    pieces.push_back(piece);
+    return true;
+  });
   if (fp.fileExist(file) && platform::ui::prompter().msgBox(
                                 QStringLiteral("File exist,overwrited?"), platform::ui::vbYesNo,
                                 QStringLiteral("Note")) != platform::ui::vbYes) {
@@ -75,10 +122,15 @@ QString combineFilesTo(const clsFilePath& fp, const QString& file,
   }
   // The save replaces an existing file in one step, so a failed write leaves
   // it as it was; a library this program holds open is never replaced.
-  if (store::isLibraryOpen(file) || fp.saveTxtFile(file, text) == 0) {
-    return QStringLiteral("Combining failure.");
+  const auto write = [&](QIODevice& out) {
+    return std::all_of(pieces.begin(), pieces.end(),
+                       [&](const QByteArray& piece) { return writePiece(out, piece); }) &&
+           writeLastLineEnd(out);
+  };
+  if (store::isLibraryOpen(file) || !foundation::detail::writeFileInPieces(file, write)) {
+    return failure;
   }
-  return QStringLiteral("Selected files combined to <") + file + QStringLiteral(">\u3002");
+  return done;
 }
 
 std::optional<ExtractMode> chosenMode(const QString& entry, bool library) {

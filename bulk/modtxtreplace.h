@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -26,10 +27,8 @@ namespace Modtxtreplace {
 
 // ---- Combining ----
 
-// Appends one part: with `tagged` the tag line "~~~《  number  》title" and
-// two line ends first, then the content and two line ends.
-void appendPart(QString& text, bool tagged, int number, const QString& title,
-                const QString& content);
+// The tag line "~~~《  number  》title" and two line ends that head a part.
+QByteArray tagLine(int number, const QString& title);
 
 // A file to join and its number in the combined text.
 struct NumberedFile {
@@ -37,17 +36,24 @@ struct NumberedFile {
   QString path;
 };
 
-// A joined file's content: a web page ("html", "htm", "shtml") as its text,
-// any other file read with its encoding detected; "" when it cannot be read.
-QString contentOfFile(const clsFilePath& fp, const QString& path);
+// A joined file's content in UTF-8: a web page ("html", "htm", "shtml") as
+// its text, any other file read with its encoding detected; "" when it cannot
+// be read.
+QByteArray contentOfFile(const clsFilePath& fp, const QString& path);
 
-// The combined text of the files in order, each titled by its file title.
+// Hands `take` the combined text of the files in order as the UTF-8 pieces of
+// the combined file (without its last line end): for each file its tag line
+// (with `tagged`, titled by its file title), its content and two line ends.
+// Stops, answering false, when `take` does.
+bool forEachPiece(const clsFilePath& fp, const std::vector<NumberedFile>& files, bool tagged,
+                  const std::function<bool(const QByteArray& piece)>& take);
+// The combined text as one text.
 QString combineFiles(const clsFilePath& fp, const std::vector<NumberedFile>& files, bool tagged);
 
-// Joins the files into `file` (already trimmed): asks before replacing an
-// existing file, which is then replaced atomically, and writes the text with
-// one more line end. Answers the status text; "" when the overwrite was
-// refused.
+// Joins the files into `file` (already trimmed) with one more line end: a
+// new file is written while the parts are read; an existing one is replaced
+// atomically, after every part was read and the user agreed. Answers the status text; "" when the
+// overwrite was refused.
 QString combineFilesTo(const clsFilePath& fp, const QString& file,
                        const std::vector<NumberedFile>& files, bool tagged);
 

@@ -19,14 +19,10 @@ std::optional<QByteArray> readWholeFile(const QString& fname, qint64 limit) {
   return bytes;
 }
 
-namespace {
-
 // A file that is not there yet has nothing to protect: it is created
 // exclusively (never through a link) and written in place, and removed again
 // when writing fails. That spares the temporary file and the flush to disk
 // that replacing needs, which is what exporting thousands of files costs.
-// Whether it was written; nothing, with nothing created, when the name is
-// taken.
 std::optional<bool> writeNewFile(const QString& fname,
                                  const std::function<bool(QIODevice&)>& write) {
   QFile file(fname);
@@ -37,6 +33,8 @@ std::optional<bool> writeNewFile(const QString& fname,
   file.remove();
   return false;
 }
+
+namespace {
 
 // QSaveFile writes to the target of a link; a save must replace the link
 // itself, so the new file is made beside the link and renamed over it.

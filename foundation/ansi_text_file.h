@@ -25,6 +25,11 @@ std::optional<QByteArray> readWholeFile(const QString& fname,
 // replaced itself, never written through. A new file is written in place and
 // removed again when writing fails.
 bool writeFileInPieces(const QString& fname, const std::function<bool(QIODevice&)>& write);
+// Writes `fname` as writeFileInPieces writes a new file, only when nothing
+// is there yet (never through a link): whether it was written; nothing, with
+// nothing created, when the name is taken.
+std::optional<bool> writeNewFile(const QString& fname,
+                                 const std::function<bool(QIODevice&)>& write);
 // writeFileInPieces with `bytes` as the whole content.
 bool writeFileAtomically(const QString& fname, const QByteArray& bytes);
 

@@ -271,6 +271,8 @@ class clsFilePath {
   QString loadTxtFile(const QString& fname) const;
   // The file read with UTF-16 and UTF-8 detection (binIsUnicode, binIsUTF8).
   QString loadTxtFileWithConv(const QString& fname) const;
+  // The ANSI bytes loadTxtFileWithConv reads as its text, before decoding.
+  QByteArray loadTxtBytesWithConv(const QString& fname) const;
   // The lines of an ANSI text file (ended by CR LF or a lone CR), trimmed of
   // spaces, blank ones dropped, into elements 1 to n of `s`; answers n. A
   // missing file answers 0 and leaves `s` as it was.

@@ -134,6 +134,11 @@ QString clsFilePath::loadTxtFile(const QString& fname) const {
 }
 
 QString clsFilePath::loadTxtFileWithConv(const QString& fname) const {
+  const QByteArray b = loadTxtBytesWithConv(fname);
+  return b.isEmpty() ? QString() : text::decodeAnsi(b);
+}
+
+QByteArray clsFilePath::loadTxtBytesWithConv(const QString& fname) const {
   QByteArray b;
   int n = loadBinFile(fname, b);
   if (n == 0) return {};
@@ -142,7 +147,7 @@ QString clsFilePath::loadTxtFileWithConv(const QString& fname) const {
   } else if (binIsUTF8(b)) {
     n = UTF82ANSI(b);
   }
-  return n > 0 ? text::decodeAnsi(b) : QString();
+  return n > 0 ? b : QByteArray();
 }
 
 int clsFilePath::loadTxtListFile(const QString& fname, QStringList& s) const {

@@ -133,6 +133,15 @@ QByteArray encodeAnsi(QStringView text) {
   return text.toUtf8();
 }
 
+QByteArray ansiToUtf8(const QByteArray& bytes) {
+  if (!isValidUtf8(bytes)) return encodeAnsi(decodeGb18030(bytes));
+  // Well-formed UTF-8 holds no surrogates, so it decodes to itself, less the
+  // leading mark decodeUtf8 drops and the one QString::fromUtf8 drops after it.
+  const QByteArrayView text =
+      withoutMark(withoutMark(bytes, ByteOrderMark::Utf8), ByteOrderMark::Utf8);
+  return text.size() == bytes.size() ? bytes : text.toByteArray();
+}
+
 QString decodeGb18030(QByteArrayView bytes) {
   QStringDecoder decoder(kGb18030);
   if (!decoder.isValid()) throw Error(QStringLiteral("GB18030 text decoding is not available"));

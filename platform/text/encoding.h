@@ -28,6 +28,9 @@ QString decodeAnsi(QByteArrayView bytes);
 // Text to ANSI bytes (UTF-8). A lone surrogate, which no code page can hold,
 // becomes "?", the code page's default character.
 QByteArray encodeAnsi(QStringView text);
+// encodeAnsi(decodeAnsi(bytes)): bytes that are UTF-8 already keep their
+// characters (less a leading mark) without the way through UTF-16.
+QByteArray ansiToUtf8(const QByteArray& bytes);
 
 // `text`, read from `original` by decodeAnsi, written back the way `original`
 // was: UTF-8 with the UTF-8 byte-order mark it began with, if any, or the

@@ -98,26 +98,45 @@ TEST_F(CombineFilesTest, WritingAskingAndStatus) {
 }
 
 // A write that fails (the file size limit reached) shows "Combining
-// failure." and leaves the old file as it was.
+// failure." and leaves the old file as it was; a new file written while the
+// parts are read is removed again.
 TEST_F(CombineFilesTest, FailedWriteKeepsTheOldFile) {
-  const std::vector<NumberedFile> files = {{1, writeFile("big.txt", QByteArray(4096, 'x'))}};
+  const std::vector<NumberedFile> files = {{1, writeFile("big.txt", QByteArray(4096, 'x'))},
+                                           {2, writeFile("more.txt", QByteArray(4096, 'y'))}};
   const QString target = writeFile("out.txt", "old");
+  const QString fresh = path("fresh.txt");
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit small = saved;
-  small.rlim_cur = 1024;
+  small.rlim_cur = 6000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   QString status;
+  QString freshStatus;
   {
     testsupport::ScriptedPrompter prompter;
     prompter.answer(platform::ui::vbYes);
     status = Modtxtreplace::combineFilesTo(fp, target, files, true);
+    freshStatus = Modtxtreplace::combineFilesTo(fp, fresh, files, true);
   }
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(status, "Combining failure.");
   EXPECT_EQ(readFile(target), "old");
+  EXPECT_EQ(freshStatus, "Combining failure.");
+  EXPECT_FALSE(QFileInfo::exists(fresh));
+}
+
+// A dangling link at the target is no new file to write while reading: it is
+// replaced itself, never written through.
+TEST_F(CombineFilesTest, LinkAtTheTargetIsReplacedItself) {
+  const std::vector<NumberedFile> files = {{1, writeFile("one.txt", "one")}};
+  const QString target = path("link.txt");
+  ASSERT_TRUE(QFile::link(path("missing.txt"), target));
+  EXPECT_TRUE(Modtxtreplace::combineFilesTo(fp, target, files, false).startsWith("Selected"));
+  EXPECT_FALSE(QFileInfo(target).isSymLink());
+  EXPECT_EQ(readFile(target), "one\r\n\r\n\r\n");
+  EXPECT_FALSE(QFileInfo::exists(path("missing.txt")));
 }
 
 TEST(ModtxtreplaceModes, EntriesOfEachWindowAndTheTagQuestion) {

@@ -60,6 +60,30 @@ TEST(TextEncoding, AnsiWriterIsUtf8AndReplacesLoneSurrogates) {
   EXPECT_EQ(decodeAnsi(encodeAnsi(kEmoji)), kEmoji);
 }
 
+// The shortcut gives what reading and writing back gives, mark, zero bytes
+// and the older code page included.
+TEST(TextEncoding, AnsiToUtf8IsTheRoundTrip) {
+  const QByteArray mark("\xEF\xBB\xBF");
+  const QByteArray cases[] = {
+      "",
+      "plain\r\n",
+      kChineseUtf8,
+      kChineseGb18030,
+      "abc " + kChineseGb18030 + "\r\n",
+      mark + kChineseUtf8,
+      mark + mark + "a",
+      mark + mark + mark + "a",
+      mark,
+      QByteArray("a\0b", 3),
+      QByteArray::fromHex("f09f9880"),
+      QByteArray::fromHex("9439fc36"),
+      QByteArray::fromHex("eda080"),
+  };
+  for (const QByteArray& bytes : cases) {
+    EXPECT_EQ(ansiToUtf8(bytes), encodeAnsi(decodeAnsi(bytes))) << bytes.toHex().constData();
+  }
+}
+
 TEST(TextEncoding, Gb18030RoundTrips) {
   EXPECT_EQ(encodeGb18030(kChinese), kChineseGb18030);
   EXPECT_EQ(decodeGb18030(encodeGb18030(kChinese + "abc")), kChinese + "abc");
