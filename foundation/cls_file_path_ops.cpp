@@ -354,11 +354,9 @@ bool clsFilePath::movePath(const QString& olddir, const QString& newdir) const {
 
 bool clsFilePath::renameFile(const QString& oldfname, const QString& newfname) const {
   return onDisk(u"renameFile", oldfname, [&] {
-    const QFileInfo source(oldfname);
-    if (oldfname.isEmpty() || !existsOrIsLink(oldfname)) return false;
-    // Folders rename within their file system only; files also move across.
-    if (source.isDir() && !source.isSymLink()) return renameNoReplace(oldfname, newfname);
-    return moveFileNoReplace(oldfname, newfname);
+    // No look at the entry first: a missing one fails the rename itself, and
+    // only files move across file systems (folders and links do not).
+    return !oldfname.isEmpty() && moveFileNoReplace(oldfname, newfname);
   });
 }
 
