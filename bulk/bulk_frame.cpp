@@ -21,14 +21,22 @@ constexpr qint64 kPumpEveryMs = 25;
 }  // namespace
 
 void BulkFrame::showStatus(const QString& text) {
-  if (m_status) m_status(text);
+  writeStatus(text);
   pumpNow();
 }
 
+void BulkFrame::writeStatus(const QString& text) {
+  if (m_status) m_status(text);
+}
+
 void BulkFrame::pumpNow() {
-  if (m_sincePump.isValid() && m_sincePump.elapsed() < kPumpEveryMs) return;
+  if (!pumpDue()) return;
   platform::ui::pumpMessages();
   m_sincePump.start();
+}
+
+bool BulkFrame::pumpDue() const {
+  return !m_sincePump.isValid() || m_sincePump.elapsed() >= kPumpEveryMs;
 }
 
 bool BulkFrame::holdsCurrentRows(const ListControl& list) const {
@@ -85,6 +93,33 @@ void BulkFrame::setColumns(ListControl& list,
   }
 }
 
+namespace {
+
+// Done rows waiting to leave the list: a run of adjacent positions, taken
+// out together before messages run (so a turn never shows a done row) and
+// when the walk ends.
+class DoneRows {
+ public:
+  explicit DoneRows(ListControl& list) : m_list(list) {}
+  // Adds `position`, which lies before every position added so far.
+  void add(int position) {
+    if (m_count > 0 && position != m_first - 1) flush();
+    m_first = position;
+    ++m_count;
+  }
+  void flush() {
+    if (m_count > 0) m_list.removeRange(m_first, m_count);
+    m_count = 0;
+  }
+
+ private:
+  ListControl& m_list;
+  int m_first = 0;
+  int m_count = 0;
+};
+
+}  // namespace
+
 int BulkFrame::walkSelected(ListControl& list, const QString& nothingDone,
                             const std::function<QString(int row)>& nameOf,
                             const std::function<bool(int row)>& op) {
@@ -96,25 +131,35 @@ int BulkFrame::walkSelected(ListControl& list, const QString& nothingDone,
   const bool current = holdsCurrentRows(list);
   const bool keepsRows = list.tag() == u"11";
   int done = 0;
+  DoneRows doneRows(list);
+  // Rows leave the list in runs (one at a time, each removal would update
+  // the widget's selection and view again), always before messages run.
+  const auto turn = [&] {
+    if (!pumpDue()) return;
+    doneRows.flush();
+    pumpNow();
+  };
   try {
     for (int position = list.count(); current && position >= 1; --position) {
       platform::ui::ListItem* item = list.item(position);
       if (item != nullptr && item->isSelected()) {
         const int row = rowOfTag(item->tag(), workCount());
         if (row > 0) {
-          showStatus(QStringLiteral("Processing<") + nameOf(row) + QStringLiteral("> ..."));
+          writeStatus(QStringLiteral("Processing<") + nameOf(row) + QStringLiteral("> ..."));
+          turn();
           if (op(row)) {
             ++done;
-            if (!keepsRows) list.remove(position);
+            if (!keepsRows) doneRows.add(position);
           }
         }
       }
-      pumpNow();
+      turn();
       if (m_stop) break;
     }
   } catch (const std::exception& e) {
     noteError(QString::fromUtf8(e.what()));
   }
+  doneRows.flush();
   if (list.count() > 0 && done == 0) showStatus(nothingDone);
   return done;
 }

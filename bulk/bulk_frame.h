@@ -35,6 +35,8 @@ class BulkFrame {
   // last did, so a long loop that calls it after every row stays responsive
   // without handing every row to the event loop.
   void pumpNow();
+  // True when pumpNow() would let messages run now.
+  bool pumpDue() const;
 
   void stop() { m_stop = true; }
   bool stopRequested() const { return m_stop; }
@@ -82,6 +84,8 @@ class BulkFrame {
   void beginWorkList(bool bySearch);
   void setSearchFilled() { m_filledBySearch = true; }
   void noteError(const QString& text) { m_lastError = text; }
+  // Writes the text into the status line without letting messages run.
+  void writeStatus(const QString& text);
 
   // Columns as (title, width in twips, negative for the default width); the
   // list loses its old ones.

@@ -1,5 +1,7 @@
 #include "toolkit/report_list_view.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QListView>
@@ -271,6 +273,24 @@ void ReportListView::doItemsLayout() {
     return;
   }
   HeldBackView::doItemsLayout();
+}
+
+void ReportListView::removeRange(int first, int count) {
+  if (count <= 0) return;
+  if (first < 1 || first + count - 1 > this->count()) throw indexOutOfBounds();
+  // Items that stand in one block of rows, in the same order, leave the
+  // widget in one model change: one item at a time, every removal updates
+  // the selection and the view again.
+  const qsizetype row = m_waiting ? -1 : m_shown.indexOf(m_items.at(first - 1));
+  const bool oneBlock =
+      row >= 0 && row + count <= m_shown.size() &&
+      topLevelItem(static_cast<int>(row)) == m_items.at(first - 1) &&
+      std::equal(m_shown.begin() + row, m_shown.begin() + row + count, m_items.begin() + first - 1);
+  if (!oneBlock) {
+    ListControl::removeRange(first, count);
+    return;
+  }
+  model()->removeRows(static_cast<int>(row), count);
 }
 
 platform::ui::ListItem* ReportListView::shownItem(int displayPosition) {

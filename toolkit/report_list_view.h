@@ -50,6 +50,7 @@ class ReportListView : public HeldBackView, public platform::ui::ListControl {
   platform::ui::ListItem* item(int position) override;
   platform::ui::ListItem* find(const QString& key) override;
   void remove(int position) override;
+  void removeRange(int first, int count) override;
   platform::ui::ListItem* shownItem(int displayPosition) override;
   int displayPosition(const platform::ui::ListItem& item) const override;
   void showInOrder(const std::vector<platform::ui::ListItem*>& order) override;

@@ -100,6 +100,11 @@ class ListControl {
   virtual ListItem* find(const QString& key) = 0;
   // Removes the item at `position`; a position outside the list throws.
   virtual void remove(int position) = 0;
+  // Removes the `count` items from `first` on, as remove() of each from the
+  // last one, which a list may do in one change.
+  virtual void removeRange(int first, int count) {
+    for (int position = first + count - 1; position >= first; --position) remove(position);
+  }
 
   // The order the items are shown in, which a sort changes without moving
   // any item in the collection. Display positions count from 1; an item is

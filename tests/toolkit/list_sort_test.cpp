@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QFontMetrics>
 
@@ -119,6 +120,43 @@ TEST(ListSortTest, ASortMovesTheDisplayNotTheCollection) {
   view.setVisible(true);
   EXPECT_EQ(shownTexts(view), (QStringList{"d", "b", "a"}));
   EXPECT_EQ(view.topLevelItem(0)->text(0), QStringLiteral("d"));
+}
+
+// A run of items in one block of rows leaves in one model change; a run
+// the display order scatters, or held back while hidden, leaves item by item.
+// Either way the keys, the order and the other items' selection stay right.
+TEST(ListSortTest, RemoveRangeTakesARunOfItemsOut) {
+  ReportListView view;
+  fill(view, {"a", "b", "c", "d", "e", "f"});
+  view.setMultiSelect(true);
+  view.item(2)->setSelected(true);
+  int changes = 0;
+  QObject::connect(view.model(), &QAbstractItemModel::rowsRemoved, [&] { ++changes; });
+  view.removeRange(3, 3);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(shownTexts(view), (QStringList{"a", "b", "f"}));
+  EXPECT_EQ(view.topLevelItemCount(), 3);
+  EXPECT_EQ(view.find(QStringLiteral("k4")), nullptr);
+  EXPECT_EQ(view.find(QStringLiteral("k6"))->index(), 3);
+  EXPECT_TRUE(view.item(2)->isSelected());
+  EXPECT_FALSE(view.item(3)->isSelected());
+  EXPECT_THROW(view.removeRange(2, 3), platform::Error);
+  EXPECT_EQ(view.count(), 3);
+
+  ReportListView scattered;
+  fill(scattered, {"c", "a", "b", "d"});
+  ModLstviewSort::sortListView(scattered, 0, ModLstviewSort::kSortText, false);
+  scattered.removeRange(1, 2);
+  EXPECT_EQ(shownTexts(scattered), (QStringList{"b", "d"}));
+  EXPECT_EQ(scattered.topLevelItem(0)->text(0), QStringLiteral("b"));
+
+  ReportListView held;
+  held.setVisible(false);
+  fill(held, {"a", "b", "c"});
+  held.removeRange(1, 2);
+  held.setVisible(true);
+  EXPECT_EQ(shownTexts(held), QStringList{"c"});
+  EXPECT_EQ(held.topLevelItemCount(), 1);
 }
 
 TEST(ListSortTest, ShowInOrderTakesEveryItemOnce) {
