@@ -95,9 +95,12 @@ void BulkFrame::setColumns(ListControl& list,
 
 namespace {
 
+// A turn after the list changed paints all of its shown rows again: done
+// rows leave it at most this often, which still shows the walk going on.
+constexpr qint64 kRemoveEveryMs = 200;
+
 // Done rows waiting to leave the list: a run of adjacent positions, taken
-// out together before messages run (so a turn never shows a done row) and
-// when the walk ends.
+// out together in one change.
 class DoneRows {
  public:
   explicit DoneRows(ListControl& list) : m_list(list) {}
@@ -107,15 +110,22 @@ class DoneRows {
     m_first = position;
     ++m_count;
   }
+  // Takes the waiting rows out when some time has passed since rows last
+  // left the list.
+  void flushWhenDue() {
+    if (!m_sinceFlush.isValid() || m_sinceFlush.elapsed() >= kRemoveEveryMs) flush();
+  }
   void flush() {
     if (m_count > 0) m_list.removeRange(m_first, m_count);
     m_count = 0;
+    m_sinceFlush.start();
   }
 
  private:
   ListControl& m_list;
   int m_first = 0;
   int m_count = 0;
+  QElapsedTimer m_sinceFlush;
 };
 
 }  // namespace
@@ -132,11 +142,12 @@ int BulkFrame::walkSelected(ListControl& list, const QString& nothingDone,
   const bool keepsRows = list.tag() == u"11";
   int done = 0;
   DoneRows doneRows(list);
-  // Rows leave the list in runs (one at a time, each removal would update
-  // the widget's selection and view again), always before messages run.
+  // Rows leave the list in runs, before messages run: one at a time, each
+  // removal would update the widget's selection and layout again, and each
+  // turn would paint the whole list again.
   const auto turn = [&] {
     if (!pumpDue()) return;
-    doneRows.flush();
+    doneRows.flushWhenDue();
     pumpNow();
   };
   try {
