@@ -26,8 +26,13 @@ namespace {
 constexpr size_t kReadWhole = 64 * 1024 * 1024;
 constexpr size_t kBlock = 1024 * 1024;
 constexpr int kSecureFlags = ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
-                             ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS | ARCHIVE_EXTRACT_SAFE_WRITES |
-                             ARCHIVE_EXTRACT_TIME;
+                             ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS | ARCHIVE_EXTRACT_TIME;
+// A file that is replaced is written beside it and renamed over it, so a
+// failure never leaves it half old and half new. Without "Overwrite" every
+// file is new (created exclusively, removed again when writing fails), and
+// the temporary file and the rename per file would be all cost.
+constexpr int kOverwriteFlags = ARCHIVE_EXTRACT_SAFE_WRITES;
+constexpr int kKeepFlags = ARCHIVE_EXTRACT_NO_OVERWRITE;
 
 struct ReadFree {
   void operator()(archive* a) const { archive_read_free(a); }
@@ -91,7 +96,7 @@ class Unpacker {
       archive_read_add_passphrase(m_in.get(), m_options.password.toUtf8().constData());
     }
     archive_write_disk_set_options(
-        m_out.get(), kSecureFlags | (m_options.overwrite ? 0 : ARCHIVE_EXTRACT_NO_OVERWRITE));
+        m_out.get(), kSecureFlags | (m_options.overwrite ? kOverwriteFlags : kKeepFlags));
     m_size = std::max<qint64>(QFileInfo(archivePath).size(), 1);
     if (archive_read_open_filename(m_in.get(), QFile::encodeName(archivePath).constData(),
                                    kBlock) != ARCHIVE_OK) {
@@ -174,10 +179,14 @@ class Unpacker {
 
   bool writeReadWhole(archive_entry* entry, const std::string& name) {
     const size_t size = static_cast<size_t>(archive_entry_size(entry));
-    m_buffer.resize(size);
+    // The buffer only grows, and what it gains is read over, never cleared.
+    if (size > m_capacity) {
+      m_buffer = std::make_unique_for_overwrite<char[]>(size);
+      m_capacity = size;
+    }
     size_t got = 0;
     while (got < size) {
-      const la_ssize_t n = archive_read_data(m_in.get(), m_buffer.data() + got, size - got);
+      const la_ssize_t n = archive_read_data(m_in.get(), m_buffer.get() + got, size - got);
       if (n < 0) return dataFailed(entry, n);
       if (n == 0) break;
       got += static_cast<size_t>(n);
@@ -190,7 +199,7 @@ class Unpacker {
     if (archive_write_header(m_out.get(), entry) < ARCHIVE_WARN) {
       return entryFailed(entry, errorOf(m_out.get()));
     }
-    const bool written = size == 0 || archive_write_data(m_out.get(), m_buffer.data(), size) ==
+    const bool written = size == 0 || archive_write_data(m_out.get(), m_buffer.get(), size) ==
                                           static_cast<la_ssize_t>(size);
     const QString writeError = written ? QString() : errorOf(m_out.get());
     if (archive_write_finish_entry(m_out.get()) < ARCHIVE_WARN || !written) {
@@ -239,7 +248,8 @@ class Unpacker {
   WorkerState& m_state;
   std::unique_ptr<archive, ReadFree> m_in;
   std::unique_ptr<archive, WriteFree> m_out;
-  std::vector<char> m_buffer;
+  std::unique_ptr<char[]> m_buffer;
+  size_t m_capacity = 0;
   qint64 m_size = 1;
   QString m_error;
   bool m_fatal = false;
