@@ -273,14 +273,18 @@ Qt::DropAction FormQuillmoor书库管理器::tvw2_OLEDragOver(const QMimeData& d
 }
 
 // A drop that writes nothing answers no effect: a drag source told of a
-// move would delete what it thinks was moved.
-Qt::DropAction FormQuillmoor书库管理器::tvw2_OLEDragDrop(const QMimeData&) {
+// move would delete what it thinks was moved. A library row is exported into
+// the highlighted folder (the export asks first) and answers copy.
+Qt::DropAction FormQuillmoor书库管理器::tvw2_OLEDragDrop(const QMimeData& data) {
   if (dragSource == kFolderTree) return Qt::IgnoreAction;
   Qt::DropAction effect = Qt::IgnoreAction;
   try {
     TreeNode* folder = m_tvw2->dropHighlight();
     if (folder == nullptr) {
       showmsg(QStringLiteral("you  need to select a destination first."), kMessageBox);
+    } else if (platform::ui::hasDragText(data)) {
+      exportItemToPath(platform::ui::dragText(data), folder);
+      effect = Qt::CopyAction;
     }
   } catch (const std::exception&) {
     effect = Qt::IgnoreAction;

@@ -2,6 +2,7 @@
 // panes' drags and the folder tree's drop, and the picture pane's drop. The
 // drags' handlers run with made-up data and pointer places.
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
@@ -316,6 +317,44 @@ TEST_F(LibraryDropTest, TheFolderTreeTakesOnlyLibraryRowsAndNeedsADestination) {
   ASSERT_EQ(prompter.ownBoxes().size(), 1);
   EXPECT_EQ(prompter.ownBoxes()[0].message, "you  need to select a destination first.");
   EXPECT_TRUE(QFile::exists(disk + QStringLiteral("/plain")));
+}
+
+// A library row dropped on a folder node is exported there after the
+// question; No writes nothing; either way both highlights go. Released over
+// an empty part of the folder tree it goes to the folder marked last.
+TEST_F(LibraryDropTest, ALibraryRowDroppedOnAFolderIsExportedThereAfterTheQuestion) {
+  QWidget& surface2 = *tvw2()->viewport();
+  const QString sub2 = disk + QStringLiteral("/Sub2");
+  {
+    const auto data = dragRow(3);
+    testsupport::sendDragMove(surface2, folderPoint(QStringLiteral("Sub2")), *data);
+    ASSERT_EQ(tvw2()->dropHighlight(), folderNode(QStringLiteral("Sub2")));
+    prompter.answer(platform::ui::vbNo);
+    const auto result = testsupport::sendDrop(surface2, folderPoint(QStringLiteral("Sub2")), *data);
+    form->tvw1_OLECompleteDrag();
+    EXPECT_EQ(result.action, Qt::CopyAction);
+    ASSERT_EQ(prompter.ownBoxes().size(), 1);
+    EXPECT_EQ(prompter.ownBoxes()[0].message, "Want to Export <A/T> to Path <" + sub2 + ">?");
+    EXPECT_TRUE(QDir(sub2).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(tvw2()->dropHighlight(), nullptr);
+    EXPECT_EQ(tvw1()->dropHighlight(), nullptr);
+  }
+  {
+    const auto data = dragRow(5);
+    testsupport::sendDragMove(surface2, folderPoint(QStringLiteral("Sub2")), *data);
+    const QPoint empty = testsupport::emptyPoint(*tvw2());
+    testsupport::sendDragMove(surface2, empty, *data);
+    prompter.answer(platform::ui::vbYes);
+    const auto result = testsupport::sendDrop(surface2, empty, *data);
+    form->tvw1_OLECompleteDrag();
+    EXPECT_EQ(result.action, Qt::CopyAction);
+    EXPECT_EQ(prompter.ownBoxes().back().message, "Want to Export <B/B1> to Path <" + sub2 + ">?");
+    EXPECT_EQ(QDir(sub2 + QStringLiteral("/B1")).entryList(QDir::Files),
+              QStringList({QStringLiteral("X.txt"), QStringLiteral("Y.txt")}));
+    EXPECT_EQ(panelText(1), "Item <B1> exported to " + sub2 + "finished.");
+    EXPECT_EQ(tvw2()->dropHighlight(), nullptr);
+  }
+  EXPECT_TRUE(prompter.done());
 }
 
 TEST_F(LibraryDropTest, APictureOrTheFirstOfAFileListShowsOnThePicturePane) {
