@@ -221,6 +221,30 @@ TEST_F(LibraryCommandsTest, TheOpenLibraryAndOneAnotherStoreHoldsAreRefusedAsTar
   EXPECT_EQ(fileDigest(held), heldBefore);
 }
 
+// The prestored library, held open since the first export into it, is
+// refused as the target of a duplicate and keeps its bytes.
+TEST_F(LibraryCommandsTest, ThePrestoredLibraryIsRefusedAsADuplicatesTarget) {
+  start();
+  const QString held = makeBooks(QStringLiteral("Held.ebl"));
+  books = makeBooks();
+  ASSERT_TRUE(form->openLibrary(held));
+  form->gotoBookID(2, false);
+  form->menu_将当前库设为预存库_Click();
+  ASSERT_TRUE(form->openLibrary(books));
+  form->gotoBookID(5, false);
+  ASSERT_TRUE(form->exportToPrestoredLib(5));
+  ASSERT_TRUE(form->prestoredOpen);
+  const QByteArray heldBefore = fileDigest(held);
+  ScriptedPrompter asked;
+  asked.answer(held);
+  trigger("menu_复制当前书库");
+  EXPECT_TRUE(asked.done());
+  EXPECT_TRUE(asked.boxes().empty());
+  EXPECT_EQ(panelText(1), openRefusal(held));
+  EXPECT_EQ(fileDigest(held), heldBefore);
+  EXPECT_EQ(form->cbook()->myDBName(), books);
+}
+
 // A folder that cannot hold a file (here a path under a regular file, which
 // fails for root too): the failure text and the store's reason.
 TEST_F(LibraryCommandsTest, AFileThatCannotBeMadeGivesTheFailureTextAndTheReason) {
