@@ -20,14 +20,16 @@ constexpr int kScrollMargin = 12;
 class ItemDragDrop : public QObject {
  public:
   ItemDragDrop(QAbstractItemView& view, DragHandlers handlers)
-      : QObject(&view), m_view(view), m_handlers(std::move(handlers)) {
-    view.viewport()->installEventFilter(this);
+      : QObject(&view), m_view(view), m_viewport(view.viewport()), m_handlers(std::move(handlers)) {
+    m_viewport->installEventFilter(this);
     if (m_handlers.drop) view.viewport()->setAcceptDrops(true);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != m_view.viewport()) return false;
+    // Compared with the viewport kept at the start: the view's own members
+    // must not be called for the events its destructor still sends.
+    if (watched != m_viewport) return false;
     switch (event->type()) {
       case QEvent::MouseButtonPress:
         return pressed(*static_cast<QMouseEvent*>(event));
@@ -115,6 +117,7 @@ class ItemDragDrop : public QObject {
   }
 
   QAbstractItemView& m_view;
+  QWidget* const m_viewport;
   DragHandlers m_handlers;
   QPoint m_pressedAt;
   bool m_armed = false;
