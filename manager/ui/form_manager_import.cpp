@@ -29,26 +29,6 @@ QString importedText(qint32 count) {
   return QString::number(count) + QStringLiteral(" files imported.");
 }
 
-// Moves the status bar's progress bar one step for each file the store says
-// it is importing, from the window's Stop shown to this object's end.
-class FolderProgress {
- public:
-  FolderProgress(FormQuillmoor书库管理器& form, ctreebook& store, int total) : m_form(form) {
-    form.showProgress(total);
-    m_watch = store.showMsg.subscribe([this](qint32, const QString& text, bool&) {
-      if (text.startsWith(kImporting)) m_form.setProgress(++m_done);
-    });
-  }
-  ~FolderProgress() { m_form.hideProgress(); }
-  FolderProgress(const FolderProgress&) = delete;
-  FolderProgress& operator=(const FolderProgress&) = delete;
-
- private:
-  FormQuillmoor书库管理器& m_form;
-  platform::Subscription m_watch;
-  int m_done = 0;
-};
-
 }  // namespace
 
 void FormQuillmoor书库管理器::connectImportCommands() {
@@ -164,10 +144,10 @@ bool FormQuillmoor书库管理器::importPath(const QString& targetKey, const QS
     showmsg(QStringLiteral("Importing Path <") + path + QStringLiteral(">......"));
     QString folder = path;
     qint32 count = 0;
-    {
-      const FolderProgress progress(*this, *m_cbook, clsFilePath().pathTotalsubFiles(path));
-      count = m_cbook->insertOrUpdateDirs(folder, QStringLiteral("*"), target, aslink);
-    }
+    withStoreProgress(
+        *m_cbook, clsFilePath().pathTotalsubFiles(path),
+        [](const QString& text) { return text.startsWith(kImporting); },
+        [&] { count = m_cbook->insertOrUpdateDirs(folder, QStringLiteral("*"), target, aslink); });
     const QString name = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
     const qint32 made = m_cbook->findPidBT(target, name, QString());
     // The store's updateParent has usually brought the node in already.
