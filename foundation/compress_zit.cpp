@@ -22,6 +22,17 @@ constexpr qsizetype kMaxSize = std::numeric_limits<std::int32_t>::max();
 // still but up to 5% larger on text.
 constexpr int kLevel = 7;
 
+// Data that deflate cannot shrink (already compressed, or random) is written
+// as stored blocks straight away: searching it for matches at the working
+// level costs about as much as compressing text and gains nothing. Slices at
+// its start, middle and end are tried at the fastest level first; only when
+// none of them shrinks by a fiftieth is the whole taken as incompressible.
+// Smaller buffers are simply compressed.
+constexpr qsizetype kProbeFrom = 32 << 10;
+constexpr qsizetype kProbeSlice = 4 << 10;
+constexpr int kProbeLevel = 1;
+constexpr int kStoredLevel = 0;
+
 struct CompressorFree {
   void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
@@ -29,12 +40,13 @@ struct DecompressorFree {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-// One compressor and one decompressor per thread: libdeflate's objects may not
-// be shared between threads at once, and making one costs more than
-// compressing a small book.
+// One compressor per level and one decompressor per thread: libdeflate's
+// objects may not be shared between threads at once, and making one costs
+// more than compressing a small book.
+template <int level>
 libdeflate_compressor* threadCompressor() {
   thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> c(
-      libdeflate_alloc_compressor(kLevel));
+      libdeflate_alloc_compressor(level));
   if (!c) throw std::bad_alloc();
   return c.get();
 }
@@ -57,6 +69,21 @@ std::int32_t zlibCode(libdeflate_result r) {
       break;
   }
   return Z_DATA_ERROR;
+}
+
+bool sliceShrinks(const char* data, qsizetype n) {
+  char out[kProbeSlice + 64];
+  const std::size_t outLen = libdeflate_deflate_compress(threadCompressor<kProbeLevel>(), data,
+                                                         std::size_t(n), out, sizeof out);
+  return outLen != 0 && qsizetype(outLen) < n - n / 50;
+}
+
+bool incompressible(const QByteArray& data) {
+  const qsizetype n = data.size();
+  if (n < kProbeFrom) return false;
+  for (const qsizetype at : {qsizetype{0}, (n - kProbeSlice) / 2, n - kProbeSlice})
+    if (sliceShrinks(data.constData() + at, kProbeSlice)) return false;
+  return true;
 }
 
 bool carriesBytesOnly(const QString& text) {
@@ -82,7 +109,8 @@ std::int32_t CompressZIt::CompressData(QByteArray& data) {
   try {
     // libdeflate wants a few bytes of slack beyond the stream it writes, so it
     // works in its own bound; the stream must still fit the offered room.
-    libdeflate_compressor* compressor = threadCompressor();
+    libdeflate_compressor* compressor =
+        incompressible(data) ? threadCompressor<kStoredLevel>() : threadCompressor<kLevel>();
     const qsizetype room = compressCapacity(n);
     const auto bound = static_cast<qsizetype>(
         libdeflate_zlib_compress_bound(compressor, static_cast<std::size_t>(n)));

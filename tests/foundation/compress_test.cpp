@@ -74,6 +74,35 @@ TEST(CompressZItTest, RoundTripRestoresTheBytesAndReportsBothSizes) {
   }
 }
 
+// Whatever cannot be shrunk takes no more than deflate's stored blocks; a
+// buffer that only starts, or only ends, with such bytes is still compressed
+// as a whole.
+TEST(CompressZItTest, IncompressibleBytesAreStoredAndMixedBuffersCompressed) {
+  const auto storedSize = [](qsizetype n) { return n + 6 + 5 * ((n + 65534) / 65535); };
+  struct Case {
+    const char* name;
+    QByteArray plain;
+    qsizetype most;
+  };
+  const QByteArray text = prose(1 << 20);
+  const Case cases[] = {
+      {"noise", noise(1 << 20, 6), storedSize(1 << 20)},
+      {"noise, then text", noise(64 << 10, 7) + text, (64 << 10) + text.size() / 10},
+      {"text, then noise", text + noise(64 << 10, 8), (64 << 10) + text.size() / 10},
+      {"noise with text in its middle", noise(64 << 10, 9) + text + noise(64 << 10, 10),
+       (128 << 10) + text.size() / 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CompressZIt zip;
+    QByteArray data = c.plain;
+    ASSERT_EQ(zip.CompressData(data), Z_OK);
+    EXPECT_LE(data.size(), c.most);
+    ASSERT_EQ(zip.DecompressData(data, std::int32_t(c.plain.size())), Z_OK);
+    EXPECT_EQ(data, c.plain);
+  }
+}
+
 TEST(CompressZItTest, OutputIsPlainZlibData) {
   const QByteArray plain = prose(5000);
   QByteArray data = plain;
