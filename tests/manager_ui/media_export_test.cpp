@@ -2,13 +2,19 @@
 // in the main window. Media protect mode overwrites the heads of files: every
 // file here is a copy made in the test's own temporary folder.
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <functional>
 
 #include "platform/ui/prompter.h"
 #include "store/ctreebook.h"
@@ -24,6 +30,30 @@ QByteArray patternedBytes(int length, int seed) {
   QByteArray b(length, '\0');
   for (int i = 0; i < length; ++i) b[i] = static_cast<char>((i * 7 + seed * 31 + i / 251) & 0xFF);
   return b;
+}
+
+// Whether this process may open `file` for writing now.
+bool opensForWriting(const QString& file) {
+  const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// Sets or clears the file system's immutable flag, which keeps root from
+// writing too; false where the file system or the process's rights do not
+// allow it.
+bool setImmutable(const QString& file, bool on) {
+  const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
 }
 
 class MediaExportTest : public managertest::ManagerStartTest {
@@ -86,6 +116,16 @@ class MediaProtectTest : public MediaExportTest {
     }
     deep = writeFile(QStringLiteral("disk/films/sub/deeper/d.mp4"), patternedBytes(5000, 9));
   }
+  // disk/reel: `count` media files of their own bytes, in name order.
+  void makeReel(int count) {
+    for (int i = 0; i < count; ++i) {
+      const QByteArray bytes = patternedBytes(4500 + i * 97, 20 + i);
+      originals.insert(
+          writeFile(QStringLiteral("disk/reel/r%1.mp4").arg(i, 2, 10, QLatin1Char('0')), bytes),
+          bytes);
+    }
+  }
+  void run(const char* item) { form->actionNamed(QString::fromUtf8(item))->trigger(); }
   qint32 films() { return store().findPidPath(1, QStringLiteral("films")); }
   qint32 importFilms() {
     prompter.answer(platform::ui::vbYes);
@@ -93,22 +133,33 @@ class MediaProtectTest : public MediaExportTest {
         form->importMediaPath(QStringLiteral("1id"), path(QStringLiteral("disk/films")), false));
     return films();
   }
-  // Each file's stored head is its original head, and the file on disk
-  // holds it (restored) or not (protected).
-  void expectHeads(qint32 lx, bool restored) {
-    for (auto it = originals.cbegin(); it != originals.cend(); ++it) {
-      SCOPED_TRACE(it.key().toStdString());
-      const qint32 id = store().findNrBT(lx, QFileInfo(it.key()).completeBaseName());
-      ASSERT_NE(id, 0);
-      EXPECT_TRUE(store().bookISAMedia(id));
-      QByteArray head;
-      store().getNR(id, head);
-      EXPECT_EQ(head, it.value().left(4096));
-      const QByteArray now = readFile(it.key());
-      EXPECT_EQ(now.size(), it.value().size());
-      EXPECT_EQ(now == it.value(), restored);
-      EXPECT_EQ(now.mid(4096), it.value().mid(4096));
+  enum class OnDisk { Untouched, Protected, Restored };
+  // A media file as `book` and the disk keep it: untouched (no book in
+  // class `lx`, bytes as they were), or a media book holding the original
+  // head while the file on disk has a random one (protected) or its own
+  // again (restored); past the head nothing ever changes.
+  void expectFile(ctreebook& book, qint32 lx, const QString& file, OnDisk state) {
+    SCOPED_TRACE(file.toStdString());
+    const QByteArray original = originals.value(file);
+    const QByteArray now = readFile(file);
+    EXPECT_EQ(now.size(), original.size());
+    EXPECT_EQ(now.mid(4096), original.mid(4096));
+    EXPECT_EQ(now == original, state != OnDisk::Protected);
+    const qint32 id = book.findNrBT(lx, QFileInfo(file).completeBaseName());
+    if (state == OnDisk::Untouched) {
+      EXPECT_EQ(id, 0);
+      return;
     }
+    ASSERT_NE(id, 0);
+    EXPECT_TRUE(book.bookISAMedia(id));
+    QByteArray head;
+    book.getNR(id, head);
+    EXPECT_EQ(head, original.left(4096));
+  }
+  // Every media file with its book in class `lx` of the window's store.
+  void expectHeads(qint32 lx, bool restored) {
+    for (auto it = originals.cbegin(); it != originals.cend(); ++it)
+      expectFile(store(), lx, it.key(), restored ? OnDisk::Restored : OnDisk::Protected);
   }
   // The original bytes of each media file.
   QHash<QString, QByteArray> originals;
@@ -230,22 +281,156 @@ TEST_F(MediaProtectTest, ToolBarImportGoesUnderTheRoot) {
   EXPECT_TRUE(prompter.done());
 }
 
-// A media file the store may not write is refused and left whole.
-TEST_F(MediaProtectTest, FileThatCannotBeWrittenIsLeftWhole) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-  const QString file = writeFile(QStringLiteral("disk/ro/locked.mp4"), patternedBytes(6000, 3));
-  writeFile(QStringLiteral("disk/ro/fine.mp4"), patternedBytes(6000, 4));
-  QFile::setPermissions(file, QFile::ReadOwner);
-  const QByteArray before = readFile(file);
+// Stop during the media import ends it after the file at hand: the count
+// said is what the library holds, each file reported is protected with its
+// head stored, and the files not reached are untouched.
+TEST_F(MediaProtectTest, StopEndsTheMediaImportAfterTheFileAtHand) {
+  constexpr int kFiles = 12;
+  constexpr int kStopAt = 5;
+  makeReel(kFiles);
+  start();
+  const QString lib = makeLibrary(QStringLiteral("Media.ebl"));
+  openLibrary(lib);
+  select(2);
+  showFolder(path(QStringLiteral("disk/reel")));
+  QStringList reported;  // the names of the files the store said it imports
+  bool stopShown = false;
+  const platform::Subscription watch =
+      store().showMsg.subscribe([&](qint32, const QString& text, bool&) {
+        static const QString kStep = QStringLiteral("Importing <");
+        static const QString kTail = QStringLiteral(">......");
+        if (!text.startsWith(kStep) || !text.endsWith(kTail)) return;
+        reported << QFileInfo(text.mid(kStep.size(), text.size() - kStep.size() - kTail.size()))
+                        .fileName();
+        if (reported.size() != kStopAt) return;
+        stopShown = child<QPushButton>("CommandStop")->isVisible();
+        child<QPushButton>("CommandStop")->click();
+      });
+  prompter.answer(platform::ui::vbYes);
+  run("menu_作为影视类文件导入当前类");
+  EXPECT_TRUE(stopShown);
+  ASSERT_EQ(reported.size(), kStopAt);
+  EXPECT_EQ(panelText(1), QStringLiteral("%1 files expoted.").arg(kStopAt));
+  EXPECT_FALSE(child<QPushButton>("CommandStop")->isVisible());
+  const qint32 lx = store().findPidPath(2, QStringLiteral("reel"));
+  ASSERT_NE(lx, 0);
+  const platform::ui::TreeNode* node = tvw1()->find(Form::idToKey(lx));
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->children(), kStopAt);
+  EXPECT_EQ(tvw1()->selectedNode(), node);
+
+  // A store of its own sees the same library.
+  ctreebook reader;
+  ASSERT_TRUE(reader.openDB(lib));
+  IdArray books(1, 0);
+  EXPECT_EQ(reader.getAllNRSubID(lx, books), kStopAt);
+  for (auto it = originals.cbegin(); it != originals.cend(); ++it) {
+    const bool reached = reported.contains(QFileInfo(it.key()).fileName());
+    expectFile(reader, lx, it.key(), reached ? OnDisk::Protected : OnDisk::Untouched);
+  }
+  reader.closeDB();
+  EXPECT_TRUE(prompter.done());
+}
+
+// Stop during the restore ends it after the book at hand: the files
+// restored equal their originals, the others stay protected and are
+// restored by the next run.
+TEST_F(MediaProtectTest, StopEndsTheRestoreAfterTheBookAtHand) {
+  constexpr int kFiles = 12;
+  constexpr int kStopAt = 4;
+  makeReel(kFiles);
   start();
   openLibrary(makeLibrary(QStringLiteral("Media.ebl")));
+  select(2);
+  showFolder(path(QStringLiteral("disk/reel")));
   prompter.answer(platform::ui::vbYes);
-  form->importMediaPath(QStringLiteral("1id"), path(QStringLiteral("disk/ro")), false);
-  const qint32 lx = store().findPidPath(1, QStringLiteral("ro"));
+  run("menu_作为影视类文件导入当前类");
+  const qint32 lx = store().findPidPath(2, QStringLiteral("reel"));
   ASSERT_NE(lx, 0);
-  EXPECT_EQ(readFile(file), before);
-  EXPECT_EQ(store().findNrBT(lx, QStringLiteral("locked")), 0);
-  EXPECT_NE(store().findNrBT(lx, QStringLiteral("fine")), 0);
+  expectHeads(lx, false);
+
+  select(lx);
+  auto* bar = child<QProgressBar>("ProgressBar1");
+  int maximum = 0;
+  const QMetaObject::Connection pressStop =
+      QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+        if (value != kStopAt) return;
+        maximum = bar->maximum();
+        child<QPushButton>("CommandStop")->click();
+      });
+  run("menu_选定影视类文档还原");
+  QObject::disconnect(pressStop);
+  EXPECT_EQ(maximum, kFiles);
+  EXPECT_EQ(panelText(1), QStringLiteral("%1/%2 files restored.").arg(kStopAt).arg(kFiles));
+  // The list is in the order the books were made.
+  IdArray books(1, 0);
+  ASSERT_EQ(store().getAllNRSubID(lx, books), kFiles);
+  for (int i = 1; i <= kFiles; ++i) {
+    const QString file =
+        path(QStringLiteral("disk/reel/") + store().BTByID(books.at(size_t(i))) + ".mp4");
+    ASSERT_TRUE(originals.contains(file));
+    expectFile(store(), lx, file, i <= kStopAt ? OnDisk::Restored : OnDisk::Protected);
+  }
+
+  run("menu_选定影视类文档还原");
+  EXPECT_EQ(panelText(1), QStringLiteral("%1/%1 files restored.").arg(kFiles));
+  expectHeads(lx, true);
+  EXPECT_TRUE(prompter.done());
+}
+
+// A media file the store cannot open for writing is refused and left whole,
+// the rest of its folder imported. Each way below keeps the file from being
+// written where it holds for the user running the test: permission bits do
+// not stop root, the immutable flag needs the right to set it, and the file
+// of a running program is busy for everyone.
+TEST_F(MediaProtectTest, FileThatCannotBeWrittenIsLeftWhole) {
+  QProcess program;
+  QStringList immutable;
+  const auto release = qScopeGuard([&] {
+    for (const QString& file : immutable) setImmutable(file, false);
+    program.kill();
+    program.waitForFinished();
+  });
+  struct Way {
+    const char* folder;
+    std::function<void(const QString& file)> apply;
+  };
+  const Way ways[] = {
+      {"read-only", [](const QString& file) { QFile::setPermissions(file, QFile::ReadOwner); }},
+      {"immutable",
+       [&](const QString& file) {
+         if (setImmutable(file, true)) immutable << file;
+       }},
+      {"running",
+       [&](const QString& file) {
+         QFile::remove(file);
+         if (!QFile::copy(QStringLiteral("/bin/sleep"), file)) return;
+         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+         program.start(file, {QStringLiteral("600")});
+         program.waitForStarted();
+       }},
+  };
+  start();
+  openLibrary(makeLibrary(QStringLiteral("Media.ebl")));
+  int tried = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.folder);
+    const QString folder = QStringLiteral("disk/") + QString::fromLatin1(way.folder);
+    const QString file = writeFile(folder + QStringLiteral("/locked.mp4"), patternedBytes(6000, 3));
+    writeFile(folder + QStringLiteral("/fine.mp4"), patternedBytes(6000, 4));
+    way.apply(file);
+    if (opensForWriting(file)) continue;
+    ++tried;
+    const QByteArray before = readFile(file);
+    prompter.answer(platform::ui::vbYes);
+    form->importMediaPath(QStringLiteral("1id"), path(folder), false);
+    const qint32 lx = store().findPidPath(1, QString::fromLatin1(way.folder));
+    ASSERT_NE(lx, 0);
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(store().findNrBT(lx, QStringLiteral("locked")), 0);
+    EXPECT_NE(store().findNrBT(lx, QStringLiteral("fine")), 0);
+  }
+  if (tried == 0) GTEST_SKIP() << "no way to keep a file from being written holds here";
 }
 
 // ---- Export to a disk folder ----
