@@ -116,10 +116,9 @@ void foldLogOnClose(Connection& connection) {
 void setSharedMode(Connection& connection) {
   exec(connection, QStringLiteral("PRAGMA journal_mode=WAL"));
   exec(connection, QStringLiteral("PRAGMA synchronous=NORMAL"));
-  // Each checkpoint flushes the log and the file to disk; at the default of
-  // 1,000 pages importing a folder spent much of its time there. 8,000 pages
-  // (32 MB of log) keep imports close to a single-transaction write.
-  exec(connection, QStringLiteral("PRAGMA wal_autocheckpoint=8000"));
+  // Folding the log into the file inside a commit held the caller for up to
+  // a tenth of a second.
+  connection.foldLogAside();
 }
 
 // Once another file has taken the name of the file `connection` holds

@@ -1,6 +1,9 @@
 #include "platform/dao/private/connection.h"
 
 #include <QByteArray>
+#include <QFile>
+
+#include "platform/dao/private/log_folder.h"
 
 namespace platform::dao::detail {
 
@@ -84,6 +87,9 @@ Connection::~Connection() {
 
 void Connection::close() {
   if (!m_db) return;
+  // Before the connection closes, so that closing it, the last connection to
+  // the file, folds what is left of the log.
+  m_logFolder.reset();
   for (auto& cached : m_cache) sqlite3_finalize(cached.stmt);
   m_cache.clear();
   if (transactionDepth > 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -91,6 +97,10 @@ void Connection::close() {
   forgetSchema();
   sqlite3_close_v2(m_db);
   m_db = nullptr;
+}
+
+void Connection::foldLogAside() {
+  m_logFolder = std::make_unique<LogFolder>(db(), QFile::encodeName(m_path));
 }
 
 sqlite3* Connection::db() const {

@@ -42,6 +42,7 @@ inline constexpr int kOverflow = 6;
 using StoredValue = QVariant;
 
 class Connection;
+class LogFolder;
 struct TableInfo;
 
 // Table definitions and properties as read from the file, kept while neither
@@ -105,6 +106,10 @@ class Connection {
   // Throws the Error for a failed SQLite call on this connection.
   [[noreturn]] void fail(int rc) const;
 
+  // The log of this connection's commits is folded into the file on a
+  // thread of its own (see LogFolder), which ends when the connection closes.
+  void foldLogAside();
+
  private:
   friend class Statement;
   sqlite3_stmt* acquire(const QString& sql, bool& owned);
@@ -118,6 +123,7 @@ class Connection {
     bool inUse = false;
   };
   QHash<QString, Cached> m_cache;
+  std::unique_ptr<LogFolder> m_logFolder;
 };
 
 // The Error for SQLite result `rc` with the message `message`.
