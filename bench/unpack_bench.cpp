@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <cstdio>
 
 #include "bench/bench_support.h"
@@ -134,6 +136,42 @@ void unpacking(const QString& dir, benchsupport::GapWatch& gaps) {
   form.close();
 }
 
+int filesBelow(const QString& folder) {
+  int n = 0;
+  for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();
+       it.next()) {
+    ++n;
+  }
+  return n;
+}
+
+// The compiler names the second chunk of a directory listing that spans
+// several chunks as the first one, so a reader walking the listing misses
+// every page of the real first chunk. The header is pointed at the chunk
+// that has no previous one, so that every page of the file is listed.
+bool pointAtFirstListingChunk(const QString& chm) {
+  QFile file(chm);
+  if (!file.open(QIODevice::ReadWrite)) return false;
+  const QByteArray bytes = file.readAll();
+  const qsizetype header = bytes.indexOf("ITSP");
+  if (header < 0 || header + 0x30 > bytes.size()) return false;
+  const auto word = [&](qsizetype at) { return qFromLittleEndian<qint32>(bytes.constData() + at); };
+  const qint32 headerLength = word(header + 0x08);
+  const qint32 chunkSize = word(header + 0x10);
+  const qint32 chunks = word(header + 0x2C);
+  const qsizetype firstChunk = header + headerLength;
+  for (qint32 c = 0; c < chunks; ++c) {
+    const qsizetype at = firstChunk + qsizetype(c) * chunkSize;
+    if (at + 0x14 > bytes.size()) return false;
+    // A listing chunk: "PMGL", free space, unknown, previous, next.
+    if (bytes.mid(at, 4) == "PMGL" && word(at + 0x0C) == -1) {
+      const qint32 le = qToLittleEndian(c);
+      return file.seek(header + 0x20) && file.write(reinterpret_cast<const char*>(&le), 4) == 4;
+    }
+  }
+  return false;
+}
+
 void helpFile(const QString& dir, benchsupport::GapWatch& gaps) {
   const QString src = dir + QStringLiteral("/help");
   QDir().mkpath(src + QStringLiteral("/pages"));
@@ -170,6 +208,10 @@ void helpFile(const QString& dir, benchsupport::GapWatch& gaps) {
     return;
   }
   const QString chm = src + QStringLiteral("/Manual.chm");
+  if (!pointAtFirstListingChunk(chm)) {
+    std::printf("help_skipped: the compiled file's directory is not as expected\n");
+    return;
+  }
   std::printf("help_kb: %.0f\n", QFileInfo(chm).size() / 1024.0);
   const QString out = dir + QStringLiteral("/converted");
   gaps.reset();
@@ -183,8 +225,13 @@ void helpFile(const QString& dir, benchsupport::GapWatch& gaps) {
   std::printf("help_converted: %d\n", converted ? 1 : 0);
   std::printf("help_ms: %.1f\n", oursMs);
   std::printf("help_longest_gap_ms: %.1f\n", gaps.longestMs());
-  const double peerMs =
-      runProgram(QStringLiteral("extract_chmLib"), {chm, dir + QStringLiteral("/extracted")});
+  std::printf("help_files_written: %d\n", filesBelow(out));
+  // The peer writes into a folder that exists: without one it fails at its
+  // first page and still ends with 0.
+  const QString extracted = dir + QStringLiteral("/extracted");
+  QDir().mkpath(extracted);
+  const double peerMs = runProgram(QStringLiteral("extract_chmLib"), {chm, extracted});
+  std::printf("help_extract_chmlib_files: %d\n", filesBelow(extracted));
   std::printf("help_extract_chmlib_ms: %.1f\n", peerMs);
   std::printf("help_ratio: %.2f\n", oursMs / peerMs);
 }
