@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "foundation/cls_file_path.h"
@@ -34,16 +37,28 @@ class ObjectWriter {
   bool run(const QString& file) {
     const std::unique_ptr<chmFile, ChmClose> h(chm_open(QFile::encodeName(file).constData()));
     if (!h) return false;
-    const int enumerated = chm_enumerate(h.get(), CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES,
-                                         &ObjectWriter::visit, this);
-    return enumerated != 0 && m_ok && m_objects > 0;
+    std::vector<chmUnitInfo> objects;
+    if (chm_enumerate(h.get(), CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, &ObjectWriter::collect,
+                      &objects) == 0) {
+      return false;
+    }
+    // Objects are taken in the order they lie in the compressed stream: in
+    // the listing's order, each block of it was unpacked again for almost
+    // every object, as only a few unpacked blocks are kept.
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const chmUnitInfo& a, const chmUnitInfo& b) {
+                       return std::tie(a.space, a.start) < std::tie(b.space, b.start);
+                     });
+    for (chmUnitInfo& ui : objects) {
+      if (!write(h.get(), ui)) return false;
+    }
+    return !objects.empty();
   }
 
  private:
-  static int visit(chmFile* h, chmUnitInfo* ui, void* context) {
-    auto* self = static_cast<ObjectWriter*>(context);
-    self->m_ok = self->write(h, *ui);
-    return self->m_ok ? CHM_ENUMERATOR_CONTINUE : CHM_ENUMERATOR_FAILURE;
+  static int collect(chmFile*, chmUnitInfo* ui, void* context) {
+    static_cast<std::vector<chmUnitInfo>*>(context)->push_back(*ui);
+    return CHM_ENUMERATOR_CONTINUE;
   }
 
   // The object's path below the root; "" for a name that would lead out of
@@ -60,10 +75,21 @@ class ObjectWriter {
     return m_root + u'/' + parts.join(u'/');
   }
 
+  // Creates the folder and checks that it really lies inside the root, once
+  // per folder: a file created anew in it (never through a link) lies
+  // inside the root too.
+  bool folderReady(const QString& folder) {
+    if (m_folders.contains(folder)) return true;
+    const bool ready = QDir::cleanPath(folder) == QDir::cleanPath(m_root)
+                           ? QFileInfo(m_root).isDir()
+                           : QDir().mkpath(folder) && foundation::pathLiesInside(m_root, folder);
+    if (ready) m_folders.insert(folder);
+    return ready;
+  }
+
   bool write(chmFile* h, chmUnitInfo& ui) {
     const QString target = targetOf(ui.path);
-    if (target.isEmpty() || !QDir().mkpath(QFileInfo(target).absolutePath())) return false;
-    if (!foundation::pathLiesInside(m_root, target)) return false;
+    if (target.isEmpty() || !folderReady(QFileInfo(target).absolutePath())) return false;
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
     out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -77,7 +103,6 @@ class ObjectWriter {
       }
       at += static_cast<LONGUINT64>(got);
     }
-    ++m_objects;
     m_state.percent = static_cast<int>(
         std::min<qint64>(99, static_cast<qint64>(ui.start + ui.length) * 100 / m_fileSize));
     return out.flush();
@@ -87,8 +112,7 @@ class ObjectWriter {
   qint64 m_fileSize;
   WorkerState& m_state;
   std::vector<unsigned char> m_buffer;
-  int m_objects = 0;
-  bool m_ok = true;
+  QSet<QString> m_folders;
 };
 
 // Moves what lies in `from` into `into`, in name order, stopping at the first
