@@ -1,12 +1,19 @@
 #include "toolkit/rich_text_box.h"
 
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimerEvent>
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "foundation/cls_file_path.h"
 #include "platform/error.h"
@@ -26,6 +33,93 @@ QString withLf(QString raw) {
   return raw;
 }
 
+// Texts with more line ends than this go in joined: fewer take the document
+// a few hundredths of a second at most as a block per line.
+constexpr qsizetype kJoinAboveLineEnds = 10000;
+constexpr int kLinesPerJoinedBlock = 64;
+// A slice of splitting, short enough to keep the window answering.
+constexpr qint64 kSplitSliceMs = 8;
+
+// `text` (LF line ends) with all but every kLinesPerJoinedBlock-th line end
+// made a line separator; nothing for a text of few lines, or one holding a
+// line separator of its own, which splitting could not tell from ours.
+std::optional<QString> joinedLines(const QString& text) {
+  if (text.count(QLatin1Char('\n')) <= kJoinAboveLineEnds || text.contains(QChar::LineSeparator)) {
+    return std::nullopt;
+  }
+  QString joined = text;
+  qsizetype ends = 0;
+  for (QChar& c : joined) {
+    if (c == QLatin1Char('\n') && ++ends % kLinesPerJoinedBlock != 0) c = QChar::LineSeparator;
+  }
+  return joined;
+}
+
+// Each line separator of `block` made a paragraph end with the separator's
+// own format, one at a time, so a cursor on either side of one stays there.
+// Positions are the same after, as each change keeps the length.
+void splitInPlace(QTextDocument* doc, const QTextBlock& block) {
+  const QString text = block.text();
+  const int start = block.position();
+  const QTextBlockFormat format = block.blockFormat();
+  for (qsizetype i = text.indexOf(QChar::LineSeparator); i >= 0;
+       i = text.indexOf(QChar::LineSeparator, i + 1)) {
+    QTextCursor at(doc);
+    at.setPosition(start + static_cast<int>(i) + 1);
+    at.insertBlock(format, at.charFormat());
+    at.setPosition(start + static_cast<int>(i));
+    at.deleteChar();
+  }
+}
+
+// The same by putting the block's text in again with line ends, run by run
+// of one format: quicker, but a cursor from the block's start to before its
+// end goes to its end.
+void splitByReplacing(QTextDocument* doc, const QTextBlock& block) {
+  std::vector<std::pair<QString, QTextCharFormat>> runs;
+  for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+    QString text = it.fragment().text();
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    runs.emplace_back(std::move(text), it.fragment().charFormat());
+  }
+  QTextCursor range(doc);
+  range.setPosition(block.position());
+  range.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+  range.removeSelectedText();
+  for (const auto& [text, format] : runs) range.insertText(text, format);
+}
+
+// Whether the text from `start` to `stop` holds a line separator.
+bool joinedEndWithin(const QTextDocument* doc, int start, int stop) {
+  for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < stop;
+       block = block.next()) {
+    const QString text = block.text();
+    const qsizetype from = std::max(start - block.position(), 0);
+    const qsizetype to = std::min<qsizetype>(stop - block.position(), text.size());
+    if (from < to && QStringView(text).sliced(from, to - from).contains(QChar::LineSeparator)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What the user does to the text, which must find every line in a block of
+// its own: keys, clicks, the context menu and a drop.
+bool isUserAction(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
@@ -34,11 +128,28 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
 }
 
 QString RichTextBox::Text() const {
+  splitAllJoinedLines();
   return platform::text::lfToCrlf(withLf(document()->toRawText()));
 }
 
 void RichTextBox::setText(const QString& text) {
-  setPlainText(platform::text::crlfToLf(text));
+  stopSplitting();
+  const QString lines = platform::text::crlfToLf(text);
+  const std::optional<QString> joined = joinedLines(lines);
+  if (!joined) {
+    setPlainText(lines);
+    return;
+  }
+  setPlainText(*joined);
+  // Placed inside an edit block, a cursor does not lay the text out up to
+  // its position.
+  QTextCursor edit(document());
+  edit.beginEditBlock();
+  m_joinedFrom = QTextCursor(document());
+  m_joinedTo = QTextCursor(document());
+  m_joinedTo.setPosition(document()->characterCount() - 1);
+  edit.endEditBlock();
+  m_splitTimer.start(0, this);
 }
 
 int RichTextBox::SelStart() const {
@@ -62,16 +173,20 @@ void RichTextBox::setSelLength(int length) {
   const int start = cursor.selectionStart();
   const int end = document()->characterCount() - 1;
   const int stop = onCharacter(std::clamp(start + std::max(length, 0), start, end), false);
+  // A selected line separator is painted unlike a selected paragraph end.
+  if (m_splitTimer.isActive() && joinedEndWithin(document(), start, stop)) splitAllJoinedLines();
   cursor.setPosition(start);
   cursor.setPosition(stop, QTextCursor::KeepAnchor);
   setTextCursor(cursor);
 }
 
 QString RichTextBox::SelText() const {
+  splitAllJoinedLines();
   return platform::text::lfToCrlf(withLf(textCursor().selectedText()));
 }
 
 void RichTextBox::setSelText(const QString& text) {
+  splitAllJoinedLines();
   QTextCursor cursor = textCursor();
   cursor.insertText(platform::text::crlfToLf(text));
   setTextCursor(cursor);
@@ -89,6 +204,7 @@ platform::ui::ColorRef RichTextBox::SelColor() const {
 }
 
 void RichTextBox::setSelColor(platform::ui::ColorRef color) {
+  splitAllJoinedLines();
   QTextCharFormat format;
   format.setForeground(platform::ui::colorFromOle(color));
   textCursor().mergeCharFormat(format);
@@ -131,12 +247,86 @@ int RichTextBox::scrollRange() const {
 }
 
 int RichTextBox::lineCount() const {
+  splitAllJoinedLines();
   int lines = 0;
   for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
     const int laidOut = block.layout() ? block.layout()->lineCount() : 0;
     lines += laidOut > 0 ? laidOut : 1;
   }
   return lines;
+}
+
+bool RichTextBox::event(QEvent* event) {
+  if (isUserAction(event->type())) splitAllJoinedLines();
+  return QTextEdit::event(event);
+}
+
+bool RichTextBox::viewportEvent(QEvent* event) {
+  if (isUserAction(event->type())) splitAllJoinedLines();
+  return QTextEdit::viewportEvent(event);
+}
+
+void RichTextBox::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == m_splitTimer.timerId()) {
+    splitJoinedLines(kSplitSliceMs);
+  } else {
+    QTextEdit::timerEvent(event);
+  }
+}
+
+void RichTextBox::splitJoinedLines(qint64 budgetMs) const {
+  QElapsedTimer clock;
+  clock.start();
+  QTextDocument* doc = document();
+  if (m_joinedFrom.document() != doc) {
+    stopSplitting();
+    return;
+  }
+  const QTextCursor caret = textCursor();
+  const int caretEnds[] = {caret.anchor(), caret.position()};
+  const int stop = m_joinedTo.position();
+  const bool modified = doc->isModified();
+  const bool undo = doc->isUndoRedoEnabled();
+  // The text stays the same: nothing is told of the change, and it is not
+  // an edit the user could undo.
+  const QSignalBlocker quiet(doc);
+  doc->setUndoRedoEnabled(false);
+  QTextCursor slice(doc);
+  slice.beginEditBlock();
+  // Text put in over the joined text leaves the two cursors together.
+  QTextBlock block =
+      m_joinedFrom.position() < stop ? doc->findBlock(m_joinedFrom.position()) : QTextBlock();
+  while (block.isValid() && block.position() < stop &&
+         (budgetMs < 0 || clock.elapsed() < budgetMs)) {
+    const int start = block.position();
+    const int next = start + block.length();
+    if (block.text().contains(QChar::LineSeparator)) {
+      const bool holdsCaret = std::any_of(std::begin(caretEnds), std::end(caretEnds),
+                                          [&](int end) { return end >= start && end < next - 1; });
+      if (holdsCaret) {
+        splitInPlace(doc, block);
+      } else {
+        splitByReplacing(doc, block);
+      }
+    }
+    block = doc->findBlock(next);
+  }
+  const bool done = !block.isValid() || block.position() >= stop;
+  if (!done) m_joinedFrom.setPosition(block.position());
+  slice.endEditBlock();
+  doc->setUndoRedoEnabled(undo);
+  doc->setModified(modified);
+  if (done) stopSplitting();
+}
+
+void RichTextBox::splitAllJoinedLines() const {
+  if (m_splitTimer.isActive()) splitJoinedLines(-1);
+}
+
+void RichTextBox::stopSplitting() const {
+  m_splitTimer.stop();
+  m_joinedFrom = QTextCursor();
+  m_joinedTo = QTextCursor();
 }
 
 int RichTextBox::onCharacter(int position, bool back) const {

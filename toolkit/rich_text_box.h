@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QString>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include "platform/ui/colorref.h"
@@ -15,6 +17,15 @@ namespace toolkit {
 // position through platform::text::crlfPositionToLf, and back through
 // lfPositionToCrlf. Positions are UTF-16 units; a selection never splits a
 // character beyond U+FFFF.
+//
+// A text of many lines goes in as blocks of 64 lines joined by line
+// separators, which the document builds many times faster than a block per
+// line, and shows the same. While the event loop idles the joined lines are
+// split into blocks of their own, a slice at a time; the rest are split at
+// once when the user acts on the box, before the members here read or edit
+// the text, and before a selection takes in a joined line end. Positions are
+// the same throughout. A change made meanwhile through QTextEdit's own
+// editing functions keeps its text but not its undo step.
 class RichTextBox : public QTextEdit {
  public:
   explicit RichTextBox(QWidget* parent = nullptr);
@@ -59,12 +70,29 @@ class RichTextBox : public QTextEdit {
   // each of its lines); a paragraph not yet laid out counts as one.
   int lineCount() const;
 
+ protected:
+  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+
  private:
+  // Splits joined lines from m_joinedFrom on for about `budgetMs`
+  // milliseconds, or all of them when it is negative. The text stays the
+  // same, so readers may call it.
+  void splitJoinedLines(qint64 budgetMs) const;
+  void splitAllJoinedLines() const;
+  void stopSplitting() const;
+
   // `position` moved off the second half of a surrogate pair: back when
   // `back`, else forward.
   int onCharacter(int position, bool back) const;
 
   platform::ui::ColorRef m_backColor;
+  // The part of the document whose blocks may still hold joined lines; the
+  // cursors follow edits made meanwhile.
+  mutable QTextCursor m_joinedFrom;
+  mutable QTextCursor m_joinedTo;
+  mutable QBasicTimer m_splitTimer;
 };
 
 }  // namespace toolkit

@@ -2,6 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/error.h"
 #include "platform/text/encoding.h"
 #include "platform/text/line_ends.h"
@@ -94,6 +105,216 @@ TEST(RichTextBoxTest, BackColourLockedAndScrolling) {
   EXPECT_GT(box.scrollRange(), 0);
   box.setScrollPos(box.scrollRange());
   EXPECT_EQ(box.scrollPos(), box.scrollRange());
+}
+
+// ---- Long texts ----
+
+// More lines than the box puts in a block each at once: empty lines, Chinese,
+// a character beyond U+FFFF, no-break spaces, tabs, lines long enough to wrap
+// and a line end at the end.
+QString longText() {
+  QStringList lines;
+  for (int k = 0; k < 10500; ++k) {
+    switch (k % 5) {
+      case 0:
+        lines << QStringLiteral("line %1\tend").arg(k);
+        break;
+      case 1:
+        lines << QString();
+        break;
+      case 2:
+        lines << QStringLiteral("\u4E2D\u6587 %1 \U0001F600").arg(k);
+        break;
+      case 3:
+        lines << QStringLiteral("no\u00a0break %1").arg(k);
+        break;
+      default:
+        lines << QString(k % 300, QLatin1Char('w'));
+        break;
+    }
+  }
+  return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+// A text box as it was before long texts went in joined: a block per line.
+struct Reference {
+  explicit Reference(const QString& text) {
+    edit.setAcceptRichText(false);
+    edit.setPlainText(platform::text::crlfToLf(text));
+  }
+  QTextEdit edit;
+};
+
+std::vector<std::pair<QString, QTextCharFormat>> runsOf(const QTextBlock& block) {
+  std::vector<std::pair<QString, QTextCharFormat>> runs;
+  for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+    runs.emplace_back(it.fragment().text(), it.fragment().charFormat());
+  }
+  return runs;
+}
+
+// The same blocks with the same formats and runs of one format.
+void expectSameDocument(const QTextDocument& got, const QTextDocument& want) {
+  ASSERT_EQ(got.blockCount(), want.blockCount());
+  for (QTextBlock g = got.begin(), w = want.begin(); w.isValid(); g = g.next(), w = w.next()) {
+    ASSERT_EQ(g.text(), w.text()) << "block " << w.blockNumber();
+    ASSERT_TRUE(g.blockFormat() == w.blockFormat()) << "block " << w.blockNumber();
+    ASSERT_TRUE(g.charFormat() == w.charFormat()) << "block " << w.blockNumber();
+    ASSERT_TRUE(runsOf(g) == runsOf(w)) << "block " << w.blockNumber();
+  }
+}
+
+void untilSplit(const RichTextBox& box, int blocks) {
+  const QDeadlineTimer deadline(120000);
+  while (box.document()->blockCount() < blocks && !deadline.hasExpired()) {
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(box.document()->blockCount(), blocks);
+}
+
+void showBoth(QWidget& box, QWidget& reference) {
+  for (QWidget* w : {&box, &reference}) {
+    w->resize(420, 300);
+    w->show();
+  }
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&reference));
+}
+
+// Colours the text from `start` to `stop` through QTextEdit's own cursor.
+void colourRed(QTextEdit& edit, int start, int stop) {
+  QTextCursor range(edit.document());
+  range.setPosition(start);
+  range.setPosition(stop, QTextCursor::KeepAnchor);
+  QTextCharFormat red;
+  red.setForeground(Qt::red);
+  range.mergeCharFormat(red);
+}
+
+TEST(RichTextBoxLongTest, ALongTextShowsAtOnceAndEndsAsABlockPerLineWithoutAnyEditTold) {
+  const QString text = longText();
+  Reference reference(text);
+  const QTextBlock line = reference.edit.document()->findBlockByNumber(100);
+  // (Coloured before it is shown: Qt lays a text coloured while it is being
+  // laid out too short.)
+  colourRed(reference.edit, line.position() + 3, line.position() + 400);
+  RichTextBox box;
+  showBoth(box, reference.edit);
+  box.setText(text);
+  QSignalSpy changes(&box, &QTextEdit::textChanged);
+  QSignalSpy undoable(box.document(), &QTextDocument::undoAvailable);
+  ASSERT_LT(box.document()->blockCount(), reference.edit.document()->blockCount());
+  // Colour put over lines still joined stays on its characters.
+  colourRed(box, line.position() + 3, line.position() + 400);
+  changes.clear();
+  undoable.clear();
+
+  // Joined for now, with the same characters at the same positions, shown
+  // alike with a caret at a line's end and at a line's start (the scroll bars
+  // show how far each text is laid out yet).
+  EXPECT_EQ(box.toPlainText(), reference.edit.toPlainText());
+  for (int caret : {line.position() + line.length() - 1, line.position()}) {
+    box.setSelStart(caret);
+    QTextCursor cursor(reference.edit.document());
+    cursor.setPosition(caret);
+    reference.edit.setTextCursor(cursor);
+    EXPECT_EQ(box.viewport()->grab().toImage(), reference.edit.viewport()->grab().toImage())
+        << caret;
+  }
+
+  untilSplit(box, reference.edit.document()->blockCount());
+  expectSameDocument(*box.document(), *reference.edit.document());
+  EXPECT_EQ(box.SelStart(), line.position());
+  EXPECT_EQ(box.SelLength(), 0);
+  EXPECT_TRUE(box.document()->isModified());
+  EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(undoable.count(), 0);
+  // Laid out to the end, both are as high.
+  for (QTextEdit* edit : {static_cast<QTextEdit*>(&box), &reference.edit}) {
+    edit->document()->documentLayout()->blockBoundingRect(edit->document()->lastBlock());
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(box.grab().toImage(), reference.edit.grab().toImage());
+  EXPECT_EQ(box.Text(), text);
+}
+
+TEST(RichTextBoxLongTest, WhatTheUserDoesAndWhatReadsTheTextFindsEveryLineSplitFirst) {
+  const QString text = longText();
+  Reference reference(text);
+  const int blocks = reference.edit.document()->blockCount();
+  const QTextBlock line = reference.edit.document()->findBlockByNumber(200);
+  const int lineEnd = line.position() + line.length() - 1;
+  const auto typeX = [](RichTextBox& box) { QTest::keyClick(&box, Qt::Key_X); };
+  struct Case {
+    const char* what;
+    int caret;
+    std::function<void(RichTextBox&)> act;
+    int caretAfter;  // -1: wherever the action puts it
+  };
+  const Case cases[] = {
+      {"a key at a line's end", lineEnd, typeX, lineEnd + 1},
+      {"a key at a line's start", line.position(), typeX, line.position() + 1},
+      {"a click", lineEnd,
+       [](RichTextBox& box) {
+         QTest::mousePress(box.viewport(), Qt::LeftButton, {}, {5, 5});
+       },
+       -1},
+      {"Text", lineEnd, [](RichTextBox& box) { box.Text(); }, lineEnd},
+      {"SelText", lineEnd, [](RichTextBox& box) { box.SelText(); }, lineEnd},
+      {"lineCount", lineEnd, [](RichTextBox& box) { box.lineCount(); }, lineEnd},
+      {"a selection over a line end", lineEnd - 1, [](RichTextBox& box) { box.setSelLength(2); },
+       lineEnd - 1},
+  };
+  RichTextBox box;
+  box.resize(420, 300);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  for (const Case& c : cases) {
+    box.setText(text);
+    box.setSelStart(c.caret);
+    ASSERT_LT(box.document()->blockCount(), blocks) << c.what;
+    c.act(box);
+    EXPECT_GE(box.document()->blockCount(), blocks) << c.what;
+    if (c.caretAfter >= 0) {
+      EXPECT_EQ(box.SelStart(), c.caretAfter) << c.what;
+    }
+  }
+
+  // The key typed last landed where the caret was and is undone alone; what
+  // was put in is never an undo step.
+  box.setText(text);
+  box.setSelStart(lineEnd);
+  typeX(box);
+  QString typed = text;
+  typed.insert(lfPositionToCrlf(reference.edit.toPlainText(), lineEnd), QLatin1Char('x'));
+  EXPECT_EQ(box.Text(), typed);
+  box.undo();
+  EXPECT_EQ(box.Text(), text);
+  EXPECT_FALSE(box.document()->isUndoAvailable());
+}
+
+TEST(RichTextBoxLongTest, LineSeparatorsOfTheTextAndATextPutInWhileSplittingAreKept) {
+  // A long text holding line separators of its own goes in a block per line.
+  QString own = longText();
+  own.insert(20, QChar::LineSeparator);
+  RichTextBox box;
+  box.setText(own);
+  EXPECT_EQ(box.document()->blockCount(), Reference(own).edit.document()->blockCount());
+  EXPECT_EQ(box.Text(), own);
+
+  // Another text put in while the first is being split, by the box or
+  // through QTextEdit, is left as it is.
+  const QString text = longText();
+  const QString second = QStringLiteral("second\u2028text\r\nend");
+  box.setText(text);
+  box.setText(second);
+  QApplication::processEvents();
+  EXPECT_EQ(box.Text(), second);
+  box.setText(text);
+  box.setPlainText(QStringLiteral("plain\u2028text"));
+  for (int k = 0; k < 10; ++k) QApplication::processEvents();
+  EXPECT_EQ(box.document()->blockCount(), 1);
+  EXPECT_EQ(box.toPlainText(), QStringLiteral("plain\ntext"));
 }
 
 class RichTextBoxFileTest : public testsupport::TempDirTest {};
