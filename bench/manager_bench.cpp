@@ -288,14 +288,16 @@ constexpr int kPictureBooks = 200;
 constexpr QSize kPictureSize(6000, 4000);
 constexpr int kTextBookBytes = 10 * 1024 * 1024;
 
-// Until `widget` was painted after `step` ran; the milliseconds taken.
+// Until `widget` was painted after `step` began; the milliseconds taken. A
+// step that painted it already (a status text lets the window's events run)
+// is not charged a second paint.
 double msUntilPainted(QWidget& widget, const std::function<void()>& step) {
   PaintWatch watch;
   widget.installEventFilter(&watch);
   QElapsedTimer clock;
   clock.start();
   step();
-  widget.update();
+  if (!watch.painted) widget.update();
   untilPainted(watch);
   const double ms = msSince(clock);
   widget.removeEventFilter(&watch);
