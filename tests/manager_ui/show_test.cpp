@@ -353,6 +353,28 @@ TEST_F(ShowTest, ShiftSSavesTheShownTextBeforeTheKeyReachesTheBox) {
   EXPECT_EQ(text()->Text(), QStringLiteral("Sline one\r\nline twoS"));
 }
 
+TEST_F(ShowTest, ALongTextIsShownWholeAndShiftSSavesItBackByteForByte) {
+  QByteArray bytes;
+  for (int k = 0; k < 12000; ++k) bytes += "line " + QByteArray::number(k) + "\t\xE4\xB8\xAD\r\n";
+  const QString file = path(QStringLiteral("Long.ebl"));
+  qint32 id = 0;
+  {
+    ShowLibrary lib(file);
+    id = lib.addBook(1, QStringLiteral("Long"), bytes);
+  }
+  startWith(file);
+  show(id);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  text()->setFocus();
+  // Saved before the key lands in the box, where it replaces the first two
+  // characters the show selected.
+  QTest::keyClick(text(), 'S', Qt::ShiftModifier);
+  EXPECT_EQ(stored(id), bytes);
+  EXPECT_EQ(panelText(1), QStringLiteral("Long saved. "));
+  EXPECT_EQ(text()->Text(), QStringLiteral("S") + QString::fromUtf8(bytes).mid(2));
+}
+
 TEST_F(ShowTest, ASaveIntoAnythingButTheShownBookIsRefused) {
   startWith(makeLibrary());
   show(8);
