@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <utility>
 
@@ -88,7 +89,7 @@ class ReportListView::Header : public platform::ui::ColumnHeader {
   QString text() const override { return m_view->headerItem()->text(m_column); }
   void setText(const QString& text) override { m_view->headerItem()->setText(m_column, text); }
   int width() const override { return m_view->columnWidth(m_column); }
-  void setWidth(int width) override { m_view->setColumnWidth(m_column, qMax(width, 0)); }
+  void setWidth(int width) override { m_view->setColumnWidthOf(m_column, qMax(width, 0)); }
   QString tag() const override { return m_tag; }
   void setTag(const QString& tag) override { m_tag = tag; }
   QString icon() const override { return m_icon; }
@@ -273,6 +274,23 @@ void ReportListView::doItemsLayout() {
     return;
   }
   HeldBackView::doItemsLayout();
+}
+
+// A list out of sight is painted whole when it is shown. Told of a new
+// width, the view would also repaint the columns from a timer that runs only
+// after that first paint, painting the list twice; out of sight, it is only
+// asked to lay its rows and scroll bars out again before it is painted.
+void ReportListView::setColumnWidthOf(int column, int width) {
+  if (columnWidth(column) == width) return;
+  if (QWidget::isVisible()) {
+    setColumnWidth(column, width);
+    return;
+  }
+  {
+    const QSignalBlocker quiet(header());
+    setColumnWidth(column, width);
+  }
+  scheduleDelayedItemsLayout();
 }
 
 void ReportListView::removeRange(int first, int count) {

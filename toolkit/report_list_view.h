@@ -119,6 +119,7 @@ class ReportListView : public HeldBackView, public platform::ui::ListControl {
   friend class IconDelegate;
 
   void layOutIconView();
+  void setColumnWidthOf(int column, int width);
 
   void forget(Item* item);
 

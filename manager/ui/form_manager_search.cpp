@@ -87,6 +87,9 @@ void FormQuillmoor书库管理器::Combo4_Click() {
       ModPublic::setListviewWallPaper(*m_listView2, ModPublic::kScalePixels, wallpaper.pictureID);
     }
     m_listView2->show();
+    // Laid out before its first paint, the list takes its scroll bars before
+    // it is painted, not in a second paint after them.
+    m_listView2->doItemsLayout();
     m_listView2->raise();
     showmsg(QString::number(count) + QStringLiteral(" records found."), 1);
     showLeftOut(m_cbook->lockedLeftOut(), QStringLiteral("records"));

@@ -228,6 +228,43 @@ TEST(ReportListView, RowsRemovedWhileTheLayoutIsHeldAreLaidOutOnceReleased) {
   EXPECT_EQ(view.itemAt(QPoint(5, rowHeight + 1))->text(0), "2");
 }
 
+// Counts the paints of the widget it watches.
+class ListPaints : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// A list filled and given its column widths out of sight, as a search fills
+// its result list, is painted once when shown and laid out: with its scroll
+// bars, the widths it was given, and no repaint of its columns afterwards.
+TEST(ReportListView, AListGivenWidthsOutOfSightIsPaintedOnceWhenShown) {
+  QWidget window;
+  window.resize(400, 300);
+  auto* view = new ReportListView(&window);
+  view->setGeometry(0, 0, 300, 200);
+  view->hide();
+  window.show();
+  QApplication::processEvents();
+  view->addColumnHeader("Title");
+  view->addColumnHeader("Parent Path");
+  for (int k = 1; k <= 1000; ++k) view->add(k, QString::number(k) + "id", QString::number(k));
+  view->columnHeader(1)->setWidth(100);
+  view->columnHeader(2)->setWidth(200);
+  ListPaints watch;
+  view->viewport()->installEventFilter(&watch);
+  view->show();
+  view->doItemsLayout();
+  for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+  EXPECT_EQ(watch.paints, 1);
+  EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+  EXPECT_EQ(view->columnHeader(1)->width(), 100);
+  EXPECT_EQ(view->columnHeader(2)->width(), 200);
+}
+
 TEST(ReportListView, SelectionEditingAndRowOptions) {
   ReportListView view;
   view.addColumnHeader("a");
