@@ -37,8 +37,9 @@ QString withLf(QString raw) {
 // a few hundredths of a second at most as a block per line.
 constexpr qsizetype kJoinAboveLineEnds = 10000;
 constexpr int kLinesPerJoinedBlock = 64;
-// A slice of splitting, short enough to keep the window answering.
-constexpr qint64 kSplitSliceMs = 8;
+// A slice of splitting: laying out the lines it split takes the document
+// about four times as long again, and the window should keep answering.
+constexpr qint64 kSplitSliceMs = 2;
 
 // `text` (LF line ends) with all but every kLinesPerJoinedBlock-th line end
 // made a line separator; nothing for a text of few lines, or one holding a
