@@ -25,9 +25,10 @@ const char* const kLogChildFile = "VORN_DAO_LOG_CHILD_FILE";
 constexpr int kRowBytes = 64 * 1024;
 // A log frame: a page of 4 KB and its header.
 constexpr qint64 kFrameBytes = 4096 + 24;
-// The log is started over at about 8,000 pages, or at twice that when the
-// folding thread cannot keep up; what one commit adds comes on top.
-constexpr qint64 kLongestLogBytes = (2 * 8000 + 64) * kFrameBytes;
+// The log is started over at about 8,000 pages, later when the folding
+// thread falls behind, and never past 32,000; what one commit adds comes on
+// top.
+constexpr qint64 kLongestLogBytes = (4 * 8000 + 64) * kFrameBytes;
 
 QByteArray rowBytes(int id) {
   const QByteArray unit = QByteArray::number(id) + ' ';
@@ -109,7 +110,7 @@ TEST_F(DaoLog, TheLogIsFoldedWhileTheWriterRests) {
 TEST_F(DaoLog, ALongRunOfCommitsKeepsTheLogBounded) {
   const QString file = makeRowsLibrary("long.ebl");
   Database db = Database::open(file);
-  constexpr int kRows = 1300;  // some 22,000 pages of log
+  constexpr int kRows = 2300;  // some 40,000 pages of log
   qint64 longest = 0;
   for (int id = 1; id <= kRows; ++id) {
     addRow(db, id);

@@ -12,8 +12,11 @@ constexpr int kWakePages = 1000;
 // The length the automatic checkpoint had (chosen for import speed): the log
 // is started over about as often as before.
 constexpr int kStartOverPages = 8000;
-// The thread has not kept up: the writer folds all that is left.
-constexpr int kLimitPages = 2 * kStartOverPages;
+// The thread has fallen behind (its flushes take long on a busy disk): it is
+// no longer woken, and the writer folds what is left once its fold ends.
+constexpr int kBehindPages = 2 * kStartOverPages;
+// The log never grows past this: the writer waits for the thread's fold.
+constexpr int kLimitPages = 4 * kStartOverPages;
 
 // A connection of the thread's own to the file the writer holds. Closing it
 // never folds the log: the writer's connection, closed last, does that.
@@ -49,11 +52,9 @@ LogFolder::LogFolder(sqlite3* writer, const QByteArray& path) : m_writer(writer)
 
 LogFolder::~LogFolder() {
   sqlite3_wal_hook(m_writer, nullptr, nullptr);
-  {
-    const std::lock_guard lock(m_mutex);
-    m_stopping = true;
-  }
-  m_wakeUp.notify_all();
+  m_stopping = true;
+  m_woken = true;
+  m_woken.notify_one();
   if (m_thread.joinable()) m_thread.join();
 }
 
@@ -71,18 +72,19 @@ void LogFolder::afterCommit(sqlite3* db, const char* name, int pages) {
   }
   m_lastPages = pages;
   if (pages >= kLimitPages) {
-    // The thread has not kept up: its fold ends first.
     const std::lock_guard lock(m_folding);
     foldOnWriter(db, name);
     return;
   }
-  if (pages >= kStartOverPages && pages - m_folded <= kWakePages) {
-    // Left to the thread while it folds.
+  const bool behind = pages >= kBehindPages;
+  if (behind || (pages >= kStartOverPages && pages - m_folded <= kWakePages)) {
+    // Refused while the thread folds: the next commit tries again.
     const std::unique_lock lock(m_folding, std::try_to_lock);
     if (lock.owns_lock()) {
       foldOnWriter(db, name);
       return;
     }
+    if (behind) return;
   }
   if (pages >= kStartOverPages || pages - m_wokenAt >= kWakePages) {
     m_wokenAt = pages;
@@ -108,28 +110,22 @@ void LogFolder::wake() {
     if (fileHasMoved(m_writer)) return;
     m_thread = std::thread([this] { run(); });
   }
-  {
-    const std::lock_guard lock(m_mutex);
-    m_woken = true;
-  }
-  m_wakeUp.notify_one();
+  // Never waits, not even for a thread that the system has put aside.
+  m_woken = true;
+  m_woken.notify_one();
 }
 
 void LogFolder::run() {
   sqlite3* db = openOwnConnection(m_path);
-  std::unique_lock lock(m_mutex);
   for (;;) {
-    m_wakeUp.wait(lock, [this] { return m_woken || m_stopping; });
-    if (m_stopping) break;
+    m_woken.wait(false);
     m_woken = false;
-    lock.unlock();
+    if (m_stopping) break;
     if (db != nullptr) {
       const std::lock_guard folding(m_folding);
       fold(db);
     }
-    lock.lock();
   }
-  lock.unlock();
   sqlite3_close_v2(db);
 }
 

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -22,9 +21,10 @@ namespace platform::dao::detail {
 // over only in a write transaction that begins when every frame has been
 // folded, which a writer that commits without pause never leaves room for;
 // so once the log is long the writer folds what the thread has not reached
-// yet itself, which is little. When the thread cannot keep up (or its
-// connection cannot be opened), the writer folds everything once the log is
-// far longer, as the automatic checkpoint did: the log stays bounded.
+// yet itself, which is little. When the thread falls behind (or its
+// connection cannot be opened), the writer folds what is left once the log
+// is far longer, and waits for the thread only at a limit: the log stays
+// bounded.
 class LogFolder {
  public:
   // Watches the commits of `writer`, a connection to `path`, in place of
@@ -55,10 +55,8 @@ class LogFolder {
   // Held by whoever folds: the writer waits for the thread only when the log
   // has grown too long.
   std::mutex m_folding;
-  std::mutex m_mutex;
-  std::condition_variable m_wakeUp;
-  bool m_woken = false;
-  bool m_stopping = false;
+  std::atomic<bool> m_woken = false;
+  std::atomic<bool> m_stopping = false;
   std::thread m_thread;
 };
 
