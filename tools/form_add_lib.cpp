@@ -47,8 +47,12 @@ constexpr platform::ui::ColorRef kBackColor = 0xFFC0C0;
 constexpr platform::ui::ColorRef kWhite = 0xFFFFFF;
 // Entry of the background-picture targets for this list.
 constexpr int kFileListViewTarget = 3;
-// The status line and the progress bar are painted at most this often.
-constexpr qint64 kPaintEveryMs = 15;
+// The status line and the progress bar are painted at most this often, as
+// the main window paints its status panels during a long run. The progress
+// bar shows its count as text, so it paints itself at once at every change of
+// value, which costs about a millisecond (at every 15 ms, a tenth of the time
+// of an import).
+constexpr qint64 kPaintEveryMs = 40;
 const QString kLeftOutTail = QStringLiteral(" books under a locked class were left out.");
 
 using ModUI::cmdLine;
