@@ -1,5 +1,8 @@
 #include "foundation/c_text_replace.h"
 
+#include <QStringTokenizer>
+#include <QVarLengthArray>
+
 #include "foundation/spaces.h"
 
 namespace {
@@ -19,24 +22,43 @@ QString midWhole(const QString& text, qsizetype start, qsizetype n) {
   return text.mid(start, end - start - (splitsPair ? 1 : 0));
 }
 
+using Rows = QVarLengthArray<QStringView, 4>;
+
+// The rows joined by one space, built in one piece.
+QString joinedBySpaces(const Rows& rows) {
+  qsizetype size = rows.size();
+  for (const QStringView row : rows) size += row.size();
+  QString joined;
+  joined.reserve(size);
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    if (i > 0) joined += u' ';
+    joined += rows[i];
+  }
+  return joined;
+}
+
 }  // namespace
 
 void cTextReplace::setBuff(const QString& text) {
   m_buff = text;
-  m_rows = text.isEmpty() ? QStringList() : text.split(kCrLf);
+}
+
+int cTextReplace::rowCount() const {
+  return m_buff.isEmpty() ? 0 : static_cast<int>(m_buff.count(kCrLf)) + 1;
 }
 
 QString cTextReplace::getline(int r, bool ff) const {
-  if (r < 1) return {};
-  QStringList joined;
-  int number = 0;
-  for (const QString& row : m_rows) {
-    if (isNullLine(row)) continue;
-    ++number;
-    if (number == r) return ff ? (joined << row).join(u' ') : row;
-    if (ff) joined << row;
+  if (r < 1 || m_buff.isEmpty()) return {};
+  // The rows are looked at in place: a caller that wants the first row or
+  // two of each of thousands of texts must not cut every text into rows.
+  Rows rows;
+  for (const QStringView row : QStringTokenizer(m_buff, kCrLf)) {
+    if (foundation::isBlankRow(row)) continue;
+    rows.append(row);
+    if (rows.size() == r) break;
   }
-  return ff ? joined.join(u' ') : QString();
+  if (ff) return joinedBySpaces(rows);
+  return rows.size() == r ? rows.back().toString() : QString();
 }
 
 QString cTextReplace::beforeStr(const QString& ss) const {
@@ -54,8 +76,11 @@ QString cTextReplace::afterStr(const QString& ss) const {
 
 QString cTextReplace::justRows() {
   QString kept;
-  for (const QString& row : m_rows) {
-    if (row.size() > kShortRow || !isNullLine(row)) kept += row + kCrLf;
+  for (const QStringView row : QStringTokenizer(m_buff, kCrLf)) {
+    if (row.size() > kShortRow || !foundation::isBlankRow(row)) {
+      kept += row;
+      kept += kCrLf;
+    }
   }
   setBuff(kept);
   return kept;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 // One text and the rows it is made of, cut at CR LF pairs only (a lone CR or
 // LF belongs to its row). Answers the n-th non-blank row, the text before or
@@ -28,9 +27,8 @@ class cTextReplace {
   QString justRows();
   bool isNullLine(const QString& ss) const;
 
-  int rowCount() const { return static_cast<int>(m_rows.size()); }
+  int rowCount() const;
 
  private:
   QString m_buff;
-  QStringList m_rows;
 };
