@@ -156,7 +156,7 @@ int BulkFrame::walkSelected(ListControl& list, const QString& nothingDone,
       if (item != nullptr && item->isSelected()) {
         const int row = rowOfTag(item->tag(), workCount());
         if (row > 0) {
-          writeStatus(QStringLiteral("Processing<") + nameOf(row) + QStringLiteral("> ..."));
+          writeStatus(processingText(nameOf(row)));
           turn();
           if (op(row)) {
             ++done;
@@ -173,6 +173,18 @@ int BulkFrame::walkSelected(ListControl& list, const QString& nothingDone,
   doneRows.flush();
   if (list.count() > 0 && done == 0) showStatus(nothingDone);
   return done;
+}
+
+QString processingText(const QString& name) {
+  // Built in one piece: a walk writes it for every row.
+  const QLatin1StringView before("Processing<");
+  const QLatin1StringView after("> ...");
+  QString text;
+  text.reserve(before.size() + name.size() + after.size());
+  text += before;
+  text += name;
+  text += after;
+  return text;
 }
 
 int rowOfTag(const QString& tag, int workCount) {

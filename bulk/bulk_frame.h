@@ -118,4 +118,7 @@ class BulkFrame {
 // The work-list row a list item's tag names; 0 when the tag names none.
 int rowOfTag(const QString& tag, int workCount);
 
+// "Processing<" + name + "> ...", the status of a walk's row.
+QString processingText(const QString& name);
+
 }  // namespace bulk

@@ -8,6 +8,7 @@
 
 #include "bulk/help_files.h"
 #include "foundation/ansi_text_file.h"
+#include "foundation/file_path_detail.h"
 #include "foundation/spaces.h"
 #include "platform/shell/path_elision.h"
 #include "platform/text/encoding.h"
@@ -74,6 +75,20 @@ QString withoutBlankLines(const QString& text) {
     if (!foundation::isBlankRow(line)) kept += line + QStringLiteral("\r\n");
   }
   return kept;
+}
+
+// True when `newPath` (without a final separator) names an allowed name in
+// the folder of `oldPath`, as GetFileName and getFilePathName cut them; looked
+// at in place, as a run does it for thousands of items.
+bool staysInFolder(const QString& oldPath, const QString& newPath) {
+  using foundation::file_path_detail::kMaxNameLength;
+  if (newPath.size() > kMaxNameLength) return false;
+  const QStringView oldFolder = oldPath.size() > kMaxNameLength
+                                    ? QStringView()
+                                    : QStringView(oldPath).first(oldPath.lastIndexOf(u'/') + 1);
+  const qsizetype nameAt = newPath.lastIndexOf(u'/') + 1;
+  return isAllowedName(QStringView(newPath).sliced(nameAt)) &&
+         QStringView(newPath).first(nameAt) == oldFolder;
 }
 
 // True when both paths name one file (also through links to its folder).
@@ -253,10 +268,7 @@ bool FileBulk::performRow(int code, const FileRow& r, bool deleteSource,
 bool FileBulk::rename(const FileRow& r, bool isFolder) {
   const QString oldPath = m_fp.justPath(r.oldPath);
   const QString newPath = m_fp.justPath(r.newPath);
-  if (!isAllowedName(m_fp.GetFileName(newPath)) ||
-      m_fp.getFilePathName(newPath) != m_fp.getFilePathName(oldPath)) {
-    return false;
-  }
+  if (!staysInFolder(oldPath, newPath)) return false;
   if (isFolder) return !store::isLibraryOpenUnder(oldPath) && m_fp.renamePath(oldPath, newPath);
   return !store::isLibraryOpen(oldPath) && m_fp.renameFile(oldPath, newPath);
 }

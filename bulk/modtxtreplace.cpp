@@ -256,8 +256,7 @@ int applySelected(bulk::BulkFrame& frame, ListControl& list,
       ListItem* item = list.item(position);
       if (item == nullptr || !item->isSelected()) continue;
       if (!sinceShown.isValid() || sinceShown.elapsed() >= kProgressEveryMs) {
-        frame.showStatus(QStringLiteral("Processing<") + item->subItem(1) +
-                         QStringLiteral("> ..."));
+        frame.showStatus(bulk::processingText(item->subItem(1)));
         sinceShown.start();
       }
       if (apply(*item)) ++done;

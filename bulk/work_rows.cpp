@@ -1,5 +1,7 @@
 #include "bulk/work_rows.h"
 
+#include <algorithm>
+
 namespace bulk {
 
 QString normalizeType(const QString& filter) {
@@ -10,13 +12,26 @@ QString normalizeType(const QString& filter) {
   return type.toLower();
 }
 
-bool isAllowedName(const QString& name) {
-  if (name.isEmpty() || name == u"." || name == u"..") return false;
-  static const QString refused = QStringLiteral("/\\:*?\"<>|");
-  for (const QChar c : name) {
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F || refused.contains(c)) return false;
-  }
-  return true;
+bool isAllowedName(QStringView name) {
+  if (name.isEmpty() || name == QLatin1StringView(".") || name == QLatin1StringView(".."))
+    return false;
+  return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+    switch (c.unicode()) {
+      case u'/':
+      case u'\\':
+      case u':':
+      case u'*':
+      case u'?':
+      case u'"':
+      case u'<':
+      case u'>':
+      case u'|':
+      case 0x7F:
+        return true;
+      default:
+        return c.unicode() < 0x20;
+    }
+  });
 }
 
 }  // namespace bulk

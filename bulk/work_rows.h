@@ -35,6 +35,9 @@ QString normalizeType(const QString& filter);
 
 // True when `name` may become the name of a file or folder: not empty, not
 // "." or "..", and free of "/", "\", control characters and : * ? " < > |.
-bool isAllowedName(const QString& name);
+bool isAllowedName(QStringView name);
+inline bool isAllowedName(const QString& name) {
+  return isAllowedName(QStringView(name));
+}
 
 }  // namespace bulk
