@@ -25,7 +25,7 @@ constexpr int kErrInvalidValue = 380;
 constexpr int kErrIndexOutOfBounds = 35600;
 constexpr int kErrKeyNotUnique = 35602;
 
-enum Role { KeyRole = Qt::UserRole, TagRole, SmallIconRole, IconRole };
+enum Role { SmallIconRole = Qt::UserRole, IconRole };
 
 platform::Error indexOutOfBounds() {
   return platform::Error(QStringLiteral("Index out of bounds"), kErrIndexOutOfBounds);
@@ -35,9 +35,10 @@ platform::Error indexOutOfBounds() {
 
 class ReportListView::Item : public QTreeWidgetItem, public platform::ui::ListItem {
  public:
+  // The key and the tag are the item's own, not the model's data: neither is
+  // shown, and a walk over thousands of items reads a tag for each.
   Item(ReportListView* view, const QString& key, const QString& text)
-      : m_view(view), m_id(++view->m_lastId) {
-    setData(0, KeyRole, key);
+      : m_view(view), m_id(++view->m_lastId), m_key(key) {
     setFlags(flags() | Qt::ItemIsEditable);
     setText(text);
   }
@@ -45,11 +46,11 @@ class ReportListView::Item : public QTreeWidgetItem, public platform::ui::ListIt
 
   int index() const override { return static_cast<int>(m_view->m_items.indexOf(this)) + 1; }
   int id() const override { return m_id; }
-  QString key() const override { return data(0, KeyRole).toString(); }
+  QString key() const override { return m_key; }
   QString text() const override { return QTreeWidgetItem::text(0); }
   void setText(const QString& text) override { QTreeWidgetItem::setText(0, text); }
-  QString tag() const override { return data(0, TagRole).toString(); }
-  void setTag(const QString& tag) override { setData(0, TagRole, tag); }
+  QString tag() const override { return m_tag; }
+  void setTag(const QString& tag) override { m_tag = tag; }
   QString subItem(int i) const override { return i >= 1 ? QTreeWidgetItem::text(i) : QString(); }
   void setSubItem(int i, const QString& text) override {
     if (i < 1) throw platform::Error(QStringLiteral("Invalid property value"), kErrInvalidValue);
@@ -78,6 +79,8 @@ class ReportListView::Item : public QTreeWidgetItem, public platform::ui::ListIt
  private:
   ReportListView* m_view;
   int m_id;
+  QString m_key;
+  QString m_tag;
   qsizetype m_rank = 0;
 };
 
@@ -308,6 +311,10 @@ void ReportListView::removeRange(int first, int count) {
     ListControl::removeRange(first, count);
     return;
   }
+  // When every row goes, so do the selection and the current item: they are
+  // let go at once instead of row by row through the items about to be
+  // deleted.
+  if (count == this->count()) selectionModel()->reset();
   model()->removeRows(static_cast<int>(row), count);
 }
 

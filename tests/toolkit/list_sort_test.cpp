@@ -150,6 +150,20 @@ TEST(ListSortTest, RemoveRangeTakesARunOfItemsOut) {
   EXPECT_EQ(shownTexts(scattered), (QStringList{"b", "d"}));
   EXPECT_EQ(scattered.topLevelItem(0)->text(0), QStringLiteral("b"));
 
+  // The whole list at once takes the selection and the current item along;
+  // items added afterwards start unselected.
+  view.setCurrentItem(view.topLevelItem(1));
+  view.removeRange(1, 3);
+  EXPECT_EQ(view.count(), 0);
+  EXPECT_EQ(view.topLevelItemCount(), 0);
+  EXPECT_TRUE(view.selectionModel()->selection().isEmpty());
+  EXPECT_EQ(view.currentItem(), nullptr);
+  fill(view, {"x", "y"});
+  EXPECT_FALSE(view.item(1)->isSelected());
+  EXPECT_TRUE(view.selectedItems().isEmpty());
+  view.item(2)->setSelected(true);
+  EXPECT_EQ(view.selectedItems().size(), 1);
+
   ReportListView held;
   held.setVisible(false);
   fill(held, {"a", "b", "c"});
