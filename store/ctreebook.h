@@ -183,6 +183,10 @@ class ctreebook {
   // tree draws it; false when it could not be added or dressed.
   bool addNode(platform::ui::TreeControl& tvw1, qint32 id, bool isPath, const QString& pkey,
                const QString& bt, bool readed, qint32 BKColor = -999);
+  // addNode for a book whose file's extension `gs` the caller holds, as
+  // insertFile takes it: the format is not looked up in the library.
+  bool addBookNode(platform::ui::TreeControl& tvw1, qint32 id, const QString& pkey,
+                   const QString& bt, const QString& gs, bool readed, qint32 BKColor = -999);
   // Sets the tree's look (root lines, indentation 10, manual label editing,
   // selection shown without focus, tool tips, hot tracking) and fills it
   // with book2TVWzlx.

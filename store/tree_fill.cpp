@@ -6,6 +6,7 @@
 #include "foundation/mod_ini.h"
 #include "platform/ui/tree_control.h"
 #include "store/ctreebook.h"
+#include "store/private/row_edit.h"
 #include "store/walk_guard.h"
 
 namespace {
@@ -89,6 +90,13 @@ bool ctreebook::book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key,
 bool ctreebook::addNode(platform::ui::TreeControl& tvw1, qint32 id, bool isPath,
                         const QString& pkey, const QString& bt, bool readed, qint32 BKColor) {
   return addNodeOf(tvw1, id, isPath, pkey, bt, readed, BKColor, nullptr);
+}
+
+// The format as the content row keeps it and gsByid gives it back.
+bool ctreebook::addBookNode(platform::ui::TreeControl& tvw1, qint32 id, const QString& pkey,
+                            const QString& bt, const QString& gs, bool readed, qint32 BKColor) {
+  const QString stored = store::detail::formatField(gs.toLower()).trimmed();
+  return addNodeOf(tvw1, id, false, pkey, bt, readed, BKColor, &stored);
 }
 
 bool ctreebook::addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPath,

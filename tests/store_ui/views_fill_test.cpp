@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
 #include "tests/store/library_fixture.h"
 #include "toolkit/core/keyed_icon_list.h"
@@ -141,6 +142,30 @@ TEST_F(ViewsFillTest, AddNodeRefusesWhatCannotStandInTheTree) {
   EXPECT_TRUE(book.addNode(tree, 5, true, "1id", "new class", false));
   EXPECT_EQ(book.lastError(), "");
   EXPECT_EQ(tree.find("5id")->parent()->key(), "1id");
+}
+
+// A book's node made from the extension of its file looks as the one made
+// from the format the library keeps, whatever the extension's case or length.
+TEST_F(ViewsFillTest, BookNodeFromTheFileExtensionLooksAsFromTheLibrary) {
+  addClass(2, 1, "looked up");
+  addClass(3, 1, "given");
+  ASSERT_TRUE(book.book2TVWzlx(tree));
+  ASSERT_TRUE(book.book2TVWsub(tree, "1id"));
+  for (const char* name : {"a.PDF", "b.txt", "c.Jpeg", "d.longextension"}) {
+    SCOPED_TRACE(name);
+    const QString file = writeFile(QString::fromLatin1(name), "some text");
+    const qint32 id = book.insertFile(2, file);
+    ASSERT_NE(id, 0);
+    ASSERT_TRUE(book.addNode(tree, id, false, "2id", "looked up", false));
+    const QString image = tree.find(ctreebook::nodeKey(id))->image();
+    tree.remove(ctreebook::nodeKey(id));
+    ASSERT_TRUE(
+        book.addBookNode(tree, id, "3id", "given", clsFilePath().getFileExtName(file), false));
+    const TreeNode* node = tree.find(ctreebook::nodeKey(id));
+    EXPECT_EQ(node->image(), image);
+    EXPECT_EQ(node->tag(), "nr");
+    EXPECT_EQ(node->foreColor(), 0x000033);
+  }
 }
 
 TEST_F(ViewsFillTest, ZlxTVWSetsTheLookAndFills) {
