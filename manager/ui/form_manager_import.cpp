@@ -191,7 +191,8 @@ bool FormQuillmoor书库管理器::importFiles(const QString& targetKey, const Q
       // No book (an empty file, or one the store could not read and named):
       // not counted, and the import goes on.
       if (id == 0) continue;
-      m_cbook->addNode(*m_tvw1, id, false, parentKey, paths.getFileTitleName(file), false);
+      m_cbook->addBookNode(*m_tvw1, id, parentKey, paths.getFileTitleName(file),
+                           paths.getFileExtName(file), false);
       ++made;
       last = id;
     }

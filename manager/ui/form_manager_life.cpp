@@ -50,6 +50,8 @@ namespace {
 constexpr int kMessageBoxPanel = 99;
 constexpr int kStatusBarTarget = 11;
 constexpr qint64 kPanelTurnMs = 40;
+// The finest step of the progress bar that is shown: a thousandth of its range.
+constexpr int kProgressSteps = 1000;
 constexpr int kTextBoxTarget = 1;
 constexpr int kFileListViewTarget = 3;
 constexpr int kPictureViewTarget = 7;
@@ -579,8 +581,17 @@ void FormQuillmoor书库管理器::requestStop() {
   if (m_cbook) m_cbook->requestStop();
 }
 
+// Telling the bar a value costs a style computation each time, even when
+// nothing it draws changes: for an import of many small files about a tenth
+// of the store's own time. A move of less than a thousandth of the range is
+// left out; the start and the end are always shown.
 void FormQuillmoor书库管理器::setProgress(int value) {
-  m_progress->setValue(qBound(m_progress->minimum(), value, m_progress->maximum()));
+  const int lowest = m_progress->minimum();
+  const int highest = m_progress->maximum();
+  value = qBound(lowest, value, highest);
+  const int step = qMax(1, (highest - lowest) / kProgressSteps);
+  if (value != lowest && value != highest && qAbs(value - m_progress->value()) < step) return;
+  m_progress->setValue(value);
 }
 
 void FormQuillmoor书库管理器::hideProgress() {
