@@ -48,16 +48,14 @@ QStringList entryNames(const QString& folder, const QFileInfoList& entries, bool
 
 // Entries of `kind` in `folder` and every folder below it, depth first,
 // letting window messages run after each subfolder. An unreadable folder adds
-// nothing.
+// nothing. Each folder is read once and nothing is sorted: counting a folder
+// of ten thousand files took two listings sorted by name.
 int countBelow(const QString& folder, EntryKind kind) {
-  const std::optional<QFileInfoList> own = listEntries(folder, kind);
-  if (!own) return 0;
-  int sum = static_cast<int>(own->size());
-  const std::optional<QFileInfoList> folders =
-      kind == EntryKind::Folders ? own : listEntries(folder, EntryKind::Folders);
-  if (!folders) return sum;
-  for (const QFileInfo& sub : *folders) {
-    sum += countBelow(sub.filePath(), kind);
+  const std::optional<FolderScan> scan = scanEntries(folder);
+  if (!scan) return 0;
+  int sum = kind == EntryKind::Files ? scan->files : static_cast<int>(scan->folders.size());
+  for (const QString& sub : scan->folders) {
+    sum += countBelow(sub, kind);
     platform::ui::pumpMessages();
   }
   return sum;

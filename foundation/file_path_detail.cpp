@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -75,16 +76,40 @@ bool matchesExtensionPattern(const QString& name, const QString& gs) {
   return matchesFilePattern(name, QStringLiteral("*.") + gs);
 }
 
-std::optional<QFileInfoList> listEntries(const QString& folder, EntryKind kind) {
+namespace {
+
+bool isListable(const QString& folder) {
   const QFileInfo info(folder);
-  if (folder.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable()) {
-    return std::nullopt;
-  }
-  // Without QDir::System, fifos, sockets, devices and broken links stay out.
-  const QDir::Filters filters = (kind == EntryKind::Files ? QDir::Files : QDir::Dirs) |
-                                QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot;
+  return !folder.isEmpty() && info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+// Without QDir::System, fifos, sockets, devices and broken links stay out.
+QDir::Filters entryFilters(EntryKind kind) {
+  return (kind == EntryKind::Files ? QDir::Files : QDir::Dirs) | QDir::Hidden | QDir::NoSymLinks |
+         QDir::NoDotAndDotDot;
+}
+
+}  // namespace
+
+std::optional<QFileInfoList> listEntries(const QString& folder, EntryKind kind) {
+  if (!isListable(folder)) return std::nullopt;
   // Name order without regard to case, as a file manager lists a folder.
-  return QDir(folder).entryInfoList(filters, QDir::Name | QDir::IgnoreCase);
+  return QDir(folder).entryInfoList(entryFilters(kind), QDir::Name | QDir::IgnoreCase);
+}
+
+std::optional<FolderScan> scanEntries(const QString& folder) {
+  if (!isListable(folder)) return std::nullopt;
+  FolderScan scan;
+  QDirIterator entries(folder, entryFilters(EntryKind::Files) | entryFilters(EntryKind::Folders));
+  while (entries.hasNext()) {
+    entries.next();
+    if (entries.fileInfo().isDir()) {
+      scan.folders << entries.filePath();
+    } else {
+      ++scan.files;
+    }
+  }
+  return scan;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <QFileInfoList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace foundation::file_path_detail {
@@ -41,6 +42,13 @@ enum class EntryKind { Files, Folders };
 // symbolic links and special files left out, sorted by name. Empty when the
 // folder is missing or cannot be read.
 std::optional<QFileInfoList> listEntries(const QString& folder, EntryKind kind);
+// What listEntries lists in `folder`, the files only counted and nothing
+// sorted, from one reading of the folder. Empty where listEntries is.
+struct FolderScan {
+  int files = 0;
+  QStringList folders;  // full paths
+};
+std::optional<FolderScan> scanEntries(const QString& folder);
 
 // Renames `from` to `to` on one file system, failing when `to` exists (the
 // check and the rename are one step where the file system offers it).
