@@ -7,6 +7,7 @@
 #include <QSet>
 #include <limits>
 
+#include "platform/dao/sql_name.h"
 #include "store/ctreebook.h"
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
@@ -24,6 +25,36 @@ void deleteById(platform::dao::Recordset& rs, qint32 id) {
   if (seekById(rs, id)) rs.deleteRow();
 }
 
+// The rows directly under class `pid`, split as getAllSubID splits them,
+// with the books' sizes as sizeByidNR gives them, from one query over the
+// tree and the contents instead of two lookups per book. A media book's size
+// is that of its disk file, which sizeByidNR looks up.
+struct ClassContents {
+  qint32 classes = 0;
+  qint32 books = 0;
+  qint64 size = 0;
+};
+ClassContents contentsOf(ctreebook& store, qint32 pid) {
+  ClassContents contents;
+  const std::vector<QVariantList> rows = store.myDB().selectRows(
+      QStringLiteral("SELECT t.id, t.path, t.attr, n.size FROM %1 AS t LEFT JOIN %2 AS n "
+                     "ON n.id = t.id WHERE t.pid = ?")
+          .arg(platform::dao::quoteId(store.myTabName()),
+               platform::dao::quoteId(store.myNRTabName())),
+      {pid});
+  for (const QVariantList& row : rows) {
+    const auto id = static_cast<qint32>(row.at(0).toLongLong());
+    if (store::detail::storedFlag(row.at(1)) && id > 0) {
+      ++contents.classes;
+    } else {
+      ++contents.books;
+      const bool media = (row.at(2).toInt() & ctreebook::attrMedia) != 0;
+      contents.size += media ? store.sizeByidNR(id) : row.at(3).toInt();
+    }
+  }
+  return contents;
+}
+
 // A 64-bit sum as the 32-bit answer, capped so that it never turns negative.
 qint32 capped(qint64 sum) {
   return static_cast<qint32>(qMin<qint64>(sum, std::numeric_limits<qint32>::max()));
@@ -39,9 +70,10 @@ qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
   try {
     if (pid <= 0) return 0;
     if (!isPath(pid)) return sizeByidNR(pid);
-    visitClassRows(pid, dosubs, [&](const ClassInWalk&, qint32, const IdArray& books, qint32 fn) {
-      for (qint32 i = 1; i <= fn; ++i) total += sizeByidNR(books[i]);
-    });
+    for (const ClassInWalk& c : classesBelow(pid, LockedSubtrees::Include)) {
+      if (!dosubs && c.depth > 0) break;
+      total += contentsOf(*this, c.id).size;
+    }
   } catch (...) {
     m_failure.trap(u"sizePid");
   }
@@ -98,10 +130,11 @@ ctreebook::SubtreeTotals ctreebook::subtreeTotals(qint32 pid) {
     if (!isPath(pid)) return {sizeByidNR(pid), 0};
     qint64 size = 0;
     qint64 count = 0;
-    visitClassRows(pid, true, [&](const ClassInWalk&, qint32 dn, const IdArray& books, qint32 fn) {
-      for (qint32 i = 1; i <= fn; ++i) size += sizeByidNR(books[i]);
-      count += dn + fn;
-    });
+    for (const ClassInWalk& c : classesBelow(pid, LockedSubtrees::Include)) {
+      const ClassContents here = contentsOf(*this, c.id);
+      size += here.size;
+      count += here.classes + here.books;
+    }
     return {capped(size), capped(count)};
   } catch (...) {
     m_failure.trap(u"subtreeTotals");

@@ -101,6 +101,23 @@ TEST_F(SizesAndDeletion, SubtreeTotalsMatchSizeAndCount) {
   EXPECT_GT(book.subtreeTotals(sub).count, 0);
 }
 
+// A media book counts with the length of its disk file, not with the head
+// the library keeps, in a class's size and in its subtree's totals alike.
+TEST_F(SizesAndDeletion, MediaBookCountsWithItsDiskFile) {
+  const qint32 media = add(sub, "M", 7);
+  book.addAttr(media, ctreebook::attrMedia);
+  Recordset file = book.fileRS();
+  file.addNew();
+  file.setField("id", media);
+  file.setField("fileName", writeFile("film.mp4", QByteArray(5000, 'f')));
+  file.update();
+  EXPECT_EQ(book.sizePid(sub, false), 6 + 5000);
+  EXPECT_EQ(book.sizePid(cls), 136 + 5000);
+  EXPECT_EQ(book.subtreeTotals(cls).size, 136 + 5000);
+  EXPECT_EQ(book.subtreeTotals(cls).count, 9);
+  EXPECT_EQ(book.sizePid(media), 5000);
+}
+
 TEST_F(SizesAndDeletion, WalksEndOnACycleInTheTree) {
   setParent(cls, subsub);  // damaged: the class lies below its own sub-class
   EXPECT_GT(book.countPid(sub, true, false), 0);
