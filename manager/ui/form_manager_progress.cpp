@@ -7,6 +7,7 @@
 
 #include "manager/ui/form_manager.h"
 #include "platform/event.h"
+#include "platform/ui/pump.h"
 #include "store/ctreebook.h"
 
 namespace {
@@ -39,6 +40,9 @@ qint32 FormQuillmoor书库管理器::withStoreProgress(ctreebook& store, int tot
                                                   const std::function<bool(const QString&)>& isStep,
                                                   const std::function<void()>& work) {
   showProgress(total);
+  // The bar shows, and messages run, before the store begins: its first
+  // books would otherwise add to the wait of working out `total`.
+  platform::ui::pumpMessages();
   int done = 0;
   qint32 leftOut = 0;
   QString held;
