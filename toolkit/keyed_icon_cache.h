@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QString>
+#include <array>
 
 namespace toolkit {
 
@@ -17,9 +18,19 @@ class KeyedIconCache {
   QIcon icon(const KeyedIconList* list, const QString& key);
 
  private:
+  struct Recent {
+    QString key;
+    QIcon icon;
+  };
+
   const KeyedIconList* m_list = nullptr;
   quint64 m_generation = 0;
   QHash<QString, QIcon> m_icons;
+  // The keys last found, matched by their shared text: a fill passes the
+  // same few key strings over and over, and hashing a key costs more than
+  // the rest of a lookup.
+  std::array<Recent, 16> m_recent;
+  size_t m_nextRecent = 0;
 };
 
 }  // namespace toolkit

@@ -33,6 +33,9 @@ platform::Error indexOutOfBounds() {
 
 }  // namespace
 
+// The item's picture keys live in members rather than in the widget's
+// per-role data, which allocates and searches a list for each of them;
+// data() and setData() still give and take them by role.
 class ReportListView::Item : public QTreeWidgetItem, public platform::ui::ListItem {
  public:
   // The key and the tag are the item's own, not the model's data: neither is
@@ -58,16 +61,28 @@ class ReportListView::Item : public QTreeWidgetItem, public platform::ui::ListIt
   }
   QString toolTipText() const override { return toolTip(0); }
   void setToolTipText(const QString& text) override { setToolTip(0, text); }
-  QString smallIcon() const override { return data(0, SmallIconRole).toString(); }
+  QString smallIcon() const override { return m_smallIcon; }
   void setSmallIcon(const QString& imageKey) override {
-    setData(0, SmallIconRole, imageKey);
+    setOwnData(m_smallIcon, imageKey);
     QTreeWidgetItem::setIcon(0, m_view->m_smallIconCache.icon(m_view->m_smallIcons, imageKey));
   }
-  QString icon() const override { return data(0, IconRole).toString(); }
+  QString icon() const override { return m_icon; }
   // The large picture shows in the icon views only; the report keeps its key.
-  void setIcon(const QString& imageKey) override { setData(0, IconRole, imageKey); }
+  void setIcon(const QString& imageKey) override { setOwnData(m_icon, imageKey); }
   bool isSelected() const override { return QTreeWidgetItem::isSelected(); }
   void setSelected(bool selected) override { QTreeWidgetItem::setSelected(selected); }
+
+  QVariant data(int column, int role) const override {
+    if (const QString* own = column == 0 ? ownData(role) : nullptr) return *own;
+    return QTreeWidgetItem::data(column, role);
+  }
+  void setData(int column, int role, const QVariant& value) override {
+    if (QString* own = column == 0 ? const_cast<QString*>(ownData(role)) : nullptr) {
+      setOwnData(*own, value.toString());
+      return;
+    }
+    QTreeWidgetItem::setData(column, role, value);
+  }
 
   const ReportListView* view() const { return m_view; }
   // The widget's own sort puts the rows in the order of their ranks.
@@ -77,11 +92,30 @@ class ReportListView::Item : public QTreeWidgetItem, public platform::ui::ListIt
   }
 
  private:
+  const QString* ownData(int role) const {
+    switch (role) {
+      case SmallIconRole:
+        return &m_smallIcon;
+      case IconRole:
+        return &m_icon;
+      default:
+        return nullptr;
+    }
+  }
+  // A change reaches the views, as the widget's own data does.
+  void setOwnData(QString& field, const QString& value) {
+    if (field == value) return;
+    field = value;
+    emitDataChanged();
+  }
+
   ReportListView* m_view;
   int m_id;
   QString m_key;
   QString m_tag;
   qsizetype m_rank = 0;
+  QString m_smallIcon;
+  QString m_icon;
 };
 
 class ReportListView::Header : public platform::ui::ColumnHeader {
@@ -519,6 +553,9 @@ void ReportListView::setBackPicture(const modGDIPlusResize::BackLayout& layout) 
 // The picture is anchored to the items' origin, so only the part in view is
 // ever drawn, however many items lie above it.
 void ReportListView::paintEvent(QPaintEvent* event) {
+  // The other views' list covers the rows: painting them would lay out and
+  // draw a report nobody sees.
+  if (m_view != platform::ui::ListView::Report) return;
   if (!m_backPicture.canvas.isEmpty()) {
     QPainter painter(viewport());
     const QPoint origin(-horizontalOffset(), -verticalOffset());

@@ -265,6 +265,40 @@ TEST(ReportListView, AListGivenWidthsOutOfSightIsPaintedOnceWhenShown) {
   EXPECT_EQ(view->columnHeader(2)->width(), 200);
 }
 
+// Items given the same key string all show its picture, and the picture the
+// image list gives for that key once cleared and filled again; a new picture
+// key of an item in view reaches the views, the same key again does not.
+TEST(ReportListView, PicturesFollowTheirKeysAndTheImageList) {
+  KeyedIconList small;
+  ASSERT_TRUE(small.add("txt", filled(16, qRgb(0, 128, 0))));
+  ReportListView view;
+  view.setSmallIcons(&small);
+  view.addColumnHeader("Name", 100);
+  const QString key = QStringLiteral("txt");
+  const auto centre = [&view](int row) {
+    return view.topLevelItem(row)->icon(0).pixmap(16, 16).toImage().pixel(8, 8);
+  };
+  for (int i = 1; i <= 20; ++i) view.add(i, QString::number(i) + "k", "f").setSmallIcon(key);
+  for (int row = 0; row < 20; ++row) EXPECT_EQ(centre(row), qRgb(0, 128, 0) | 0xFF000000u) << row;
+  small.clear();
+  ASSERT_TRUE(small.add("txt", filled(16, qRgb(0, 0, 200))));
+  view.item(1)->setSmallIcon(key);
+  EXPECT_EQ(centre(0), qRgb(0, 0, 200) | 0xFF000000u);
+
+  view.resize(200, 200);
+  view.show();
+  view.setView(platform::ui::ListView::Icon);
+  int changes = 0;
+  QObject::connect(view.model(), &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
+  view.item(2)->setIcon("big");
+  EXPECT_EQ(changes, 1);
+  view.item(2)->setIcon("big");
+  view.item(2)->setTag("");
+  EXPECT_EQ(changes, 1) << "nothing changed";
+  EXPECT_EQ(view.item(2)->icon(), "big");
+  EXPECT_EQ(view.item(2)->key(), "2k");
+}
+
 TEST(ReportListView, SelectionEditingAndRowOptions) {
   ReportListView view;
   view.addColumnHeader("a");
