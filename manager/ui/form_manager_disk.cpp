@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include <dirent.h>
@@ -87,8 +88,57 @@ QString typeDescription(const QString& name) {
   return comment;
 }
 
+// What the file list shows for a file's type: its description and the keys
+// of its small and large pictures.
+struct FileType {
+  QString description;
+  QString smallIcon;
+  QString icon;
+};
+
+// The file types of one fill, each worked out once. A type goes by the name
+// from its first dot on ("" without one): the description goes by the text
+// after that dot and the pictures by the text after the last one. A name that
+// starts with a dot goes by itself, as there the two go by different dots.
+class FileTypes {
+ public:
+  explicit FileTypes(ctreebook& book) : m_book(book), m_small(book.useImgSize()) {}
+
+  const FileType& of(const QString& name) {
+    const bool dotName = name.startsWith(QLatin1Char('.'));
+    const qsizetype dot = dotName ? 0 : name.indexOf(QLatin1Char('.'));
+    const qsizetype from = dot < 0 ? name.size() : dot;
+    // Looked up without copying the name's characters.
+    const QString key = QString::fromRawData(name.constData() + from, name.size() - from);
+    std::map<QString, FileType>& known = dotName ? m_dotNames : m_bySuffix;
+    auto found = known.find(key);
+    if (found == known.end())
+      found = known.emplace(QString(key.constData(), key.size()), describe(name)).first;
+    return found->second;
+  }
+
+ private:
+  FileType describe(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : name.mid(dot + 1).toLower();
+    return {typeDescription(name), m_book.iconIndex(extension, m_small),
+            m_book.iconIndex(extension, m_small + 16)};
+  }
+
+  ctreebook& m_book;
+  const qint32 m_small;
+  // Ordered maps: a lookup compares a few short texts, where hashing one
+  // costs more.
+  std::map<QString, FileType> m_bySuffix;
+  std::map<QString, FileType> m_dotNames;
+};
+
 QString joined(const QString& folder, const QString& name) {
   return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+bool isAscii(QByteArrayView bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
 }
 
 // A folder or regular file as the pane lists it.
@@ -130,6 +180,7 @@ std::vector<DiskEntry> diskEntries(const QString& folder, bool folders) {
   std::vector<DiskEntry> entries;
   DIR* dir = ::opendir(QFile::encodeName(folder).constData());
   if (dir == nullptr) return entries;
+  const QString prefix = joined(folder, QString());
   while (const dirent* entry = ::readdir(dir)) {
     const char* raw = entry->d_name;
     if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
@@ -138,10 +189,12 @@ std::vector<DiskEntry> diskEntries(const QString& folder, bool folders) {
     if (::fstatat(::dirfd(dir), raw, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (folders ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode)) continue;
     DiskEntry found;
+    const QByteArrayView rawName(raw);
     found.name = QFile::decodeName(raw);
-    found.path = joined(folder, found.name);
+    found.path = prefix + found.name;
+    // Only bytes that are no UTF-8 can read as another entry's name.
     struct stat other {};
-    if (QFile::encodeName(found.name) != QByteArrayView(raw) &&
+    if (!isAscii(rawName) && QFile::encodeName(found.name) != rawName &&
         ::lstat(QFile::encodeName(found.path).constData(), &other) == 0) {
       found.path.clear();
     }
@@ -408,17 +461,22 @@ void FormQuillmoor书库管理器::setlvw(toolkit::ReportListView& list, const Q
     list.clear();
     const std::vector<DiskEntry> files = diskEntries(path, false);
     list.reserve(static_cast<int>(files.size()));
-    QHash<QString, std::pair<QString, QString>> icons;
-    // Files changed in the same second share their date text.
+    FileTypes types(*m_cbook);
+    // Files of the same size in K, or changed in the same second, share
+    // their texts.
+    QHash<qint64, QString> sizes;
     QHash<qint64, QString> dates;
-    const int small = m_cbook->useImgSize();
     int position = 0;
     for (const DiskEntry& file : files) {
       ++position;
       ListItem& item = list.add(position, QString::number(position) + QLatin1Char('k'), file.name);
       item.setTag(file.path);
-      item.setSubItem(1, QString::number(kilobytes(file.size)));
-      item.setSubItem(2, typeDescription(file.name));
+      const qint64 kilos = kilobytes(file.size);
+      auto size = sizes.constFind(kilos);
+      if (size == sizes.cend()) size = sizes.insert(kilos, QString::number(kilos));
+      item.setSubItem(1, *size);
+      const FileType& type = types.of(file.name);
+      item.setSubItem(2, type.description);
       auto date = dates.constFind(file.modified);
       if (date == dates.cend()) {
         date = dates.insert(
@@ -426,15 +484,8 @@ void FormQuillmoor书库管理器::setlvw(toolkit::ReportListView& list, const Q
             QDateTime::fromSecsSinceEpoch(file.modified).toString(QStringLiteral("yyyy/M/d H:m")));
       }
       item.setSubItem(3, *date);
-      const qsizetype dot = file.name.lastIndexOf(QLatin1Char('.'));
-      const QString extension = dot < 0 ? QString() : file.name.mid(dot + 1).toLower();
-      auto known = icons.constFind(extension);
-      if (known == icons.cend()) {
-        known = icons.insert(extension, {m_cbook->iconIndex(extension, small),
-                                         m_cbook->iconIndex(extension, small + 16)});
-      }
-      item.setSmallIcon(known->first);
-      item.setIcon(known->second);
+      item.setSmallIcon(type.smallIcon);
+      item.setIcon(type.icon);
     }
   } catch (const std::exception&) {
     showmsg(QStringLiteral("setlvw: ") + platform::currentFailureDescription());

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -152,6 +153,73 @@ TEST_F(DiskPaneTest, TheFillOrdersNamesAsTheCaseInsensitiveCompareAndDatesEachFi
         item->subItem(3),
         QDateTime::fromSecsSinceEpoch(base + (i / 2) * 61).toString(QStringLiteral("yyyy/M/d H:m")))
         << names.at(i).toStdString();
+  }
+}
+
+// Each file gets the description of the text after its first dot that does
+// not start the name, and the pictures of the text after its last dot, both
+// without regard to case, however many names share a part of them; in a
+// large folder each file keeps its own size and path.
+TEST_F(DiskPaneTest, EachFileShowsTheTypeAndPicturesOfItsOwnName) {
+  start();
+  ASSERT_FALSE(HasFailure());
+  QTemporaryDir folder;
+  const QStringList names = {
+      QStringLiteral("a.tar.gz"), QStringLiteral("B.TAR.GZ"), QStringLiteral("c.gz"),
+      QStringLiteral(".gz"),      QStringLiteral(".tar.gz"),  QStringLiteral("d.Gz"),
+      QStringLiteral("x.hidden"), QStringLiteral(".hidden"),  QStringLiteral("plain"),
+      QStringLiteral("e.txt"),    QStringLiteral(".txt"),     QStringLiteral("my.report.doc"),
+      QStringLiteral("f.txt.gz"), QString::fromUtf8("名.TXT")};
+  for (const QString& name : names) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+  }
+  // Many more files, of fifty sizes.
+  constexpr int kMore = 6000;
+  for (int i = 0; i < kMore; ++i) {
+    QFile file(folder.filePath(QStringLiteral("n%1.bin").arg(i)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(i % 50 * 1024));
+  }
+  showFolder(folder.path());
+  ASSERT_EQ(list()->count(), names.size() + kMore);
+
+  const auto after = [](const QString& name, qsizetype dot) {
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+  };
+  QMimeDatabase mimes;
+  ctreebook& book = *form->cbook();
+  QString noExtension;
+  for (const QString& name : names) {
+    platform::ui::ListItem* item = fileItem(name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    const QString described = after(name, name.indexOf(QLatin1Char('.'), 1));
+    if (described.isEmpty()) {
+      if (noExtension.isNull()) noExtension = item->subItem(2);
+      EXPECT_EQ(item->subItem(2), noExtension) << name.toStdString();
+    } else {
+      EXPECT_EQ(
+          item->subItem(2),
+          mimes.mimeTypeForFile(QStringLiteral("f.") + described, QMimeDatabase::MatchExtension)
+              .comment())
+          << name.toStdString();
+    }
+    const QString pictured = after(name, name.lastIndexOf(QLatin1Char('.')));
+    EXPECT_EQ(item->smallIcon(), book.iconIndex(pictured, book.useImgSize())) << name.toStdString();
+    EXPECT_EQ(item->icon(), book.iconIndex(pictured, book.useImgSize() + 16)) << name.toStdString();
+  }
+  EXPECT_NE(fileItem(QStringLiteral("a.tar.gz"))->subItem(2),
+            fileItem(QStringLiteral(".tar.gz"))->subItem(2));
+  EXPECT_NE(fileItem(QStringLiteral("c.gz"))->smallIcon(),
+            fileItem(QStringLiteral("e.txt"))->smallIcon());
+  QHash<QString, platform::ui::ListItem*> byName;
+  for (int i = 1; i <= list()->count(); ++i)
+    byName.insert(list()->item(i)->text(), list()->item(i));
+  for (int i = 0; i < kMore; ++i) {
+    platform::ui::ListItem* item = byName.value(QStringLiteral("n%1.bin").arg(i));
+    ASSERT_NE(item, nullptr) << i;
+    EXPECT_EQ(item->subItem(1), QString::number(i % 50)) << i;
+    EXPECT_EQ(item->tag(), folder.filePath(QStringLiteral("n%1.bin").arg(i))) << i;
   }
 }
 
