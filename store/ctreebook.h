@@ -818,8 +818,8 @@ class ctreebook {
   bool readCurrRec2();
 
   // Export (export_disk.cpp)
-  // The export of a class tree on worker threads (bulk_work.cpp): rows are
-  // read here, decoded and written as files on the workers.
+  // The export of a class tree on worker threads: rows are read ahead by an
+  // ExportReader (or here), decoded and written as files on the workers.
   qint32 exportTree(qint32 top, const QString& path);
   static QString exportFileName(const QString& folder, const QString& title, const QString& gs,
                                 QSet<QString>& taken);
@@ -832,6 +832,37 @@ class ctreebook {
   // BTByID and bookISAMedia of one book from a single seek; false when
   // there is no such row.
   bool titleAndMediaByid(qint32 id, QString& title, bool& media);
+  static void titleAndMediaOf(platform::dao::Recordset& tree, QString& title, bool& media);
+  // What the export reads of one book: title and media flag from its tree
+  // row, its content row and the crypt mode. `read` is false when its rows
+  // were not read (the store's thread then reads them itself).
+  struct ExportRows {
+    bool read = false;
+    QString title;
+    bool media = false;
+    bool content = false;  // the content row was there and whole
+    QString gs;
+    QByteArray nr;
+    qint32 size = 0;
+    bool zed = false;
+    qint32 mode = 0;
+  };
+  ExportRows exportRowsOf(qint32 id);
+  static ExportRows readExportRows(platform::dao::Recordset& tree, platform::dao::Recordset& nr,
+                                   qint32 id, qint32 mode);
+  // The fields of the content row a recordset stands on; a missing one that
+  // must be there throws.
+  struct ContentFields {
+    qint32 id = 0;
+    qint32 crc = 0;
+    QString gs;
+    qint32 size = 0;
+    bool zed = false;
+    QByteArray nr;
+  };
+  static ContentFields contentFieldsOf(platform::dao::Recordset& rs);
+  // Reads the rows of an export's books ahead on a thread of its own.
+  class ExportReader;
 
   // Text replacement (text_replace.cpp)
   bool replaceInClass(qint32 pid);

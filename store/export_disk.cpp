@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <deque>
+#include <optional>
 
 #include "foundation/ansi_text_file.h"
 #include "foundation/cls_file_path.h"
@@ -15,6 +16,7 @@
 #include "platform/text/encoding.h"
 #include "platform/ui/pump.h"
 #include "store/ctreebook.h"
+#include "store/private/export_reader.h"
 #include "store/private/folder_path.h"
 
 namespace {
@@ -94,8 +96,9 @@ bool isEmptyBook(const clsFilePath& fp, const QString& gs, const QByteArray& con
 }  // namespace
 
 // The class `top` and everything under it written below `path` as folders
-// and files; the answer counts the books written. This thread walks the tree and reads the rows;
-// workers decode each book and write its file; the messages are raised here in the walk's order.
+// and files; the answer counts the books written. This thread walks the tree; the books' rows
+// are read ahead on the reader's thread (or here); workers decode each book and write its file;
+// the messages are raised here in the walk's order.
 qint32 ctreebook::exportTree(qint32 top, const QString& path) {
   const auto call = m_failure.call();
   using Kind = ExportStep::Kind;
@@ -109,6 +112,14 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
   std::vector<Frame> frames;
   QSet<qint32> visited;
   qint32 total = 0;
+  const platform::WorkLimits limits = bulkWorkLimits();
+  // With workers, the books' rows are read ahead on a reader's connection,
+  // unless this connection has a transaction open, whose rows that one
+  // would not see.
+  const QString library = m_myDBName;
+  std::optional<ExportReader> reader;
+  if (limits.threads > 1 && m_open && m_myDB.transactionDepth() == 0 && !library.isEmpty())
+    reader.emplace(library, m_myTabName, m_myNRTabName, limits.jobsAhead, limits.bytesAhead);
 
   // One class: its folder, its books and its sub-classes, or the reason it
   // is left out. False when nothing below it is exported.
@@ -135,9 +146,12 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
       IdArray books;
       const qint32 n = getNRSubID(pid, books, QString());
       frame.classCount = getLXSubID(pid, frame.classes);
+      std::vector<qint32> ids;
       for (qint32 i = 1; i <= n; ++i) {
         walked.push_back(ExportStep::book(books[i], frame.folder));
+        ids.push_back(books[i]);
       }
+      if (reader) reader->give(ids);
       frames.push_back(std::move(frame));
       return true;
     } catch (const platform::Error& e) {
@@ -178,29 +192,33 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
   // a worker. Books whose names collide get numbered names, so no worker
   // writes a file another one writes.
   QSet<QString> names;
-  platform::OrderedWork<ExportDone> work(bulkWorkLimits());
+  platform::OrderedWork<ExportDone> work(limits);
   const auto handOver = [&](ExportStep& step) {
     if (step.kind != Kind::Book) return;
-    bool media = false;
-    titleAndMediaByid(step.id, step.text, media);
-    if (!readRecByID2(step.id)) {
+    ExportRows rows;
+    if (reader) rows = reader->take();
+    // A library closed or changed meanwhile is asked as before.
+    if (!rows.read || !m_open || m_myDBName != library) rows = exportRowsOf(step.id);
+    step.text = rows.title;
+    if (!rows.content) {
       step.kind = Kind::Unread;
       return;
     }
-    step.fname = exportFileName(step.folder, step.text, currGS, names);
-    step.gs = currGS.trimmed().toLower();
+    step.fname = exportFileName(step.folder, step.text, rows.gs, names);
+    step.gs = rows.gs.trimmed().toLower();
     if (!foundation::pathLiesInside(step.folder, step.fname)) {
       step.kind = Kind::Outside;
       return;
     }
-    if (media) {
+    if (rows.media) {
       step.kind = Kind::Media;
       return;
     }
     step.kind = Kind::Job;
+    const qint64 bytes = rows.nr.size();
     work.submit(
-        [fname = step.fname, gs = step.gs, stored = currNR, size = currNRSize, zed = currZed,
-         mode = resolveMode(currEncodeType)] {
+        [fname = step.fname, gs = step.gs, stored = std::move(rows.nr), size = rows.size,
+         zed = rows.zed, mode = rows.mode] {
           ExportDone done;
           QByteArray content = stored;
           if (!uncodeContent(content, size, zed, mode) || content.size() != size) return done;
@@ -212,7 +230,7 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
           }
           return done;
         },
-        currNR.size());
+        bytes);
   };
 
   std::deque<ExportStep> steps;  // handed over, not yet reported
@@ -274,6 +292,22 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
     }
   }
   return total;
+}
+
+// The rows of book `id` read on this connection, as the export read them
+// before it had a reader; the record buffer then holds its content row.
+ctreebook::ExportRows ctreebook::exportRowsOf(qint32 id) {
+  ExportRows rows;
+  rows.read = true;
+  titleAndMediaByid(id, rows.title, rows.media);
+  rows.content = readRecByID2(id);
+  if (!rows.content) return rows;
+  rows.gs = currGS;
+  rows.nr = currNR;
+  rows.size = currNRSize;
+  rows.zed = currZed;
+  rows.mode = resolveMode(currEncodeType);
+  return rows;
 }
 
 // A book's file name in `folder`: its title and its format as the extension.

@@ -60,14 +60,18 @@ QString ctreebook::BTByID(qint32 id) {
   }
 }
 
+void ctreebook::titleAndMediaOf(platform::dao::Recordset& tree, QString& title, bool& media) {
+  title = foundation::trimSpaces(tree.field(QStringLiteral("bt")).toString());
+  media = (numberOr(tree.field(QStringLiteral("attr")), 0) & attrMedia) != 0;
+}
+
 bool ctreebook::titleAndMediaByid(qint32 id, QString& title, bool& media) {
   const auto call = m_failure.call();
   title.clear();
   media = false;
   try {
     if (!seekTree(id)) return false;
-    title = foundation::trimSpaces(m_myRS.field(QStringLiteral("bt")).toString());
-    media = (numberOr(m_myRS.field(QStringLiteral("attr")), 0) & attrMedia) != 0;
+    titleAndMediaOf(m_myRS, title, media);
     return true;
   } catch (...) {
     m_failure.trap(u"titleAndMediaByid");

@@ -79,6 +79,17 @@ bool ctreebook::getCurrRec2() {
   return readCurrRec2();
 }
 
+ctreebook::ContentFields ctreebook::contentFieldsOf(Recordset& rs) {
+  ContentFields f;
+  f.id = required(rs, QStringLiteral("id")).toInt();
+  f.crc = required(rs, QStringLiteral("crc")).toInt();
+  f.gs = required(rs, QStringLiteral("gs")).toString();
+  f.size = required(rs, QStringLiteral("size")).toInt();
+  f.zed = rs.field(QStringLiteral("zed")).toBool();
+  f.nr = required(rs, QStringLiteral("nr")).toByteArray();
+  return f;
+}
+
 // getCurrRec2 without the locked-class check, for the copies, which leave
 // out locked classes themselves.
 bool ctreebook::readCurrRec2() {
@@ -87,12 +98,13 @@ bool ctreebook::readCurrRec2() {
   try {
     currEncodeType = getEncodeType();
     if (!m_nrRS.eof()) {
-      currNRID = required(m_nrRS, QStringLiteral("id")).toInt();
-      currCRC = required(m_nrRS, QStringLiteral("crc")).toInt();
-      currGS = required(m_nrRS, QStringLiteral("gs")).toString();
-      currNRSize = required(m_nrRS, QStringLiteral("size")).toInt();
-      currZed = m_nrRS.field(QStringLiteral("zed")).toBool();
-      currNR = required(m_nrRS, QStringLiteral("nr")).toByteArray();
+      ContentFields f = contentFieldsOf(m_nrRS);
+      currNRID = f.id;
+      currCRC = f.crc;
+      currGS = std::move(f.gs);
+      currNRSize = f.size;
+      currZed = f.zed;
+      currNR = std::move(f.nr);
     }
     return true;
   } catch (...) {

@@ -364,6 +364,23 @@ TEST_F(BulkExport, ExportIsTheSameWithAnyNumberOfThreads) {
   }
 }
 
+// Inside a transaction the caller holds open, the export sees the books
+// written in it, whatever the number of threads.
+TEST_F(BulkExport, BooksOfTheCallersOpenTransactionAreExported) {
+  const qint32 cls = book.insertPathBT("docs", 1);
+  const qint32 changed = textBook(cls, "changed", "before");
+  book.setWorkerThreads(4);
+  book.myDB().beginTrans();
+  const QByteArray after = "after the change";
+  ASSERT_EQ(book.updateBinData(changed, cls, after, qint32(after.size()), "txt"), changed);
+  textBook(cls, "pending", "not committed yet");
+  QString target = path("out");
+  EXPECT_EQ(book.saveToFileLX(cls, target), 2);
+  book.myDB().rollback();
+  EXPECT_EQ(readFile(target + "/docs/changed.txt"), after);
+  EXPECT_EQ(readFile(target + "/docs/pending.txt"), "not committed yet");
+}
+
 // Only a missing format drops the dot: titles and folders that end in dots
 // for other reasons keep them.
 TEST_F(BulkExport, ABookWithoutAFormatIsWrittenWithoutATrailingDot) {

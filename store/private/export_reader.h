@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "store/ctreebook.h"
+
+// The rows of the books an export writes, read in the walk's order on a
+// thread of its own through a second, read-only connection to the library,
+// so that the store's thread only names, checks and reports the books. The
+// rows read and not yet taken are bounded in number and in bytes. A book the
+// reader could not read (its connection failed, the row was missing or
+// incomplete) comes back unread, and the store reads it on its own connection.
+class ctreebook::ExportReader {
+ public:
+  ExportReader(const QString& library, const QString& treeTable, const QString& nrTable,
+               int rowsAhead, qint64 bytesAhead);
+  ~ExportReader();
+  ExportReader(const ExportReader&) = delete;
+  ExportReader& operator=(const ExportReader&) = delete;
+
+  // Books to read, after those given before.
+  void give(const std::vector<qint32>& ids);
+  // The rows of the oldest book given and not taken yet; there must be one.
+  ExportRows take();
+
+ private:
+  void run(const QString& library, const QString& treeTable, const QString& nrTable);
+  void readBurst(platform::dao::Database* db, platform::dao::Recordset& tree,
+                 platform::dao::Recordset& nr, const QString& nrTable);
+  // Called with the lock held.
+  bool mayRead() const;
+
+  const int m_rowsAhead;
+  const qint64 m_bytesAhead;
+  std::mutex m_mutex;
+  std::condition_variable m_readerWake;
+  std::condition_variable m_rowReady;
+  std::deque<qint32> m_ids;
+  std::deque<ExportRows> m_rows;
+  qint64 m_bytes = 0;
+  // Once the rows ahead reached a bound, reading goes on only when half of
+  // them were taken: the reader is woken once for many rows.
+  bool m_full = false;
+  bool m_readerWaits = false;
+  bool m_takerWaits = false;
+  bool m_stopping = false;
+  std::thread m_thread;
+};
