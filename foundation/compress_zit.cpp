@@ -24,12 +24,14 @@ constexpr int kLevel = 7;
 
 // Data that deflate cannot shrink (already compressed, or random) is written
 // as stored blocks straight away: searching it for matches at the working
-// level costs about as much as compressing text and gains nothing. Slices at
-// its start, middle and end are tried at the fastest level first; only when
-// none of them shrinks by a fiftieth is the whole taken as incompressible.
+// level costs about as much as compressing text and gains nothing. Slices
+// spread evenly over it are tried at the fastest level first; only when none
+// of them shrinks at all is the whole taken as incompressible (a real folder
+// of documents then loses about 0.01% against compressing everything).
 // Smaller buffers are simply compressed.
-constexpr qsizetype kProbeFrom = 32 << 10;
+constexpr qsizetype kProbeFrom = 64 << 10;
 constexpr qsizetype kProbeSlice = 4 << 10;
+constexpr int kProbeSlices = 8;
 constexpr int kProbeLevel = 1;
 constexpr int kStoredLevel = 0;
 
@@ -75,14 +77,16 @@ bool sliceShrinks(const char* data, qsizetype n) {
   char out[kProbeSlice + 64];
   const std::size_t outLen = libdeflate_deflate_compress(threadCompressor<kProbeLevel>(), data,
                                                          std::size_t(n), out, sizeof out);
-  return outLen != 0 && qsizetype(outLen) < n - n / 50;
+  return outLen != 0 && qsizetype(outLen) < n;
 }
 
 bool incompressible(const QByteArray& data) {
   const qsizetype n = data.size();
   if (n < kProbeFrom) return false;
-  for (const qsizetype at : {qsizetype{0}, (n - kProbeSlice) / 2, n - kProbeSlice})
+  for (int i = 0; i < kProbeSlices; ++i) {
+    const qsizetype at = (n - kProbeSlice) * i / (kProbeSlices - 1);
     if (sliceShrinks(data.constData() + at, kProbeSlice)) return false;
+  }
   return true;
 }
 
