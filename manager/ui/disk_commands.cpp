@@ -111,29 +111,26 @@ bool FormQuillmoor书库管理器::refuseOpenLibrary(const QString& path) {
 }
 
 void FormQuillmoor书库管理器::connectDiskCommands() {
-  const auto on = [this](const char* name, std::function<void()> command) {
-    QObject::connect(actionNamed(QString::fromUtf8(name)), &QAction::triggered, this,
-                     [this, command = std::move(command)] { runCommand(command); });
-  };
-  on("menu_去上级目录2", [this] { menu_去上级目录2_Click(); });
-  on("menu_去下级目录2", [this] { menu_去下级目录2_Click(); });
-  on("menu_刷新Dir1", [this] { menu_刷新Dir1_Click(); });
-  on("menu_插入目录2", [this] { menu_插入目录2_Click(); });
-  on("menu_目录改名2", [this] { menu_目录改名2_Click(); });
-  on("menu_更改所有后缀2", [this] { menu_更改所有后缀2_Click(); });
-  on("menu_列表当前子目录", [this] { menu_列表当前子目录_Click(); });
-  on("menu_删除2", [this] { menu_删除2_Click(); });
-  on("menu_查看选定目录总计", [this] { menu_查看选定目录总计_Click(); });
-  on("menu_新建文件", [this] { menu_新建文件_Click(); });
-  on("menu_文件改名3", [this] { menu_文件改名3_Click(); });
-  on("menu_打开文件", [this] { menu_打开文件_Click(); });
-  on("menu_删除3", [this] { menu_删除3_Click(); });
-  on("menu_转换Unicode为ANSI3", [this] { convertSelectedToAnsi(true); });
-  on("menu_转换utf8到ANSI3", [this] { convertSelectedToAnsi(false); });
-  on("menu_文件列表", [this] { menu_文件列表_Click(); });
+  onMenuCommand("menu_去上级目录2", [this] { menu_去上级目录2_Click(); });
+  onMenuCommand("menu_去下级目录2", [this] { menu_去下级目录2_Click(); });
+  onMenuCommand("menu_刷新Dir1", [this] { menu_刷新Dir1_Click(); });
+  onMenuCommand("menu_插入目录2", [this] { menu_插入目录2_Click(); });
+  onMenuCommand("menu_目录改名2", [this] { menu_目录改名2_Click(); });
+  onMenuCommand("menu_更改所有后缀2", [this] { menu_更改所有后缀2_Click(); });
+  onMenuCommand("menu_列表当前子目录", [this] { menu_列表当前子目录_Click(); });
+  onMenuCommand("menu_删除2", [this] { menu_删除2_Click(); });
+  onMenuCommand("menu_查看选定目录总计", [this] { menu_查看选定目录总计_Click(); });
+  onMenuCommand("menu_新建文件", [this] { menu_新建文件_Click(); });
+  onMenuCommand("menu_文件改名3", [this] { menu_文件改名3_Click(); });
+  onMenuCommand("menu_打开文件", [this] { menu_打开文件_Click(); });
+  onMenuCommand("menu_删除3", [this] { menu_删除3_Click(); });
+  onMenuCommand("menu_转换Unicode为ANSI3", [this] { convertSelectedToAnsi(true); });
+  onMenuCommand("menu_转换utf8到ANSI3", [this] { convertSelectedToAnsi(false); });
+  onMenuCommand("menu_文件列表", [this] { menu_文件列表_Click(); });
   // The split window takes the path without a test; it checks it itself.
-  on("menu_分解文件到同目录2", [this] { bulk::ui::Form批量分解文件::showFor(selectedFolder()); });
-  on("menu_分解文件3", [this] {
+  onMenuCommand("menu_分解文件到同目录2",
+                [this] { bulk::ui::Form批量分解文件::showFor(selectedFolder()); });
+  onMenuCommand("menu_分解文件3", [this] {
     if (ListItem* item = selectedFileItem()) bulk::ui::Form批量分解文件::showFor(item->tag());
   });
 }

@@ -276,3 +276,10 @@ QAction* FormQuillmoor书库管理器::actionNamed(const QString& name) const {
   }
   return nullptr;
 }
+
+void FormQuillmoor书库管理器::onMenuCommand(const char* name, std::function<void()> command) {
+  if (QAction* action = actionNamed(QString::fromUtf8(name))) {
+    QObject::connect(action, &QAction::triggered, this,
+                     [this, command = std::move(command)] { runCommand(command); });
+  }
+}

@@ -271,6 +271,8 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   toolkit::cVSplitter* splitter() const { return m_cVSplitter.get(); }
   QMenu* menuNamed(const QString& name) const;
   QAction* actionNamed(const QString& name) const;
+  // Runs `command` through runCommand when the menu item `name` is chosen.
+  void onMenuCommand(const char* name, std::function<void()> command);
   bool fitPictures = true;
   QString treeTableName = QStringLiteral("tree");
   QString contentTableName = QStringLiteral("nr");

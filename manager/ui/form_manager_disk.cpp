@@ -353,16 +353,12 @@ void FormQuillmoor书库管理器::connectDiskPane() {
         ->setEnabled(mode == platform::ui::ListView::Icon ||
                      mode == platform::ui::ListView::SmallIcon);
   });
-  const auto on = [this](const char* name, std::function<void()> command) {
-    QObject::connect(actionNamed(QString::fromUtf8(name)), &QAction::triggered, this,
-                     [this, command = std::move(command)] { runCommand(command); });
-  };
-  on("mnuViewArrangeAZ", [this] { arrangeFileList(false); });
-  on("mnuViewArrangeZA", [this] { arrangeFileList(true); });
-  on("mnuViewArrangeAuto", [this] { toggleAutoArrange(); });
-  on("mnuViewSelAll", [this] { ModPublic::listviewSelectAll(*m_listView1, true); });
-  on("mnuViewRefresh", [this] { refreshFileList(); });
-  on("menu_刷新File1", [this] {
+  onMenuCommand("mnuViewArrangeAZ", [this] { arrangeFileList(false); });
+  onMenuCommand("mnuViewArrangeZA", [this] { arrangeFileList(true); });
+  onMenuCommand("mnuViewArrangeAuto", [this] { toggleAutoArrange(); });
+  onMenuCommand("mnuViewSelAll", [this] { ModPublic::listviewSelectAll(*m_listView1, true); });
+  onMenuCommand("mnuViewRefresh", [this] { refreshFileList(); });
+  onMenuCommand("menu_刷新File1", [this] {
     showmsg(QString(), 1);
     refreshFileList();
   });

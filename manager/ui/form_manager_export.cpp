@@ -39,26 +39,20 @@ bool isExportFailure(const QString& text) {
 }  // namespace
 
 void FormQuillmoor书库管理器::connectMediaAndExportCommands() {
-  const auto on = [this](const char* name, std::function<void()> command) {
-    if (QAction* action = actionNamed(QString::fromUtf8(name))) {
-      QObject::connect(action, &QAction::triggered, this,
-                       [this, command = std::move(command)] { runCommand(command); });
-    }
-  };
-  on("menu_导出", [this] {
+  onMenuCommand("menu_导出", [this] {
     const TreeNode* row = m_tvw1->selectedNode();
     exportItemToPath(row ? row->key() : QString(), m_tvw2->selectedNode());
   });
-  on("menu_将当前库设为预存库", [this] { menu_将当前库设为预存库_Click(); });
-  on("menu_当前选项存到预存库", [this] {
+  onMenuCommand("menu_将当前库设为预存库", [this] { menu_将当前库设为预存库_Click(); });
+  onMenuCommand("menu_当前选项存到预存库", [this] {
     if (const TreeNode* row = m_tvw1->selectedNode()) exportToPrestoredLib(idOfKey(row->key()));
   });
-  on("menu_作为影视类文件导入当前类", [this] {
+  onMenuCommand("menu_作为影视类文件导入当前类", [this] {
     const TreeNode* row = m_tvw1->selectedNode();
     const TreeNode* folder = m_tvw2->selectedNode();
     if (row && folder) importMediaPath(row->key(), folder->tag(), false);
   });
-  on("menu_选定影视类文档还原", [this] { menu_选定影视类文档还原_Click(); });
+  onMenuCommand("menu_选定影视类文档还原", [this] { menu_选定影视类文档还原_Click(); });
   setToolCommand(QStringLiteral("moviein"), [this] { importMediaTool(); });
   setToolCommand(QStringLiteral("movieout"), [this] { restoreMediaTool(); });
 }

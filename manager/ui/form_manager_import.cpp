@@ -33,10 +33,7 @@ QString importedText(qint32 count) {
 
 void FormQuillmoor书库管理器::connectImportCommands() {
   const auto on = [this](const char* name, void (FormQuillmoor书库管理器::*command)()) {
-    if (QAction* action = actionNamed(QString::fromUtf8(name))) {
-      QObject::connect(action, &QAction::triggered, this,
-                       [this, command] { runCommand([this, command] { (this->*command)(); }); });
-    }
+    onMenuCommand(name, [this, command] { (this->*command)(); });
   };
   on("menu_导入2", &FormQuillmoor书库管理器::menu_导入2_Click);
   on("menu_作为快捷方式导入2", &FormQuillmoor书库管理器::menu_作为快捷方式导入2_Click);

@@ -132,36 +132,31 @@ toolkit::PictureBox* FormQuillmoor书库管理器::Picture3() {
 }
 
 void FormQuillmoor书库管理器::connectCommands() {
-  const auto on = [this](const char* name, std::function<void()> command) {
-    if (QAction* action = actionNamed(QString::fromUtf8(name))) {
-      QObject::connect(action, &QAction::triggered, this,
-                       [this, command = std::move(command)] { runCommand(command); });
-    }
-  };
-  on("menu_隐藏工具条", [this] { menu_隐藏工具条_Click(); });
-  on("menu_aboutme", [this] { menu_aboutme_Click(); });
-  on("menu_quitAll", [this] { menu_quitAll_Click(); });
-  on("menu_建立程序关联", [this] { ManagerCommands::menu_建立程序关联_Click(this); });
-  on("menu_清除程序关联", [this] { ManagerCommands::menu_清除程序关联_Click(this); });
-  on("menu_homepage", [this] { ManagerCommands::menu_homepage_Click(this); });
-  on("menu_批量处理文件2", [this] { bulk::ui::Form批量处理文件::showFor(selectedFolder()); });
-  on("menu_显示文本文档窗口", [this] { showViewerControl(QStringLiteral("rt1")); });
-  on("menu_显示DOC文档窗口", [this] { showViewerControl(QStringLiteral("dso1")); });
-  on("menu_显示图片窗口", [this] { showViewerControl(QStringLiteral("picture1")); });
-  on("menu_ShowWEBFrame", [this] { showViewerControl(QStringLiteral("web1")); });
-  on("menu_ShowWMPFrame", [this] { showViewerControl(QStringLiteral("wmp1")); });
-  on("menu_ShowPDFFrame", [this] { showViewerControl(QStringLiteral("pdf1")); });
-  on("menu_ShowSWFFrame", [this] { showViewerControl(QStringLiteral("flash1")); });
-  on("menu_ShowRMFrame", [this] { showViewerControl(QStringLiteral("rm1")); });
-  on("menu_显示查找列表窗口", [this] {
+  onMenuCommand("menu_隐藏工具条", [this] { menu_隐藏工具条_Click(); });
+  onMenuCommand("menu_aboutme", [this] { menu_aboutme_Click(); });
+  onMenuCommand("menu_quitAll", [this] { menu_quitAll_Click(); });
+  onMenuCommand("menu_建立程序关联", [this] { ManagerCommands::menu_建立程序关联_Click(this); });
+  onMenuCommand("menu_清除程序关联", [this] { ManagerCommands::menu_清除程序关联_Click(this); });
+  onMenuCommand("menu_homepage", [this] { ManagerCommands::menu_homepage_Click(this); });
+  onMenuCommand("menu_批量处理文件2",
+                [this] { bulk::ui::Form批量处理文件::showFor(selectedFolder()); });
+  onMenuCommand("menu_显示文本文档窗口", [this] { showViewerControl(QStringLiteral("rt1")); });
+  onMenuCommand("menu_显示DOC文档窗口", [this] { showViewerControl(QStringLiteral("dso1")); });
+  onMenuCommand("menu_显示图片窗口", [this] { showViewerControl(QStringLiteral("picture1")); });
+  onMenuCommand("menu_ShowWEBFrame", [this] { showViewerControl(QStringLiteral("web1")); });
+  onMenuCommand("menu_ShowWMPFrame", [this] { showViewerControl(QStringLiteral("wmp1")); });
+  onMenuCommand("menu_ShowPDFFrame", [this] { showViewerControl(QStringLiteral("pdf1")); });
+  onMenuCommand("menu_ShowSWFFrame", [this] { showViewerControl(QStringLiteral("flash1")); });
+  onMenuCommand("menu_ShowRMFrame", [this] { showViewerControl(QStringLiteral("rm1")); });
+  onMenuCommand("menu_显示查找列表窗口", [this] {
     m_cmedia->setCtlOff(nullptr);
     showPane(m_listView2);
   });
-  on("menu_打开书库文件", [this] { openLibraryFromDialog(); });
-  on("menu_去上级目录", [this] { goParentNode(); });
-  on("menu_去下一目录", [this] { goParentNext(); });
-  on("menu_刷新当前书类", [this] { refreshSelected(); });
-  on("menu_undo1", [this] { rollBackSelection(); });
+  onMenuCommand("menu_打开书库文件", [this] { openLibraryFromDialog(); });
+  onMenuCommand("menu_去上级目录", [this] { goParentNode(); });
+  onMenuCommand("menu_去下一目录", [this] { goParentNext(); });
+  onMenuCommand("menu_刷新当前书类", [this] { refreshSelected(); });
+  onMenuCommand("menu_undo1", [this] { rollBackSelection(); });
   connectDiskPane();
   connectDiskCommands();
   connectEditingCommands();

@@ -41,10 +41,7 @@ platform::ui::ListItem* firstSelected(platform::ui::ListControl& list) {
 
 void FormQuillmoor书库管理器::connectSearchAndTextCommands() {
   const auto on = [this](const char* name, void (FormQuillmoor书库管理器::*command)()) {
-    if (QAction* action = actionNamed(QString::fromUtf8(name))) {
-      QObject::connect(action, &QAction::triggered, this,
-                       [this, command] { runCommand([this, command] { (this->*command)(); }); });
-    }
+    onMenuCommand(name, [this, command] { (this->*command)(); });
   };
   setSearchCommand([this] { Combo4_Click(); });
   QObject::connect(m_listView2, &QTreeWidget::itemDoubleClicked, this,

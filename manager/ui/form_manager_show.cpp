@@ -46,22 +46,16 @@ qint32 readBook(ctreebook& store, qint32 id, QByteArray& bytes, QString& format)
 }  // namespace
 
 void FormQuillmoor书库管理器::connectShowCommands() {
-  const auto on = [this](const char* name, std::function<void()> command) {
-    if (QAction* action = actionNamed(QString::fromUtf8(name))) {
-      QObject::connect(action, &QAction::triggered, this,
-                       [this, command = std::move(command)] { runCommand(command); });
-    }
-  };
-  on("menu_全屏显示1", [this] { menu_全屏显示1_Click(); });
-  on("menu_全屏浏览", [this] { showPictureBrowser(); });
-  on("menu_用notepad打开", [this] { menu_用notepad打开_Click(); });
-  on("menu_showUserManual", [this] { menu_showUserManual_Click(); });
-  on("menu_bookNotes", [this] { menu_bookNotes_Click(); });
-  on("menu_图像扩展", [this] { menu_图像扩展_Click(); });
-  on("menu_图片加边框", [this] { menu_图片加边框_Click(); });
-  on("menu_缩略图浏览jpg", [this] { menu_缩略图浏览jpg_Click(); });
-  on("menu_设为桌面墙纸", [this] { menu_设为桌面墙纸_Click(); });
-  on("menu_exportPicToFile", [this] { menu_exportPicToFile_Click(); });
+  onMenuCommand("menu_全屏显示1", [this] { menu_全屏显示1_Click(); });
+  onMenuCommand("menu_全屏浏览", [this] { showPictureBrowser(); });
+  onMenuCommand("menu_用notepad打开", [this] { menu_用notepad打开_Click(); });
+  onMenuCommand("menu_showUserManual", [this] { menu_showUserManual_Click(); });
+  onMenuCommand("menu_bookNotes", [this] { menu_bookNotes_Click(); });
+  onMenuCommand("menu_图像扩展", [this] { menu_图像扩展_Click(); });
+  onMenuCommand("menu_图片加边框", [this] { menu_图片加边框_Click(); });
+  onMenuCommand("menu_缩略图浏览jpg", [this] { menu_缩略图浏览jpg_Click(); });
+  onMenuCommand("menu_设为桌面墙纸", [this] { menu_设为桌面墙纸_Click(); });
+  onMenuCommand("menu_exportPicToFile", [this] { menu_exportPicToFile_Click(); });
   setToolCommand(QStringLiteral("fullview"), [this] { menu_全屏显示1_Click(); });
   setToolCommand(QStringLiteral("help"), [this] { menu_showUserManual_Click(); });
   setShowSelectedCommand([this] { tvw1_DblClick(); });
