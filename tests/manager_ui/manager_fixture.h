@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTimer>
 #include <memory>
 #include <ostream>
 
@@ -58,6 +60,7 @@ class ManagerStartTest : public testsupport::TempDirTest {
   void TearDown() override {
     if (form) form->close();
     form.reset();
+    takeQuitRequest();
     ModUI::releaseServices();
     Modfilerelate::setProgramFolder({});
     Modfilerelate::setDesktopIntegration(std::nullopt);
@@ -76,6 +79,13 @@ class ManagerStartTest : public testsupport::TempDirTest {
   }
   // Starts the window road with the association already registered and,
   // unless the options say otherwise, no library to open.
+  // The main window's unload ends the application's event loop. Outside that
+  // loop the request stays pending, and every later modal exec() in this
+  // process would return at once; a short run of the loop takes it.
+  static void takeQuitRequest() {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+  }
   void start(const QByteArray& systemOptions = "currDB=\r\n") {
     writeSettings("regShellEx=1\r\n" + systemOptions);
     form = ModUI::Main({});
