@@ -113,7 +113,9 @@ class OrderedWork {
       m_bytesAhead -= slot->bytes;
       if (slot->onWorker) {
         if (!slot->handedOver) handOverGroup();
+        m_awaited = slot.get();
         m_workDone.wait(lock, [&] { return slot->done; });
+        m_awaited = nullptr;
       }
     }
     if (!slot->onWorker) run(*slot);
@@ -167,12 +169,14 @@ class OrderedWork {
       for (const std::shared_ptr<Slot>& slot : unit) {
         run(*slot);
         bool stopping = false;
+        bool awaited = false;
         {
           std::lock_guard lock(m_mutex);
           slot->done = true;
           stopping = m_stopping;
+          awaited = m_awaited == slot.get();
         }
-        m_workDone.notify_all();
+        if (awaited) m_workDone.notify_one();
         if (stopping) return;
       }
     }
@@ -188,6 +192,9 @@ class OrderedWork {
   std::deque<Unit> m_todo;
   Unit m_group;
   qint64 m_bytesAhead = 0;
+  // The job the giver waits for in `take`: only its end wakes the giver, not
+  // the end of every job a worker finishes meanwhile.
+  const Slot* m_awaited = nullptr;
   bool m_stopping = false;
   std::vector<std::thread> m_workers;
 };

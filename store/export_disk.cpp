@@ -47,8 +47,9 @@ qint32 ctreebook::saveToFileLX(qint32 pid, QString& path) {
 namespace {
 
 // What a worker did with one book: written, nothing to write (an empty
-// book), a file that could not be written, or found damaged.
-enum class Written { Yes, Empty, Failed, Damaged };
+// book), a file that could not be written, found damaged, or left out for a
+// name that would lie outside its folder.
+enum class Written { Yes, Empty, Failed, Damaged, Outside };
 
 struct ExportDone {
   Written written = Written::Damaged;
@@ -143,9 +144,11 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
                                              QStringLiteral("> failure. ")));
         return false;
       }
+      // The class was found unlocked just above: its children are listed
+      // without asking again.
       IdArray books;
-      const qint32 n = getNRSubID(pid, books, QString());
-      frame.classCount = getLXSubID(pid, frame.classes);
+      const qint32 n = getNRSubID(pid, books, QString(), LockedSubtrees::Include);
+      frame.classCount = getLXSubID(pid, frame.classes, LockedSubtrees::Include);
       std::vector<qint32> ids;
       for (qint32 i = 1; i <= n; ++i) {
         walked.push_back(ExportStep::book(books[i], frame.folder));
@@ -164,30 +167,38 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
     }
     return false;
   };
-  // The next step of the walk; false at its end.
+  // Enters the next class of the walk or leaves one; false at its end.
   bool started = false;
-  const auto walk = [&](ExportStep& step) {
-    for (;;) {
-      if (!walked.empty()) {
-        step = std::move(walked.front());
-        walked.pop_front();
-        return true;
-      }
-      if (!started) {
-        started = true;
-        enterClass(top, path);
-      } else if (frames.empty()) {
-        return false;
-      } else if (Frame& f = frames.back(); f.next <= f.classCount) {
-        const qint32 sub = f.classes[f.next++];
-        const QString folder = f.folder;
-        enterClass(sub, folder);
-      } else {
-        frames.pop_back();
-        walked.push_back(ExportStep::message(QStringLiteral("export finished.")));
-      }
+  const auto advance = [&] {
+    if (!started) {
+      started = true;
+      enterClass(top, path);
+    } else if (frames.empty()) {
+      return false;
+    } else if (Frame& f = frames.back(); f.next <= f.classCount) {
+      const qint32 sub = f.classes[f.next++];
+      const QString folder = f.folder;
+      enterClass(sub, folder);
+    } else {
+      frames.pop_back();
+      walked.push_back(ExportStep::message(QStringLiteral("export finished.")));
     }
+    return true;
   };
+  // The next step of the walk; false at its end.
+  const auto walk = [&](ExportStep& step) {
+    while (walked.empty()) {
+      if (!advance()) return false;
+    }
+    step = std::move(walked.front());
+    walked.pop_front();
+    return true;
+  };
+  // With a reader, the walk keeps a few classes' books ahead of the books
+  // handed over: the reader is given their ids when a class is entered, and
+  // when the walk entered one only once the last one's books were handed
+  // over, this thread waited for the reader at every class.
+  const std::size_t walkAhead = reader ? std::size_t(limits.jobsAhead) : 0;
   // A book's row is read now; what can be done without the library goes to
   // a worker. Books whose names collide get numbered names, so no worker
   // writes a file another one writes.
@@ -206,20 +217,22 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
     }
     step.fname = exportFileName(step.folder, step.text, rows.gs, names);
     step.gs = rows.gs.trimmed().toLower();
-    if (!foundation::pathLiesInside(step.folder, step.fname)) {
-      step.kind = Kind::Outside;
-      return;
-    }
     if (rows.media) {
-      step.kind = Kind::Media;
+      step.kind = foundation::pathLiesInside(step.folder, step.fname) ? Kind::Media : Kind::Outside;
       return;
     }
     step.kind = Kind::Job;
     const qint64 bytes = rows.nr.size();
+    // The worker checks the path too: its file system calls cost this thread
+    // more than the rest of handing a small book over.
     work.submit(
-        [fname = step.fname, gs = step.gs, stored = std::move(rows.nr), size = rows.size,
-         zed = rows.zed, mode = rows.mode] {
+        [folder = step.folder, fname = step.fname, gs = step.gs, stored = std::move(rows.nr),
+         size = rows.size, zed = rows.zed, mode = rows.mode] {
           ExportDone done;
+          if (!foundation::pathLiesInside(folder, fname)) {
+            done.written = Written::Outside;
+            return done;
+          }
           QByteArray content = stored;
           if (!uncodeContent(content, size, zed, mode) || content.size() != size) return done;
           const clsFilePath fp;
@@ -241,6 +254,8 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
     while (work.hasRoom() && walk(step)) {
       handOver(step);
       steps.push_back(std::move(step));
+    }
+    while (walked.size() < walkAhead && advance()) {
     }
     if (steps.empty()) break;
     step = std::move(steps.front());

@@ -1,17 +1,32 @@
 #include "store/private/export_reader.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
+#include "foundation/spaces.h"
 #include "platform/dao/recordset.h"
+#include "platform/dao/sql_name.h"
 #include "store/private/row_edit.h"
+
+namespace {
+
+// Rows read before a waiting taker is woken, unless the reader pauses first.
+constexpr std::size_t kRowsPerWake = 8;
+
+}  // namespace
 
 using platform::dao::Database;
 using platform::dao::Recordset;
 
 ctreebook::ExportReader::ExportReader(const QString& library, const QString& treeTable,
                                       const QString& nrTable, int rowsAhead, qint64 bytesAhead)
-    : m_rowsAhead(std::max(1, rowsAhead)), m_bytesAhead(bytesAhead) {
+    : m_rowsAhead(std::max(1, rowsAhead)),
+      m_bytesAhead(bytesAhead),
+      m_joinedSql(
+          QStringLiteral("SELECT n.id, n.crc, n.gs, n.size, n.zed, n.nr, t.bt, t.attr FROM %1 n "
+                         "LEFT JOIN %2 t ON t.id = n.id WHERE n.id = ?")
+              .arg(platform::dao::quoteId(nrTable), platform::dao::quoteId(treeTable))) {
   m_thread = std::thread([this, library, treeTable, nrTable] { run(library, treeTable, nrTable); });
 }
 
@@ -41,7 +56,7 @@ ctreebook::ExportRows ctreebook::ExportReader::take() {
   {
     std::unique_lock lock(m_mutex);
     m_takerWaits = true;
-    m_rowReady.wait(lock, [&] { return !m_rows.empty(); });
+    m_rowReady.wait(lock, [&] { return rowsForTaker(); });
     m_takerWaits = false;
     rows = std::move(m_rows.front());
     m_rows.pop_front();
@@ -57,6 +72,10 @@ ctreebook::ExportRows ctreebook::ExportReader::take() {
 
 bool ctreebook::ExportReader::mayRead() const {
   return !m_ids.empty() && !m_full;
+}
+
+bool ctreebook::ExportReader::rowsForTaker() const {
+  return !m_rows.empty() && (m_rows.size() >= kRowsPerWake || !m_inBurst);
 }
 
 // The connection is opened, used and closed on this thread only. Once it
@@ -95,6 +114,10 @@ void ctreebook::ExportReader::run(const QString& library, const QString& treeTab
 // taken once for all of them.
 void ctreebook::ExportReader::readBurst(Database* db, Recordset& tree, Recordset& nr,
                                         const QString& nrTable) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_inBurst = true;
+  }
   bool inRead = false;
   std::optional<qint32> mode;
   if (db) {
@@ -119,7 +142,9 @@ void ctreebook::ExportReader::readBurst(Database* db, Recordset& tree, Recordset
     ExportRows rows;
     if (mode) {
       try {
-        rows = readExportRows(tree, nr, id, *mode);
+        std::optional<ExportRows> joined;
+        if (m_joinedWorks) joined = readJoined(*db, id, *mode);
+        rows = joined ? std::move(*joined) : readExportRows(tree, nr, id, *mode);
       } catch (...) {
         rows = ExportRows();  // read again by the store, which reports what fails
       }
@@ -130,17 +155,25 @@ void ctreebook::ExportReader::readBurst(Database* db, Recordset& tree, Recordset
       m_bytes += rows.nr.size();
       m_rows.push_back(std::move(rows));
       if (int(m_rows.size()) >= m_rowsAhead || m_bytes >= m_bytesAhead) m_full = true;
-      wake = m_takerWaits;
+      wake = m_takerWaits && m_rows.size() >= kRowsPerWake;
     }
     if (wake) m_rowReady.notify_one();
   }
-  if (!inRead) return;
-  try {
-    db->execute(QStringLiteral("COMMIT"));
-  } catch (...) {
-    // A read transaction that cannot end leaves the connection useless.
-    db->close();
+  if (inRead) {
+    try {
+      db->execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+      // A read transaction that cannot end leaves the connection useless.
+      db->close();
+    }
   }
+  bool wake = false;
+  {
+    std::lock_guard lock(m_mutex);
+    m_inBurst = false;
+    wake = m_takerWaits && !m_rows.empty();
+  }
+  if (wake) m_rowReady.notify_one();
 }
 
 // On the reader's connection: everything the store's own reading of the
@@ -156,6 +189,46 @@ ctreebook::ExportRows ctreebook::readExportRows(Recordset& tree, Recordset& nr, 
   rows.nr = std::move(f.nr);
   rows.size = f.size;
   rows.zed = f.zed;
+  rows.content = true;
+  rows.read = true;
+  return rows;
+}
+
+// Two seeks through the recordsets, each reading its row and then the
+// content's bytes by themselves, took most of the reader's time per book.
+std::optional<ctreebook::ExportRows> ctreebook::ExportReader::readJoined(Database& db, qint32 id,
+                                                                         qint32 mode) {
+  std::vector<QVariantList> found;
+  try {
+    found = db.selectRows(m_joinedSql, {id});
+  } catch (...) {
+    m_joinedWorks = false;
+    return std::nullopt;
+  }
+  if (found.size() != 1) return std::nullopt;
+  const QVariantList& row = found.front();
+  const auto is = [&](int column, QMetaType::Type type) { return row.at(column).typeId() == type; };
+  const auto isOrNull = [&](int column, QMetaType::Type type) {
+    return !row.at(column).isValid() || is(column, type);
+  };
+  if (!is(0, QMetaType::LongLong) || !is(1, QMetaType::LongLong) || !is(2, QMetaType::QString) ||
+      !is(3, QMetaType::LongLong) || !isOrNull(4, QMetaType::LongLong) ||
+      !is(5, QMetaType::QByteArray) || !isOrNull(6, QMetaType::QString) ||
+      !isOrNull(7, QMetaType::LongLong))
+    return std::nullopt;
+  const auto fits = [&](int column) {
+    const qint64 n = row.at(column).toLongLong();
+    return n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max();
+  };
+  if (!fits(1) || !fits(3) || (row.at(7).isValid() && !fits(7))) return std::nullopt;
+  ExportRows rows;
+  rows.title = foundation::trimSpaces(row.at(6).toString());
+  rows.media = (row.at(7).toInt() & attrMedia) != 0;
+  rows.gs = row.at(2).toString();
+  rows.nr = row.at(5).toByteArray();
+  rows.size = row.at(3).toInt();
+  rows.zed = row.at(4).toLongLong() != 0;
+  rows.mode = mode;
   rows.content = true;
   rows.read = true;
   return rows;

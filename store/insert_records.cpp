@@ -39,7 +39,9 @@ bool isShortcutFormat(const QString& gs) {
 // inserts the row, so no other connection (another store object or another
 // program on the same library) can take it in between.
 qint32 ctreebook::nextID() {
-  m_myRS.setIndex(kPrimaryKey);
+  // Setting the index again would move to the first row and make the
+  // recordset's statements anew, once for every book written.
+  if (m_myRS.index().compare(kPrimaryKey, Qt::CaseInsensitive) != 0) m_myRS.setIndex(kPrimaryKey);
   m_myRS.moveLast();
   const qint32 highest =
       std::max(lastID, m_myRS.eof() ? 0 : m_myRS.field(QStringLiteral("id")).toInt());

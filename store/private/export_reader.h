@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -32,11 +33,19 @@ class ctreebook::ExportReader {
   void run(const QString& library, const QString& treeTable, const QString& nrTable);
   void readBurst(platform::dao::Database* db, platform::dao::Recordset& tree,
                  platform::dao::Recordset& nr, const QString& nrTable);
+  // Both rows of a book in one query; nothing when a value is not of the type
+  // the file format gives it (the recordsets then read and convert it).
+  std::optional<ExportRows> readJoined(platform::dao::Database& db, qint32 id, qint32 mode);
   // Called with the lock held.
   bool mayRead() const;
+  bool rowsForTaker() const;
 
   const int m_rowsAhead;
   const qint64 m_bytesAhead;
+  // Used on the reader's thread only; once the query fails (a library of
+  // another shape), the recordsets read every book.
+  const QString m_joinedSql;
+  bool m_joinedWorks = true;
   std::mutex m_mutex;
   std::condition_variable m_readerWake;
   std::condition_variable m_rowReady;
@@ -48,6 +57,10 @@ class ctreebook::ExportReader {
   bool m_full = false;
   bool m_readerWaits = false;
   bool m_takerWaits = false;
+  // A taker that found no row is woken once several rows are there or the
+  // reader pauses, not for each row: waking it per row kept both threads
+  // handing the lock back and forth, each waiting for the other.
+  bool m_inBurst = false;
   bool m_stopping = false;
   std::thread m_thread;
 };

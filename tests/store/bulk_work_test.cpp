@@ -337,6 +337,12 @@ TEST_F(BulkExport, ExportIsTheSameWithAnyNumberOfThreads) {
   book.myDB().execute("UPDATE nr SET gs = '' WHERE id = ?", {bare});
   const qint32 damaged = textBook(last, "damaged", storetest::sampleText(7));
   book.myDB().execute("UPDATE nr SET nr = zeroblob(40) WHERE id = ?", {damaged});
+  // Values of other types than the file format gives them: a length kept as
+  // text is read as its number, a missing checksum makes the book unreadable.
+  const qint32 textSize = textBook(last, "text size", "length as text");
+  book.myDB().execute("UPDATE nr SET size = CAST(size AS TEXT) WHERE id = ?", {textSize});
+  const qint32 noCrc = textBook(last, "no checksum", "checksum gone");
+  book.myDB().execute("UPDATE nr SET crc = NULL WHERE id = ?", {noCrc});
 
   std::map<QString, QByteArray> alone;
   QStringList aloneMessages;
@@ -345,12 +351,14 @@ TEST_F(BulkExport, ExportIsTheSameWithAnyNumberOfThreads) {
     book.setWorkerThreads(threads);
     messages.clear();
     QString target = path(QString("out%1").arg(threads));
-    EXPECT_EQ(book.saveToFileLX(top, target), 4 * 15 + 4);
+    EXPECT_EQ(book.saveToFileLX(top, target), 4 * 15 + 5);
     const auto files = filesUnder(target);
     if (threads == 1) {
       alone = files;
       aloneMessages = messages;
-      EXPECT_EQ(files.size(), 4u * 15 + 4);
+      EXPECT_EQ(files.size(), 4u * 15 + 5);
+      EXPECT_EQ(files.at("顶层/同名/text size.txt"), "length as text");
+      EXPECT_TRUE(messages.contains("export <no checksum> failure. "));
       EXPECT_EQ(files.at("顶层/同名/same.txt"), "first");
       EXPECT_EQ(files.at("顶层/同名/same (3).txt"), "third");
       EXPECT_EQ(files.at("顶层/同名/copyright"), "plain terms");
