@@ -5,6 +5,12 @@
 // library window beside a plain changeBT loop over the same ids. Prints the
 // time of each step, the ratios and the longest gap between turns of the
 // event loop, one `name: value` line per figure.
+//
+// Both sides of the files pair take only tens of milliseconds and swing with
+// the disk cache, so the pair runs several times, each time on fresh copies,
+// the window first and the loop right after. The step times are the medians
+// of the runs, the ratio is the ratio of the medians and the gap the longest
+// of all runs; every run's figures follow.
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -16,7 +22,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "bulk/renaming.h"
@@ -54,11 +62,19 @@ void click(QWidget& form, const char* name) {
   form.findChild<QPushButton*>(QString::fromLatin1(name))->click();
 }
 
-void files(const QString& dir, benchsupport::GapWatch& gaps) {
-  const QString tab = dir + QStringLiteral("/tab");
-  const QString loop = dir + QStringLiteral("/loop");
-  makeTree(tab);
-  makeTree(loop);
+constexpr int kFileRuns = 7;
+
+// The figures of one files pair.
+struct FilesRun {
+  QString status;
+  double computeMs = 0;
+  double doMs = 0;
+  double gapMs = 0;
+  double loopMs = 0;
+};
+
+// Search, "Change In List", "Sel All" and Do on tab 1 over the tree `tab`.
+void renameWithTab(const QString& tab, benchsupport::GapWatch& gaps, FilesRun& run) {
   auto& form = bulk::ui::Form批量处理文件::instance();
   form.setPath(tab);
   form.show();
@@ -70,18 +86,18 @@ void files(const QString& dir, benchsupport::GapWatch& gaps) {
   form.findChild<QLineEdit*>(QStringLiteral("Text24"))->setText(QStringLiteral("6"));
   click(form, "Command45");
   click(form, "Command3");
-  const double computeMs = ms(timer);
+  run.computeMs = ms(timer);
   click(form, "Command36(13)");
   timer.restart();
   click(form, "Command21");
-  const double doMs = ms(timer);
-  std::printf("files_status: %s\n", qPrintable(form.statusText()));
-  std::printf("files_search_and_change_ms: %.0f\n", computeMs);
-  std::printf("files_do_ms: %.0f\n", doMs);
-  std::printf("files_longest_gap_ms: %.1f\n", gaps.longestMs());
+  run.doMs = ms(timer);
+  run.gapMs = gaps.longestMs();
+  run.status = form.statusText();
   form.close();
+}
 
-  // The same renames, one renameat2 each.
+// The same renames over the tree `loop`, one renameat2 each.
+double renameWithLoop(const QString& loop) {
   clsFilePath fp;
   std::vector<std::pair<QByteArray, QByteArray>> renames;
   for (int f = 0; f < kFolders; ++f) {
@@ -93,13 +109,59 @@ void files(const QString& dir, benchsupport::GapWatch& gaps) {
                            QFile::encodeName(bulk::newFilePath(fp, old, title)));
     }
   }
-  timer.restart();
+  QElapsedTimer timer;
+  timer.start();
   for (const auto& [from, to] : renames) {
     ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
   }
-  const double loopMs = ms(timer);
+  return ms(timer);
+}
+
+void printRuns(const char* key, const std::vector<double>& values, const char* format) {
+  std::printf("%s:", key);
+  for (const double value : values) std::printf(format, value);
+  std::printf("\n");
+}
+
+void files(const QString& dir, benchsupport::GapWatch& gaps) {
+  std::vector<FilesRun> runs(kFileRuns);
+  for (int r = 0; r < kFileRuns; ++r) {
+    // Fresh copies each time, made side by side, removed after the pair.
+    QTemporaryDir pair(dir + QStringLiteral("/pairXXXXXX"));
+    const QString tab = pair.path() + QStringLiteral("/tab");
+    const QString loop = pair.path() + QStringLiteral("/loop");
+    makeTree(tab);
+    makeTree(loop);
+    renameWithTab(tab, gaps, runs[r]);
+    runs[r].loopMs = renameWithLoop(loop);
+  }
+  std::vector<double> compute, done, loop, gap;
+  for (const FilesRun& run : runs) {
+    compute.push_back(run.computeMs);
+    done.push_back(run.doMs);
+    loop.push_back(run.loopMs);
+    gap.push_back(run.gapMs);
+  }
+  const double doMs = benchsupport::median(done);
+  const double loopMs = benchsupport::median(loop);
+  std::printf("files_status: %s\n", qPrintable(runs.front().status));
+  for (int r = 1; r < kFileRuns; ++r) {
+    if (runs[r].status != runs.front().status)
+      std::printf("files_status_run_%d: %s\n", r + 1, qPrintable(runs[r].status));
+  }
+  std::printf("files_search_and_change_ms: %.0f\n", benchsupport::median(compute));
+  std::printf("files_do_ms: %.0f\n", doMs);
+  std::printf("files_longest_gap_ms: %.1f\n", *std::max_element(gap.begin(), gap.end()));
   std::printf("files_loop_ms: %.0f\n", loopMs);
   std::printf("files_do_ratio: %.2f\n", doMs / loopMs);
+  std::printf("files_runs: %d\n", kFileRuns);
+  printRuns("files_run_search_and_change_ms", compute, " %.0f");
+  printRuns("files_run_do_ms", done, " %.1f");
+  printRuns("files_run_loop_ms", loop, " %.1f");
+  std::vector<double> ratios;
+  for (const FilesRun& run : runs) ratios.push_back(run.doMs / run.loopMs);
+  printRuns("files_run_do_ratio", ratios, " %.2f");
+  printRuns("files_run_longest_gap_ms", gap, " %.1f");
 }
 
 void books(const QString& dir, benchsupport::GapWatch& gaps) {
