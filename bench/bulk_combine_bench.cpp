@@ -5,6 +5,9 @@
 // loop; and the 10,000 proposals applied beside a plain loop of no-replace
 // renames on a copy. Prints the time of each step, the ratios and the longest
 // gap between turns of the event loop, one `name: value` line per figure.
+// Both sides of the combine and extract ratios take only tens of
+// milliseconds, so each is run several times, ours and the reading loop in
+// turn; the times printed are the medians, every run's time follows.
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -19,6 +22,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "bulk/ui/form_bulk_files.h"
@@ -29,6 +34,8 @@ namespace {
 
 constexpr int kCombined = 1000;
 constexpr int kExtracted = 10000;
+// Runs of each side of the combine and extract ratios, in turn.
+constexpr int kRuns = 7;
 
 double ms(const QElapsedTimer& timer) {
   return timer.nsecsElapsed() / 1e6;
@@ -79,8 +86,9 @@ QStringList filesOf(const QString& folder) {
   return paths;
 }
 
-// The time of reading every file of the folder with encoding detection.
-double readingLoopMs(const QString& folder) {
+// The time of reading every file of the folder with encoding detection;
+// `chars` is the number of characters read.
+double readingLoopMs(const QString& folder, qint64& chars) {
   const clsFilePath fp;
   const QStringList paths = filesOf(folder);
   QElapsedTimer timer;
@@ -88,8 +96,35 @@ double readingLoopMs(const QString& folder) {
   qint64 total = 0;
   for (const QString& path : paths) total += fp.loadTxtFileWithConv(path).size();
   const double elapsed = ms(timer);
-  std::printf("reading_loop_chars: %lld\n", static_cast<long long>(total));
+  chars = total;
   return elapsed;
+}
+
+// Runs `ours` and the reading loop over `folder` in turn, `kRuns` times
+// each, and prints the medians, the ratio of the medians and every run's
+// time under `name`_ms, `name`_reading_loop_ms, `name`_ratio and their
+// `_runs_ms` twins. `ours` answers its time.
+void interleaved(const char* name, const QString& folder, const std::function<double(int)>& ours) {
+  std::vector<double> oursMs;
+  std::vector<double> loopMs;
+  qint64 chars = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    oursMs.push_back(ours(run));
+    loopMs.push_back(readingLoopMs(folder, chars));
+  }
+  const auto runs = [](const std::vector<double>& values) {
+    QString text;
+    for (const double value : values) text += QString::number(value, 'f', 1) + u' ';
+    return text.trimmed();
+  };
+  const double oursMedian = benchsupport::median(oursMs);
+  const double loopMedian = benchsupport::median(loopMs);
+  std::printf("%s_ms: %.0f\n", name, oursMedian);
+  std::printf("%s_runs_ms: %s\n", name, qPrintable(runs(oursMs)));
+  std::printf("reading_loop_chars: %lld\n", static_cast<long long>(chars));
+  std::printf("%s_reading_loop_ms: %.0f\n", name, loopMedian);
+  std::printf("%s_reading_loop_runs_ms: %s\n", name, qPrintable(runs(loopMs)));
+  std::printf("%s_ratio: %.2f\n", name, oursMedian / loopMedian);
 }
 
 void combine(const QString& dir, bulk::ui::Form批量处理文件& form) {
@@ -97,20 +132,28 @@ void combine(const QString& dir, bulk::ui::Form批量处理文件& form) {
   writeFiles(folder, kCombined, encodedText);
   form.text1().setEditText(folder);
   form.SSTab1().setCurrentIndex(13);
-  form.findChild<QLineEdit*>(QStringLiteral("Text30"))->setText(dir + QStringLiteral("/all.txt"));
+  auto* target = form.findChild<QLineEdit*>(QStringLiteral("Text30"));
+  target->setText(dir + QStringLiteral("/all.txt"));
   QElapsedTimer timer;
   timer.start();
   click(form, "Command34");
   std::printf("combine_search_ms: %.0f\n", ms(timer));
   click(form, "Command36(0)");
-  timer.restart();
-  click(form, "Command35");
-  const double combineMs = ms(timer);
-  std::printf("combine_status: %s\n", qPrintable(form.statusText()));
-  std::printf("combine_ms: %.0f\n", combineMs);
-  const double loopMs = readingLoopMs(folder);
-  std::printf("combine_reading_loop_ms: %.0f\n", loopMs);
-  std::printf("combine_ratio: %.2f\n", combineMs / loopMs);
+  // Each run writes a new file, as the first did, and removes it again
+  // before the reading loop's turn, outside the time.
+  QString status;
+  interleaved("combine", folder, [&](int run) {
+    const QString file =
+        dir + (run == 0 ? QStringLiteral("/all.txt") : QStringLiteral("/all%1.txt").arg(run));
+    target->setText(file);
+    timer.restart();
+    click(form, "Command35");
+    const double elapsed = ms(timer);
+    if (run == 0) status = form.statusText();
+    QFile::remove(file);
+    return elapsed;
+  });
+  std::printf("combine_status: %s\n", qPrintable(status));
 }
 
 void extractAndApply(const QString& dir, bulk::ui::Form批量处理文件& form,
@@ -131,13 +174,14 @@ void extractAndApply(const QString& dir, bulk::ui::Form批量处理文件& form,
   QComboBox& modes = form.Combo1(1);
   const int index = modes.findText(QStringLiteral("First 2 Lines"));
   modes.setCurrentIndex(index);
-  timer.restart();
-  emit modes.activated(index);
-  const double extractMs = ms(timer);
-  std::printf("extract_ms: %.0f\n", extractMs);
-  const double loopMs = readingLoopMs(copy);
-  std::printf("extract_reading_loop_ms: %.0f\n", loopMs);
-  std::printf("extract_ratio: %.2f\n", extractMs / loopMs);
+  // Every run starts from a fresh search, so each one sets new proposals
+  // over the old titles as the first did.
+  interleaved("extract", copy, [&](int run) {
+    if (run > 0) click(form, "Command38");
+    timer.restart();
+    emit modes.activated(index);
+    return ms(timer);
+  });
 
   click(form, "Command36(2)");
   QApplication::processEvents();
