@@ -77,12 +77,44 @@ QString combineFiles(const clsFilePath& fp, const std::vector<NumberedFile>& fil
 
 namespace {
 
-bool writePiece(QIODevice& out, const QByteArray& piece) {
-  return out.write(piece) == piece.size();
-}
+// The combined file is written in chunks of this size: its parts, a few
+// kilobytes each, cost the kernel more written one by one than the copy into
+// a chunk costs.
+constexpr qsizetype kWriteChunk = qsizetype{1} << 20;
 
-bool writeLastLineEnd(QIODevice& out) {
-  return out.write("\r\n", 2) == 2;
+// Gathers the pieces of a file into writes of `kWriteChunk` bytes.
+class ChunkedWriter {
+ public:
+  explicit ChunkedWriter(QIODevice& out) : m_out(out) { m_chunk.reserve(kWriteChunk); }
+
+  // False when a write failed.
+  bool add(QByteArrayView piece) {
+    if (m_chunk.size() + piece.size() > kWriteChunk && !flush()) return false;
+    if (piece.size() >= kWriteChunk) return write(piece);
+    m_chunk.append(piece);
+    return true;
+  }
+
+  // Writes what is gathered; false when that failed.
+  bool flush() {
+    const bool written = write(m_chunk);
+    m_chunk.resize(0);
+    return written;
+  }
+
+ private:
+  bool write(QByteArrayView bytes) {
+    return m_out.write(bytes.data(), bytes.size()) == bytes.size();
+  }
+
+  QIODevice& m_out;
+  QByteArray m_chunk;
+};
+
+// The combined file's pieces followed by its last line end.
+bool writeCombined(QIODevice& out, const std::function<bool(ChunkedWriter&)>& pieces) {
+  ChunkedWriter writer(out);
+  return pieces(writer) && writer.add("\r\n") && writer.flush();
 }
 
 // Writes the combined file that is not there yet while its parts are read,
@@ -91,9 +123,10 @@ std::optional<bool> writeNewCombined(const clsFilePath& fp, const QString& file,
                                      const std::vector<NumberedFile>& files, bool tagged) {
   if (fp.fileExist(file)) return std::nullopt;
   return foundation::detail::writeNewFile(file, [&](QIODevice& out) {
-    return forEachPiece(fp, files, tagged,
-                        [&](const QByteArray& piece) { return writePiece(out, piece); }) &&
-           writeLastLineEnd(out);
+    return writeCombined(out, [&](ChunkedWriter& writer) {
+      return forEachPiece(fp, files, tagged,
+                          [&](const QByteArray& piece) { return writer.add(piece); });
+    });
   });
 }
 
@@ -123,9 +156,10 @@ QString combineFilesTo(const clsFilePath& fp, const QString& file,
   // The save replaces an existing file in one step, so a failed write leaves
   // it as it was; a library this program holds open is never replaced.
   const auto write = [&](QIODevice& out) {
-    return std::all_of(pieces.begin(), pieces.end(),
-                       [&](const QByteArray& piece) { return writePiece(out, piece); }) &&
-           writeLastLineEnd(out);
+    return writeCombined(out, [&](ChunkedWriter& writer) {
+      return std::all_of(pieces.begin(), pieces.end(),
+                         [&](const QByteArray& piece) { return writer.add(piece); });
+    });
   };
   if (store::isLibraryOpen(file) || !foundation::detail::writeFileInPieces(file, write)) {
     return failure;
