@@ -53,7 +53,7 @@ QByteArray contentOfFile(const clsFilePath& fp, const QString& path) {
   if (isWebPageExtension(fp.getFileExtName(path))) {
     return platform::text::encodeAnsi(fp.loadHtmToTxt(path));
   }
-  return platform::text::ansiToUtf8(fp.loadTxtBytesWithConv(path));
+  return fp.loadTxtUtf8WithConv(path);
 }
 
 bool forEachPiece(const clsFilePath& fp, const std::vector<NumberedFile>& files, bool tagged,

@@ -273,6 +273,8 @@ class clsFilePath {
   QString loadTxtFileWithConv(const QString& fname) const;
   // The ANSI bytes loadTxtFileWithConv reads as its text, before decoding.
   QByteArray loadTxtBytesWithConv(const QString& fname) const;
+  // The text loadTxtFileWithConv reads, as UTF-8 (encodeAnsi of it).
+  QByteArray loadTxtUtf8WithConv(const QString& fname) const;
   // The lines of an ANSI text file (ended by CR LF or a lone CR), trimmed of
   // spaces, blank ones dropped, into elements 1 to n of `s`; answers n. A
   // missing file answers 0 and leaves `s` as it was.

@@ -59,6 +59,28 @@ QString decodeHtml(const QByteArray& bytes) {
   return decoder.decode(bytes);
 }
 
+// The ANSI bytes of a text file read with UTF-16 and UTF-8 detection, empty
+// when missing or empty; `fromUnicode` when they were converted from UTF-16.
+struct ConvertedText {
+  QByteArray bytes;
+  bool fromUnicode = false;
+};
+
+ConvertedText convertedText(const clsFilePath& fp, const QString& fname) {
+  ConvertedText converted;
+  QByteArray& b = converted.bytes;
+  int n = fp.loadBinFile(fname, b);
+  if (n == 0) return {};
+  if (fp.binIsUnicode(b)) {
+    n = fp.unicode2ANSI(b);
+    converted.fromUnicode = true;
+  } else if (fp.binIsUTF8(b)) {
+    n = fp.UTF82ANSI(b);
+  }
+  if (n <= 0) return {};
+  return converted;
+}
+
 }  // namespace
 
 // The length is answered in 32 bits: a longer file is refused before a byte
@@ -139,15 +161,14 @@ QString clsFilePath::loadTxtFileWithConv(const QString& fname) const {
 }
 
 QByteArray clsFilePath::loadTxtBytesWithConv(const QString& fname) const {
-  QByteArray b;
-  int n = loadBinFile(fname, b);
-  if (n == 0) return {};
-  if (binIsUnicode(b)) {
-    n = unicode2ANSI(b);
-  } else if (binIsUTF8(b)) {
-    n = UTF82ANSI(b);
-  }
-  return n > 0 ? b : QByteArray();
+  return convertedText(*this, fname).bytes;
+}
+
+QByteArray clsFilePath::loadTxtUtf8WithConv(const QString& fname) const {
+  const ConvertedText converted = convertedText(*this, fname);
+  // Text converted from UTF-16 is UTF-8 already and needs no second check.
+  return converted.fromUnicode ? text::utf8WithoutLeadingMarks(converted.bytes)
+                               : text::ansiToUtf8(converted.bytes);
 }
 
 int clsFilePath::loadTxtListFile(const QString& fname, QStringList& s) const {

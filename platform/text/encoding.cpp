@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 #include "platform/error.h"
 
@@ -46,7 +47,25 @@ qsizetype utf8SequenceLength(QByteArrayView bytes, qsizetype i) {
   return length;
 }
 
+// True when any unit of `text` is a surrogate. Most texts hold none, so this
+// runs ahead of the pairing check, in blocks of a fixed size that the
+// compiler vectorizes.
+bool hasSurrogate(QStringView text) {
+  constexpr qsizetype kBlock = 64;
+  const auto isSurrogate = [](char16_t unit) { return (unit & 0xF800) == 0xD800; };
+  const char16_t* units = text.utf16();
+  const qsizetype size = text.size();
+  qsizetype i = 0;
+  for (; i + kBlock <= size; i += kBlock) {
+    unsigned found = 0;  // a bool here would keep the loop from being vectorized
+    for (qsizetype k = 0; k < kBlock; ++k) found |= isSurrogate(units[i + k]) ? 1U : 0U;
+    if (found != 0) return true;
+  }
+  return std::any_of(units + i, units + size, isSurrogate);
+}
+
 bool hasLoneSurrogate(QStringView text) {
+  if (!hasSurrogate(text)) return false;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
     if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -135,11 +154,15 @@ QByteArray encodeAnsi(QStringView text) {
 
 QByteArray ansiToUtf8(const QByteArray& bytes) {
   if (!isValidUtf8(bytes)) return encodeAnsi(decodeGb18030(bytes));
+  return utf8WithoutLeadingMarks(bytes);
+}
+
+QByteArray utf8WithoutLeadingMarks(const QByteArray& utf8) {
   // Well-formed UTF-8 holds no surrogates, so it decodes to itself, less the
   // leading mark decodeUtf8 drops and the one QString::fromUtf8 drops after it.
   const QByteArrayView text =
-      withoutMark(withoutMark(bytes, ByteOrderMark::Utf8), ByteOrderMark::Utf8);
-  return text.size() == bytes.size() ? bytes : text.toByteArray();
+      withoutMark(withoutMark(utf8, ByteOrderMark::Utf8), ByteOrderMark::Utf8);
+  return text.size() == utf8.size() ? utf8 : text.toByteArray();
 }
 
 QString decodeGb18030(QByteArrayView bytes) {

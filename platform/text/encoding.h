@@ -31,6 +31,10 @@ QByteArray encodeAnsi(QStringView text);
 // encodeAnsi(decodeAnsi(bytes)): bytes that are UTF-8 already keep their
 // characters (less a leading mark) without the way through UTF-16.
 QByteArray ansiToUtf8(const QByteArray& bytes);
+// ansiToUtf8 of bytes known to be well-formed UTF-8 (encodeAnsi's output),
+// which are not checked again: the bytes less the leading marks decodeAnsi
+// drops.
+QByteArray utf8WithoutLeadingMarks(const QByteArray& utf8);
 
 // `text`, read from `original` by decodeAnsi, written back the way `original`
 // was: UTF-8 with the UTF-8 byte-order mark it began with, if any, or the

@@ -238,6 +238,32 @@ TEST_F(FileIoTest, TextFilesOfEachEncodingReadTheSame) {
   EXPECT_EQ(fp.loadTxtFile(path("missing.txt")), QString());
 }
 
+// The UTF-8 reading gives the text the reading with detection gives, in
+// UTF-8, whichever encoding the file is in.
+TEST_F(FileIoTest, TextFilesReadAsUtf8AreTheirTextsInUtf8) {
+  const auto utf16 = [](const QString& text) {
+    return "\xFF\xFE" + platform::text::encodeUtf16Le(text);
+  };
+  // UTF-16 is found in files of 11 bytes and more.
+  const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b0123456789");
+  const QString files[] = {
+      fixture("utf16le_bom.txt"),
+      fixture("utf8_bom.txt"),
+      fixture("utf8_plain.txt"),
+      fixture("gb18030_chinese.txt"),
+      writeFile("marks16.txt", utf16(QStringLiteral("\uFEFF\uFEFF\uFEFF\u4E2Da\r\n"))),
+      writeFile("lone16.txt", utf16(lone)),
+      writeFile("empty.txt", ""),
+      path("missing.txt"),
+  };
+  for (const QString& file : files) {
+    EXPECT_EQ(fp.loadTxtUtf8WithConv(file),
+              platform::text::encodeAnsi(fp.loadTxtFileWithConv(file)))
+        << qPrintable(file);
+  }
+  EXPECT_EQ(fp.loadTxtUtf8WithConv(path("lone16.txt")), "a?b0123456789");
+}
+
 TEST_F(FileIoTest, SavedTextsAreAnsiWithCrLf) {
   EXPECT_EQ(fp.saveTxtFile(path("abc.txt"), "abc"), 1);
   EXPECT_EQ(readFile(path("abc.txt")), "abc\r\n");

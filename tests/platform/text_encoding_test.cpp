@@ -60,6 +60,24 @@ TEST(TextEncoding, AnsiWriterIsUtf8AndReplacesLoneSurrogates) {
   EXPECT_EQ(decodeAnsi(encodeAnsi(kEmoji)), kEmoji);
 }
 
+// Long texts are scanned for surrogates in blocks of 64 units: a lone one in
+// a block, at a block's edge or in the units after the last whole block is
+// still found, and a pair across a block's edge is kept.
+TEST(TextEncoding, AnsiWriterFindsLoneSurrogatesInLongTexts) {
+  const QString plain(150, u'x');
+  const QString withPair = plain.left(63) + kEmoji + plain.mid(65);
+  EXPECT_EQ(encodeAnsi(withPair), withPair.toUtf8());
+  for (const qsizetype at : {0, 63, 64, 127, 128, 140, 149}) {
+    for (const char16_t unit : {char16_t{0xD800}, char16_t{0xDFFF}}) {
+      QString text = plain;
+      text[at] = QChar(unit);
+      QByteArray expected = plain.toUtf8();
+      expected[at] = '?';
+      EXPECT_EQ(encodeAnsi(text), expected) << at << ' ' << static_cast<int>(unit);
+    }
+  }
+}
+
 // The shortcut gives what reading and writing back gives, mark, zero bytes
 // and the older code page included.
 TEST(TextEncoding, AnsiToUtf8IsTheRoundTrip) {
@@ -81,6 +99,9 @@ TEST(TextEncoding, AnsiToUtf8IsTheRoundTrip) {
   };
   for (const QByteArray& bytes : cases) {
     EXPECT_EQ(ansiToUtf8(bytes), encodeAnsi(decodeAnsi(bytes))) << bytes.toHex().constData();
+    if (isValidUtf8(bytes)) {
+      EXPECT_EQ(utf8WithoutLeadingMarks(bytes), ansiToUtf8(bytes)) << bytes.toHex().constData();
+    }
   }
 }
 
