@@ -127,6 +127,34 @@ TEST_F(CombineFilesTest, FailedWriteKeepsTheOldFile) {
   EXPECT_FALSE(QFileInfo::exists(fresh));
 }
 
+// A combined file of several megabytes, with a part larger than any write
+// and parts across the writes' edges, holds the combined text whole; with
+// the size limit reached after its first megabyte, nothing is left of it.
+TEST_F(CombineFilesTest, FileOfSeveralMegabytes) {
+  const std::vector<NumberedFile> files = {
+      {1, writeFile("a.txt", QByteArray(700 * 1024, 'a'))},
+      {2, writeFile("b.txt", QByteArray(2600 * 1024, 'b'))},
+      {3, writeFile("c.txt", QByteArray(600 * 1024, 'c'))},
+      {4, writeFile("d.txt", QStringLiteral("\u5B57").repeated(300 * 1024).toUtf8())},
+  };
+  const QString target = path("all.txt");
+  EXPECT_TRUE(Modtxtreplace::combineFilesTo(fp, target, files, true).startsWith("Selected"));
+  EXPECT_EQ(readFile(target), Modtxtreplace::combineFiles(fp, files, true).toUtf8() + "\r\n");
+
+  const QString fresh = path("fresh.txt");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 1536 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const QString status = Modtxtreplace::combineFilesTo(fp, fresh, files, true);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(status, "Combining failure.");
+  EXPECT_FALSE(QFileInfo::exists(fresh));
+}
+
 // A dangling link at the target is no new file to write while reading: it is
 // replaced itself, never written through.
 TEST_F(CombineFilesTest, LinkAtTheTargetIsReplacedItself) {
