@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/item_view_look.h"
+#include "toolkit/scroll_bar.h"
 
 namespace toolkit {
 namespace {
@@ -120,6 +121,7 @@ class TreeView::Node : public QTreeWidgetItem, public platform::ui::TreeNode {
 };
 
 TreeView::TreeView(QWidget* parent) : HeldBackView(parent) {
+  setVerticalScrollBar(new ScrollBar(Qt::Vertical, this));
   setHeaderHidden(true);
   setColumnCount(1);
   setUniformRowHeights(true);
