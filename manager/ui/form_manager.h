@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -381,7 +382,7 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void attachWheel();
   void detachWheel();
   void applyFontRec(QWidget& control, const Modini::fontRec& rec);
-  QString statusOfBook(qint32 id, const QString& format, bool withContent);
+  QString statusOfBook(qint32 id, const QString& format, std::optional<qint32> size);
   void showFullWindow(const QString& file, const QString& gs);
   QString bookToTempFile(qint32 id);
   void showTextFullScreen(qint32 id);

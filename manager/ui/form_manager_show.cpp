@@ -65,12 +65,14 @@ void FormQuillmoor书库管理器::connectShowCommands() {
 
 // ---- Showing the selected book ----
 
-// The book's path, and with its content the format and size in brackets.
-QString FormQuillmoor书库管理器::statusOfBook(qint32 id, const QString& format, bool withContent) {
+// The book's path, and with its content's size the format and size in
+// brackets.
+QString FormQuillmoor书库管理器::statusOfBook(qint32 id, const QString& format,
+                                              std::optional<qint32> size) {
   QString status = m_cbook->getPPathName(id, true);
-  if (withContent) {
-    status += QLatin1Char('(') + format + QLatin1Char('/') +
-              clsFilePath().lenKstr(m_cbook->sizeByidNR(id)) + QLatin1Char(')');
+  if (size) {
+    status += QLatin1Char('(') + format + QLatin1Char('/') + clsFilePath().lenKstr(*size) +
+              QLatin1Char(')');
   }
   return status;
 }
@@ -96,14 +98,14 @@ void FormQuillmoor书库管理器::showSelectedBook(bool focusTree) {
     if (m_cbook->bookISAMedia(id)) {
       showPane(nullptr);
       if (m_cmedia->showMediaBook(*m_cbook, id)) m_shownBookID = id;
-      status = statusOfBook(id, QString(), true);
+      status = statusOfBook(id, QString(), m_cbook->sizeByidNR(id));
     } else {
       QByteArray bytes;
       QString format;
       const qint32 n = readBook(*m_cbook, id, bytes, format);
       if (n == -1) {
         showPane(nullptr);
-        status = statusOfBook(id, format, false);
+        status = statusOfBook(id, format, std::nullopt);
       } else {
         // The viewer shows the content in its own pane, which stays up:
         // hidden first, it would be shown again and repainted whole.
@@ -115,8 +117,9 @@ void FormQuillmoor书库管理器::showSelectedBook(bool focusTree) {
         if (box && m_rt1->isVisible() && textBox.use != 0) {
           ModPublic::setRTWallPaper(*m_rt1, *box, textBox.pictureID);
         }
-        // A content the viewer refused keeps the viewer's message.
-        if (shown) status = statusOfBook(id, format, true);
+        // A content the viewer refused keeps the viewer's message. The size
+        // read with the content is the stored size the store would look up.
+        if (shown) status = statusOfBook(id, format, n);
       }
     }
     if (!status.isEmpty()) showmsg(status, 1);
