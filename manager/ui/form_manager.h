@@ -531,6 +531,11 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   Qt::DropAction importDropped(const QMimeData& data, const QString& targetKey);
   // The status texts of a command held for the next turn (showmsg).
   void paintHeldPanels();
+  // A status text that the next status text, or showHeldPanels, paints.
+  void holdPanelText(const QString& text, int panel);
+  // The held status texts painted and the window's messages let run, as
+  // showmsg does: while a command runs, at most every turn.
+  void showHeldPanels();
   std::array<bool, 3> m_panelHeld{};
   QElapsedTimer m_panelTurn;
 

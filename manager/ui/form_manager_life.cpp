@@ -478,13 +478,11 @@ void FormQuillmoor书库管理器::showmsg(const QString& text, int panel) {
   try {
     if (panel == 0) panel = 1;
     if (panel >= 1 && panel <= 3) {
-      // The panel shows a picture of its text; the text itself stays
-      // readable for assistive tools.
-      m_panels[panel - 1]->setAccessibleName(text);
-      m_panelHeld[panel - 1] = true;
-      if (busy() && m_panelTurn.isValid() && m_panelTurn.elapsed() < kPanelTurnMs) return;
-      paintHeldPanels();
-    } else if (panel == kMessageBoxPanel) {
+      holdPanelText(text, panel);
+      showHeldPanels();
+      return;
+    }
+    if (panel == kMessageBoxPanel) {
       ModPublic::showMsgBox(this, text, QStringLiteral("Information"), 0);
     }
     platform::ui::pumpMessages();
@@ -492,6 +490,20 @@ void FormQuillmoor书库管理器::showmsg(const QString& text, int panel) {
   } catch (const std::exception&) {
     // a status text that cannot be shown is dropped
   }
+}
+
+void FormQuillmoor书库管理器::holdPanelText(const QString& text, int panel) {
+  // The panel shows a picture of its text; the text itself stays readable
+  // for assistive tools.
+  m_panels[panel - 1]->setAccessibleName(text);
+  m_panelHeld[panel - 1] = true;
+}
+
+void FormQuillmoor书库管理器::showHeldPanels() {
+  if (busy() && m_panelTurn.isValid() && m_panelTurn.elapsed() < kPanelTurnMs) return;
+  paintHeldPanels();
+  platform::ui::pumpMessages();
+  if (busy()) m_panelTurn.start();
 }
 
 void FormQuillmoor书库管理器::paintHeldPanels() {

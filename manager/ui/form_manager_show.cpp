@@ -81,13 +81,21 @@ void FormQuillmoor书库管理器::tvw1_DblClick() {
   showSelectedBook(true);
 }
 
+// Status panel 1 is cleared first, but painted cleared only before a show
+// that may take a while: a picture's status text follows its show at once and
+// paints the panel with everything else that changed, where a cleared panel
+// painted first cost a second round of painting and messages.
 void FormQuillmoor书库管理器::showSelectedBook(bool focusTree) {
   platform::ui::WaitCursorScope wait;
+  holdPanelText(QString(), 1);
+  const auto showClearedPanel = [this] {
+    if (m_panelHeld[0]) showHeldPanels();
+  };
   try {
-    clearStatusPanel();
     TreeNode* node = m_tvw1->selectedNode();
     if (!isBook(node)) {
       showPane(nullptr);
+      showClearedPanel();
       return;
     }
     m_text1->setText(node->text());
@@ -97,6 +105,7 @@ void FormQuillmoor书库管理器::showSelectedBook(bool focusTree) {
     QString status;
     if (m_cbook->bookISAMedia(id)) {
       showPane(nullptr);
+      showClearedPanel();
       if (m_cmedia->showMediaBook(*m_cbook, id)) m_shownBookID = id;
       status = statusOfBook(id, QString(), m_cbook->sizeByidNR(id));
     } else {
@@ -110,6 +119,7 @@ void FormQuillmoor书库管理器::showSelectedBook(bool focusTree) {
         // The viewer shows the content in its own pane, which stays up:
         // hidden first, it would be shown again and repainted whole.
         hidePanesBut(m_picture3);
+        if (!clsFilePath().isJpgLiked(format.toLower())) showClearedPanel();
         const bool shown = m_cmedia->showData(bytes, n, format, m_text1->text());
         if (shown) m_shownBookID = id;
         auto* box = Picture3();
@@ -123,10 +133,16 @@ void FormQuillmoor书库管理器::showSelectedBook(bool focusTree) {
       }
     }
     if (!status.isEmpty()) showmsg(status, 1);
+    showClearedPanel();
     recordSelection(id);
     if (focusTree) m_tvw1->setFocus();
   } catch (const std::exception&) {
-    // an error on the way ends the showing silently
+    // an error on the way ends the showing silently, with the panel cleared
+    try {
+      showClearedPanel();
+    } catch (const std::exception&) {
+      // a status text that cannot be shown is dropped
+    }
   }
 }
 

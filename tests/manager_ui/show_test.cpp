@@ -241,6 +241,48 @@ TEST_F(ShowTest, ShowingBooksAndTheirStatusTexts) {
   EXPECT_FALSE(form->Picture3()->isVisible());
 }
 
+// The status panel is painted cleared before a show only where the show may
+// take a while; after every kind of show it shows its own text, and a wheel
+// step onto a picture paints it once, with the picture's status.
+TEST_F(ShowTest, TheStatusPanelPaintsItsTextAfterEveryKindOfShow) {
+  startWith(makeLibrary());
+  auto* panel = form->findChild<QStatusBar*>(QStringLiteral("StatusBar1"))
+                    ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)
+                    .at(0);
+  const auto paintsItsText = [&] {
+    platform::ui::pumpMessages();
+    const QImage shown = panel->pixmap().toImage();
+    form->showmsg(panelText(1), 1);
+    return shown == panel->pixmap().toImage();
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"text", [&] { show(4); }},
+      {"picture", [&] { show(9); }},
+      {"wheel onto a picture", [&] { form->mousewhell(-120, 0); }},
+      {"damaged picture", [&] { show(14); }},
+      {"no content", [&] { show(5); }},
+      {"class", [&] { show(3); }},
+  };
+  for (const auto& [name, step] : steps) {
+    step();
+    EXPECT_TRUE(paintsItsText()) << name << ": " << panelText(1).toStdString();
+  }
+  show(9);
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } watch;
+  panel->installEventFilter(&watch);
+  form->mousewhell(-120, 0);
+  platform::ui::pumpMessages();
+  panel->removeEventFilter(&watch);
+  EXPECT_EQ(panelText(1), QStringLiteral("Pics/p2(png/1K)"));
+  EXPECT_EQ(watch.paints, 1);
+}
+
 TEST_F(ShowTest, ShowIDAndTheThumbnailWindowsEvent) {
   startWith(makeLibrary());
   show(2);
