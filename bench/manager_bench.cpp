@@ -20,7 +20,8 @@
 // text book of 10 MB (one start, window 1,280 x 800): each wheel step through
 // the class in fit mode until the picture viewer is painted, next to showData
 // of the same book alone until painted; a double click on the text book until
-// the text box is painted ("--shows-only": these figures alone).
+// the text box is painted ("--shows-only": these figures alone). Three starts,
+// each figure the median over them, every start's figure under "_runs_ms".
 // Usage: manager_bench [runs] [--work DIR] [--shows-only]   (default 5 runs)
 #include <QAction>
 #include <QApplication>
@@ -287,6 +288,10 @@ int runText(int argc, char** argv, const QStringList& arguments) {
 constexpr int kPictureBooks = 200;
 constexpr QSize kPictureSize(6000, 4000);
 constexpr int kTextBookBytes = 10 * 1024 * 1024;
+// Starts of the showing figures: the medians of one start's 199 wheel steps
+// and showData runs gave ratios 0.08 apart from one start to the next, more
+// than the margin to the target, so the figures are the medians over starts.
+constexpr int kShowStarts = 3;
 
 // Until `widget` was painted after `step` began; the milliseconds taken. A
 // step that painted it already (a status text lets the window's events run)
@@ -387,15 +392,23 @@ void benchShows(const char* self, const QString& work, int argc, char** argv) {
                                    static_cast<qint32>(text.size()), QStringLiteral("txt"));
     store.closeDB();
   }
-  const auto shows =
-      runChildren(self, 1, {library, QString::number(pictureClass), QString::number(textBook)},
-                  QStringLiteral("--shows"));
-  const double wheelMs = shows.at(0).front();
-  const double aloneMs = shows.at(1).front();
+  const auto shows = runChildren(
+      self, kShowStarts, {library, QString::number(pictureClass), QString::number(textBook)},
+      QStringLiteral("--shows"));
+  const auto runs = [](const std::vector<double>& values) {
+    QString text;
+    for (const double value : values) text += QString::number(value, 'f', 1) + u' ';
+    return text.trimmed();
+  };
+  const double wheelMs = benchsupport::median(shows.at(0));
+  const double aloneMs = benchsupport::median(shows.at(1));
   std::printf("wheel_step_24mp_fit_ms: %.1f\n", wheelMs);
+  std::printf("wheel_step_24mp_fit_runs_ms: %s\n", qPrintable(runs(shows.at(0))));
   std::printf("showData_24mp_fit_ms: %.1f\n", aloneMs);
+  std::printf("showData_24mp_fit_runs_ms: %s\n", qPrintable(runs(shows.at(1))));
   std::printf("wheel_step_to_showData: %.2f\n", wheelMs / aloneMs);
-  std::printf("double_click_10mb_text_ms: %.1f\n", shows.at(2).front());
+  std::printf("double_click_10mb_text_ms: %.1f\n", benchsupport::median(shows.at(2)));
+  std::printf("double_click_10mb_text_runs_ms: %s\n", qPrintable(runs(shows.at(2))));
   std::fflush(stdout);
   QFile::remove(library);
 }
