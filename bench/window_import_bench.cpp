@@ -1,6 +1,6 @@
 // Times the add-or-export window against the store alone, offscreen:
 //
-//   window_import_bench [--files N] [--work DIR]
+//   window_import_bench [--files N] [--runs R] [--work DIR]
 //
 // makes the folder store_bench makes (N files, 10,000 by default), imports it
 // through the window's Go in mode "n" and, in the same run, with the store's
@@ -16,6 +16,15 @@
 // import stopped half-way, with the time from Stop to the result text.
 // Last, the class that import made exported with "Export Selected To Path"
 // next to the store's saveToFileLX of that class alone.
+//
+// The time of one import or export swings between runs by more than the
+// margin to the targets, so each comparison runs R pairs (5 by default): the
+// store alone and the window, on fresh libraries and folders, the side that
+// goes first changing from pair to pair, and the disks synced before each
+// side, so that neither pays for what the run before it left to write. Every
+// run's figures are printed ("..._runs"); the time keys hold the medians, the
+// ratio keys the ratio of the medians, the gap keys the longest gap of all
+// runs.
 // With --shot FILE only the main window's import runs, on the platform the
 // environment gives, and the window is saved as FILE a quarter of the way.
 
@@ -34,6 +43,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "bench/bench_support.h"
 #include "bench/folder_generator.h"
@@ -53,9 +66,6 @@ using ModUI::cmdLine;
 void print(const char* name, const QString& value) {
   std::printf("%s: %s\n", name, value.toUtf8().constData());
   std::fflush(stdout);
-}
-void printSeconds(const char* name, double seconds) {
-  print(name, QString::number(seconds, 'f', 3));
 }
 
 [[noreturn]] void fail(const QString& why) {
@@ -118,19 +128,101 @@ void pressGo(tools::FormAddLib& form) {
   form.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
 }
 
-struct GoFigures {
+// One timed run: its seconds and the longest gap between handled events.
+struct Timed {
   double seconds = 0;
   double gapMs = 0;
 };
 
-GoFigures timedGo(const QString& opt, const QString& item, const QString& target) {
+Timed timed(const std::function<void()>& step) {
+  Timed figures;
+  GapRecorder gaps;
+  figures.seconds = secondsOf(step);
+  figures.gapMs = gaps.longestMs();
+  return figures;
+}
+
+// The runs of one comparison, in the order they ran.
+struct Pairs {
+  std::vector<Timed> store;
+  std::vector<Timed> window;
+};
+
+// `runs` pairs of `storeSide` and `windowSide` (each given the pair's
+// number); the store alone goes first in even pairs, the window in odd ones.
+// Before each side the disks are synced: the run before it leaves hundreds
+// of megabytes to write, which would otherwise slow whichever side follows.
+Pairs interleaved(int runs, const std::function<Timed(int)>& storeSide,
+                  const std::function<Timed(int)>& windowSide) {
+  Pairs pairs;
+  const auto run = [](const std::function<Timed(int)>& side, int i, std::vector<Timed>& into) {
+    ::sync();
+    into.push_back(side(i));
+  };
+  for (int i = 0; i < runs; ++i) {
+    if (i % 2 == 0) {
+      run(storeSide, i, pairs.store);
+      run(windowSide, i, pairs.window);
+    } else {
+      run(windowSide, i, pairs.window);
+      run(storeSide, i, pairs.store);
+    }
+  }
+  return pairs;
+}
+
+QString joined(const std::vector<Timed>& runs, double Timed::*field, int precision) {
+  QStringList values;
+  for (const Timed& run : runs) values << QString::number(run.*field, 'f', precision);
+  return values.join(u' ');
+}
+
+double medianOf(const std::vector<Timed>& runs, double Timed::*field) {
+  std::vector<double> values;
+  for (const Timed& run : runs) values.push_back(run.*field);
+  return benchsupport::median(values);
+}
+
+double longestOf(const std::vector<Timed>& runs) {
+  double longest = 0;
+  for (const Timed& run : runs) longest = std::max(longest, run.gapMs);
+  return longest;
+}
+
+// Prints `pairs` under `prefix` + "store_" + `op` + "_seconds" and the keys
+// beside it; with `storeGaps` the store's longest gap too.
+void printPairs(const std::string& prefix, const std::string& op, const Pairs& pairs,
+                bool storeGaps) {
+  const auto put = [&](const std::string& name, const QString& value) {
+    print((prefix + name).c_str(), value);
+  };
+  const auto seconds = [](double value) { return QString::number(value, 'f', 3); };
+  const auto ms = [](double value) { return QString::number(value, 'f', 1); };
+  put("store_" + op + "_seconds_runs", joined(pairs.store, &Timed::seconds, 3));
+  put("window_" + op + "_seconds_runs", joined(pairs.window, &Timed::seconds, 3));
+  put(op + "_longest_gap_ms_runs", joined(pairs.window, &Timed::gapMs, 1));
+  const double store = medianOf(pairs.store, &Timed::seconds);
+  const double window = medianOf(pairs.window, &Timed::seconds);
+  put("store_" + op + "_seconds", seconds(store));
+  put("window_" + op + "_seconds", seconds(window));
+  put(op + "_ratio", QString::number(window / store, 'f', 2));
+  if (storeGaps) put("store_" + op + "_longest_gap_ms", ms(longestOf(pairs.store)));
+  put(op + "_longest_gap_ms", ms(longestOf(pairs.window)));
+}
+
+// A library or folder a run made, removed once it has been timed.
+void removeMade(const QString& path) {
+  if (QFileInfo(path).isDir()) {
+    QDir(path).removeRecursively();
+  } else {
+    QFile::remove(path);
+  }
+}
+
+Timed timedGo(const QString& opt, const QString& item, const QString& target) {
   setCommandLine(opt, item);
-  GoFigures figures;
-  withWindow(target, [&](tools::FormAddLib& form) {
-    GapRecorder gaps;
-    figures.seconds = secondsOf([&] { pressGo(form); });
-    figures.gapMs = gaps.longestMs();
-  });
+  Timed figures;
+  withWindow(target, [&](tools::FormAddLib& form) { figures = timed([&] { pressGo(form); }); });
   return figures;
 }
 
@@ -189,37 +281,32 @@ void runImportCommand(Manager& form) {
 }
 
 // "&Export Selected To Lib's Selection" next to insertOrUpdateDirs alone,
-// each into a new library.
-void timeManagerImport(const QString& work, const QString& folder) {
-  ctreebook store;
-  const QString alone = newLibrary(work + QStringLiteral("/manager-alone.ebl"));
-  if (!store.openDB(alone)) fail(QStringLiteral("no library"));
-  double storeSeconds = 0;
-  double storeGapMs = 0;
-  {
-    GapRecorder gaps;
-    storeSeconds = secondsOf([&] { store.insertOrUpdateDirs(folder, QStringLiteral("*"), 1); });
-    storeGapMs = gaps.longestMs();
-  }
-  store.closeDB();
-
-  QTemporaryDir home;
-  std::unique_ptr<Manager> form =
-      startManager(home, newLibrary(work + QStringLiteral("/manager.ebl")), folder);
-  double windowSeconds = 0;
-  double gapMs = 0;
-  {
-    GapRecorder gaps;
-    windowSeconds = secondsOf([&] { runImportCommand(*form); });
-    gapMs = gaps.longestMs();
-  }
-  print("manager_import_result", panel1(*form));
-  printSeconds("manager_store_import_seconds", storeSeconds);
-  printSeconds("manager_window_import_seconds", windowSeconds);
-  print("manager_import_ratio", QString::number(windowSeconds / storeSeconds, 'f', 2));
-  print("manager_store_import_longest_gap_ms", QString::number(storeGapMs, 'f', 1));
-  print("manager_import_longest_gap_ms", QString::number(gapMs, 'f', 1));
-  closeManager(form);
+// each into a new library; the first pair's window library is kept as
+// `kept` for the export.
+void timeManagerImport(const QString& work, const QString& folder, int runs, const QString& kept) {
+  const auto storeSide = [&](int i) {
+    const QString alone = newLibrary(work + QStringLiteral("/manager-alone-%1.ebl").arg(i));
+    ctreebook store;
+    if (!store.openDB(alone)) fail(QStringLiteral("no library"));
+    const Timed figures = timed([&] { store.insertOrUpdateDirs(folder, QStringLiteral("*"), 1); });
+    store.closeDB();
+    removeMade(alone);
+    return figures;
+  };
+  QString result;
+  const auto windowSide = [&](int i) {
+    const QString library = i == 0 ? kept : work + QStringLiteral("/manager-%1.ebl").arg(i);
+    QTemporaryDir home;
+    std::unique_ptr<Manager> form = startManager(home, newLibrary(library), folder);
+    const Timed figures = timed([&] { runImportCommand(*form); });
+    result = panel1(*form);
+    closeManager(form);
+    if (i != 0) removeMade(library);
+    return figures;
+  };
+  const Pairs pairs = interleaved(runs, storeSide, windowSide);
+  print("manager_import_result", result);
+  printPairs("manager_", "import", pairs, true);
 }
 
 // Stop pressed when half the files were reported: from the press to the
@@ -289,39 +376,46 @@ void shootManagerImport(const QString& work, const QString& folder, int files,
 
 // "Export Selected To Path" of the class the main window imported into
 // `library`, next to saveToFileLX of that class alone, each into a new folder.
-void timeManagerExport(const QString& work, const QString& library) {
-  ctreebook store;
-  if (!store.openDB(library)) fail(QStringLiteral("the imported library does not open"));
-  const qint32 lx = store.findPidPath(1, benchsupport::kFolderName);
-  if (lx == 0) fail(QStringLiteral("the import made no class"));
-  QString aloneOut = work + QStringLiteral("/class-alone");
-  QDir().mkpath(aloneOut);
-  const double storeSeconds = secondsOf([&] { store.saveToFileLX(lx, aloneOut); });
-  store.closeDB();
-
-  const QString windowOut = work + QStringLiteral("/class-window");
-  QDir().mkpath(windowOut);
-  QTemporaryDir home;
-  std::unique_ptr<Manager> form = startManager(home, library, windowOut);
-  if (!form->gotoBookID(lx, false).value_or(false)) fail(QStringLiteral("no class in the tree"));
-  benchsupport::YesPrompter yes;
-  platform::ui::setPrompter(&yes);
-  double windowSeconds = 0;
-  double gapMs = 0;
+void timeManagerExport(const QString& work, const QString& library, int runs) {
+  qint32 lx = 0;
   {
-    GapRecorder gaps;
-    windowSeconds = secondsOf([&] { form->actionNamed(QStringLiteral("menu_导出"))->trigger(); });
-    gapMs = gaps.longestMs();
+    ctreebook store;
+    if (!store.openDB(library)) fail(QStringLiteral("the imported library does not open"));
+    lx = store.findPidPath(1, benchsupport::kFolderName);
   }
-  platform::ui::setPrompter(nullptr);
-  if (!QFileInfo(windowOut + u'/' + benchsupport::kFolderName).isDir())
-    fail(QStringLiteral("the main window exported nothing"));
-  print("manager_export_result", panel1(*form));
-  closeManager(form);
-  printSeconds("manager_store_export_seconds", storeSeconds);
-  printSeconds("manager_window_export_seconds", windowSeconds);
-  print("manager_export_ratio", QString::number(windowSeconds / storeSeconds, 'f', 2));
-  print("manager_export_longest_gap_ms", QString::number(gapMs, 'f', 1));
+  if (lx == 0) fail(QStringLiteral("the import made no class"));
+  const auto storeSide = [&](int i) {
+    const QString aloneOut = work + QStringLiteral("/class-alone-%1").arg(i);
+    QDir().mkpath(aloneOut);
+    ctreebook store;
+    if (!store.openDB(library)) fail(QStringLiteral("the imported library does not open"));
+    QString into = aloneOut;
+    const Timed figures = timed([&] { store.saveToFileLX(lx, into); });
+    store.closeDB();
+    removeMade(aloneOut);
+    return figures;
+  };
+  QString result;
+  const auto windowSide = [&](int i) {
+    const QString windowOut = work + QStringLiteral("/class-window-%1").arg(i);
+    QDir().mkpath(windowOut);
+    QTemporaryDir home;
+    std::unique_ptr<Manager> form = startManager(home, library, windowOut);
+    if (!form->gotoBookID(lx, false).value_or(false)) fail(QStringLiteral("no class in the tree"));
+    benchsupport::YesPrompter yes;
+    platform::ui::setPrompter(&yes);
+    const Timed figures = timed([&] { form->actionNamed(QStringLiteral("menu_导出"))->trigger(); });
+    platform::ui::setPrompter(nullptr);
+    if (!QFileInfo(windowOut + u'/' + benchsupport::kFolderName).isDir())
+      fail(QStringLiteral("the main window exported nothing"));
+    result = panel1(*form);
+    closeManager(form);
+    removeMade(windowOut);
+    return figures;
+  };
+  const Pairs pairs = interleaved(runs, storeSide, windowSide);
+  print("manager_export_result", result);
+  printPairs("manager_", "export", pairs, false);
 }
 
 }  // namespace
@@ -333,6 +427,7 @@ int main(int argc, char** argv) {
   if (!shooting) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   int files = 10000;
+  int runs = 5;
   QString work = QDir::tempPath() + QStringLiteral("/window_import_bench");
   QString shot;
   const QStringList arguments = app.arguments();
@@ -340,15 +435,19 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < arguments.size();
     if (arguments.at(i) == u"--files" && hasValue) {
       files = arguments.at(++i).toInt();
+    } else if (arguments.at(i) == u"--runs" && hasValue) {
+      runs = arguments.at(++i).toInt();
     } else if (arguments.at(i) == u"--work" && hasValue) {
       work = arguments.at(++i);
     } else if (arguments.at(i) == u"--shot" && hasValue) {
       shot = arguments.at(++i);
     } else {
-      fail(QStringLiteral("usage: window_import_bench [--files N] [--work DIR] [--shot FILE]"));
+      fail(QStringLiteral(
+          "usage: window_import_bench [--files N] [--runs R] [--work DIR] [--shot FILE]"));
     }
   }
   if (files < 2) fail(QStringLiteral("--files needs a number of 2 or more"));
+  if (runs < 1) fail(QStringLiteral("--runs needs a number of 1 or more"));
   // Only a folder this program made is ever removed.
   QDir(work + QStringLiteral("/window_import_bench.run")).removeRecursively();
   work += QStringLiteral("/window_import_bench.run");
@@ -359,37 +458,51 @@ int main(int argc, char** argv) {
   const QString folder = work + u'/' + benchsupport::kFolderName;
   print("files", QString::number(files));
   print("bytes", QString::number(bytes));
+  print("runs", QString::number(runs));
   if (!shot.isEmpty()) {
     shootManagerImport(work, folder, files, shot);
     QDir(work).removeRecursively();
     return 0;
   }
 
-  // The import: the store alone, then the window, each into a new library.
-  const QString alone = work + QStringLiteral("/alone.ebl");
-  ctreebook store;
-  if (!store.createBookMDB(alone) || !store.openDB(alone)) fail(QStringLiteral("no library"));
-  const double storeImport =
-      secondsOf([&] { store.insertOrUpdateDirs(folder, QStringLiteral("*"), 1); });
-  store.closeDB();
+  // The import: the store alone and the window, each into a new library;
+  // the first window library is kept for the export.
   const QString viaWindow = work + QStringLiteral("/window.ebl");
-  const GoFigures windowImport = timedGo(QStringLiteral("n"), folder, viaWindow);
-  printSeconds("store_import_seconds", storeImport);
-  printSeconds("window_import_seconds", windowImport.seconds);
-  print("import_ratio", QString::number(windowImport.seconds / storeImport, 'f', 2));
-  print("import_longest_gap_ms", QString::number(windowImport.gapMs, 'f', 1));
+  const auto storeImport = [&](int i) {
+    const QString alone = work + QStringLiteral("/alone-%1.ebl").arg(i);
+    ctreebook store;
+    if (!store.createBookMDB(alone) || !store.openDB(alone)) fail(QStringLiteral("no library"));
+    const Timed figures = timed([&] { store.insertOrUpdateDirs(folder, QStringLiteral("*"), 1); });
+    store.closeDB();
+    removeMade(alone);
+    return figures;
+  };
+  const auto windowImport = [&](int i) {
+    const QString target = i == 0 ? viaWindow : work + QStringLiteral("/window-%1.ebl").arg(i);
+    const Timed figures = timedGo(QStringLiteral("n"), folder, target);
+    if (i != 0) removeMade(target);
+    return figures;
+  };
+  printPairs("", "import", interleaved(runs, storeImport, windowImport), false);
 
-  // The export of the window's library: the store alone, then the window.
-  if (!store.openDB(viaWindow)) fail(QStringLiteral("the window's library does not open"));
-  QString storeOut = work + QStringLiteral("/out-alone");
-  const double storeExport = secondsOf([&] { store.saveToFileLX(1, storeOut); });
-  store.closeDB();
-  const GoFigures windowExport =
-      timedGo(QStringLiteral("x"), viaWindow, work + QStringLiteral("/out-window"));
-  printSeconds("store_export_seconds", storeExport);
-  printSeconds("window_export_seconds", windowExport.seconds);
-  print("export_ratio", QString::number(windowExport.seconds / storeExport, 'f', 2));
-  print("export_longest_gap_ms", QString::number(windowExport.gapMs, 'f', 1));
+  // The export of the window's library: the store alone and the window.
+  const auto storeExport = [&](int i) {
+    const QString out = work + QStringLiteral("/out-alone-%1").arg(i);
+    ctreebook store;
+    if (!store.openDB(viaWindow)) fail(QStringLiteral("the window's library does not open"));
+    QString into = out;
+    const Timed figures = timed([&] { store.saveToFileLX(1, into); });
+    store.closeDB();
+    removeMade(out);
+    return figures;
+  };
+  const auto windowExport = [&](int i) {
+    const QString out = work + QStringLiteral("/out-window-%1").arg(i);
+    const Timed figures = timedGo(QStringLiteral("x"), viaWindow, out);
+    removeMade(out);
+    return figures;
+  };
+  printPairs("", "export", interleaved(runs, storeExport, windowExport), false);
 
   // "&Quit" at half-way: from the press to the window closed.
   setCommandLine(QStringLiteral("n"), folder);
@@ -408,8 +521,9 @@ int main(int argc, char** argv) {
   });
   print("quit_to_closed_ms", QString::number(quitMs, 'f', 1));
 
-  timeManagerImport(work, folder);
-  timeManagerExport(work, work + QStringLiteral("/manager.ebl"));
+  const QString managerLibrary = work + QStringLiteral("/manager.ebl");
+  timeManagerImport(work, folder, runs, managerLibrary);
+  timeManagerExport(work, managerLibrary, runs);
   timeManagerStop(work, folder, files);
   QDir(work).removeRecursively();
   return 0;
