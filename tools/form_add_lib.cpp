@@ -47,12 +47,12 @@ constexpr platform::ui::ColorRef kBackColor = 0xFFC0C0;
 constexpr platform::ui::ColorRef kWhite = 0xFFFFFF;
 // Entry of the background-picture targets for this list.
 constexpr int kFileListViewTarget = 3;
-// The status line and the progress bar are painted at most this often, as
-// the main window paints its status panels during a long run. The progress
-// bar shows its count as text, so it paints itself at once at every change of
-// value, which costs about a millisecond (at every 15 ms, a tenth of the time
-// of an import).
-constexpr qint64 kPaintEveryMs = 40;
+// The status line and the progress bar are painted at most this often during
+// a Go. The progress bar shows its count as text, so it paints itself at once
+// at every change of value, which costs about a millisecond: at every 40 ms
+// still a thirtieth of the time of an import. Messages run after every book
+// all the same, so the window answers as quickly.
+constexpr qint64 kPaintEveryMs = 100;
 const QString kLeftOutTail = QStringLiteral(" books under a locked class were left out.");
 
 using ModUI::cmdLine;
@@ -217,7 +217,8 @@ void FormAddLib::load() {
   });
   step([&] {
     m_scbook = std::make_unique<ctreebook>();
-    m_scbook->setIhwnd(platform::ui::windowId(this));
+    m_windowId = platform::ui::windowId(this);
+    m_scbook->setIhwnd(m_windowId);
     m_showMsg =
         m_scbook->showMsg.subscribe([this](qint32 hwnd, const QString& sMsg, bool& handled) {
           scbook_showMsg(hwnd, sMsg, handled);
@@ -571,7 +572,7 @@ void FormAddLib::stepProgress() {
 // Only texts for this window; while a Go runs, each book the store reports
 // moves the progress bar, and the books it left out are counted.
 void FormAddLib::scbook_showMsg(qint32 hwnd, const QString& sMsg, bool& handled) {
-  if (hwnd != platform::ui::windowId(this)) return;
+  if (hwnd != m_windowId) return;
   showStatus(sMsg);
   handled = true;
   if (!m_going) return;

@@ -109,6 +109,9 @@ class FormAddLib : public QDialog {
   // Quit or the close box during a Go: the window closes when it has ended.
   bool m_closeAfterGo = false;
   std::unique_ptr<ctreebook> m_scbook;
+  // The window's id, which its store's texts carry (looked up once: the
+  // store reports every book).
+  int m_windowId = 0;
   platform::Subscription m_showMsg;
   clsFilePath m_filePath;
   CommonDialog m_commonDialog1;
