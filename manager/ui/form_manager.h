@@ -399,6 +399,9 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
 
   // The inner surface: every control below lies on it.
   QWidget* m_surface = nullptr;
+  // The surface's window id, looked up once: the store's texts ask for it at
+  // every book.
+  mutable qint32 m_hwnd = 0;
   toolkit::TreeView* m_tvw1 = nullptr;
   toolkit::TreeView* m_tvw2 = nullptr;
   toolkit::ReportListView* m_listView1 = nullptr;

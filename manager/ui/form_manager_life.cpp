@@ -115,7 +115,8 @@ FormQuillmoor书库管理器::~FormQuillmoor书库管理器() {
 }
 
 qint32 FormQuillmoor书库管理器::hwnd() const {
-  return platform::ui::windowId(m_surface);
+  if (m_hwnd == 0) m_hwnd = platform::ui::windowId(m_surface);
+  return m_hwnd;
 }
 
 std::optional<QIcon> FormQuillmoor书库管理器::icon() const {

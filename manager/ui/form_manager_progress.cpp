@@ -16,7 +16,11 @@ namespace {
 // window's own, so only the command's receiver takes them.
 constexpr qint32 kProgressWindowId = -2;
 // Painting the status bar for each book would cost more than many books.
-constexpr qint64 kPaintEveryMs = 15;
+// Each paint tells the progress bar its value, which costs a style computation
+// and, at each percent, a repaint of about a millisecond: at every 15 ms that
+// was a twentieth of the time of an export. Messages run after every book all
+// the same.
+constexpr qint64 kPaintEveryMs = 40;
 const QString kLeftOutTail = QStringLiteral(" under a locked class were left out.");
 
 // Gives the store its window id back however the command ends.
