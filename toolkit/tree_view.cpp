@@ -121,7 +121,12 @@ class TreeView::Node : public QTreeWidgetItem, public platform::ui::TreeNode {
 };
 
 TreeView::TreeView(QWidget* parent) : HeldBackView(parent) {
-  setVerticalScrollBar(new ScrollBar(Qt::Vertical, this));
+  auto* bar = new ScrollBar(Qt::Vertical, this);
+  setVerticalScrollBar(bar);
+  // The item view ties itself to the bar it was made with; the new one gets
+  // the same ties (the rows fetched and the hovered row kept as it scrolls).
+  connect(bar, &QScrollBar::actionTriggered, this, &TreeView::verticalScrollbarAction);
+  connect(bar, &QScrollBar::valueChanged, this, &TreeView::verticalScrollbarValueChanged);
   setHeaderHidden(true);
   setColumnCount(1);
   setUniformRowHeights(true);

@@ -86,5 +86,29 @@ TEST(ScrollBar, AMovedValueRepaintsTheSliderAloneAndLeavesNoTrace) {
   bar.removeEventFilter(&painted);
 }
 
+// The item view's own handling of its bar (rows fetched at the end, the
+// hovered row kept) reaches the view from the new bar as from Qt's.
+TEST(ScrollBar, TheTreeHearsItsNewBarAsItsOwn) {
+  struct CountingTree : TreeView {
+    int actions = 0;
+    int values = 0;
+    void verticalScrollbarAction(int action) override {
+      ++actions;
+      TreeView::verticalScrollbarAction(action);
+    }
+    void verticalScrollbarValueChanged(int value) override {
+      ++values;
+      TreeView::verticalScrollbarValueChanged(value);
+    }
+  } tree;
+  tree.resize(200, 200);
+  for (int i = 0; i < 100; ++i) tree.add("", QStringLiteral("%1id").arg(i), QStringLiteral("n"));
+  tree.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+  tree.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(tree.actions, 1);
+  EXPECT_EQ(tree.values, 1);
+}
+
 }  // namespace
 }  // namespace toolkit
