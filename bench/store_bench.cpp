@@ -1,7 +1,7 @@
 // Times the library store against an SQLite Archive made by Debian's sqlite3
 // tool from the same folder on the same machine:
 //
-//   store_bench [--files N | --source DIR] [--threads N] [--import-only] [--work DIR]
+//   store_bench [--files N | --source DIR] [--threads N] [--runs N] [--import-only] [--work DIR]
 //
 // makes a reproducible folder of N mixed files under the work folder (or
 // takes the real folder DIR), imports it into a new library and into an
@@ -9,8 +9,9 @@
 // against the source files, exports the library and extracts the archive,
 // and prints one "name: value" line per figure (seconds, ratios, bytes,
 // counts, the peak resident memory). `--threads` lowers the store's worker
-// threads; `--import-only` stops after the store's own import (for the memory
-// figure of a folder too large to export twice).
+// threads; `--runs` repeats the exports (3 by default; the medians are
+// compared); `--import-only` stops after the store's own import (for the
+// memory figure of a folder too large to export twice).
 
 #include <sys/resource.h>
 #include <QByteArray>
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -46,6 +48,7 @@ struct Options {
   QString source;
   int threads = QThread::idealThreadCount();
   bool importOnly = false;
+  int runs = 3;
 };
 
 // A folder's file contents as a multiset: (size, CRC-32) and how often.
@@ -60,6 +63,16 @@ void print(const char* name, qint64 value) {
 }
 void printSeconds(const char* name, double seconds) {
   print(name, QString::number(seconds, 'f', 3));
+}
+void printRuns(const char* name, const std::vector<double>& seconds) {
+  QStringList runs;
+  for (double s : seconds) runs << QString::number(s, 'f', 3);
+  print(name, runs.join(QLatin1Char(' ')));
+}
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 void printRatio(const char* name, double ours, double peer) {
   print(name, peer > 0 ? QString::number(ours / peer, 'f', 2) : QStringLiteral("n/a"));
@@ -222,12 +235,16 @@ Options parseOptions(const QStringList& arguments) {
       bool ok = false;
       options.threads = arguments.at(++i).toInt(&ok);
       if (!ok || options.threads < 1) fail(QStringLiteral("--threads needs a positive number"));
+    } else if (a == QStringLiteral("--runs") && hasValue) {
+      bool ok = false;
+      options.runs = arguments.at(++i).toInt(&ok);
+      if (!ok || options.runs < 1) fail(QStringLiteral("--runs needs a positive number"));
     } else if (a == QStringLiteral("--import-only")) {
       options.importOnly = true;
     } else {
       fail(
           QStringLiteral("usage: store_bench [--files N | --source DIR] [--threads N] "
-                         "[--import-only] [--work DIR]"));
+                         "[--runs N] [--import-only] [--work DIR]"));
     }
   }
   return options;
@@ -358,18 +375,39 @@ int main(int argc, char** argv) {
   print("read_bytes", readBytes);
   print("read_crc_mismatches", mismatches);
 
-  // 5: export the whole library, and extract the archive.
-  QString exportFolder = ourOut;
-  timer.restart();
-  const qint32 exported = store.saveToFileLX(1, exportFolder);
-  const double exportSeconds = timer.nsecsElapsed() / 1e9;
+  // 5: export the whole library, and extract the archive, `--runs` times
+  // each, one after the other, each into an emptied folder; the last run's
+  // files are checked. Both take a few tenths of a second, and the peer's
+  // own time swings by more than that between runs, so the ratio is the
+  // medians'.
+  qint32 exported = 0;
+  std::vector<double> exportRuns;
+  std::vector<double> peerExportRuns;
+  // Each side empties its own folder right before it runs, so removing the
+  // files of the run before weighs on both alike.
+  const auto emptied = [](const QString& dir) {
+    if (!QDir(dir).removeRecursively() || !QDir().mkpath(dir))
+      fail(QStringLiteral("cannot empty ") + dir);
+  };
+  for (int run = 0; run < options.runs; ++run) {
+    emptied(ourOut);
+    QString exportFolder = ourOut;
+    timer.restart();
+    exported = store.saveToFileLX(1, exportFolder);
+    exportRuns.push_back(timer.nsecsElapsed() / 1e9);
+    emptied(peerOut);
+    peerExportRuns.push_back(runPeer(peerOut, {archive, QStringLiteral("-Ax")}));
+  }
   const QString exportTop = ourOut + QLatin1Char('/') + store.BTByID(1);
   store.closeDB();
+  const double exportSeconds = median(exportRuns);
+  const double peerExportSeconds = median(peerExportRuns);
   print("exported_books", exported);
   printSeconds("export_seconds", exportSeconds);
-  const double peerExportSeconds = runPeer(peerOut, {archive, QStringLiteral("-Ax")});
   printSeconds("peer_export_seconds", peerExportSeconds);
   printRatio("export_ratio", exportSeconds, peerExportSeconds);
+  printRuns("export_runs_seconds", exportRuns);
+  printRuns("peer_export_runs_seconds", peerExportRuns);
   qint64 exportedFiles = 0;
   int exportErrors = 0;
   if (generated) {
