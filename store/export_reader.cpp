@@ -45,7 +45,7 @@ void ctreebook::ExportReader::give(const std::vector<qint32>& ids) {
   {
     std::lock_guard lock(m_mutex);
     m_ids.insert(m_ids.end(), ids.begin(), ids.end());
-    wake = m_readerWaits && mayRead();
+    wake = m_readerWaits && mayRead() && (m_ids.size() >= kRowsPerWake || rowsRunLow());
   }
   if (wake) m_readerWake.notify_one();
 }
@@ -55,6 +55,7 @@ ctreebook::ExportRows ctreebook::ExportReader::take() {
   bool wake = false;
   {
     std::unique_lock lock(m_mutex);
+    if (m_readerWaits && mayRead() && rowsRunLow()) m_readerWake.notify_one();
     m_takerWaits = true;
     m_rowReady.wait(lock, [&] { return rowsForTaker(); });
     m_takerWaits = false;
@@ -72,6 +73,10 @@ ctreebook::ExportRows ctreebook::ExportReader::take() {
 
 bool ctreebook::ExportReader::mayRead() const {
   return !m_ids.empty() && !m_full;
+}
+
+bool ctreebook::ExportReader::rowsRunLow() const {
+  return m_rows.size() <= kRowsPerWake;
 }
 
 bool ctreebook::ExportReader::rowsForTaker() const {

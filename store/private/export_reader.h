@@ -39,6 +39,10 @@ class ctreebook::ExportReader {
   // Called with the lock held.
   bool mayRead() const;
   bool rowsForTaker() const;
+  // A reader that waits is woken once a few books are given, or when the
+  // rows read run low: waking it for each class, of a few books each, cost
+  // the store's thread more than the reading.
+  bool rowsRunLow() const;
 
   const int m_rowsAhead;
   const qint64 m_bytesAhead;
