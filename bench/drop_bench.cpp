@@ -1,7 +1,7 @@
 // Times drops onto a class of the library trees against the store alone,
 // offscreen:
 //
-//   drop_bench [--work DIR] [--files N]
+//   drop_bench [--work DIR] [--files N] [--runs R] [--shot PNG]
 //
 // makes a folder of N files (10,000 by default) and a library with one
 // class, then, on a fresh copy of the library for every measurement:
@@ -10,8 +10,12 @@
 //   workbench's first tree, until the status text shows the count;
 // - the store's insertOrUpdateDirs of the folder, and the drop of the folder
 //   onto the class in both windows.
-// It prints the times, the ratios to the store alone and the longest gap
-// between two turns of the event loop during each drop.
+// Each case runs R times (5 by default), the store alone and the two drops
+// taking turns, because a single run swings by more than the margin to the
+// target. It prints every run's times, then the medians, the ratios of the
+// medians to the store alone and the longest gap between two turns of the
+// event loop during any of the drops. --shot saves a picture of the main
+// window after its last drop, the class it selected opened.
 
 #include <QApplication>
 #include <QDir>
@@ -21,8 +25,10 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "manager/mod_ui.h"
@@ -78,6 +84,11 @@ QString freshCopy(const QString& from, const QString& to) {
   QFile::remove(to);
   if (!QFile::copy(from, to)) fail(QStringLiteral("cannot copy ") + from);
   return to;
+}
+
+// A copy no connection holds any more, with the files SQLite keeps beside it.
+void discard(const QString& library) {
+  for (const char* tail : {"", "-wal", "-shm", "-journal"}) QFile::remove(library + tail);
 }
 
 double msSince(const QElapsedTimer& timer) {
@@ -180,13 +191,32 @@ QString caseName(bool asFolder, int count) {
                   : QStringLiteral("%1 files").arg(count);
 }
 
-void printFigures(const QString& what, double storeMs, double windowMs, double gapMs) {
-  print(QStringLiteral("%1: store %2 ms, window %3 ms, ratio %4, longest gap %5 ms")
+// The figures of one window's drops over every run.
+struct Runs {
+  std::vector<double> ms;
+  std::vector<double> gapsMs;
+};
+
+void printRun(const QString& what, int run, double storeMs, double windowMs, double gapMs) {
+  print(QStringLiteral("  %1, run %2: store %3 ms, window %4 ms, gap %5 ms")
             .arg(what)
+            .arg(run)
             .arg(storeMs, 0, 'f', 1)
             .arg(windowMs, 0, 'f', 1)
-            .arg(windowMs / storeMs, 0, 'f', 2)
             .arg(gapMs, 0, 'f', 1));
+}
+
+void printFigures(const QString& what, const std::vector<double>& storeMs, const Runs& window) {
+  const double store = benchsupport::median(storeMs);
+  const double drop = benchsupport::median(window.ms);
+  print(QStringLiteral("%1: store %2 ms, window %3 ms, ratio %4, longest gap %5 ms "
+                       "(medians of %6 runs, longest gap of all)")
+            .arg(what)
+            .arg(store, 0, 'f', 1)
+            .arg(drop, 0, 'f', 1)
+            .arg(drop / store, 0, 'f', 2)
+            .arg(*std::max_element(window.gapsMs.begin(), window.gapsMs.end()), 0, 'f', 1)
+            .arg(storeMs.size()));
 }
 
 }  // namespace
@@ -204,6 +234,9 @@ int main(int argc, char** argv) {
   }
   if (const auto at = args.indexOf(QStringLiteral("--files")); at > 0 && at + 1 < args.size())
     count = args[at + 1].toInt();
+  int runs = 5;
+  if (const auto at = args.indexOf(QStringLiteral("--runs")); at > 0 && at + 1 < args.size())
+    runs = qMax(1, args[at + 1].toInt());
 
   // The manager's application folder: settings that open no library.
   platform::locations::setAppPath(work + QLatin1Char('/'));
@@ -229,28 +262,52 @@ int main(int argc, char** argv) {
   main->resize(1000, 700);
   platform::ui::pumpMessages();
 
-  // The workbench's drops first, then the main window's.
-  double storeMs[2] = {};
+  // In each run the store alone, the workbench's drop and the main window's
+  // drop, one after the other, each on a fresh copy.
+  QString held;
   for (const bool asFolder : {false, true}) {
     const QStringList list = asFolder ? QStringList() : files;
-    print(caseName(asFolder, count) + QStringLiteral(", store alone"));
-    storeMs[asFolder] = storeAlone(freshCopy(library, work + "/s.ebl"), target, list, folder);
-    double gapMs = 0;
-    print(caseName(asFolder, count) + QStringLiteral(", workbench"));
-    const double benchMs =
-        throughWorkbench(freshCopy(library, work + "/w.ebl"), target, side2, list, folder, gapMs);
-    printFigures(caseName(asFolder, count) + QStringLiteral(" dropped on the workbench"),
-                 storeMs[asFolder], benchMs, gapMs);
+    const QString what = caseName(asFolder, count);
+    std::vector<double> storeMs;
+    Runs bench;
+    Runs window;
+    for (int run = 1; run <= runs; ++run) {
+      print(what + QStringLiteral(", run %1, store alone").arg(run));
+      const QString alone = freshCopy(library, work + QStringLiteral("/s%1.ebl").arg(run));
+      storeMs.push_back(storeAlone(alone, target, list, folder));
+      discard(alone);
+
+      double gapMs = 0;
+      print(what + QStringLiteral(", run %1, workbench").arg(run));
+      const QString benchCopy = freshCopy(library, work + QStringLiteral("/w%1.ebl").arg(run));
+      bench.ms.push_back(throughWorkbench(benchCopy, target, side2, list, folder, gapMs));
+      bench.gapsMs.push_back(gapMs);
+      discard(benchCopy);
+
+      print(what + QStringLiteral(", run %1, main window").arg(run));
+      const QString mainCopy = freshCopy(
+          library, work + QStringLiteral("/m%1%2.ebl").arg(asFolder ? "d" : "f").arg(run));
+      window.ms.push_back(throughMainWindow(*main, mainCopy, target, list, folder, gapMs));
+      window.gapsMs.push_back(gapMs);
+      // The main window holds its library until it opens the next one.
+      if (!held.isEmpty()) discard(held);
+      held = mainCopy;
+    }
+    for (int run = 1; run <= runs; ++run) {
+      const auto at = static_cast<size_t>(run - 1);
+      printRun(what + QStringLiteral(" dropped on the workbench"), run, storeMs[at], bench.ms[at],
+               bench.gapsMs[at]);
+      printRun(what + QStringLiteral(" dropped on the main window"), run, storeMs[at],
+               window.ms[at], window.gapsMs[at]);
+    }
+    printFigures(what + QStringLiteral(" dropped on the workbench"), storeMs, bench);
+    printFigures(what + QStringLiteral(" dropped on the main window"), storeMs, window);
   }
-  for (const bool asFolder : {false, true}) {
-    const QStringList list = asFolder ? QStringList() : files;
-    double gapMs = 0;
-    print(caseName(asFolder, count) + QStringLiteral(", main window"));
-    const QString copy = work + (asFolder ? QStringLiteral("/m2.ebl") : QStringLiteral("/m1.ebl"));
-    const double mainMs =
-        throughMainWindow(*main, freshCopy(library, copy), target, list, folder, gapMs);
-    printFigures(caseName(asFolder, count) + QStringLiteral(" dropped on the main window"),
-                 storeMs[asFolder], mainMs, gapMs);
+  if (const auto at = args.indexOf(QStringLiteral("--shot")); at > 0 && at + 1 < args.size()) {
+    auto& tree = *main->findChild<toolkit::TreeView*>(QStringLiteral("tvw1"));
+    if (platform::ui::TreeNode* made = tree.selectedNode()) made->setExpanded(true);
+    platform::ui::pumpMessages();
+    main->grab().save(args[at + 1]);
   }
   main->close();
   main.reset();
