@@ -4,6 +4,7 @@
 // children, so the fills do not.
 
 #include "foundation/mod_ini.h"
+#include "platform/dao/sql_name.h"
 #include "platform/ui/tree_control.h"
 #include "store/ctreebook.h"
 #include "store/private/row_edit.h"
@@ -65,20 +66,27 @@ bool ctreebook::book2TVWzlx(platform::ui::TreeControl& tvw1, qint32 pid, qint32 
 }
 
 // One query gives the whole level with each book's format, so filling a
-// class costs no lookup per node.
+// class costs no lookup per node. Only the columns a node shows are read:
+// a class of many books is filled in one step, between two turns of the
+// window's messages.
 bool ctreebook::book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key, bool dofiles,
                             qint32 BKColor) {
   const auto call = m_failure.call();
   bool result = false;
   try {
     if (!m_open) return false;
-    for (platform::dao::Recordset rows = childRows(idOfKey(key)); !rows.eof(); rows.moveNext()) {
-      const bool isClass = rows.field(QStringLiteral("path")).toBool();
+    enum Column { kId, kTitle, kIsClass, kRead, kFormat };
+    platform::dao::Recordset rows = m_myDB.openSql(
+        QStringLiteral("SELECT t.id, t.bt, t.path, t.readed, n.gs FROM %1 AS t "
+                       "LEFT JOIN %2 AS n ON n.id = t.id WHERE t.pid = ? ORDER BY t.id")
+            .arg(platform::dao::quoteId(m_myTabName), platform::dao::quoteId(m_myNRTabName)),
+        {idOfKey(key)});
+    for (; !rows.eof(); rows.moveNext()) {
+      const bool isClass = rows.field(kIsClass).toBool();
       if (!isClass && !dofiles) continue;
-      const QString gs = rows.field(QStringLiteral("gs")).toString().trimmed().toLower();
-      result = addNodeOf(tvw1, rows.field(QStringLiteral("id")).toInt(), isClass, key,
-                         rows.field(QStringLiteral("bt")).toString(),
-                         rows.field(QStringLiteral("readed")).toBool(), BKColor, &gs);
+      const QString gs = rows.field(kFormat).toString().trimmed().toLower();
+      result = addNodeOf(tvw1, rows.field(kId).toInt(), isClass, key, rows.field(kTitle).toString(),
+                         rows.field(kRead).toBool(), BKColor, &gs);
     }
     return result;
   } catch (...) {
@@ -106,21 +114,21 @@ bool ctreebook::addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPat
   const qint32 parentId = idOfKey(pkey);
   if (id <= 0 || parentId <= 0) return false;
   try {
-    platform::ui::TreeNode& node = tvw1.add(pkey, nodeKey(id), bt);
-    dressBackColor(node, BKColor);
+    platform::ui::NodeLook look;
+    look.backColor = BKColor;
     if (isPath) {
-      node.setImage(QStringLiteral("path"));
-      node.setTag(QStringLiteral("lx"));
-      node.setBold(true);
-      node.setForeColor(readed          ? Modini::readedCOLOR
-                        : parentId == 1 ? Modini::clzlxCOLOR
-                                        : Modini::cllxCOLOR);
+      look.image = QStringLiteral("path");
+      look.tag = QStringLiteral("lx");
+      look.bold = true;
+      look.foreColor = readed          ? Modini::readedCOLOR
+                       : parentId == 1 ? Modini::clzlxCOLOR
+                                       : Modini::cllxCOLOR;
     } else {
-      node.setImage(iconIndex(gs != nullptr ? *gs : gsByid(id), m_imgSmallSize));
-      node.setTag(QStringLiteral("nr"));
-      node.setBold(false);
-      node.setForeColor(readed ? Modini::readedCOLOR : Modini::clnrCOLOR);
+      look.image = iconIndex(gs != nullptr ? *gs : gsByid(id), m_imgSmallSize);
+      look.tag = QStringLiteral("nr");
+      look.foreColor = readed ? Modini::readedCOLOR : Modini::clnrCOLOR;
     }
+    tvw1.add(pkey, nodeKey(id), bt, look);
     return true;
   } catch (...) {
     m_failure.trap(u"addNode");

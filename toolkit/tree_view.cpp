@@ -187,17 +187,17 @@ TreeView::Node* TreeView::nextTopLevel(Node* node) {
   return m_waitingTop.value(m_waitingTop.indexOf(node) + 1);
 }
 
-platform::ui::TreeNode& TreeView::add(const QString& parentKey, const QString& key,
-                                      const QString& text) {
+TreeView::Node* TreeView::parentOfNew(const QString& parentKey, const QString& key) const {
   if (!key.isEmpty() && m_nodeByKey.contains(key))
     throw platform::Error(QStringLiteral("Key is not unique in collection"), kErrKeyNotUnique,
                           platform::ErrorKind::Duplicate);
-  Node* parent = nullptr;
-  if (!parentKey.isEmpty()) {
-    parent = m_nodeByKey.value(parentKey);
-    if (parent == nullptr) throw elementNotFound();
-  }
-  auto* node = new Node(this, key, text);
+  if (parentKey.isEmpty()) return nullptr;
+  Node* parent = m_nodeByKey.value(parentKey);
+  if (parent == nullptr) throw elementNotFound();
+  return parent;
+}
+
+void TreeView::attach(Node* node, Node* parent) {
   if (parent != nullptr) {
     parent->addChild(node);
   } else if (holdsBack()) {
@@ -206,6 +206,30 @@ platform::ui::TreeNode& TreeView::add(const QString& parentKey, const QString& k
   } else {
     addTopLevelItem(node);
   }
+}
+
+platform::ui::TreeNode& TreeView::add(const QString& parentKey, const QString& key,
+                                      const QString& text) {
+  Node* parent = parentOfNew(parentKey, key);
+  auto* node = new Node(this, key, text);
+  attach(node, parent);
+  return *node;
+}
+
+// Outside the tree a node's settings reach no model. A picture the image
+// list lacks fails as the plain add and setImage do, leaving the node added.
+platform::ui::TreeNode& TreeView::add(const QString& parentKey, const QString& key,
+                                      const QString& text, const platform::ui::NodeLook& look) {
+  if (!look.image.isEmpty() && (m_images == nullptr || !m_images->contains(look.image)))
+    return TreeControl::add(parentKey, key, text, look);
+  Node* parent = parentOfNew(parentKey, key);
+  auto* node = new Node(this, key, text);
+  node->setBackColor(look.backColor);
+  node->setImage(look.image);
+  node->setTag(look.tag);
+  node->setBold(look.bold);
+  node->setForeColor(look.foreColor);
+  attach(node, parent);
   return *node;
 }
 

@@ -30,6 +30,10 @@ class TreeView : public HeldBackView, public platform::ui::TreeControl {
   void clear() override;
   platform::ui::TreeNode& add(const QString& parentKey, const QString& key,
                               const QString& text) override;
+  // The node is dressed before it joins the tree: the view then hears of it
+  // once, not once for each of its settings.
+  platform::ui::TreeNode& add(const QString& parentKey, const QString& key, const QString& text,
+                              const platform::ui::NodeLook& look) override;
   platform::ui::TreeNode* find(const QString& key) override;
   void remove(const QString& key) override;
   int count() const override { return m_count; }
@@ -77,6 +81,11 @@ class TreeView : public HeldBackView, public platform::ui::TreeControl {
   friend class Node;
 
   void forget(Node* node);
+  // The node a new node with `key` goes under, null for the top level;
+  // throws as add() does for a key taken or a parent not found.
+  Node* parentOfNew(const QString& parentKey, const QString& key) const;
+  // Puts a new node in the tree, or among the waiting top-level ones.
+  void attach(Node* node, Node* parent);
   // The top-level node after `node`, the waiting ones following those in
   // the widget; null at the end.
   Node* nextTopLevel(Node* node);

@@ -40,6 +40,16 @@ class TreeNode {
   virtual void ensureVisible() = 0;
 };
 
+// How a new node is drawn and what it carries, given with the node when it
+// is added. kColorNotSet leaves a colour as the control draws it.
+struct NodeLook {
+  QString image;
+  QString tag;
+  bool bold = false;
+  ColorRef foreColor = kColorNotSet;
+  ColorRef backColor = kColorNotSet;
+};
+
 // A tree control as the store fills it, free of widgets. Failures throw
 // platform::Error with the list control's codes: 35602 for a key taken,
 // 35601 ("Element not found") for a parent or image key the tree lacks.
@@ -51,6 +61,20 @@ class TreeControl {
   // Adds a node at the top level (`parentKey` empty) or as the last child of
   // the node `parentKey`. An empty key is no key.
   virtual TreeNode& add(const QString& parentKey, const QString& key, const QString& text) = 0;
+  // Adds a node as add() does, drawn as `look` says. A control may dress the
+  // node before it joins the tree, so that it reaches the view as one
+  // change instead of one per setting. Fails as add() followed by the
+  // node's setters of back colour, image, tag, bold and fore colour would.
+  virtual TreeNode& add(const QString& parentKey, const QString& key, const QString& text,
+                        const NodeLook& look) {
+    TreeNode& node = add(parentKey, key, text);
+    node.setBackColor(look.backColor);
+    node.setImage(look.image);
+    node.setTag(look.tag);
+    node.setBold(look.bold);
+    node.setForeColor(look.foreColor);
+    return node;
+  }
   // Null for a key no node has.
   virtual TreeNode* find(const QString& key) = 0;
   // Removes the node with its subtree; their keys are free again. An

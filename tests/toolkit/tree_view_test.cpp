@@ -124,6 +124,108 @@ TEST(TreeView, NodesAreDressedByImageKeyBoldnessAndColourRef) {
   EXPECT_EQ(b.foreColor(), platform::ui::kColorNotSet);
 }
 
+// Every role of a node's item but its picture, so that two ways of dressing
+// can be compared.
+QMap<int, QVariant> itemRoles(const QTreeWidgetItem& item) {
+  QMap<int, QVariant> roles;
+  for (int role = 0; role <= Qt::UserRole + 8; ++role) {
+    if (role != Qt::DecorationRole) roles.insert(role, item.data(0, role));
+  }
+  roles.insert(-1, int(item.flags()));
+  return roles;
+}
+
+QImage iconImage(const QTreeWidgetItem& item) {
+  return item.icon(0).pixmap(16, 16).toImage();
+}
+
+// Pictures of 16 pixels for the keys "path" and "txt".
+void addClassAndBookPictures(KeyedIconList& images) {
+  images.setImageWidth(16);
+  images.setImageHeight(16);
+  images.add("path", filled(16, qRgb(200, 0, 0)));
+  images.add("txt", filled(16, qRgb(0, 200, 0)));
+}
+
+// A node given its look with the add is the node added and then dressed, and
+// the view hears of it once: one insertion, no change of data.
+TEST(TreeView, ANodeAddedWithItsLookIsTheNodeDressedAfterwards) {
+  KeyedIconList images;
+  addClassAndBookPictures(images);
+  platform::ui::NodeLook classLook{"path", "lx", true, 0x0000FF, 0xFFFFC0};
+  platform::ui::NodeLook bookLook{"txt", "nr", false, 0x123456, platform::ui::kColorNotSet};
+  platform::ui::NodeLook plainLook;
+  struct Case {
+    const char* what;
+    QString parentKey;
+    platform::ui::NodeLook look;
+  };
+  const Case cases[] = {{"a class under the root", "1id", classLook},
+                        {"a book under the root", "1id", bookLook},
+                        {"a node with no picture or colour", "1id", plainLook},
+                        {"a book at the top level", "", bookLook}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TreeView dressedAfter;
+    TreeView dressedBefore;
+    for (TreeView* tree : {&dressedAfter, &dressedBefore}) {
+      tree->setImageList(&images);
+      tree->add("", "1id", "root").setExpanded(true);
+    }
+    TreeNode& after = dressedAfter.add(c.parentKey, "2id", "node");
+    after.setBackColor(c.look.backColor);
+    after.setImage(c.look.image);
+    after.setTag(c.look.tag);
+    after.setBold(c.look.bold);
+    after.setForeColor(c.look.foreColor);
+
+    int insertions = 0;
+    int changes = 0;
+    QObject::connect(dressedBefore.model(), &QAbstractItemModel::rowsInserted,
+                     [&] { ++insertions; });
+    QObject::connect(dressedBefore.model(), &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    TreeNode& before = dressedBefore.add(c.parentKey, "2id", "node", c.look);
+    EXPECT_EQ(insertions, 1);
+    EXPECT_EQ(changes, 0);
+
+    EXPECT_EQ(before.image(), after.image());
+    EXPECT_EQ(before.tag(), after.tag());
+    EXPECT_EQ(before.bold(), after.bold());
+    EXPECT_EQ(before.foreColor(), after.foreColor());
+    EXPECT_EQ(before.backColor(), after.backColor());
+    auto* itemBefore = dynamic_cast<QTreeWidgetItem*>(&before);
+    auto* itemAfter = dynamic_cast<QTreeWidgetItem*>(&after);
+    ASSERT_NE(itemBefore, nullptr);
+    ASSERT_NE(itemAfter, nullptr);
+    EXPECT_EQ(itemRoles(*itemBefore), itemRoles(*itemAfter));
+    EXPECT_EQ(iconImage(*itemBefore), iconImage(*itemAfter));
+    EXPECT_EQ(dressedBefore.indexOf(&before), 2);
+    EXPECT_EQ(before.parent() != nullptr, !c.parentKey.isEmpty());
+  }
+}
+
+// The dressed add fails as the plain add and the setters do.
+TEST(TreeView, ADressedAddFailsAsThePlainAddAndItsSetters) {
+  KeyedIconList images;
+  addClassAndBookPictures(images);
+  TreeView tree;
+  tree.setImageList(&images);
+  tree.add("", "1id", "root");
+  const platform::ui::NodeLook look{"path", "lx", true, 0x0000FF, 0xFFFFC0};
+  EXPECT_EQ(errorCode([&] { tree.add("", "1id", "taken", look); }), 35602);
+  EXPECT_EQ(errorCode([&] { tree.add("9id", "2id", "no parent", look); }), 35601);
+  EXPECT_EQ(tree.count(), 1) << "a refused node leaves the tree as it was";
+
+  platform::ui::NodeLook unknown = look;
+  unknown.image = "nothing";
+  EXPECT_EQ(errorCode([&] { tree.add("1id", "3id", "unknown picture", unknown); }), 35601);
+  TreeNode* left = tree.find("3id");
+  ASSERT_NE(left, nullptr) << "the node stays, as after add and setImage";
+  EXPECT_EQ(left->backColor(), 0xFFFFC0);
+  EXPECT_EQ(left->image(), "");
+  EXPECT_EQ(left->tag(), "");
+}
+
 TEST(TreeView, ADisabledTreeTakesItsNewTopLevelInOneUpdate) {
   TreeView tree;
   int insertions = 0;
