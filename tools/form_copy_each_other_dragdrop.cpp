@@ -2,6 +2,7 @@
 // and drag and drop (a move within a tree, a copy across the trees, an
 // import of what comes from outside).
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -233,12 +234,14 @@ Qt::DropAction Form书库对拷::importDropped(toolkit::TreeView* tree, const QM
   }
   QTimer::singleShot(0, this, [this, tree, targetKey, paths] {
     runCommand([&] {
-      const clsFilePath files;
       QStringList others;
       for (const QString& path : paths) {
-        if (files.pathExist(path)) {
+        // One look at the disk tells a folder from a file.
+        const QFileInfo entry(path);
+        if (path.isEmpty()) continue;
+        if (entry.isDir()) {
           importFolder(tree, targetKey, path);
-        } else if (files.fileExist(path)) {
+        } else if (entry.isFile()) {
           others << path;
         }
       }
@@ -328,8 +331,9 @@ bool Form书库对拷::importFiles(toolkit::TreeView* tree, const QString& targe
       showStatus(QStringLiteral("Importing file <") + file + QStringLiteral(">......"), side);
       const qint32 id = store.insertFile(parent, file, QString(), false);
       if (id == 0) continue;
-      store.addNode(*tree, id, false, ctreebook::nodeKey(parent),
-                    names.getFileTitleName(file, false), false);
+      // The format is the file's extension, as the store keeps it: no lookup.
+      store.addBookNode(*tree, id, ctreebook::nodeKey(parent), names.getFileTitleName(file, false),
+                        names.getFileExtName(file), false);
       ++count;
       last = id;
     }

@@ -4,10 +4,10 @@
 // picture pane.
 
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QTimer>
 
-#include "foundation/cls_file_path.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
 #include "platform/ui/drag_formats.h"
@@ -206,12 +206,14 @@ Qt::DropAction FormQuillmoor书库管理器::importDropped(const QMimeData& data
   }
   QTimer::singleShot(0, this, [this, targetKey, paths] {
     runCommand([&] {
-      const clsFilePath disk;
       QStringList files;
       for (const QString& path : paths) {
-        if (disk.pathExist(path)) {
+        // One look at the disk tells a folder from a file.
+        const QFileInfo entry(path);
+        if (path.isEmpty()) continue;
+        if (entry.isDir()) {
           importPath(targetKey, path, false, false);
-        } else if (disk.fileExist(path)) {
+        } else if (entry.isFile()) {
           files << path;
         }
       }
