@@ -541,6 +541,11 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void showHeldPanels();
   std::array<bool, 3> m_panelHeld{};
   QElapsedTimer m_panelTurn;
+  // Whether texts shown now wait for the next turn of the panels.
+  bool panelTurnPending() const;
+  // The progress bar's value held for the next turn of the panels; -1 for
+  // none.
+  int m_heldProgress = -1;
 
   // ---- Import into the library (form_manager_import.cpp) ----
  public:

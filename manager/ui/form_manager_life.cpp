@@ -52,6 +52,7 @@ constexpr int kStatusBarTarget = 11;
 constexpr qint64 kPanelTurnMs = 40;
 // The finest step of the progress bar that is shown: a thousandth of its range.
 constexpr int kProgressSteps = 1000;
+constexpr int kPercents = 100;
 constexpr int kTextBoxTarget = 1;
 constexpr int kFileListViewTarget = 3;
 constexpr int kPictureViewTarget = 7;
@@ -501,13 +502,18 @@ void FormQuillmoor书库管理器::holdPanelText(const QString& text, int panel)
 }
 
 void FormQuillmoor书库管理器::showHeldPanels() {
-  if (busy() && m_panelTurn.isValid() && m_panelTurn.elapsed() < kPanelTurnMs) return;
+  if (panelTurnPending()) return;
   paintHeldPanels();
   platform::ui::pumpMessages();
   if (busy()) m_panelTurn.start();
 }
 
+bool FormQuillmoor书库管理器::panelTurnPending() const {
+  return busy() && m_panelTurn.isValid() && m_panelTurn.elapsed() < kPanelTurnMs;
+}
+
 void FormQuillmoor书库管理器::paintHeldPanels() {
+  if (m_heldProgress >= 0) m_progress->setValue(std::exchange(m_heldProgress, -1));
   for (int i = 0; i < static_cast<int>(m_panelHeld.size()); ++i) {
     if (!m_panelHeld[i]) continue;
     m_panelHeld[i] = false;
@@ -576,6 +582,7 @@ bool FormQuillmoor书库管理器::runCommand(const std::function<void()>& comma
 
 void FormQuillmoor书库管理器::showProgress(int total) {
   m_stopRequested = false;
+  m_heldProgress = -1;
   m_progress->setRange(0, qMax(total, 1));
   m_progress->setValue(0);
   m_progress->show();
@@ -590,19 +597,28 @@ void FormQuillmoor书库管理器::requestStop() {
 }
 
 // Telling the bar a value costs a style computation each time, even when
-// nothing it draws changes: for an import of many small files about a tenth
-// of the store's own time. A move of less than a thousandth of the range is
-// left out; the start and the end are always shown.
+// nothing it draws changes, and a repaint at each percent: for an import of
+// many small files about a tenth of the store's own time. A move of less
+// than a thousandth of the range is left out. A bar of more steps than
+// percents moves with the status texts, at their next turn; one of fewer
+// shows every value. The start and the end are always shown at once.
 void FormQuillmoor书库管理器::setProgress(int value) {
   const int lowest = m_progress->minimum();
   const int highest = m_progress->maximum();
   value = qBound(lowest, value, highest);
   const int step = qMax(1, (highest - lowest) / kProgressSteps);
-  if (value != lowest && value != highest && qAbs(value - m_progress->value()) < step) return;
+  const bool between = value != lowest && value != highest;
+  if (between && qAbs(value - m_progress->value()) < step) return;
+  if (between && highest - lowest > kPercents && panelTurnPending()) {
+    m_heldProgress = value;
+    return;
+  }
+  m_heldProgress = -1;
   m_progress->setValue(value);
 }
 
 void FormQuillmoor书库管理器::hideProgress() {
+  m_heldProgress = -1;
   m_progress->hide();
   m_stop->hide();
 }

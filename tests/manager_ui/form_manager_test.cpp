@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -574,6 +575,36 @@ TEST_F(ManagerStartTest, StopReachesALongCommandWhileItPumps) {
   EXPECT_LT(passes, 1000);
   EXPECT_FALSE(stop->isVisible());
   EXPECT_FALSE(form->busy());
+}
+
+// A bar of many steps moves with the status texts: a value told between two
+// turns is shown at the next turn, or when the command ends, never lost; the
+// end is shown at once. (Whether a value waits depends on the clock, so only
+// what is shown by each turn is checked.)
+TEST_F(ManagerStartTest, ALongBarShowsEveryValueItWasToldByTheNextTurn) {
+  start();
+  auto* progress = child<QProgressBar>("ProgressBar1");
+  int shownAtNextTurn = -1;
+  int shownAtLast = -1;
+  QList<int> values;
+  QObject::connect(progress, &QProgressBar::valueChanged, [&](int value) { values << value; });
+  form->runCommand([&] {
+    form->showProgress(100000);
+    form->showmsg(QStringLiteral("first"), 1);
+    form->setProgress(40000);
+    QThread::msleep(50);
+    form->showmsg(QStringLiteral("second"), 1);
+    shownAtNextTurn = progress->value();
+    form->setProgress(60000);
+    form->setProgress(100000);
+    shownAtLast = progress->value();
+    form->showmsg(QStringLiteral("third"), 1);
+    form->setProgress(70000);
+  });
+  EXPECT_EQ(shownAtNextTurn, 40000);
+  EXPECT_EQ(shownAtLast, 100000);
+  ASSERT_FALSE(values.isEmpty());
+  EXPECT_EQ(values.constLast(), 70000) << "the value held at the end of the command is shown";
 }
 
 }  // namespace
