@@ -10,6 +10,7 @@
 #include "store/ctreebook.h"
 #include "tests/bulk/fake_list.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_lock.h"
 
 namespace {
 
@@ -257,17 +258,15 @@ TEST_F(FileBulkTest, VanishedFilesAndReadOnlyFoldersFailOnlyTheirRows) {
   EXPECT_FALSE(exists("a.txt"));
   EXPECT_FALSE(exists("b.txt"));
 
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write into read-only folders";
   writeFile("ro/c.txt", "c");
   writeFile("d.txt", "d");
-  QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  const testsupport::WriteLock lock(path("ro"));
+  if (!lock.held()) GTEST_SKIP() << "nothing keeps this process from writing here";
   compute(list, {{path("ro/c.txt"), path("ro/c2.txt"), ""}, {path("d.txt"), path("d2.txt"), ""}});
   list.selectAll();
   EXPECT_EQ(engine.doSelected(list, FileBulk::opRename), 1);
   EXPECT_TRUE(exists("ro/c.txt"));
   EXPECT_TRUE(exists("d2.txt"));
-  QFile::setPermissions(path("ro"),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // Stop during a long run: the rows done are renamed and gone from the list,

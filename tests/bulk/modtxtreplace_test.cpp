@@ -16,6 +16,7 @@
 #include "tests/bulk/fake_list.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_lock.h"
 
 namespace {
 
@@ -328,14 +329,14 @@ TEST_F(ApplyNamesTest, StopDuringAThousandRenames) {
 // In a folder that takes no new names every rename fails and is not
 // counted; the files stay as they were.
 TEST_F(ApplyNamesTest, ReadOnlyFolderRenamesNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "root renames in a read-only folder";
   writeFile("a.txt", "a");
   listFolder();
   list.item(1)->setText("b");
-  QFile(root()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  EXPECT_EQ(apply(), 0);
-  QFile(root()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                               QFileDevice::ExeOwner);
+  {
+    const testsupport::WriteLock lock(root());
+    if (!lock.held()) GTEST_SKIP() << "nothing keeps this process from writing here";
+    EXPECT_EQ(apply(), 0);
+  }
   EXPECT_EQ(names(), QStringList{"a.txt"});
 }
 

@@ -13,6 +13,7 @@
 #include "bulk/unpack.h"
 #include "tests/bulk/fake_list.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_lock.h"
 
 namespace {
 
@@ -206,13 +207,12 @@ TEST_F(UnpackTest, DamagedArchives) {
 }
 
 TEST_F(UnpackTest, ReadOnlyDestination) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   const QString archive = path("a.zip");
   writeArchive(archive, plain, "zip");
   const QString into = folder("ro");
-  QFile::setPermissions(into, QFile::ReadOwner | QFile::ExeOwner);
+  const testsupport::WriteLock lock(into);
+  if (!lock.held()) GTEST_SKIP() << "nothing keeps this process from writing here";
   const UnpackResult result = unpackArchive(archive, into, {});
-  QFile::setPermissions(into, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_FALSE(result.whole);
   EXPECT_FALSE(result.error.isEmpty());
 }

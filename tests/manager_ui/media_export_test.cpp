@@ -3,8 +3,6 @@
 // file here is a copy made in the test's own temporary folder.
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 #include <QAction>
 #include <QDir>
@@ -19,6 +17,7 @@
 #include "platform/ui/prompter.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
+#include "tests/support/write_lock.h"
 #include "toolkit/tree_view.h"
 
 namespace {
@@ -38,22 +37,6 @@ bool opensForWriting(const QString& file) {
   if (fd < 0) return false;
   ::close(fd);
   return true;
-}
-
-// Sets or clears the file system's immutable flag, which keeps root from
-// writing too; false where the file system or the process's rights do not
-// allow it.
-bool setImmutable(const QString& file, bool on) {
-  const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (done) {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return done;
 }
 
 class MediaExportTest : public managertest::ManagerStartTest {
@@ -387,7 +370,7 @@ TEST_F(MediaProtectTest, FileThatCannotBeWrittenIsLeftWhole) {
   QProcess program;
   QStringList immutable;
   const auto release = qScopeGuard([&] {
-    for (const QString& file : immutable) setImmutable(file, false);
+    for (const QString& file : immutable) testsupport::setImmutable(file, false);
     program.kill();
     program.waitForFinished();
   });
@@ -399,7 +382,7 @@ TEST_F(MediaProtectTest, FileThatCannotBeWrittenIsLeftWhole) {
       {"read-only", [](const QString& file) { QFile::setPermissions(file, QFile::ReadOwner); }},
       {"immutable",
        [&](const QString& file) {
-         if (setImmutable(file, true)) immutable << file;
+         if (testsupport::setImmutable(file, true)) immutable << file;
        }},
       {"running",
        [&](const QString& file) {

@@ -13,6 +13,7 @@
 
 #include "platform/error.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_lock.h"
 
 namespace loc = platform::locations;
 
@@ -65,13 +66,12 @@ TEST_F(LocationsTest, AppPathFallsBackToThePerUserDataFolder) {
 }
 
 TEST_F(LocationsTest, AReadOnlyExecutableFolderIsNotTheAppPath) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write into read-only folders";
   const QString readOnly = path(QStringLiteral("ro"));
   QDir().mkpath(readOnly);
-  ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0555), 0);
+  const testsupport::WriteLock lock(readOnly);
+  if (!lock.held()) GTEST_SKIP() << "nothing keeps this process from writing here";
   EXPECT_EQ(loc::appPathFor(readOnly, path(QStringLiteral("data"))),
             path(QStringLiteral("data/vorn/")));
-  ::chmod(QFile::encodeName(readOnly).constData(), 0755);
 }
 
 TEST_F(LocationsTest, AppPathCanBeReplacedAndRestored) {

@@ -7,6 +7,7 @@
 
 #include "platform/error.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_lock.h"
 
 namespace platform::registry {
 namespace {
@@ -133,17 +134,16 @@ TEST_F(RegistryTest, ReadOnlyMachineHiveRefusesEveryWrite) {
 }
 
 TEST_F(RegistryTest, MachineHiveInAFolderTheUserCannotWriteRefusesWrites) {
-  if (geteuid() == 0) GTEST_SKIP() << "the file system lets root write anywhere";
   const QString folder = path(QStringLiteral("etc"));
   QDir().mkpath(folder);
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+  const testsupport::WriteLock lock(folder);
+  if (!lock.held()) GTEST_SKIP() << "nothing keeps this process from writing here";
   Registry reg(files());
   EXPECT_EQ(errorCode([&] {
               reg.setString(Root::LocalMachine, QStringLiteral("K"), QString(),
                             QStringLiteral("x"));
             }),
             kAccessDenied);
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(RegistryTest, ClassesRootMergesBothHivesAndWritesToTheUser) {

@@ -18,6 +18,7 @@
 #include "store/ctreebook.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_lock.h"
 #include "tests/tools/dup_fixture.h"
 #include "toolkit/report_list_view.h"
 #include "tools/form_dup_books.h"
@@ -360,20 +361,21 @@ TEST_F(DupDeleteTest, ALockedClassKeepsItsRowsAndSaysSo) {
 }
 
 TEST_F(DupDeleteTest, ReadOnlyLibraryKeepsItsRowsAndTheRunGoesOn) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only files";
   searchAll();
   form().closeSearchLibs();
-  // The searched stores reopen as they were; then B becomes read-only.
+  // The searched stores reopen as they were; then B becomes read-only, with
+  // no connection of this process left holding it open for writing.
   ScriptedPrompter prompter;
   prompter.answer(path("r.bin")).answer(path("r.bin"));
   form().saveCacheFile();
-  ASSERT_TRUE(QFile::setPermissions(b->path, QFile::ReadOwner));
+  b->store.closeDB();
+  const testsupport::WriteLock lock(b->path);
+  if (!lock.held()) GTEST_SKIP() << "nothing keeps this process from writing here";
   form().Command10_Click();
   action("menu_删除全部")->trigger();
   EXPECT_EQ(panel(1), "Deletion Finished.");
   EXPECT_EQ(panel(2), "1 books deleted.");
   EXPECT_EQ(repeated().size(), 4);
-  QFile::setPermissions(b->path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // Two copies of one media file, each a media book (its file protected): the
