@@ -18,9 +18,9 @@ constexpr qint32 kProgressWindowId = -2;
 // Painting the status bar for each book would cost more than many books.
 // Each paint tells the progress bar its value, which costs a style computation
 // and, at each percent, a repaint of about a millisecond: at every 15 ms that
-// was a twentieth of the time of an export. Messages run after every book all
-// the same.
-constexpr qint64 kPaintEveryMs = 40;
+// was a twentieth of the time of an export, at every 40 ms still a fortieth.
+// Messages run after every book all the same.
+constexpr qint64 kPaintEveryMs = 100;
 const QString kLeftOutTail = QStringLiteral(" under a locked class were left out.");
 
 // Gives the store its window id back however the command ends.
