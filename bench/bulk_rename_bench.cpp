@@ -1,7 +1,7 @@
 // The renaming tabs on large data, offscreen: 10,000 files "partN.txt" in
 // 100 folders renamed through tab 1 of the file window (Search, "Change In
 // List", "Sel All", Do) beside a plain loop of no-replace renames doing the
-// same renames on a copy; and 10,000 book titles changed through tab 3 of the
+// same renames in the same order on a copy; and 10,000 book titles changed through tab 3 of the
 // library window beside a plain changeBT loop over the same ids. Prints the
 // time of each step, the ratios and the longest gap between turns of the
 // event loop, one `name: value` line per figure.
@@ -9,8 +9,15 @@
 // Both sides of the files pair take only tens of milliseconds and swing with
 // the disk cache, so the pair runs several times, each time on fresh copies,
 // the window first and the loop right after. The step times are the medians
-// of the runs, the ratio is the ratio of the medians and the gap the longest
-// of all runs; every run's figures follow.
+// of the runs and the gap the longest of all runs. The ratio is the median of
+// the pairs' ratios: the two sides of a pair run one after the other on the
+// same disk state, while that state drifts from pair to pair, so the ratio of
+// the medians mixes pairs; it is printed too, and every run's figures follow.
+//
+// The Do renames the list's rows from the last to the first. The file
+// system's directories make renames in that order dearer than in the order
+// the files were made, so a third copy is renamed by the same loop in the
+// order the files were made, and its time and ratio are printed too.
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -24,6 +31,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "bench/bench_support.h"
@@ -71,10 +79,25 @@ struct FilesRun {
   double doMs = 0;
   double gapMs = 0;
   double loopMs = 0;
+  double creationOrderMs = 0;
 };
 
+using Renames = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// The renames the Do is about to make, in its order: the list's rows, which
+// follow the work list's rows, from the last to the first.
+Renames inDoOrder(const bulk::FileBulk& engine) {
+  Renames renames;
+  for (int row = engine.workCount(); row >= 1; --row) {
+    renames.emplace_back(QFile::encodeName(engine.row(row).oldPath),
+                         QFile::encodeName(engine.row(row).newPath));
+  }
+  return renames;
+}
+
 // Search, "Change In List", "Sel All" and Do on tab 1 over the tree `tab`.
-void renameWithTab(const QString& tab, benchsupport::GapWatch& gaps, FilesRun& run) {
+// Returns the renames the Do makes, in its order, for the tree `tab`.
+Renames renameWithTab(const QString& tab, benchsupport::GapWatch& gaps, FilesRun& run) {
   auto& form = bulk::ui::Form批量处理文件::instance();
   form.setPath(tab);
   form.show();
@@ -88,16 +111,46 @@ void renameWithTab(const QString& tab, benchsupport::GapWatch& gaps, FilesRun& r
   click(form, "Command3");
   run.computeMs = ms(timer);
   click(form, "Command36(13)");
+  const Renames renames = inDoOrder(form.engine());
   timer.restart();
   click(form, "Command21");
   run.doMs = ms(timer);
   run.gapMs = gaps.longestMs();
   run.status = form.statusText();
   form.close();
+  return renames;
 }
 
-// The same renames over the tree `loop`, one renameat2 each.
-double renameWithLoop(const QString& loop) {
+// `renames`, one renameat2 each; a loop that did not make every rename
+// measured something else, and the run ends.
+double timeRenames(const Renames& renames) {
+  int failed = 0;
+  QElapsedTimer timer;
+  timer.start();
+  for (const auto& [from, to] : renames) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
+      ++failed;
+  }
+  const double elapsed = ms(timer);
+  if (failed != 0) {
+    std::fprintf(stderr, "the plain loop failed %d of its renames\n", failed);
+    std::exit(1);
+  }
+  return elapsed;
+}
+
+// The Do's renames moved to the tree `root`, in the Do's order.
+Renames movedTo(const Renames& renames, const QString& tab, const QString& root) {
+  const QByteArray from = QFile::encodeName(tab), to = QFile::encodeName(root);
+  Renames moved;
+  for (const auto& [oldPath, newPath] : renames) {
+    moved.emplace_back(to + oldPath.mid(from.size()), to + newPath.mid(from.size()));
+  }
+  return moved;
+}
+
+// The same renames over the tree `loop` in the order the files were made.
+double renameInCreationOrder(const QString& loop) {
   clsFilePath fp;
   std::vector<std::pair<QByteArray, QByteArray>> renames;
   for (int f = 0; f < kFolders; ++f) {
@@ -109,12 +162,7 @@ double renameWithLoop(const QString& loop) {
                            QFile::encodeName(bulk::newFilePath(fp, old, title)));
     }
   }
-  QElapsedTimer timer;
-  timer.start();
-  for (const auto& [from, to] : renames) {
-    ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-  }
-  return ms(timer);
+  return timeRenames(renames);
 }
 
 void printRuns(const char* key, const std::vector<double>& values, const char* format) {
@@ -130,20 +178,25 @@ void files(const QString& dir, benchsupport::GapWatch& gaps) {
     QTemporaryDir pair(dir + QStringLiteral("/pairXXXXXX"));
     const QString tab = pair.path() + QStringLiteral("/tab");
     const QString loop = pair.path() + QStringLiteral("/loop");
+    const QString made = pair.path() + QStringLiteral("/made");
     makeTree(tab);
     makeTree(loop);
-    renameWithTab(tab, gaps, runs[r]);
-    runs[r].loopMs = renameWithLoop(loop);
+    makeTree(made);
+    const Renames renames = renameWithTab(tab, gaps, runs[r]);
+    runs[r].loopMs = timeRenames(movedTo(renames, tab, loop));
+    runs[r].creationOrderMs = renameInCreationOrder(made);
   }
-  std::vector<double> compute, done, loop, gap;
+  std::vector<double> compute, done, loop, made, gap;
   for (const FilesRun& run : runs) {
     compute.push_back(run.computeMs);
     done.push_back(run.doMs);
     loop.push_back(run.loopMs);
+    made.push_back(run.creationOrderMs);
     gap.push_back(run.gapMs);
   }
   const double doMs = benchsupport::median(done);
   const double loopMs = benchsupport::median(loop);
+  const double madeMs = benchsupport::median(made);
   std::printf("files_status: %s\n", qPrintable(runs.front().status));
   for (int r = 1; r < kFileRuns; ++r) {
     if (runs[r].status != runs.front().status)
@@ -153,14 +206,22 @@ void files(const QString& dir, benchsupport::GapWatch& gaps) {
   std::printf("files_do_ms: %.0f\n", doMs);
   std::printf("files_longest_gap_ms: %.1f\n", *std::max_element(gap.begin(), gap.end()));
   std::printf("files_loop_ms: %.0f\n", loopMs);
-  std::printf("files_do_ratio: %.2f\n", doMs / loopMs);
+  std::vector<double> ratios, madeRatios;
+  for (const FilesRun& run : runs) {
+    ratios.push_back(run.doMs / run.loopMs);
+    madeRatios.push_back(run.doMs / run.creationOrderMs);
+  }
+  std::printf("files_do_ratio: %.2f\n", benchsupport::median(ratios));
+  std::printf("files_do_ratio_of_medians: %.2f\n", doMs / loopMs);
+  std::printf("files_loop_creation_order_ms: %.0f\n", madeMs);
+  std::printf("files_do_ratio_to_creation_order: %.2f\n", benchsupport::median(madeRatios));
   std::printf("files_runs: %d\n", kFileRuns);
   printRuns("files_run_search_and_change_ms", compute, " %.0f");
   printRuns("files_run_do_ms", done, " %.1f");
   printRuns("files_run_loop_ms", loop, " %.1f");
-  std::vector<double> ratios;
-  for (const FilesRun& run : runs) ratios.push_back(run.doMs / run.loopMs);
+  printRuns("files_run_loop_creation_order_ms", made, " %.1f");
   printRuns("files_run_do_ratio", ratios, " %.2f");
+  printRuns("files_run_do_ratio_to_creation_order", madeRatios, " %.2f");
   printRuns("files_run_longest_gap_ms", gap, " %.1f");
 }
 
