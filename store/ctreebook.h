@@ -727,6 +727,9 @@ class ctreebook {
   // format (gs), length (nsize) and compression (zed), Null without one;
   // the row's own size is tsize. One query for a whole class.
   platform::dao::Recordset childRows(qint32 pid);
+  // The same rows with only `columns`, named through the aliases t (the
+  // tree row) and n (the content row).
+  platform::dao::Recordset childRows(qint32 pid, const QString& columns);
   void readBookSummaries(qint32 pid, std::vector<BookSummary>& books);
   // addNode with the book's format known (`gs` null: looked up).
   bool addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPath, const QString& pkey,

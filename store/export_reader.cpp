@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 
 #include "foundation/spaces.h"
 #include "platform/dao/recordset.h"
@@ -96,7 +97,7 @@ void ctreebook::ExportReader::run(const QString& library, const QString& treeTab
                             .readOnly = true, .busyTimeoutMs = 1000, .oneThreadAtATime = true});
     tree = db->openRecordset(treeTable);
     nr = db->openRecordset(nrTable);
-  } catch (...) {
+  } catch (const std::exception&) {
     db.reset();  // the store reads every book itself
   }
   for (;;) {
@@ -132,7 +133,7 @@ void ctreebook::ExportReader::readBurst(Database* db, Recordset& tree, Recordset
       bool ok = false;
       const qint32 value = db->property(nrTable, QStringLiteral("VORNEncodeType")).toInt(&ok);
       mode = ok ? value : 0;
-    } catch (...) {
+    } catch (const std::exception&) {
       // No mode: every book of the burst is read by the store.
     }
   }
@@ -150,7 +151,7 @@ void ctreebook::ExportReader::readBurst(Database* db, Recordset& tree, Recordset
         std::optional<ExportRows> joined;
         if (m_joinedWorks) joined = readJoined(*db, id, *mode);
         rows = joined ? std::move(*joined) : readExportRows(tree, nr, id, *mode);
-      } catch (...) {
+      } catch (const std::exception&) {
         rows = ExportRows();  // read again by the store, which reports what fails
       }
     }
@@ -167,7 +168,7 @@ void ctreebook::ExportReader::readBurst(Database* db, Recordset& tree, Recordset
   if (inRead) {
     try {
       db->execute(QStringLiteral("COMMIT"));
-    } catch (...) {
+    } catch (const std::exception&) {
       // A read transaction that cannot end leaves the connection useless.
       db->close();
     }
@@ -206,7 +207,7 @@ std::optional<ctreebook::ExportRows> ctreebook::ExportReader::readJoined(Databas
   std::vector<QVariantList> found;
   try {
     found = db.selectRows(m_joinedSql, {id});
-  } catch (...) {
+  } catch (const std::exception&) {
     m_joinedWorks = false;
     return std::nullopt;
   }

@@ -121,12 +121,16 @@ qint32 ctreebook::listBooksAndClasses(qint32 pid, platform::ui::ListControl& Lis
 }
 
 platform::dao::Recordset ctreebook::childRows(qint32 pid) {
+  return childRows(pid, QStringLiteral("t.id AS id, t.bt AS bt, t.path AS path, t.attr AS attr, "
+                                       "t.dt AS dt, t.readed AS readed, t.size AS tsize, "
+                                       "n.gs AS gs, n.size AS nsize, n.zed AS zed"));
+}
+
+platform::dao::Recordset ctreebook::childRows(qint32 pid, const QString& columns) {
   return m_myDB.openSql(
-      QStringLiteral("SELECT t.id AS id, t.bt AS bt, t.path AS path, t.attr AS attr, t.dt AS dt, "
-                     "t.readed AS readed, t.size AS tsize, n.gs AS gs, n.size AS nsize, "
-                     "n.zed AS zed FROM %1 AS t LEFT JOIN %2 AS n ON n.id = t.id "
+      QStringLiteral("SELECT %1 FROM %2 AS t LEFT JOIN %3 AS n ON n.id = t.id "
                      "WHERE t.pid = ? ORDER BY t.id")
-          .arg(platform::dao::quoteId(m_myTabName), platform::dao::quoteId(m_myNRTabName)),
+          .arg(columns, platform::dao::quoteId(m_myTabName), platform::dao::quoteId(m_myNRTabName)),
       {pid});
 }
 

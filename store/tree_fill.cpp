@@ -4,7 +4,6 @@
 // children, so the fills do not.
 
 #include "foundation/mod_ini.h"
-#include "platform/dao/sql_name.h"
 #include "platform/ui/tree_control.h"
 #include "store/ctreebook.h"
 #include "store/private/row_edit.h"
@@ -76,11 +75,8 @@ bool ctreebook::book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key,
   try {
     if (!m_open) return false;
     enum Column { kId, kTitle, kIsClass, kRead, kFormat };
-    platform::dao::Recordset rows = m_myDB.openSql(
-        QStringLiteral("SELECT t.id, t.bt, t.path, t.readed, n.gs FROM %1 AS t "
-                       "LEFT JOIN %2 AS n ON n.id = t.id WHERE t.pid = ? ORDER BY t.id")
-            .arg(platform::dao::quoteId(m_myTabName), platform::dao::quoteId(m_myNRTabName)),
-        {idOfKey(key)});
+    platform::dao::Recordset rows =
+        childRows(idOfKey(key), QStringLiteral("t.id, t.bt, t.path, t.readed, n.gs"));
     for (; !rows.eof(); rows.moveNext()) {
       const bool isClass = rows.field(kIsClass).toBool();
       if (!isClass && !dofiles) continue;

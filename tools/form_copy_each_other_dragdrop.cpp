@@ -2,7 +2,6 @@
 // and drag and drop (a move within a tree, a copy across the trees, an
 // import of what comes from outside).
 
-#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -224,28 +223,13 @@ Qt::DropAction Form书库对拷::copyAcrossTrees(toolkit::TreeView* tree, const 
 // The drag's source waits for the drop to return: the import runs after it.
 Qt::DropAction Form书库对拷::importDropped(toolkit::TreeView* tree, const QMimeData& data,
                                            const QString& targetKey) {
-  QStringList paths;
-  if (platform::ui::hasDragFiles(data)) {
-    paths = platform::ui::dragFiles(data);
-  } else if (platform::ui::hasDragText(data)) {
-    paths << platform::ui::dragText(data);
-  } else {
-    return Qt::IgnoreAction;
-  }
-  QTimer::singleShot(0, this, [this, tree, targetKey, paths] {
+  const std::optional<QStringList> names = platform::ui::droppedNames(data);
+  if (!names) return Qt::IgnoreAction;
+  QTimer::singleShot(0, this, [this, tree, targetKey, paths = *names] {
     runCommand([&] {
-      QStringList others;
-      for (const QString& path : paths) {
-        // One look at the disk tells a folder from a file.
-        const QFileInfo entry(path);
-        if (path.isEmpty()) continue;
-        if (entry.isDir()) {
-          importFolder(tree, targetKey, path);
-        } else if (entry.isFile()) {
-          others << path;
-        }
-      }
-      if (!others.isEmpty()) importFiles(tree, targetKey, others);
+      const platform::ui::DroppedEntries entries = platform::ui::droppedEntries(paths);
+      for (const QString& folder : entries.folders) importFolder(tree, targetKey, folder);
+      if (!entries.files.isEmpty()) importFiles(tree, targetKey, entries.files);
     });
   });
   return Qt::CopyAction;

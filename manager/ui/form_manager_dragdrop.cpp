@@ -4,7 +4,6 @@
 // picture pane.
 
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QTimer>
 
@@ -196,28 +195,14 @@ Qt::DropAction FormQuillmoor书库管理器::moveInLibraryTree(const QMimeData& 
 // import is only accepted here and runs right after, as a command of its own.
 Qt::DropAction FormQuillmoor书库管理器::importDropped(const QMimeData& data,
                                                       const QString& targetKey) {
-  QStringList paths;
-  if (platform::ui::hasDragFiles(data)) {
-    paths = platform::ui::dragFiles(data);
-  } else if (platform::ui::hasDragText(data)) {
-    paths << platform::ui::dragText(data);
-  } else {
-    return Qt::IgnoreAction;
-  }
-  QTimer::singleShot(0, this, [this, targetKey, paths] {
+  const std::optional<QStringList> names = platform::ui::droppedNames(data);
+  if (!names) return Qt::IgnoreAction;
+  QTimer::singleShot(0, this, [this, targetKey, paths = *names] {
     runCommand([&] {
-      QStringList files;
-      for (const QString& path : paths) {
-        // One look at the disk tells a folder from a file.
-        const QFileInfo entry(path);
-        if (path.isEmpty()) continue;
-        if (entry.isDir()) {
-          importPath(targetKey, path, false, false);
-        } else if (entry.isFile()) {
-          files << path;
-        }
-      }
+      const platform::ui::DroppedEntries entries = platform::ui::droppedEntries(paths);
+      for (const QString& folder : entries.folders) importPath(targetKey, folder, false, false);
       // The import's list counts from 1.
+      const QStringList& files = entries.files;
       if (!files.isEmpty())
         importFiles(targetKey, QStringList{QString()} + files, static_cast<qint32>(files.size()),
                     false);

@@ -1,5 +1,6 @@
 #include "platform/ui/drag_formats.h"
 
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <QVariant>
@@ -35,6 +36,26 @@ QStringList dragFiles(const QMimeData& data) {
     if (url.isLocalFile()) paths << url.toLocalFile();
   }
   return paths;
+}
+
+std::optional<QStringList> droppedNames(const QMimeData& data) {
+  if (hasDragFiles(data)) return dragFiles(data);
+  if (hasDragText(data)) return QStringList{dragText(data)};
+  return std::nullopt;
+}
+
+DroppedEntries droppedEntries(const QStringList& names) {
+  DroppedEntries entries;
+  for (const QString& name : names) {
+    if (name.isEmpty()) continue;
+    const QFileInfo entry(name);
+    if (entry.isDir()) {
+      entries.folders << name;
+    } else if (entry.isFile()) {
+      entries.files << name;
+    }
+  }
+  return entries;
 }
 
 void setDragPicture(QMimeData& data, const QImage& picture) {

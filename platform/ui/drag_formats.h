@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QMimeData;
 
@@ -20,6 +21,18 @@ bool hasDragFiles(const QMimeData& data);
 // The local files and folders of the drop, in order, with "/" separators;
 // addresses that are not local files are left out.
 QStringList dragFiles(const QMimeData& data);
+
+// The names a drop from outside carries: its file list, or else its text
+// taken as one name; nothing when it carries neither.
+std::optional<QStringList> droppedNames(const QMimeData& data);
+
+// `names` sorted by one look at the disk each, every kind in the given
+// order; empty names and names of nothing are left out.
+struct DroppedEntries {
+  QStringList folders;
+  QStringList files;
+};
+DroppedEntries droppedEntries(const QStringList& names);
 
 void setDragPicture(QMimeData& data, const QImage& picture);
 bool hasDragPicture(const QMimeData& data);
