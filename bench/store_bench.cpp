@@ -74,8 +74,8 @@ double median(std::vector<double> values) {
   const std::size_t n = values.size();
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
-void printRatio(const char* name, double ours, double peer) {
-  print(name, peer > 0 ? QString::number(ours / peer, 'f', 2) : QStringLiteral("n/a"));
+void printRatio(const char* name, double ours, double peer, int decimals = 2) {
+  print(name, peer > 0 ? QString::number(ours / peer, 'f', decimals) : QStringLiteral("n/a"));
 }
 
 [[noreturn]] void fail(const QString& why) {
@@ -109,15 +109,18 @@ double runPeer(const QString& workingDir, const QStringList& arguments) {
 // ---------------------------------------------------------------------------
 // The store.
 
-// The per-format compression table as the program ships it: formats that
-// are compressed already (pictures, music, archives) are stored as they are.
-void useShippedCompressTable() {
+// A per-format compression table that compresses every format, as the peer
+// compresses every file that deflate shrinks (the store keeps the others in
+// deflate's stored blocks, a few bytes more). The program ships no table: a
+// format missing from it is stored as it is. The size ratio compares the two
+// file formats, so both sides follow the same compression policy.
+void compressEveryFormat() {
   struct Entry {
     const char* ext;
     std::int16_t flag;
   };
-  const Entry entries[] = {{"txt", 1}, {"doc", 1}, {"exe", 1}, {"pdf", 1}, {"jpg", 0},  {"rtf", 1},
-                           {"mp3", 0}, {"rar", 0}, {"zip", 0}, {"7z", 0},  {"Other", 1}};
+  const Entry entries[] = {{"txt", 1}, {"doc", 1}, {"exe", 1}, {"pdf", 1}, {"jpg", 1},  {"rtf", 1},
+                           {"mp3", 1}, {"rar", 1}, {"zip", 1}, {"7z", 1},  {"Other", 1}};
   Modini::fileTypeZipAssign.clear();
   for (const Entry& e : entries) {
     Modini::zipAssign z;
@@ -314,7 +317,7 @@ int main(int argc, char** argv) {
   print("data_bytes", dataBytes);
 
   // 1 and 2: import into a new library and into an archive.
-  useShippedCompressTable();
+  compressEveryFormat();
   double importSeconds = 0;
   qint32 imported = 0;
   {
@@ -422,7 +425,9 @@ int main(int argc, char** argv) {
   // 6: sizes and memory.
   print("library_bytes", fileBytes(library));
   print("archive_bytes", fileBytes(archive));
-  printRatio("size_ratio", double(fileBytes(library)), double(fileBytes(archive)));
+  // Three decimals: the target of 1.02 is missed by 1.021, which two would
+  // round to it.
+  printRatio("size_ratio", double(fileBytes(library)), double(fileBytes(archive)), 3);
   print("peak_resident_bytes", peakResidentBytes());
   return mismatches == 0 && exportErrors == 0 && exportedFiles == sourceFiles &&
                  imported == sourceFiles
