@@ -20,6 +20,7 @@
 #include "platform/error.h"
 #include "platform/ui/prompter.h"
 #include "store/ctreebook.h"
+#include "store/library_settings.h"
 #include "store/open_libraries.h"
 
 namespace store {
@@ -186,10 +187,13 @@ QString compactLibFile(const QString& path) {
     // The copy takes the library's place while the library is still locked,
     // so no other connection writes into the old file in between.
     bool empty = false;
-    platform::dao::Database::compact(library, copy, [&] {
-      empty = QFileInfo(copy).size() == 0;
-      if (!empty) replaceWithCopy(library, copy);
-    });
+    platform::dao::Database::compact(
+        library, copy,
+        [&] {
+          empty = QFileInfo(copy).size() == 0;
+          if (!empty) replaceWithCopy(library, copy);
+        },
+        kLibraryPageSize);
     if (empty) {
       QFile::remove(copy);
       return QStringLiteral("Library compacting failure!");

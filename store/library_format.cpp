@@ -134,7 +134,7 @@ Database ctreebook::createLibDatabase(const QString& path) {
   const auto call = m_failure.call();
   if (m_filePath->fileExist(path)) return Database();
   try {
-    return Database::create(path, platform::dao::kLocaleChineseSimplified);
+    return Database::create(path, platform::dao::kLocaleChineseSimplified, store::kLibraryPageSize);
   } catch (...) {
     m_failure.trap(u"createLibDatabase");
     return Database();

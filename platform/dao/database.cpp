@@ -81,6 +81,20 @@ void foldCase(sqlite3_context* context, int, sqlite3_value** args) {
   sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
+// A page size SQLite can use (a power of two from 512 to 65536), or 0 for
+// SQLite's choice.
+void requirePageSize(int bytes) {
+  if (bytes == 0 || (bytes >= 512 && bytes <= 65536 && (bytes & (bytes - 1)) == 0)) return;
+  throw Error(QStringLiteral("%1 bytes is no page size.").arg(bytes), code::kNotSupported);
+}
+
+// Sets the page size of a file that has no page yet (create), or of the
+// copy the next VACUUM INTO writes; 0 leaves SQLite's choice.
+void choosePageSize(Connection& connection, int pageSize) {
+  requirePageSize(pageSize);
+  if (pageSize != 0) exec(connection, QStringLiteral("PRAGMA page_size=%1").arg(pageSize));
+}
+
 // Opens the SQLite handle with the settings every connection shares:
 // extended error codes, a busy timeout and the case-folding function.
 std::shared_ptr<Connection> openHandle(const QString& path, int flags, bool readOnly,
@@ -260,13 +274,15 @@ Connection& Database::connection() const {
   return *m_connection;
 }
 
-Database Database::create(const QString& path, const QString& locale) {
+Database Database::create(const QString& path, const QString& locale, int pageSize) {
   if (QFileInfo::exists(path)) {
     throw Error(QStringLiteral("Database '%1' already exists.").arg(path), code::kDatabaseExists,
                 ErrorKind::Duplicate);
   }
   auto connection = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, 10000);
   try {
+    // Before WAL mode and the first table: after either the size is fixed.
+    choosePageSize(*connection, pageSize);
     setSharedMode(*connection);
     foldLogOnClose(*connection);
     detail::ensureMetadata(*connection, locale);
@@ -482,7 +498,8 @@ int Database::transactionDepth() const {
 }
 
 void Database::compact(const QString& source, const QString& destination,
-                       const std::function<void()>& replace) {
+                       const std::function<void()>& replace, int pageSize) {
+  requirePageSize(pageSize);
   requireExistingFile(source);
   if (QFileInfo::exists(destination)) {
     throw Error(QStringLiteral("Database '%1' already exists.").arg(destination),
@@ -510,6 +527,8 @@ void Database::compact(const QString& source, const QString& destination,
   // copy once at its end; instead its pages go to the disk while it is
   // written, and it is flushed when complete, before `replace` runs.
   exec(*connection, QStringLiteral("PRAGMA synchronous=OFF"));
+  // Out of WAL mode, the page size asked for is the one VACUUM INTO writes.
+  choosePageSize(*connection, pageSize);
   {
     WritebackWhileWritten writeback(destination);
     Statement vacuum(*connection, QStringLiteral("VACUUM INTO ?"));

@@ -56,8 +56,11 @@ class Database {
   Database& operator=(Database&&) noexcept;
 
   // Creates a new, empty database file and opens it. Fails (Duplicate) when
-  // the file exists; never overwrites.
-  static Database create(const QString& path, const QString& locale = kLocaleChineseSimplified);
+  // the file exists; never overwrites. `pageSize` (a power of two from 512
+  // to 65536 bytes; 0 for SQLite's default) is fixed for the file's life:
+  // a WAL database cannot change it.
+  static Database create(const QString& path, const QString& locale = kLocaleChineseSimplified,
+                         int pageSize = 0);
   // Opens an existing file. Fails with NotFound when it is missing (never
   // creates one) and NotADatabase when it is not a database or is damaged;
   // a failed open changes nothing on disk.
@@ -140,8 +143,10 @@ class Database {
   // the caller puts the copy in its place there: a connection that opened the
   // old file before that and waits for it is refused the old file afterwards
   // ("not a database") instead of writing into a file that is thrown away.
+  // The copy has `pageSize` bytes to a page (as in create), or the source's
+  // page size when 0.
   static void compact(const QString& source, const QString& destination,
-                      const std::function<void()>& replace = {});
+                      const std::function<void()>& replace = {}, int pageSize = 0);
 
  private:
   explicit Database(std::shared_ptr<detail::Connection> connection);

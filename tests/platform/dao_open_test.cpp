@@ -29,6 +29,17 @@ const char* const kChildHang = "VORN_DAO_CHILD_HANG";
 
 class DaoOpen : public testsupport::TempDirTest {
  protected:
+  // The page size a database file's header records.
+  static int pageSizeOf(const QString& file) {
+    const QByteArray header = readFile(file).left(18);
+    const int raw = (uchar(header[16]) << 8) | uchar(header[17]);
+    return raw == 1 ? 65536 : raw;
+  }
+  // The header's read and write versions are 2 in WAL mode.
+  static bool isWal(const QString& file) {
+    const QByteArray header = readFile(file).left(20);
+    return header[18] == 2 && header[19] == 2;
+  }
   // A library with `rows` tree rows, closed again.
   QString makeLibrary(const QString& name, int rows) {
     Database db = Database::create(path(name));
@@ -337,3 +348,58 @@ TEST_F(DaoOpen, OnlySqlitesOwnCollationsAreAccepted) {
 }
 
 }  // namespace
+
+// The page size is chosen when the file is made, and the file still opens
+// shared (WAL) and takes rows; a size SQLite cannot use is refused and
+// leaves no file behind.
+TEST_F(DaoOpen, ANewFileTakesThePageSizeAskedFor) {
+  const struct {
+    const char* name;
+    int asked;
+    int expected;  // 0: refused
+  } cases[] = {{"default.ebl", 0, 4096}, {"small.ebl", 1024, 1024}, {"two.ebl", 2048, 2048},
+               {"least.ebl", 512, 512},  {"odd.ebl", 1000, 0},      {"tiny.ebl", 256, 0},
+               {"huge.ebl", 131072, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = path(c.name);
+    if (c.expected == 0) {
+      EXPECT_EQ(kindOf([&] { Database::create(file, kLocaleChineseSimplified, c.asked); }),
+                ErrorKind::General);
+      EXPECT_FALSE(QFile::exists(file));
+      continue;
+    }
+    {
+      Database db = Database::create(file, kLocaleChineseSimplified, c.asked);
+      createLibrary(db);
+      Recordset rs = db.openRecordset("tree");
+      db.beginTrans();
+      for (int id = 1; id <= 200; ++id) addTreeRow(rs, id, id == 1 ? 0 : 1, QString(60, u'x'));
+      db.commitTrans();
+    }
+    EXPECT_EQ(pageSizeOf(file), c.expected);
+    EXPECT_TRUE(isWal(file));
+    EXPECT_EQ(Database::open(file).openRecordset("tree").recordCount(), 200);
+  }
+}
+
+// A compacted copy keeps the source's page size unless another is asked for.
+TEST_F(DaoOpen, CompactionKeepsOrChangesThePageSize) {
+  const QString file = makeLibrary("four.ebl", 300);
+  ASSERT_EQ(pageSizeOf(file), 4096);
+  Database::compact(file, path("kept.ebl"));
+  EXPECT_EQ(pageSizeOf(path("kept.ebl")), 4096);
+  Database::compact(file, path("two.ebl"), {}, 2048);
+  EXPECT_EQ(pageSizeOf(path("two.ebl")), 2048);
+  EXPECT_EQ(kindOf([&] { Database::compact(file, path("odd.ebl"), {}, 3000); }),
+            ErrorKind::General);
+  EXPECT_FALSE(QFile::exists(path("odd.ebl")));
+
+  Database copy = Database::open(path("two.ebl"));
+  EXPECT_EQ(copy.openRecordset("tree").recordCount(), 300);
+  Recordset rs = copy.openRecordset("tree");
+  copy.beginTrans();
+  addTreeRow(rs, 301, 1, "after the copy");
+  copy.commitTrans();
+  EXPECT_EQ(copy.openRecordset("tree").recordCount(), 301);
+}

@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include "platform/dao/database.h"
 #include "store/compact_library.h"
+#include "store/library_settings.h"
 #include "tests/store/library_fixture.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -21,6 +23,12 @@ QByteArray randomBytes(int n) {
 
 class CompactLibrary : public LibraryTest {
  protected:
+  // The page size a database file's header records.
+  static int pageSizeOf(const QString& file) {
+    const QByteArray header = readFile(file).left(18);
+    const int raw = (uchar(header[16]) << 8) | uchar(header[17]);
+    return raw == 1 ? 65536 : raw;
+  }
   void TearDown() override {
     store::waitForOldLibrariesRemoved();
     LibraryTest::TearDown();
@@ -188,6 +196,36 @@ TEST_F(CompactLibrary, ALibraryBehindASymbolicLinkIsCompactedWhereItLies) {
   EXPECT_EQ(filesBeside(), QStringList({"Books.ebl", "link.ebl"}));
   EXPECT_TRUE(book.openDB(lib));
   EXPECT_EQ(book.BTByID(ids[1]), "b1");
+}
+
+// A library made with 4 KB pages, as libraries were made before, opens, reads
+// and takes new books; its compaction writes the pages new libraries have.
+TEST_F(CompactLibrary, ALibraryWithFourKilobytePagesWorksAndCompactsToTheNewPageSize) {
+  fill();
+  book.closeDB();
+  const QString old = path("old.ebl");
+  platform::dao::Database::compact(lib, old, {}, 4096);
+  ASSERT_TRUE(QFile::remove(lib));
+  ASSERT_TRUE(QFile::rename(old, lib));
+  ASSERT_EQ(pageSizeOf(lib), 4096);
+  ASSERT_NE(store::kLibraryPageSize, 4096);
+
+  ASSERT_TRUE(book.openDB(lib));
+  QByteArray content;
+  EXPECT_EQ(book.getNR(ids[1], content), 20000);
+  const QByteArray added = randomBytes(9000) + QByteArray(30000, 'a');
+  const qint32 id = book.insertBinData(1, "added", added, added.size(), "dat");
+  ids << id;
+  const QStringList before = titles();
+
+  EXPECT_EQ(store::compactCurrLib(book), "Library " + lib + " compacted.");
+  EXPECT_EQ(pageSizeOf(lib), store::kLibraryPageSize);
+  EXPECT_EQ(titles(), before);
+  QByteArray after;
+  book.getNR(ids[1], after);
+  EXPECT_EQ(after, content);
+  book.getNR(id, after);
+  EXPECT_EQ(after, added);
 }
 
 }  // namespace

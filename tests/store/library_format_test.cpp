@@ -115,6 +115,15 @@ TEST_F(LibraryFormat, NewLibraryHoldsTreeNrAndNoteWithEveryFieldIndexAndProperty
   EXPECT_EQ(db.openRecordset("tree").recordCount(), 0);
 }
 
+// New libraries have 2 KB pages: a book's content row keeps up to about a
+// page of its bytes beside its key, and 4 KB pages left a quarter of the
+// content table's leaves unused.
+TEST_F(LibraryFormat, NewLibrariesHaveTwoKilobytePages) {
+  ASSERT_TRUE(book.createBookMDB(path("New.ebl")));
+  const QByteArray header = readFile(path("New.ebl")).left(18);
+  EXPECT_EQ((uchar(header[16]) << 8) | uchar(header[17]), 2048);
+}
+
 TEST_F(LibraryFormat, PasswordPropertyComesFromTheSetting) {
   const QString ini =
       writeFile("VORNManager.INI", "[systemOptions]\r\nVORNpassword=fromSettings\r\n");
