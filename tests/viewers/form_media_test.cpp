@@ -100,10 +100,12 @@ TEST_F(FormMediaTest, OnlyItsOwnViewersKeysAndMessagesAreHandled) {
   const qint32 own = platform::ui::windowId(&f);
   const qint32 other = platform::ui::windowId(&host);
 
+  // Where a viewer is not installed, the load names it in the status bar.
+  const QString before = f.StatusBar1().currentMessage();
   bool handled = false;
   cmedia.showMsg.raise(other, "not mine", handled);
   EXPECT_FALSE(handled);
-  EXPECT_EQ(f.StatusBar1().currentMessage(), "");
+  EXPECT_EQ(f.StatusBar1().currentMessage(), before);
   cmedia.showMsg.raise(own, "mine", handled);
   EXPECT_TRUE(handled);
   EXPECT_EQ(f.StatusBar1().currentMessage(), "mine");
