@@ -160,9 +160,16 @@ void ctreebook::openImportBatch(ImportBatch& batch) {
     m_myDB.beginTrans();
     batch.open = true;
     batch.opened.start();
+    m_importBatchOpen = true;
   } catch (...) {
     m_failure.trap(u"importFolderTree");
   }
+}
+
+// Once the batch lets the write lock go, another connection may add rows.
+void ctreebook::endImportBatch() {
+  m_importBatchOpen = false;
+  m_lastIdIsHighest = false;
 }
 
 // Left open only by an exception (no memory for the walk): its books were
@@ -170,6 +177,7 @@ void ctreebook::openImportBatch(ImportBatch& batch) {
 void ctreebook::rollBackImportBatch(ImportBatch& batch) {
   if (!batch.open) return;
   batch.open = false;
+  endImportBatch();
   try {
     m_myDB.rollback();
   } catch (...) {
@@ -193,6 +201,7 @@ void ctreebook::commitImportBatch(ImportBatch& batch, qint32& count, bool& skipp
   batch.books.clear();
   if (batch.open) {
     batch.open = false;
+    endImportBatch();
     try {
       m_myDB.commitTrans();
     } catch (const std::exception& e) {

@@ -655,6 +655,11 @@ class ctreebook {
   qint32 m_btSize = 70;
   // The highest id this store gave since the library was opened.
   qint32 lastID = 0;
+  // While an import batch is open, this connection holds the library's write
+  // lock and no other can add a row: once the batch's first new id was
+  // looked up, `lastID` is the highest in the table.
+  bool m_importBatchOpen = false;
+  bool m_lastIdIsHighest = false;
   qint32 m_workerThreads = 0;  // 0: the processor's count
   std::vector<qint32> m_mediaQueue;
   // Class passwords accepted since the library was opened, by KeyById;
@@ -1065,6 +1070,7 @@ class ctreebook {
     std::vector<HeldBook> books;
   };
   void openImportBatch(ImportBatch& batch);
+  void endImportBatch();
   void rollBackImportBatch(ImportBatch& batch);
   bool importBatchFull(const ImportBatch& batch) const;
   void commitImportBatch(ImportBatch& batch, qint32& count, bool& skipped);

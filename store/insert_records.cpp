@@ -39,20 +39,24 @@ bool isShortcutFormat(const QString& gs) {
 // inserts the row, so no other connection (another store object or another
 // program on the same library) can take it in between.
 qint32 ctreebook::nextID() {
-  // Setting the index again would move to the first row and make the
-  // recordset's statements anew, once for every book written.
-  if (m_myRS.index().compare(kPrimaryKey, Qt::CaseInsensitive) != 0) m_myRS.setIndex(kPrimaryKey);
-  m_myRS.moveLast();
-  const qint32 highest =
-      std::max(lastID, m_myRS.eof() ? 0 : m_myRS.field(QStringLiteral("id")).toInt());
+  qint32 highest = lastID;
+  if (!m_lastIdIsHighest) {
+    // Setting the index again would move to the first row and make the
+    // recordset's statements anew, once for every book written.
+    if (m_myRS.index().compare(kPrimaryKey, Qt::CaseInsensitive) != 0) m_myRS.setIndex(kPrimaryKey);
+    m_myRS.moveLast();
+    if (!m_myRS.eof()) highest = std::max(highest, m_myRS.field(QStringLiteral("id")).toInt());
+  }
   if (highest == std::numeric_limits<qint32>::max())
     throw platform::Error(QStringLiteral("No record id is left in the library."));
   lastID = highest + 1;
+  m_lastIdIsHighest = m_importBatchOpen;
   return lastID;
 }
 
+// Called inside the write transaction of the whole change, which undoes the
+// row when a later step of that change fails.
 qint32 ctreebook::addTreeRow(const TreeRowValues& row) {
-  store::Transaction transaction(m_myDB);
   const qint32 id = nextID();
   m_myRS.addNew();
   m_myRS.setField(QStringLiteral("id"), id);
@@ -64,7 +68,6 @@ qint32 ctreebook::addTreeRow(const TreeRowValues& row) {
   m_myRS.setField(QStringLiteral("pid"), row.pid);
   m_myRS.setField(QStringLiteral("size"), row.size);
   m_myRS.update();
-  transaction.commit();
   return id;
 }
 

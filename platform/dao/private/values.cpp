@@ -214,13 +214,37 @@ QVariant fromStoredUntyped(const StoredValue& value) {
   return value;
 }
 
+namespace {
+
+// The local time of the current second, and as a Date is stored. Turning the
+// clock into local time looks up the time zone, which cost as much as writing
+// a small row: rows added in a burst share the conversion of their second.
+struct LocalSecond {
+  QDateTime time;
+  QString stored;
+};
+
+const LocalSecond& localNow() {
+  thread_local qint64 second = -1;
+  thread_local LocalSecond local;
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  if (now != second) {
+    local.time = QDateTime::fromSecsSinceEpoch(now);
+    local.stored = formatDate(local.time);
+    second = now;
+  }
+  return local;
+}
+
+}  // namespace
+
 StoredValue newRowDefault(const Field& field) {
   if (!field.defaultValue || field.autoIncrement) return {};
   const QString& expression = *field.defaultValue;
   if (field.type == DataType::Date) {
-    const QDateTime now = QDateTime::currentDateTime();
-    if (isNowExpression(expression)) return formatDate(now);
-    if (isDateExpression(expression)) return formatDate(QDateTime(now.date(), QTime(0, 0)));
+    if (isNowExpression(expression)) return localNow().stored;
+    if (isDateExpression(expression))
+      return formatDate(QDateTime(localNow().time.date(), QTime(0, 0)));
   }
   if (isTextType(field.type)) return unquoted(expression);
   if (expression.trimmed().isEmpty()) return {};
