@@ -22,6 +22,9 @@
 // of the same book alone until painted; a double click on the text book until
 // the text box is painted ("--shows-only": these figures alone). Three starts,
 // each figure the median over them, every start's figure under "_runs_ms".
+// That library is built with the compress table the manager loads from fresh
+// settings, so its books are stored as the manager would store them (JPEGs
+// and texts uncompressed).
 // Usage: manager_bench [runs] [--work DIR] [--shows-only]   (default 5 runs)
 #include <QAction>
 #include <QApplication>
@@ -38,6 +41,8 @@
 
 #include "bench/bench_support.h"
 #include "bench/library_generator.h"
+#include "foundation/c_inifile.h"
+#include "foundation/mod_ini.h"
 #include "manager/ui/form_manager.h"
 #include "manager/ui/mod_ui_main.h"
 #include "platform/locations.h"
@@ -372,6 +377,21 @@ std::vector<std::vector<double>> runChildren(const char* self, int runs,
   return figures;
 }
 
+// The compress table the manager has with fresh settings: the options read
+// as the manager reads them at its start, from an empty settings file in
+// `work`. Without it the store would compress every format.
+void loadFreshCompressTable(const QString& work) {
+  const QString path = work + QStringLiteral("/manager_shows.INI");
+  QFile settings(path);
+  if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate)) fail("no settings file");
+  settings.close();
+  cini = std::make_unique<cInifile>();
+  cini->setPath(path);
+  Modini::loadSysOptions();
+  cini.reset();
+  QFile::remove(path);
+}
+
 // The library of the showing figures, one start on it and its figures.
 void benchShows(const char* self, const QString& work, int argc, char** argv) {
   const QString library = work + QStringLiteral("/manager_shows.ebl");
@@ -381,6 +401,7 @@ void benchShows(const char* self, const QString& work, int argc, char** argv) {
   {
     QGuiApplication app(argc, argv);
     ModPublic::initPublicVars();
+    loadFreshCompressTable(work);
     ctreebook store;
     if (!store.createBookMDB(library) || !store.openDB(library)) fail("no show library");
     pictureClass = store.insertPathBT(QStringLiteral("Pictures"), 1, 0x10);
