@@ -445,6 +445,10 @@ class ctreebook {
   qint32 getNRfull(qint32 id, QByteArray& b, QString& gs, bool& readed, QDateTime& dt, qint32& pid,
                    qint32& CRC);
   qint32 getCurrNR(QByteArray& b);
+  // The content and format of a book about to be shown, answered as
+  // `getNRfull` answers: one query of the content row's columns, and the
+  // bytes decoded in the buffer the query filled instead of a copy of it.
+  qint32 getNRtoShow(qint32 id, QByteArray& b, QString& gs);
   // Replaces the content of an existing content row by the first `n` bytes
   // of `b`; the row's own `zed` is the compression request.
   bool updateTxtNR(qint32 id, const QByteArray& b, qint32 n);

@@ -36,11 +36,7 @@ bool isBook(const TreeNode* node) {
 
 // The book's content and format; -1 without a content row.
 qint32 readBook(ctreebook& store, qint32 id, QByteArray& bytes, QString& format) {
-  bool readed = false;
-  QDateTime date;
-  qint32 pid = 0;
-  qint32 crc = 0;
-  return store.getNRfull(id, bytes, format, readed, date, pid, crc);
+  return store.getNRtoShow(id, bytes, format);
 }
 
 }  // namespace
