@@ -32,22 +32,28 @@ bool holdsTextKind(const QByteArray& b, qint32 kind) {
 
 }  // namespace
 
-// The plain bytes of the current content row, checked against the stored
-// checksum: flipped bytes or a changed crypt mode are reported instead of
-// coming back silently wrong. A row stored without a checksum (0) is taken
+// Decodes the stored bytes of book `id` in place and checks them against the
+// stored checksum: flipped bytes or a changed crypt mode are reported instead
+// of coming back silently wrong. A row stored without a checksum (0) is taken
 // as it decodes.
+bool ctreebook::decodeChecked(qint32 id, QByteArray& stored, qint32 size, bool zed, qint32 crc) {
+  const bool decoded = decodeData(stored, size, zed, -1);
+  if (crc != 0 && (!decoded || Modcrc32::getCRC32(stored) != crc)) {
+    raiseShowMsg(BTByID(id) + QStringLiteral(" is damaged (checksum mismatch)."));
+    return false;
+  }
+  return decoded;
+}
+
+// The plain bytes of the current content row, checked.
 bool ctreebook::readCurrentContent(QByteArray& b, qint32& size) {
   QByteArray stored = m_nrRS.field(QStringLiteral("nr")).toByteArray();
   size = m_nrRS.field(QStringLiteral("size")).toInt();
   const bool zed = m_nrRS.field(QStringLiteral("zed")).toBool();
   const qint32 crc = m_nrRS.field(QStringLiteral("crc")).toInt();
-  const bool decoded = decodeData(stored, size, zed, -1);
-  if (crc != 0 && (!decoded || Modcrc32::getCRC32(stored) != crc)) {
-    raiseShowMsg(BTByID(m_nrRS.field(QStringLiteral("id")).toInt()) +
-                 QStringLiteral(" is damaged (checksum mismatch)."));
+  if (!decodeChecked(m_nrRS.field(QStringLiteral("id")).toInt(), stored, size, zed, crc)) {
     return false;
   }
-  if (!decoded) return false;
   b = stored;
   return true;
 }

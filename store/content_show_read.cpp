@@ -7,7 +7,6 @@
 
 #include <limits>
 
-#include "foundation/mod_crc32.h"
 #include "platform/dao/sql_name.h"
 #include "store/ctreebook.h"
 
@@ -57,13 +56,7 @@ qint32 ctreebook::getNRtoShow(qint32 id, QByteArray& b, QString& gs) {
     const bool zed = row.at(kZed).toLongLong() != 0;
     QByteArray stored = row.at(kContent).toByteArray();
     rows.clear();
-    const bool decoded = decodeData(stored, size, zed, -1);
-    if (crc != 0 && (!decoded || Modcrc32::getCRC32(stored) != crc)) {
-      raiseShowMsg(BTByID(id) + QStringLiteral(" is damaged (checksum mismatch)."));
-      b.clear();
-      return -1;
-    }
-    if (!decoded) {
+    if (!decodeChecked(id, stored, size, zed, crc)) {
       b.clear();
       return -1;
     }

@@ -1004,6 +1004,7 @@ class ctreebook {
   std::vector<qint32> contentRowIds();
   void recodeCurrentNr(qint32 id, qint32 fromMode, qint32 toMode, QByteArray& nr, bool& zed);
   void writeCurrentNr(const QByteArray& nr, bool zed);
+  bool decodeChecked(qint32 id, QByteArray& stored, qint32 size, bool zed, qint32 crc);
   bool readCurrentContent(QByteArray& b, qint32& size);
   // The text of a "txt" book and of a web page book (its visible text);
   // nothing when its content cannot be had (damaged, a media file gone).
