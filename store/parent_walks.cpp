@@ -14,7 +14,7 @@ QString ctreebook::lxnameByid(qint32 id) {
   QString result;
   qint32 p = pidByID(id);
   if (p <= 0) return result;
-  store::WalkGuard guard(treeRowCount());
+  store::WalkGuard guard;
   while (p >= 2 && guard.visit(p)) {
     result += BTByID(p) + QLatin1Char('/');
     p = pidByID(p);
@@ -27,7 +27,7 @@ QString ctreebook::lxnameByid(qint32 id) {
 QString ctreebook::getPPathName(qint32 id, bool includeme) {
   QString result;
   qint32 current = includeme ? id : pidByID(id);
-  store::WalkGuard guard(treeRowCount());
+  store::WalkGuard guard;
   while (current > 1 && guard.visit(current)) {
     result.prepend(BTByID(current) + QLatin1Char('/'));
     current = pidByID(current);
@@ -38,7 +38,7 @@ QString ctreebook::getPPathName(qint32 id, bool includeme) {
 
 bool ctreebook::isMyChild(qint32 myid, qint32 desid) {
   qint32 current = desid;
-  store::WalkGuard guard(treeRowCount());
+  store::WalkGuard guard;
   while (guard.visit(current)) {
     if (current == myid) return true;
     if (current <= 0) return false;
@@ -49,7 +49,7 @@ bool ctreebook::isMyChild(qint32 myid, qint32 desid) {
 
 bool ctreebook::gotoSelectedID(QObject* tvw1, qint32 id) {
   std::vector<qint32> chain;
-  store::WalkGuard guard(treeRowCount());
+  store::WalkGuard guard;
   qint32 current = id;
   while (current > 0 && guard.visit(current)) {
     chain.push_back(current);

@@ -8,7 +8,6 @@
 
 #include <QByteArrayMatcher>
 #include <QHash>
-#include <limits>
 
 #include "foundation/spaces.h"
 #include "platform/dao/sql_name.h"
@@ -39,9 +38,7 @@ const ctreebook::ClassPlace& ctreebook::classPlace(qint32 pid, QHash<qint32, Cla
   std::vector<Step> chain;
   ClassPlace above;
   try {
-    // The ids seen end a walk that loops; counting the table's rows for a
-    // bound as well would cost more than the walk.
-    store::WalkGuard guard(std::numeric_limits<qint32>::max());
+    store::WalkGuard guard;
     for (qint32 current = pid; current > 0;) {
       if (const auto found = known.constFind(current); found != known.cend()) {
         above = *found;

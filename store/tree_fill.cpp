@@ -156,7 +156,7 @@ qint32 ctreebook::getParentIDs(qint32 id, IdArray& ids) {
   if (id <= 0) return 0;
   try {
     qint32 n = 0;
-    store::WalkGuard guard(treeRowCount());
+    store::WalkGuard guard;
     for (qint32 current = id; guard.visit(current);) {
       ids.resize(static_cast<size_t>(n) + 2);
       ids[static_cast<size_t>(++n)] = current;

@@ -87,17 +87,12 @@ TEST_F(ParentWalks, CycleInParentIdsEndsEveryWalk) {
   EXPECT_EQ(ids[1], 4);
 }
 
-TEST(WalkGuard, StopsOnARepeatOrAfterMoreStepsThanRows) {
-  store::WalkGuard cycle(10);
+TEST(WalkGuard, StopsOnARepeat) {
+  store::WalkGuard cycle;
   EXPECT_TRUE(cycle.visit(4));
   EXPECT_TRUE(cycle.visit(3));
   EXPECT_FALSE(cycle.visit(4));
-
-  store::WalkGuard bounded(2);
-  EXPECT_TRUE(bounded.visit(1));
-  EXPECT_TRUE(bounded.visit(2));
-  EXPECT_TRUE(bounded.visit(3));  // a missing row's id may follow the last row
-  EXPECT_FALSE(bounded.visit(4));
+  EXPECT_FALSE(cycle.visit(3));
 }
 
 }  // namespace
