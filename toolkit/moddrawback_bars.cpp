@@ -124,7 +124,9 @@ bool PanelSetTextPicFont(QStatusBar& statusBar, std::int32_t panel, const QStrin
     if (!dc) return false;
     const QFont& textFont = font ? *font : statusBar.font();
     const QFontMetrics metrics(textFont);
-    const int x = textLeft(alignment, box.innerWidth(), metrics.horizontalAdvance(text));
+    // Shaping the text is costly; a left-aligned text needs no width.
+    const int textWidth = alignment == kPanelAlignLeft ? 0 : metrics.horizontalAdvance(text);
+    const int x = textLeft(alignment, box.innerWidth(), textWidth);
     const int y = (box.innerHeight() - metrics.height()) / 2;
     dc->setFont(textFont);
     dc->setPen(platform::ui::colorFromColorRef(textColor));

@@ -388,6 +388,8 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void showTextFullScreen(qint32 id);
   void showOfficeFile(const QString& file);
   void saveShownText();
+  void markShown(qint32 id, const QString& format);
+  QString formatOfBookLeft(qint32 left);
   void picture1_DragDrop(QWidget& source, const QPoint& point);
   // Shared: the destructor is built where these classes are not known.
   std::shared_ptr<WheelClient> m_wheelClient;
@@ -395,6 +397,8 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   std::unique_ptr<toolkit::PictureBox> m_pictmp;
   QPoint m_dragStart;
   qint32 m_shownBookID = 0;
+  // The format the shown book had when it was shown; empty when not known.
+  QString m_shownFormat;
   int m_wallpaperTurn = 0;
 
   // The inner surface: every control below lies on it.

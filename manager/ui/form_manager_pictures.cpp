@@ -157,7 +157,7 @@ void FormQuillmoor书库管理器::mousewhell(int wz, int wk) {
     if (candidate == nullptr) return;
     m_tvw1->setSelectedNode(candidate);
     candidate->ensureVisible();
-    if (isPicture(m_cbook->gsByid(left))) {
+    if (isPicture(formatOfBookLeft(left))) {
       // The focus goes straight to the picture: through the tree first,
       // both would be repainted whole.
       showSelectedBook(false);
@@ -166,6 +166,14 @@ void FormQuillmoor书库管理器::mousewhell(int wz, int wk) {
   } catch (const std::exception&) {
     // the wheel's errors are ignored
   }
+}
+
+// The format of the shown book is taken as it was read for the show: a
+// picture's format lies after its bytes in the row, and reading it again
+// would walk all of the picture's pages.
+QString FormQuillmoor书库管理器::formatOfBookLeft(qint32 left) {
+  if (left == m_shownBookID && !m_shownFormat.isEmpty()) return m_shownFormat;
+  return m_cbook->gsByid(left);
 }
 
 // ---- The drag ----

@@ -102,7 +102,7 @@ void FormQuillmoor书库管理器::showSelectedBook(bool focusTree) {
     if (m_cbook->bookISAMedia(id)) {
       showPane(nullptr);
       showClearedPanel();
-      if (m_cmedia->showMediaBook(*m_cbook, id)) m_shownBookID = id;
+      if (m_cmedia->showMediaBook(*m_cbook, id)) markShown(id, QString());
       status = statusOfBook(id, QString(), m_cbook->sizeByidNR(id));
     } else {
       QByteArray bytes;
@@ -117,7 +117,7 @@ void FormQuillmoor书库管理器::showSelectedBook(bool focusTree) {
         hidePanesBut(m_picture3);
         if (!clsFilePath().isJpgLiked(format.toLower())) showClearedPanel();
         const bool shown = m_cmedia->showData(bytes, n, format, m_text1->text());
-        if (shown) m_shownBookID = id;
+        if (shown) markShown(id, format);
         auto* box = Picture3();
         const ModPublic::backPicTarget& textBox = ModPublic::backPicTargets[kTextBoxTarget];
         if (box && m_rt1->isVisible() && textBox.use != 0) {
@@ -142,13 +142,19 @@ void FormQuillmoor书库管理器::showSelectedBook(bool focusTree) {
   }
 }
 
+void FormQuillmoor书库管理器::markShown(qint32 id, const QString& format) {
+  m_shownBookID = id;
+  m_shownFormat = format;
+}
+
 bool FormQuillmoor书库管理器::showID(qint32 id) {
   try {
     QByteArray bytes;
     const qint32 n = m_cbook->getNR(id, bytes);
     if (n <= 0) return false;
-    if (!m_cmedia->showData(bytes, n, m_cbook->gsByid(id), QString())) return false;
-    m_shownBookID = id;
+    const QString format = m_cbook->gsByid(id);
+    if (!m_cmedia->showData(bytes, n, format, QString())) return false;
+    markShown(id, format);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -278,7 +284,7 @@ void FormQuillmoor书库管理器::menu_showUserManual_Click() {
 
 void FormQuillmoor书库管理器::showOfficeFile(const QString& file) {
   // The manual is no book: nothing typed over it is saved anywhere.
-  m_shownBookID = 0;
+  markShown(0, QString());
   m_cmedia->showfile(file, QStringLiteral("doc"), QString());
 }
 
