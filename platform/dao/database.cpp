@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/dao/private/read_ahead_vfs.h"
 #include "platform/dao/private/schema.h"
 #include "platform/dao/private/snapshot_recordset.h"
 #include "platform/dao/private/table_recordset.h"
@@ -100,7 +101,8 @@ void choosePageSize(Connection& connection, int pageSize) {
 std::shared_ptr<Connection> openHandle(const QString& path, int flags, bool readOnly,
                                        int busyTimeoutMs) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+  const int rc =
+      sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, detail::readAheadVfsName());
   if (rc != SQLITE_OK) {
     const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close_v2(db);
