@@ -934,7 +934,9 @@ class ctreebook {
   bool seekTree(qint32 id);
   bool seekNr(qint32 id);
   bool seekFile(qint32 id);
-  qint64 treeRowCount();
+  // BTByID and pidByID of one row from a single seek; false (an empty title,
+  // parent 0) when there is no such row.
+  bool titleAndParentByid(qint32 id, QString& title, qint32& pid);
 
   // Events (events.cpp)
   bool raiseShowMsg(const QString& text);

@@ -39,16 +39,6 @@ bool ctreebook::seekFile(qint32 id) {
   return m_open && fileOK && seekById(m_fileRS, id);
 }
 
-qint64 ctreebook::treeRowCount() {
-  const auto call = m_failure.call();
-  try {
-    return m_open ? m_myRS.recordCount() : 0;
-  } catch (...) {
-    m_failure.trap(u"treeRowCount");
-    return 0;
-  }
-}
-
 QString ctreebook::BTByID(qint32 id) {
   const auto call = m_failure.call();
   try {
@@ -75,6 +65,23 @@ bool ctreebook::titleAndMediaByid(qint32 id, QString& title, bool& media) {
     return true;
   } catch (...) {
     m_failure.trap(u"titleAndMediaByid");
+    return false;
+  }
+}
+
+bool ctreebook::titleAndParentByid(qint32 id, QString& title, qint32& pid) {
+  const auto call = m_failure.call();
+  title.clear();
+  pid = 0;
+  try {
+    if (!seekTree(id)) return false;
+    title = foundation::trimSpaces(m_myRS.field(QStringLiteral("bt")).toString());
+    pid = numberOr(m_myRS.field(QStringLiteral("pid")), 0);
+    return true;
+  } catch (...) {
+    m_failure.trap(u"titleAndParentByid");
+    title.clear();
+    pid = 0;
     return false;
   }
 }

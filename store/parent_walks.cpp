@@ -15,9 +15,10 @@ QString ctreebook::lxnameByid(qint32 id) {
   qint32 p = pidByID(id);
   if (p <= 0) return result;
   store::WalkGuard guard;
+  QString title;
   while (p >= 2 && guard.visit(p)) {
-    result += BTByID(p) + QLatin1Char('/');
-    p = pidByID(p);
+    titleAndParentByid(p, title, p);
+    result += title + QLatin1Char('/');
   }
   if (p == 1) return result + BTByID(1);
   if (result.endsWith(QLatin1Char('/'))) result.chop(1);
@@ -28,9 +29,10 @@ QString ctreebook::getPPathName(qint32 id, bool includeme) {
   QString result;
   qint32 current = includeme ? id : pidByID(id);
   store::WalkGuard guard;
+  QString title;
   while (current > 1 && guard.visit(current)) {
-    result.prepend(BTByID(current) + QLatin1Char('/'));
-    current = pidByID(current);
+    titleAndParentByid(current, title, current);
+    result.prepend(title + QLatin1Char('/'));
   }
   if (result.endsWith(QLatin1Char('/'))) result.chop(1);
   return result;
