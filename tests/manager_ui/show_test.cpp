@@ -268,6 +268,11 @@ TEST_F(ShowTest, TheStatusPanelPaintsItsTextAfterEveryKindOfShow) {
     EXPECT_TRUE(paintsItsText()) << name << ": " << panelText(1).toStdString();
   }
   show(9);
+  // The clock's tick gives panel 3 a new picture, after which the status bar
+  // paints all its panels again; it is stopped while the paints are counted.
+  auto* clock = form->findChild<QTimer*>(QStringLiteral("Timer1"));
+  ASSERT_NE(clock, nullptr);
+  clock->stop();
   struct PaintCount : QObject {
     int paints = 0;
     bool eventFilter(QObject*, QEvent* event) override {
@@ -279,6 +284,7 @@ TEST_F(ShowTest, TheStatusPanelPaintsItsTextAfterEveryKindOfShow) {
   form->mousewhell(-120, 0);
   platform::ui::pumpMessages();
   panel->removeEventFilter(&watch);
+  clock->start();
   EXPECT_EQ(panelText(1), QStringLiteral("Pics/p2(png/1K)"));
   EXPECT_EQ(watch.paints, 1);
 }
