@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include "platform/error.h"
+#include "platform/regular_file.h"
 #include "platform/shell/desktop_opener.h"
 #include "platform/text/encoding.h"
 
@@ -56,15 +57,36 @@ LocalPageBrowser::LocalPageBrowser(QWidget* parent) : QTextBrowser(parent) {
 }
 
 // The document hands over names resolved against the page's folder; only
-// those naming local files are read. Anything else stays unfetched.
+// regular files inside the served folder are read. Anything else stays
+// unfetched, as a missing resource: an empty one, since the document reads a
+// local file itself when it is given none.
 QVariant LocalPageBrowser::loadResource(int type, const QUrl& name) {
-  if (!name.isLocalFile()) return {};
-  QFile file(name.toLocalFile());
-  if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
+  const QString path = servedPath(name);
+  QByteArray bytes;
+  if (path.isEmpty() || !platform::readRegularFile(path, kPageResourceCap, bytes)) {
+    if (type == QTextDocument::StyleSheetResource || type == QTextDocument::HtmlResource)
+      return QStringLiteral("");
+    return QByteArrayLiteral("");
+  }
   if (type == QTextDocument::StyleSheetResource) return platform::text::decodeText(bytes);
   if (type == QTextDocument::HtmlResource) return decodeHtmlPage(bytes);
   return bytes;
+}
+
+// A name whose path leaves the folder, itself or through a symbolic link on
+// the way, is not served. A missing file inside the folder keeps its path, so
+// reading it fails as a missing file does.
+QString LocalPageBrowser::servedPath(const QUrl& url) const {
+  if (m_folder.isEmpty() || !url.isLocalFile()) return {};
+  const QFileInfo info(QDir::cleanPath(url.toLocalFile()));
+  QString real = info.canonicalFilePath();
+  if (real.isEmpty()) {
+    if (info.isSymLink()) return {};
+    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (parent.isEmpty()) return {};
+    real = parent + QLatin1Char('/') + info.fileName();
+  }
+  return real.startsWith(m_folder) ? real : QString();
 }
 
 WebControl::WebControl(QWidget* parent)
@@ -77,10 +99,20 @@ WebControl::WebControl(QWidget* parent)
 void WebControl::navigate(const QString& target) {
   if (isBlank(target)) {
     m_browser->clear();
+    m_browser->setServedFolder({});
     m_page.clear();
     return;
   }
-  navigateTo(platform::shell::desktopUrlFor(target), target);
+  const QUrl url = platform::shell::desktopUrlFor(target);
+  if (!url.isLocalFile()) {
+    navigateTo(url, target);
+    return;
+  }
+  // The page's folder is what its links and pictures may reach.
+  const QFileInfo page(QDir::cleanPath(url.toLocalFile()));
+  const QString folder = QFileInfo(page.absolutePath()).canonicalFilePath();
+  m_browser->setServedFolder(folder.isEmpty() ? QString() : folder + QLatin1Char('/'));
+  navigateTo(url, target);
 }
 
 void WebControl::navigateTo(const QUrl& url, const QString& target) {
@@ -89,29 +121,34 @@ void WebControl::navigateTo(const QUrl& url, const QString& target) {
                                "https and mailto addresses are.")
                     .arg(target));
   if (url.isLocalFile()) {
-    showPage(url);
+    const QString path = m_browser->servedPath(url);
+    if (path.isEmpty())
+      throw Error(QStringLiteral("The page %1 lies outside the folder of the page shown and is not "
+                                 "opened.")
+                      .arg(target),
+                  0, ErrorKind::NotFound);
+    showPage(path);
+    if (url.hasFragment()) m_browser->scrollToAnchor(url.fragment());
   } else if (!platform::shell::desktopOpener().openUrl(url)) {
     throw Error(QStringLiteral("The address %1 could not be opened.").arg(target));
   }
 }
 
-void WebControl::showPage(const QUrl& url) {
-  const QFileInfo info(QDir::cleanPath(url.toLocalFile()));
-  QFile file(info.absoluteFilePath());
-  if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+void WebControl::showPage(const QString& path) {
+  const QFileInfo info(path);
+  QByteArray bytes;
+  QString why;
+  if (!platform::readRegularFile(info.absoluteFilePath(), kPageResourceCap, bytes, &why)) {
     m_browser->clear();
     m_page.clear();
-    throw Error(QStringLiteral("The web page %1 can not be read (%2).")
-                    .arg(info.fileName(),
-                         info.isDir() ? QStringLiteral("it is a folder") : file.errorString()),
+    throw Error(QStringLiteral("The web page %1 can not be read (%2).").arg(info.fileName(), why),
                 0, ErrorKind::NotFound);
   }
-  const QString html = decodeHtmlPage(file.readAll());
+  const QString html = decodeHtmlPage(bytes);
   m_browser->clear();
   m_browser->document()->setBaseUrl(QUrl::fromLocalFile(info.absolutePath() + QLatin1Char('/')));
   m_browser->setHtml(html);
   m_page = QUrl::fromLocalFile(info.absoluteFilePath());
-  if (url.hasFragment()) m_browser->scrollToAnchor(url.fragment());
 }
 
 void WebControl::followLink(const QUrl& link) {

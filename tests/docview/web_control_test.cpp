@@ -1,5 +1,9 @@
 #include "platform/docview/web_control.h"
 
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QTextDocument>
@@ -37,8 +41,13 @@ TEST_F(WebControlTest, APageWithScriptsShowsItsTextAndRunsNoScript) {
   EXPECT_FALSE(text().contains(QStringLiteral("document."))) << text().toStdString();
   // The remote picture is left unfetched: no address beyond local files is served.
   const QUrl remote(QStringLiteral("http://example.invalid/remote.png"));
-  EXPECT_FALSE(web.browser()->loadResource(QTextDocument::ImageResource, remote).isValid());
-  EXPECT_FALSE(web.browser()->document()->resource(QTextDocument::ImageResource, remote).isValid());
+  EXPECT_TRUE(
+      web.browser()->loadResource(QTextDocument::ImageResource, remote).toByteArray().isEmpty());
+  EXPECT_TRUE(web.browser()
+                  ->document()
+                  ->resource(QTextDocument::ImageResource, remote)
+                  .toByteArray()
+                  .isEmpty());
   EXPECT_TRUE(desktop.opened.isEmpty());
   EXPECT_EQ(web.currentPage(), QUrl::fromLocalFile(kScriptPage));
 }
@@ -84,6 +93,109 @@ TEST_F(WebControlTest, PicturesBesideThePageShowAndLocalLinksOpenInside) {
   EXPECT_TRUE(text().contains(QStringLiteral("Next page")));
   EXPECT_EQ(web.currentPage(), QUrl::fromLocalFile(path(QStringLiteral("pages/next.html"))));
   EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+// A page from a shared library names the user's other files in every way a
+// page can: none of them is served, and links to them are refused.
+TEST_F(WebControlTest, APageReadsOnlyTheRegularFilesOfItsOwnFolder) {
+  QImage picture(4, 3, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("show"))));
+  ASSERT_TRUE(picture.save(path(QStringLiteral("private.png"))));
+  ASSERT_TRUE(picture.save(path(QStringLiteral("show/own.png"))));
+  ASSERT_TRUE(
+      QFile::link(path(QStringLiteral("private.png")), path(QStringLiteral("show/out.png"))));
+  ASSERT_TRUE(
+      QFile::link(path(QStringLiteral("show/own.png")), path(QStringLiteral("show/in.png"))));
+  writeFile(QStringLiteral("private.html"), "<p>private</p>");
+  const QString page = writeFile(QStringLiteral("show/page.html"), "<p>page</p>");
+  web.navigate(page);
+  const QString privatePath = path(QStringLiteral("private.png"));
+  const struct {
+    QString name;
+    bool served;
+  } cases[] = {
+      {QStringLiteral("own.png"), true},
+      {QStringLiteral("in.png"), true},
+      {privatePath, false},
+      {QUrl::fromLocalFile(privatePath).toString(), false},
+      {QStringLiteral("../private.png"), false},
+      {QStringLiteral("sub/../../private.png"), false},
+      {QStringLiteral("out.png"), false},
+      {QStringLiteral("missing.png"), false},
+  };
+  const QUrl base = web.browser()->document()->baseUrl();
+  for (const auto& c : cases) {
+    const QUrl name = base.resolved(QUrl(c.name));
+    const QVariant bytes = web.browser()->loadResource(QTextDocument::ImageResource, name);
+    EXPECT_EQ(!bytes.toByteArray().isEmpty(), c.served) << c.name.toStdString();
+    const QPixmap shown = web.browser()
+                              ->document()
+                              ->resource(QTextDocument::ImageResource, QUrl(c.name))
+                              .value<QPixmap>();
+    EXPECT_EQ(shown.isNull() ? QSize() : shown.size(), c.served ? QSize(4, 3) : QSize())
+        << c.name.toStdString();
+  }
+
+  QStringList failures;
+  const auto onLinkFailed =
+      web.linkFailed.subscribe([&](const QString& description) { failures << description; });
+  for (const QString& link :
+       {QStringLiteral("../private.html"), path(QStringLiteral("private.html")),
+        QUrl::fromLocalFile(path(QStringLiteral("private.html"))).toString()}) {
+    emit web.browser()->anchorClicked(QUrl(link));
+  }
+  ASSERT_EQ(failures.size(), 3);
+  for (const QString& failure : failures) {
+    EXPECT_TRUE(failure.endsWith(
+        QStringLiteral("lies outside the folder of the page shown and is not opened.")))
+        << failure.toStdString();
+  }
+  EXPECT_EQ(text().trimmed(), QStringLiteral("page"));
+  EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+// Reads that would never end: a device without end, a pipe nobody writes,
+// a file beyond the cap. Each is left out at once, the page file itself too.
+TEST_F(WebControlTest, DevicesPipesAndHugeFilesAreNeverRead) {
+  ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("show"))));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("show/fifo.png"))).constData(), 0600),
+            0);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("show/fifo.html"))).constData(), 0600),
+            0);
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("show/zero.png"))));
+  QFile huge(path(QStringLiteral("show/huge.png")));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(kPageResourceCap + 1));
+  huge.close();
+  writeFile(QStringLiteral("show/cap.css"), QByteArray(1024, ' '));
+  web.navigate(writeFile(QStringLiteral("show/page.html"),
+                         "<img src=\"fifo.png\"><img src=\"zero.png\"><img src=\"/dev/zero\">"
+                         "<img src=\"huge.png\"><p>page</p>"));
+  // Pictures left out show as object marks.
+  EXPECT_EQ(text().remove(QChar::ObjectReplacementCharacter).trimmed(), QStringLiteral("page"));
+  const QUrl base = web.browser()->document()->baseUrl();
+  for (const char* name : {"fifo.png", "zero.png", "/dev/zero", "huge.png", "fifo.html"}) {
+    EXPECT_TRUE(web.browser()
+                    ->loadResource(QTextDocument::ImageResource, base.resolved(QUrl(name)))
+                    .toByteArray()
+                    .isEmpty())
+        << name;
+  }
+  EXPECT_EQ(web.browser()
+                ->loadResource(QTextDocument::StyleSheetResource, base.resolved(QUrl("cap.css")))
+                .toString()
+                .size(),
+            1024);
+
+  EXPECT_EQ(failureOf(path(QStringLiteral("show/fifo.html"))),
+            QStringLiteral("The web page fifo.html can not be read (it is not a regular file)."));
+  EXPECT_EQ(failureOf(QStringLiteral("/dev/zero")),
+            QStringLiteral("The web page zero can not be read (it is not a regular file)."));
+  const QString big = path(QStringLiteral("show/huge.png"));
+  EXPECT_EQ(failureOf(big), QStringLiteral("The web page huge.png can not be read (it is larger "
+                                           "than %1 bytes).")
+                                .arg(kPageResourceCap));
+  EXPECT_TRUE(web.currentPage().isEmpty());
 }
 
 TEST_F(WebControlTest, WebAndMailAddressesGoToTheDesktopAndOtherSchemesAreRefused) {
