@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QTemporaryDir>
 
 #include "foundation/mod_ui_log.h"
 #include "platform/docview/media_control.h"
@@ -171,6 +172,8 @@ void CMediaShow::createControls(const QString& suffix) {
   if ((m_webOK = isAvailable(ControlKind::WebBrowser))) {
     m_web = new WebControl(m_picture3);
     named(m_web, "Web1");
+    m_webLinkFailed = m_web->linkFailed.subscribe(
+        [this](const QString& description) { raiseShowMsg(description); });
   }
   if ((m_rmOK = isAvailable(ControlKind::RealPlayer))) {
     m_rm = new MediaControl(ControlKind::RealPlayer, m_picture3);

@@ -17,6 +17,7 @@ class PdfControl;
 class WebControl;
 }  // namespace platform::docview
 class ctreebook;
+class QTemporaryDir;
 namespace toolkit {
 class PictureBox;
 class RichTextBox;
@@ -206,4 +207,8 @@ class CMediaShow {
   platform::Subscription m_rmFailed;
   // Passes the viewers' key presses on as keyDown.
   std::unique_ptr<QObject> m_keyWatch;
+  platform::Subscription m_webLinkFailed;
+  // The private folder of the content shown last through a temporary file,
+  // made for that show alone: a page shown from it reaches nothing else.
+  std::unique_ptr<QTemporaryDir> m_showFolder;
 };

@@ -1,6 +1,7 @@
 // Showing content: a book's bytes, a file, a link's target, pictures and the
 // text colour.
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
@@ -113,20 +114,20 @@ bool CMediaShow::showLink(const QByteArray& b, const QString& gs) {
   return execLink(target, wpath);
 }
 
+// Every show writes its content afresh into a folder of its own: a book
+// without content shows empty, never a file an earlier book left, and a page
+// can reach no other book shown this session.
 bool CMediaShow::showInTempFile(const QByteArray& b, qint32 n, const QString& gs,
                                 const QString& bt) {
   clsFilePath files;
-  const QString tmp = files.tmpFileName(gs, bt);
-  if (tmp.isEmpty()) throw platform::Error(QStringLiteral("No temporary folder can be made."));
-  if (n <= 0) {
-    // An existing file of that name is left as it is.
-    if (!files.fileExist(tmp) && !files.createNullFile(tmp)) {
-      throw platform::Error(files.lastError());
-    }
-    platform::locations::makeOwnerOnly(tmp);
-  } else {
-    platform::locations::writePrivateFile(tmp, b);
-  }
+  const QString name = QFileInfo(files.tmpFileName(gs, bt)).fileName();
+  if (name.isEmpty()) throw platform::Error(QStringLiteral("No temporary folder can be made."));
+  auto folder = std::make_unique<QTemporaryDir>(platform::locations::tempFolder() +
+                                                QStringLiteral("show-XXXXXX"));
+  if (!folder->isValid()) throw platform::Error(folder->errorString());
+  const QString tmp = folder->filePath(name);
+  platform::locations::writePrivateFile(tmp, n <= 0 ? QByteArray() : b);
+  m_showFolder = std::move(folder);
   return showfile(tmp, gs, QString());
 }
 
@@ -265,6 +266,10 @@ void CMediaShow::showOffice(const QString& ftmp) {
 }
 
 bool CMediaShow::openWithDesktop(const QString& ftmp, const QString& wpath) {
+  // The desktop's program may read the file long after this show: its folder
+  // stays until the temporary folder is emptied.
+  if (m_showFolder && ftmp.startsWith(m_showFolder->path() + QLatin1Char('/')))
+    m_showFolder->setAutoRemove(false);
   setCtlOff(nullptr);
   if (m_picture3) m_picture3->hide();
   const clsFilePath files;

@@ -2,10 +2,12 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTextDocument>
 #include <QUrl>
 
 #include "foundation/mod_ini.h"
 #include "platform/docview/document_control.h"
+#include "platform/docview/web_control.h"
 #include "platform/text/encoding.h"
 #include "platform/text/line_ends.h"
 #include "store/ctreebook.h"
@@ -230,6 +232,44 @@ TEST_F(ShowingTest, FormatsNoViewerTakesGoToTheDesktopInTheirFolder) {
   EXPECT_EQ(QFileInfo(written).fileName(), QStringLiteral("Report.xyz"));
   EXPECT_EQ(readFile(written), QByteArray("payload"));
   EXPECT_EQ(QFileInfo(written).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+}
+
+// Two books of one title: the empty one shows nothing of the other, and a
+// page reaches no file of a book shown before it.
+TEST_F(ShowingTest, EachShowWritesItsOwnFileInAFolderOfItsOwn) {
+  CMediaShow& v = ready();
+  auto* web = static_cast<platform::docview::WebControl*>(v.getControl(QStringLiteral("web1")));
+  ASSERT_NE(web, nullptr);
+  const auto shownText = [web] { return web->browser()->toPlainText().trimmed(); };
+  ASSERT_TRUE(
+      v.showData("<p>first report</p>", 19, QStringLiteral("htm"), QStringLiteral("Report")));
+  EXPECT_EQ(shownText(), QStringLiteral("first report"));
+  const QString first = web->currentPage().toLocalFile();
+  ASSERT_TRUE(v.showData(QByteArray(), 0, QStringLiteral("htm"), QStringLiteral("Report")));
+  EXPECT_EQ(shownText(), QString());
+  EXPECT_EQ(web->currentPage().fileName(), QStringLiteral("Report.htm"));
+
+  ASSERT_TRUE(v.showData("<p>second</p>", 13, QStringLiteral("htm"), QStringLiteral("Other")));
+  const QString folder = QFileInfo(web->currentPage().toLocalFile()).absolutePath();
+  EXPECT_NE(folder, QFileInfo(first).absolutePath());
+  EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+  const QUrl base = web->browser()->document()->baseUrl();
+  const QString toFirst = QStringLiteral("../") +
+                          QFileInfo(QFileInfo(first).absolutePath()).fileName() +
+                          QStringLiteral("/Report.htm");
+  for (const QString& name : {QStringLiteral("Report.htm"), toFirst, first}) {
+    EXPECT_TRUE(web->browser()
+                    ->loadResource(QTextDocument::HtmlResource, base.resolved(QUrl(name)))
+                    .toString()
+                    .isEmpty())
+        << name.toStdString();
+  }
+  // A link out of the folder is refused in the status text.
+  clearMessages();
+  emit web->browser()->anchorClicked(QUrl(toFirst));
+  ASSERT_EQ(messages().size(), 1);
+  EXPECT_TRUE(messages().first().endsWith(QStringLiteral("is not opened.")));
+  EXPECT_EQ(shownText(), QStringLiteral("second"));
 }
 
 TEST_F(ShowingTest, APdfWithoutItsViewerFallsToTheDesktopAndSaysWhy) {
