@@ -226,8 +226,10 @@ class clsFilePath {
   // "desc|pattern|..."; its default extension (three characters after its
   // first ".", "mdb" without a ".") is added to a name without one. An
   // `initpath` naming a file opens its folder with its title; a folder opens
-  // with the dialog's last file name. The open answer must exist; the save
-  // dialog does not ask about an existing file.
+  // with the dialog's last file name. The open answer must exist. The save
+  // answer, once its extension is added, is checked for an existing file: the
+  // user is asked whether to replace it, and No answers "" (not while a
+  // foundation::OwnReplaceQuestion lives: its command asks its own question).
   QString getAfile(CommonDialog& cmg, const QString& Title, bool openit,
                    const QString& initpath = QString(), const QString& flter = QString()) const;
   // The colour dialog of `c` titled `Title`, opened with `clr`; true and

@@ -8,6 +8,7 @@
 #include "foundation/ansi_text_file.h"
 #include "foundation/c_inifile.h"
 #include "foundation/cls_file_path.h"
+#include "foundation/replace_question.h"
 #include "platform/text/encoding.h"
 #include "platform/ui/list_boxes.h"
 #include "platform/ui/prompter.h"
@@ -187,6 +188,10 @@ QString clsFilePath::getAfile(CommonDialog& cmg, const QString& Title, bool open
     if (bare && (!openit || (!fileExist(answer) && fileExist(answer + QLatin1Char('.') + ext))))
       answer += QLatin1Char('.') + ext;
     if (openit && !fileExist(answer)) return QString();
+    // Asked on the name that will be written, extension added.
+    if (!openit && !foundation::OwnReplaceQuestion::active() && QFileInfo::exists(answer) &&
+        !foundation::askToReplace(answer, Title))
+      return QString();
     cmg.FileName = answer;
     return answer;
   } catch (const std::exception&) {

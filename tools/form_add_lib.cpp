@@ -17,6 +17,7 @@
 #include "foundation/c_inifile.h"
 #include "foundation/mod_public.h"
 #include "foundation/mod_ui_log.h"
+#include "foundation/replace_question.h"
 #include "manager/mod_ui.h"
 #include "platform/error.h"
 #include "platform/ui/prompter.h"
@@ -337,6 +338,8 @@ void FormAddLib::Command1_Click() {
     const QString title = (m_newZib ? QStringLiteral("Please select a new ")
                                     : QStringLiteral("Please select a old ")) +
                           m_libname + QStringLiteral(" file.");
+    // A new library's existing file gets this window's own question below.
+    const foundation::OwnReplaceQuestion ownQuestion;
     const QString path =
         m_filePath.getAfile(m_commonDialog1, title, !m_newZib, QString(), ModPublic::libFileFilter);
     if (m_newZib && m_filePath.fileExist(path)) {

@@ -9,6 +9,7 @@
 
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
+#include "foundation/replace_question.h"
 #include "platform/error.h"
 #include "platform/ui/prompter.h"
 #include "platform/vb_numbers.h"
@@ -148,6 +149,8 @@ void Form书库对拷::createLibraryInSide(toolkit::TreeView* tree) {
   ctreebook* store = storeOfTree(tree);
   if (store == nullptr) return;
   const int side = sideOfTree(tree);
+  // The store asks its own question before it replaces a file.
+  const foundation::OwnReplaceQuestion storeAsks;
   const QString file =
       clsFilePath().getAfile(m_commonDialog1, QStringLiteral("Please Select File Name For New Lib"),
                              false, ModPublic::lastPath, ModPublic::libFileFilter);
@@ -332,6 +335,8 @@ void Form书库对拷::combineToAnother() {
 
 void Form书库对拷::combineToNewLibrary() {
   if (m_cbook1 == nullptr) return;
+  // The store asks its own question before it replaces a file.
+  const foundation::OwnReplaceQuestion storeAsks;
   const QString file =
       clsFilePath().getAfile(m_commonDialog1, QStringLiteral("Please Select File Name For New Lib"),
                              false, ModPublic::lastPath, ModPublic::libFileFilter);

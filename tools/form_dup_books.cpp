@@ -469,6 +469,10 @@ void Form处理相同内容::Command11_Click() {
     lines << listedPaths();
     if (m_filePath.saveTxtListFile(f, lines, m_list1->count()) == 1) {
       setStatusText(QStringLiteral("Lib list saved to <") + f + QStringLiteral(">."), 1);
+    } else {
+      setStatusText(QStringLiteral("Lib list saving to <") + f + QStringLiteral("> failure: ") +
+                        m_filePath.lastError(),
+                    1);
     }
   } catch (const std::exception&) {
   }

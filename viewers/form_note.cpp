@@ -159,12 +159,17 @@ void FormNote::loadNotes() {
   m_cmedia->setCtlOff(nullptr);
   QByteArray bytes;
   QString gs;
-  if (m_cbook->getNode1(m_bookID, bytes, gs) > 0) {
+  const qint32 n = m_cbook->getNode1(m_bookID, bytes, gs);
+  if (n > 0 && m_files.isLinked(gs.toLower())) {
+    // A link note is opened as the file it is, not followed.
     const QString file = m_files.tmpFileName(gs, QString());
-    if (m_files.saveBinFile(file, bytes) > 0) {
+    if (!file.isEmpty() && m_files.saveBinFile(file, bytes) > 0) {
       platform::locations::makeOwnerOnly(file);
       m_cmedia->showfile(file, gs, QString());
     }
+  } else if (n > 0) {
+    // Written to a folder of its own, as any content shown from a file.
+    m_cmedia->showData(bytes, n, gs, QString());
   }
   m_changed = false;
 }
@@ -174,7 +179,8 @@ void FormNote::setBookID(qint32 id) {
     m_bookID = id;
     return;
   }
-  offerSave();
+  // A note whose save failed stays, with its text.
+  if (!offerSave()) return;
   m_bookID = id;
   loadNotes();
 }
@@ -182,21 +188,23 @@ void FormNote::setBookID(qint32 id) {
 // Closing may come from inside a viewer's own key handling: the viewer and
 // its container go once that handling has returned.
 void FormNote::done(int result) {
-  Form_Unload();
+  // A note whose save failed keeps the window open, with its text.
+  if (!Form_Unload()) return;
   QDialog::done(result);
   QMetaObject::invokeMethod(
       this, [this] { releaseViewer(); }, Qt::QueuedConnection);
 }
 
-void FormNote::Form_Unload() {
-  if (!m_loaded) return;
-  offerSave();
+bool FormNote::Form_Unload() {
+  if (!m_loaded) return true;
+  if (!offerSave()) return false;
   m_changed = false;
   m_loaded = false;
   if (cini) {
     cini->setSection(kPositionSection);
     cini->SaveFormPosition(this);
   }
+  return true;
 }
 
 void FormNote::releaseViewer() {
@@ -208,12 +216,13 @@ void FormNote::releaseViewer() {
   delete container;
 }
 
-void FormNote::offerSave() {
-  if (!m_changed || !m_cbook) return;
+bool FormNote::offerSave() {
+  if (!m_changed || !m_cbook) return true;
   const int answer = platform::ui::prompter().msgBox(QStringLiteral("Want Save Change?"),
                                                      platform::ui::vbYesNo, QStringLiteral("Note"));
-  if (answer == platform::ui::vbYes) Command5_Click();
+  if (answer == platform::ui::vbYes && !saveTextNote()) return false;
   m_changed = false;
+  return true;
 }
 
 void FormNote::Command6_Click() {
@@ -284,8 +293,24 @@ void FormNote::Combo1_Click(int index) {
 // ---- The text note ----
 
 void FormNote::Command5_Click() {
-  if (m_cbook) m_cbook->insertNode2(m_shownID, m_rt1->Text());
+  saveTextNote();
+}
+
+// A save the store refused keeps the text and the changed flag, and says why.
+bool FormNote::saveTextNote() {
+  if (!m_cbook) return false;
+  if (!m_cbook->insertNode2(m_shownID, m_rt1->Text())) {
+    tellFailure(QStringLiteral("Note saving failure: ") + m_cbook->lastError());
+    return false;
+  }
   m_changed = false;
+  return true;
+}
+
+void FormNote::tellFailure(const QString& text) {
+  showStatus(text);
+  platform::ui::prompter().msgBox(text, platform::ui::vbOKOnly | platform::ui::vbExclamation,
+                                  QStringLiteral("Note"));
 }
 
 void FormNote::Command1_Click() {
@@ -305,7 +330,11 @@ void FormNote::Command2_Click() {
                                         m_files.getFilePathName(ModPublic::lastPath), kTextFilter);
   if (file.isEmpty()) return;
   ModPublic::lastPath = file;
-  if (m_files.saveBinFile(file, m_rt1->Text().toUtf8()) <= 0 && !m_rt1->Text().isEmpty()) return;
+  if (m_files.saveBinFile(file, m_rt1->Text().toUtf8()) <= 0 && !m_rt1->Text().isEmpty()) {
+    tellFailure(QStringLiteral("Text Note saving to File <") + file +
+                QStringLiteral("> failure: ") + m_files.lastError());
+    return;
+  }
   showStatus(QStringLiteral("Text Note Saved to File <") + file + QStringLiteral(">."));
 }
 
@@ -335,14 +364,18 @@ void FormNote::Command4_Click() {
     showStatus(QStringLiteral("No Doc Note Found."));
     return;
   }
-  const QString name = m_files.getAfile(m_commonDialog1, kDocTitle, false,
-                                        m_files.getFilePathName(ModPublic::lastPath), kDocFilter);
-  if (name.isEmpty()) return;
-  ModPublic::lastPath = name;
-  const QString target =
-      m_files.getFilePathName(name) + m_files.getFileTitleName(name, false) + QLatin1Char('.') + gs;
+  // The dialog offers the note's format and adds it to a bare name; the file
+  // written is the one the dialog asked about, never another beside it.
+  const QString filter = QStringLiteral("*.") + gs + QStringLiteral("|*.") + gs;
+  const QString target = m_files.getAfile(m_commonDialog1, kDocTitle, false,
+                                          m_files.getFilePathName(ModPublic::lastPath), filter);
+  if (target.isEmpty()) return;
+  ModPublic::lastPath = target;
   if (m_files.saveBinFile(target, bytes) > 0) {
     showStatus(QStringLiteral("Doc Note saved to file ") + target + QStringLiteral(" OK."));
+  } else {
+    tellFailure(QStringLiteral("Doc Note saving to file ") + target + QStringLiteral(" failure: ") +
+                m_files.lastError());
   }
 }
 

@@ -29,7 +29,8 @@ class FormNote : public QDialog {
 
   void setCbook(ctreebook* store) { m_cbook = store; }
   // The class or book whose notes are shown. While the window is open its
-  // changed text note is offered for saving first, then the new notes load.
+  // changed text note is offered for saving first, then the new notes load;
+  // a note whose save failed stays shown.
   void setBookID(qint32 id);
   qint32 bookID() const { return m_bookID; }
   bool textChanged() const { return m_changed; }
@@ -58,8 +59,9 @@ class FormNote : public QDialog {
  private:
   FormNote();
   void Form_Load();
-  // Offers to save the text note and keeps the window's place.
-  void Form_Unload();
+  // Offers to save the text note and keeps the window's place; false when
+  // the save was asked for and failed, and the window stays.
+  bool Form_Unload();
   // Lets the viewer object go with the controls it made.
   void releaseViewer();
   // Reads the notes of bookID into the window.
@@ -67,7 +69,13 @@ class FormNote : public QDialog {
   void fillLinks();
   void showStatus(const QString& text);
   // Asks "Want Save Change?" when the text note changed; Yes stores it.
-  void offerSave();
+  // False when the save failed: the text and the changed flag stay.
+  bool offerSave();
+  // Stores the text note; a failure is told in the status bar and a message
+  // box with the store's reason, and keeps the changed flag.
+  bool saveTextNote();
+  // Says `text` in the status bar and in a message box.
+  void tellFailure(const QString& text);
   void layOut();
   QPushButton* addButton(const QString& name, const QString& text, const QString& tip);
   QLabel* addLabel(const QString& name, const QString& text);

@@ -16,6 +16,7 @@
 #include "bulk/ui/form_bulk_library.h"
 #include "bulk/ui/tab_controls.h"
 #include "foundation/cls_file_path.h"
+#include "foundation/replace_question.h"
 #include "platform/ui/list_control.h"
 #include "platform/ui/twips.h"
 #include "platform/widgets/wait_cursor.h"
@@ -181,6 +182,8 @@ void combineFiles(Form批量处理文件& form, const CombineTab& t) {
 void chooseCombinedFile(Form批量处理文件& form, const CombineTab& t) {
   static CommonDialog dialog;
   const QString start = t.target->text().trimmed().isEmpty() ? form.lastFolder() : t.target->text();
+  // The combining asks before it replaces the file.
+  const foundation::OwnReplaceQuestion combiningAsks;
   const QString chosen = form.engine().filePath().getAfile(
       dialog, QStringLiteral("Please Select A File To Save Data."), false, start,
       QStringLiteral("Text File(*.txt)|*.txt"));

@@ -12,6 +12,7 @@
 #include "bulk/ui/form_bulk_library.h"
 #include "bulk/ui/tab_controls.h"
 #include "foundation/cls_file_path.h"
+#include "foundation/replace_question.h"
 #include "platform/locations.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/twips.h"
@@ -180,6 +181,8 @@ void loadDefinitions(Definitions& d, toolkit::RichTextBox& box, const QString& l
 void saveDefinitions(Definitions& d, const toolkit::RichTextBox& box) {
   clsFilePath fp;
   const QString start = d.lastSaved.isEmpty() ? platform::locations::appPath() : d.lastSaved;
+  // The question below is this command's own.
+  const foundation::OwnReplaceQuestion ownQuestion;
   const QString file = fp.getAfile(
       d.saveDialog, QStringLiteral("Please Select A file to Save Replacement Definations."), false,
       start, kDefinitionsFilter);

@@ -3,10 +3,12 @@
 // the window's store.
 
 #include <QAction>
+#include <QFileInfo>
 
 #include "bulk/ui/form_bulk_library.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_public.h"
+#include "foundation/replace_question.h"
 #include "manager/personal_library.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
@@ -71,6 +73,8 @@ void FormQuillmoor书库管理器::showFailure(const QString& text, const QStrin
 // store is asked: making a library over it would delete an open library.
 QString FormQuillmoor书库管理器::createNewLib() {
   try {
+    // The store asks its own question before it replaces a file.
+    const foundation::OwnReplaceQuestion storeAsks;
     const QString file =
         clsFilePath().getAfile(m_commonDialog1, QStringLiteral("Please Input New Lib File Name"),
                                false, ModPublic::lastPath, ModPublic::libFileFilter);
@@ -96,6 +100,8 @@ QString FormQuillmoor书库管理器::createNewLib() {
 void FormQuillmoor书库管理器::menu_新建个人资料库_Click() {
   try {
     m_commonDialog1.FileName = kPersonalLibraryName;
+    // The store asks its own question before it replaces a file.
+    const foundation::OwnReplaceQuestion storeAsks;
     const QString file = clsFilePath().getAfile(
         m_commonDialog1, QStringLiteral("Please Select A New Personal Doc Lib Name"), false,
         personalLibraryFolder(ModPublic::lastPath) + QLatin1Char('/'), ModPublic::libFileFilter);
@@ -120,10 +126,13 @@ void FormQuillmoor书库管理器::menu_新建个人资料库_Click() {
 // other this program holds open, is refused as the target.
 void FormQuillmoor书库管理器::menu_复制当前书库_Click() {
   try {
-    const QString file =
-        clsFilePath().getAfile(m_commonDialog1, QStringLiteral("Please Select A New Lib File Name"),
-                               false, ModPublic::lastPath, ModPublic::libFileFilter);
+    // An open library is refused before the question whether to replace it.
+    const QString title = QStringLiteral("Please Select A New Lib File Name");
+    const foundation::OwnReplaceQuestion askedBelow;
+    const QString file = clsFilePath().getAfile(m_commonDialog1, title, false, ModPublic::lastPath,
+                                                ModPublic::libFileFilter);
     if (file.isEmpty() || refuseOpenLibrary(file)) return;
+    if (QFileInfo::exists(file) && !foundation::askToReplace(file, title)) return;
     if (!m_cbook->dupicateDB(file, treeTableName, contentTableName)) {
       showFailure(QStringLiteral("New Lib <") + file + QStringLiteral("> Dupicated Failure!"),
                   m_cbook->lastError());

@@ -5,6 +5,7 @@
 
 #include "foundation/c_inifile.h"
 #include "foundation/cls_file_path.h"
+#include "foundation/replace_question.h"
 #include "platform/ui/list_boxes.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
@@ -219,9 +220,38 @@ TEST_F(FileDialogs, StartFolderAndTheLastName) {
 TEST_F(FileDialogs, OpenNeedsAnExistingFileSaveDoesNot) {
   prompter.answer(path("missing.ebl"));
   EXPECT_EQ(fp.getAfile(cmg, "Open", true, dir(), "L|*.ebl"), "");
+  prompter.answer(path("new"));
+  EXPECT_EQ(fp.getAfile(cmg, "Save", false, dir(), "L|*.ebl"), path("new.ebl"));
+  EXPECT_TRUE(prompter.done());
+  EXPECT_TRUE(prompter.boxes().empty());
+}
+
+// The save dialog asks before an existing file is replaced, about the name
+// that will be written once its extension is added; No answers "".
+TEST_F(FileDialogs, SavingOverAnExistingFileAsksFirst) {
   const QString existing = writeFile("there.ebl", "x");
-  prompter.answer(existing);
-  EXPECT_EQ(fp.getAfile(cmg, "Save", false, dir(), "L|*.ebl"), existing);
+  const QString question = existing + " already exists.\nDo you want to replace it?";
+  for (const QString& chosen : {existing, path("there")}) {
+    prompter.answer(chosen);
+    prompter.answer(platform::ui::vbNo);
+    EXPECT_EQ(fp.getAfile(cmg, "Save", false, dir(), "L|*.ebl"), "");
+    ASSERT_FALSE(prompter.boxes().empty());
+    EXPECT_EQ(prompter.boxes().back().prompt, question);
+    EXPECT_EQ(prompter.boxes().back().title, "Save");
+    EXPECT_EQ(prompter.boxes().back().style,
+              platform::ui::vbYesNo | platform::ui::vbExclamation | platform::ui::vbDefaultButton2);
+    prompter.answer(chosen);
+    prompter.answer(platform::ui::vbYes);
+    EXPECT_EQ(fp.getAfile(cmg, "Save", false, dir(), "L|*.ebl"), existing);
+  }
+  // A command that asks its own question is not asked twice.
+  const size_t asked = prompter.boxes().size();
+  {
+    const foundation::OwnReplaceQuestion own;
+    prompter.answer(existing);
+    EXPECT_EQ(fp.getAfile(cmg, "Save", false, dir(), "L|*.ebl"), existing);
+  }
+  EXPECT_EQ(prompter.boxes().size(), asked);
   EXPECT_TRUE(prompter.done());
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/mod_public.h"
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
+#include "tests/support/crafted_sql.h"
 #include "tests/viewers/picture_library.h"
 #include "tests/viewers/viewer_fixture.h"
 #include "toolkit/picture_box.h"
@@ -147,7 +148,9 @@ TEST_F(FormNoteTest, TextNotesAreImportedAndExportedAsPlainText) {
   const QString out = path("out.txt");
   writeFile("out.txt", "old content, longer than the note");
   prompter.answer(out);
+  prompter.answer(platform::ui::vbYes);  // replace the existing file
   note.Command2_Click();
+  EXPECT_EQ(systemBoxes().back().prompt, out + " already exists.\nDo you want to replace it?");
   EXPECT_EQ(readFile(out), QString("中文\r\nnote").toUtf8());
   EXPECT_EQ(status(), "Text Note Saved to File <" + out + ">.");
   EXPECT_EQ(prompter.lastFilter(), "txt file|*.txt");
@@ -161,11 +164,12 @@ TEST_F(FormNoteTest, FileNotesKeepTheirFormatAndTheirBytes) {
   const QByteArray pdf("%PDF-1.4 stored as it came\n%%EOF\n");
   ASSERT_TRUE(store.insertNode1(first, pdf, "pdf"));
   FormNote& note = open(first);
-  prompter.answer(path("export/chosen.doc"));
+  // A bare name takes the note's format; the dialog offers that format.
+  prompter.answer(path("export/chosen"));
   QDir().mkpath(path("export"));
   note.Command4_Click();
+  EXPECT_EQ(prompter.lastFilter(), "*.pdf|*.pdf");
   EXPECT_EQ(readFile(path("export/chosen.pdf")), pdf);
-  EXPECT_FALSE(QFile::exists(path("export/chosen.doc")));
   EXPECT_EQ(status(), "Doc Note saved to file " + path("export/chosen.pdf") + " OK.");
   note.Command6_Click();
   QApplication::processEvents();
@@ -190,6 +194,79 @@ TEST_F(FormNoteTest, FileNotesKeepTheirFormatAndTheirBytes) {
   prompter.answer(path("back.jpg"));
   again.Command4_Click();
   EXPECT_EQ(readFile(path("back.jpg")), damaged);
+}
+
+// Every export asks before it replaces a file, on the name it writes, and
+// never writes beside the name chosen; No leaves the file as it was.
+TEST_F(FormNoteTest, ExportsAskBeforeReplacingTheFileTheyWrite) {
+  ASSERT_TRUE(store.insertNode1(first, "%PDF-1.4 note", "pdf"));
+  ASSERT_TRUE(store.insertNode2(first, "text note"));
+  FormNote& note = open(first);
+  const QString report = writeFile("report.txt", "the user's report");
+  const QString reportPdf = writeFile("report.pdf", "the user's pdf");
+  const QString bare = path("report");
+  const struct {
+    const char* name;
+    std::function<void()> click;
+    QString chosen;
+    QString written;
+  } cases[] = {
+      {"text note", [&] { note.Command2_Click(); }, report, report},
+      {"file note, its format added", [&] { note.Command4_Click(); }, bare, reportPdf},
+      {"file note, another extension", [&] { note.Command4_Click(); }, report, report},
+  };
+  for (const auto& c : cases) {
+    const QByteArray before = readFile(c.written);
+    const size_t boxes = systemBoxes().size();
+    prompter.answer(c.chosen);
+    prompter.answer(platform::ui::vbNo);
+    c.click();
+    ASSERT_TRUE(prompter.done()) << c.name;
+    ASSERT_EQ(systemBoxes().size(), boxes + 1) << c.name;
+    EXPECT_EQ(systemBoxes().back().prompt, c.written + " already exists.\nDo you want to replace it?")
+        << c.name;
+    EXPECT_EQ(readFile(c.written), before) << c.name;
+  }
+  EXPECT_EQ(readFile(report), "the user's report");
+  EXPECT_EQ(readFile(reportPdf), "the user's pdf");
+}
+
+// A save the store refuses keeps the typed note and the changed flag, says
+// why, and keeps the window open on closing.
+TEST_F(FormNoteTest, AFailedSaveKeepsTheNoteAndSaysWhy) {
+  FormNote& note = open(first);
+  ASSERT_EQ(testsupport::craftSql(lib, "CREATE TRIGGER full BEFORE UPDATE ON note BEGIN "
+                                       "SELECT RAISE(ABORT, 'database or disk is full'); END;"
+                                       "CREATE TRIGGER full2 BEFORE INSERT ON note BEGIN "
+                                       "SELECT RAISE(ABORT, 'database or disk is full'); END;"),
+            "");
+  note.rt1().setText("typed, not yet stored");
+  prompter.answer(platform::ui::vbOK);  // the message box that says why
+  note.Command5_Click();
+  EXPECT_TRUE(note.textChanged());
+  EXPECT_EQ(note.rt1().Text(), "typed, not yet stored");
+  EXPECT_TRUE(status().startsWith("Note saving failure: ")) << status().toStdString();
+  EXPECT_TRUE(status().contains("full")) << status().toStdString();
+  EXPECT_EQ(systemBoxes().back().prompt, status());
+
+  // Closing asks, the save fails again: the window stays with the text.
+  prompter.answer(platform::ui::vbYes);
+  prompter.answer(platform::ui::vbOK);
+  note.Command6_Click();
+  EXPECT_TRUE(note.isVisible());
+  EXPECT_TRUE(note.textChanged());
+  EXPECT_EQ(note.rt1().Text(), "typed, not yet stored");
+  // Another book is not shown over the unsaved note.
+  prompter.answer(platform::ui::vbYes);
+  prompter.answer(platform::ui::vbOK);
+  note.setBookID(second);
+  EXPECT_EQ(note.bookID(), first);
+  EXPECT_EQ(note.rt1().Text(), "typed, not yet stored");
+  ASSERT_EQ(testsupport::craftSql(lib, "DROP TRIGGER full; DROP TRIGGER full2;"), "");
+  note.Command5_Click();
+  EXPECT_FALSE(note.textChanged());
+  EXPECT_EQ(store.getNode2(first), "typed, not yet stored");
+  EXPECT_TRUE(prompter.done());
 }
 
 TEST_F(FormNoteTest, LinksAreStoredOnlyForAChoice) {
