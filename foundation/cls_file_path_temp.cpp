@@ -32,19 +32,21 @@ QString clsFilePath::tmpFileName(const QString& gs, const QString& btname) {
   const auto call = m_failure.call();
   try {
     const QString folder = platform::locations::tempFolder();
+    // Titles and formats come from books: one name component each, never a
+    // path.
+    QString name;
     if (!btname.isEmpty()) {
-      // Titles come from books: one name component each, never a path.
       const QString ext = gs.isEmpty() ? QString() : foundation::safeNameComponent(gs);
-      const QString path = folder + foundation::safeNameComponent(btname) + QLatin1Char('.') + ext;
-      return foundation::pathLiesInside(folder, path) ? path : QString();
+      name = foundation::safeNameComponent(btname) + QLatin1Char('.') + ext;
+    } else {
+      tmpNameNo = tmpNameNo >= kTmpNames ? 1 : tmpNameNo + 1;
+      const QString ext = gs.trimmed();
+      name = QStringLiteral("tmp%1.").arg(kFirstTmpNumber + tmpNameNo, 4, 10,
+                                          QChar(QLatin1Char('0'))) +
+             (ext.isEmpty() ? QStringLiteral("dat") : foundation::safeNameComponent(ext));
     }
-    tmpNameNo = tmpNameNo >= kTmpNames ? 1 : tmpNameNo + 1;
-    QString ext = gs.trimmed();
-    if (ext.isEmpty()) ext = QStringLiteral("dat");
-    return folder +
-           QStringLiteral("tmp%1.").arg(kFirstTmpNumber + tmpNameNo, 4, 10,
-                                        QChar(QLatin1Char('0'))) +
-           ext;
+    const QString path = folder + name;
+    return foundation::pathLiesInside(folder, path) ? path : QString();
   } catch (const std::exception&) {
     // No temporary folder: the name cannot be made.
     m_failure.trap(u"tmpFileName");

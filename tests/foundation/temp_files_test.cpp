@@ -50,6 +50,23 @@ TEST_F(TempFiles, TitleFormKeepsTheCounterAndStaysInsideTheFolder) {
   EXPECT_EQ(QFileInfo(fp.tmpFileName("../t", "b")).absolutePath() + "/", folder);
 }
 
+// A stored format is a book's: without a title it still names one file of
+// the folder, whatever it holds.
+TEST_F(TempFiles, UntitledNamesTakeTheFormatAsOneNameComponent) {
+  const QString folder = loc::tempFolder();
+  const struct {
+    QString format;
+    QString name;
+  } cases[] = {
+      {"../../x", "tmp4301..._.._x"},         {"a/b", "tmp4302.a_b"},
+      {"/etc/passwd", "tmp4303._etc_passwd"}, {"..", "tmp4304.__"},
+      {QString("t\nx"), "tmp4305.t_x"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fp.tmpFileName(c.format), folder + c.name) << c.format.toStdString();
+  }
+}
+
 TEST_F(TempFiles, ClearTmpPathDeletesFilesAndKeepsSubfolders) {
   const QString folder = loc::tempFolder();
   QFile(folder + "a.txt").open(QIODevice::WriteOnly);
