@@ -205,6 +205,13 @@ class Formtree图像浏览 : public QWidget, public toolkit::ISubclass {
   void Picture1_DblClick();
   // Lets messages run during a show; false when the window is going.
   bool pumpShow();
+  // Lets messages run until the next frame is due, at most kFramesPerSecond
+  // frames a second by the clock in use, and rests while the window is
+  // hidden or minimised; false when the window is going.
+  bool paceFrame();
+  // Waits, letting messages run and drawing nothing, while the window is
+  // hidden or minimised and the show runs; false when the window is going.
+  bool restWhileHidden();
   void frameDone(std::int32_t value);
   void setCaptionOfShow(std::int32_t position);
   // The frames of the animated shows.
@@ -265,6 +272,8 @@ class Formtree图像浏览 : public QWidget, public toolkit::ISubclass {
   bool m_rectRegion = true;
   bool m_showRunning = false;
   bool m_stopRequested = false;
+  // When the next frame of a show is due, by the clock in use.
+  std::int64_t m_nextFrameMs = 0;
   bool m_randomOrder = true;
   std::int16_t m_stepSize = 0;
   double m_dragX = 0;

@@ -2,12 +2,15 @@
 // the eight animated shows. Each runs as a loop inside the command that
 // started it, letting window messages run between frames, so commands (a
 // stop, another show) run inside it; it ends when it finds showRunning clear.
+// Frames are paced by the clock, and no frame is drawn while the window is
+// hidden or minimised.
 #include <QPointer>
 #include <QScrollBar>
 #include <QSlider>
 #include <exception>
 
 #include "foundation/mod_public_random.h"
+#include "platform/ui/clock.h"
 #include "platform/ui/pump.h"
 #include "store/ctreebook.h"
 #include "toolkit/core/mod_gdiplus.h"
@@ -26,6 +29,10 @@ constexpr int kStripFramesPerRun = 11;
 constexpr int kStripPictures = 3;
 constexpr int kFirstZoomSize = 5;
 constexpr int kMoveStart = 10;  // kinds 3 and 5 start with this much in view
+constexpr std::int64_t kFramesPerSecond = 60;
+constexpr std::int64_t kFrameMs = (1000 + kFramesPerSecond - 1) / kFramesPerSecond;
+// How long one rest of a hidden show lasts before the window is looked at again.
+constexpr std::int64_t kHiddenRestMs = 100;
 
 void logShowError(const char* show, const std::exception& error) {
   qWarning("%s: %s", show, error.what());
@@ -47,6 +54,27 @@ bool Formtree图像浏览::pumpShow() {
   const QPointer<Formtree图像浏览> self(this);
   platform::ui::pumpMessages();
   return !self.isNull();
+}
+
+bool Formtree图像浏览::restWhileHidden() {
+  const QPointer<Formtree图像浏览> self(this);
+  const auto watched = [this] { return isVisible() && !isMinimized(); };
+  while (self && m_showRunning && !watched()) {
+    platform::ui::waitPumping(kHiddenRestMs, [&] { return !self || !m_showRunning || watched(); });
+  }
+  return !self.isNull();
+}
+
+// A frame late by more than one frame's time is not made up with a burst of
+// frames: the pace starts again from now.
+bool Formtree图像浏览::paceFrame() {
+  const QPointer<Formtree图像浏览> self(this);
+  platform::ui::Clock& clock = platform::ui::clock();
+  m_nextFrameMs = std::max(m_nextFrameMs, clock.nowMs() - kFrameMs) + kFrameMs;
+  platform::ui::waitPumping(m_nextFrameMs - clock.nowMs(), [&] { return !self || !m_showRunning; });
+  if (!self || !restWhileHidden()) return false;
+  m_nextFrameMs = std::max(m_nextFrameMs, clock.nowMs());
+  return true;
 }
 
 void Formtree图像浏览::frameDone(std::int32_t value) {
@@ -88,7 +116,7 @@ void Formtree图像浏览::runSlideShow(int direction) {
     frameDone(m_HScroll1->value());
     const QPointer<Formtree图像浏览> self(this);
     showPause();
-    if (!self) return;
+    if (!self || !restWhileHidden()) return;
   }
 }
 
@@ -126,7 +154,7 @@ void Formtree图像浏览::runBlindsShow(int direction) {
           dc->restore();
           m_Picture1->update(0, row, width, 1);
           frameDone(row);
-          if (!pumpShow()) return;
+          if (!paceFrame()) return;
         }
       }
       const QPointer<Formtree图像浏览> self(this);
@@ -174,7 +202,7 @@ void Formtree图像浏览::runFadeShow() {
   const auto blend = [this, &self](int opacity) {
     modGDIPlus::alphaBlendPic(*m_Picture2, *m_Picture1, static_cast<std::uint8_t>(opacity));
     frameDone(opacity);
-    if (!pumpShow()) return false;
+    if (!paceFrame()) return false;
     showWait(1);
     return !self.isNull();
   };
@@ -343,7 +371,7 @@ void Formtree图像浏览::animateHalf(int kind, bool second, const QImage& imag
       frame =
           modGDIPlusResize::createPlainCanvas(width, height, kind <= 2 ? m_picBackColor : black);
     showFrame(frame, value);
-    if (!pumpShow() || !self) return;
+    if (!paceFrame() || !self) return;
     if (animationStopped()) return;
   }
 }
@@ -402,7 +430,7 @@ void Formtree图像浏览::animateStrip(int direction, bool across) {
         offset = -2 * step;
       }
     }
-    if (!pumpShow() || !self) return;
+    if (!paceFrame() || !self) return;
     if (animationStopped()) return;
   }
 }

@@ -316,6 +316,59 @@ TEST_F(PictureShowTest, ClosingDuringAnyShowEndsItAndClearsBothFlags) {
   }
 }
 
+// A clock whose idle time can show the window again after a while.
+class RestingClock final : public platform::ui::Clock {
+ public:
+  std::int64_t nowMs() const override { return m_now; }
+  void idle(std::int64_t ms) override {
+    m_now += std::max<std::int64_t>(ms, 0);
+    if (onIdle) onIdle();
+  }
+  std::function<void()> onIdle;
+
+ private:
+  std::int64_t m_now = 0;
+};
+
+// Frames come at most 60 a second by the clock, and none while the window
+// is hidden or minimised; the show goes on where it was once it is back.
+TEST_F(PictureShowTest, FramesArePacedAndRestWhileTheWindowIsHidden) {
+  RestingClock resting;
+  platform::ui::setClock(&resting);
+  open(QStringLiteral("Strip"));
+  sequence();
+  for (const char* show : {"menu_横向摆动演示", "menu_百叶窗演示", "menu_透明演示"}) {
+    std::vector<std::int64_t> times;
+    std::int64_t hiddenAt = -1;
+    std::int64_t restMs = 0;
+    resting.onIdle = [&] {
+      if (hiddenAt >= 0 && form().isHidden()) {
+        restMs = resting.nowMs() - hiddenAt;
+        if (restMs >= 5000) form().show();
+      }
+    };
+    const auto frames = run(
+        show,
+        [&](const std::vector<ShowFrame>& f) {
+          times.push_back(resting.nowMs());
+          if (f.size() == 5) {
+            hiddenAt = resting.nowMs();
+            form().hide();
+          }
+        },
+        10);
+    ASSERT_GE(frames.size(), 10u) << show;
+    for (size_t i = 1; i < 10; ++i) {
+      EXPECT_GE(times[i] - times[i - 1], 16) << show << " frame " << i;
+    }
+    EXPECT_GE(times[5] - times[4], 5000) << show;
+    EXPECT_GE(restMs, 5000) << show;
+    // The frames go on from the one before the rest.
+    EXPECT_EQ(frames[5].value - frames[4].value, frames[4].value - frames[3].value) << show;
+  }
+  platform::ui::setClock(&clock);
+}
+
 TEST_F(PictureShowTest, TheProgramEndingDuringAShowLetsTheWindowGoAfterTheCommand) {
   open(QStringLiteral("Strip"));
   const QPointer<Formtree图像浏览> window(&form());
