@@ -111,10 +111,16 @@ void FormMedia::Form_Load() {
   setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+// Coming back to the window keeps the file where the user left it (a film
+// playing on, a document at its page); only another file is shown anew.
 void FormMedia::Form_Activate() {
   if (!m_cmedia) return;
   placeViewer();
-  if (!m_showFileName.isEmpty()) m_cmedia->showfile(m_showFileName, m_showFileGS, QString());
+  if (m_showFileName.isEmpty()) return;
+  const std::pair<QString, QString> file{m_showFileName, m_showFileGS};
+  if (file == m_shownFile) return;
+  m_shownFile = file;
+  m_cmedia->showfile(m_showFileName, m_showFileGS, QString());
 }
 
 void FormMedia::Form_Resize() {

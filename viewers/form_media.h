@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <utility>
 
 #include "platform/event.h"
 
@@ -19,7 +20,8 @@ namespace viewers {
 // object of its own, with the viewer's messages in a status bar below it.
 // An opener sets the file and its type, stops its own viewer's sound and
 // shows the window modally; Esc, or Q with Shift, Ctrl or Alt, closes it.
-// The file is shown again at every activation.
+// The file is shown at the first activation, and again only when another
+// file was set meanwhile.
 class FormMedia : public QDialog {
  public:
   FormMedia();
@@ -57,6 +59,8 @@ class FormMedia : public QDialog {
 
   QString m_showFileName;
   QString m_showFileGS;
+  // The file and type shown last.
+  std::pair<QString, QString> m_shownFile;
   toolkit::RichTextBox* m_rt1;
   QStatusBar* m_statusBar1;
   QLabel* m_panel1;

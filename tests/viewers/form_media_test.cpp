@@ -136,4 +136,29 @@ TEST_F(FormMediaTest, ADamagedFileLeavesItsMessageInTheStatusBar) {
   EXPECT_TRUE(f.isVisible());
 }
 
+// Coming back from another window leaves the file where the user was; a new
+// file set meanwhile is shown.
+TEST_F(FormMediaTest, ActivationShowsTheFileOnceAndAnotherFileAnew) {
+  const QString first = writeFile("first.txt", "0123456789 first");
+  FormMedia& f = open(first, "txt");
+  ASSERT_EQ(f.rt1().Text(), "0123456789 first");
+  f.rt1().setSelStart(7);
+  writeFile("first.txt", "changed on disk");
+  const auto comeBack = [&f] {
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+  };
+  comeBack();
+  EXPECT_EQ(f.rt1().Text(), "0123456789 first");
+  EXPECT_EQ(f.rt1().SelStart(), 7);
+
+  f.setShowFileName(writeFile("second.txt", "second"));
+  comeBack();
+  EXPECT_EQ(f.rt1().Text(), "second");
+}
+
 }  // namespace
