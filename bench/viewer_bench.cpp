@@ -3,13 +3,23 @@
 // text are stored as books of a new library and read back; the picture is
 // shown in a 1920 x 1080 viewer fitted and at its own size, next to a plain
 // full-size decode of the same bytes (the baseline), and then the text.
+// Then a 16,000 x 16,000 PNG: shown at its own size and fitted (time until
+// painted, peak resident memory added), the thumbnail window over eight of
+// them (the longest gap between two turns of the event loop while it fills),
+// and an animated show of the picture browser while its window is hidden
+// (the processor time it takes).
 // Prints one `name: value` line per figure, times as medians.
 // Usage: viewer_bench [runs]   (default 5)
+#include <png.h>
+#include <time.h>
+
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 #include "bench/bench_support.h"
@@ -18,6 +28,8 @@
 #include "store/ctreebook.h"
 #include "toolkit/rich_text_box.h"
 #include "viewers/c_media_show.h"
+#include "viewers/form_thunmb.h"
+#include "viewers/picture_browser.h"
 
 namespace {
 
@@ -27,6 +39,8 @@ using benchsupport::PaintWatch;
 constexpr int kViewWidth = 1920;
 constexpr int kViewHeight = 1080;
 constexpr qsizetype kTextBytes = 10 * 1024 * 1024;
+constexpr int kHugeSide = 16000;
+constexpr int kHugeCount = 8;
 
 // Lines of words with CR LF ends, about `size` bytes.
 QByteArray textOfSize(qsizetype size) {
@@ -62,6 +76,128 @@ std::vector<QByteArray> throughLibrary(const QString& library,
   }
   store.closeDB();
   return read;
+}
+
+void appendToArray(png_structp png, png_bytep data, size_t length) {
+  static_cast<QByteArray*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+
+// A side x side RGB PNG of broad coloured bands, written row by row so it
+// never lies whole in memory; `seed` varies the colours.
+QByteArray hugePng(int side, int seed) {
+  QByteArray out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) fail("png not written");
+  png_set_write_fn(png, &out, appendToArray, nullptr);
+  png_set_compression_level(png, 6);
+  png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row(size_t(side) * 3);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      row[size_t(x) * 3] = png_byte((x / 500 * 37 + seed * 40) % 256);
+      row[size_t(x) * 3 + 1] = png_byte((y / 500 * 53) % 256);
+      row[size_t(x) * 3 + 2] = png_byte(((x + y) / 1000 * 29) % 256);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The thumbnail window over class `cls`: the time until every picture is
+// placed and the longest gap between two turns of the event loop meanwhile.
+void thumbnailFigures(ctreebook& store, qint32 cls) {
+  viewers::FormThunmb form;
+  form.setPicLib(&store);
+  form.setInitID(cls);
+  form.resize(1280, 800);
+  QElapsedTimer timer;
+  timer.start();
+  benchsupport::GapWatch gaps;
+  form.show();
+  while (form.pendingPictures() > 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  std::printf(
+      "thumbnail window over %d PNGs of %d x %d: all placed in %.0f ms, longest gap "
+      "between handled events %.1f ms (target < 100 ms)\n",
+      kHugeCount, kHugeSide, kHugeSide, timer.nsecsElapsed() / 1e6, gaps.longestMs());
+  form.close();
+}
+
+// An animated show of the picture browser over class `title`, hidden for
+// three seconds while it runs: the share of a processor it takes then.
+void hiddenShowFigure(ctreebook& store, const QString& title) {
+  viewers::Formtree图像浏览& browser = viewers::Formtree图像浏览::instance();
+  browser.setCbook(&store);
+  browser.setLxName(title);
+  browser.show();
+  QApplication::processEvents();
+  double cpuStart = 0;
+  double wallStart = 0;
+  double share = -1;
+  QElapsedTimer wall;
+  wall.start();
+  QTimer::singleShot(500, [&] { browser.hide(); });
+  QTimer::singleShot(1000, [&] {
+    cpuStart = processCpuMs();
+    wallStart = wall.nsecsElapsed() / 1e6;
+  });
+  QTimer::singleShot(4000, [&] {
+    share = (processCpuMs() - cpuStart) / (wall.nsecsElapsed() / 1e6 - wallStart);
+    browser.show();
+    browser.handleMenu(QStringLiteral("停止幻灯演示"));
+  });
+  browser.handleKey(52, 0);  // 4: Move Horizontally, which runs until stopped
+  std::printf("animated show while hidden: %.2f%% of a processor (target < 2%%)\n", share * 100);
+  browser.close();
+  viewers::Formtree图像浏览::release();
+}
+
+void largePictureFigures(CMediaShow& viewer, QWidget* picture, const QString& folder,
+                         const std::function<void(const QByteArray&, QWidget*)>& show) {
+  ctreebook store;
+  ModPublic::browserTypeExts[2] = QStringLiteral("jpg;png");
+  const QString library = folder + QStringLiteral("/huge.ebl");
+  if (!store.createBookMDB(library) || !store.openDB(library)) fail("no library");
+  const qint32 huge = store.insertPathBT(QStringLiteral("Huge"), 1);
+  QByteArray first;
+  for (int i = 0; i < kHugeCount; ++i) {
+    const QByteArray png = hugePng(kHugeSide, i);
+    if (i == 0) first = png;
+    store.insertBinData(huge, QStringLiteral("huge %1").arg(i + 1), png, qint32(png.size()),
+                        QStringLiteral("png"));
+  }
+  std::printf("PNG of %d x %d: %.2f MB\n", kHugeSide, kHugeSide, first.size() / 1048576.0);
+  for (const bool fitted : {false, true}) {
+    viewer.setPicStrechMode(fitted);
+    double ms = 0;
+    const double mb = benchsupport::peakAddedMb([&] {
+      QElapsedTimer timer;
+      timer.start();
+      show(first, picture);
+      ms = timer.nsecsElapsed() / 1e6;
+    });
+    std::printf(
+        "PNG %s: %.0f ms until painted, peak resident +%.0f MB (targets < 1000 ms, "
+        "< 300 MB)\n",
+        fitted ? "fitted" : "at its own size", ms, mb);
+  }
+  thumbnailFigures(store, huge);
+
+  const qint32 small = store.insertPathBT(QStringLiteral("Small"), 1);
+  benchsupport::addPictures(store, small, 4, 4, QSize(800, 600));
+  hiddenShowFigure(store, QStringLiteral("Small"));
+  store.closeDB();
 }
 
 }  // namespace
@@ -128,5 +264,13 @@ int main(int argc, char** argv) {
   std::printf("picture at its own size: %.1f ms (%.2f of baseline; target <= 1.2)\n", native,
               native / baseline);
   std::printf("text of %.1f MB: %.1f ms (target < 1000 ms)\n", text.size() / 1048576.0, textMs);
+
+  largePictureFigures(viewer, picture, folder.path(), [&](const QByteArray& bytes, QWidget* w) {
+    PaintWatch watch;
+    w->installEventFilter(&watch);
+    if (!viewer.showData(bytes, qint32(bytes.size()), QStringLiteral("png"))) fail("not shown");
+    while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    w->removeEventFilter(&watch);
+  });
   return 0;
 }

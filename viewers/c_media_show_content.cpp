@@ -36,9 +36,10 @@ constexpr double kShellOpened = 32;
 // A picture at its own size is shown with its own pixels, over the picture
 // back colour where it is transparent. (Drawn by the fitting rule it would be
 // resampled into its own size less a margin: blurred, and for a large photo
-// slower than decoding it.)
-QImage ownSizePicture(const QByteArray& b, bool& decoded) {
-  const toolkit::picture::Loaded loaded = toolkit::picture::loadBytes(b);
+// slower than decoding it.) A picture larger than the area shows its top left
+// part, so only that `area` is decoded where the format allows.
+QImage ownSizePicture(const QByteArray& b, QSize area, bool& decoded) {
+  const toolkit::picture::Loaded loaded = toolkit::picture::loadTopLeft(b, area);
   decoded = !loaded.isNull();
   if (!decoded) return {};
   std::int32_t width = loaded.image.width();
@@ -327,7 +328,8 @@ void CMediaShow::drawPicture(const QByteArray& b, bool fitted) {
     picture = modGDIPlusResize::picDataToPicture(b, width, height, Modini::pictureBackColor, true,
                                                  decoded);
   } else {
-    picture = ownSizePicture(b, decoded);
+    picture = ownSizePicture(b, QSize(m_viewRect.w - 2, m_viewRect.h - 2).expandedTo(QSize(1, 1)),
+                             decoded);
     // The box takes the picture's size first, so its layer is made once.
     m_picture1->resize(picture.size());
   }

@@ -1,17 +1,15 @@
 #include "viewers/form_thunmb.h"
 
-#include <QBuffer>
-#include <QElapsedTimer>
-#include <QImageReader>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
 #include <QSlider>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 #include "foundation/c_inifile.h"
 #include "foundation/mod_ini.h"
@@ -19,6 +17,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"
+#include "toolkit/core/picture_canvas.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"
@@ -38,8 +37,8 @@ constexpr int kRingWidth = 57;
 constexpr int kRingHeight = 45;
 constexpr int kStripHeight = 33;
 constexpr int kMinSizeTwips = 3000;
-// How long one batch of the background fill may hold the event loop.
-constexpr qint64 kFillSliceMs = 25;
+// The most pictures decoded at once.
+constexpr int kMostDecodes = 4;
 
 int whole(double x) {
   return static_cast<int>(roundHalfEven(x));
@@ -110,10 +109,6 @@ FormThunmb::FormThunmb(QWidget* parent) : QDialog(parent) {
   m_Picture2->raise();
   m_vscScroll->raise();
 
-  m_fillTimer.setSingleShot(true);
-  m_fillTimer.setInterval(0);
-  QObject::connect(&m_fillTimer, &QTimer::timeout, this, [this] { fillSomePending(); });
-
   m_cellSize = std::clamp(Modini::thumbWidth, 10, 200);
 }
 
@@ -163,8 +158,7 @@ void FormThunmb::Form_Load() {
 void FormThunmb::Form_Unload() {
   if (m_unloaded) return;
   m_unloaded = true;
-  m_fillTimer.stop();
-  m_pending.clear();
+  forgetDecoding();
   m_thumbCount = 0;
   m_NRID = 0;
   m_thumbIDs.clear();
@@ -226,8 +220,7 @@ ThumbImage& FormThunmb::imageAt(int k) {
 
 void FormThunmb::layoutThumbnails(std::int32_t w, std::int32_t h, std::int32_t t) {
   const platform::ui::WaitCursorScope wait;
-  m_fillTimer.stop();
-  m_pending.clear();
+  forgetDecoding();
   if (w < 3 || h < 3) return;
   sizeThumbCanvas();
   const QSize imageSize(w - 2, h - 2);
@@ -264,9 +257,8 @@ void FormThunmb::layoutThumbnails(std::int32_t w, std::int32_t h, std::int32_t t
       ++k;
     }
   }
-  // What is in view now, the rest from the event loop.
+  // What is in view first, then the rest.
   scrollTo(m_vscScroll->value());
-  if (!m_pending.empty()) m_fillTimer.start();
 }
 
 namespace {
@@ -275,18 +267,17 @@ namespace {
 // canvas; null when it cannot be read. Touches neither the store nor a
 // widget, so it runs on worker threads.
 QImage decodeThumbnail(const QByteArray& bytes, int width, int height) {
-  QByteArray data = bytes;
-  QBuffer buffer(&data);
-  QImageReader reader(&buffer);
-  const QSize full = reader.size();
-  if (!full.isValid()) return QImage();
-  const QSize fitted = full.scaled(width, height, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-  // Decoding at the cell size spares a full-size decode where the format
-  // can scale while it decodes (JPEG); others are scaled after.
-  if (reader.supportsOption(QImageIOHandler::ScaledSize) && fitted.width() < full.width())
-    reader.setScaledSize(fitted);
-  QImage picture = reader.read();
-  if (picture.isNull()) return QImage();
+  QSize fitted;
+  // Decoding at about the cell size spares a full-size decode where the
+  // format can reduce while it decodes (JPEG, PNG); others are scaled after.
+  const toolkit::picture::Loaded loaded = toolkit::picture::loadBytes(bytes, [&](QSize own) {
+    fitted = own.scaled(width, height, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    return fitted;
+  });
+  if (loaded.isNull()) return QImage();
+  if (!fitted.isValid())
+    fitted = loaded.size.scaled(width, height, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+  QImage picture = loaded.image;
   if (picture.size() != fitted)
     picture = picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   QImage canvas(width, height, QImage::Format_RGB32);
@@ -299,68 +290,77 @@ QImage decodeThumbnail(const QByteArray& bytes, int width, int height) {
 
 }  // namespace
 
-void FormThunmb::fillPictures(const std::vector<int>& cells) {
-  struct Job {
-    std::int32_t id;
-    QByteArray bytes;
-    QImage picture;
-  };
-  // The store is read here; only the decoding goes to the workers.
-  std::vector<Job> jobs;
-  QSet<std::int32_t> queued;
-  for (const int k : cells) {
-    const std::int32_t id = m_thumbIDs[static_cast<size_t>(k) + 1];
-    if (m_cache.contains(id) || queued.contains(id)) continue;
-    queued.insert(id);
-    Job job{id, {}, {}};
-    if (m_picLib) m_picLib->getNR(id, job.bytes);
-    jobs.push_back(std::move(job));
-  }
+// The store is read here; the decoding runs on the thread pool, a few
+// pictures at a time (a huge picture takes memory while it decodes), and
+// each picture is placed when it arrives.
+void FormThunmb::startDecoding() {
   const int width = m_cachedSize.width();
   const int height = m_cachedSize.height();
-  const size_t workers =
-      std::min<size_t>(std::max(1U, std::thread::hardware_concurrency()), jobs.size());
-  std::atomic<size_t> next{0};
-  const auto work = [&] {
-    for (size_t i = next++; i < jobs.size(); i = next++)
-      jobs[i].picture = decodeThumbnail(jobs[i].bytes, width, height);
-  };
-  std::vector<std::thread> threads;
-  for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& thread : threads) thread.join();
-  for (Job& job : jobs) m_cache.insert(job.id, std::move(job.picture));
-  // A picture that cannot be read leaves its cell without one.
-  for (const int k : cells) {
-    const QImage& picture = m_cache.value(m_thumbIDs[static_cast<size_t>(k) + 1]);
-    if (!picture.isNull()) imageAt(k).setPixmap(QPixmap::fromImage(picture));
+  const int most = std::clamp(QThread::idealThreadCount(), 1, kMostDecodes);
+  while (m_decoding < most && !m_pending.empty()) {
+    const int k = m_pending.front();
+    m_pending.erase(m_pending.begin());
+    const std::int32_t id = m_thumbIDs[static_cast<size_t>(k) + 1];
+    if (m_cache.contains(id)) {
+      placePicture(id);
+      continue;
+    }
+    if (m_requested.contains(id)) continue;
+    m_requested.insert(id);
+    QByteArray bytes;
+    if (m_picLib) m_picLib->getNR(id, bytes);
+    ++m_decoding;
+    const QPointer<FormThunmb> self(this);
+    const std::uint64_t generation = m_generation;
+    QThreadPool::globalInstance()->start([self, id, bytes, width, height, generation] {
+      QImage picture = decodeThumbnail(bytes, width, height);
+      QMetaObject::invokeMethod(
+          qApp,
+          [self, id, picture = std::move(picture), generation] {
+            if (self) self->pictureArrived(id, picture, generation);
+          },
+          Qt::QueuedConnection);
+    });
   }
 }
 
-void FormThunmb::fillSomePending() {
-  QElapsedTimer slice;
-  slice.start();
-  while (!m_pending.empty() && slice.elapsed() < kFillSliceMs) {
-    fillPictures({m_pending.front()});
-    m_pending.erase(m_pending.begin());
+void FormThunmb::pictureArrived(std::int32_t id, const QImage& picture, std::uint64_t generation) {
+  --m_decoding;
+  // A picture decoded for an earlier layout is of another size.
+  if (generation == m_generation) {
+    m_cache.insert(id, picture);
+    placePicture(id);
   }
-  if (!m_pending.empty()) m_fillTimer.start();
+  startDecoding();
+}
+
+// A picture that cannot be read leaves its cells without one.
+void FormThunmb::placePicture(std::int32_t id) {
+  const QImage picture = m_cache.value(id);
+  if (picture.isNull()) return;
+  const QPixmap pixmap = QPixmap::fromImage(picture);
+  for (int k = 0; k < m_thumbCount && k < static_cast<int>(m_Image1.size()); ++k) {
+    if (m_thumbIDs[static_cast<size_t>(k) + 1] == id) imageAt(k).setPixmap(pixmap);
+  }
+}
+
+void FormThunmb::forgetDecoding() {
+  m_pending.clear();
+  m_requested.clear();
+  ++m_generation;
 }
 
 void FormThunmb::fillAllPictures() {
-  m_fillTimer.stop();
-  fillPictures(m_pending);
-  m_pending.clear();
+  while (pendingPictures() > 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void FormThunmb::scrollTo(int value) {
   m_Picture1->move(m_Picture1->x(), stripBottom() - value);
-  // Cells that come into view get their pictures before they are painted.
+  // Cells that come into view are decoded first.
   const QRect view(0, value, m_Picture1->width(), height() - stripBottom());
   const auto inView = [&](int k) { return imageAt(k).geometry().intersects(view); };
-  const auto firstLater = std::stable_partition(m_pending.begin(), m_pending.end(), inView);
-  fillPictures(std::vector<int>(m_pending.begin(), firstLater));
-  m_pending.erase(m_pending.begin(), firstLater);
+  std::stable_partition(m_pending.begin(), m_pending.end(), inView);
+  startDecoding();
 }
 
 std::int32_t FormThunmb::WindowProc(std::int32_t hwnd, std::int32_t iMsg, std::int32_t wParam,

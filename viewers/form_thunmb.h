@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLabel>
-#include <QTimer>
+#include <QSet>
 #include <cstdint>
 #include <vector>
 
@@ -71,9 +71,9 @@ class FormThunmb : public QDialog, public toolkit::ISubclass {
   void layoutThumbnails(std::int32_t w, std::int32_t h, std::int32_t t);
   // Sizes the canvas for the grid and resets the scroll bar; its height.
   std::int32_t sizeThumbCanvas();
-  // Thumbnails that still wait for their pictures.
-  int pendingPictures() const { return static_cast<int>(m_pending.size()); }
-  // Fills every waiting thumbnail now.
+  // Pictures still to be decoded or on their way.
+  int pendingPictures() const { return static_cast<int>(m_pending.size()) + m_decoding; }
+  // Lets window messages run until every waiting thumbnail has its picture.
   void fillAllPictures();
 
   void setVisible(bool visible) override;
@@ -93,10 +93,14 @@ class FormThunmb : public QDialog, public toolkit::ISubclass {
   void sliderReleased();
   void placeRing(const QWidget& image);
   ThumbImage& imageAt(int k);
-  // Gives the cells their pictures, decoding those not kept yet on worker
-  // threads.
-  void fillPictures(const std::vector<int>& cells);
-  void fillSomePending();
+  // Starts decoding the pictures of the waiting cells, in their order, off
+  // the window thread; each is placed when it arrives.
+  void startDecoding();
+  void pictureArrived(std::int32_t id, const QImage& picture, std::uint64_t generation);
+  // Gives every cell of picture `id` its kept picture.
+  void placePicture(std::int32_t id);
+  // Drops the waiting cells; pictures still on their way are not kept.
+  void forgetDecoding();
   int stripBottom() const;
 
   QWidget* m_Picture2 = nullptr;
@@ -124,8 +128,10 @@ class FormThunmb : public QDialog, public toolkit::ISubclass {
   QHash<std::int32_t, QImage> m_cache;
   QHash<std::int32_t, QString> m_titles;
   QSize m_cachedSize;
-  std::vector<int> m_pending;  // cells still to fill, in fill order
-  QTimer m_fillTimer;
+  std::vector<int> m_pending;      // cells still to fill, in fill order
+  QSet<std::int32_t> m_requested;  // pictures asked for in this layout
+  int m_decoding = 0;              // pictures on their way
+  std::uint64_t m_generation = 0;  // the layout the pictures are decoded for
 };
 
 }  // namespace viewers

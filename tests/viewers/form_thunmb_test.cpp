@@ -90,6 +90,11 @@ TEST_F(FormThunmbTest, SevenPicturesInSixColumnsOfSixtyPixels) {
   open(cls);
   EXPECT_EQ(canvas().width(), 400);
   EXPECT_EQ(canvas().height(), 134);
+  // The pictures are decoded off the window thread: the layout returns
+  // before any has come, and each is placed as it arrives.
+  EXPECT_EQ(form->pendingPictures(), 7);
+  for (int k = 0; k < 7; ++k) EXPECT_TRUE(image(k)->pixmap().isNull()) << k;
+  form->fillAllPictures();
   for (int k = 0; k < 7; ++k) {
     ThumbImage* thumb = image(k);
     ASSERT_NE(thumb, nullptr) << k;
@@ -98,7 +103,6 @@ TEST_F(FormThunmbTest, SevenPicturesInSixColumnsOfSixtyPixels) {
     EXPECT_EQ(thumb->toolTip(), QStringLiteral("p%1").arg(k + 1));
     EXPECT_EQ(thumb->tag(), QString::number(ids[k]));
     EXPECT_TRUE(thumb->isVisible());
-    // All seven are in view, so they are filled before the layout returns.
     EXPECT_EQ(thumb->pixmap().size(), QSize(58, 58)) << k;
   }
   EXPECT_EQ(image(7), nullptr);
@@ -191,12 +195,13 @@ TEST_F(FormThunmbTest, CellsOutOfViewFillFromTheEventLoopAndOnScrolling) {
   addPictures(60);
   open(cls, 400, 200);
   ASSERT_GT(form->pendingPictures(), 0);
-  EXPECT_TRUE(image(0)->pixmap().size() == QSize(58, 58));
-  EXPECT_TRUE(image(59)->pixmap().isNull());
+  // Scrolled to the end, the last cells are decoded before those between.
   bar().setValue(bar().maximum());
-  EXPECT_EQ(image(59)->pixmap().size(), QSize(58, 58));
-  for (int i = 0; i < 200 && form->pendingPictures() > 0; ++i) QApplication::processEvents();
+  while (image(59)->pixmap().isNull()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  EXPECT_GT(form->pendingPictures(), 0);
+  form->fillAllPictures();
   EXPECT_EQ(form->pendingPictures(), 0);
+  for (int k = 0; k < 60; ++k) EXPECT_EQ(image(k)->pixmap().size(), QSize(58, 58)) << k;
 }
 
 TEST_F(FormThunmbTest, ADamagedPictureLeavesItsCellEmptyWithItsTitle) {
@@ -204,6 +209,7 @@ TEST_F(FormThunmbTest, ADamagedPictureLeavesItsCellEmptyWithItsTitle) {
   ids.push_back(addBytes(cls, QStringLiteral("broken"), QByteArray("\xff\xd8not a jpeg", 12)));
   addPictures(1);
   open(cls);
+  form->fillAllPictures();
   EXPECT_TRUE(image(1)->pixmap().isNull());
   EXPECT_EQ(image(1)->toolTip(), QStringLiteral("broken"));
   EXPECT_EQ(image(1)->tag(), QString::number(ids[1]));

@@ -147,11 +147,21 @@ TEST_F(ShowingTest, PicturesAreFittedOrCentredAtTheirOwnSize) {
   ASSERT_TRUE(v.showData(red, int(red.size()), QStringLiteral("png")));
   EXPECT_EQ(picture1()->geometry(), QRect(151, 126, 100, 50));
 
-  // Larger than the area: from the top left, cut.
-  const QByteArray large =
-      picturetest::encoded(picturetest::filledPicture(500, 400, qRgb(0, 0, 255)));
-  ASSERT_TRUE(v.showpic(large, false));
-  EXPECT_EQ(picture1()->geometry(), QRect(1, 1, 500, 400));
+  // Larger than the area: from the top left, cut; only the part in view is
+  // decoded and kept.
+  QImage large = picturetest::filledPicture(5000, 4000, qRgb(0, 0, 255));
+  large.setPixel(0, 0, qRgb(255, 255, 0));
+  large.setPixel(399, 299, qRgb(0, 255, 0));
+  const QByteArray bytes = picturetest::encoded(large);
+  ASSERT_TRUE(v.showpic(bytes, false));
+  EXPECT_EQ(picture1()->geometry(), QRect(1, 1, 400, 300));
+  EXPECT_EQ(picture1()->picture().size(), QSize(400, 300));
+  EXPECT_EQ(picture1()->picture().pixel(0, 0), qRgb(255, 255, 0));
+  EXPECT_EQ(picture1()->picture().pixel(399, 299), qRgb(0, 255, 0));
+  // Fitted, it is drawn from a reduced decode.
+  ASSERT_TRUE(v.showpic(bytes, true));
+  EXPECT_EQ(picture1()->picture().size(), QSize(400, 300));
+  EXPECT_EQ(picture1()->picture().pixel(200, 150), qRgb(0, 0, 255));
 }
 
 TEST_F(ShowingTest, TheBorderIsDrawnAroundTheFittedPictureWhenAsked) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/vb_numbers.h"
+#include "toolkit/core/png_rows.h"
 
 namespace toolkit::picture {
 namespace {
@@ -79,20 +80,53 @@ QSize fittedSize(QSize own, std::int32_t boxWidth, std::int32_t boxHeight) {
 
 Loaded load(QIODevice& device, const DrawSizeFor& drawSizeFor) {
   QImageReader::setAllocationLimit(kReaderLimitMb);
+  const qint64 start = device.pos();
   QImageReader reader(&device);
   const QSize own = reader.size();
   if (own.isValid() && !withinCeiling(own)) return {};
-  if (own.isValid() && drawSizeFor && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-    const QSize drawSize = drawSizeFor(own);
-    if (drawSize.isValid()) {
-      const QSize reduced = reducedSize(own, drawSize);
-      if (reduced != own) reader.setScaledSize(reduced);
+  const QSize drawSize = own.isValid() && drawSizeFor ? drawSizeFor(own) : QSize();
+  if (drawSize.isValid() && reader.format() == "png") {
+    const int factor = std::min(own.width() / std::max(drawSize.width(), 1),
+                                own.height() / std::max(drawSize.height(), 1));
+    // A PNG has no reduced decode of its own: its rows are averaged as they
+    // are read, so no full-size copy is ever made.
+    if (factor >= 2 && device.seek(start)) {
+      if (const auto reduced = decodePngReduced(device.readAll(), factor)) {
+        if (reduced->isNull()) return {};
+        return Loaded{*reduced, own};
+      }
+      device.seek(start);
+      return load(device, {});
     }
+  }
+  if (drawSize.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+    const QSize reduced = reducedSize(own, drawSize);
+    if (reduced != own) reader.setScaledSize(reduced);
   }
   Loaded loaded;
   if (!reader.read(&loaded.image)) return {};
   loaded.size = own.isValid() ? own : loaded.image.size();
   return loaded;
+}
+
+Loaded loadTopLeft(const QByteArray& bytes, QSize part) {
+  QImageReader::setAllocationLimit(kReaderLimitMb);
+  QBuffer buffer;
+  buffer.setData(bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return {};
+  QImageReader reader(&buffer);
+  const QSize own = reader.size();
+  if (own.isValid() && !withinCeiling(own)) return {};
+  if (own.isValid() && reader.format() == "png") {
+    if (const auto top = decodePngTopLeft(bytes, part)) {
+      if (top->isNull()) return {};
+      return Loaded{*top, own};
+    }
+  }
+  Loaded whole = loadBytes(bytes);
+  const QRect kept = QRect(QPoint(0, 0), part) & whole.image.rect();
+  if (!whole.isNull() && kept != whole.image.rect()) whole.image = whole.image.copy(kept);
+  return whole;
 }
 
 Loaded loadBytes(const QByteArray& bytes, const DrawSizeFor& drawSizeFor) {

@@ -44,11 +44,16 @@ using DrawSizeFor = std::function<QSize(QSize own)>;
 // Decodes the first picture of `device`. When `drawSizeFor` gives a valid
 // size and the format can decode at a reduced scale, the picture is decoded
 // at the smallest power-of-two reduction (down to 1/8) that is still at least
-// that size. A null image when it cannot be decoded or its header claims more
-// than kMaxPixels.
+// that size; a PNG is reduced by the largest whole factor that keeps it at
+// least that size, averaging its rows as they are read. A null image when it
+// cannot be decoded or its header claims more than kMaxPixels.
 Loaded load(QIODevice& device, const DrawSizeFor& drawSizeFor = {});
 Loaded loadBytes(const QByteArray& bytes, const DrawSizeFor& drawSizeFor = {});
 Loaded loadFile(const QString& fileName, const DrawSizeFor& drawSizeFor = {});
+// The top left `part` of the picture in `bytes` at its own scale, with the
+// picture's own size; a PNG decodes only the rows of that part. A null image
+// as load.
+Loaded loadTopLeft(const QByteArray& bytes, QSize part);
 
 // The size of a W x H picture fitted into a boxWidth x boxHeight box keeping
 // its aspect: the full width when the box is relatively higher (b < a),

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <optional>
+
+// PNG pictures decoded row by row, for pictures far larger than what is drawn
+// of them: only the rows needed are read, and no full-size copy is made.
+namespace toolkit::picture {
+
+// Whether `bytes` start with the PNG signature.
+bool isPng(const QByteArray& bytes);
+
+// The top left `part` of the PNG picture in `bytes` (cut to the picture's
+// size); rows below it are never decoded. std::nullopt when the bytes are not
+// a PNG that can be read by rows (an interlaced one); a null image when they
+// are damaged.
+std::optional<QImage> decodePngTopLeft(const QByteArray& bytes, QSize part);
+
+// The PNG picture in `bytes` reduced by `factor` in both directions, each
+// factor x factor block of pixels averaged while the rows stream by, so memory
+// holds only the reduced picture and one row. std::nullopt and a null image as
+// decodePngTopLeft.
+std::optional<QImage> decodePngReduced(const QByteArray& bytes, int factor);
+
+}  // namespace toolkit::picture
