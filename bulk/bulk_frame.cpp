@@ -136,6 +136,7 @@ int BulkFrame::walkSelected(ListControl& list, const QString& nothingDone,
   BusyScope busy(*this);
   m_stop = false;
   m_lastError.clear();
+  m_notes.clear();
   // A list filled from an earlier work list: its tags name rows that now hold
   // other items, so nothing of it is acted upon.
   const bool current = holdsCurrentRows(list);

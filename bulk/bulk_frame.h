@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -58,6 +59,9 @@ class BulkFrame {
   bool holdsCurrentRows(const platform::ui::ListControl& list) const;
   // Why the last search, fill or run ended early on an error; "" otherwise.
   QString lastError() const { return m_lastError; }
+  // What the last engine run left undone and why, one text per item (such as
+  // a text in no known encoding), in the order met.
+  const QStringList& notes() const { return m_notes; }
 
   virtual int workCount() const = 0;
   // Sets the list's columns to `layout`, widths from its present width.
@@ -84,6 +88,7 @@ class BulkFrame {
   void beginWorkList(bool bySearch);
   void setSearchFilled() { m_filledBySearch = true; }
   void noteError(const QString& text) { m_lastError = text; }
+  void addNote(const QString& text) { m_notes << text; }
   // Writes the text into the status line without letting messages run.
   void writeStatus(const QString& text);
 
@@ -111,6 +116,7 @@ class BulkFrame {
   quint64 m_generation = 0;
   bool m_filledBySearch = false;
   QString m_lastError;
+  QStringList m_notes;
   QHash<const platform::ui::ListControl*, quint64> m_filledFrom;
   QElapsedTimer m_sincePump;
 };

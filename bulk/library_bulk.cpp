@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "foundation/cls_file_path.h"
+#include "platform/text/text_reading.h"
 #include "platform/ui/list_boxes.h"
 #include "platform/ui/list_control.h"
 #include "platform/ui/twips.h"
@@ -230,7 +231,8 @@ bool LibraryBulk::performRow(int code, const BookRow& r) {
       return (gs == u"htm" || gs == u"html") && !store.bookISAMedia(r.id) && store.HtmToTxt(r.id);
     }
     case opReplace:
-      return !store.bookISAMedia(r.id) && store.s_replaceStrNR(r.id);
+      return !store.bookISAMedia(r.id) &&
+             rewritten(r, store::replaceInStoredText(store, r.id, m_replacements));
     case opMoveToSubclass:
       return moveToSubclass(r);
     case opMoveToClass: {
@@ -238,13 +240,22 @@ bool LibraryBulk::performRow(int code, const BookRow& r) {
       return to > 0 && store.changePid(r.id, to);
     }
     case opDelNullLines:
-      return Modtree3::delNullRowsOfNR(store, r.id);
+      return rewritten(r, Modtree3::delNullRowsOfBook(store, r.id));
     case opChangeType:
       // The store would cut a longer format; the engine refuses it.
       return r.gs.size() <= kFormatSize && store.changeGS(r.id, r.gs.toLower());
     default:
       return false;
   }
+}
+
+// A text is counted only when it was stored; one in no known encoding is
+// noted for the run's report.
+bool LibraryBulk::rewritten(const BookRow& r, store::TextRewrite done) {
+  if (done == store::TextRewrite::NotKnownText) {
+    addNote(platform::text::notKnownTextMessage(m_store->BTByID(r.id)));
+  }
+  return done == store::TextRewrite::Written;
 }
 
 bool LibraryBulk::moveToSubclass(const BookRow& r) {

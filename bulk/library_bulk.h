@@ -5,6 +5,8 @@
 
 #include "bulk/bulk_frame.h"
 #include "bulk/work_rows.h"
+#include "foundation/cls_str_op.h"
+#include "store/text_rewrite.h"
 
 class ctreebook;
 namespace platform::ui {
@@ -32,6 +34,8 @@ class LibraryBulk : public BulkFrame {
 
   void setStore(ctreebook* store) { m_store = store; }
   ctreebook* store() const { return m_store; }
+  // The window's replacement definitions (opReplace).
+  clsStrOP& replacements() { return m_replacements; }
 
   void clearWorkList();
   int workCount() const override { return static_cast<int>(m_rows.size()); }
@@ -80,9 +84,11 @@ class LibraryBulk : public BulkFrame {
   void addRow(qint32 id, const QString& newName, const QString& text, const QString& format,
               qint32 pid);
   bool performRow(int code, const BookRow& row);
+  bool rewritten(const BookRow& row, store::TextRewrite done);
   bool moveToSubclass(const BookRow& row);
 
   ctreebook* m_store = nullptr;
+  clsStrOP m_replacements;
   std::vector<BookRow> m_rows;
   qint32 m_leftOut = 0;
 };

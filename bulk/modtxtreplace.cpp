@@ -10,6 +10,7 @@
 #include "foundation/c_text_replace.h"
 #include "foundation/cls_file_path.h"
 #include "platform/text/encoding.h"
+#include "platform/text/text_reading.h"
 #include "platform/ui/list_control.h"
 #include "platform/ui/prompter.h"
 #include "store/open_libraries.h"
@@ -24,6 +25,10 @@ namespace {
 constexpr char kLineEnds[] = "\r\n\r\n";
 // The status line shows an apply's progress at most this often.
 constexpr qint64 kProgressEveryMs = 5;
+
+QString notCombinedMessage(const QString& name) {
+  return name + QStringLiteral(": not a text in a known encoding; not combined.");
+}
 
 bool isWebPageExtension(const QString& extension) {
   return extension == u"html" || extension == u"htm" || extension == u"shtml";
@@ -49,19 +54,29 @@ QByteArray tagLine(int number, const QString& title) {
          kLineEnds;
 }
 
-QByteArray contentOfFile(const clsFilePath& fp, const QString& path) {
+std::optional<QByteArray> contentOfFile(const clsFilePath& fp, const QString& path) {
   if (isWebPageExtension(fp.getFileExtName(path))) {
     return platform::text::encodeAnsi(fp.loadHtmToTxt(path));
   }
-  return fp.loadTxtUtf8WithConv(path);
+  const std::optional<QByteArray> bytes = foundation::detail::readWholeFile(path);
+  if (!bytes) return QByteArray();
+  const std::optional<platform::text::TextReading> read = platform::text::readKnownText(*bytes);
+  if (!read) return std::nullopt;
+  if (read->encoding == platform::text::TextEncoding::Utf8 && !read->marked) return *bytes;
+  return read->text.toUtf8();
 }
 
 bool forEachPiece(const clsFilePath& fp, const std::vector<NumberedFile>& files, bool tagged,
-                  const std::function<bool(const QByteArray& piece)>& take) {
+                  const std::function<bool(const QByteArray& piece)>& take, QStringList* leftOut) {
   const QByteArray lineEnds = QByteArray::fromRawData(kLineEnds, sizeof kLineEnds - 1);
   for (const NumberedFile& f : files) {
+    const std::optional<QByteArray> content = contentOfFile(fp, f.path);
+    if (!content) {
+      if (leftOut != nullptr) *leftOut << notCombinedMessage(fp.GetFileName(f.path));
+      continue;
+    }
     if (tagged && !take(tagLine(f.number, fp.getFileTitleName(f.path)))) return false;
-    if (!take(contentOfFile(fp, f.path)) || !take(lineEnds)) return false;
+    if (!take(*content) || !take(lineEnds)) return false;
   }
   return true;
 }
@@ -120,14 +135,22 @@ bool writeCombined(QIODevice& out, const std::function<bool(ChunkedWriter&)>& pi
 // Writes the combined file that is not there yet while its parts are read,
 // so no part is kept once written; nothing when the name is taken.
 std::optional<bool> writeNewCombined(const clsFilePath& fp, const QString& file,
-                                     const std::vector<NumberedFile>& files, bool tagged) {
+                                     const std::vector<NumberedFile>& files, bool tagged,
+                                     QStringList& leftOut) {
   if (fp.fileExist(file)) return std::nullopt;
   return foundation::detail::writeNewFile(file, [&](QIODevice& out) {
     return writeCombined(out, [&](ChunkedWriter& writer) {
-      return forEachPiece(fp, files, tagged,
-                          [&](const QByteArray& piece) { return writer.add(piece); });
+      return forEachPiece(
+          fp, files, tagged, [&](const QByteArray& piece) { return writer.add(piece); }, &leftOut);
     });
   });
+}
+
+// The status of a done combine: the files left out follow it.
+QString combinedText(const QString& file, const QStringList& leftOut) {
+  QString text = QStringLiteral("Selected files combined to <") + file + QStringLiteral(">\u3002");
+  for (const QString& note : leftOut) text += u' ' + note;
+  return text;
 }
 
 }  // namespace
@@ -137,17 +160,19 @@ QString combineFilesTo(const clsFilePath& fp, const QString& file,
   if (file.isEmpty()) return QStringLiteral("Please select a new file first.");
   if (files.empty()) return QStringLiteral("No available files to combine.");
   const QString failure = QStringLiteral("Combining failure.");
-  const QString done =
-      QStringLiteral("Selected files combined to <") + file + QStringLiteral(">\u3002");
-  if (const std::optional<bool> written = writeNewCombined(fp, file, files, tagged)) {
-    return *written ? done : failure;
+  QStringList leftOut;
+  if (const std::optional<bool> written = writeNewCombined(fp, file, files, tagged, leftOut)) {
+    return *written ? combinedText(file, leftOut) : failure;
   }
   // A file that exists: every part is read before it is touched.
   std::vector<QByteArray> pieces;
-  forEachPiece(fp, files, tagged, [&](const QByteArray& piece) {
-    pieces.push_back(piece);
-    return true;
-  });
+  forEachPiece(
+      fp, files, tagged,
+      [&](const QByteArray& piece) {
+        pieces.push_back(piece);
+        return true;
+      },
+      &leftOut);
   if (fp.fileExist(file) && platform::ui::prompter().msgBox(
                                 QStringLiteral("File exist,overwrited?"), platform::ui::vbYesNo,
                                 QStringLiteral("Note")) != platform::ui::vbYes) {
@@ -164,7 +189,7 @@ QString combineFilesTo(const clsFilePath& fp, const QString& file,
   if (store::isLibraryOpen(file) || !foundation::detail::writeFileInPieces(file, write)) {
     return failure;
   }
-  return done;
+  return combinedText(file, leftOut);
 }
 
 std::optional<ExtractMode> chosenMode(const QString& entry, bool library) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -37,23 +38,27 @@ struct NumberedFile {
 };
 
 // A joined file's content in UTF-8: a web page ("html", "htm", "shtml") as
-// its text, any other file read with its encoding detected; "" when it cannot
-// be read.
-QByteArray contentOfFile(const clsFilePath& fp, const QString& path);
+// its text, any other file read whole by platform::text::readKnownText; ""
+// when it cannot be read, nothing when its bytes read cleanly in no known
+// encoding.
+std::optional<QByteArray> contentOfFile(const clsFilePath& fp, const QString& path);
 
 // Hands `take` the combined text of the files in order as the UTF-8 pieces of
 // the combined file (without its last line end): for each file its tag line
 // (with `tagged`, titled by its file title), its content and two line ends.
+// A file in no known encoding is left out whole, and said in `leftOut`.
 // Stops, answering false, when `take` does.
 bool forEachPiece(const clsFilePath& fp, const std::vector<NumberedFile>& files, bool tagged,
-                  const std::function<bool(const QByteArray& piece)>& take);
+                  const std::function<bool(const QByteArray& piece)>& take,
+                  QStringList* leftOut = nullptr);
 // The combined text as one text.
 QString combineFiles(const clsFilePath& fp, const std::vector<NumberedFile>& files, bool tagged);
 
 // Joins the files into `file` (already trimmed) with one more line end: a
 // new file is written while the parts are read; an existing one is replaced
-// atomically, after every part was read and the user agreed. Answers the status text; "" when the
-// overwrite was refused.
+// atomically, after every part was read and the user agreed. Answers the
+// status text, which names the files left out; "" when the overwrite was
+// refused.
 QString combineFilesTo(const clsFilePath& fp, const QString& file,
                        const std::vector<NumberedFile>& files, bool tagged);
 

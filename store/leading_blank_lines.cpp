@@ -1,7 +1,8 @@
 // Stripping the blank lines at the start of a text book.
 
-#include "platform/text/encoding.h"
+#include "platform/text/text_reading.h"
 #include "store/ctreebook.h"
+#include "store/text_rewrite.h"
 
 namespace {
 
@@ -21,11 +22,12 @@ qsizetype leadingBlankCount(const QString& text) {
 bool ctreebook::deletePreNullLine(qint32 id) {
   const auto call = m_failure.call();
   try {
-    QByteArray bytes;
-    if (getNR(id, bytes) == 0) return false;
-    const QString text = platform::text::decodeAnsi(bytes);
-    const QString rest = text.mid(leadingBlankCount(text));
-    return putNR(id, platform::text::encodeAnsiLike(bytes, rest));
+    const store::TextRewrite done = store::rewriteStoredText(
+        *this, id, [](const QString& text) { return text.mid(leadingBlankCount(text)); });
+    if (done == store::TextRewrite::NotKnownText) {
+      raiseShowMsg(platform::text::notKnownTextMessage(BTByID(id)));
+    }
+    return store::holdsChange(done);
   } catch (...) {
     m_failure.trap(u"deletePreNullLine");
     return false;

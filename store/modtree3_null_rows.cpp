@@ -3,14 +3,14 @@
 #include <QDateTime>
 #include "foundation/modtree3_dialogs.h"
 #include "foundation/spaces.h"
-#include "platform/text/encoding.h"
 #include "store/ctreebook.h"
 
 namespace Modtree3 {
 
-bool delNullRowsOfNR(ctreebook& store, qint32 id) {
+store::TextRewrite delNullRowsOfBook(ctreebook& store, qint32 id) {
+  using Done = store::TextRewrite;
   try {
-    if (store.bookISAMedia(id)) return false;
+    if (store.bookISAMedia(id)) return Done::Failed;
     QByteArray bytes;
     QString gs;
     bool readed = false;
@@ -18,13 +18,21 @@ bool delNullRowsOfNR(ctreebook& store, qint32 id) {
     qint32 pid = 0;
     qint32 crc = 0;
     // A content that cannot be read (or decoded) is never replaced.
-    if (store.getNRfull(id, bytes, gs, readed, dt, pid, crc) < 0) return false;
-    if (foundation::trimSpaces(gs).toLower() != u"txt") return false;
-    const QString text = platform::text::decodeAnsi(bytes);
-    return store.putNR(id, platform::text::encodeAnsiLike(bytes, delNullRows(text)));
+    if (store.getNRfull(id, bytes, gs, readed, dt, pid, crc) < 0) return Done::Failed;
+    if (foundation::trimSpaces(gs).toLower() != u"txt") return Done::Failed;
+    return store::rewriteStoredText(store, id, [](const QString& text) {
+      // A last row without a line end keeps going without one.
+      QString rows = delNullRows(text);
+      if (!text.endsWith(u"\r\n") && rows.endsWith(u"\r\n")) rows.chop(2);
+      return rows;
+    });
   } catch (const std::exception&) {
-    return false;
+    return Done::Failed;
   }
+}
+
+bool delNullRowsOfNR(ctreebook& store, qint32 id) {
+  return store::holdsChange(delNullRowsOfBook(store, id));
 }
 
 }  // namespace Modtree3

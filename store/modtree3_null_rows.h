@@ -2,14 +2,19 @@
 
 #include <QtGlobal>
 
+#include "store/text_rewrite.h"
+
 class ctreebook;
 
 namespace Modtree3 {
 
-// Stores the text book `id` of `store` back without its blank rows, in the
-// encoding it came in (UTF-8 with its mark if it had one, or GB18030 for a
-// text from an older Chinese system); putNR's answer. A book whose format is not "txt", and a media
-// book, are refused (false) and left as they are: their bytes are no text.
+// Stores the text book `id` of `store` back without its blank rows, by
+// store::rewriteStoredText: in the encoding it came in, a last row without a
+// line end kept so, nothing written when no row was blank, and a text in no
+// known encoding left as it was. A book whose format is not "txt", and a
+// media book, are refused and left as they are: their bytes are no text.
+store::TextRewrite delNullRowsOfBook(ctreebook& store, qint32 id);
+// delNullRowsOfBook, true when the text is without blank rows now.
 bool delNullRowsOfNR(ctreebook& store, qint32 id);
 
 }  // namespace Modtree3

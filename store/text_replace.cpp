@@ -3,25 +3,27 @@
 
 #include <utility>
 
-#include "platform/text/encoding.h"
+#include "platform/text/text_reading.h"
 #include "platform/ui/pump.h"
 #include "store/ctreebook.h"
+#include "store/text_rewrite.h"
 
 void ctreebook::setSrcRep(const QString& rstr) {
   m_strOP.srcRep(rstr);
 }
 
+// A text in which nothing matched holds its replacements already: that is
+// no failure, though nothing is written. A text in no known encoding is
+// left as it was and said.
 bool ctreebook::s_replaceStrNR(qint32 id, const QString& rstr) {
   const auto call = m_failure.call();
   try {
     if (!rstr.isEmpty()) setSrcRep(rstr);
-    // Bytes that are not text would not survive the trip through text.
-    if (gsByid(id) != QLatin1String("txt") || isLocked(id)) return false;
-    QByteArray bytes;
-    if (getNR(id, bytes) <= 0) return false;
-    const QString replaced = m_strOP.replaceStrings(platform::text::decodeAnsi(bytes));
-    if (replaced.isEmpty()) return false;
-    return putNR(id, platform::text::encodeAnsiLike(bytes, replaced));
+    const store::TextRewrite done = store::replaceInStoredText(*this, id, m_strOP);
+    if (done == store::TextRewrite::NotKnownText) {
+      raiseShowMsg(platform::text::notKnownTextMessage(BTByID(id)));
+    }
+    return store::holdsChange(done);
   } catch (...) {
     m_failure.trap(u"s_replaceStrNR");
     return false;

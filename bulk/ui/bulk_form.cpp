@@ -281,7 +281,10 @@ void BulkForm::runDo(const std::function<int()>& engineRun, const QString& count
       platform::ui::WaitCursorScope wait;
       done = engineRun();
     }
-    showStatus(QString::number(done) + countText);
+    // What was left undone follows the count, so it is not lost under it.
+    const QStringList& notes = frame().notes();
+    showStatus(QString::number(done) + countText +
+               (notes.isEmpty() ? QString() : QStringLiteral(" ") + notes.join(u' ')));
   });
 }
 

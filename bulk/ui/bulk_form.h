@@ -81,7 +81,7 @@ class BulkForm : public QWidget {
   QString statusText() const;
 
   // The common Do: hourglass, the engine run, then its count followed by
-  // `countText` in the status line. Refused while the window is busy.
+  // `countText` and the run's notes in the status line. Refused while the window is busy.
   void runDo(const std::function<int()>& engineRun, const QString& countText);
   // Runs `command` unless a search, fill or run is going on; false when
   // refused.

@@ -239,8 +239,10 @@ void connectLibrary(LibraryState& s) {
         [&] {
           ctreebook* store = s.form->cbook();
           if (store == nullptr) return 0;
-          // The store keeps these as its rules until they are set again.
+          // The store keeps these as its rules until they are set again; the
+          // engine applies them.
           store->setSrcRep(s.c.definitions->Text());
+          s.form->engine().replacements().srcRep(s.c.definitions->Text());
           return s.form->engine().doSelected(s.form->lvws(kReplaceList), LibraryBulk::opReplace);
         },
         QStringLiteral(" docs replaced."));

@@ -6,7 +6,7 @@
 #include "manager/mod_ui.h"
 #include "manager/ui/form_manager.h"
 #include "platform/locations.h"
-#include "platform/text/encoding.h"
+#include "platform/text/text_reading.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"
 #include "toolkit/mod_public_wallpaper.h"
@@ -311,24 +311,31 @@ void FormQuillmoor书库管理器::picture1_KeyDown(int keyCode, int shift) {
 }
 
 // The text box's whole text into the selected book, written the way its
-// stored text was; refused unless that book is the one the box shows, so a
-// class's content row or another book is never overwritten.
+// stored text was (an unedited text keeps its bytes); refused unless that
+// book is the one the box shows, so a class's content row or another book
+// is never overwritten, and refused with its reason when the edited text
+// cannot be written back in the book's encoding.
 void FormQuillmoor书库管理器::saveShownText() {
   TreeNode* node = m_tvw1->selectedNode();
   if (node == nullptr) return;
   const qint32 id = idOfKey(node->key());
   bool ok = false;
+  bool unknownEncoding = false;
   try {
     if (isBook(node) && id == m_shownBookID && m_cmedia->currentControl() == m_rt1) {
       QByteArray stored;
       m_cbook->getNR(id, stored);
-      const QByteArray bytes = platform::text::encodeAnsiLike(stored, m_rt1->Text());
-      ok = !bytes.isEmpty() && m_cbook->putNR(id, bytes);
+      const std::optional<QByteArray> bytes = platform::text::savedTextBytes(stored, m_rt1->Text());
+      unknownEncoding = !bytes;
+      ok = bytes && !bytes->isEmpty() && (*bytes == stored || m_cbook->putNR(id, *bytes));
     }
   } catch (const std::exception&) {
     ok = false;
   }
-  showmsg(
-      m_cbook->BTByID(id) + (ok ? QStringLiteral(" saved. ") : QStringLiteral(" saving failure!")),
-      1);
+  const QString title = m_cbook->BTByID(id);
+  if (unknownEncoding) {
+    showmsg(title + QStringLiteral(": not a text in a known encoding; not saved."), 1);
+    return;
+  }
+  showmsg(title + (ok ? QStringLiteral(" saved. ") : QStringLiteral(" saving failure!")), 1);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/error.h"
+#include "platform/text/text_reading.h"
 
 namespace platform::text {
 
@@ -64,19 +65,6 @@ bool hasSurrogate(QStringView text) {
   return std::any_of(units + i, units + size, isSurrogate);
 }
 
-bool hasLoneSurrogate(QStringView text) {
-  if (!hasSurrogate(text)) return false;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      ++i;
-    } else if (c.isSurrogate()) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // `text` with each lone surrogate replaced by "?".
 QString withoutLoneSurrogates(QStringView text) {
   QString result;
@@ -112,6 +100,19 @@ QByteArrayView withoutMark(QByteArrayView bytes, ByteOrderMark mark) {
 }
 
 }  // namespace
+
+bool hasLoneSurrogate(QStringView text) {
+  if (!hasSurrogate(text)) return false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (c.isSurrogate()) {
+      return true;
+    }
+  }
+  return false;
+}
 
 bool isValidUtf8(QByteArrayView bytes) {
   for (qsizetype i = 0; i < bytes.size();) {

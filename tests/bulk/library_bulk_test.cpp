@@ -258,7 +258,36 @@ TEST_F(LibraryBulkTest, ReplacementListKeepsItsRows) {
   list.selectAll();
   EXPECT_EQ(engine.doSelected(list, LibraryBulk::opDelNullLines), 1);
   EXPECT_EQ(list.texts(), QStringList{"one"});
-  EXPECT_EQ(book.getTextNR(one), "first\r\nline\r\n");
+  EXPECT_EQ(book.getTextNR(one), "first\r\nline");
+}
+
+// Texts in no known encoding (Latin-1, FF FE inside 8-bit text) are left
+// byte for byte and named in the run's notes; a text without a match is not
+// written and not counted.
+TEST_F(LibraryBulkTest, ReplacementChangesOnlyWhatItReplaces) {
+  const QByteArray latin1 = "caf\xE9 3\r\n\r\nna\xEFve\r\n";
+  const QByteArray ffFe = "3 \xFF\xFE 3\r\n\r\nend";
+  // Stored as they are: the import would take FF FE for UTF-16.
+  const qint32 x = book.insertText(c, "latin", "x");
+  const qint32 y = book.insertText(c, "marked", "y");
+  ASSERT_TRUE(book.putNR(x, latin1));
+  ASSERT_TRUE(book.putNR(y, ffFe));
+  FakeList list("11");
+  engine.searchToList(list, b, "txt", true, true);
+  list.selectAll();
+  engine.replacements().srcRep("3\\#/three");
+  EXPECT_EQ(engine.doSelected(list, LibraryBulk::opReplace), 1);
+  EXPECT_EQ(book.getTextNR(three), "three");
+  EXPECT_EQ(engine.notes(),
+            (QStringList{"marked: not a text in a known encoding; left as it was.",
+                         "latin: not a text in a known encoding; left as it was."}));
+  list.selectAll();
+  EXPECT_EQ(engine.doSelected(list, LibraryBulk::opDelNullLines), 0);
+  for (const auto& [id, bytes] : {std::pair{x, latin1}, std::pair{y, ffFe}}) {
+    QByteArray stored;
+    book.getNR(id, stored);
+    EXPECT_EQ(stored, bytes);
+  }
 }
 
 TEST_F(LibraryBulkTest, ConvertsPagesButNeverMediaBooks) {

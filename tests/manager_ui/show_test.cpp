@@ -423,6 +423,28 @@ TEST_F(ShowTest, ALongTextIsShownWholeAndShiftSSavesItBackByteForByte) {
   EXPECT_EQ(text()->Text(), QStringLiteral("S") + QString::fromUtf8(bytes).mid(2));
 }
 
+// A text in an 8-bit encoding other than UTF-8 and GB18030 saved unedited
+// keeps its bytes; edited, it cannot be written back in its encoding, so the
+// save is refused with the reason and the book stays as it was.
+TEST_F(ShowTest, ALatin1TextSavedUneditedKeepsItsBytes) {
+  const QByteArray latin1 = "caf\xE9 au lait\r\nna\xEFve\n";
+  const QString file = path(QStringLiteral("Latin.ebl"));
+  qint32 id = 0;
+  {
+    ShowLibrary lib(file);
+    id = lib.addBook(1, QStringLiteral("Latin"), latin1);
+  }
+  startWith(file);
+  show(id);
+  form->rt1_KeyDown(83, 1);
+  EXPECT_EQ(stored(id), latin1);
+  EXPECT_EQ(panelText(1), QStringLiteral("Latin saved. "));
+  text()->setText(text()->Text() + QStringLiteral("more"));
+  form->rt1_KeyDown(83, 1);
+  EXPECT_EQ(stored(id), latin1);
+  EXPECT_EQ(panelText(1), QStringLiteral("Latin: not a text in a known encoding; not saved."));
+}
+
 TEST_F(ShowTest, ASaveIntoAnythingButTheShownBookIsRefused) {
   startWith(makeLibrary());
   show(8);

@@ -29,7 +29,7 @@ TEST_F(DelNullRowsOfNRTest, CleansTextBooksInTheEncodingTheyCameIn) {
       {"GB18030 stays GB18030", "txt", platform::text::encodeGb18030(text),
        platform::text::encodeGb18030(cleaned)},
       {"UTF-8 mark kept", "txt", "\xEF\xBB\xBF" + text.toUtf8(), "\xEF\xBB\xBF" + cleaned.toUtf8()},
-      {"format trimmed and compared without case", " TXT", "a\r\n\r\nb", "a\r\nb\r\n"},
+      {"format trimmed and compared without case", " TXT", "a\r\n\r\nb", "a\r\nb"},
   };
   qint32 id = 10;
   for (const auto& c : cases) {

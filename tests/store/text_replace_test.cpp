@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/encoding.h"
+#include "store/modtree3_null_rows.h"
 #include "tests/store/copy_fixture.h"
 
 namespace {
@@ -98,6 +99,36 @@ TEST_F(TextReplace, TheByteOrderMarkIsKept) {
     EXPECT_TRUE(book.replaceStrLX(id, c.defs)) << c.what;
     EXPECT_EQ(plain(book, id), c.after) << c.what;
   }
+}
+
+// Only what is replaced changes: a Latin-1 text and an 8-bit text holding
+// FF FE read cleanly in no encoding and are left byte for byte with a
+// message; UTF-16 without a mark stays UTF-16; blank-row removal and the
+// removal of leading blank lines follow the same reading.
+TEST_F(TextReplace, TextsInNoKnownEncodingAreLeftAsTheyWere) {
+  const QByteArray latin1 = "\r\nred caf\xE9\r\n\r\ncat\r\n";
+  const QByteArray ffFe = "\r\nred \xFF\xFE cat\r\n\r\nend";
+  // Stored as they are: the import would take FF FE for UTF-16.
+  const qint32 a = textBook(1, "Latin", "x");
+  const qint32 b = textBook(1, "Marked", "y");
+  ASSERT_TRUE(book.putNR(a, latin1));
+  ASSERT_TRUE(book.putNR(b, ffFe));
+  for (const qint32 id : {a, b}) {
+    EXPECT_FALSE(book.replaceStrLX(id, kDefs));
+    EXPECT_FALSE(Modtree3::delNullRowsOfNR(book, id));
+    EXPECT_FALSE(book.deletePreNullLine(id));
+  }
+  EXPECT_EQ(plain(book, a), latin1);
+  EXPECT_EQ(plain(book, b), ffFe);
+  EXPECT_TRUE(messages.contains("Latin: not a text in a known encoding; left as it was."));
+  EXPECT_TRUE(messages.contains("Marked: not a text in a known encoding; left as it was."));
+
+  const QByteArray utf16 = platform::text::encodeUtf16Le(QString::fromUtf8("\r\n红 cat\r\n\r\nx"));
+  const qint32 u = textBook(1, "Wide", "x");
+  ASSERT_TRUE(book.putNR(u, utf16));
+  EXPECT_TRUE(book.replaceStrLX(u, kDefs));
+  EXPECT_TRUE(Modtree3::delNullRowsOfNR(book, u));
+  EXPECT_EQ(plain(book, u), platform::text::encodeUtf16Le(QString::fromUtf8("红 dog\r\nx")));
 }
 
 TEST_F(TextReplace, NothingHappensWithoutALibrary) {
