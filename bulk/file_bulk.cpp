@@ -12,6 +12,7 @@
 #include "foundation/spaces.h"
 #include "platform/shell/path_elision.h"
 #include "platform/text/encoding.h"
+#include "platform/text/text_reading.h"
 #include "platform/ui/list_control.h"
 #include "platform/ui/twips.h"
 #include "store/open_libraries.h"
@@ -30,49 +31,22 @@ QString shortenWithAppFont(const QString& path, int widthTwips) {
                                       platform::ui::twipsToPixels(widthTwips));
 }
 
-// A text file as the rewriting codes read it: the encoding found, so that
-// the new text goes back the way the old one came.
-struct ReadText {
-  QString text;
-  QByteArray original;
-  bool utf16 = false;
-};
-
-// The file's text with UTF-16 and UTF-8 detection, bytes that are not UTF-8
-// read as GB18030; nothing for a missing file or one holding NUL bytes
-// without a UTF-16 mark, which is no text.
-std::optional<ReadText> readText(const clsFilePath& fp, const QString& path) {
-  const auto bytes = foundation::detail::readWholeFile(path);
-  if (!bytes) return std::nullopt;
-  ReadText read;
-  read.original = *bytes;
-  if (fp.binIsUnicode(read.original)) {
-    QByteArray converted = read.original;
-    const int n = fp.unicode2ANSI(converted);
-    read.text = platform::text::decodeAnsi(QByteArrayView(converted).first(qMax(n, 0)));
-    read.utf16 = true;
-    return read;
-  }
-  if (read.original.contains('\0')) return std::nullopt;
-  read.text = platform::text::decodeAnsi(read.original);
-  return read;
-}
-
-// Replaces the file by `text` and a final CR LF: UTF-16 files as UTF-8, the
-// others in the encoding they were read in (GB18030 staying GB18030).
-bool writeTextLike(const QString& path, const ReadText& read, const QString& text) {
-  const QString content = text + QStringLiteral("\r\n");
-  const QByteArray bytes = read.utf16 ? platform::text::encodeAnsi(content)
-                                      : platform::text::encodeAnsiLike(read.original, content);
-  return foundation::detail::writeFileAtomically(path, bytes);
-}
-
-// The text without its blank lines, each kept line ended by CR LF; lines end
-// at CR LF or a lone CR, as a line reader sees them.
+// The text without its blank lines; each kept line keeps its own line end
+// (CR LF, a lone CR or a lone LF), and a last line without one stays so.
 QString withoutBlankLines(const QString& text) {
   QString kept;
-  for (const QString& line : foundation::detail::ansiLines(platform::text::encodeAnsi(text))) {
-    if (!foundation::isBlankRow(line)) kept += line + QStringLiteral("\r\n");
+  qsizetype start = 0;
+  while (start < text.size()) {
+    qsizetype end = start;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
+    qsizetype next = end;
+    if (next < text.size()) {
+      next += text[next] == u'\r' && next + 1 < text.size() && text[next + 1] == u'\n' ? 2 : 1;
+    }
+    if (!foundation::isBlankRow(QStringView(text).sliced(start, end - start))) {
+      kept += QStringView(text).sliced(start, next - start);
+    }
+    start = next;
   }
   return kept;
 }
@@ -115,6 +89,7 @@ FileBulk::FileBulk()
 
 void FileBulk::clearWorkList() {
   m_rows.clear();
+  m_unclearNames.clear();
   beginWorkList(false);
 }
 
@@ -160,6 +135,7 @@ void FileBulk::addListRow(ListControl& list, int n, Layout layout) {
     texts = {m_fp.GetFileName(r.newPath), shortened(r.oldPath, list, 2)};
     if (layout == Layout::Move) texts << r.text;
   }
+  if (nameIsUnclear(r.oldPath)) texts.first().prepend(QStringLiteral("(?) "));
   platform::ui::ListItem& item = list.add(list.count() + 1, QString(), texts.first());
   for (int i = 1; i < texts.size(); ++i) item.setSubItem(i, texts[i]);
   item.setTag(QString::number(n));
@@ -231,14 +207,31 @@ int FileBulk::searchFolders(const QString& folder, bool lowerLevels) {
 
 int FileBulk::doSelected(ListControl& list, int code, bool deleteSource,
                          const QString& destination) {
+  m_runTargets.clear();
+  m_unclearNames.clear();
   return walkSelected(
       list, QStringLiteral("Please select files to process first."),
       [this](int n) { return row(n).oldPath; },
       [&, this](int n) { return performRow(code, row(n), deleteSource, destination); });
 }
 
+bool FileBulk::nameIsUnclear(const QString& path) {
+  const QString name = m_fp.GetFileName(path);
+  if (name.isEmpty() || !name.contains(QChar::ReplacementCharacter)) return false;
+  const QString folder = m_fp.getFilePathName(path);
+  auto known = m_unclearNames.constFind(folder);
+  if (known == m_unclearNames.constEnd()) {
+    known = m_unclearNames.insert(folder, foundation::file_path_detail::namesNotRoundTripping(folder));
+  }
+  return known->contains(name);
+}
+
 bool FileBulk::performRow(int code, const FileRow& r, bool deleteSource,
                           const QString& destination) {
+  if (nameIsUnclear(r.oldPath)) {
+    addNote(m_fp.GetFileName(r.oldPath) + QStringLiteral(": the name is not UTF-8; skipped."));
+    return false;
+  }
   switch (code) {
     case opDelete:
       return !store::isLibraryOpen(r.oldPath) && m_fp.delFile(r.oldPath, true);
@@ -282,29 +275,47 @@ bool FileBulk::move(const FileRow& r, bool needsText) {
   return m_fp.renameFile(r.oldPath, r.newPath);
 }
 
+// A target written earlier in the same run is never replaced: the page gets
+// a numbered name beside it. The page is deleted only once its own text was
+// read back from its target.
 bool FileBulk::htmToTxt(const FileRow& r, bool deleteSource, const QString& destination) {
   const QString dest = destination.isEmpty() ? QString() : m_fp.justPath(destination);
   const QString folder = dest.isEmpty() ? m_fp.justPath(m_fp.getFilePathName(r.oldPath)) : dest;
   if (!m_fp.pathExist(folder) && !m_fp.createPath(folder)) return false;
   const QString text = m_fp.loadHtmToTxt(r.oldPath);
   if (text.isEmpty()) return false;
-  const QString target = folder + u'/' + m_fp.getFileTitleName(r.oldPath) + QStringLiteral(".txt");
-  if (store::isLibraryOpen(target) || m_fp.saveTxtFile(target, text) == 0) return false;
+  QString target = folder + u'/' + m_fp.getFileTitleName(r.oldPath) + QStringLiteral(".txt");
+  if (m_runTargets.contains(target)) target = m_fp.getNewFileNameByNum(target);
+  if (target.isEmpty() || store::isLibraryOpen(target) || m_fp.saveTxtFile(target, text) == 0) {
+    return false;
+  }
+  m_runTargets.insert(target);
+  const auto written = foundation::detail::readWholeFile(target);
+  const bool kept = written && *written == platform::text::encodeAnsi(text) + "\r\n";
   // A page that was its own target now holds its text: deleting it would
   // remove the result.
-  if (deleteSource && !isSameFile(target, r.oldPath) && !store::isLibraryOpen(r.oldPath)) {
+  if (deleteSource && kept && !isSameFile(target, r.oldPath) && !store::isLibraryOpen(r.oldPath)) {
     m_fp.delFile(r.oldPath, true);
   }
   return true;
 }
 
+// The text is read by the one text-reading rule and written back in its own
+// encoding, so only what `change` changed differs; a text in no known
+// encoding and one `change` leaves as it is are not written.
 bool FileBulk::rewrite(const FileRow& r, const std::function<QString(const QString&)>& change) {
   if (store::isLibraryOpen(r.oldPath)) return false;
-  const std::optional<ReadText> read = readText(m_fp, r.oldPath);
-  if (!read || read->text.isEmpty()) return false;
+  const auto bytes = foundation::detail::readWholeFile(r.oldPath);
+  if (!bytes) return false;
+  const std::optional<platform::text::TextReading> read = platform::text::readKnownText(*bytes);
+  if (!read) {
+    addNote(platform::text::notKnownTextMessage(m_fp.GetFileName(r.oldPath)));
+    return false;
+  }
   const QString changed = change(read->text);
-  if (changed.isEmpty()) return false;
-  return writeTextLike(r.oldPath, *read, changed);
+  if (changed.isEmpty() || changed == read->text) return false;
+  const std::optional<QByteArray> written = platform::text::encodeLike(*read, changed);
+  return written && foundation::detail::writeFileAtomically(r.oldPath, *written);
 }
 
 }  // namespace bulk

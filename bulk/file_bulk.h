@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -83,10 +85,17 @@ class FileBulk : public BulkFrame {
   bool htmToTxt(const FileRow& row, bool deleteSource, const QString& destination);
   bool rewrite(const FileRow& row, const std::function<QString(const QString&)>& change);
   QString shortened(const QString& path, platform::ui::ListControl& list, int column) const;
+  // True when the item's name is not its bytes on disk (not UTF-8): such a
+  // row is listed with a mark and no command acts on it.
+  bool nameIsUnclear(const QString& path);
 
   clsFilePath m_fp;
   clsStrOP m_replacements;
   std::vector<FileRow> m_rows;
+  // The files code 3 wrote in the present run.
+  QSet<QString> m_runTargets;
+  // Per folder, the names in it that stand for bytes that are not UTF-8.
+  QHash<QString, QSet<QString>> m_unclearNames;
   PathShortener m_shorten;
   HelpConverter m_helpConverter;
 };

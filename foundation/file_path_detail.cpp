@@ -1,5 +1,6 @@
 #include "foundation/file_path_detail.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,12 +13,49 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "foundation/read_in_pieces.h"
 #include "platform/error.h"
 #include "platform/vb_numbers.h"
 
 namespace foundation::file_path_detail {
+
+bool sameFileOnDisk(const QString& a, const QString& b) {
+  struct stat first {};
+  struct stat second {};
+  if (::stat(QFile::encodeName(a).constData(), &first) != 0) return false;
+  if (::stat(QFile::encodeName(b).constData(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+QSet<QString> namesNotRoundTripping(const QString& folder) {
+  QSet<QString> unclear;
+  struct Closer {
+    void operator()(DIR* d) const { ::closedir(d); }
+  };
+  const std::unique_ptr<DIR, Closer> dir(::opendir(QFile::encodeName(folder).constData()));
+  if (!dir) return unclear;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const QByteArray raw(entry->d_name);
+    const QString name = QFile::decodeName(raw);
+    if (QFile::encodeName(name) != raw) unclear.insert(name);
+  }
+  return unclear;
+}
+
+bool liesInFolder(const QString& path, const QString& folder) {
+  const QString inner = QFileInfo(folder).canonicalFilePath();
+  if (inner.isEmpty() || !QFileInfo(inner).isDir()) return false;
+  // The nearest part of `path` that exists is where it would be made.
+  QFileInfo at(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  while (!at.exists() && !at.isSymLink() && at.absoluteFilePath() != at.absolutePath()) {
+    at = QFileInfo(at.absolutePath());
+  }
+  const QString outer = at.canonicalFilePath();
+  if (outer.isEmpty()) return false;
+  return outer == inner || outer.startsWith(inner.endsWith(u'/') ? inner : inner + u'/');
+}
 
 QByteArray upToFirstZero(QByteArrayView bytes) {
   const qsizetype zero = bytes.indexOf('\0');

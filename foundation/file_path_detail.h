@@ -4,6 +4,7 @@
 // and changes on disk. Not part of the object's interface.
 
 #include <QFileInfoList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -20,6 +21,19 @@ QByteArray upToFirstZero(QByteArrayView bytes);
 
 // Whether a file, a folder or a link (a dangling one too) has that name.
 bool existsOrIsLink(const QString& path);
+
+// Whether both paths name one file on disk: the same device and inode,
+// whatever names, links or hard links lead there. False when either is
+// missing.
+bool sameFileOnDisk(const QString& a, const QString& b);
+// Whether `path`, which need not exist, lies in `folder` at any depth,
+// judged where both really lie (links followed, "." and ".." resolved).
+bool liesInFolder(const QString& path, const QString& folder);
+
+// The names in `folder`, as QFile::decodeName gives them, of the entries
+// whose bytes that name does not give back (bytes that are not UTF-8): such
+// a name may stand for two entries, and acting on it may touch the other.
+QSet<QString> namesNotRoundTripping(const QString& folder);
 
 // `folder` + "/" + `entry`, without doubling the separator after the root.
 QString joinPath(const QString& folder, const QString& entry);

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -147,12 +148,12 @@ TEST_F(FileBulkTest, MovesCreateTheirFoldersAndNeedASubPath) {
   EXPECT_EQ(readFile(path("into/a.txt")), "a");
 }
 
-// Codes 4 and 7 keep the text of every encoding and write GB18030 back as
-// GB18030, UTF-8 and UTF-16 as UTF-8; a file that is no text, or would be
-// left empty, stays as it was and fails its row.
+// Codes 4 and 7 keep the text of every encoding and write each back in the
+// encoding, mark and line ends it came in; a file that is no text, or would
+// be left empty, stays as it was and fails its row.
 TEST_F(FileBulkTest, RewritesKeepTheTextOfEveryEncoding) {
   const QString text = QString::fromUtf8("中文 line\r\n\r\n  \r\nsecond 𝄞");
-  const QString expected = QString::fromUtf8("中文 line\r\nsecond 𝄞\r\n\r\n");
+  const QString expected = QString::fromUtf8("中文 line\r\nsecond 𝄞");
   QByteArray utf16("\xFF\xFE", 2);
   utf16 += platform::text::encodeUtf16Le(text);
   struct Case {
@@ -164,7 +165,7 @@ TEST_F(FileBulkTest, RewritesKeepTheTextOfEveryEncoding) {
       {"utf8.txt", text.toUtf8(), expected.toUtf8()},
       {"bom.txt", "\xEF\xBB\xBF" + text.toUtf8(), "\xEF\xBB\xBF" + expected.toUtf8()},
       {"gb.txt", platform::text::encodeGb18030(text), platform::text::encodeGb18030(expected)},
-      {"utf16.txt", utf16, expected.toUtf8()},
+      {"utf16.txt", utf16, "\xFF\xFE" + platform::text::encodeUtf16Le(expected)},
   };
   FakeList list("11");
   engine.clearWorkList();
@@ -178,20 +179,114 @@ TEST_F(FileBulkTest, RewritesKeepTheTextOfEveryEncoding) {
   for (const Case& k : cases) EXPECT_EQ(readFile(path(k.name)), k.written) << k.name;
   EXPECT_EQ(readFile(path("binary.txt")), binary);
   EXPECT_EQ(readFile(path("blank.txt")), " \r\n\r\n");
+  EXPECT_EQ(engine.notes(),
+            QStringList{"binary.txt: not a text in a known encoding; left as it was."});
   EXPECT_EQ(list.count(), 6);
 
-  // Replacement on the same rows (the blank file is text too); a text
-  // replaced by nothing is left.
+  // Replacement on the same rows; a text in which nothing matched is not
+  // written and not counted, and one replaced by nothing is left.
   engine.replacements().srcRep(QString::fromUtf8("中文\\#/汉字\r\nsecond 𝄞\\#/"));
-  EXPECT_EQ(engine.doSelected(list, FileBulk::opReplace), 5);
+  EXPECT_EQ(engine.doSelected(list, FileBulk::opReplace), 4);
   EXPECT_EQ(readFile(path("gb.txt")),
-            platform::text::encodeGb18030(QString::fromUtf8("汉字 line\r\n\r\n\r\n\r\n")));
+            platform::text::encodeGb18030(QString::fromUtf8("汉字 line\r\n")));
+  EXPECT_EQ(readFile(path("blank.txt")), " \r\n\r\n");
   writeFile("only.txt", "drop");
   engine.replacements().srcRep("drop\\#/");
   compute(list, {{path("only.txt"), "", ""}});
   list.selectAll();
   EXPECT_EQ(engine.doSelected(list, FileBulk::opReplace), 0);
   EXPECT_EQ(readFile(path("only.txt")), "drop");
+}
+
+// Only what is replaced changes: texts that read cleanly in no encoding
+// (Latin-1, bytes FF FE inside an 8-bit text) are left byte for byte and
+// reported; UTF-16 without a mark is found by its clean reading and stays
+// UTF-16; LF line ends stay LF; a text without a match is not written.
+TEST_F(FileBulkTest, RewritesChangeOnlyWhatTheyReplace) {
+  const QByteArray latin1 = "caf\xE9 old\r\nna\xEFve old\r\n";
+  const QByteArray ffFe = "old text \xFF\xFE with a mark inside\r\n";
+  const QByteArray bareUtf16 = platform::text::encodeUtf16Le(QString::fromUtf8("书 old\r\n"));
+  const QByteArray lfOnly = "old\n\n  \nkept\n";
+  const QByteArray noMatch = "nothing here\r\n\r\n";
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QByteArray replaced;
+    QByteArray withoutBlanks;
+  };
+  const std::vector<Case> cases = {
+      {"latin1.txt", latin1, latin1, latin1},
+      {"fffe.txt", ffFe, ffFe, ffFe},
+      {"bare16.txt", bareUtf16, platform::text::encodeUtf16Le(QString::fromUtf8("书 new\r\n")),
+       platform::text::encodeUtf16Le(QString::fromUtf8("书 new\r\n"))},
+      {"lf.txt", lfOnly, "new\n\n  \nkept\n", "new\nkept\n"},
+      {"nomatch.txt", noMatch, noMatch, "nothing here\r\n"},
+  };
+  FakeList list("11");
+  engine.clearWorkList();
+  for (const Case& k : cases) engine.addWorkRow(writeFile(k.name, k.bytes), {}, {});
+  engine.fillList(list, bulk::Layout::Plain);
+  list.selectAll();
+  engine.replacements().srcRep("old\\#/new");
+  EXPECT_EQ(engine.doSelected(list, FileBulk::opReplace), 2);
+  for (const Case& k : cases) EXPECT_EQ(readFile(path(k.name)), k.replaced) << k.name;
+  EXPECT_EQ(engine.notes(),
+            (QStringList{"fffe.txt: not a text in a known encoding; left as it was.",
+                         "latin1.txt: not a text in a known encoding; left as it was."}));
+  list.selectAll();
+  EXPECT_EQ(engine.doSelected(list, FileBulk::opDelNullLines), 2);
+  for (const Case& k : cases) EXPECT_EQ(readFile(path(k.name)), k.withoutBlanks) << k.name;
+}
+
+// Two pages of one name into one destination: the second gets a numbered
+// name instead of replacing the first one's text, so each page is deleted
+// only with its own text kept.
+TEST_F(FileBulkTest, PagesOfOneNameNeverReplaceEachOthersText) {
+  writeFile("one/index.htm", "<html><body>first page</body></html>");
+  writeFile("two/index.htm", "<html><body>second page</body></html>");
+  FakeList pages;
+  engine.clearWorkList();
+  for (const char* name : {"one/index.htm", "two/index.htm"}) engine.addWorkRow(path(name), {}, {});
+  engine.fillList(pages, bulk::Layout::Plain);
+  pages.selectAll();
+  EXPECT_EQ(engine.doSelected(pages, FileBulk::opHtmToTxt, true, path("out")), 2);
+  const QStringList written = QDir(path("out")).entryList(QDir::Files, QDir::Name);
+  ASSERT_EQ(written.size(), 2) << written.join(' ').toStdString();
+  QByteArray texts;
+  for (const QString& name : written) texts += readFile(path("out/" + name));
+  EXPECT_TRUE(texts.contains("first page"));
+  EXPECT_TRUE(texts.contains("second page"));
+  EXPECT_FALSE(exists("one/index.htm"));
+  EXPECT_FALSE(exists("two/index.htm"));
+}
+
+// A name whose bytes are not UTF-8 reads as the name of another file ("x"
+// FF ".tmp" and "x" U+FFFD ".tmp" both read "x\uFFFD.tmp"): such rows are
+// listed with a mark and every command passes them over with a message, so
+// acting on one never touches the other.
+TEST_F(FileBulkTest, NamesThatAreNotUtf8AreMarkedAndLeftAlone) {
+  QDir().mkpath(path("names"));
+  const QByteArray folder = QFile::encodeName(path("names"));
+  for (const QByteArray& name : {QByteArray("x\xFF.tmp"), QByteArray("x\xEF\xBF\xBD.tmp")}) {
+    const int fd = ::open((folder + "/" + name).constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, name.constData(), name.size()), name.size());
+    ::close(fd);
+  }
+  writeFile("names/plain.tmp", "plain");
+  FakeList list;
+  engine.searchToList(list, path("names"), "tmp", true, false);
+  // The listing reads both names as one.
+  ASSERT_EQ(list.count(), 2);
+  int marked = 0;
+  for (const QString& text : list.texts()) marked += text.startsWith("(?) ") ? 1 : 0;
+  EXPECT_EQ(marked, 1);
+  list.selectAll();
+  EXPECT_EQ(engine.doSelected(list, FileBulk::opDelete), 1);
+  EXPECT_EQ(::access((folder + "/x\xFF.tmp").constData(), F_OK), 0);
+  EXPECT_EQ(::access((folder + "/x\xEF\xBF\xBD.tmp").constData(), F_OK), 0);
+  EXPECT_EQ(engine.notes().size(), 1);
+  EXPECT_TRUE(engine.notes().value(0).endsWith(": the name is not UTF-8; skipped."));
 }
 
 TEST_F(FileBulkTest, PagesBecomeTextFilesBesideThemOrInTheDestination) {

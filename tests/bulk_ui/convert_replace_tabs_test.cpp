@@ -241,9 +241,9 @@ TEST_F(LibraryConvertTabs, ReplaceAppliesTheTypedDefinitionsInOrder) {
   EXPECT_EQ(book.getTextNR(notes), "2\\#/3");
 }
 
-// An empty box leaves no rules: every book is stored again unchanged and
+// An empty box leaves no rules: no book changes, so none is written or
 // counted. The blank-row rule of the library keeps a blank row of 15 or more
-// characters.
+// characters, and a last row without a line end stays so.
 TEST_F(LibraryConvertTabs, EmptyDefinitionsAndBlankRows) {
   const qint32 second = book.insertText(sub, "Second", "unchanged");
   const QString rows = "a\r\n" + QString(20, ' ') + "\r\n\r\nb";
@@ -252,12 +252,12 @@ TEST_F(LibraryConvertTabs, EmptyDefinitionsAndBlankRows) {
   EXPECT_EQ(form.statusText(), "2 docs searched.");
   click(form, "Command36(1)");
   click(form, "Command32");
-  EXPECT_EQ(form.statusText(), "2 docs replaced.");
+  EXPECT_EQ(form.statusText(), "0 docs replaced.");
   EXPECT_EQ(book.getTextNR(notes), rows);
   EXPECT_EQ(book.getTextNR(second), "unchanged");
   click(form, "Command50");
-  EXPECT_EQ(form.statusText(), "2 docs replaced.");
-  EXPECT_EQ(book.getTextNR(notes), "a\r\n" + QString(20, ' ') + "\r\nb\r\n");
+  EXPECT_EQ(form.statusText(), "1 docs replaced.");
+  EXPECT_EQ(book.getTextNR(notes), "a\r\n" + QString(20, ' ') + "\r\nb");
   EXPECT_EQ(form.lvws(11).count(), 2);
 }
 
@@ -408,18 +408,19 @@ TEST_F(FileConvertTabs, ReplaceAndBlankLinesKeepEveryEncoding) {
   definitionsBox(form).setText(QString::fromUtf8("a\\#/b\nb\\#/c\n中文\\#/汉字"));
   click(form, "Command36(1)");
   click(form, "Command32");
-  EXPECT_EQ(form.statusText(), "3 files replaced.");
-  const QString replaced = QString::fromUtf8("汉字 cc 𝄞\r\n");
+  const QString note = " binary.txt: not a text in a known encoding; left as it was.";
+  EXPECT_EQ(form.statusText(), "3 files replaced." + note);
+  const QString replaced = QString::fromUtf8("汉字 cc 𝄞");
   EXPECT_EQ(readFile(path("src/utf8.txt")), replaced.toUtf8());
-  EXPECT_EQ(readFile(path("src/utf16.txt")), replaced.toUtf8());
+  EXPECT_EQ(readFile(path("src/utf16.txt")), "\xFF\xFE" + platform::text::encodeUtf16Le(replaced));
   EXPECT_EQ(readFile(path("src/sub/gb.txt")), platform::text::encodeGb18030(replaced));
   EXPECT_EQ(readFile(path("src/binary.txt")), binary);
   EXPECT_EQ(form.lvws(11).count(), 4);
 
   writeFile("src/utf8.txt", "a\r\n" + QByteArray(20, ' ') + "\r\n\r\nb");
   click(form, "Command50");
-  EXPECT_EQ(form.statusText(), "3 files replaced.");
-  EXPECT_EQ(readFile(path("src/utf8.txt")), "a\r\nb\r\n\r\n");
+  EXPECT_EQ(form.statusText(), "1 files replaced." + note);
+  EXPECT_EQ(readFile(path("src/utf8.txt")), "a\r\nb");
   EXPECT_EQ(readFile(path("src/binary.txt")), binary);
 }
 
@@ -440,7 +441,7 @@ TEST_F(FileConvertTabs, StopDuringReplaceLeavesEveryFileWhole) {
         }
       });
   click(form, "Command32");
-  const QByteArray changed = QByteArray("new line\r\n").repeated(500) + "\r\n";
+  const QByteArray changed = QByteArray("new line\r\n").repeated(500);
   int replaced = 0;
   for (int i = 0; i < kFiles; ++i) {
     const QByteArray bytes = readFile(path(QString("src/f%1.txt").arg(i, 3, 10, QChar('0'))));
