@@ -151,11 +151,17 @@ class Form处理相同内容 : public QMainWindow {
   friend class Run;
 
   enum class DeleteBy { Size, SizeType, SizeTitle, SizeTitleType, All };
-  enum class RowOutcome { Deleted, Kept, Locked };
+  enum class RowOutcome { Deleted, Kept, Locked, Differs };
   struct DeletionCounts {
     qint32 deleted = 0;
     qint32 lockedOut = 0;
+    // Pairs of equal checksum and size whose contents differ: kept.
+    qint32 differing = 0;
+    // Books of a class left because it holds their only copy.
+    qint32 onlyCopies = 0;
   };
+  // A book of a listed library: its library's number and its id.
+  using BookAt = std::pair<qint32, qint32>;
 
   Form处理相同内容();
   void buildControls();
@@ -165,6 +171,13 @@ class Form处理相同内容 : public QMainWindow {
   void deleteByCriterion(DeleteBy by, qint32 libraryIndex);
   RowOutcome deleteRepeatedOfRow(qint32 row);
   bool isItsOwnOriginal(qint32 row);
+  // True when both books hold the same decoded bytes; a book that cannot be
+  // read holds no copy.
+  bool sameContents(const BookAt& a, const BookAt& b);
+  BookAt bookOfRow(const platform::ui::ListItem& row) const;
+  // The number of listed books under class `parent` of library `lib` (the
+  // class included) that have no copy of the same contents outside it.
+  qint32 onlyCopiesUnder(qint32 lib, qint32 parent);
   void deleteAndCount(qint32 row, DeletionCounts& counts);
   // A deletion run starts: no stop asked for, messages let run after its
   // first row, the locked classes asked afresh.

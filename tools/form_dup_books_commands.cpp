@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <algorithm>
+#include <utility>
 
 #include "foundation/cls_file_path.h"
 #include "platform/error.h"
@@ -331,7 +333,67 @@ Form处理相同内容::RowOutcome Form处理相同内容::deleteRepeatedOfRow(q
   // Only classes carry passwords: a book is locked when its class is.
   LockedClasses& locked = m_runLookups.locks.try_emplace(&store, store).first->second;
   if (locked.any() && locked(store.pidByID(id))) return RowOutcome::Locked;
+  ListItem* original = m_lvw1->item(row);
+  if (original == nullptr || !sameContents(bookOfRow(*original), bookOfRow(*repeated))) {
+    return RowOutcome::Differs;
+  }
   return store.deleteNRRecWithBT(id) ? RowOutcome::Deleted : RowOutcome::Kept;
+}
+
+Form处理相同内容::BookAt Form处理相同内容::bookOfRow(const ListItem& row) const {
+  return {rowNumber(row.tag()), rowNumber(row.text())};
+}
+
+// Equal checksums and sizes make candidates only: a forged or chance pair
+// of one CRC-32 holds other bytes.
+bool Form处理相同内容::sameContents(const BookAt& a, const BookAt& b) {
+  const auto contentOf = [this](const BookAt& book, QByteArray& bytes) {
+    if (book.first < 1 || book.first > libCount() || !m_libBooks[book.first - 1]) return false;
+    return m_libBooks[book.first - 1]->getNR(book.second, bytes) > 0;
+  };
+  QByteArray first;
+  QByteArray second;
+  return contentOf(a, first) && contentOf(b, second) && first == second;
+}
+
+qint32 Form处理相同内容::onlyCopiesUnder(qint32 lib, qint32 parent) {
+  ctreebook& store = *m_libBooks[lib - 1];
+  QHash<qint32, bool> insideOf;
+  const auto inside = [&](const BookAt& book) {
+    if (book.first != lib) return false;
+    const auto known = insideOf.constFind(book.second);
+    if (known != insideOf.constEnd()) return *known;
+    bool found = false;
+    // The walk up ends at the root (parent 0) or after a depth no tree has.
+    qint32 at = book.second;
+    for (int depth = 0; depth < 10000 && at > 0 && !found; ++depth) {
+      at = store.pidByID(at);
+      found = at == parent;
+    }
+    insideOf.insert(book.second, found);
+    return found;
+  };
+  // Each pair row joins its repeated book to the group of its original.
+  QHash<BookAt, std::vector<BookAt>> groups;
+  for (qint32 r = 1; r <= m_lvw2->count(); ++r) {
+    ListItem* original = m_lvw1->item(r);
+    ListItem* repeated = m_lvw2->item(r);
+    if (original == nullptr || repeated == nullptr) continue;
+    std::vector<BookAt>& members = groups[bookOfRow(*original)];
+    if (members.empty()) members.push_back(bookOfRow(*original));
+    members.push_back(bookOfRow(*repeated));
+  }
+  qint32 only = 0;
+  for (const std::vector<BookAt>& members : std::as_const(groups)) {
+    for (const BookAt& book : members) {
+      if (!inside(book)) continue;
+      const bool copied = std::any_of(members.begin(), members.end(), [&](const BookAt& other) {
+        return other != book && !inside(other) && sameContents(book, other);
+      });
+      if (!copied) ++only;
+    }
+  }
+  return only;
 }
 
 // A cache file made elsewhere can pair a row with itself: deleting the copy
@@ -363,6 +425,9 @@ void Form处理相同内容::deleteAndCount(qint32 row, DeletionCounts& counts) 
       break;
     case RowOutcome::Locked:
       ++counts.lockedOut;
+      break;
+    case RowOutcome::Differs:
+      ++counts.differing;
       break;
     case RowOutcome::Kept:
       break;
@@ -406,6 +471,14 @@ void Form处理相同内容::finishDeletion(const QString& finished, const Delet
   if (counts.lockedOut > 0) {
     text += QLatin1Char(' ') + QString::number(counts.lockedOut) +
             QStringLiteral(" books under a locked class were left out.");
+  }
+  if (counts.differing > 0) {
+    text += QLatin1Char(' ') + QString::number(counts.differing) +
+            QStringLiteral(" books differ in content from their original and were kept.");
+  }
+  if (counts.onlyCopies > 0) {
+    text += QStringLiteral(" The class holds the only copy of ") +
+            QString::number(counts.onlyCopies) + QStringLiteral(" books and was kept.");
   }
   setStatusText(text, 2);
   setStatusText(QString::number(m_lvw2->count()) + QStringLiteral(" books left."), 3);
@@ -519,9 +592,14 @@ void Form处理相同内容::deleteSelectedParent() {
     }
     if (store.isLocked(parent)) {
       counts.lockedOut = 1;
-    } else if (!isItsOwnOriginal(position) && store.deletePath(parent)) {
-      removePairRow(position);
-      counts.deleted = 1;
+    } else if (!isItsOwnOriginal(position)) {
+      // The class goes only when every listed book in it keeps a copy
+      // outside it.
+      counts.onlyCopies = onlyCopiesUnder(rowNumber(row->tag()), parent);
+      if (counts.onlyCopies == 0 && store.deletePath(parent)) {
+        removePairRow(position);
+        counts.deleted = 1;
+      }
     }
     finishDeletion(QStringLiteral("Deletion Finished"), counts);
   } catch (const std::exception&) {

@@ -16,6 +16,7 @@
 #include "platform/locations.h"
 #include "platform/ui/prompter.h"
 #include "store/ctreebook.h"
+#include "tests/support/print_qstring.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_lock.h"
@@ -39,7 +40,8 @@ QStringList column(toolkit::ReportListView& list, int c) {
 //   "same" (B)      equal in size, title and type
 //   "Case" (B)      its title "case" differs only in letter case
 //   "type" (B)      its type "TXT" differs only in letter case
-//   "sized" (B)     equal CRC, another size (hand-made rows)
+//   "forged" (B)    equal CRC and size, other bytes (hand-made rows, stored
+//                   without checksum, as "type"): no copy, never deleted
 //   "far" (C)       equal in size, title and type, in library C
 class DupDeleteTest : public testsupport::TempDirTest {
  protected:
@@ -62,18 +64,18 @@ class DupDeleteTest : public testsupport::TempDirTest {
     shelf = a->addClass("Shelf");
     inA["same"] = a->addBook(shelf, "same", "same content");
     inA["Case"] = a->addBook(shelf, "Case", "case content");
-    a->addRaw(101, 888, 10, shelf, "type", "txt");
+    a->addRaw(101, 0, 10, shelf, "type", "txt", "ten bytes!");
     inA["type"] = 101;
-    a->addRaw(100, 777, 10, shelf, "sized");
-    inA["sized"] = 100;
+    a->addRaw(100, 0, 11, shelf, "forged", "txt", "xxxxxxxxxxx");
+    inA["forged"] = 100;
     inA["far"] = a->addBook(shelf, "far", "far content");
     box = b->addClass("Box");
     for (const char* t : {"same", "case"}) inB[t] = b->addBook(box, t, QByteArray(t) + " content");
     // The store keeps formats in lower case; this row is written by hand.
-    b->addRaw(101, 888, 10, box, "type", "TXT");
+    b->addRaw(101, 0, 10, box, "type", "TXT", "ten bytes!");
     inB["type"] = 101;
-    b->addRaw(100, 777, 20, box, "sized");
-    inB["sized"] = 100;
+    b->addRaw(100, 0, 11, box, "forged", "txt", "yyyyyyyyyyy");
+    inB["forged"] = 100;
     inC["far"] = c->addBook(1, "far", "far content");
     form().setCbook(a->store);
   }
@@ -202,11 +204,11 @@ TEST_F(DupDeleteTest, EachModeDeletesThePairsItsColumnsAllow) {
     const char* entry;
     QStringList left;  // repeated books still listed and still in their library
   } cases[] = {
-      {"menu_删除大小相同", {"sized"}},
-      {"menu_删除大小与格式相同", {"type", "sized"}},
-      {"menu_删除大小与标题相同", {"case", "sized"}},
-      {"menu_删除大小标题格式相同", {"case", "type", "sized"}},
-      {"menu_删除全部", {}},
+      {"menu_删除大小相同", {"forged"}},
+      {"menu_删除大小与格式相同", {"type", "forged"}},
+      {"menu_删除大小与标题相同", {"case", "forged"}},
+      {"menu_删除大小标题格式相同", {"case", "type", "forged"}},
+      {"menu_删除全部", {"forged"}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.entry);
@@ -221,7 +223,9 @@ TEST_F(DupDeleteTest, EachModeDeletesThePairsItsColumnsAllow) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(left, expected);
     EXPECT_EQ(panel(1), "Deletion Finished.");
-    EXPECT_EQ(panel(2), QString::number(5 - k.left.size()) + " books deleted.");
+    EXPECT_EQ(panel(2), QString::number(5 - k.left.size()) +
+                            " books deleted. 1 books differ in content from their original and "
+                            "were kept.");
     EXPECT_EQ(panel(3), QString::number(k.left.size()) + " books left.");
     EXPECT_EQ(form().lvw1().count(), form().lvw2().count());
     for (const auto& [title, id] : inB) {
@@ -241,16 +245,16 @@ TEST_F(DupDeleteTest, SelectionsCompareTextsExactlyAndSelectWholePairs) {
   } cases[] = {
       {"menu_选中大小相同",
        "Select books at the same size finished.",
-       {"same", "case", "type", "far"}},
+       {"same", "case", "type", "far", "forged"}},
       {"menu_选中大小与格式相同",
        "Selecting books the same size and doc type finished.",
-       {"same", "case", "far"}},
+       {"same", "case", "far", "forged"}},
       {"menu_选中大小与标题相同",
        "Selecting books the same size and title finished.",
-       {"same", "type", "far"}},
+       {"same", "type", "far", "forged"}},
       {"menu_选中大小标题格式相同",
        "Selecting books the same size, title and doc type finished.",
-       {"same", "far"}},
+       {"same", "far", "forged"}},
   };
   for (const auto& k : cases) {
     action(k.entry)->trigger();
@@ -265,12 +269,15 @@ TEST_F(DupDeleteTest, SelectionsCompareTextsExactlyAndSelectWholePairs) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(selected, expected) << k.entry;
   }
-  // Sel All, then Del Selected Book, empties both lists.
+  // Sel All, then Del Selected Book, empties both lists but for the pair
+  // whose contents differ.
   action("menu_选中全部")->trigger();
   action("menu_删除所选")->trigger();
-  EXPECT_EQ(form().lvw2().count(), 0);
-  EXPECT_EQ(form().lvw1().count(), 0);
-  EXPECT_EQ(panel(2), "5 books deleted.");
+  EXPECT_EQ(repeated(), QStringList{"forged"});
+  EXPECT_EQ(form().lvw1().count(), 1);
+  EXPECT_EQ(panel(2),
+            "4 books deleted. 1 books differ in content from their original and were kept.");
+  EXPECT_TRUE(exists(*b, inB["forged"]));
 }
 
 TEST_F(DupDeleteTest, PerLibraryEntriesStandForTheSearchedLibraries) {
@@ -317,7 +324,8 @@ TEST_F(DupDeleteTest, StopDuringDelAllKeepsTheRestListed) {
   const int left = form().lvw2().count();
   EXPECT_GT(left, 0);
   EXPECT_LT(left, 5);
-  EXPECT_EQ(panel(2), QString::number(5 - left) + " books deleted.");
+  EXPECT_TRUE(panel(2).startsWith(QString::number(5 - left) + " books deleted."))
+      << panel(2).toStdString();
   EXPECT_EQ(panel(3), QString::number(left) + " books left.");
 }
 
@@ -335,19 +343,60 @@ TEST_F(DupDeleteTest, ParentModeDeletesTheClassButNeverTheRoot) {
   EXPECT_TRUE(exists(*c, inC["far"]));
   EXPECT_EQ(lvw2.count(), 5);
 
-  current("same");  // in "Box" of B, with three other copies
+  // "Box" of B holds the only copy of the forged book: it stays.
+  current("same");
+  action("menu_删除所选之父类")->trigger();
+  EXPECT_EQ(panel(1), "Deletion Finished");
+  EXPECT_EQ(panel(2), "0 books deleted. The class holds the only copy of 1 books and was kept.");
+  EXPECT_TRUE(exists(*b, box));
+  EXPECT_TRUE(exists(*b, inB["forged"]));
+  EXPECT_EQ(lvw2.count(), 5);
+
+  // Without the forged pair listed, each book of "Box" has a copy in A.
+  lvw2.clearSelection();
+  lvw2.item(repeated().indexOf("forged") + 1)->setSelected(true);
+  form().Command6_Click();
+  ASSERT_EQ(lvw2.count(), 4);
+  current("same");
   action("menu_删除所选之父类")->trigger();
   EXPECT_EQ(panel(1), "Deletion Finished");
   EXPECT_EQ(panel(2), "1 books deleted.");
-  EXPECT_EQ(panel(3), "4 books left.");
+  EXPECT_EQ(panel(3), "3 books left.");
   EXPECT_FALSE(exists(*b, box));
   EXPECT_FALSE(exists(*b, inB["case"]));
   EXPECT_TRUE(exists(*a, inA["same"]));
-  // The other rows of the deleted class stay listed; "Del All" still counts
-  // their books, already gone, as deleted.
+  // The other rows of the deleted class stay listed; their books are gone,
+  // so they match no original and are not counted.
   action("menu_删除全部")->trigger();
-  EXPECT_EQ(panel(2), "4 books deleted.");
-  EXPECT_EQ(lvw2.count(), 0);
+  EXPECT_EQ(panel(2),
+            "1 books deleted. 2 books differ in content from their original and were "
+            "kept.");
+}
+
+// A class holding both a book and its only copy is never deleted in the
+// parent mode, and no deleting command leaves a group without a book.
+TEST_F(DupDeleteTest, TheLastCopyIsNeverDeleted) {
+  const qint32 pile = a->addClass("Pile");
+  const qint32 first = a->addBook(pile, "first", "one text twice");
+  const qint32 second = a->addBook(pile, "second", "one text twice");
+  search({a->path});
+  auto& lvw2 = form().lvw2();
+  ASSERT_EQ(lvw2.count(), 1);
+  lvw2.setCurrentItem(dynamic_cast<QTreeWidgetItem*>(lvw2.item(1)));
+  action("menu_删除所选之父类")->trigger();
+  EXPECT_EQ(panel(2), "0 books deleted. The class holds the only copy of 2 books and was kept.");
+  EXPECT_TRUE(exists(*a, pile));
+  action("menu_删除全部")->trigger();
+  EXPECT_NE(exists(*a, first), exists(*a, second));
+}
+
+// Two books of one CRC-32 and one size but other bytes, as a forged or
+// chance pair gives, are listed as candidates but never deleted.
+TEST_F(DupDeleteTest, AForgedChecksumPairIsNeverDeleted) {
+  searchAll();
+  action("menu_删除大小标题格式相同")->trigger();
+  EXPECT_TRUE(exists(*b, inB["forged"]));
+  EXPECT_TRUE(repeated().contains("forged"));
 }
 
 TEST_F(DupDeleteTest, ALockedClassKeepsItsRowsAndSaysSo) {
@@ -374,7 +423,8 @@ TEST_F(DupDeleteTest, ReadOnlyLibraryKeepsItsRowsAndTheRunGoesOn) {
   form().Command10_Click();
   action("menu_删除全部")->trigger();
   EXPECT_EQ(panel(1), "Deletion Finished.");
-  EXPECT_EQ(panel(2), "1 books deleted.");
+  EXPECT_EQ(panel(2),
+            "1 books deleted. 1 books differ in content from their original and were kept.");
   EXPECT_EQ(repeated().size(), 4);
 }
 
@@ -405,7 +455,8 @@ TEST_F(DupDeleteTest, ADeletedMediaBookGivesItsFileItsFirstBytesBack) {
   searchAll();
   ASSERT_TRUE(repeated().contains("copy"));
   action("menu_删除全部")->trigger();
-  EXPECT_EQ(panel(2), "6 books deleted.");
+  EXPECT_EQ(panel(2),
+            "5 books deleted. 1 books differ in content from their original and were kept.");
   EXPECT_FALSE(exists(*b, repeatedId));
   EXPECT_EQ(readFile(copy), bytes);
   EXPECT_TRUE(exists(*a, original));

@@ -29,7 +29,7 @@ qint32 Library::addBook(qint32 pid, const QString& bt, const QByteArray& bytes, 
 }
 
 void Library::addRaw(qint32 id, qint32 crc, qint32 size, qint32 pid, const QString& bt,
-                     const QString& gs) {
+                     const QString& gs, const QByteArray& content) {
   if (pid != 0) {
     platform::dao::Recordset tree = store.myRS();
     tree.addNew();
@@ -48,7 +48,7 @@ void Library::addRaw(qint32 id, qint32 crc, qint32 size, qint32 pid, const QStri
   nr.setField("size", size);
   nr.setField("crc", crc);
   nr.setField("zed", false);
-  nr.setField("nr", QByteArray("x"));
+  nr.setField("nr", content);
   nr.update();
 }
 

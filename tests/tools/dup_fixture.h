@@ -19,10 +19,11 @@ class Library {
   qint32 addClass(const QString& bt, qint32 pid = 1);
   qint32 addBook(qint32 pid, const QString& bt, const QByteArray& bytes,
                  const QString& gs = QStringLiteral("txt"));
-  // A content row with a chosen CRC and size, and a tree row for it under
-  // `pid` unless `pid` is 0.
+  // A content row with a chosen CRC and size holding `content` as it is, and
+  // a tree row for it under `pid` unless `pid` is 0.
   void addRaw(qint32 id, qint32 crc, qint32 size, qint32 pid = 1,
-              const QString& bt = QStringLiteral("raw"), const QString& gs = QStringLiteral("txt"));
+              const QString& bt = QStringLiteral("raw"), const QString& gs = QStringLiteral("txt"),
+              const QByteArray& content = QByteArrayLiteral("x"));
 
   QString path;
   ctreebook store;

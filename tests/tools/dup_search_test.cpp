@@ -81,16 +81,20 @@ TEST_F(DupSearchTest, ThreeCopiesInOneLibraryFormOneGroupInQueryOrder) {
   EXPECT_EQ(groups[0].dups[1].id, third);
 }
 
+// Groups are equal CRC and size: books of one CRC-32 and other sizes (34
+// and 57 bytes) are no pair.
 TEST_F(DupSearchTest, RowsAreOrderedBySignedCrcThenSizeAndOddRowsReadAsTheyStand) {
   // Hand-made rows: CRCs around the sign, a size-0 row, a row without tree row.
   duptest::Library a(path("a.ebl")), b(path("b.ebl"));
   a.addRaw(10, 5, 30);
+  a.addRaw(14, 5, 34);
   a.addRaw(11, -1, 20);
   a.addRaw(12, 2147483647, 7);
   a.addRaw(13, 5, 0);      // size 0: never read
-  b.addRaw(20, 5, 10, 0);  // no tree row
-  b.addRaw(21, -1, 1);
-  ASSERT_EQ(search({a.path, b.path}), 3);
+  b.addRaw(20, 5, 30, 0);  // no tree row
+  b.addRaw(22, 5, 57);
+  b.addRaw(21, -1, 20);
+  ASSERT_EQ(search({a.path, b.path}), 5);
   EXPECT_EQ(groups[0].original.crc, -1);
   EXPECT_EQ(groups[0].original.id, 11);
   EXPECT_EQ(groups[0].dups.at(0).id, 21);
@@ -100,8 +104,12 @@ TEST_F(DupSearchTest, RowsAreOrderedBySignedCrcThenSizeAndOddRowsReadAsTheyStand
   EXPECT_EQ(groups[1].dups[0].id, 20);
   EXPECT_EQ(groups[1].dups[0].bt, "");
   EXPECT_EQ(groups[1].dups[0].pid, 0);
-  EXPECT_EQ(groups[2].original.crc, 2147483647);
+  EXPECT_EQ(groups[2].original.id, 14);
   EXPECT_EQ(groups[2].dupCount(), 0);
+  EXPECT_EQ(groups[3].original.id, 22);
+  EXPECT_EQ(groups[3].dupCount(), 0);
+  EXPECT_EQ(groups[4].original.crc, 2147483647);
+  EXPECT_EQ(groups[4].dupCount(), 0);
 }
 
 TEST(DupSearchQuery, TableNamesAreQuotedIdentifiers) {

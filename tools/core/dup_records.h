@@ -24,8 +24,10 @@ struct dupRecord {
   friend bool operator==(const dupRecord&, const dupRecord&) = default;
 };
 
-// One run of equal CRC: its first record in merge order and the others. A
-// group exists for every distinct CRC, also without duplicates.
+// Records of equal CRC and size: the first in merge order and the others. A
+// group exists for every distinct CRC and size, also without duplicates.
+// Equal checksums are candidates only: the window compares the contents
+// before it deletes.
 struct dupGroup {
   dupRecord original;
   std::vector<dupRecord> dups;

@@ -1,6 +1,7 @@
 #include "tools/core/dup_search.h"
 
 #include <QHash>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -255,10 +256,18 @@ qint32 transformData(std::vector<dupRecord>& merged, std::vector<dupGroup>& grou
   try {
     const qint64 N = static_cast<qint64>(merged.size());
     qint64 j = 0;
+    // The groups of the present run of equal CRC start here; the merge
+    // keeps equal CRCs together but not equal sizes, which the libraries
+    // order each on their own.
+    size_t runStart = 0;
     for (dupRecord& r : merged) {
       ++j;
-      if (!groups.empty() && groups.back().original.crc == r.crc) {
-        groups.back().dups.push_back(std::move(r));
+      if (groups.empty() || groups.back().original.crc != r.crc) runStart = groups.size();
+      const auto same =
+          std::find_if(groups.begin() + static_cast<qsizetype>(runStart), groups.end(),
+                       [&r](const dupGroup& g) { return g.original.size == r.size; });
+      if (same != groups.end()) {
+        same->dups.push_back(std::move(r));
       } else {
         groups.push_back(dupGroup{std::move(r), {}});
       }

@@ -100,7 +100,8 @@ qint32 rearrangeData(std::vector<libRecords>& libs, std::vector<dupRecord>& merg
 // (0-based).
 qint32 pickNextLib(const std::vector<libRecords>& libs, const std::vector<qint32>& positions);
 
-// Cuts the merged records into groups of equal CRC; the number of groups.
+// Cuts the merged records into groups of equal CRC and size, each group's
+// original the first of its records in merge order; the number of groups.
 qint32 transformData(std::vector<dupRecord>& merged, std::vector<dupGroup>& groups,
                      const DupProgress& progress);
 
