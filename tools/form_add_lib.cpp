@@ -15,6 +15,7 @@
 #include <climits>
 
 #include "foundation/c_inifile.h"
+#include "foundation/file_path_detail.h"
 #include "foundation/mod_public.h"
 #include "foundation/mod_ui_log.h"
 #include "foundation/replace_question.h"
@@ -260,10 +261,26 @@ void FormAddLib::done(int result) {
   QDialog::done(result);
 }
 
+// A library item would be its own default target: it gets a free name
+// beside it instead.
 QString FormAddLib::defaultLibraryFile() const {
   if (cmdLine.count < 1) return {};
   const QString item = m_filePath.justPath(commandItem(1));
-  return m_filePath.getFilePathName(item) + m_filePath.getFileTitleName(item) + m_extname;
+  const QString file =
+      m_filePath.getFilePathName(item) + m_filePath.getFileTitleName(item) + m_extname;
+  if (itemHolding(file).isEmpty()) return file;
+  return m_filePath.getNewFileNameByNum(file);
+}
+
+QString FormAddLib::itemHolding(const QString& target) const {
+  for (qint32 i = 1; i <= cmdLine.count; ++i) {
+    const QString item = m_filePath.justPath(commandItem(i));
+    if (foundation::file_path_detail::sameFileOnDisk(target, item)) return item;
+    if (m_filePath.pathExist(item) && foundation::file_path_detail::liesInFolder(target, item)) {
+      return item;
+    }
+  }
+  return {};
 }
 
 QString FormAddLib::defaultExportPath() const {
@@ -420,6 +437,13 @@ FormAddLib::Target FormAddLib::checkTargetLibrary() {
     return Target::NotReady;
   }
   if (!m_newZib) return m_filePath.fileExist(target) ? Target::Ready : Target::NotReady;
+  // A new library made over an item, or inside a folder item, would delete
+  // or import what it is made from.
+  if (const QString item = itemHolding(target); !item.isEmpty()) {
+    showStatus(m_libname + u'<' + target + QStringLiteral("> is or lies in the item <") + item +
+               QStringLiteral("> to add; please choose another."));
+    return Target::Open;
+  }
   if (m_filePath.fileExist(target)) {
     const QString question = m_libname + u'<' + target + QStringLiteral(">existed, overwrite it?");
     if (!overwriteAsked(target, question))

@@ -68,6 +68,9 @@ class FormAddLib : public QDialog {
   void unload();
 
   QString defaultLibraryFile() const;
+  // The item (from the command line) that `target` is, or lies in when the
+  // item is a folder; "" when none.
+  QString itemHolding(const QString& target) const;
   QString defaultExportPath() const;
   void fillPathList();
   void showStatus(const QString& text);
@@ -80,6 +83,7 @@ class FormAddLib : public QDialog {
   QString openLibrary(const QString& path);
   // A target that is ready; false with the status line telling why when
   // the reason is more than the check's failure.
+  // Open: refused, with the reason in the status line already.
   enum class Target { Ready, NotReady, Open };
   Target checkTargetLibrary();
   void addToLibrary();

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -265,6 +266,35 @@ TEST_F(AddLibTest, NewModeOverAnExistingTargetAsksFirst) {
   EXPECT_EQ(booksIn(lib), 1) << "a new library replaced the old one";
 }
 
+// "-n" on a library: its default target is a free name beside it, never
+// the library itself; a target typed as the library (through another name
+// too) or inside a folder item is refused before anything is asked or
+// deleted.
+TEST_F(AddLibTest, NewModeNeverDeletesTheLibraryItReads) {
+  const QString lib = makeLibrary(QStringLiteral("papers.ebl"), 4);
+  const QByteArray before = readFile(lib);
+  QDir().mkpath(path(QStringLiteral("other")));
+  ASSERT_TRUE(QFile::link(lib, path(QStringLiteral("other/alias.ebl"))));
+  const QString folder = path(QStringLiteral("docs"));
+  writeFile(QStringLiteral("docs/a.txt"), "a");
+  setCommandLine(QStringLiteral("n"), {lib, folder});
+  ScriptedPrompter prompter;
+  show([&](FormAddLib& form) {
+    EXPECT_NE(target(form), lib);
+    EXPECT_FALSE(QFileInfo::exists(target(form)));
+    for (const QString& typed :
+         {lib, path(QStringLiteral("other/alias.ebl")), path(QStringLiteral("docs/new.ebl"))}) {
+      setTarget(form, typed);
+      EXPECT_TRUE(go(form).startsWith(QStringLiteral("book library<") + typed +
+                                      QStringLiteral("> is or lies in the item <")))
+          << typed.toStdString();
+    }
+  });
+  EXPECT_TRUE(prompter.ownBoxes().empty()) << "nothing was asked";
+  EXPECT_EQ(readFile(lib), before);
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("docs/new.ebl"))));
+}
+
 // A library that a store of this program holds open is never deleted by
 // either overwrite question.
 TEST_F(AddLibTest, AnOpenLibraryIsNeverOverwritten) {
@@ -386,6 +416,31 @@ TEST_F(AddLibTest, ExportWritesTheLibraryIntoANewNestedFolder) {
   EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/Docs/Book 1.txt")));
   EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/Docs/Book 2.txt")));
   EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/Secret/Diary.txt")));
+}
+
+// Two books of one title in one class are two files, and the count says
+// what was written.
+TEST_F(AddLibTest, ExportWritesEveryBookItCounts) {
+  const QString lib = makeLibrary(QStringLiteral("twins.ebl"), 0);
+  {
+    ctreebook book;
+    ASSERT_TRUE(book.openDB(lib));
+    const qint32 docs = book.insertPathBT(QStringLiteral("Twins"), 1);
+    book.insertText(docs, QStringLiteral("Same"), QStringLiteral("first"));
+    book.insertText(docs, QStringLiteral("Same"), QStringLiteral("second"));
+    book.closeDB();
+  }
+  const QString out = path(QStringLiteral("twins-out"));
+  setCommandLine(QStringLiteral("x"), {lib});
+  show([&](FormAddLib& form) {
+    setTarget(form, out);
+    EXPECT_EQ(go(form), QStringLiteral("2 files exported."));
+  });
+  QStringList files;
+  QDirIterator it(out, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << readFile(it.next());
+  files.sort();
+  EXPECT_EQ(files, (QStringList{"first", "second"}));
 }
 
 TEST_F(AddLibTest, ExportFailuresLeaveTheLibraryAsItWas) {
