@@ -9,8 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "bulk/file_bulk.h"
 #include "bulk/worker.h"
@@ -53,7 +57,8 @@ std::string lastPart(const std::string& path) {
 }
 
 // True when the link target, read from the folder `linkFolder` (relative to
-// the destination), stays inside the destination.
+// the destination), stays inside the destination as text: a first check,
+// before anything on disk is known.
 bool targetStaysInside(const std::string& linkFolder, const std::string& target) {
   if (target.empty() || target.front() == '/') return false;
   int depth = 0;
@@ -73,6 +78,39 @@ bool targetStaysInside(const std::string& linkFolder, const std::string& target)
     return true;
   };
   return walk(linkFolder) && walk(target);
+}
+
+// The folder part of `path` ("" for a bare name).
+std::string folderPart(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// Where `path` (relative to the working folder, the destination) really
+// lies, all links followed; "" when it cannot be resolved.
+std::string resolved(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+// True when `real` (a resolved path) is `root` or lies below it.
+bool isUnder(const std::string& real, const std::string& root) {
+  if (real.empty() || root.empty()) return false;
+  if (real == root) return true;
+  const std::string prefix = root == "/" ? root : root + '/';
+  return real.compare(0, prefix.size(), prefix) == 0;
+}
+
+// True when the name, relative to the destination, can only lie inside it:
+// not absolute, no "..", and a folder part that, where it exists, resolves
+// inside the destination.
+bool nameStaysInside(const std::string& name, const std::string& root) {
+  if (name.empty() || name.front() == '/' || !targetStaysInside(std::string(), name)) return false;
+  const std::string folder = folderPart(name);
+  if (folder.empty()) return true;
+  struct stat st {};
+  if (lstat(folder.c_str(), &st) != 0) return true;
+  return isUnder(resolved(folder), root);
 }
 
 // Unpacks one archive on the thread that runs it, whose working folder is
@@ -97,6 +135,7 @@ class Unpacker {
     }
     archive_write_disk_set_options(
         m_out.get(), kSecureFlags | (m_options.overwrite ? kOverwriteFlags : kKeepFlags));
+    m_root = resolved(".");
     m_size = std::max<qint64>(QFileInfo(archivePath).size(), 1);
     if (archive_read_open_filename(m_in.get(), QFile::encodeName(archivePath).constData(),
                                    kBlock) != ARCHIVE_OK) {
@@ -119,6 +158,7 @@ class Unpacker {
         break;
       }
     }
+    removeLinksLeadingOut();
     result.error = m_error;
     result.whole = m_error.isEmpty() && !result.stopped;
     return result;
@@ -139,29 +179,42 @@ class Unpacker {
   }
 
   // Writes one entry; false when it failed (m_fatal when the archive cannot
-  // be read on).
+  // be read on). Entries of other kinds (devices, pipes) are reported, not
+  // written.
   bool unpackEntry(archive_entry* entry) {
-    const mode_t type = archive_entry_filetype(entry);
-    if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) return true;
+    const bool hardLink = archive_entry_hardlink(entry) != nullptr;
+    const mode_t type = hardLink ? AE_IFREG : archive_entry_filetype(entry);
     if (archive_entry_pathname(entry) == nullptr)
       return entryFailed(entry, QStringLiteral("no name"));
+    if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) {
+      return entryFailed(entry, QStringLiteral("not a file, folder or link; not written"));
+    }
     std::string name = archive_entry_pathname(entry);
     if (!m_options.keepFolders) {
       if (type == AE_IFDIR) return true;
       name = lastPart(name);
       if (name.empty() || name == "." || name == "..") return true;
       archive_entry_copy_pathname(entry, name.c_str());
-      if (const char* link = archive_entry_hardlink(entry)) {
-        archive_entry_copy_hardlink(entry, lastPart(link).c_str());
+      if (hardLink)
+        archive_entry_copy_hardlink(entry, lastPart(archive_entry_hardlink(entry)).c_str());
+      // Flattened, two entries can meet on one name: the second would
+      // replace or lose the first.
+      if (!m_flattened.insert(name).second) {
+        return entryFailed(entry, QStringLiteral("another entry of this name was unpacked"));
       }
     }
-    if (type == AE_IFLNK) {
+    if (!nameStaysInside(name, m_root)) {
+      return entryFailed(entry, QStringLiteral("lies outside the destination"));
+    }
+    if (type == AE_IFLNK && !hardLink) {
       const char* target = archive_entry_symlink(entry);
-      const size_t slash = name.find_last_of('/');
-      const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash);
-      if (target == nullptr || !targetStaysInside(folder, target)) {
+      if (target == nullptr || !targetStaysInside(folderPart(name), target)) {
         return entryFailed(entry, QStringLiteral("link points outside the destination"));
       }
+      m_links.push_back(name);
+    }
+    if (hardLink && !hardLinkStaysInside(archive_entry_hardlink(entry))) {
+      return entryFailed(entry, QStringLiteral("hard link points outside the destination"));
     }
     struct stat existing {};
     // A file kept because it exists is no error.
@@ -237,6 +290,44 @@ class Unpacker {
     return entryFailed(entry, problem.isEmpty() ? errorOf(m_out.get()) : problem);
   }
 
+  // A hard link's target must be a file already unpacked inside the
+  // destination (it is written as a link to that file).
+  bool hardLinkStaysInside(const std::string& target) const {
+    if (!nameStaysInside(target, m_root)) return false;
+    struct stat st {};
+    return lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           isUnder(resolved(target), m_root);
+  }
+
+  // Links judged one by one as text can still lead outside together ("y" to
+  // ".", "x" to "y/..", "z" to "x/outside"): each link written is resolved
+  // on disk once the archive is done, and one that leads outside the
+  // destination, or cannot be resolved (a loop, or a missing folder on the
+  // way out), is removed and reported. A link to a name not there yet is
+  // judged by the folder that name would be made in.
+  void removeLinksLeadingOut() {
+    for (const std::string& link : m_links) {
+      struct stat st {};
+      if (lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+      std::string real = resolved(link);
+      if (real.empty()) {
+        std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
+        const ssize_t n = readlink(link.c_str(), target.data(), target.size());
+        if (n > 0) {
+          target.resize(static_cast<size_t>(n));
+          const std::string folder = folderPart(link);
+          const std::string from = folder.empty() ? target : folder + '/' + target;
+          const std::string parent = folderPart(from);
+          real = resolved(parent.empty() ? std::string(".") : parent);
+        }
+      }
+      if (isUnder(real, m_root)) continue;
+      unlink(link.c_str());
+      noteError(QFile::decodeName(QByteArray::fromStdString(link)) +
+                QStringLiteral(": link leads outside the destination; removed"));
+    }
+  }
+
   // A damaged entry, a wrong password and the like: nothing of it is
   // written; reading goes on unless the archive cannot be read on.
   bool dataFailed(archive_entry* entry, la_ssize_t code) {
@@ -253,6 +344,11 @@ class Unpacker {
   qint64 m_size = 1;
   QString m_error;
   bool m_fatal = false;
+  // The destination as it really lies.
+  std::string m_root;
+  // The links written, and the names written without folders.
+  std::vector<std::string> m_links;
+  std::set<std::string> m_flattened;
 };
 
 }  // namespace

@@ -26,10 +26,12 @@ struct ArchiveEntry {
   QByteArray data;
   mode_t type = AE_IFREG;
   std::string link = {};
+  // For a hard link: the name of the entry it links to.
+  std::string hardlink = {};
 };
 
-// Writes an archive of `format` ("zip", "7z" or "tar.gz") with libarchive;
-// a zip with a password is encrypted.
+// Writes an archive of `format` ("zip", "7z", "tar.gz" or "gnutar") with
+// libarchive; a zip with a password is encrypted.
 void writeArchive(const QString& path, const std::vector<ArchiveEntry>& entries,
                   const std::string& format, const char* password = nullptr) {
   archive* a = archive_write_new();
@@ -41,6 +43,8 @@ void writeArchive(const QString& path, const std::vector<ArchiveEntry>& entries,
     }
   } else if (format == "7z") {
     archive_write_set_format_7zip(a);
+  } else if (format == "gnutar") {
+    archive_write_set_format_gnutar(a);
   } else {
     archive_write_set_format_pax_restricted(a);
     archive_write_add_filter_gzip(a);
@@ -52,9 +56,10 @@ void writeArchive(const QString& path, const std::vector<ArchiveEntry>& entries,
     archive_entry_set_filetype(entry, e.type);
     archive_entry_set_perm(entry, e.type == AE_IFDIR ? 0755 : 0644);
     if (e.type == AE_IFLNK) archive_entry_set_symlink(entry, e.link.c_str());
-    archive_entry_set_size(entry, e.type == AE_IFREG ? e.data.size() : 0);
+    if (!e.hardlink.empty()) archive_entry_set_hardlink(entry, e.hardlink.c_str());
+    archive_entry_set_size(entry, e.type == AE_IFREG && e.hardlink.empty() ? e.data.size() : 0);
     ASSERT_EQ(archive_write_header(a, entry), ARCHIVE_OK) << archive_error_string(a);
-    if (e.type == AE_IFREG && !e.data.isEmpty()) {
+    if (e.type == AE_IFREG && e.hardlink.empty() && !e.data.isEmpty()) {
       ASSERT_EQ(archive_write_data(a, e.data.constData(), e.data.size()), e.data.size());
     }
     archive_entry_free(entry);
@@ -168,6 +173,67 @@ TEST_F(UnpackTest, NothingLandsOutsideTheDestination) {
   EXPECT_TRUE(QFileInfo(into + "/inner").isSymLink());
   EXPECT_FALSE(QFileInfo(into + "/up").exists());
   EXPECT_FALSE(QFileInfo(into + "/abs").isSymLink());
+}
+
+// Links that each stay inside as text but lead outside together: each is
+// resolved on disk once the archive is done, and those leading outside are
+// removed and reported, so nothing unpacked reads a file beside the
+// destination.
+TEST_F(UnpackTest, AChainOfLinksLeadingOutsideIsRemoved) {
+  writeFile("dest/secret.txt", "beside the destination");
+  const QString archive = path("chain.tar.gz");
+  writeArchive(archive,
+               {{"y", {}, AE_IFLNK, "."},
+                {"x", {}, AE_IFLNK, "y/.."},
+                {"z", {}, AE_IFLNK, "x/secret.txt"},
+                {"w", {}, AE_IFLNK, "x/not-there-yet"},
+                {"fine", {}, AE_IFLNK, "y/good.txt"},
+                {"good.txt", "good"}},
+               "tar.gz");
+  const QString into = folder("dest/into");
+  const UnpackResult result = unpackArchive(archive, into, {});
+  EXPECT_FALSE(result.whole);
+  EXPECT_TRUE(result.error.contains("outside")) << result.error.toStdString();
+  for (const char* gone : {"x", "z", "w"}) {
+    EXPECT_FALSE(QFileInfo(into + "/" + gone).isSymLink()) << gone;
+  }
+  EXPECT_TRUE(QFileInfo(into + "/y").isSymLink());
+  EXPECT_EQ(readFile(into + "/fine"), "good");
+}
+
+// A hard link is written as a link of its unpacked target; one that points
+// outside is refused and reported, as is an entry aimed outside whose name
+// exists out there, and two entries flattened onto one name.
+TEST_F(UnpackTest, WhatIsNotWrittenIsReported) {
+  const QString archive = path("links.tar");
+  writeArchive(archive, {{"docs/a.txt", "first"}, {"docs/b.txt", {}, AE_IFREG, {}, "docs/a.txt"}},
+               "gnutar");
+  const QString into = folder("hard");
+  const UnpackResult linked = unpackArchive(archive, into, {});
+  EXPECT_TRUE(linked.whole) << linked.error.toStdString();
+  EXPECT_EQ(readFile(into + "/docs/b.txt"), "first");
+
+  writeFile("beside.txt", "outside");
+  const QString evil = path("evil.tar");
+  writeArchive(evil, {{"ok.txt", "ok"}, {"h.txt", {}, AE_IFREG, {}, "../beside.txt"}}, "gnutar");
+  const UnpackResult refused = unpackArchive(evil, folder("evil"), {});
+  EXPECT_FALSE(refused.whole);
+  EXPECT_FALSE(QFileInfo::exists(path("evil/h.txt")));
+  EXPECT_EQ(readFile(path("beside.txt")), "outside");
+
+  const QString aimed = path("aimed.tar.gz");
+  writeArchive(aimed, {{"../beside.txt", "replaced"}}, "tar.gz");
+  const UnpackResult out = unpackArchive(aimed, folder("aimed"), {});
+  EXPECT_FALSE(out.whole);
+  EXPECT_TRUE(out.error.contains("outside")) << out.error.toStdString();
+  EXPECT_EQ(readFile(path("beside.txt")), "outside");
+
+  const QString twice = path("twice.zip");
+  writeArchive(twice, {{"one/same.txt", "one"}, {"two/same.txt", "two"}}, "zip");
+  const UnpackResult flattened = unpackArchive(twice, folder("flat"), {false, false, {}});
+  EXPECT_FALSE(flattened.whole);
+  EXPECT_TRUE(flattened.error.contains("same.txt")) << flattened.error.toStdString();
+  EXPECT_EQ(readFile(path("flat/same.txt")), "one");
 }
 
 // What is not an archive, is cut short or damaged fails with libarchive's
