@@ -1,5 +1,6 @@
 # `make test` installs what the project needs, builds it and runs every test.
-# `make run` builds and starts the library manager.
+# `make run` builds and starts the library manager; `make run-browser`
+# builds and starts the library browser, handing it ARGS as its command line.
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
@@ -15,7 +16,7 @@ ASAN_DEBUG_FLAGS := -g1
 # twice as many tests as cores run at once.
 ASAN_TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
-.PHONY: deps configure build test test-asan run bench clean
+.PHONY: deps configure build test test-asan run run-browser bench clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -41,6 +42,10 @@ test-asan: deps
 
 run: build
 	$(BUILD_DIR)/apps/VORNManager
+
+run-browser: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target VORNBrowser
+	$(BUILD_DIR)/apps/VORNBrowser $(ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)

@@ -4,6 +4,7 @@
 #include "manager/ui/form_manager.h"
 #include "manager/ui/mod_ui_main.h"
 #include "toolkit/window_prompter.h"
+#include "tools/prepare_program.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "foundation/c_inifile.h"
+#include "foundation/mod_ini_rules.h"
 #include "foundation/mod_public.h"
 #include "platform/vb_numbers.h"
 
@@ -25,46 +26,6 @@ constexpr std::int32_t kDefaultSpliterLeft = 200;
 constexpr std::int32_t kDefaultMenuBackColor = 0xFFFF80;
 constexpr std::int32_t kDefaultBarBackColor = 0xEC93BD;
 constexpr std::int32_t kDefaultThumbWidth = 60;
-
-bool isBlank(const QString& text) {
-  return std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char(' '); });
-}
-
-// The leading number of a text, as a whole number of the target's size; a
-// text that does not begin with a number, or whose number does not fit,
-// gives 0.
-std::int32_t leadingLong(const QString& text) {
-  try {
-    return vb::CLng(vb::Val(text));
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
-std::int16_t leadingInteger(const QString& text) {
-  try {
-    return vb::CInt(vb::Val(text));
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
-float leadingSingle(const QString& text) {
-  const double value = vb::Val(text);
-  return std::isfinite(static_cast<float>(value)) ? static_cast<float>(value) : 0.0f;
-}
-
-// Whole-number keys read as their leading number, left as they are when the
-// stored text is empty.
-void readLeadingWhenPresent(const QString& key, std::int32_t& target) {
-  const QString text = readIni(key);
-  if (!text.isEmpty()) target = leadingLong(text);
-}
-
-std::int32_t readLeadingOr(const QString& key, std::int32_t whenBlank) {
-  const QString text = readIni(key);
-  return isBlank(text) ? whenBlank : leadingLong(text);
-}
 
 // Typed conversions: the whole text in the target's type, or nothing.
 template <class Convert, class Target>
@@ -92,11 +53,20 @@ int tableCount(int count) {
   return std::clamp(count, 0, static_cast<int>(ModPublic::kPublicTableSize) - 1);
 }
 
-QString useKey(const QString& target) {
-  return QStringLiteral("Use") + target + QStringLiteral("BackPicture");
+const QString kBackPictureWord = QStringLiteral("BackPicture");
+
+// The largest point size a font record holds; a larger one, which no text
+// can be laid out in, reads as not set.
+constexpr float kMaxFontPoints = 1638.0f;
+
+float fontSize(const QString& text) {
+  const float size = leadingSingle(text);
+  return size > kMaxFontPoints ? 0.0f : size;
 }
-QString pictureIdKey(const QString& target) {
-  return target + QStringLiteral("BackPictureID");
+
+QString flagText(std::int16_t flag, bool asTrueFalse) {
+  if (asTrueFalse) return flag != 0 ? QStringLiteral("-1") : QStringLiteral("0");
+  return wholeText(flag);
 }
 
 struct FontSection {
@@ -105,6 +75,45 @@ struct FontSection {
 };
 
 }  // namespace
+
+const FontRecKeys kManagerFontKeys = {
+    "name", "size", "bold", "underLine", "italic", "strikeThrough", "color", false, false,
+};
+
+bool isBlank(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+
+std::int32_t leadingLong(const QString& text) {
+  try {
+    return vb::CLng(vb::Val(text));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+std::int16_t leadingInteger(const QString& text) {
+  try {
+    return vb::CInt(vb::Val(text));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+float leadingSingle(const QString& text) {
+  const double value = vb::Val(text);
+  return std::isfinite(static_cast<float>(value)) ? static_cast<float>(value) : 0.0f;
+}
+
+void readLeadingWhenPresent(const QString& key, std::int32_t& target) {
+  const QString text = readIni(key);
+  if (!text.isEmpty()) target = leadingLong(text);
+}
+
+std::int32_t readLeadingOr(const QString& key, std::int32_t whenBlank) {
+  const QString text = readIni(key);
+  return isBlank(text) ? whenBlank : leadingLong(text);
+}
 
 QString readIni(const QString& key) {
   if (!cini) return QString();
@@ -152,26 +161,73 @@ bool writeIni(const QString& key, const QString& value) {
   return cini->Success();
 }
 
-void loadFontRec(fontRec& rec, const QString& section) {
+void loadFontRec(fontRec& rec, const QString& section, const FontRecKeys& keys) {
   iniSection = section;
-  rec.name = readIni(QStringLiteral("name"));
-  rec.size = leadingSingle(readIni(QStringLiteral("size")));
-  rec.bold = leadingInteger(readIni(QStringLiteral("bold")));
-  rec.underline = leadingInteger(readIni(QStringLiteral("underLine")));
-  rec.italic = leadingInteger(readIni(QStringLiteral("italic")));
-  rec.strikethrough = leadingInteger(readIni(QStringLiteral("strikeThrough")));
-  rec.color = leadingLong(readIni(QStringLiteral("color")));
+  const auto read = [](const char* key) { return readIni(QString::fromLatin1(key)); };
+  rec.name = read(keys.name);
+  rec.size = fontSize(read(keys.size));
+  rec.bold = leadingInteger(read(keys.bold));
+  rec.underline = leadingInteger(read(keys.underline));
+  rec.italic = leadingInteger(read(keys.italic));
+  rec.strikethrough = leadingInteger(read(keys.strikethrough));
+  const QString color = read(keys.color);
+  rec.color =
+      keys.blankColorNotSet && color.trimmed().isEmpty() ? kColorNotSet : leadingLong(color);
+}
+
+void loadFontRec(fontRec& rec, const QString& section) {
+  loadFontRec(rec, section, kManagerFontKeys);
 }
 
 void saveFontRec(const fontRec& rec, const QString& section) {
+  saveFontRec(rec, section, kManagerFontKeys);
+}
+
+void saveFontRec(const fontRec& rec, const QString& section, const FontRecKeys& keys) {
   iniSection = section;
-  writeIni(QStringLiteral("name"), rec.name);
-  writeIni(QStringLiteral("size"), sizeText(rec.size));
-  writeIni(QStringLiteral("bold"), wholeText(rec.bold));
-  writeIni(QStringLiteral("underLine"), wholeText(rec.underline));
-  writeIni(QStringLiteral("italic"), wholeText(rec.italic));
-  writeIni(QStringLiteral("strikeThrough"), wholeText(rec.strikethrough));
-  writeIni(QStringLiteral("color"), wholeText(rec.color));
+  const auto write = [](const char* key, const QString& value) {
+    writeIni(QString::fromLatin1(key), value);
+  };
+  write(keys.name, rec.name);
+  write(keys.size, sizeText(rec.size));
+  write(keys.bold, flagText(rec.bold, keys.flagsAsTrueFalse));
+  write(keys.underline, flagText(rec.underline, keys.flagsAsTrueFalse));
+  write(keys.italic, flagText(rec.italic, keys.flagsAsTrueFalse));
+  write(keys.strikethrough, flagText(rec.strikethrough, keys.flagsAsTrueFalse));
+  write(keys.color, wholeText(rec.color));
+}
+
+void readViewerLists() {
+  using namespace ModPublic;
+  for (int i = 1; i <= tableCount(browserTypeCount); ++i) {
+    const QString list = readIni(browserTypeKeys[i]);
+    if (!list.isEmpty()) browserTypeExts[i] = normalizeExtList(list);
+  }
+}
+
+void writeViewerLists() {
+  using namespace ModPublic;
+  for (int i = 1; i <= tableCount(browserTypeCount); ++i) {
+    writeIni(browserTypeKeys[i], browserTypeExts[i]);
+  }
+}
+
+void readBackPicTargets(const QString& word) {
+  using namespace ModPublic;
+  for (int i = 1; i <= tableCount(backPicTargetCount); ++i) {
+    backPicTarget& target = backPicTargets[i];
+    readIniVar(QStringLiteral("Use") + target.name + word, target.use);
+    readIniVar(target.name + word + QStringLiteral("ID"), target.pictureID);
+  }
+}
+
+void writeBackPicTargets(const QString& word) {
+  using namespace ModPublic;
+  for (int i = 1; i <= tableCount(backPicTargetCount); ++i) {
+    const backPicTarget& target = backPicTargets[i];
+    writeIni(QStringLiteral("Use") + target.name + word, wholeText(target.use));
+    writeIni(target.name + word + QStringLiteral("ID"), wholeText(target.pictureID));
+  }
 }
 
 void loadSysOptions() {
@@ -186,15 +242,8 @@ void loadSysOptions() {
   }
   spliterLeft = readLeadingOr(QStringLiteral("spliterLeft"), kDefaultSpliterLeft);
 
-  for (int i = 1; i <= tableCount(browserTypeCount); ++i) {
-    const QString list = readIni(browserTypeKeys[i]);
-    if (!list.isEmpty()) browserTypeExts[i] = normalizeExtList(list);
-  }
-  for (int i = 1; i <= tableCount(backPicTargetCount); ++i) {
-    backPicTarget& target = backPicTargets[i];
-    readIniVar(useKey(target.name), target.use);
-    readIniVar(pictureIdKey(target.name), target.pictureID);
-  }
+  readViewerLists();
+  readBackPicTargets(kBackPictureWord);
 
   pictureBackColor = readLeadingOr(QStringLiteral("pictureBackColor"), 0);
   readLeadingWhenPresent(QStringLiteral("thumbBackColor"), thumbBackColor);
@@ -234,18 +283,12 @@ void loadSysOptions() {
 void saveSysOptions() {
   using namespace ModPublic;
   iniSection = kSystemOptions;
-  for (int i = 1; i <= tableCount(browserTypeCount); ++i) {
-    writeIni(browserTypeKeys[i], browserTypeExts[i]);
-  }
+  writeViewerLists();
   writeIni(QStringLiteral("clzlxCOLOR"), wholeText(clzlxCOLOR));
   writeIni(QStringLiteral("cllxCOLOR"), wholeText(cllxCOLOR));
   writeIni(QStringLiteral("clnrCOLOR"), wholeText(clnrCOLOR));
   writeIni(QStringLiteral("readedCOLOR"), wholeText(readedCOLOR));
-  for (int i = 1; i <= tableCount(backPicTargetCount); ++i) {
-    const backPicTarget& target = backPicTargets[i];
-    writeIni(useKey(target.name), wholeText(target.use));
-    writeIni(pictureIdKey(target.name), wholeText(target.pictureID));
-  }
+  writeBackPicTargets(kBackPictureWord);
 
   const std::pair<const char*, std::int64_t> numbers[] = {
       {"toolbarShow", toolbarShow},

@@ -8,6 +8,7 @@
 #include "foundation/mod_public.h"
 #include "foundation/mod_ui_log.h"
 #include "foundation/spaces.h"
+#include "manager/modfilerelate.h"
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "toolkit/core/mod_gdiplus.h"
@@ -75,19 +76,43 @@ bool initCommonControls() {
   return true;
 }
 
-void startServices(const QStringList& arguments) {
+const ProgramFiles& managerFiles() {
+  static const ProgramFiles files{kProgramName + QStringLiteral(".INI"), kLogFileName,
+                                  &Modini::loadSysOptions};
+  return files;
+}
+
+void startServices(const ProgramFiles& program, const QStringList& arguments) {
   setPresets();
   ModPublic::initPublicVars();
   const QString appPath = platform::locations::appPath();
   cini = std::make_unique<cInifile>();
-  cini->setPath(appPath + kProgramName + QStringLiteral(".INI"));
+  cini->setPath(appPath + program.settingsFile);
   gdipToken = modGDIPlus::startGDIPlus();
   cfilePath = std::make_unique<clsFilePath>();
-  openLogOrDropLines(appPath + kLogFileName);
-  Modini::loadSysOptions();
+  openLogOrDropLines(appPath + program.logFile);
+  program.loadSysOptions();
   initCommonControls();
   writeLog(rawCommandLine(arguments));
   parseCommandLine(cmdLine, arguments);
+}
+
+bool registerOnce() {
+  if (Modini::regShellEx != 0) return true;
+  if (Modfilerelate::createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn"))) {
+    Modini::regShellEx = 1;
+    return true;
+  }
+  writeLog(kAssociationFailure);
+  return false;
+}
+
+void menu_homepage_Click() {
+  Modini::iniSection = QStringLiteral("systemOptions");
+  const QString address = Modini::readIni(QStringLiteral("homePage")).trimmed();
+  if (address.isEmpty()) return;
+  // Errors are ignored: the page simply does not open.
+  clsFilePath().shellShowFile(address);
 }
 
 void releaseServices() {

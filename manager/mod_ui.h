@@ -26,10 +26,21 @@ struct cmdLineRec {
 // Filled once by the entry procedure, read-only afterwards.
 inline cmdLineRec cmdLine;
 
-// The program's settings file stem and its log file, both in the
-// application folder.
+// What tells the two programs' start apart: the settings file and the log
+// file, both in the application folder, and the reader of the program's
+// system options.
+struct ProgramFiles {
+  QString settingsFile;
+  QString logFile;
+  void (*loadSysOptions)();
+};
+
+// The manager's settings file stem and its log file.
 inline const QString kProgramName = QStringLiteral("VORNManager");
 inline const QString kLogFileName = QStringLiteral("vornm_log.txt");
+// The manager's start: "VORNManager.INI", "vornm_log.txt" and
+// Modini::loadSysOptions.
+const ProgramFiles& managerFiles();
 
 // The shared file-path object: made at start, replaced by the main window's
 // load and released when the program ends.
@@ -55,12 +66,28 @@ std::int32_t parseCommandLine(cmdLineRec& rec);
 bool initCommonControls();
 
 // Start-up steps up to the parse, in their fixed order: presets, start-up
-// tables, the settings object on "VORNManager.INI" in the application
-// folder, the picture engine, the file-path object, the log opened for
-// appending with the raw command line as its first line, the system options,
-// the common controls and the parse of `arguments` into cmdLine. A log that
-// cannot be opened loses its lines; the start goes on.
-void startServices(const QStringList& arguments);
+// tables, the settings object on the program's settings file in the
+// application folder, the picture engine, the file-path object, the log
+// opened for appending, the program's system options, the common controls,
+// the raw command line as the log's line and the parse of `arguments` into
+// cmdLine. A log that cannot be opened loses its lines; the start goes on.
+void startServices(const ProgramFiles& program, const QStringList& arguments);
+
+// What the start writes to the log, and after the main window's load to
+// its first status panel, when the registration fails.
+inline const QString kAssociationFailure = QStringLiteral("File associated failure!");
+
+// The first start's registration of the library type and the shell
+// extension, with no message box: while "regShellEx" is 0 it registers and,
+// on success, sets it to 1 (the next settings save writes it); a failure
+// goes to the log and leaves it 0, so the next start tries again. With 1
+// nothing is registered. False when a registration failed.
+bool registerOnce();
+
+// "&Home Page": opens the address in the setting "homePage" of
+// "systemOptions" of the program's settings; nothing happens while it is
+// empty or is no web address.
+void menu_homepage_Click();
 
 // What both roads do at the program's end: the temporary folder emptied,
 // the settings object released, the log closed, the file-path object

@@ -1,7 +1,5 @@
 #include "manager/ui/file_association_commands.h"
 
-#include "foundation/cls_file_path.h"
-#include "foundation/mod_ini.h"
 #include "manager/modfilerelate.h"
 #include "toolkit/mod_public_windows.h"
 
@@ -28,15 +26,6 @@ void menu_清除程序关联_Click(QWidget* owner) {
   note(owner, Modfilerelate::removeFileAssociation(kExt, kProgId)
                   ? QStringLiteral("Remove File Associations Success!")
                   : QStringLiteral("Remove File Associations Failure!"));
-}
-
-void menu_homepage_Click(QWidget* owner) {
-  (void)owner;  // The page opens with no owner window, as a desktop program does.
-  Modini::iniSection = QStringLiteral("systemOptions");
-  const QString address = Modini::readIni(QStringLiteral("homePage")).trimmed();
-  if (address.isEmpty()) return;
-  // Errors are ignored: the page simply does not open.
-  clsFilePath().shellShowFile(address);
 }
 
 }  // namespace ManagerCommands

@@ -2,17 +2,14 @@
 
 class QWidget;
 
-// The main window's commands of the file association and the home page,
-// each reporting to the window that owns it. None changes "regShellEx": a
-// later start registers only while the setting is 0.
+// The main window's commands of the file association, each reporting to
+// the window that owns it. None changes "regShellEx": a later start
+// registers only while the setting is 0.
 namespace ManagerCommands {
 
 // "Create File Associations": registers and says whether it worked.
 void menu_建立程序关联_Click(QWidget* owner);
 // "Remove File Associations": removes the registration and says whether it worked.
 void menu_清除程序关联_Click(QWidget* owner);
-// "&Home Page" and the tool-bar button "homepage": opens the address in the
-// setting "homePage" of "systemOptions"; nothing happens while it is empty.
-void menu_homepage_Click(QWidget* owner);
 
 }  // namespace ManagerCommands

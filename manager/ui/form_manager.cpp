@@ -194,36 +194,7 @@ void FormQuillmoor书库管理器::buildStatusBar() {
 // Menus from the table; the history array's first element keeps its index
 // in its name, as the later elements do.
 void FormQuillmoor书库管理器::buildMenus() {
-  QMenuBar* bar = menuBar();
-  bar->setNativeMenuBar(false);
-  QHash<QString, QMenu*> menus;
-  for (const ManagerMenus::Row* row = ManagerMenus::kRows; row->parent; ++row) {
-    const QString parentName = QString::fromUtf8(row->parent);
-    QMenu* parent = menus.value(parentName);
-    const QString caption = QString::fromUtf8(row->caption);
-    QAction* action = nullptr;
-    if (row->flags & ManagerMenus::kSeparator) {
-      action = parent->addSeparator();
-    } else if (row->flags & ManagerMenus::kMenu) {
-      auto* menu = new QMenu(caption, parent ? static_cast<QWidget*>(parent) : bar);
-      menu->setObjectName(QString::fromUtf8(row->name));
-      menus.insert(menu->objectName(), menu);
-      action = parent ? parent->addMenu(menu) : bar->addMenu(menu);
-      action->setObjectName(menu->objectName());
-    } else {
-      action = new QAction(caption, this);
-      action->setObjectName(QString::fromUtf8(row->name));
-      action->setShortcut(QKeySequence(QString::fromLatin1(row->shortcut)));
-      action->setShortcutContext(Qt::WindowShortcut);
-      if (parent) {
-        parent->addAction(action);
-      } else {
-        bar->addAction(action);
-      }
-    }
-    if (row->flags & ManagerMenus::kHidden) action->setVisible(false);
-    if (row->flags & ManagerMenus::kDisabled) action->setEnabled(false);
-  }
+  toolkit::buildMenuBar(*this, ManagerMenus::kRows);
 }
 
 void FormQuillmoor书库管理器::buildToolBar() {

@@ -139,7 +139,7 @@ void FormQuillmoor书库管理器::connectCommands() {
   onMenuCommand("menu_quitAll", [this] { menu_quitAll_Click(); });
   onMenuCommand("menu_建立程序关联", [this] { ManagerCommands::menu_建立程序关联_Click(this); });
   onMenuCommand("menu_清除程序关联", [this] { ManagerCommands::menu_清除程序关联_Click(this); });
-  onMenuCommand("menu_homepage", [this] { ManagerCommands::menu_homepage_Click(this); });
+  onMenuCommand("menu_homepage", [this] { ModUI::menu_homepage_Click(); });
   onMenuCommand("menu_批量处理文件2",
                 [this] { bulk::ui::Form批量处理文件::showFor(selectedFolder()); });
   onMenuCommand("menu_显示文本文档窗口", [this] { showViewerControl(QStringLiteral("rt1")); });
@@ -175,7 +175,7 @@ void FormQuillmoor书库管理器::connectCommands() {
   setToolCommand(QStringLiteral("about"), [this] { menu_aboutme_Click(); });
   setToolCommand(QStringLiteral("quit"), [this] { menu_quitAll_Click(); });
   setToolCommand(QStringLiteral("homepage"),
-                 [this] { ManagerCommands::menu_homepage_Click(this); });
+                 [this] { ModUI::menu_homepage_Click(); });
   setToolCommand(QStringLiteral("search"), [this] {
     if (m_search) m_search();
   });

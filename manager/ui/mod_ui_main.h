@@ -5,17 +5,7 @@
 
 class FormQuillmoor书库管理器;
 
-namespace platform::ui {
-class Prompter;
-}
-
 namespace ModUI {
-
-// What the program does before its entry procedure: `prompter` (the
-// windowed one, living as long as the application object) installed, the
-// temporary folders of programs no longer running removed and the class
-// picker registered for the viewers.
-void prepareProgram(platform::ui::Prompter& prompter);
 
 // The manager's entry: the start-up services, then one of two roads. With
 // an option letter and at least one item the add-or-export window runs

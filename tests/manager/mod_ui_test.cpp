@@ -93,14 +93,14 @@ class StartServicesTest : public testsupport::TempDirTest {
 };
 
 TEST_F(StartServicesTest, EachStartWritesItsRawCommandLineFirst) {
-  ModUI::startServices({QStringLiteral("-n"), QStringLiteral("&&/a")});
+  ModUI::startServices(ModUI::managerFiles(), {QStringLiteral("-n"), QStringLiteral("&&/a")});
   EXPECT_EQ(cini->path(), path(QStringLiteral("VORNManager.INI")));
   EXPECT_EQ(ModUI::cmdLine.opt, QStringLiteral("n"));
   EXPECT_EQ(ModUI::cmdLine.items.mid(1), QStringList{QStringLiteral("/a")});
   ModUI::writeLog(QStringLiteral("later"));
   ModUI::releaseServices();
 
-  ModUI::startServices({});
+  ModUI::startServices(ModUI::managerFiles(), {});
   EXPECT_EQ(ModUI::cmdLine.count, 0);
   EXPECT_EQ(logLines(), (QStringList{QStringLiteral("-n &&/a"), QStringLiteral("later"), QString(),
                                      QString()}));
@@ -109,7 +109,7 @@ TEST_F(StartServicesTest, EachStartWritesItsRawCommandLineFirst) {
 TEST_F(StartServicesTest, StoredColoursReplaceThePresets) {
   writeFile(QStringLiteral("VORNManager.INI"),
             "[systemOptions]\r\nclzlxCOLOR=123\r\nregShellEx=1\r\n");
-  ModUI::startServices({});
+  ModUI::startServices(ModUI::managerFiles(), {});
   EXPECT_EQ(Modini::clzlxCOLOR, 123);
   EXPECT_EQ(Modini::cllxCOLOR, 0xFF0000);
   EXPECT_EQ(Modini::clnrCOLOR, 0);
@@ -119,7 +119,7 @@ TEST_F(StartServicesTest, StoredColoursReplaceThePresets) {
 
 TEST_F(StartServicesTest, ALogThatCannotBeOpenedLosesItsLinesOnly) {
   ASSERT_TRUE(QDir().mkpath(path(ModUI::kLogFileName)));  // a folder in the log's place
-  ModUI::startServices({QStringLiteral("/libs/a.ebl")});
+  ModUI::startServices(ModUI::managerFiles(), {QStringLiteral("/libs/a.ebl")});
   ModUI::writeLog(QStringLiteral("dropped"));
   EXPECT_EQ(ModUI::cmdLine.count, 1);
   ASSERT_NE(cini, nullptr);

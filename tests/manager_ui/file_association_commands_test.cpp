@@ -6,6 +6,7 @@
 
 #include "foundation/c_inifile.h"
 #include "foundation/mod_ini.h"
+#include "manager/mod_ui.h"
 #include "manager/modfilerelate.h"
 #include "platform/registry/registry.h"
 #include "platform/widgets/window_id.h"
@@ -94,17 +95,17 @@ TEST_F(FileAssociationCommandsTest, RemovingReportsSuccessOrFailure) {
 TEST_F(FileAssociationCommandsTest, TheHomePageOpensOnlyWhenSetAndOnlyAsAWebAddress) {
   testsupport::RecordingOpener opener;
   platform::shell::ScopedDesktopOpener scoped(opener);
-  ManagerCommands::menu_homepage_Click(&owner);
+  ModUI::menu_homepage_Click();
   EXPECT_TRUE(opener.opened.isEmpty());
 
   Modini::iniSection = QStringLiteral("systemOptions");
   Modini::writeIni(QStringLiteral("homePage"), QStringLiteral("https://example.org/vorn"));
-  ManagerCommands::menu_homepage_Click(&owner);
+  ModUI::menu_homepage_Click();
   ASSERT_EQ(opener.opened.size(), 1);
   EXPECT_EQ(opener.opened.front(), QUrl(QStringLiteral("https://example.org/vorn")));
 
   Modini::writeIni(QStringLiteral("homePage"), QStringLiteral("javascript:alert(1)"));
-  ManagerCommands::menu_homepage_Click(&owner);
+  ModUI::menu_homepage_Click();
   EXPECT_EQ(opener.opened.size(), 1);
   EXPECT_TRUE(prompter.ownBoxes().empty());
 }

@@ -1,0 +1,317 @@
+#include "browser/form_browser.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "browser/form_browser_menus.h"
+#include "browser/modinib.h"
+#include "foundation/mod_ini.h"
+#include "manager/mod_ui.h"
+#include "platform/ui/colorref.h"
+#include "platform/ui/twips.h"
+#include "platform/widgets/window_id.h"
+#include "store/ctreebook.h"
+#include "toolkit/control_drag.h"
+#include "toolkit/core/icon_resources.h"
+#include "toolkit/core/keyed_icon_list.h"
+#include "toolkit/form_load.h"
+#include "toolkit/picture_box.h"
+#include "toolkit/program_about.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/rich_text_box.h"
+#include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
+
+namespace {
+
+using platform::ui::ColorRef;
+using platform::ui::twipsToPixels;
+
+// Node colours and table names until the settings replace them.
+constexpr std::int32_t kRed = 255;
+constexpr std::int32_t kBlue = 0xFF0000;
+constexpr std::int32_t kBlack = 0;
+constexpr std::int32_t kGreen = 0x00FF00;
+constexpr std::int32_t kPresetIconType = 3;
+constexpr std::int32_t kPresetIconSize = 16;
+
+constexpr ColorRef kWindowBackColor = 0x00C0C0C0;
+constexpr ColorRef kPicBarBackColor = 0x00FF80FF;
+constexpr ColorRef kTreePaneBackColor = 0x00FFC0FF;
+constexpr ColorRef kSplitterBackColor = 0x0000FF00;
+constexpr ColorRef kLetterBarBackColor = 0x00FFFF80;
+constexpr ColorRef kExplainBackColor = 0x00FFC0C0;
+constexpr ColorRef kTitleTextColor = 0x00FF0000;
+constexpr int kClockMs = 2000;
+constexpr int kToolbarTwips = 600;
+
+// The window's design place and size, twips.
+const QRect kDesignRect(165, 855, 12525, 7500);
+
+template <typename Control>
+Control* named(QWidget* parent, const char* name) {
+  auto* control = new Control(parent);
+  control->setObjectName(QString::fromUtf8(name));
+  return control;
+}
+
+// The controls below the tool bar lie on the window's surface, which
+// begins where the tool bar ends: a design place in twips on it.
+QRect place(int left, int top, int width, int height) {
+  return twipsToPixels(QRect(left, top - kToolbarTwips, width, height));
+}
+
+void setBackColor(QWidget& control, ColorRef color) {
+  QPalette colours = control.palette();
+  colours.setColor(control.backgroundRole(), platform::ui::colorFromColorRef(color));
+  control.setPalette(colours);
+  control.setAutoFillBackground(true);
+}
+
+QFont makeFont(const char* family, double points, bool bold = false) {
+  QFont f(QString::fromLatin1(family));
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+QPushButton* graphicalButton(QWidget* parent, const char* name, const char* tip,
+                             const QRect& twips) {
+  auto* button = named<QPushButton>(parent, name);
+  button->setToolTip(QString::fromLatin1(tip));
+  button->setGeometry(twipsToPixels(twips));
+  return button;
+}
+
+QIcon browserIcon() {
+  QIcon icon;
+  for (int size : toolkit::resources::kProgramIconSizes) {
+    if (const auto png =
+            toolkit::resources::programIconPng(toolkit::resources::ProgramIcon::Browser, size)) {
+      QPixmap pixmap;
+      pixmap.loadFromData(*png, "PNG");
+      icon.addPixmap(pixmap);
+    }
+  }
+  return icon;
+}
+
+}  // namespace
+
+toolkit::FormLoad& FormQuillmoor书库浏览器::splash() {
+  static toolkit::FormLoad* form = new toolkit::FormLoad;
+  return *form;
+}
+
+void FormQuillmoor书库浏览器::Form_Initialize() {
+  Modini::clzlxCOLOR = kRed;
+  Modini::cllxCOLOR = kBlue;
+  Modini::clnrCOLOR = kBlack;
+  Modini::readedCOLOR = kGreen;
+  Modinib::currIconType = kPresetIconType;
+  Modinib::currIconSize = kPresetIconSize;
+  treeTabName = QStringLiteral("tree");
+  nrTabName = QStringLiteral("nr");
+  pictureFitMode = true;
+  libHistory.clear();
+  libHistoryCount = 0;
+  textScale = 1.0f;
+}
+
+void FormQuillmoor书库浏览器::buildControls() {
+  setWindowTitle(QStringLiteral("VORN Browser"));
+  setWindowIcon(browserIcon());
+  setFont(makeFont("Times New Roman", 10.5));
+  setBackColor(*this, kWindowBackColor);
+  setGeometry(twipsToPixels(kDesignRect));
+  m_imageList16 = std::make_unique<toolkit::KeyedIconList>();
+  m_imageList32 = std::make_unique<toolkit::KeyedIconList>();
+  auto* surface = new QWidget(this);
+  surface->setObjectName(QStringLiteral("surface"));
+  setCentralWidget(surface);
+
+  m_toolbar1 = named<QToolBar>(this, "Toolbar1");
+  m_toolbar1->setMovable(false);
+  m_toolbar1->setFixedHeight(twipsToPixels(kToolbarTwips));
+  addToolBar(Qt::TopToolBarArea, m_toolbar1);
+
+  buildButtonBar();
+  buildTreePane();
+  buildListPanes();
+  m_rt1 = named<toolkit::RichTextBox>(surface, "rt1");
+  m_pictmp = named<toolkit::PictureBox>(surface, "Pictmp");
+  m_pictmp->setGeometry(place(11640, 630, 675, 465));
+  m_pictmp->setAutoSize(true);
+  m_pictmp->hide();
+  buildStatusBar();
+
+  m_timer1 = named<QTimer>(this, "Timer1");
+  m_timer1->setInterval(kClockMs);
+}
+
+void FormQuillmoor书库浏览器::buildButtonBar() {
+  m_picBar = named<toolkit::PictureBox>(centralWidget(), "PicBar");
+  m_picBar->setBackColor(kPicBarBackColor);
+  m_picBar->setGeometry(place(-30, 600, 10305, 375));
+  m_command1 =
+      graphicalButton(m_picBar, "Command1", "Select a book lib to browse. ", QRect(0, 0, 585, 364));
+  m_command2 =
+      graphicalButton(m_picBar, "Command2", "Select font for text show.", QRect(570, 0, 480, 364));
+  m_command3 = graphicalButton(m_picBar, "Command3", "Select back color for text show.",
+                               QRect(1050, 0, 510, 364));
+  m_command5 =
+      graphicalButton(m_picBar, "Command5", "Go previous document.", QRect(1560, 0, 630, 364));
+  m_command6 = graphicalButton(m_picBar, "Command6", "Go next document.", QRect(2190, 0, 690, 364));
+  m_text1 = named<QLineEdit>(m_picBar, "Text1");
+  m_text1->setText(QStringLiteral("Title"));
+  m_text1->setAlignment(Qt::AlignCenter);
+  m_text1->setFont(makeFont("Tahoma", 11.25, true));
+  QPalette title = m_text1->palette();
+  title.setColor(QPalette::Text, platform::ui::colorFromColorRef(kTitleTextColor));
+  m_text1->setPalette(title);
+  m_text1->setToolTip(QStringLiteral("Input key word here when you do search."));
+  m_text1->setGeometry(twipsToPixels(QRect(2850, -30, 10305 - 1815 - 2850, 390)));
+  m_combo4 = named<QComboBox>(m_picBar, "Combo4");
+  m_combo4->setFont(makeFont("Times New Roman", 11.25));
+  m_combo4->setToolTip(QStringLiteral("search key word in left text box."));
+  m_combo4->setGeometry(twipsToPixels(QRect(10305 - 1815, -30, 1815, 390)));
+}
+
+void FormQuillmoor书库浏览器::buildTreePane() {
+  QWidget* surface = centralWidget();
+  m_pictvw1 = named<toolkit::PictureBox>(surface, "Pictvw1");
+  m_pictvw1->setBackColor(kTreePaneBackColor);
+  m_pictvw1->setGeometry(place(0, 1110, 2925, 4635));
+  m_tvw1 = named<toolkit::TreeView>(m_pictvw1, "tvw1");
+  m_tvw1->setHeaderHidden(true);
+  m_tvw1->setImageList(m_imageList16.get());
+  m_tvw1->setGeometry(0, 0, m_pictvw1->width(), m_pictvw1->height());
+  m_commResize = named<QPushButton>(surface, "CommResize");
+  m_commResize->setFlat(true);
+  setBackColor(*m_commResize, kSplitterBackColor);
+  m_commResize->setCursor(Qt::SplitHCursor);
+  toolkit::drag::setTag(*m_commResize, QStringLiteral("splitter"));
+  m_commResize->setGeometry(m_pictvw1->geometry().right() - 1, m_pictvw1->y(), 10,
+                            m_pictvw1->height());
+  m_picPYcodeBar = named<toolkit::PictureBox>(surface, "PicPYcodeBar");
+  m_picPYcodeBar->setBackColor(kLetterBarBackColor);
+  m_picPYcodeBar->hide();
+  m_comLetter0 = named<QPushButton>(m_picPYcodeBar, "ComLetter(0)");
+  m_comLetter0->setText(QStringLiteral("A"));
+  m_comLetter0->setFont(makeFont("Arial", 12, true));
+  m_comLetter0->setGeometry(twipsToPixels(QRect(0, 0, 345, 375)));
+  m_picPYcodeBar->resize(m_comLetter0->size());
+}
+
+void FormQuillmoor书库浏览器::buildListPanes() {
+  QWidget* surface = centralWidget();
+  const QRect paneRect(m_commResize->geometry().right() + 1, m_pictvw1->y(),
+                       surface->width() - m_commResize->geometry().right() - 1,
+                       m_pictvw1->height());
+  m_listView1 = named<toolkit::ReportListView>(surface, "ListView1");
+  m_listView2 = named<toolkit::ReportListView>(surface, "ListView2");
+  m_listView3 = named<toolkit::ReportListView>(surface, "ListView3");
+  m_listView3->addColumnHeader(QStringLiteral("Position In Library"));
+  for (toolkit::ReportListView* list : {m_listView1, m_listView2, m_listView3}) {
+    list->setGeometry(paneRect);
+    list->hide();
+  }
+  m_frame1 = named<QGroupBox>(surface, "Frame1");
+  m_frame1->setTitle(QStringLiteral("Explain"));
+  setBackColor(*m_frame1, kExplainBackColor);
+  m_frame1->setGeometry(paneRect);
+  m_text2 = named<QPlainTextEdit>(m_frame1, "Text2");
+  m_text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m_label1 = named<QLabel>(m_frame1, "Label1");
+  m_label1->setText(QStringLiteral("XXX"));
+  m_frame1->hide();
+}
+
+// Three painted panels, 3/5, 1/5 and 1/5 of the bar; the history box and the
+// full-screen button sit over its right end.
+void FormQuillmoor书库浏览器::buildStatusBar() {
+  m_statusBar1 = named<QStatusBar>(this, "StatusBar1");
+  m_statusBar1->setSizeGripEnabled(false);
+  setStatusBar(m_statusBar1);
+  for (int i = 1; i <= 3; ++i) {
+    auto* panel = new QLabel(m_statusBar1);
+    panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+    m_statusBar1->addWidget(panel, i == 1 ? 3 : 1);
+    m_panels.append(panel);
+  }
+  m_combo1 = named<QComboBox>(m_statusBar1, "Combo1");
+  m_combo1->setFont(makeFont("Tahoma", 9));
+  m_combo1->setMinimumWidth(160);
+  m_statusBar1->addPermanentWidget(m_combo1);
+  m_command4 = named<QPushButton>(m_statusBar1, "Command4");
+  m_command4->setText(QStringLiteral("Full Screen"));
+  m_command4->setFont(makeFont("Times New Roman", 12));
+  m_command4->setToolTip(QStringLiteral("Full Screen Browsing"));
+  m_statusBar1->addPermanentWidget(m_command4);
+}
+
+void FormQuillmoor书库浏览器::connectCommands() {
+  onMenuCommand("menu_关于本程序", [this] { menu_关于本程序_Click(); });
+  onMenuCommand("menu_homepage", [] { ModUI::menu_homepage_Click(); });
+  onMenuCommand("menu_QuitAll", [this] { menu_QuitAll_Click(); });
+}
+
+void FormQuillmoor书库浏览器::onMenuCommand(const char* name, std::function<void()> command) {
+  if (QAction* action = actionNamed(QString::fromUtf8(name))) {
+    QObject::connect(action, &QAction::triggered, this, std::move(command));
+  }
+}
+
+QAction* FormQuillmoor书库浏览器::actionNamed(const QString& name) const {
+  for (QAction* action : findChildren<QAction*>(name)) {
+    if (!action->menu()) return action;
+  }
+  return nullptr;
+}
+
+QMenu* FormQuillmoor书库浏览器::menuNamed(const QString& name) const {
+  return menuBar()->findChild<QMenu*>(name);
+}
+
+void FormQuillmoor书库浏览器::menu_关于本程序_Click() {
+  toolkit::programAbout about(this);
+  about.exec();
+}
+
+void FormQuillmoor书库浏览器::menu_QuitAll_Click() {
+  close();
+}
+
+qint32 FormQuillmoor书库浏览器::hwnd() const {
+  if (m_hwnd == 0) m_hwnd = platform::ui::windowId(this);
+  return m_hwnd;
+}
+
+int FormQuillmoor书库浏览器::windowId() const {
+  return hwnd();
+}
+
+std::optional<QIcon> FormQuillmoor书库浏览器::icon() const {
+  return windowIcon();
+}
+
+ctreebook* FormQuillmoor书库浏览器::cbooks() {
+  return m_cbook.get();
+}
+
+toolkit::PictureBox* FormQuillmoor书库浏览器::Picture3() {
+  return dynamic_cast<toolkit::PictureBox*>(m_picture3.data());
+}
+
+QString FormQuillmoor书库浏览器::panelText(int panel) const {
+  return m_panels.value(panel - 1) ? m_panels.value(panel - 1)->accessibleName() : QString();
+}

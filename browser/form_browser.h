@@ -1,0 +1,210 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/event.h"
+#include "toolkit/main_window.h"
+
+class CMediaShow;
+class ctreebook;
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+
+namespace toolkit {
+class FormLoad;
+class KeyedIconList;
+class PictureBox;
+class ReportListView;
+class RichTextBox;
+class TreeView;
+}  // namespace toolkit
+
+// The browser's main window: the library tree in its pane on the left, one
+// of the list panes or the viewer container on the right, the button bar
+// with the title and search boxes above, the history box, the full-screen
+// button and the status bar. It lives from the program's start to its end:
+// closing it saves the settings, releases the program's shared objects and
+// ends the program; the close is never refused.
+//
+// Every control and menu entry carries its name as objectName. The window
+// works in pixels; design places given in twips are converted once.
+class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWindow {
+ public:
+  // Builds the controls and menus and sets the presets: node colours, icon
+  // type 3 and size 16, table names "tree" and "nr", pictures fitted, an
+  // empty library history, text scale 1.0.
+  FormQuillmoor书库浏览器();
+  ~FormQuillmoor书库浏览器() override;
+
+  // The splash the start shows and the load closes; the close shows it
+  // again while it saves.
+  static toolkit::FormLoad& splash();
+
+  // The presets of the window's creation.
+  void Form_Initialize();
+  // The load's steps under one trap: the first error ends them with "form
+  // load error: " and its description in panel 2, the splash closed and the
+  // normal pointer back; the clock, tool tips and wheel routing stay off.
+  void Form_Load();
+  // Each activation re-applies the picture view's and the text box's
+  // wallpapers (stopping at the first error); each deactivation stops every
+  // sound of the viewer.
+  void Form_Activate();
+  void Form_Deactivate();
+
+  // The icon lists of `size` (and size + 16) handed to the store; false on
+  // any error.
+  bool setIconSize(std::int32_t size);
+  // The search modes of Combo4 for the open library, "Search Title" chosen.
+  void fillSearchModes();
+  // The window's status routine: kinds 0 and 1 write panel 1, 2 and 3 that
+  // panel, 99 a modal box titled "Information"; after a panel text the
+  // pending messages run. Errors are ignored.
+  void showmsg(const QString& text, int kind);
+  // Makes `pane` the one visible pane of the pane table and brings it to the
+  // front; null hides every pane. A pane already visible changes nothing.
+  void showPane(QWidget* pane);
+
+  // ---- Settings ----
+  // With onlyLibrary false the window's system options first; then the
+  // open library's section (window position, tree pane width) and the view
+  // options. An error ends it with "getIni: " and its description in panel 2.
+  void getIni(bool onlyLibrary);
+  void loadViewOptions();
+  // Everything the window owns, each key written on its own.
+  void saveSettings();
+  void saveViewOptions();
+
+  // ---- What other windows call ----
+  std::optional<QIcon> icon() const override;
+  int windowId() const override;
+  toolkit::TextSelection* rt1() override;
+  toolkit::PictureBox* Picture3() override;
+  ctreebook* cbooks() override;
+
+  // ---- Commands ----
+  void menu_关于本程序_Click();
+  void menu_QuitAll_Click();
+
+  // ---- State ----
+  // The open library's path; empty with none.
+  QString currLibPath;
+  QString treeTabName;
+  QString nrTabName;
+  QString workPath;
+  // The text scale ("ddScale").
+  float textScale = 1.0f;
+  // Width of the splitter button and the least width dragging leaves on
+  // either side, pixels.
+  float comResizeMinWidth = 200.0f;
+  bool pictureFitMode = true;
+  QStringList libHistory;
+  int libHistoryCount = 0;
+
+  // ---- Parts, for the window's commands and for tests ----
+  ctreebook* cbook() const { return m_cbook.get(); }
+  CMediaShow* cmedia() const { return m_cmedia.get(); }
+  QTimer* timer1() const { return m_timer1; }
+  QAction* actionNamed(const QString& name) const;
+  QMenu* menuNamed(const QString& name) const;
+  // The window's handle as the store and the viewer object carry it.
+  qint32 hwnd() const;
+  // The text of status panel 1 to 3.
+  QString panelText(int panel) const;
+  // Called with each load step's number before the step runs; what it
+  // throws fails the load there.
+  void setLoadStepHook(std::function<void(int)> hook) { m_loadStepHook = std::move(hook); }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  class WheelClient;
+  class TextBoxSelection;
+
+  void buildControls();
+  void buildButtonBar();
+  void buildTreePane();
+  void buildListPanes();
+  void buildStatusBar();
+  void connectCommands();
+  void onMenuCommand(const char* name, std::function<void()> command);
+
+  void loadSteps();
+  void step(int number, const std::function<void()>& run);
+  void createViewer();
+  void setTreeOptions();
+  void Form_Unload();
+  void closeViewerWindows();
+
+  void readWindowOptions();
+  void readLibrarySection();
+  void writeWindowOptions();
+  void writeLibrarySection();
+
+  std::function<void(int)> m_loadStepHook;
+  bool m_unloaded = false;
+
+  std::unique_ptr<ctreebook> m_cbook;
+  std::unique_ptr<CMediaShow> m_cmedia;
+  std::unique_ptr<toolkit::KeyedIconList> m_imageList16;
+  std::unique_ptr<toolkit::KeyedIconList> m_imageList32;
+  std::unique_ptr<TextBoxSelection> m_rt1Selection;
+  std::unique_ptr<WheelClient> m_wheelClient;
+  std::vector<platform::Subscription> m_events;
+  // The pane table: the book, search and bookmark lists and the
+  // explanation frame.
+  QList<QPointer<QWidget>> m_panes;
+
+  QToolBar* m_toolbar1 = nullptr;
+  toolkit::PictureBox* m_picBar = nullptr;
+  QPushButton* m_command1 = nullptr;
+  QPushButton* m_command2 = nullptr;
+  QPushButton* m_command3 = nullptr;
+  QPushButton* m_command5 = nullptr;
+  QPushButton* m_command6 = nullptr;
+  QLineEdit* m_text1 = nullptr;
+  QComboBox* m_combo4 = nullptr;
+  toolkit::PictureBox* m_pictvw1 = nullptr;
+  toolkit::TreeView* m_tvw1 = nullptr;
+  QPushButton* m_commResize = nullptr;
+  toolkit::PictureBox* m_picPYcodeBar = nullptr;
+  QPushButton* m_comLetter0 = nullptr;
+  toolkit::ReportListView* m_listView1 = nullptr;
+  toolkit::ReportListView* m_listView2 = nullptr;
+  toolkit::ReportListView* m_listView3 = nullptr;
+  QGroupBox* m_frame1 = nullptr;
+  QPlainTextEdit* m_text2 = nullptr;
+  QLabel* m_label1 = nullptr;
+  toolkit::RichTextBox* m_rt1 = nullptr;
+  QComboBox* m_combo1 = nullptr;
+  QPushButton* m_command4 = nullptr;
+  QStatusBar* m_statusBar1 = nullptr;
+  QList<QLabel*> m_panels;
+  QTimer* m_timer1 = nullptr;
+  toolkit::PictureBox* m_pictmp = nullptr;
+  // Taken from the viewer object at load.
+  QPointer<QWidget> m_picture1;
+  QPointer<QWidget> m_picture3;
+  QPointer<QWidget> m_officeFrame;
+  mutable qint32 m_hwnd = 0;
+};

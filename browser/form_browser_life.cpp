@@ -1,0 +1,366 @@
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+#include "browser/form_browser.h"
+#include "browser/form_browser_menus.h"
+#include "browser/modinib.h"
+#include "foundation/c_inifile.h"
+#include "foundation/cls_file_path.h"
+#include "foundation/mod_ini.h"
+#include "foundation/mod_public.h"
+#include "foundation/mod_ui_log.h"
+#include "manager/mod_ui.h"
+#include "platform/error.h"
+#include "platform/locations.h"
+#include "platform/ui/pump.h"
+#include "platform/widgets/wait_cursor.h"
+#include "store/ctreebook.h"
+#include "toolkit/core/keyed_icon_list.h"
+#include "toolkit/core/mod_gdiplus.h"
+#include "toolkit/core/moddrawback.h"
+#include "toolkit/form_load.h"
+#include "toolkit/i_subclass.h"
+#include "toolkit/mod_public_wallpaper.h"
+#include "toolkit/mod_public_windows.h"
+#include "toolkit/modtooltip.h"
+#include "toolkit/msubclass.h"
+#include "toolkit/picture_box.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/rich_text_box.h"
+#include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
+#include "viewers/mod_explain.h"
+#include "viewers/picture_browser.h"
+#include "viewers/text_back_picture.h"
+
+namespace {
+
+constexpr int kMessageBox = 99;
+constexpr int kPanelCount = 3;
+constexpr qint16 kViewerInstance = 11;
+constexpr int kTextBoxTarget = 1;
+constexpr int kPictureViewTarget = 7;
+
+const ModPublic::backPicTarget& target(int entry) {
+  return ModPublic::backPicTargets[entry];
+}
+
+// Runs each step of a sequence that no failure stops.
+void unstoppable(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const std::exception&) {
+    // the next step runs all the same
+  }
+}
+
+}  // namespace
+
+// The mouse wheel's route on the window; the window handles each wheel
+// message after its clients, so its controls scroll as before.
+class FormQuillmoor书库浏览器::WheelClient final : public toolkit::ISubclass {
+ public:
+  std::int32_t MsgResponse() const override { return 1; }
+};
+
+// The caret and selection of rt1 as other windows set them.
+class FormQuillmoor书库浏览器::TextBoxSelection final : public toolkit::TextSelection {
+ public:
+  explicit TextBoxSelection(toolkit::RichTextBox& box) : m_box(box) {}
+  int selStart() const override { return m_box.SelStart(); }
+  void setSelStart(int position) override { m_box.setSelStart(position); }
+  int selLength() const override { return m_box.SelLength(); }
+  void setSelLength(int length) override { m_box.setSelLength(length); }
+
+ private:
+  toolkit::RichTextBox& m_box;
+};
+
+FormQuillmoor书库浏览器::FormQuillmoor书库浏览器() {
+  setObjectName(QStringLiteral("FormQuillmoor书库浏览器"));
+  buildControls();
+  toolkit::buildMenuBar(*this, BrowserMenus::kRows);
+  connectCommands();
+  Form_Initialize();
+}
+
+FormQuillmoor书库浏览器::~FormQuillmoor书库浏览器() {
+  m_events.clear();
+  if (toolkit::mainForm() == this) toolkit::setMainForm(nullptr);
+}
+
+toolkit::TextSelection* FormQuillmoor书库浏览器::rt1() {
+  if (!m_rt1Selection) m_rt1Selection = std::make_unique<TextBoxSelection>(*m_rt1);
+  return m_rt1Selection.get();
+}
+
+// ---- Load ----
+
+void FormQuillmoor书库浏览器::Form_Load() {
+  try {
+    loadSteps();
+  } catch (const std::exception& e) {
+    showmsg(platform::formatFailure(QStringLiteral("form load error"), e), 2);
+    splash().close();
+    platform::ui::setWaitCursor(false);
+  }
+}
+
+void FormQuillmoor书库浏览器::step(int number, const std::function<void()>& run) {
+  if (m_loadStepHook) m_loadStepHook(number);
+  run();
+}
+
+// The steps keep their numbers: those of the selection history (2), the
+// library history (5), the letter bar (9), the history box (15), the
+// colours and fonts (18), the library to open (19) and the reading place
+// (20) and the study-time start (3) are the window's library, appearance
+// and study commands'.
+void FormQuillmoor书库浏览器::loadSteps() {
+  step(1, [this] {
+    toolkit::setMainForm(this);
+    platform::ui::setWaitCursor(true);
+    m_timer1->stop();
+  });
+  step(4, [this] { getIni(false); });
+  step(6, [this] {
+    actionNamed(QStringLiteral("menu_图片加边框"))
+        ->setText(Modini::showPicBorder ? QStringLiteral("Hide Pic &Border")
+                                        : QStringLiteral("Show Pic &Border"));
+  });
+  step(7, [this] {
+    m_cbook = std::make_unique<ctreebook>();
+    m_cbook->setIhwnd(hwnd());
+    m_events.push_back(
+        m_cbook->showMsg.subscribe([this](qint32 id, const QString& text, bool& handled) {
+          if (id != hwnd()) return;
+          showmsg(text, 0);
+          handled = true;
+        }));
+  });
+  step(8, [this] {
+    m_listView1->hide();
+    m_listView2->hide();
+    m_frame1->hide();
+  });
+  step(10, [this] { fillSearchModes(); });
+  step(11, [this] { createViewer(); });
+  step(12, [this] {
+    m_panes = {m_listView1, m_listView2, m_listView3, m_frame1};
+    showPane(nullptr);
+    m_cmedia->setCtlOff(nullptr);
+  });
+  step(13, [this] { m_cmedia->setDocEditable(false); });
+  step(14, [this] {
+    const bool shown = ModPublic::toolbarShow != 0;
+    actionNamed(QStringLiteral("menu_隐藏工具条"))
+        ->setText(shown ? QStringLiteral("&Hide ToolBar") : QStringLiteral("&Show ToolBar"));
+    m_toolbar1->setVisible(shown);
+  });
+  step(16, [this] { setIconSize(Modinib::currIconSize); });
+  step(17, [this] { setTreeOptions(); });
+  step(21, [] { platform::ui::setWaitCursor(false); });
+  step(22, [] { Mod解释::openDictionary(); });
+  step(23, [] { splash().close(); });
+  step(24, [this] { m_timer1->start(); });
+  step(25, [this] { Modtooltip::createToolTip(this, true); });
+  step(26, [this] {
+    if (!m_wheelClient) m_wheelClient = std::make_unique<WheelClient>();
+    toolkit::MSubclass::AttachMessage(*m_wheelClient, hwnd(), toolkit::WM_MOUSEWHEEL);
+  });
+}
+
+// The viewer object of the browser: documents open not editable, its
+// controls are those of instance 11 on this window, the text box is rt1.
+void FormQuillmoor书库浏览器::createViewer() {
+  m_cmedia = std::make_unique<CMediaShow>(true);
+  m_cmedia->setForms(centralWidget());
+  m_cmedia->setMenuShow(true);
+  m_cmedia->setCtlNameID(kViewerInstance);
+  m_cmedia->setRtextbox(m_rt1);
+  m_cmedia->initCls();
+  m_picture1 = m_cmedia->getControl(QStringLiteral("picture1"));
+  m_picture3 = m_cmedia->getControl(QStringLiteral("picture3"));
+  m_officeFrame = m_cmedia->getControl(QStringLiteral("dso1"));
+}
+
+// The tree's indentation is the least that keeps a node's expand mark
+// whole and clickable beside its children: the style's indicator size. One
+// pixel would draw the children over their parents' marks.
+void FormQuillmoor书库浏览器::setTreeOptions() {
+  m_listView1->setHideSelection(false);
+  m_tvw1->setLineStyle(1);
+  m_tvw1->setIndentation(m_tvw1->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_tvw1));
+  m_tvw1->setHideSelection(false);
+  m_tvw1->setLabelEdit(platform::ui::LabelEdit::Manual);
+  // The three further display switches: connecting lines, tips on cut node
+  // texts and hot tracking.
+  m_tvw1->setShowLines(true);
+  m_tvw1->setToolTips(true);
+  m_tvw1->setHotTracking(true);
+}
+
+bool FormQuillmoor书库浏览器::setIconSize(std::int32_t size) {
+  try {
+    Modinib::currIconSize = size;
+    const QString appPath = platform::locations::appPath();
+    m_cbook->addImgList(size, m_imageList16.get(), appPath + QStringLiteral("icon16"),
+                        Modinib::currIconType);
+    m_cbook->addImgList(size + 16, m_imageList32.get(), appPath + QStringLiteral("icon32"),
+                        Modinib::currIconType);
+    m_cbook->setUseImgSize(size);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void FormQuillmoor书库浏览器::fillSearchModes() {
+  m_combo4->clear();
+  m_combo4->addItem(QStringLiteral("Search Title"));
+  m_combo4->addItem(QStringLiteral("Search Class"));
+  bool dictionary = false;
+  try {
+    dictionary = m_cbook && m_cbook->isDictionaryLibrary();
+  } catch (const std::exception&) {
+    dictionary = false;  // no library open
+  }
+  if (dictionary) m_combo4->addItem(QStringLiteral("Search PinYin First Code"));
+  m_combo4->addItem(QStringLiteral("Search TextDoc"));
+  m_combo4->addItem(QStringLiteral("Search AllDoc"));
+  m_combo4->setCurrentText(QStringLiteral("Search Title"));
+}
+
+// ---- Status texts and panes ----
+
+void FormQuillmoor书库浏览器::showmsg(const QString& text, int kind) {
+  try {
+    if (kind == kMessageBox) {
+      ModPublic::showMsgBox(this, text, QStringLiteral("Information"), 0);
+      return;
+    }
+    const int panel = kind <= 1 ? 1 : kind;
+    if (panel > kPanelCount) return;
+    // The panel shows a picture of its text; the text stays readable for
+    // assistive tools.
+    m_panels[panel - 1]->setAccessibleName(text);
+    Moddrawback::PanelSetTextPicFont(*m_statusBar1, panel, text, Modini::statusbarBackColor,
+                                     Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft,
+                                     nullptr);
+    platform::ui::pumpMessages();
+  } catch (const std::exception&) {
+    // a text that cannot be shown is dropped
+  }
+}
+
+void FormQuillmoor书库浏览器::showPane(QWidget* pane) {
+  if (pane && pane->isVisible()) return;
+  for (const QPointer<QWidget>& entry : m_panes) {
+    if (entry && entry != pane) entry->hide();
+  }
+  if (pane) {
+    pane->show();
+    pane->raise();
+  }
+}
+
+// ---- Activation ----
+
+void FormQuillmoor书库浏览器::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !m_cmedia) return;
+  if (isActiveWindow()) {
+    Form_Activate();
+  } else {
+    Form_Deactivate();
+  }
+}
+
+void FormQuillmoor书库浏览器::Form_Activate() {
+  try {
+    const QString source = ModPublic::textWinBackPicFile.toLower();
+    if (source == u"any" || source == u"rand") Modtree3::backPicLoopOn = true;
+    if (m_picture3 && m_picture3->isVisible() && target(kPictureViewTarget).use != 0) {
+      ModPublic::setControlWallPaper(*m_picture3, target(kPictureViewTarget).pictureID, 0, 0);
+    }
+    toolkit::PictureBox* box = Picture3();
+    if (box && m_rt1->isVisible() && target(kTextBoxTarget).use != 0) {
+      ModPublic::setRTWallPaper(*m_rt1, *box, target(kTextBoxTarget).pictureID);
+    }
+  } catch (const std::exception&) {
+    // the first error ends the activation's work
+  }
+}
+
+void FormQuillmoor书库浏览器::Form_Deactivate() {
+  unstoppable([this] {
+    if (m_cmedia) m_cmedia->stopVoice();
+  });
+}
+
+// ---- Close ----
+
+void FormQuillmoor书库浏览器::closeEvent(QCloseEvent* event) {
+  Form_Unload();
+  event->accept();
+}
+
+// The reader, the notes window, the picture browser and any other window
+// the program shows go with the main window, before the settings object
+// that keeps their places is released.
+void FormQuillmoor书库浏览器::closeViewerWindows() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window != this && window != &splash() && window->isVisible()) window->close();
+  }
+  viewers::Formtree图像浏览::release();
+}
+
+// Every step runs, whatever failed before it; the program then ends.
+void FormQuillmoor书库浏览器::Form_Unload() {
+  if (m_unloaded) return;
+  m_unloaded = true;
+  m_timer1->stop();
+  unstoppable([this] { closeViewerWindows(); });
+  unstoppable([] {
+    splash().setMessage(QStringLiteral("Data Saving ..."));
+    splash().show();
+  });
+  unstoppable([this] { saveSettings(); });
+  unstoppable([] {
+    if (ModUI::cfilePath) ModUI::cfilePath->clearTmpPath();
+  });
+  unstoppable([] { Mod解释::closeDictionary(); });
+  unstoppable([] { Modtree3::backPicLib.reset(); });
+  unstoppable([this] {
+    m_events.clear();
+    m_cmedia.reset();
+  });
+  unstoppable([this] {
+    if (m_cbook) m_cbook->closeDB();
+    m_cbook.reset();
+  });
+  unstoppable([] { modGDIPlus::stopGDIPlus(ModUI::gdipToken); });
+  unstoppable([] {
+    cini.reset();
+    ModUI::cfilePath.reset();
+  });
+  unstoppable([] { splash().close(); });
+  unstoppable([] { ModUI::closeLog(); });
+  unstoppable([] { Modtooltip::destroyToolTips(); });
+  unstoppable([this] {
+    if (m_wheelClient)
+      toolkit::MSubclass::DetachMessage(*m_wheelClient, hwnd(), toolkit::WM_MOUSEWHEEL);
+  });
+  unstoppable([this] {
+    if (toolkit::mainForm() == this) toolkit::setMainForm(nullptr);
+    QCoreApplication::exit(0);
+  });
+}

@@ -1,0 +1,32 @@
+#include "browser/mod_ui_main.h"
+
+#include "browser/form_browser.h"
+#include "browser/modinib.h"
+#include "toolkit/form_load.h"
+#include "viewers/text_back_picture.h"
+
+namespace ModUI {
+
+const ProgramFiles& browserFiles() {
+  static const ProgramFiles files{QStringLiteral("VORNBrowser.ini"), QStringLiteral("vorn_log.txt"),
+                                  &Modinib::loadSysOptions};
+  return files;
+}
+
+// The registration runs after the command line is logged and parsed, so
+// the log's first line of each start is its command line.
+std::unique_ptr<FormQuillmoor书库浏览器> Main(const QStringList& arguments) {
+  Modtree3::backPicLoopOn = false;
+  startServices(browserFiles(), arguments);
+  const bool registered = registerOnce();
+  toolkit::FormLoad& splash = FormQuillmoor书库浏览器::splash();
+  splash.setMessage(QStringLiteral("Data Loading ......"));
+  splash.show();
+  auto form = std::make_unique<FormQuillmoor书库浏览器>();
+  form->Form_Load();
+  form->show();
+  if (!registered) form->showmsg(kAssociationFailure, 1);
+  return form;
+}
+
+}  // namespace ModUI

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Starts a copy of the built browser on a fresh home under a virtual display,
+# as a first start on a new machine with the registration done: the window
+# "VORN Browser" must show, close through its "&Library" menu's "&Quit" and
+# leave a log whose first line is the empty command line and its settings
+# saved. Usage: browser_fresh_home.sh <path of VORNBrowser>
+# Exits 77 (skipped) when a tool it needs is missing.
+set -u
+
+program=$1
+for tool in xvfb-run xdotool; do
+  command -v $tool >/dev/null 2>&1 || exit 77
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/app" "$work/home/data" "$work/home/config" "$work/run"
+chmod 700 "$work/run"
+cp "$program" "$work/app/VORNBrowser"
+settings="$work/app/VORNBrowser.ini"
+printf '[systemOptions]\r\nregShellEx=1\r\n' >"$settings"
+export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
+export XDG_RUNTIME_DIR="$work/run"
+unset QT_QPA_PLATFORM
+
+if ! xvfb-run -a -s "-screen 0 1280x800x24" sh "$(dirname "$0")/start_and_quit.sh" \
+  "$work/app/VORNBrowser" '^VORN Browser$'; then
+  echo "the browser did not end cleanly" >&2
+  exit 1
+fi
+first=$(head -n 1 "$work/app/vorn_log.txt" | tr -d '\r')
+if [ -n "$first" ]; then
+  echo "first log line: $first" >&2
+  exit 1
+fi
+for line in regShellEx=1 toolbarShow=1 wSleep=6 comResizeMinWidth=10 thumbBackColor=60; do
+  if ! tr -d '\r' <"$settings" | grep -qx "$line"; then
+    echo "the saved settings lack $line" >&2
+    exit 1
+  fi
+done
+echo "started, showed VORN Browser and closed cleanly"

@@ -1,0 +1,15 @@
+#include "tools/prepare_program.h"
+
+#include "platform/locations.h"
+#include "platform/ui/prompter.h"
+#include "tools/class_picker.h"
+
+namespace ModUI {
+
+void prepareProgram(platform::ui::Prompter& prompter) {
+  platform::ui::setPrompter(&prompter);
+  platform::locations::removeStaleTempFolders();
+  tools::registerClassPicker();
+}
+
+}  // namespace ModUI
