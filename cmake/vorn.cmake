@@ -15,6 +15,7 @@ function(vorn_module name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
+  set_property(GLOBAL APPEND PROPERTY VORN_LINKED_TARGETS ${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   # Text from bytes says its encoding (QLatin1String, QString::fromUtf8).
@@ -63,4 +64,35 @@ function(vorn_tests folder)
   endif()
   gtest_discover_tests(${exe} TEST_PREFIX "${folder}." DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# vorn_program(<target>)
+# Counts a program or a loadable library made outside vorn_module among the
+# targets whose links the link-graph check reads.
+function(vorn_program name)
+  set_property(GLOBAL APPEND PROPERTY VORN_LINKED_TARGETS ${name})
+endfunction()
+
+# vorn_write_link_graph(<file>)
+# Writes one line "<target> <linked>" for every direct link of the targets
+# made by vorn_module and vorn_program; the test layout.link_graph compares
+# them with the allowed links of tests/link_graph.txt. A link given by a
+# file path is named by its file name.
+function(vorn_write_link_graph file)
+  get_property(targets GLOBAL PROPERTY VORN_LINKED_TARGETS)
+  set(lines "")
+  foreach(target ${targets})
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(NOT links)
+      set(links "")
+    endif()
+    foreach(link ${links})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(link MATCHES "^/")
+        get_filename_component(link "${link}" NAME)
+      endif()
+      string(APPEND lines "${target} ${link}\n")
+    endforeach()
+  endforeach()
+  file(WRITE ${file} "${lines}")
 endfunction()

@@ -6,25 +6,13 @@
 #include <memory>
 
 #include "foundation/cls_file_path.h"
+#include "foundation/command_line.h"
 
 // The manager's start-up services that need no window: the command line, the
 // shared objects the entry procedure makes in its fixed order, and their
 // release when the program ends. The browser shares the parser and the
 // common-control start.
 namespace ModUI {
-
-// The command line as the programs read it: an option letter after a leading
-// "-" and the items between "&&" separators.
-struct cmdLineRec {
-  // The character after a leading "-", lower-cased; empty without a dash.
-  QString opt;
-  // Items kept, at positions 1 to count of `items`; position 0 is unused.
-  std::int32_t count = 0;
-  QStringList items;
-};
-
-// Filled once by the entry procedure, read-only afterwards.
-inline cmdLineRec cmdLine;
 
 // What tells the two programs' start apart: the settings file and the log
 // file, both in the application folder, and the reader of the program's

@@ -5,7 +5,7 @@
 #include <QImage>
 
 #include "foundation/cls_file_path.h"
-#include "platform/dao/private/connection.h"
+#include "platform/dao/sql_name.h"
 #include "platform/locations.h"
 #include "platform/ui/list_boxes.h"
 #include "platform/ui/picture_target.h"
@@ -75,7 +75,7 @@ qint32 ctreebook::lxToCombo2(platform::ui::ComboBox& Combo1) {
   try {
     platform::dao::Recordset rs = m_myDB.openSql(
         QStringLiteral("SELECT id, bt, pid, attr FROM %1 WHERE path <> 0 AND pid >= 1 ORDER BY id")
-            .arg(platform::dao::detail::quoteId(m_myTabName)));
+            .arg(platform::dao::quoteId(m_myTabName)));
     QList<std::pair<qint32, QString>> rows;
     QHash<qint32, std::pair<qint32, qint32>> classes;
     for (; !rs.eof(); rs.moveNext()) {
@@ -111,7 +111,7 @@ qint32 ctreebook::lxToCombo(qint32 pid, platform::ui::ComboBox& Combo1) {
     Combo1.clear();
     platform::dao::Recordset rs =
         m_myDB.openSql(QStringLiteral("SELECT bt FROM %1 WHERE pid = ? ORDER BY id")
-                           .arg(platform::dao::detail::quoteId(m_myTabName)),
+                           .arg(platform::dao::quoteId(m_myTabName)),
                        {pid});
     for (; !rs.eof(); rs.moveNext()) {
       Combo1.addItem(rs.field(QStringLiteral("bt")).toString());

@@ -15,11 +15,11 @@
 #include <climits>
 
 #include "foundation/c_inifile.h"
+#include "foundation/command_line.h"
 #include "foundation/file_path_detail.h"
 #include "foundation/mod_public.h"
 #include "foundation/mod_ui_log.h"
 #include "foundation/replace_question.h"
-#include "manager/mod_ui.h"
 #include "platform/error.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/twips.h"
