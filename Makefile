@@ -16,7 +16,7 @@ ASAN_DEBUG_FLAGS := -g1
 # twice as many tests as cores run at once.
 ASAN_TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
-.PHONY: deps configure build test test-asan run run-browser bench clean
+.PHONY: deps configure build test test-asan run run-browser format format-check tidy clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -46,6 +46,18 @@ run: build
 run-browser: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target VORNBrowser
 	$(BUILD_DIR)/apps/VORNBrowser $(ARGS)
+
+# clang-format over every tracked C++ file: `format` rewrites them,
+# `format-check` fails on any that is not formatted.
+format:
+	bash scripts/format.sh
+
+format-check: deps
+	bash scripts/format.sh --check
+
+# clang-tidy with the checks of .clang-tidy over the sources of the build.
+tidy: build
+	bash scripts/tidy.sh $(BUILD_DIR) $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)
