@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "foundation/c_inifile.h"
+#include "foundation/command_line.h"
 #include "foundation/mod_public.h"
-#include "manager/mod_ui.h"
 #include "platform/ui/prompter.h"
 #include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"
