@@ -39,7 +39,7 @@ QByteArray everyKey(const QString& library) {
   };
   line(QStringLiteral("myDBName"), library);
   for (const char* pair :
-       {"myTabName=tree2", "myNRTabName=nr2", "currWorkPath=/work/a b", "ddScale=1.5", "wSleep=9",
+       {"myTabName=tree2", "myNRTabName=nr2", "currWorkPath=/srv/a b", "ddScale=1.5", "wSleep=9",
         "ExplainMode=1", "ExplainPath=/dict", "currIconType=2", "currIconSize=24",
         "TextWinBackPicFile=/pics", "TextWinBackPicStretch=1", "TextWinBackPicSHowTime=30",
         "comResizeMinWidth=12.5", "clzlxCOLOR=1", "cllxCOLOR=2", "clnrCOLOR=3", "readedCOLOR=4"}) {
