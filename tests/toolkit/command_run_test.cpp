@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/ui/clock.h"
@@ -163,7 +164,10 @@ TEST_F(CommandRunTest, TheProgressBarIsThinnedButShowsTheLastValue) {
       run.paintHeld();
       EXPECT_EQ(run.progressValue(), c.told.constLast());
     });
-    EXPECT_EQ(shownBeforeEnd, c.shownBeforeEnd) << c.total << " " << c.told.constLast();
+    // Compared as vectors: QList's == hands an empty list's null data to memcmp.
+    EXPECT_EQ(std::vector<int>(shownBeforeEnd.cbegin(), shownBeforeEnd.cend()),
+              std::vector<int>(c.shownBeforeEnd.cbegin(), c.shownBeforeEnd.cend()))
+        << c.total << " " << c.told.constLast();
     EXPECT_FALSE(view.barShown);
     clock.advance(CommandRun::kTurnEveryMs);
   }
