@@ -31,8 +31,10 @@ constexpr int kFirstZoomSize = 5;
 constexpr int kMoveStart = 10;  // kinds 3 and 5 start with this much in view
 constexpr std::int64_t kFramesPerSecond = 60;
 constexpr std::int64_t kFrameMs = (1000 + kFramesPerSecond - 1) / kFramesPerSecond;
-// How long one rest of a hidden show lasts before the window is looked at again.
-constexpr std::int64_t kHiddenRestMs = 100;
+// How long a hidden show rests between two looks at its messages and its
+// window: long enough to cost next to nothing, short enough that the
+// program's other windows still answer at once.
+constexpr std::int64_t kHiddenRestMs = 50;
 
 void logShowError(const char* show, const std::exception& error) {
   qWarning("%s: %s", show, error.what());
@@ -60,7 +62,8 @@ bool Formtree图像浏览::restWhileHidden() {
   const QPointer<Formtree图像浏览> self(this);
   const auto watched = [this] { return isVisible() && !isMinimized(); };
   while (self && m_showRunning && !watched()) {
-    platform::ui::waitPumping(kHiddenRestMs, [&] { return !self || !m_showRunning || watched(); });
+    platform::ui::clock().idle(kHiddenRestMs);
+    platform::ui::pumpMessages();
   }
   return !self.isNull();
 }
