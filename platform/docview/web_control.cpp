@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -59,11 +60,23 @@ LocalPageBrowser::LocalPageBrowser(QWidget* parent) : QTextBrowser(parent) {
 // The document hands over names resolved against the page's folder; only
 // regular files inside the served folder are read. Anything else stays
 // unfetched, as a missing resource: an empty one, since the document reads a
-// local file itself when it is given none.
+// local file itself when it is given none. A picture is handed over decoded,
+// a blank one in place of what is left out or unreadable: given no picture,
+// the document would load the name it found in the page straight from disk.
 QVariant LocalPageBrowser::loadResource(int type, const QUrl& name) {
   const QString path = servedPath(name);
   QByteArray bytes;
-  if (path.isEmpty() || !platform::readRegularFile(path, kPageResourceCap, bytes)) {
+  const bool read = !path.isEmpty() && platform::readRegularFile(path, kPageResourceCap, bytes);
+  if (type == QTextDocument::ImageResource) {
+    QImage picture;
+    if (read) picture.loadFromData(bytes);
+    if (picture.isNull()) {
+      picture = QImage(1, 1, QImage::Format_ARGB32);
+      picture.fill(Qt::transparent);
+    }
+    return picture;
+  }
+  if (!read) {
     if (type == QTextDocument::StyleSheetResource || type == QTextDocument::HtmlResource)
       return QStringLiteral("");
     return QByteArrayLiteral("");

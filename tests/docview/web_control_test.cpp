@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QTextDocument>
 
@@ -108,7 +109,10 @@ TEST_F(WebControlTest, APageReadsOnlyTheRegularFilesOfItsOwnFolder) {
   ASSERT_TRUE(
       QFile::link(path(QStringLiteral("show/own.png")), path(QStringLiteral("show/in.png"))));
   writeFile(QStringLiteral("private.html"), "<p>private</p>");
-  const QString page = writeFile(QStringLiteral("show/page.html"), "<p>page</p>");
+  const QString page =
+      writeFile(QStringLiteral("show/page.html"),
+                "<p>page</p><img src=\"" + path(QStringLiteral("private.png")).toUtf8() +
+                    "\"><img src=\"../private.png\"><img src=\"out.png\">");
   web.navigate(page);
   const QString privatePath = path(QStringLiteral("private.png"));
   const struct {
@@ -124,18 +128,26 @@ TEST_F(WebControlTest, APageReadsOnlyTheRegularFilesOfItsOwnFolder) {
       {QStringLiteral("out.png"), false},
       {QStringLiteral("missing.png"), false},
   };
+  // A picture left out is handed over blank.
   const QUrl base = web.browser()->document()->baseUrl();
   for (const auto& c : cases) {
     const QUrl name = base.resolved(QUrl(c.name));
-    const QVariant bytes = web.browser()->loadResource(QTextDocument::ImageResource, name);
-    EXPECT_EQ(!bytes.toByteArray().isEmpty(), c.served) << c.name.toStdString();
-    const QPixmap shown = web.browser()
-                              ->document()
-                              ->resource(QTextDocument::ImageResource, QUrl(c.name))
-                              .value<QPixmap>();
-    EXPECT_EQ(shown.isNull() ? QSize() : shown.size(), c.served ? QSize(4, 3) : QSize())
-        << c.name.toStdString();
+    const QImage picture =
+        web.browser()->loadResource(QTextDocument::ImageResource, name).value<QImage>();
+    EXPECT_EQ(picture.size(), c.served ? QSize(4, 3) : QSize(1, 1)) << c.name.toStdString();
   }
+  // Drawn, the page shows none of the private picture: the document, given
+  // no picture, would load what the page names straight from disk.
+  QImage drawn(400, 200, QImage::Format_RGB32);
+  drawn.fill(Qt::white);
+  {
+    QPainter painter(&drawn);
+    web.browser()->document()->drawContents(&painter);
+  }
+  int red = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) red += drawn.pixel(x, y) == qRgb(255, 0, 0);
+  EXPECT_EQ(red, 0);
 
   QStringList failures;
   const auto onLinkFailed =
@@ -151,7 +163,7 @@ TEST_F(WebControlTest, APageReadsOnlyTheRegularFilesOfItsOwnFolder) {
         QStringLiteral("lies outside the folder of the page shown and is not opened.")))
         << failure.toStdString();
   }
-  EXPECT_EQ(text().trimmed(), QStringLiteral("page"));
+  EXPECT_EQ(text().remove(QChar::ObjectReplacementCharacter).trimmed(), QStringLiteral("page"));
   EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
