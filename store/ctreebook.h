@@ -223,7 +223,9 @@ class ctreebook {
   qint32 searchKeyToLVWNR(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
                           const QString& gs = QString());
   // The content search of class `id` and the classes below it, listing from
-  // position `idx` + 1; `idx` comes back at the last item listed.
+  // position `idx` + 1; `idx` comes back at the last item listed. Raises
+  // "Searching <title>......" for each book it reads and lets window
+  // messages run after it; requestStop ends the search after that book.
   qint32 searchKeyToLVWNR2(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
                            const QString& gs, qint32& idx);
   // Text reports of the title search for classes and for books.
@@ -422,8 +424,9 @@ class ctreebook {
   // all in one transaction: on any failure nothing changes.
   bool changeALLEnCodeType(qint32 entype);
   // Asks the folder import (media folders too), the export to disk, the copy into a library
-  // (pasteLXTo, mergeBookTo) or the text replacement this store is running to
-  // end after the book it is at: the walk then ends as one that ran out of
+  // (pasteLXTo, mergeBookTo), the text replacement or the content search
+  // (searchKeyToLVWNR, searchKeyToLVWNR2) this store is running to end after
+  // the book it is at: the walk then ends as one that ran out of
   // items and answers what it did so far. Each of them clears the request
   // when it starts, so a request made while none runs is forgotten.
   void requestStop() { m_stopRequested = true; }
@@ -765,9 +768,13 @@ class ctreebook {
   void addSearchItem(platform::ui::ListControl& lvw, qint32 position, const TitleHit& hit,
                      const QString& parentPath);
   QString titleReport(const QString& key1, bool classes, const QString& header, int ruleLength);
+  struct BookInClass {
+    qint32 id = 0;
+    QString title;
+  };
   // The books (of format `gs`, all when empty) and the sub-classes directly
   // under `pid`, each in id order.
-  void booksAndClassesOf(qint32 pid, const QString& gs, std::vector<qint32>& books,
+  void booksAndClassesOf(qint32 pid, const QString& gs, std::vector<BookInClass>& books,
                          std::vector<qint32>& classes);
   qint32 listTitleHits(const std::vector<TitleHit>& hits, platform::ui::ListControl& lvw);
 

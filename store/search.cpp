@@ -13,6 +13,7 @@
 #include "platform/dao/sql_name.h"
 #include "platform/text/encoding.h"
 #include "platform/ui/list_control.h"
+#include "platform/ui/pump.h"
 #include "store/ctreebook.h"
 #include "store/walk_guard.h"
 
@@ -176,6 +177,7 @@ qint32 ctreebook::searchPYCodeToLVW(const QString& key1, platform::ui::ListContr
 qint32 ctreebook::searchKeyToLVWNR(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
                                    const QString& gs) {
   const auto call = m_failure.call();
+  m_stopRequested = false;
   if (id == 0) return 0;
   m_lockedLeftOut = 0;
   try {
@@ -193,9 +195,14 @@ qint32 ctreebook::searchKeyToLVWNR(const QString& key1, platform::ui::ListContro
 // in id order with everything below it. A class seen before (a damaged file
 // whose parents loop) is not searched again. A locked class is neither read
 // nor entered; its books are counted as left out.
+//
+// Each book read raises "Searching <title>......" and lets window messages
+// run once it is done; a stop requested meanwhile ends the walk there, with
+// the hits and the left-out count of what was walked.
 qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
                                     const QString& gs, qint32& idx) {
   const auto call = m_failure.call();
+  m_stopRequested = false;
   // The key's two byte forms, each prepared once for every book.
   const QByteArray utf8 = platform::text::encodeAnsi(key1);
   const QByteArray gb18030 = platform::text::encodeGb18030(key1);
@@ -210,7 +217,7 @@ qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListContr
   QHash<qint32, ClassPlace> known;
   std::vector<qint32> stack{id};
   try {
-    while (!stack.empty()) {
+    while (!stack.empty() && !m_stopRequested) {
       const qint32 pid = stack.back();
       stack.pop_back();
       if (visited.contains(pid)) continue;
@@ -221,15 +228,19 @@ qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListContr
         leftOut += qMax(getAllNRSubID(pid, below, gs, LockedSubtrees::Include), 0);
         continue;
       }
-      std::vector<qint32> books;
+      std::vector<BookInClass> books;
       std::vector<qint32> classes;
       booksAndClassesOf(pid, gs, books, classes);
-      for (const qint32 bookId : books) {
+      for (const BookInClass& book : books) {
+        raiseShowMsg(QStringLiteral("Searching <") + book.title + QStringLiteral(">......"));
         QByteArray content;
         // Content that cannot be decoded comes back as 0 and is passed by.
-        if (getNR(bookId, content) == 0 || !holdsKey(content)) continue;
-        addSearchItem(lvw, ++idx, {bookId, pid, BTByID(bookId), false, gsByid(bookId)}, place.path);
-        ++listed;
+        if (getNR(book.id, content) != 0 && holdsKey(content)) {
+          addSearchItem(lvw, ++idx, {book.id, pid, book.title, false, gsByid(book.id)}, place.path);
+          ++listed;
+        }
+        platform::ui::pumpMessages();
+        if (m_stopRequested) break;
       }
       stack.insert(stack.end(), classes.rbegin(), classes.rend());
     }
@@ -244,17 +255,17 @@ qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListContr
 
 // One query for the whole class; the content table is joined in only when a
 // format is asked for.
-void ctreebook::booksAndClassesOf(qint32 pid, const QString& gs, std::vector<qint32>& books,
+void ctreebook::booksAndClassesOf(qint32 pid, const QString& gs, std::vector<BookInClass>& books,
                                   std::vector<qint32>& classes) {
   const QString tree = platform::dao::quoteId(m_myTabName);
   platform::dao::Recordset rows =
       gs.isEmpty()
           ? m_myDB.openSql(
-                QStringLiteral("SELECT id, path FROM %1 WHERE pid = ? ORDER BY id").arg(tree),
+                QStringLiteral("SELECT id, path, bt FROM %1 WHERE pid = ? ORDER BY id").arg(tree),
                 {pid})
-          : m_myDB.openSql(QStringLiteral("SELECT t.id AS id, t.path AS path, n.gs AS gs FROM "
-                                          "%1 AS t LEFT JOIN %2 AS n ON n.id = t.id "
-                                          "WHERE t.pid = ? ORDER BY t.id")
+          : m_myDB.openSql(QStringLiteral("SELECT t.id AS id, t.path AS path, t.bt AS bt, "
+                                          "n.gs AS gs FROM %1 AS t LEFT JOIN %2 AS n "
+                                          "ON n.id = t.id WHERE t.pid = ? ORDER BY t.id")
                                .arg(tree, platform::dao::quoteId(m_myNRTabName)),
                            {pid});
   for (; !rows.eof(); rows.moveNext()) {
@@ -263,7 +274,7 @@ void ctreebook::booksAndClassesOf(qint32 pid, const QString& gs, std::vector<qin
       if (child > 0) classes.push_back(child);
     } else if (gs.isEmpty() ||
                formatMatches(rows.field(QStringLiteral("gs")).toString().trimmed().toLower(), gs)) {
-      books.push_back(child);
+      books.push_back({child, foundation::trimSpaces(rows.field(QStringLiteral("bt")).toString())});
     }
   }
 }

@@ -38,6 +38,15 @@ class SearchTest : public LibraryTest {
     return all;
   }
 
+  // The messages other than the content search's one per book read.
+  QStringList reports() const {
+    QStringList all;
+    for (const QString& m : messages) {
+      if (!m.startsWith("Searching <")) all << m;
+    }
+    return all;
+  }
+
   toolkit::KeyedIconList small, large;
   toolkit::ReportListView list;
   QStringList messages;
@@ -166,8 +175,10 @@ TEST_F(SearchTest, ContentSearchReadsGb18030BooksAndSkipsDamagedOnes) {
   addRow(20, 1, "damaged", false);
   addContent(20, "txt", 5000);
   textBook(1, "after the damaged one", "x");
-  EXPECT_EQ(book.searchKeyToLVWNR("第十五章", list, 1), 2);
-  EXPECT_EQ(texts(), QStringList({"gb text", "utf-8 text"}));
+  for (const QString& gs : {QString(), QStringLiteral("txt")}) {
+    EXPECT_EQ(book.searchKeyToLVWNR("第十五章", list, 1, gs), 2) << gs.toStdString();
+    EXPECT_EQ(texts(), QStringList({"gb text", "utf-8 text"})) << gs.toStdString();
+  }
   EXPECT_EQ(book.searchKeyToLVWNR("x", list, 1), 1) << "the search goes on past it";
 }
 
@@ -219,8 +230,8 @@ TEST_F(SearchTest, NothingUnderALockedClassIsFoundUntilItsPasswordIsGiven) {
     messages.clear();
     EXPECT_EQ(s.search(), s.openHits) << s.what;
     EXPECT_EQ(book.lockedLeftOut(), s.leftOut) << s.what;
-    EXPECT_EQ(messages, QStringList(QString::number(s.leftOut) +
-                                    " records under a locked class were left out."))
+    EXPECT_EQ(reports(), QStringList(QString::number(s.leftOut) +
+                                     " records under a locked class were left out."))
         << s.what;
   }
   messages.clear();
@@ -232,8 +243,88 @@ TEST_F(SearchTest, NothingUnderALockedClassIsFoundUntilItsPasswordIsGiven) {
     messages.clear();
     EXPECT_EQ(s.search(), s.openHits + s.leftOut) << s.what;
     EXPECT_EQ(book.lockedLeftOut(), 0) << s.what;
-    EXPECT_TRUE(messages.isEmpty()) << s.what;
+    EXPECT_TRUE(reports().isEmpty()) << s.what;
   }
+}
+
+// Top (2) holds "t1" and "t2", then the locked class Locked (3) with two
+// books and the class Open (4) with "o1" and "o2"; every book holds the key.
+class ContentSearchStopTest : public SearchTest {
+ protected:
+  void SetUp() override {
+    SearchTest::SetUp();
+    addClass(2, 1, "Top");
+    textBook(2, "t1", "key");
+    textBook(2, "t2", "key");
+    const qint32 locked = book.insertPathBT("Locked", 2);
+    textBook(locked, "l1", "key");
+    textBook(locked, "l2", "key");
+    const qint32 open = book.insertPathBT("Open", 2);
+    textBook(open, "o1", "key");
+    textBook(open, "o2", "key");
+    qint32 id = locked;
+    ASSERT_TRUE(book.putPasswd("pw", id));
+  }
+
+  // The content search of Top with a receiver that asks for a stop at the
+  // `stopAt`-th book read (0: never).
+  qint32 searchStoppingAt(int stopAt) {
+    messages.clear();
+    int read = 0;
+    const platform::Subscription stopper =
+        book.showMsg.subscribe([&](qint32, const QString& text, bool&) {
+          if (text.startsWith("Searching <") && ++read == stopAt) book.requestStop();
+        });
+    return book.searchKeyToLVWNR("key", list, 2);
+  }
+};
+
+TEST_F(ContentSearchStopTest, AStopEndsTheSearchAfterTheCurrentBookWithItsHits) {
+  const struct {
+    int stopAt;
+    QStringList hits;
+    qint32 leftOut;
+  } cases[] = {
+      {1, {"t1"}, 0},
+      {2, {"t1", "t2"}, 0},
+      {3, {"t1", "t2", "o1"}, 2},
+      {4, {"t1", "t2", "o1", "o2"}, 2},
+      {0, {"t1", "t2", "o1", "o2"}, 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(searchStoppingAt(c.stopAt), c.hits.size()) << c.stopAt;
+    EXPECT_EQ(texts(), c.hits) << c.stopAt;
+    EXPECT_EQ(book.lockedLeftOut(), c.leftOut) << c.stopAt;
+    QStringList expected;
+    for (const QString& hit : c.hits) expected << "Searching <" + hit + ">......";
+    if (c.leftOut > 0) expected << "2 records under a locked class were left out.";
+    EXPECT_EQ(messages, expected) << c.stopAt;
+  }
+}
+
+TEST_F(ContentSearchStopTest, AStopRequestedBeforeTheSearchIsForgotten) {
+  for (const bool fromTheTop : {true, false}) {
+    book.requestStop();
+    qint32 idx = 0;
+    list.clear();
+    const qint32 found = fromTheTop ? book.searchKeyToLVWNR("key", list, 2)
+                                    : book.searchKeyToLVWNR2("key", list, 2, "txt", idx);
+    EXPECT_EQ(found, 4) << fromTheTop;
+    EXPECT_EQ(texts(), QStringList({"t1", "t2", "o1", "o2"})) << fromTheTop;
+  }
+}
+
+// Classes 5 and 6 are each other's parent: each is searched once.
+TEST_F(SearchTest, ContentSearchOfClassesWhoseParentsLoopEnds) {
+  addClass(5, 1, "A");
+  addClass(6, 5, "B");
+  textBook(5, "in a", "key");
+  textBook(6, "in b", "key");
+  setParent(5, 6);
+  EXPECT_EQ(book.searchKeyToLVWNR("key", list, 5), 2);
+  EXPECT_EQ(texts(), QStringList({"in a", "in b"}));
+  EXPECT_EQ(book.searchKeyToLVWNR("key", list, 6), 2);
+  EXPECT_EQ(texts(), QStringList({"in b", "in a"}));
 }
 
 }  // namespace
