@@ -37,6 +37,11 @@ platform::ui::ListItem* firstSelected(platform::ui::ListControl& list) {
   return nullptr;
 }
 
+// The content search's text for each book it reads.
+bool isSearchStep(const QString& text) {
+  return text.startsWith(QStringLiteral("Searching <"));
+}
+
 }  // namespace
 
 void FormQuillmoor书库管理器::connectSearchAndTextCommands() {
@@ -103,8 +108,16 @@ qint32 FormQuillmoor书库管理器::searchInMode(const QString& mode, const QSt
   if (!textBooks && mode != u"Search AllDoc") return 0;
   const platform::ui::TreeNode* node = m_tvw1->selectedNode();
   if (node == nullptr) throw std::runtime_error("no class is selected");
-  return m_cbook->searchKeyToLVWNR(key, *m_listView2, idOfKey(node->key()),
-                                   textBooks ? QStringLiteral("txt") : QString());
+  // The store reads every book below the class: the bar counts them, and
+  // Stop and Esc end the search after the book it is at, with the hits
+  // found so far.
+  const qint32 id = idOfKey(node->key());
+  qint32 found = 0;
+  withStoreProgress(*m_cbook, m_cbook->countPid(id, true, true), isSearchStep, [&] {
+    found = m_cbook->searchKeyToLVWNR(key, *m_listView2, id,
+                                      textBooks ? QStringLiteral("txt") : QString());
+  });
+  return found;
 }
 
 void FormQuillmoor书库管理器::ListView2_DblClick() {

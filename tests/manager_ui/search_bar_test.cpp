@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -6,10 +7,13 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include "foundation/compress_decision.h"
 #include "foundation/mod_public.h"
 #include "platform/text/encoding.h"
+#include "platform/ui/pump.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
 #include "tests/support/recording_opener.h"
@@ -192,6 +196,105 @@ TEST_F(SearchBarTest, ToolBarEntriesSetTheModeAndSearch) {
   child<QLineEdit>("Text1")->setText(QStringLiteral("Shelf"));
   form->toolbarButtonClick(QStringLiteral("search"));
   EXPECT_EQ(results(), QStringList{"Shelf"});
+}
+
+// A class of kManyBooks text books, each holding "needle", searched as the
+// user does it: a choice in Combo4, run as the window's command.
+class ContentSearchProgressTest : public SearchBarTest {
+ protected:
+  static constexpr int kManyBooks = 12;
+
+  void SetUp() override {
+    SearchBarTest::SetUp();
+    const QString file = makeSearchLibrary();
+    {
+      ctreebook store;
+      ASSERT_TRUE(store.openDB(file, QStringLiteral("tree"), QStringLiteral("nr")));
+      many = store.insertPathBT(QStringLiteral("Many"), 1, 0x10);
+      for (int i = 1; i <= kManyBooks; ++i) {
+        ASSERT_GT(store.insertText(many, QStringLiteral("m%1").arg(i), QStringLiteral("needle")),
+                  0);
+      }
+      store.closeDB();
+    }
+    start();
+    ASSERT_TRUE(form->openLibrary(file));
+    select(many);
+  }
+
+  // Chooses "Search AllDoc" in Combo4 with the key "needle"; `onBook` runs
+  // at each book the store reads, with its number.
+  void chooseContentSearch(const std::function<void(int)>& onBook) {
+    int read = 0;
+    const platform::Subscription watch =
+        form->cbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) {
+          if (text.startsWith(QStringLiteral("Searching <"))) onBook(++read);
+        });
+    auto* combo = child<QComboBox>("Combo4");
+    child<QLineEdit>("Text1")->setText(QStringLiteral("needle"));
+    const int index = combo->findText(QStringLiteral("Search AllDoc"));
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+
+  qint32 many = 0;
+};
+
+TEST_F(ContentSearchProgressTest, TheBarShowsWhileTheSearchRunsAndOtherCommandsAreRefused) {
+  int shown = 0;
+  int refused = 0;
+  chooseContentSearch([&](int) {
+    if (child<QProgressBar>("ProgressBar1")->isVisible() && child("CommandStop")->isVisible())
+      ++shown;
+    if (!form->runCommand([] {})) ++refused;
+  });
+  EXPECT_EQ(shown, kManyBooks);
+  EXPECT_EQ(refused, kManyBooks);
+  EXPECT_EQ(results().size(), kManyBooks);
+  EXPECT_EQ(panelText(1), QString::number(kManyBooks) + " records found.");
+  EXPECT_FALSE(child("ProgressBar1")->isVisible());
+  EXPECT_FALSE(child("CommandStop")->isVisible());
+  EXPECT_FALSE(form->busy());
+}
+
+// Stop and Esc, pressed while the third book is read, reach the search when
+// it lets messages run after that book.
+TEST_F(ContentSearchProgressTest, StopAndEscKeepTheHitsSoFarWithTheirCount) {
+  QApplication::setActiveWindow(form.get());
+  for (const bool esc : {false, true}) {
+    tree()->setFocus();
+    chooseContentSearch([&](int book) {
+      if (book != 3) return;
+      if (esc) {
+        QKeyEvent* press = new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::postEvent(tree(), press);
+      } else {
+        QMetaObject::invokeMethod(child<QPushButton>("CommandStop"), &QPushButton::click,
+                                  Qt::QueuedConnection);
+      }
+    });
+    EXPECT_EQ(results(), (QStringList{"m1", "m2", "m3"})) << esc;
+    EXPECT_EQ(panelText(1), "3 records found.") << esc;
+    EXPECT_FALSE(child("ProgressBar1")->isVisible()) << esc;
+    EXPECT_TRUE(child("ListView2")->isVisible()) << esc;
+  }
+}
+
+// The close hides the window and stops the search; the window unloads
+// when the search has ended, not beneath it.
+TEST_F(ContentSearchProgressTest, ACloseDuringTheSearchEndsItAndUnloadsAfterIt) {
+  int read = 0;
+  bool hiddenWithItsStore = false;
+  chooseContentSearch([&](int book) {
+    read = book;
+    if (book != 2) return;
+    form->close();
+    hiddenWithItsStore = form->isHidden() && form->cbook() != nullptr;
+  });
+  EXPECT_EQ(read, 2);
+  EXPECT_TRUE(hiddenWithItsStore);
+  EXPECT_EQ(form->cbook(), nullptr) << "unloaded once the search ended";
+  EXPECT_FALSE(form->runCommand([] {})) << "no command runs after the unload";
 }
 
 // A class result inside the locked class: going to it asks the password;
