@@ -89,10 +89,12 @@ inline double medianMs(int runs, const std::function<void()>& step) {
 }
 
 // The longest time between two turns of the event loop while it runs.
+// A timer of `intervalMs` records the turns; 0 records every turn.
 class GapWatch {
  public:
-  GapWatch() {
-    m_timer.setInterval(0);
+  explicit GapWatch(int intervalMs = 0) {
+    m_timer.setInterval(intervalMs);
+    m_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
       const qint64 now = m_clock.nsecsElapsed();
       if (m_last >= 0) m_longest = std::max(m_longest, now - m_last);

@@ -15,6 +15,13 @@
 // next to sizePid of the root alone, and "&Delete Selected" on the class of
 // 10,000 books (answered Yes) until the tree is painted, next to deletePath
 // of that class alone in another copy.
+// The search bar (up to three starts, "--text"): a title search and a
+// content search of the 10,000 texts through Combo4 until ListView2 is
+// painted, each next to the store's search into a hidden list alone; the
+// longest gap between handled window events during the content search (a
+// 10 ms timer records them), and the time from Stop pressed at its 5,000th
+// book until the count is painted in panel 1. The replacement in the texts
+// through the window next to the store alone, with its longest gap.
 // Prints one `name: value` line per figure, times as medians.
 // With a library of one class of 200 JPEG books of 6,000 x 4,000 pixels and a
 // text book of 10 MB (one start, window 1,280 x 800): each wheel step through
@@ -33,8 +40,11 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -214,19 +224,68 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   return 0;
 }
 
+// Chooses `mode` in Combo4 with `key` in Text1, as the user does: the
+// search runs as the window's command.
+void chooseSearch(FormQuillmoor书库管理器& form, const QString& mode, const QString& key) {
+  auto* combo = form.findChild<QComboBox*>(QStringLiteral("Combo4"));
+  const int index = combo->findText(mode);
+  if (index < 0) fail("no such search mode");
+  combo->setCurrentIndex(index);
+  form.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(key);
+  emit combo->activated(index);
+}
+
 // A search through Combo4 until ListView2 is painted.
 double searchUntilPainted(FormQuillmoor书库管理器& form, const QString& mode, const QString& key) {
-  form.findChild<QComboBox*>(QStringLiteral("Combo4"))->setCurrentText(mode);
-  form.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(key);
   QWidget* list = form.findChild<toolkit::ReportListView*>(QStringLiteral("ListView2"))->viewport();
   PaintWatch watch;
   list->installEventFilter(&watch);
   QElapsedTimer step;
   step.start();
-  form.Combo4_Click();
+  chooseSearch(form, mode, key);
   untilPainted(watch);
   const double ms = msSince(step);
   list->removeEventFilter(&watch);
+  return ms;
+}
+
+// Notes the first paint of status panel 1 showing a search's count.
+class CountWatch : public QObject {
+ public:
+  bool painted = false;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint &&
+        static_cast<QWidget*>(watched)->accessibleName().endsWith(u" records found.")) {
+      painted = true;
+    }
+    return false;
+  }
+};
+
+// A content search of `mode` through Combo4 whose Stop is pressed when the
+// store reads book `at`; the milliseconds from the press until the count is
+// painted in panel 1. Fails when the search read every book.
+double stopUntilCountPainted(FormQuillmoor书库管理器& form, const QString& mode, const QString& key,
+                             int at) {
+  auto* panel = form.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))
+                    ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)
+                    .at(0);
+  auto* stop = form.findChild<QPushButton*>(QStringLiteral("CommandStop"));
+  CountWatch watch;
+  panel->installEventFilter(&watch);
+  QElapsedTimer sincePress;
+  int read = 0;
+  const platform::Subscription presser =
+      form.cbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) {
+        if (!text.startsWith(u"Searching <") || ++read != at) return;
+        sincePress.start();
+        QMetaObject::invokeMethod(stop, &QPushButton::click, Qt::QueuedConnection);
+      });
+  chooseSearch(form, mode, key);
+  while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  const double ms = msSince(sincePress);
+  panel->removeEventFilter(&watch);
+  if (read != at && read != at + 1) fail("Stop did not end the search after the book it was at");
   return ms;
 }
 
@@ -244,11 +303,16 @@ int runText(int argc, char** argv, const QStringList& arguments) {
   toolkit::ReportListView hidden;
   hidden.resize(form->findChild<QWidget*>(QStringLiteral("ListView2"))->size());
   hidden.hide();
+  // The store alone: its texts carry a window id no window takes.
   const auto storeMs = [&](const std::function<qint32()>& search, qint32& hits) {
+    const qint32 window = store.ihwnd();
+    store.setIhwnd(0);
     QElapsedTimer step;
     step.start();
     hits = search();
-    return msSince(step);
+    const double ms = msSince(step);
+    store.setIhwnd(window);
+    return ms;
   };
   qint32 titleHits = 0;
   qint32 contentHits = 0;
@@ -266,6 +330,15 @@ int runText(int argc, char** argv, const QStringList& arguments) {
   const double contentStoreMs =
       storeMs([&] { return store.searchKeyToLVWNR(benchlib::kMissKey, hidden, texts, "txt"); },
               contentHits);
+  double contentGapMs = 0;
+  {
+    benchsupport::GapWatch gaps(10);
+    gaps.reset();
+    searchUntilPainted(*form, QStringLiteral("Search TextDoc"), benchlib::kMissKey);
+    contentGapMs = gaps.longestMs();
+  }
+  const double stopMs = stopUntilCountPainted(*form, QStringLiteral("Search TextDoc"),
+                                              benchlib::kMissKey, benchlib::kTexts / 2);
 
   const QString rules = QStringLiteral("Results\\#/Outcome\r\n");
   if (!form->openLibrary(arguments.value(1))) fail("no window copy");
@@ -284,8 +357,8 @@ int runText(int argc, char** argv, const QStringList& arguments) {
   alone.replaceStrLXsub(texts, rules);
   const double replaceStoreMs = msSince(step);
   alone.closeDB();
-  std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f %d\n", titleMs, titleStoreMs, contentMs,
-              contentStoreMs, replaceMs, replaceStoreMs, gapMs, titleHits);
+  std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f %d %.2f %.2f\n", titleMs, titleStoreMs, contentMs,
+              contentStoreMs, replaceMs, replaceStoreMs, gapMs, titleHits, contentGapMs, stopMs);
   form->close();
   return 0;
 }
@@ -524,7 +597,8 @@ int main(int argc, char** argv) {
   const char* names[] = {"search_title_combo4_ms",        "search_title_store_hidden_ms",
                          "search_content_combo4_ms",      "search_content_store_hidden_ms",
                          "replace_include_sub_window_ms", "replace_include_sub_store_ms",
-                         "replace_longest_gap_ms",        "search_title_hits"};
+                         "replace_longest_gap_ms",        "search_title_hits",
+                         "search_content_longest_gap_ms", "search_content_stop_to_count_ms"};
   for (size_t i = 0; i < std::size(names); ++i) {
     std::printf("%s: %.1f\n", names[i], benchsupport::median(text.at(i)));
   }
