@@ -292,8 +292,8 @@ class clsFilePath {
   // heading "《i》title" and set apart by blank lines.
   QString getAllNRInPath(const QString& path, const QString& gs) const;
 
-  // UTF-16 mark FF FE at any of the first 791 positions (buffers of 11 bytes
-  // and more).
+  // UTF-16 mark FF FE at the start (buffers of 11 bytes and more). The bytes
+  // FF FE later in a text are text ("\u00FF\u00FE" in Latin-1), never a mark.
   bool binIsUnicode(const QByteArray& b) const;
   // The UTF-8 heuristic over the first 1,001 bytes: mostly three-byte leads.
   bool binIsUTF8(const QByteArray& b) const;

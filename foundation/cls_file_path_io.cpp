@@ -221,7 +221,7 @@ QString clsFilePath::getAllNRInPath(const QString& path, const QString& gs) cons
 }
 
 bool clsFilePath::binIsUnicode(const QByteArray& b) const {
-  return markNearStart(b, 800, "\xFF\xFE");
+  return b.size() > 10 && b.startsWith("\xFF\xFE");
 }
 
 bool clsFilePath::binIsUTF8_3(const QByteArray& b) const {

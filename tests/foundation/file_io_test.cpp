@@ -308,16 +308,13 @@ TEST_F(FileIoTest, FolderTextsJoinedUnderNumberedHeadings) {
   EXPECT_EQ(fp.getAllNRInPath(path("none"), "txt"), QString());
 }
 
-TEST_F(FileIoTest, Utf16MarkIsFoundNearTheStartOfBuffersOfElevenBytesAndMore) {
+TEST_F(FileIoTest, Utf16MarkIsFoundOnlyAtTheStartOfBuffersOfElevenBytesAndMore) {
+  // A Latin-1 text holding "\u00FF\u00FE" is no UTF-16 text.
   QByteArray late(1000, 'a');
-  late[500] = '\xFF';
-  late[501] = '\xFE';
-  QByteArray tooLate(2000, 'a');
-  tooLate[791] = '\xFF';
-  tooLate[792] = '\xFE';
+  late[1] = '\xFF';
+  late[2] = '\xFE';
   EXPECT_TRUE(fp.binIsUnicode(QByteArray("\xFF\xFE") + QByteArray(20, 'a')));
-  EXPECT_TRUE(fp.binIsUnicode(late));
-  EXPECT_FALSE(fp.binIsUnicode(tooLate));
+  EXPECT_FALSE(fp.binIsUnicode(late));
   EXPECT_FALSE(fp.binIsUnicode(QByteArray("\xFF\xFE") + QByteArray(8, 'a')));  // 10 bytes
   EXPECT_FALSE(fp.binIsUnicode(QByteArray()));
   EXPECT_TRUE(fp.binIsUTF8_3(QByteArray("\xEF\xBB\xBF") + QByteArray(20, 'a')));

@@ -290,6 +290,14 @@ TEST_F(InsertFiles, TextFilesAreBroughtToAnsiOnlyAsTxt) {
   EXPECT_EQ(content(c), text.toUtf8());
 }
 
+// The bytes FF FE inside a text are text: a Latin-1 "\u00FF\u00FE" keeps its
+// bytes, where taking them for a UTF-16 mark turned the file into garbage.
+TEST_F(InsertFiles, ATextWithFfFeAfterItsStartIsStoredAsItIs) {
+  const QByteArray latin1("caf\xE9 \xFF\xFE and more words of a Latin-1 text\r\n");
+  const qint32 id = book.insertFile(1, writeFile("latin1.txt", latin1));
+  EXPECT_EQ(content(id), latin1);
+}
+
 TEST_F(InsertFiles, EmptyAndMissingFilesAreNotStored) {
   EXPECT_EQ(book.insertFile(1, writeFile("empty.txt", "")), 0);
   EXPECT_EQ(book.insertFile(1, path("missing.txt")), 0);
