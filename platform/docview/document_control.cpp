@@ -36,7 +36,7 @@ bool isAvailable(ControlKind kind) {
     case ControlKind::RealPlayer:
       return mediaBackendAvailable();
     case ControlKind::OfficeFrame:
-      return !officeConverter().isEmpty();
+      return !platform::document::officeConverter().isEmpty();
   }
   return false;
 }

@@ -143,7 +143,7 @@ TEST_F(OfficeFrameTest, ACopyIsConvertedWithItsOwnProfileAndTheResultShownReadOn
   EXPECT_EQ(frame.pdfView()->document()->pageCount(), 2);
 }
 
-TEST_F(OfficeFrameTest, AnUnchangedDocumentReusesItsPdfAndAChangedOneIsConvertedAgain) {
+TEST_F(OfficeFrameTest, AnUnchangedContentReusesItsPdfAndAChangedOneIsConvertedAgain) {
   useStandIn();
   const QString doc = writeFile(QStringLiteral("again.doc"), "one");
   OfficeFrame frame;
@@ -151,6 +151,8 @@ TEST_F(OfficeFrameTest, AnUnchangedDocumentReusesItsPdfAndAChangedOneIsConverted
   frame.openDocument(doc);
   OfficeFrame other;
   other.openDocument(doc);
+  // The same content written afresh under another name.
+  other.openDocument(writeFile(QStringLiteral("tmp4301.doc"), "one"));
   EXPECT_EQ(runs(), 1);
   EXPECT_EQ(other.pdfView()->document()->pageCount(), 2);
 
@@ -172,11 +174,12 @@ TEST_F(OfficeFrameTest, AFailedConversionGivesLibreOfficesLastErrorLine) {
   useStandIn();
   OfficeFrame frame;
   frame.openDocument(writeFile(QStringLiteral("good.docx"), "x"));
-  EXPECT_EQ(failureOf(frame, writeFile(QStringLiteral("broken.docx"), "x")),
+  // Contents differ: the same content would reuse the first conversion.
+  EXPECT_EQ(failureOf(frame, writeFile(QStringLiteral("broken.docx"), "y")),
             QStringLiteral("LibreOffice could not convert broken.docx: Error: source file could "
                            "not be loaded"));
   EXPECT_EQ(frame.pdfView()->document()->pageCount(), 0);
-  EXPECT_TRUE(failureOf(frame, writeFile(QStringLiteral("silent.xls"), "x"))
+  EXPECT_TRUE(failureOf(frame, writeFile(QStringLiteral("silent.xls"), "z"))
                   .startsWith(QStringLiteral("LibreOffice could not convert silent.xls: ")));
   EXPECT_EQ(failureOf(frame, path(QStringLiteral("absent.doc"))),
             QStringLiteral("The document absent.doc was not found."));
@@ -221,7 +224,7 @@ TEST_F(OfficeFrameTest, OpeningAnotherDocumentStopsTheConversionRunning) {
 
 TEST_F(OfficeFrameTest, WithoutLibreOfficeTheFrameIsUnavailable) {
   qputenv("PATH", QFile::encodeName(path(QStringLiteral("bin"))));
-  EXPECT_TRUE(officeConverter().isEmpty());
+  EXPECT_TRUE(platform::document::officeConverter().isEmpty());
   EXPECT_FALSE(docIsAvailable());
   OfficeFrame frame;
   EXPECT_FALSE(frame.available());
@@ -234,7 +237,8 @@ TEST_F(OfficeFrameTest, WithoutLibreOfficeTheFrameIsUnavailable) {
 }
 
 TEST_F(OfficeFrameTest, LibreOfficeConvertsAnRtfWrittenHere) {
-  if (officeConverter().isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+  if (platform::document::officeConverter().isEmpty())
+    GTEST_SKIP() << "LibreOffice is not installed";
   const QByteArray rtf =
       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 A converted page.\\par}";
   const QString doc = writeFile(QStringLiteral("letter.rtf"), rtf);

@@ -17,7 +17,7 @@ class BlankDocumentViewTest : public testsupport::TempDirTest {};
 // Each blank document the manager makes new books from shows in the Office
 // frame as one page, and showing it leaves the file as it was.
 TEST_F(BlankDocumentViewTest, EachBlankShowsInTheOfficeFrame) {
-  if (platform::docview::officeConverter().isEmpty())
+  if (platform::document::officeConverter().isEmpty())
     GTEST_SKIP() << "LibreOffice is not installed";
   const struct {
     int id;

@@ -1,0 +1,126 @@
+#include "platform/document/private/package.h"
+
+#include <QStringList>
+#include <QUrl>
+#include <atomic>
+
+#include "platform/error.h"
+
+namespace platform::document {
+
+namespace ns {
+const QString w = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
+const QString r =
+    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString wp =
+    QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing");
+const QString w14 = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordml");
+const QString rels = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
+const QString types =
+    QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types");
+}  // namespace ns
+
+namespace {
+
+std::uint64_t nextSerial() {
+  static std::atomic<std::uint64_t> serial{0};
+  return ++serial;
+}
+
+void collectParagraphs(const XmlNode& node, std::vector<const XmlNode*>& found) {
+  for (const XmlNode& c : node.children) {
+    if (c.isText) continue;
+    if (c.is(ns::w, u"p"))
+      found.push_back(&c);
+    else
+      collectParagraphs(c, found);
+  }
+}
+
+}  // namespace
+
+QString resolvePart(const QString& part, const QString& target) {
+  const QString decoded = QUrl::fromPercentEncoding(target.toUtf8());
+  QStringList segments;
+  if (!decoded.startsWith(QLatin1Char('/'))) {
+    segments = part.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!part.endsWith(QLatin1Char('/')) && !segments.isEmpty()) segments.removeLast();
+  }
+  for (const QString& s : decoded.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    if (s == QLatin1String(".")) continue;
+    if (s == QLatin1String("..")) {
+      if (!segments.isEmpty()) segments.removeLast();
+      continue;
+    }
+    segments.append(s);
+  }
+  return segments.join(QLatin1Char('/'));
+}
+
+QString relationshipsPart(const QString& part) {
+  const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+  return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) +
+         QStringLiteral(".rels");
+}
+
+std::vector<Relationship> parseRelationships(const QByteArray& bytes, const QString& what) {
+  std::vector<Relationship> rels;
+  for (const XmlNode& c : parseXml(bytes, what).children) {
+    if (!c.is(ns::rels, u"Relationship")) continue;
+    rels.push_back({c.attribute({}, u"Id"), c.attribute({}, u"Type"), c.attribute({}, u"Target"),
+                    c.attribute({}, u"TargetMode") == QLatin1String("External")});
+  }
+  return rels;
+}
+
+QByteArray writeRelationships(const std::vector<Relationship>& rels) {
+  XmlNode root = XmlNode::element(ns::rels, {}, QStringLiteral("Relationships"));
+  for (const Relationship& rel : rels) {
+    XmlNode r = XmlNode::element(ns::rels, {}, QStringLiteral("Relationship"));
+    r.setAttribute({}, {}, QStringLiteral("Id"), rel.id);
+    r.setAttribute({}, {}, QStringLiteral("Type"), rel.type);
+    r.setAttribute({}, {}, QStringLiteral("Target"), rel.target);
+    if (rel.external)
+      r.setAttribute({}, {}, QStringLiteral("TargetMode"), QStringLiteral("External"));
+    root.children.push_back(std::move(r));
+  }
+  return writeXml(root);
+}
+
+WordDocument::Package::Package() : serial(nextSerial()) {
+  document = XmlNode::element(ns::w, QStringLiteral("w"), QStringLiteral("document"));
+  document.namespaces = {{QStringLiteral("w"), ns::w}, {QStringLiteral("r"), ns::r}};
+  document.children.push_back(XmlNode::element(ns::w, QStringLiteral("w"), QStringLiteral("body")));
+}
+
+XmlNode& WordDocument::Package::body() {
+  return *document.child(ns::w, u"body");
+}
+
+const XmlNode& WordDocument::Package::body() const {
+  return *document.child(ns::w, u"body");
+}
+
+const std::vector<const XmlNode*>& WordDocument::Package::paragraphs() const {
+  if (!m_indexed) {
+    m_paragraphs.clear();
+    collectParagraphs(body(), m_paragraphs);
+    m_indexed = true;
+  }
+  return m_paragraphs;
+}
+
+QString WordDocument::Package::contentType(const QString& part) const {
+  const auto named = partTypes.find(part);
+  if (named != partTypes.end()) return named->second;
+  const auto typed = defaultTypes.find(part.section(QLatin1Char('.'), -1).toLower());
+  return typed != defaultTypes.end() ? typed->second : QString();
+}
+
+const Relationship* WordDocument::Package::relationship(const QString& id) const {
+  for (const Relationship& rel : rels)
+    if (rel.id == id) return &rel;
+  return nullptr;
+}
+
+}  // namespace platform::document

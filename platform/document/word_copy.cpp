@@ -1,0 +1,242 @@
+// Copying paragraphs and tables between documents: what they refer to
+// (pictures, links and other parts, styles, list numbering) comes along under
+// ids of the target.
+#include <QStringList>
+#include <algorithm>
+
+#include "platform/document/private/package.h"
+#include "platform/error.h"
+
+namespace platform::document {
+namespace {
+
+// Elements a copy leaves out: references into parts that are not copied
+// (comments, notes, a section's headers), picture bullets, and controls,
+// which are code.
+bool leftOut(const XmlNode& n) {
+  static const QStringList names{
+      QStringLiteral("commentRangeStart"), QStringLiteral("commentRangeEnd"),
+      QStringLiteral("commentReference"),  QStringLiteral("footnoteReference"),
+      QStringLiteral("endnoteReference"),  QStringLiteral("sectPr"),
+      QStringLiteral("control"),           QStringLiteral("lvlPicBulletId")};
+  return !n.isText && n.ns == ns::w && names.contains(n.name);
+}
+
+// Macros, controls and the like: parts that hold code, which documents
+// written here never carry.
+bool holdsCode(const QString& relationshipType, const QString& contentType) {
+  for (const char* marker : {"vbaProject", "vbaData", "activeX", "macroEnabled",
+                             "keyMapCustomizations", "attachedTemplate"}) {
+    const QLatin1String m(marker);
+    if (relationshipType.contains(m, Qt::CaseInsensitive) ||
+        contentType.contains(m, Qt::CaseInsensitive))
+      return true;
+  }
+  return false;
+}
+
+bool refersToStyle(const XmlNode& n) {
+  static const QStringList names{QStringLiteral("pStyle"),    QStringLiteral("rStyle"),
+                                 QStringLiteral("tblStyle"),  QStringLiteral("numStyleLink"),
+                                 QStringLiteral("styleLink"), QStringLiteral("basedOn"),
+                                 QStringLiteral("next"),      QStringLiteral("link")};
+  return n.ns == ns::w && names.contains(n.name);
+}
+
+QString safeExtension(const QString& part) {
+  QString ext = part.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), -1).toLower();
+  if (ext.size() > 8 || ext == part.section(QLatin1Char('/'), -1).toLower() ||
+      !std::all_of(ext.cbegin(), ext.cend(),
+                   [](QChar c) { return c.isDigit() || (c >= u'a' && c <= u'z'); }))
+    return QStringLiteral("bin");
+  return ext;
+}
+
+const XmlNode* findWithAttribute(const std::optional<XmlNode>& part, QStringView element,
+                                 QStringView attribute, const QString& value) {
+  if (!part) return nullptr;
+  for (const XmlNode& c : part->children)
+    if (c.is(ns::w, element) && c.attribute(ns::w, attribute) == value) return &c;
+  return nullptr;
+}
+
+int largestNumber(const XmlNode& part, QStringView element, QStringView attribute) {
+  int largest = 0;
+  for (const XmlNode& c : part.children)
+    if (c.is(ns::w, element)) largest = std::max(largest, c.attribute(ns::w, attribute).toInt());
+  return largest;
+}
+
+XmlNode newPartRoot(const QString& name) {
+  XmlNode root = XmlNode::element(ns::w, QStringLiteral("w"), name);
+  root.namespaces = {{QStringLiteral("w"), ns::w}};
+  return root;
+}
+
+}  // namespace
+
+void WordDocument::Package::adopt(const Package& source, XmlNode node) {
+  adoptDefaults(source);
+  adoptTree(source, node);
+  XmlNode& b = body();
+  auto at = b.children.end();
+  if (!b.children.empty() && b.children.back().is(ns::w, u"sectPr")) --at;
+  b.children.insert(at, std::move(node));
+  changed();
+}
+
+void WordDocument::Package::adoptTree(const Package& source, XmlNode& node) {
+  if (node.isText) return;
+  std::erase_if(node.children, leftOut);
+  for (auto it = node.attributes.begin(); it != node.attributes.end();) {
+    if (it->ns == ns::r) {
+      it->value = adoptRelationship(source, it->value);
+      it = it->value.isEmpty() ? node.attributes.erase(it) : it + 1;
+    } else if (it->ns == ns::w14 && (it->name == u"paraId" || it->name == u"textId")) {
+      // Paragraph ids are unique within a document.
+      it = node.attributes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (node.is(ns::wp, u"docPr")) {
+    node.setAttribute({}, {}, QStringLiteral("id"), QString::number(nextDrawingId++));
+  } else if (refersToStyle(node)) {
+    adoptStyle(source, node.attribute(ns::w, u"val"));
+  } else if (node.is(ns::w, u"numId")) {
+    if (XmlAttribute* val = node.findAttribute(ns::w, u"val"))
+      val->value = adoptNumber(source, val->value);
+  }
+  for (XmlNode& c : node.children) adoptTree(source, c);
+}
+
+QString WordDocument::Package::newRelationshipId() const {
+  for (std::size_t n = rels.size() + 1;; ++n) {
+    const QString id = QStringLiteral("rId%1").arg(n);
+    if (!relationship(id)) return id;
+  }
+}
+
+QString WordDocument::Package::adoptRelationship(const Package& source, const QString& id) {
+  const auto key = std::make_pair(source.serial, id);
+  if (const auto known = copiedRels.find(key); known != copiedRels.end()) return known->second;
+  const Relationship* rel = source.relationship(id);
+  if (!rel || holdsCode(rel->type, {})) return {};
+  Relationship copy = *rel;
+  if (!rel->external) {
+    const QString part = adoptPart(source, resolvePart(source.mainPart, rel->target));
+    if (part.isEmpty()) return {};
+    // Copied parts lie in word/media/, beside the main part's folder.
+    copy.target = part.mid(QStringLiteral("word/").size());
+  }
+  copy.id = newRelationshipId();
+  rels.push_back(copy);
+  copiedRels[key] = copy.id;
+  return copy.id;
+}
+
+QString WordDocument::Package::adoptPart(const Package& source, const QString& part) {
+  const auto key = std::make_pair(source.serial, part);
+  if (const auto known = copiedParts.find(key); known != copiedParts.end()) return known->second;
+  const auto bytes = source.parts.find(part);
+  const QString type = source.contentType(part);
+  if (bytes == source.parts.end() || holdsCode({}, type)) return {};
+  QString name;
+  for (std::size_t n = added.size() + 1; name.isEmpty() || added.count(name); ++n)
+    name = QStringLiteral("word/media/vorn%1.%2").arg(n).arg(safeExtension(part));
+  copiedParts[key] = name;
+  Added& copy = added[name];
+  copy.type = type.isEmpty() ? QStringLiteral("application/octet-stream") : type;
+  copy.bytes = bytes->second;
+  // The part's own relationships, to parts copied beside it.
+  const auto partRels = source.parts.find(relationshipsPart(part));
+  if (partRels == source.parts.end()) return name;
+  std::vector<Relationship> rels;
+  try {
+    rels = parseRelationships(partRels->second, source.name);
+  } catch (const Error&) {
+    return name;
+  }
+  std::vector<Relationship> kept;
+  for (Relationship rel : rels) {
+    if (holdsCode(rel.type, {})) continue;
+    if (!rel.external) {
+      const QString target = adoptPart(source, resolvePart(part, rel.target));
+      if (target.isEmpty()) continue;
+      rel.target = target.section(QLatin1Char('/'), -1);
+    }
+    kept.push_back(rel);
+  }
+  added[name].rels = std::move(kept);
+  return name;
+}
+
+void WordDocument::Package::adoptDefaults(const Package& source) {
+  if (styles || !source.styles) return;
+  defaultsSource = source.serial;
+  styles = newPartRoot(QStringLiteral("styles"));
+  if (const XmlNode* defaults = source.styles->child(ns::w, u"docDefaults"))
+    styles->children.push_back(*defaults);
+  for (const XmlNode& style : source.styles->children)
+    if (style.is(ns::w, u"style") && style.attribute(ns::w, u"default") == QLatin1String("1"))
+      adoptStyle(source, style.attribute(ns::w, u"styleId"));
+}
+
+void WordDocument::Package::adoptStyle(const Package& source, const QString& styleId) {
+  if (styleId.isEmpty() || m_stylesComing.count(styleId) ||
+      findWithAttribute(styles, u"style", u"styleId", styleId))
+    return;
+  const XmlNode* style = findWithAttribute(source.styles, u"style", u"styleId", styleId);
+  if (!style) return;
+  m_stylesComing.insert(styleId);
+  XmlNode copy = *style;
+  // Only the first source's defaults are this document's defaults.
+  if (defaultsSource != source.serial) copy.removeAttribute(ns::w, u"default");
+  adoptTree(source, copy);
+  if (!styles) styles = newPartRoot(QStringLiteral("styles"));
+  styles->children.push_back(std::move(copy));
+  m_stylesComing.erase(styleId);
+}
+
+QString WordDocument::Package::adoptNumber(const Package& source, const QString& numId) {
+  if (numId.isEmpty() || numId == QLatin1String("0")) return numId;
+  const auto key = std::make_pair(source.serial, numId);
+  if (const auto known = copiedNums.find(key); known != copiedNums.end()) return known->second;
+  const XmlNode* num = findWithAttribute(source.numbering, u"num", u"numId", numId);
+  const XmlNode* abstractId = num ? num->child(ns::w, u"abstractNumId") : nullptr;
+  const QString sourceAbstract = abstractId ? abstractId->attribute(ns::w, u"val") : QString();
+  const XmlNode* abstract =
+      findWithAttribute(source.numbering, u"abstractNum", u"abstractNumId", sourceAbstract);
+  // A list the source does not define shows as no list.
+  if (!abstract) return copiedNums[key] = QStringLiteral("0");
+  if (!numbering) numbering = newPartRoot(QStringLiteral("numbering"));
+
+  const QString newNum = QString::number(largestNumber(*numbering, u"num", u"numId") + 1);
+  copiedNums[key] = newNum;
+  const auto abstractKey =
+      std::make_pair(source.serial, QStringLiteral("abstract ") + sourceAbstract);
+  QString newAbstract;
+  if (const auto known = copiedNums.find(abstractKey); known != copiedNums.end()) {
+    newAbstract = known->second;
+  } else {
+    newAbstract = QString::number(largestNumber(*numbering, u"abstractNum", u"abstractNumId") + 1);
+    copiedNums[abstractKey] = newAbstract;
+    XmlNode copy = *abstract;
+    copy.setAttribute(ns::w, QStringLiteral("w"), QStringLiteral("abstractNumId"), newAbstract);
+    adoptTree(source, copy);
+    // Abstract lists come before the lists that use them.
+    auto& children = numbering->children;
+    const auto firstNum = std::find_if(children.begin(), children.end(),
+                                       [](const XmlNode& c) { return c.is(ns::w, u"num"); });
+    children.insert(firstNum, std::move(copy));
+  }
+  XmlNode copy = *num;
+  copy.setAttribute(ns::w, QStringLiteral("w"), QStringLiteral("numId"), newNum);
+  copy.child(ns::w, u"abstractNumId")
+      ->setAttribute(ns::w, QStringLiteral("w"), QStringLiteral("val"), newAbstract);
+  adoptTree(source, copy);
+  numbering->children.push_back(std::move(copy));
+  return newNum;
+}
+
+}  // namespace platform::document

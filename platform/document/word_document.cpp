@@ -1,0 +1,358 @@
+#include "platform/document/word_document.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include "platform/document/office_converter.h"
+#include "platform/document/private/package.h"
+#include "platform/document/private/zip_package.h"
+#include "platform/error.h"
+#include "platform/locations.h"
+#include "platform/regular_file.h"
+#include "platform/text/text_reading.h"
+
+namespace platform::document {
+namespace {
+
+using Package = WordDocument::Package;
+
+const QString kRelationshipTypes =
+    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+const QString kMainType = QStringLiteral(
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+
+[[noreturn]] void refuse(const QString& name, const QString& reason) {
+  throw Error(QStringLiteral("The document %1 can not be read: %2.").arg(name, reason), 0,
+              ErrorKind::Format);
+}
+
+QString partLabel(const QString& name, const QString& part) {
+  return QStringLiteral("The document %1 can not be read: its part %2").arg(name, part);
+}
+
+// What a file's first bytes say it is.
+enum class Kind { Package, Compound, RichText, Other };
+
+Kind kindOf(const QByteArray& bytes) {
+  if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06")) return Kind::Package;
+  if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return Kind::Compound;
+  if (bytes.startsWith("{\\rtf")) return Kind::RichText;
+  return Kind::Other;
+}
+
+// A Word package protected by a password is a compound file holding the
+// encrypted package in a stream of that name.
+bool isEncryptedPackage(const QByteArray& bytes) {
+  static const QByteArray stream = QByteArray::fromRawData(
+      reinterpret_cast<const char*>(u"EncryptedPackage"), 16 * sizeof(char16_t));
+  return bytes.contains(stream);
+}
+
+std::optional<XmlNode> parsePartOf(const std::map<QString, QByteArray>& entries,
+                                   const QString& part, const QString& name) {
+  const auto found = entries.find(part);
+  if (found == entries.end()) return std::nullopt;
+  return parseXml(found->second, partLabel(name, part));
+}
+
+void readContentTypes(Package& p, const std::map<QString, QByteArray>& entries) {
+  const auto types = parsePartOf(entries, QStringLiteral("[Content_Types].xml"), p.name);
+  if (!types) return;
+  for (const XmlNode& c : types->children) {
+    if (c.is(ns::types, u"Default"))
+      p.defaultTypes[c.attribute({}, u"Extension").toLower()] = c.attribute({}, u"ContentType");
+    else if (c.is(ns::types, u"Override"))
+      p.partTypes[resolvePart(QStringLiteral("/"), c.attribute({}, u"PartName"))] =
+          c.attribute({}, u"ContentType");
+  }
+}
+
+// The main part: the package's office document, else word/document.xml.
+QString mainPartOf(const std::map<QString, QByteArray>& entries, const QString& name) {
+  const QString rootRels = QStringLiteral("_rels/.rels");
+  if (const auto found = entries.find(rootRels); found != entries.end()) {
+    for (const Relationship& rel : parseRelationships(found->second, partLabel(name, rootRels)))
+      if (!rel.external && rel.type == kRelationshipTypes + QStringLiteral("officeDocument"))
+        return resolvePart(QStringLiteral("/"), rel.target);
+  }
+  return QStringLiteral("word/document.xml");
+}
+
+std::unique_ptr<Package> fromPackage(std::map<QString, QByteArray> entries, const QString& name) {
+  auto p = std::make_unique<Package>();
+  p->name = name;
+  p->mainPart = mainPartOf(entries, name);
+  auto document = parsePartOf(entries, p->mainPart, name);
+  if (!document) refuse(name, QStringLiteral("it holds no %1").arg(p->mainPart));
+  if (!document->is(ns::w, u"document") || !document->child(ns::w, u"body"))
+    refuse(name, QStringLiteral("its %1 holds no Word document body").arg(p->mainPart));
+  p->document = std::move(*document);
+  readContentTypes(*p, entries);
+  const QString relsPart = relationshipsPart(p->mainPart);
+  if (const auto found = entries.find(relsPart); found != entries.end())
+    p->rels = parseRelationships(found->second, partLabel(name, relsPart));
+  for (const Relationship& rel : p->rels) {
+    if (rel.external) continue;
+    const QString part = resolvePart(p->mainPart, rel.target);
+    if (rel.type == kRelationshipTypes + QStringLiteral("styles"))
+      p->styles = parsePartOf(entries, part, name);
+    else if (rel.type == kRelationshipTypes + QStringLiteral("numbering"))
+      p->numbering = parsePartOf(entries, part, name);
+  }
+  p->parts = std::move(entries);
+  return p;
+}
+
+// Characters a part cannot hold become nothing; tabs and line breaks become
+// their elements.
+void appendRuns(XmlNode& run, const QString& text) {
+  QString pending;
+  const auto flush = [&] {
+    if (pending.isEmpty()) return;
+    XmlNode t = XmlNode::element(ns::w, QStringLiteral("w"), QStringLiteral("t"));
+    t.attributes.push_back({QStringLiteral("http://www.w3.org/XML/1998/namespace"),
+                            QStringLiteral("xml"), QStringLiteral("space"),
+                            QStringLiteral("preserve")});
+    t.children.push_back(XmlNode::textNode(pending));
+    run.children.push_back(std::move(t));
+    pending.clear();
+  };
+  for (const QChar c : text) {
+    if (c == u'\t' || c == QChar(11)) {
+      flush();
+      run.children.push_back(XmlNode::element(
+          ns::w, QStringLiteral("w"), c == u'\t' ? QStringLiteral("tab") : QStringLiteral("br")));
+    } else if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF) {
+      pending.append(c);
+    }
+  }
+  flush();
+}
+
+XmlNode paragraphOf(const QString& line, const XmlNode* runProperties = nullptr) {
+  XmlNode p = XmlNode::element(ns::w, QStringLiteral("w"), QStringLiteral("p"));
+  XmlNode r = XmlNode::element(ns::w, QStringLiteral("w"), QStringLiteral("r"));
+  if (runProperties) r.children.push_back(*runProperties);
+  appendRuns(r, line);
+  p.children.push_back(std::move(r));
+  return p;
+}
+
+QStringList linesOf(QString text) {
+  static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+  QStringList lines = text.split(lineEnd);
+  if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+std::unique_ptr<Package> fromText(const QString& text, const QString& name) {
+  auto p = std::make_unique<Package>();
+  p->name = name;
+  for (const QString& line : linesOf(text)) p->body().children.push_back(paragraphOf(line));
+  return p;
+}
+
+// The name of the copy LibreOffice reads: the file's name with the extension
+// of what its content is, as LibreOffice goes by both.
+QString conversionName(const QString& fileName, Kind kind, const QByteArray& bytes) {
+  const QString base = QFileInfo(fileName).completeBaseName();
+  if (kind == Kind::RichText) return base + QStringLiteral(".rtf");
+  if (kind == Kind::Compound) return base + QStringLiteral(".doc");
+  if (kind == Kind::Package && bytes.contains("application/vnd.oasis.opendocument.text"))
+    return base + QStringLiteral(".odt");
+  return fileName;
+}
+
+std::unique_ptr<Package> converted(const QString& path, const QString& name, Kind kind,
+                                   const QByteArray& bytes, const std::function<bool()>& stop) {
+  if (officeConverter().isEmpty())
+    throw Error(cannotConvert(name, QStringLiteral("it is not installed")));
+  OfficeRun run;
+  const auto docx = run.convert(path, conversionName(name, kind, bytes),
+                                QStringLiteral("docx:MS Word 2007 XML"), stop);
+  if (!docx) throw Error(QStringLiteral("Opening the document %1 was stopped.").arg(name));
+  QByteArray package;
+  QString why;
+  if (!readRegularFile(*docx, WordDocument::kMaxFileSize, package, &why))
+    refuse(name, QStringLiteral("its conversion can not be read (%1)").arg(why));
+  if (kindOf(package) != Kind::Package)
+    refuse(name, QStringLiteral("LibreOffice did not make a Word package of it"));
+  return fromPackage(readZip(package, name), name);
+}
+
+std::unique_ptr<Package> openPackage(const QString& path, const std::function<bool()>& stop) {
+  const QString name = QFileInfo(path).fileName();
+  if (!QFileInfo::exists(path))
+    throw Error(QStringLiteral("The document %1 was not found.").arg(name), 0, ErrorKind::NotFound);
+  QByteArray bytes;
+  QString why;
+  if (!readRegularFile(path, WordDocument::kMaxFileSize, bytes, &why)) refuse(name, why);
+  if (bytes.isEmpty()) refuse(name, QStringLiteral("it is empty"));
+  const Kind kind = kindOf(bytes);
+  if (kind == Kind::Package) {
+    auto entries = readZip(bytes, name);
+    const auto mimetype = entries.find(QStringLiteral("mimetype"));
+    const bool openDocument =
+        mimetype != entries.end() && mimetype->second.startsWith("application/vnd.oasis");
+    if (!openDocument) return fromPackage(std::move(entries), name);
+  } else if (kind == Kind::Compound && isEncryptedPackage(bytes)) {
+    refuse(name, QStringLiteral("it is protected by a password"));
+  } else if (kind == Kind::Other) {
+    if (const auto text = platform::text::readKnownText(bytes)) return fromText(text->text, name);
+  }
+  return converted(path, name, kind, bytes, stop);
+}
+
+void collectText(const XmlNode& node, QString& text) {
+  for (const XmlNode& c : node.children) {
+    if (c.isText || c.ns != ns::w) continue;
+    const QString& n = c.name;
+    if (n == u"t") {
+      for (const XmlNode& t : c.children)
+        if (t.isText) text += t.text;
+    } else if (n == u"tab") {
+      text += QLatin1Char('\t');
+    } else if (n == u"br") {
+      const QString type = c.attribute(ns::w, u"type");
+      text += QChar(type == u"page" ? 12 : type == u"column" ? 14 : 11);
+    } else if (n == u"cr") {
+      text += QChar(11);
+    } else if (n == u"noBreakHyphen") {
+      text += QChar(30);
+    } else if (n == u"softHyphen") {
+      text += QChar(31);
+    } else if (n == u"sym") {
+      text += QChar(static_cast<char16_t>(c.attribute(ns::w, u"char").toUShort(nullptr, 16)));
+    } else if (n != u"pPr" && n != u"rPr" && n != u"drawing" && n != u"pict" && n != u"object" &&
+               n != u"del" && n != u"instrText") {
+      collectText(c, text);
+    }
+  }
+}
+
+QString typeOverride(const QString& part, const QString& type) {
+  return QStringLiteral("<Override PartName=\"/%1\" ContentType=\"%2\"/>").arg(part, type);
+}
+
+std::vector<std::pair<QString, QByteArray>> packageEntries(const Package& p) {
+  XmlNode document = p.document;
+  XmlNode* body = document.child(ns::w, u"body");
+  // Word needs a paragraph in the body.
+  if (p.paragraphs().empty()) body->children.insert(body->children.begin(), paragraphOf({}));
+
+  std::vector<Relationship> rels = p.rels;
+  std::vector<std::pair<QString, QByteArray>> parts;
+  QString overrides = typeOverride(QStringLiteral("word/document.xml"), kMainType);
+  const auto addPart = [&](const QString& kind, const QString& type, const XmlNode& root) {
+    const QString file = kind + QStringLiteral(".xml");
+    rels.push_back({QStringLiteral("vorn") + kind, kRelationshipTypes + kind, file, false});
+    parts.emplace_back(QStringLiteral("word/") + file, writeXml(root));
+    overrides += typeOverride(QStringLiteral("word/") + file, type);
+  };
+  if (p.styles)
+    addPart(
+        QStringLiteral("styles"),
+        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"),
+        *p.styles);
+  if (p.numbering)
+    addPart(QStringLiteral("numbering"),
+            QStringLiteral(
+                "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"),
+            *p.numbering);
+  for (const auto& [part, added] : p.added) {
+    parts.emplace_back(part, added.bytes);
+    overrides += typeOverride(part, added.type.toHtmlEscaped());
+    if (!added.rels.empty())
+      parts.emplace_back(relationshipsPart(part), writeRelationships(added.rels));
+  }
+
+  const QString types = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" "
+      "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>%1</Types>");
+  std::vector<std::pair<QString, QByteArray>> entries;
+  entries.emplace_back(QStringLiteral("[Content_Types].xml"), types.arg(overrides).toUtf8());
+  entries.emplace_back(QStringLiteral("_rels/.rels"),
+                       writeRelationships({{QStringLiteral("rId1"),
+                                            kRelationshipTypes + QStringLiteral("officeDocument"),
+                                            QStringLiteral("word/document.xml"), false}}));
+  entries.emplace_back(QStringLiteral("word/document.xml"), writeXml(document));
+  entries.emplace_back(QStringLiteral("word/_rels/document.xml.rels"), writeRelationships(rels));
+  for (auto& part : parts) entries.push_back(std::move(part));
+  return entries;
+}
+
+}  // namespace
+
+WordDocument::WordDocument() : d(std::make_unique<Package>()) {}
+WordDocument::WordDocument(std::unique_ptr<Package> package) : d(std::move(package)) {}
+WordDocument::WordDocument(WordDocument&&) noexcept = default;
+WordDocument& WordDocument::operator=(WordDocument&&) noexcept = default;
+WordDocument::~WordDocument() = default;
+
+WordDocument WordDocument::open(const QString& path, const std::function<bool()>& stop) {
+  return WordDocument(openPackage(path, stop));
+}
+
+int WordDocument::paragraphCount() const {
+  return static_cast<int>(d->paragraphs().size());
+}
+
+QString WordDocument::paragraphText(int index) const {
+  const auto& paragraphs = d->paragraphs();
+  if (index < 1 || index > paragraphCount()) return {};
+  QString text;
+  collectText(*paragraphs[static_cast<std::size_t>(index - 1)], text);
+  return text + QLatin1Char('\r');
+}
+
+void WordDocument::copyParagraph(const WordDocument& source, int index) {
+  if (index < 1 || index > source.paragraphCount()) return;
+  d->adopt(*source.d, *source.d->paragraphs()[static_cast<std::size_t>(index - 1)]);
+}
+
+void WordDocument::appendParagraph(const QString& text, const WordFont& font) {
+  XmlNode properties = XmlNode::element(ns::w, QStringLiteral("w"), QStringLiteral("rPr"));
+  XmlNode fonts = XmlNode::element(ns::w, QStringLiteral("w"), QStringLiteral("rFonts"));
+  for (const char* which : {"ascii", "hAnsi", "eastAsia", "cs"})
+    fonts.setAttribute(ns::w, QStringLiteral("w"), QString::fromLatin1(which), font.name);
+  properties.children.push_back(std::move(fonts));
+  if (font.bold)
+    properties.children.push_back(
+        XmlNode::element(ns::w, QStringLiteral("w"), QStringLiteral("b")));
+  // Sizes are in half points.
+  const QString halfPoints = QString::number(qRound(font.points * 2));
+  for (const char* which : {"sz", "szCs"}) {
+    XmlNode size = XmlNode::element(ns::w, QStringLiteral("w"), QString::fromLatin1(which));
+    size.setAttribute(ns::w, QStringLiteral("w"), QStringLiteral("val"), halfPoints);
+    properties.children.push_back(std::move(size));
+  }
+  for (const QString& line : linesOf(text))
+    d->body().children.push_back(paragraphOf(line, &properties));
+  d->changed();
+}
+
+void WordDocument::insertFile(const QString& path, const std::function<bool()>& stop) {
+  const auto source = openPackage(path, stop);
+  for (const XmlNode& block : source->body().children)
+    if (!block.isText && !block.is(ns::w, u"sectPr")) d->adopt(*source, block);
+}
+
+void WordDocument::saveAs(const QString& path) const {
+  const QString name = QFileInfo(path).fileName();
+  QSaveFile file(path);
+  const auto fail = [&](const QString& reason) {
+    throw Error(QStringLiteral("The document %1 can not be saved: %2").arg(name, reason), 0,
+                ErrorKind::Io);
+  };
+  const QByteArray bytes = writeZip(packageEntries(*d));
+  if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
+  if (file.write(bytes) != bytes.size()) fail(file.errorString());
+  if (!file.commit()) fail(file.errorString());
+  platform::locations::makeOwnerOnly(path);
+}
+
+}  // namespace platform::document

@@ -1,0 +1,128 @@
+#include "study/question_document.h"
+
+#include <QFile>
+#include <optional>
+
+#include "foundation/cls_file_path.h"
+#include "foundation/spaces.h"
+#include "platform/document/word_document.h"
+#include "platform/error.h"
+#include "platform/locations.h"
+
+namespace study {
+namespace {
+
+using platform::document::WordDocument;
+
+bool isInformation(const QString& start) {
+  return start == kSourceMarker || start == kTypeMarker || start == kLevelMarker;
+}
+
+// The information line after information paragraph `text`: a source
+// replaces it, a type or a difficulty is appended after "，".
+void addInformation(QString& line, const QString& start, const QString& text) {
+  if (start == kSourceMarker)
+    line = text;
+  else
+    line += QStringLiteral("，") + text;
+}
+
+// The right answer from the answer paragraphs' joined texts: the marker
+// dropped, blanks trimmed, lower-cased, the paragraphs run together.
+QString rightAnswerOf(const QString& answer) {
+  return foundation::trimSpaces(answer.mid(3))
+      .toLower()
+      .remove(QLatin1Char('\r'))
+      .remove(QLatin1Char('\n'));
+}
+
+// Saves `doc` as `path`; on failure keeps the reason and answers "".
+QString saved(const WordDocument& doc, const QString& path, QString& failure) {
+  try {
+    doc.saveAs(path);
+    return path;
+  } catch (const platform::Error& e) {
+    failure = e.description();
+    return {};
+  }
+}
+
+}  // namespace
+
+IdArray questionList(ctreebook& book, qint32 classId) {
+  IdArray ids;
+  book.getAllNRSubID(classId, ids, QString(), ctreebook::LockedSubtrees::LeaveOut);
+  return ids;
+}
+
+QString writeQuestionBook(ctreebook& book, qint32 bookId, clsFilePath& paths) {
+  QByteArray content;
+  book.getNR(bookId, content);
+  const QString name = paths.tmpFileName(QStringLiteral("doc"));
+  if (name.isEmpty() || !paths.saveBinFile(name, content)) return {};
+  platform::locations::makeOwnerOnly(name);
+  return name;
+}
+
+QString splitQuestionDoc(const QString& source, QString& questionDocPath, QString& answerDocPath,
+                         QuestionRecord& record, clsFilePath& paths, QString& failure,
+                         const std::function<bool()>& stop) {
+  failure.clear();
+  questionDocPath = paths.tmpFileName(QStringLiteral("docx"));
+  answerDocPath = paths.tmpFileName(QStringLiteral("docx"));
+  // Names come back after a turn of the rotation: an earlier question's
+  // documents must not pass for this one's.
+  QFile::remove(questionDocPath);
+  QFile::remove(answerDocPath);
+
+  std::optional<WordDocument> opened;
+  try {
+    opened.emplace(WordDocument::open(source, stop));
+  } catch (const platform::Error& e) {
+    failure = e.description();
+  }
+  const int n = opened ? opened->paragraphCount() : 0;
+  if (n == 0 || questionDocPath.isEmpty() || answerDocPath.isEmpty()) {
+    if (failure.isEmpty())
+      failure = questionDocPath.isEmpty() || answerDocPath.isEmpty()
+                    ? QStringLiteral("No temporary name could be made for the question.")
+                    : QStringLiteral("The question document holds no paragraph.");
+    questionDocPath.clear();
+    answerDocPath.clear();
+    record.rightAnswer.clear();
+    return {};
+  }
+  const WordDocument& doc = *opened;
+
+  WordDocument question;
+  int k = n + 1;
+  for (int i = 1; i <= n; ++i) {
+    const QString text = doc.paragraphText(i);
+    if (i == 1) record.heading = text;
+    if (text.left(3) == kAnswerMarker) {
+      k = i;
+      break;
+    }
+    question.copyParagraph(doc, i);
+  }
+  questionDocPath = saved(question, questionDocPath, failure);
+
+  WordDocument answerDoc;
+  QString answer;
+  for (int j = k; j <= n; ++j) {
+    const QString text = doc.paragraphText(j);
+    const QString start = text.left(3);
+    if (isInformation(start)) {
+      addInformation(record.information, start, text);
+    } else {
+      answer += text;
+      answerDoc.copyParagraph(doc, j);
+    }
+  }
+  record.rightAnswer = rightAnswerOf(answer);
+  record.information.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+  answerDocPath = saved(answerDoc, answerDocPath, failure);
+  return questionDocPath;
+}
+
+}  // namespace study

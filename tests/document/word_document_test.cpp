@@ -1,0 +1,335 @@
+#include "platform/document/word_document.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/document/office_converter.h"
+#include "platform/error.h"
+#include "platform/locations.h"
+#include "tests/document/docx_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace platform::document {
+namespace {
+
+using documenttest::entriesOf;
+
+QString failureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& e) {
+    return e.description();
+  }
+  return {};
+}
+
+QStringList textsOf(const WordDocument& doc) {
+  QStringList texts;
+  for (int i = 1; i <= doc.paragraphCount(); ++i) texts << doc.paragraphText(i);
+  return texts;
+}
+
+class WordDocumentTest : public documenttest::DocumentTest {
+ protected:
+  QString sample() const {
+    return writeFile(QStringLiteral("sample.docx"), documenttest::sampleDocument().bytes());
+  }
+  // Saves `doc` and answers the saved package's entries.
+  std::map<QString, QByteArray> saved(const WordDocument& doc, const QString& name) {
+    doc.saveAs(path(name));
+    return entriesOf(readFile(path(name)));
+  }
+};
+
+TEST_F(WordDocumentTest, ParagraphsAndTheirTextsAreThoseWordGives) {
+  const WordDocument doc = WordDocument::open(sample());
+  EXPECT_EQ(textsOf(doc), documenttest::sampleTexts());
+  EXPECT_EQ(doc.paragraphText(0), QString());
+  EXPECT_EQ(doc.paragraphText(doc.paragraphCount() + 1), QString());
+
+  // Opened by content: the name says nothing.
+  const WordDocument renamed = WordDocument::open(
+      writeFile(QStringLiteral("tmp4301.doc"), documenttest::sampleDocument().bytes()));
+  EXPECT_EQ(renamed.paragraphCount(), 9);
+
+  // Page and column breaks, symbols, hyphens; deleted text and field codes
+  // are not the paragraph's text.
+  documenttest::DocxBuilder b;
+  b.body = QStringLiteral(
+      "<w:p><w:r><w:t>a</w:t><w:br w:type=\"page\"/><w:t>b</w:t><w:br w:type=\"column\"/>"
+      "<w:noBreakHyphen/><w:softHyphen/><w:sym w:font=\"Wingdings\" w:char=\"F04A\"/></w:r>"
+      "<w:del><w:r><w:delText>gone</w:delText></w:r></w:del>"
+      "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE </w:instrText></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>3</w:t></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p><w:p/>");
+  const WordDocument marks = WordDocument::open(writeFile(QStringLiteral("marks.docx"), b.bytes()));
+  EXPECT_EQ(textsOf(marks), (QStringList{QStringLiteral("a\fb\x0E\x1E\x1F\uF04A"
+                                                        "3\r"),
+                                         QStringLiteral("\r")}));
+}
+
+TEST_F(WordDocumentTest, ACopiedParagraphKeepsItsFormattingPictureLinkAndList) {
+  const WordDocument source = WordDocument::open(sample());
+  WordDocument target;
+  for (int i : {1, 2, 3, 4, 5, 7, 9}) target.copyParagraph(source, i);
+  const auto entries = saved(target, QStringLiteral("copy.docx"));
+
+  const QString document = QString::fromUtf8(entries.at(QStringLiteral("word/document.xml")));
+  EXPECT_TRUE(document.contains(QStringLiteral("<w:pStyle w:val=\"Heading1\"/>")));
+  EXPECT_TRUE(document.contains(QStringLiteral("<w:rPr><w:b/></w:rPr>")));
+  EXPECT_TRUE(document.contains(QStringLiteral("<w:color w:val=\"FF0000\"/>")));
+  EXPECT_TRUE(document.contains(QStringLiteral("<w:u w:val=\"single\"/>")));
+  EXPECT_FALSE(document.contains(QStringLiteral("paraId")));
+  // Both items of the list are items of one list here.
+  EXPECT_EQ(document.count(QStringLiteral("<w:numId w:val=\"1\"/>")), 2);
+
+  const QString styles = QString::fromUtf8(entries.at(QStringLiteral("word/styles.xml")));
+  EXPECT_TRUE(styles.contains(QStringLiteral("w:styleId=\"Heading1\"")));
+  EXPECT_TRUE(styles.contains(QStringLiteral("w:styleId=\"Normal\"")));
+  EXPECT_TRUE(styles.contains(QStringLiteral("<w:docDefaults>")));
+  EXPECT_FALSE(styles.contains(QStringLiteral("Unused")));
+  const QString numbering = QString::fromUtf8(entries.at(QStringLiteral("word/numbering.xml")));
+  EXPECT_TRUE(numbering.contains(QStringLiteral("<w:abstractNum w:abstractNumId=\"1\">")));
+  EXPECT_TRUE(numbering.contains(QStringLiteral("<w:lvlText w:val=\"%1.\"/>")));
+
+  // The picture's part came along under the id its reference now has, the
+  // link stays outside, and the macro did not come.
+  const QString rels =
+      QString::fromUtf8(entries.at(QStringLiteral("word/_rels/document.xml.rels")));
+  const QString embed =
+      document.section(QStringLiteral("r:embed=\""), 1).section(QLatin1Char('"'), 0, 0);
+  ASSERT_FALSE(embed.isEmpty());
+  const QString target1 = rels.section(QStringLiteral("Id=\"%1\"").arg(embed), 1)
+                              .section(QStringLiteral("Target=\""), 1)
+                              .section(QLatin1Char('"'), 0, 0);
+  EXPECT_EQ(entries.at(QStringLiteral("word/") + target1), documenttest::pictureBytes());
+  EXPECT_TRUE(
+      rels.contains(QStringLiteral("Target=\"https://example.org/a?b=1&amp;c=2\" "
+                                   "TargetMode=\"External\"")));
+  for (const auto& [name, bytes] : entries) {
+    EXPECT_FALSE(name.contains(QStringLiteral("vba"))) << name.toStdString();
+    EXPECT_FALSE(bytes.contains("macro code")) << name.toStdString();
+  }
+
+  // The copy opens again, and so does a copy of the copy.
+  const WordDocument again = WordDocument::open(path(QStringLiteral("copy.docx")));
+  const QStringList all = documenttest::sampleTexts();
+  EXPECT_EQ(textsOf(again), (QStringList{all[0], all[1], all[2], all[3], all[4], all[6], all[8]}));
+  WordDocument second;
+  second.copyParagraph(again, 5);
+  second.copyParagraph(again, 3);
+  const auto secondEntries = saved(second, QStringLiteral("second.docx"));
+  EXPECT_EQ(secondEntries.count(QStringLiteral("word/media/vorn1.png")), 1u);
+  EXPECT_EQ(textsOf(WordDocument::open(path(QStringLiteral("second.docx")))),
+            (QStringList{all[4], all[2]}));
+}
+
+TEST_F(WordDocumentTest, ListsOfTwoSourcesStayApart) {
+  const WordDocument one = WordDocument::open(sample());
+  const WordDocument two = WordDocument::open(
+      writeFile(QStringLiteral("two.docx"), documenttest::sampleDocument().bytes()));
+  WordDocument target;
+  target.copyParagraph(one, 3);
+  target.copyParagraph(two, 3);
+  target.copyParagraph(one, 4);
+  const QString document = QString::fromUtf8(
+      saved(target, QStringLiteral("lists.docx")).at(QStringLiteral("word/document.xml")));
+  EXPECT_EQ(document.count(QStringLiteral("<w:numId w:val=\"1\"/>")), 2);
+  EXPECT_EQ(document.count(QStringLiteral("<w:numId w:val=\"2\"/>")), 1);
+}
+
+TEST_F(WordDocumentTest, AppendedParagraphsCarryTheirFontAndInsertedDocumentsFollow) {
+  WordDocument paper;
+  paper.appendParagraph(QStringLiteral("[Quition 1 ]\r\n"), {QStringLiteral("Tahoma"), 12, true});
+  paper.insertFile(sample());
+  paper.appendParagraph(QStringLiteral("two\nlines"), {QStringLiteral("宋体"), 10.5, false});
+  const auto entries = saved(paper, QStringLiteral("paper.docx"));
+  const QString document = QString::fromUtf8(entries.at(QStringLiteral("word/document.xml")));
+  EXPECT_TRUE(document.contains(
+      QStringLiteral("<w:rPr><w:rFonts w:ascii=\"Tahoma\" w:hAnsi=\"Tahoma\" w:eastAsia=\"Tahoma\" "
+                     "w:cs=\"Tahoma\"/><w:b/><w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/></w:rPr>")));
+  EXPECT_TRUE(document.contains(QStringLiteral("w:eastAsia=\"宋体\"")));
+  EXPECT_TRUE(document.contains(QStringLiteral("<w:sz w:val=\"21\"/>")));
+  // The inserted document's table comes whole.
+  EXPECT_EQ(document.count(QStringLiteral("<w:tbl>")), 1);
+
+  const WordDocument again = WordDocument::open(path(QStringLiteral("paper.docx")));
+  const QStringList expected = QStringList{QStringLiteral("[Quition 1 ]\r")} +
+                               documenttest::sampleTexts() +
+                               QStringList{QStringLiteral("two\r"), QStringLiteral("lines\r")};
+  EXPECT_EQ(textsOf(again), expected);
+}
+
+TEST_F(WordDocumentTest, ANewDocumentSavesAsAPackageWordOpens) {
+  const auto entries = saved(WordDocument(), QStringLiteral("new.docx"));
+  for (const char* part :
+       {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/_rels/document.xml.rels"})
+    EXPECT_EQ(entries.count(QString::fromLatin1(part)), 1u) << part;
+  const WordDocument again = WordDocument::open(path(QStringLiteral("new.docx")));
+  EXPECT_EQ(textsOf(again), QStringList{QStringLiteral("\r")});
+  EXPECT_EQ(QFile::permissions(path(QStringLiteral("new.docx"))) & 0x0077, 0);
+}
+
+TEST_F(WordDocumentTest, AFailedSaveLeavesNoFileAndKeepsTheOldOne) {
+  writeFile(QStringLiteral("file"), "a file, not a folder");
+  WordDocument doc;
+  doc.appendParagraph(QStringLiteral("x"), {QStringLiteral("Tahoma"), 12, false});
+  EXPECT_TRUE(failureOf([&] {
+                doc.saveAs(path(QStringLiteral("file/new.docx")));
+              }).startsWith(QStringLiteral("The document new.docx can not be saved: ")));
+  // Over a folder of that name.
+  QDir().mkpath(path(QStringLiteral("taken.docx")));
+  EXPECT_FALSE(failureOf([&] { doc.saveAs(path(QStringLiteral("taken.docx"))); }).isEmpty());
+  EXPECT_TRUE(QFileInfo(path(QStringLiteral("taken.docx"))).isDir());
+  EXPECT_EQ(QDir(dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            (QStringList{QStringLiteral("app"), QStringLiteral("bin"), QStringLiteral("file"),
+                         QStringLiteral("taken.docx")}));
+}
+
+// The sample package with the entry `name` holding `data`.
+QByteArray withEntry(const QString& name, const QByteArray& data) {
+  auto entries = entriesOf(documenttest::sampleDocument().bytes());
+  entries[name] = data;
+  return platform::document::writeZip({entries.begin(), entries.end()});
+}
+
+TEST_F(WordDocumentTest, BadDocumentsAreRefusedWithTheirNameAndReason) {
+  const QByteArray good = documenttest::sampleDocument().bytes();
+  auto noDocument = entriesOf(good);
+  noDocument.erase(QStringLiteral("word/document.xml"));
+  std::vector<std::pair<QString, QByteArray>> withoutDocument(noDocument.begin(), noDocument.end());
+  documenttest::DocxBuilder malformed;
+  malformed.body = QStringLiteral("<w:p><w:r><w:t>open</w:r></w:p>");
+  std::vector<std::pair<QString, QByteArray>> manyEntries;
+  for (int i = 0; i <= 10000; ++i)
+    manyEntries.emplace_back(QStringLiteral("e/%1").arg(i), QByteArray("x"));
+  QByteArray encrypted("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  encrypted += QByteArray(500, '\0') +
+               QByteArray(reinterpret_cast<const char*>(u"EncryptedPackage"), 32) +
+               QByteArray(500, '\0');
+  std::vector<std::pair<QString, QByteArray>> twice(noDocument.begin(), noDocument.end());
+  twice.emplace_back(QStringLiteral("word/document.xml"),
+                     documenttest::sampleDocument().documentXml());
+  twice.emplace_back(QStringLiteral("word/document.xml"), QByteArray("<other/>"));
+
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* reason;
+  };
+  const std::vector<Case> cases{
+      {"empty.docx", QByteArray(), "it is empty."},
+      {"truncated.docx", good.left(good.size() / 2), "its package is damaged"},
+      {"torn.docx", good.left(good.size() - 30), "its package is damaged"},
+      {"nodoc.docx", platform::document::writeZip(withoutDocument),
+       "it holds no word/document.xml."},
+      {"malformed.docx", malformed.bytes(), "its part word/document.xml: not well-formed XML"},
+      {"doctype.docx",
+       withEntry(QStringLiteral("word/document.xml"),
+                 "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+                 "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;\">]><w:document "
+                 "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                 "<w:body><w:p><w:r><w:t>&lol2;</w:t></w:r></w:p></w:body></w:document>"),
+       "its part word/document.xml: it holds a document type declaration"},
+      {"external.docx",
+       withEntry(QStringLiteral("word/styles.xml"),
+                 "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                 "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
+                 "main\">&x;</w:styles>"),
+       "its part word/styles.xml: it holds a document type declaration"},
+      {"big.docx",
+       withEntry(QStringLiteral("word/media/big.bin"), QByteArray(kMaxEntrySize + 1, '\0')),
+       "its entry word/media/big.bin is larger than 64 MB."},
+      {"many.docx", platform::document::writeZip(manyEntries),
+       "its package holds more than 10000 entries."},
+      {"locked.docx", encrypted, "it is protected by a password."},
+      {"html.docx",
+       withEntry(QStringLiteral("word/document.xml"),
+                 "<?xml version=\"1.0\"?><html><body/></html>"),
+       "its word/document.xml holds no Word document body."},
+      {"twice.docx", platform::document::writeZip(twice),
+       "its package holds the entry word/document.xml twice."},
+  };
+  for (const Case& c : cases) {
+    const QString name = QString::fromLatin1(c.name);
+    const QString file = writeFile(name, c.bytes);
+    const QString failure = failureOf([&] { WordDocument::open(file); });
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("The document %1 can not be read: ").arg(name)) &&
+                failure.contains(QString::fromLatin1(c.reason)))
+        << c.name << ": " << failure.toStdString();
+    EXPECT_EQ(readFile(file), c.bytes) << c.name;
+  }
+  EXPECT_EQ(failureOf([&] { WordDocument::open(path(QStringLiteral("absent.docx"))); }),
+            QStringLiteral("The document absent.docx was not found."));
+  EXPECT_TRUE(failureOf([&] {
+                WordDocument::open(path(QStringLiteral("app")));
+              }).endsWith(QStringLiteral("it is a folder.")));
+  // Nothing was unpacked anywhere.
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("app/tmp"))) &&
+               !QDir(path(QStringLiteral("app/tmp"))).isEmpty(QDir::Files));
+}
+
+TEST_F(WordDocumentTest, PlainTextReadsAsOneParagraphPerLineWithoutLibreOffice) {
+  ASSERT_TRUE(officeConverter().isEmpty());
+  const QString utf8 = writeFile(QStringLiteral("tmp4302.doc"),
+                                 QStringLiteral("第一行\r\n\t第二行\n答案：A\n").toUtf8());
+  EXPECT_EQ(textsOf(WordDocument::open(utf8)),
+            (QStringList{QStringLiteral("第一行\r"), QStringLiteral("\t第二行\r"),
+                         QStringLiteral("答案：A\r")}));
+  const QString gb = writeFile(QStringLiteral("gb.txt"), QByteArray("\xB5\xDA\xD2\xBB\r\n\r\nx"));
+  EXPECT_EQ(textsOf(WordDocument::open(gb)),
+            (QStringList{QStringLiteral("第一\r"), QStringLiteral("\r"), QStringLiteral("x\r")}));
+}
+
+TEST_F(WordDocumentTest, OtherDocumentsNeedLibreOffice) {
+  ASSERT_TRUE(officeConverter().isEmpty());
+  const QByteArray doc = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\1');
+  const QString file = writeFile(QStringLiteral("old.doc"), doc);
+  EXPECT_EQ(failureOf([&] { WordDocument::open(file); }),
+            QStringLiteral("LibreOffice could not convert old.doc: it is not installed"));
+  const QString rtf = writeFile(QStringLiteral("rich.doc"), "{\\rtf1 Hello\\par}");
+  EXPECT_EQ(failureOf([&] { WordDocument::open(rtf); }),
+            QStringLiteral("LibreOffice could not convert rich.doc: it is not installed"));
+  EXPECT_EQ(readFile(file), doc);
+}
+
+TEST_F(WordDocumentTest, OtherDocumentsAreConvertedOnceForEachContent) {
+  useStandIn(
+      documenttest::paragraphsDocx({QStringLiteral("converted"), QStringLiteral("答案：B")}));
+
+  const QByteArray doc = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\1');
+  const QString first = writeFile(QStringLiteral("tmp4301.doc"), doc);
+  const QString second = writeFile(QStringLiteral("tmp4304.doc"), doc);
+  for (const QString& file : {first, first, second}) {
+    EXPECT_EQ(textsOf(WordDocument::open(file)),
+              (QStringList{QStringLiteral("converted\r"), QStringLiteral("答案：B\r")}));
+  }
+  EXPECT_EQ(standInRuns(), 1);
+  const QStringList args = standInArguments();
+  EXPECT_EQ(args.mid(1, 4),
+            (QStringList{QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                         QStringLiteral("--convert-to"), QStringLiteral("docx:MS Word 2007 XML")}));
+  EXPECT_TRUE(args.value(7).endsWith(QStringLiteral("/tmp4301.doc")));
+  EXPECT_EQ(readFile(first), doc);
+
+  // Rich text goes the same way, under the name of what it is.
+  writeFile(QStringLiteral("rich.doc"), "{\\rtf1 Rich\\par}");
+  EXPECT_EQ(WordDocument::open(path(QStringLiteral("rich.doc"))).paragraphCount(), 2);
+  EXPECT_TRUE(standInArguments().last().endsWith(QStringLiteral("/rich.rtf")));
+}
+
+TEST_F(WordDocumentTest, LibreOfficeConvertsRichText) {
+  restorePath();
+  if (officeConverter().isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+  OfficeRun warmUp;
+  const QString rtf =
+      writeFile(QStringLiteral("tmp4301.doc"),
+                "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0 First \\b bold\\b0\\par "
+                "\\u31572?\\u26696?\\u65306?A\\par}");
+  const WordDocument doc = WordDocument::open(rtf);
+  EXPECT_EQ(textsOf(doc),
+            (QStringList{QStringLiteral("First bold\r"), QStringLiteral("答案：A\r")}));
+}
+
+}  // namespace
+}  // namespace platform::document
