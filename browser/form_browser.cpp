@@ -205,11 +205,12 @@ void FormQuillmoor书库浏览器::buildTreePane() {
   m_picPYcodeBar = named<toolkit::PictureBox>(surface, "PicPYcodeBar");
   m_picPYcodeBar->setBackColor(kLetterBarBackColor);
   m_picPYcodeBar->hide();
-  m_comLetter0 = named<QPushButton>(m_picPYcodeBar, "ComLetter(0)");
-  m_comLetter0->setText(QStringLiteral("A"));
-  m_comLetter0->setFont(makeFont("Arial", 12, true));
-  m_comLetter0->setGeometry(twipsToPixels(QRect(0, 0, 345, 375)));
-  m_picPYcodeBar->resize(m_comLetter0->size());
+  QPushButton* first = named<QPushButton>(m_picPYcodeBar, "ComLetter(0)");
+  first->setText(QStringLiteral("A"));
+  first->setFont(makeFont("Arial", 12, true));
+  first->setGeometry(twipsToPixels(QRect(0, 0, 345, 375)));
+  m_comLetter = {first};
+  m_picPYcodeBar->resize(first->size());
 }
 
 void FormQuillmoor书库浏览器::buildListPanes() {
@@ -237,7 +238,8 @@ void FormQuillmoor书库浏览器::buildListPanes() {
 }
 
 // Three painted panels, 3/5, 1/5 and 1/5 of the bar; the history box and the
-// full-screen button sit over its right end.
+// full-screen button are the window's own and sit over the bar's right end
+// (placed by the layout).
 void FormQuillmoor书库浏览器::buildStatusBar() {
   m_statusBar1 = named<QStatusBar>(this, "StatusBar1");
   m_statusBar1->setSizeGripEnabled(false);
@@ -245,29 +247,33 @@ void FormQuillmoor书库浏览器::buildStatusBar() {
   for (int i = 1; i <= 3; ++i) {
     auto* panel = new QLabel(m_statusBar1);
     panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-    m_statusBar1->addWidget(panel, i == 1 ? 3 : 1);
+    m_statusBar1->addWidget(panel);
     m_panels.append(panel);
   }
-  m_combo1 = named<QComboBox>(m_statusBar1, "Combo1");
+  m_combo1 = named<QComboBox>(this, "Combo1");
   m_combo1->setFont(makeFont("Tahoma", 9));
-  m_combo1->setMinimumWidth(160);
-  m_statusBar1->addPermanentWidget(m_combo1);
-  m_command4 = named<QPushButton>(m_statusBar1, "Command4");
+  m_combo1->resize(160, m_combo1->sizeHint().height());
+  m_command4 = named<QPushButton>(this, "Command4");
   m_command4->setText(QStringLiteral("Full Screen"));
   m_command4->setFont(makeFont("Times New Roman", 12));
   m_command4->setToolTip(QStringLiteral("Full Screen Browsing"));
-  m_statusBar1->addPermanentWidget(m_command4);
+  m_command4->resize(m_command4->sizeHint());
 }
 
 void FormQuillmoor书库浏览器::connectCommands() {
   onMenuCommand("menu_关于本程序", [this] { menu_关于本程序_Click(); });
   onMenuCommand("menu_homepage", [] { ModUI::menu_homepage_Click(); });
   onMenuCommand("menu_QuitAll", [this] { menu_QuitAll_Click(); });
+  connectLibraryCommands();
+  connectShowCommands();
 }
 
+// Each menu command runs as a command of the user: refused while another
+// one runs.
 void FormQuillmoor书库浏览器::onMenuCommand(const char* name, std::function<void()> command) {
   if (QAction* action = actionNamed(QString::fromUtf8(name))) {
-    QObject::connect(action, &QAction::triggered, this, std::move(command));
+    QObject::connect(action, &QAction::triggered, this,
+                     [this, command = std::move(command)] { runCommand(command); });
   }
 }
 

@@ -11,12 +11,16 @@
 #include <optional>
 #include <vector>
 
+#include "browser/selection_history.h"
+#include "foundation/cls_file_path.h"
 #include "platform/event.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/main_window.h"
 
 class CMediaShow;
 class ctreebook;
 class QAction;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -27,6 +31,10 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+
+namespace platform::ui {
+class TreeNode;
+}
 
 namespace toolkit {
 class FormLoad;
@@ -93,6 +101,80 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void saveSettings();
   void saveViewOptions();
 
+  // ---- Layout ----
+  // Places every control for the window's size; each step on its own, so
+  // a value that cannot be applied (a window narrower than the tree pane)
+  // skips that step alone.
+  void layoutControls();
+  // Nothing while minimised; otherwise the layout, the text pane's back
+  // picture, the window's own background and the list wallpapers.
+  void Form_Resize();
+  // True: the letter buttons 1 to 26 made as copies of button 0. False:
+  // the 27 buttons "A" to "Z" and "*" shown in a row for a dictionary
+  // library, the bar hidden otherwise; then the layout.
+  void setupLetterBar(bool create);
+
+  // ---- Libraries ----
+  // Opens the library at `path` behind its password; true when it is open.
+  // A file that is no library leaves the open one open.
+  bool execDB(const QString& path);
+  // Adds `path` (blanks trimmed, case kept) to the history and Combo1;
+  // true when it was not listed. A missing file is not added.
+  bool addLibHistory(const QString& path);
+  // Writes the history, dropping the entries whose files are gone.
+  void saveLibHistory();
+  // Reads the history of the settings; the number of names read.
+  int loadLibHistory();
+  // The history submenu: one item per entry, the path as its data.
+  void fillHistoryMenu();
+  // Goes to the node the open library was left on, and to the reading
+  // position in its book.
+  void restoreReadPos();
+  // The reading position of the viewer in front: the text pane's caret, the
+  // position in an Office document, else 0.
+  bool setReadPos(qint32 pos);
+  qint32 getReadPos() const;
+  void Command1_Click();
+  void Combo1_Click(int index);
+  void menu_历史书库文件s_Click(const QAction& item);
+
+  // ---- Showing ----
+  // Shows the tree's selected node by its tag; with `record`, the step is
+  // written to the selection history first.
+  void showSelectedNode(bool record);
+  void showBookLXID(qint32 id);
+  void showBookNRID(qint32 id);
+  // Reads the record's ancestors into the tree (behind class passwords),
+  // selects it and, with `showit`, shows it (recorded with `undoit`).
+  bool gotoBookID(qint32 id, bool showit, bool undoit);
+  std::optional<bool> gotoBookID(std::int32_t id, bool showit) override;
+  bool clearBackPic() override;
+  // The id of the first node, in the order the nodes were added, whose text
+  // is `text` exactly; 0 when none.
+  qint32 findNodeByText(const QString& text) const;
+  void tvw1_Click();
+  void ListView1_Click();
+  void ListView1_DblClick();
+  void ListView1_ColumnClick(int column);
+  // Esc in the book or search list shows the tree's selection again.
+  void listKeyDown(int keyCode);
+  void ComLetter_Click(int index);
+  void cbook_changeSelectID(QObject* tree, const QString& key, bool& handled);
+
+  // ---- Selection history ----
+  void pushHistory(qint32 id, qint32 pos);
+  void updateHistoryPos(qint32 id, qint32 pos);
+  void rollBackSelection(bool showit);
+  void menu_undo1_Click();
+  const SelectionHistory* selectionHistory() const { return m_selectionHistory.get(); }
+
+  // Runs a command of the user unless one runs already (then false): a
+  // click, key or wheel message arriving while a dispatch lets messages run
+  // is refused.
+  bool runCommand(const std::function<void()>& command);
+  // The record id a node's or list item's key begins with.
+  static qint32 idOfKey(const QString& key);
+
   // ---- What other windows call ----
   std::optional<QIcon> icon() const override;
   int windowId() const override;
@@ -118,6 +200,8 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   bool pictureFitMode = true;
   QStringList libHistory;
   int libHistoryCount = 0;
+  // The id of the node the dispatch showed last; 0 before any.
+  qint32 lastShownID = 0;
 
   // ---- Parts, for the window's commands and for tests ----
   ctreebook* cbook() const { return m_cbook.get(); }
@@ -129,6 +213,8 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   qint32 hwnd() const;
   // The text of status panel 1 to 3.
   QString panelText(int panel) const;
+  toolkit::TreeView* tree() const { return m_tvw1; }
+  QPushButton* letterButton(int index) const { return m_comLetter.value(index); }
   // Called with each load step's number before the step runs; what it
   // throws fails the load there.
   void setLoadStepHook(std::function<void(int)> hook) { m_loadStepHook = std::move(hook); }
@@ -136,6 +222,8 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class WheelClient;
@@ -147,7 +235,22 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void buildListPanes();
   void buildStatusBar();
   void connectCommands();
+  void connectLibraryCommands();
+  void connectShowCommands();
   void onMenuCommand(const char* name, std::function<void()> command);
+
+  void openStartLibrary();
+  bool openStoreOn(const QString& path, const QString& treeTable, const QString& nrTable);
+  void fillLibraryTree();
+  void emptyLibraryTree();
+  void fillHistoryCombo();
+  bool loadClassChildren(platform::ui::TreeNode& node);
+  qint32 classSize(qint32 id);
+  platform::ui::TreeNode* selectTreeNode(const QString& key);
+  void layoutLetterBar(int paneLeft, int width);
+  void layoutStatusRow();
+  void redrawShownPicture();
+  bool dictionaryOpen() const;
 
   void loadSteps();
   void step(int number, const std::function<void()>& run);
@@ -161,8 +264,16 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void writeWindowOptions();
   void writeLibrarySection();
 
+  class RunView;
+
   std::function<void(int)> m_loadStepHook;
   bool m_unloaded = false;
+  CommonDialog m_commonDialog1;
+  std::unique_ptr<RunView> m_runView;
+  std::unique_ptr<toolkit::CommandRun> m_run;
+  std::unique_ptr<SelectionHistory> m_selectionHistory;
+  int m_barSpace = 0;
+  QSize m_backPictureSize;
 
   std::unique_ptr<ctreebook> m_cbook;
   std::unique_ptr<CMediaShow> m_cmedia;
@@ -188,7 +299,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   toolkit::TreeView* m_tvw1 = nullptr;
   QPushButton* m_commResize = nullptr;
   toolkit::PictureBox* m_picPYcodeBar = nullptr;
-  QPushButton* m_comLetter0 = nullptr;
+  QList<QPushButton*> m_comLetter;
   toolkit::ReportListView* m_listView1 = nullptr;
   toolkit::ReportListView* m_listView2 = nullptr;
   toolkit::ReportListView* m_listView3 = nullptr;

@@ -71,6 +71,16 @@ class FormQuillmoor书库浏览器::WheelClient final : public toolkit::ISubclas
   std::int32_t MsgResponse() const override { return 1; }
 };
 
+// The window's commands show their texts in the status panels at once.
+class FormQuillmoor书库浏览器::RunView final : public toolkit::CommandRunView {
+ public:
+  explicit RunView(FormQuillmoor书库浏览器& form) : m_form(form) {}
+  void paintPanel(int panel, const QString& text) override { m_form.showmsg(text, panel); }
+
+ private:
+  FormQuillmoor书库浏览器& m_form;
+};
+
 // The caret and selection of rt1 as other windows set them.
 class FormQuillmoor书库浏览器::TextBoxSelection final : public toolkit::TextSelection {
  public:
@@ -84,7 +94,9 @@ class FormQuillmoor书库浏览器::TextBoxSelection final : public toolkit::Tex
   toolkit::RichTextBox& m_box;
 };
 
-FormQuillmoor书库浏览器::FormQuillmoor书库浏览器() {
+FormQuillmoor书库浏览器::FormQuillmoor书库浏览器()
+    : m_runView(std::make_unique<RunView>(*this)),
+      m_run(std::make_unique<toolkit::CommandRun>(*m_runView)) {
   setObjectName(QStringLiteral("FormQuillmoor书库浏览器"));
   buildControls();
   toolkit::buildMenuBar(*this, BrowserMenus::kRows);
@@ -119,18 +131,18 @@ void FormQuillmoor书库浏览器::step(int number, const std::function<void()>&
   run();
 }
 
-// The steps keep their numbers: those of the selection history (2), the
-// library history (5), the letter bar (9), the history box (15), the
-// colours and fonts (18), the library to open (19) and the reading place
-// (20) and the study-time start (3) are the window's library, appearance
-// and study commands'.
+// The steps keep their numbers: those of the colours and fonts (18) and
+// the study-time start (3) are the window's appearance and study
+// commands'.
 void FormQuillmoor书库浏览器::loadSteps() {
   step(1, [this] {
     toolkit::setMainForm(this);
     platform::ui::setWaitCursor(true);
     m_timer1->stop();
   });
+  step(2, [this] { m_selectionHistory = std::make_unique<SelectionHistory>(); });
   step(4, [this] { getIni(false); });
+  step(5, [this] { loadLibHistory(); });
   step(6, [this] {
     actionNamed(QStringLiteral("menu_图片加边框"))
         ->setText(Modini::showPicBorder ? QStringLiteral("Hide Pic &Border")
@@ -145,12 +157,17 @@ void FormQuillmoor书库浏览器::loadSteps() {
           showmsg(text, 0);
           handled = true;
         }));
+    m_events.push_back(
+        m_cbook->changeSelectID.subscribe([this](QObject* tree, const QString& key, bool& handled) {
+          cbook_changeSelectID(tree, key, handled);
+        }));
   });
   step(8, [this] {
     m_listView1->hide();
     m_listView2->hide();
     m_frame1->hide();
   });
+  step(9, [this] { setupLetterBar(true); });
   step(10, [this] { fillSearchModes(); });
   step(11, [this] { createViewer(); });
   step(12, [this] {
@@ -165,8 +182,13 @@ void FormQuillmoor书库浏览器::loadSteps() {
         ->setText(shown ? QStringLiteral("&Hide ToolBar") : QStringLiteral("&Show ToolBar"));
     m_toolbar1->setVisible(shown);
   });
+  step(15, [this] { fillHistoryCombo(); });
   step(16, [this] { setIconSize(Modinib::currIconSize); });
   step(17, [this] { setTreeOptions(); });
+  step(19, [this] { openStartLibrary(); });
+  step(20, [this] {
+    if (m_tvw1->count() > 0) restoreReadPos();
+  });
   step(21, [] { platform::ui::setWaitCursor(false); });
   step(22, [] { Mod解释::openDictionary(); });
   step(23, [] { splash().close(); });
@@ -276,6 +298,7 @@ void FormQuillmoor书库浏览器::showPane(QWidget* pane) {
 
 void FormQuillmoor书库浏览器::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) Form_Resize();
   if (event->type() != QEvent::ActivationChange || !m_cmedia) return;
   if (isActiveWindow()) {
     Form_Activate();
@@ -308,7 +331,14 @@ void FormQuillmoor书库浏览器::Form_Deactivate() {
 
 // ---- Close ----
 
+// A close asked for while a command lets messages run waits for its end:
+// the window hides meanwhile, and the command never finds its store gone.
 void FormQuillmoor书库浏览器::closeEvent(QCloseEvent* event) {
+  if (m_run->deferClose([this] { close(); })) {
+    hide();
+    event->ignore();
+    return;
+  }
   Form_Unload();
   event->accept();
 }
@@ -334,10 +364,12 @@ void FormQuillmoor书库浏览器::Form_Unload() {
     splash().show();
   });
   unstoppable([this] { saveSettings(); });
+  unstoppable([this] { saveLibHistory(); });
   unstoppable([] {
     if (ModUI::cfilePath) ModUI::cfilePath->clearTmpPath();
   });
   unstoppable([] { Mod解释::closeDictionary(); });
+  unstoppable([this] { m_selectionHistory.reset(); });
   unstoppable([] { Modtree3::backPicLib.reset(); });
   unstoppable([this] {
     m_events.clear();

@@ -49,7 +49,7 @@ const toolkit::MenuRow kRows[] = {
     {"menu_阅读定位3455", "Add Bookmark", "Add Bookmark", "F3", kMenuItem},
     {"menu_阅读定位3455", "Position by Bookmark", "Position by Bookmark", "F4", kMenuItem},
     SEP("menu_阅读定位3455"),
-    {"menu_阅读定位3455", "Roll Back Selection", "Roll Back Selection", "Ctrl+Z", kMenuItem},
+    {"menu_阅读定位3455", "menu_undo1", "Roll Back Selection", "Ctrl+Z", kMenuItem},
     {"menu_阅读定位3455", "Lib List and Select", "Lib List and Select", "", kMenuItem},
     {"pmenu", "menu_其他dd", "Quition Test Library", "", kMenuMenu | kMenuHidden},
     {"menu_其他dd", "Answer Quition", "Answer Quition", "", kMenuItem},

@@ -242,7 +242,7 @@ void FormQuillmoor书库浏览器::writeWindowOptions() {
   write("readedCOLOR", Modini::readedCOLOR);
 }
 
-// The reading place of the selected node is the library commands' to add.
+// With a node selected, its key and the reading place in its book.
 void FormQuillmoor书库浏览器::writeLibrarySection() {
   const QString section = clsFilePath().getFileTitleName(currLibPath);
   if (cini) {
@@ -251,6 +251,10 @@ void FormQuillmoor书库浏览器::writeLibrarySection() {
   }
   Modini::iniSection = section;
   write("tvwDialogWidth", m_pictvw1->width());
+  if (const platform::ui::TreeNode* node = m_tvw1->selectedNode()) {
+    write("currBookID", node->key());
+    write("bookPos", getReadPos());
+  }
 }
 
 void FormQuillmoor书库浏览器::saveViewOptions() {

@@ -35,6 +35,14 @@ std::int32_t getSelectedTexts(platform::ui::ListControl& list, QStringList& text
   return n;
 }
 
+void sortByClickedColumn(platform::ui::ListControl& list, int column) {
+  const bool descending = list.sortOrder() == platform::ui::SortOrder::Descending;
+  list.setSortOrder(descending ? platform::ui::SortOrder::Ascending
+                               : platform::ui::SortOrder::Descending);
+  list.setSortKey(column);
+  sortByColumn(list);
+}
+
 void sortByColumn(platform::ui::ListControl& list) {
   try {
     const int column = list.sortKey();

@@ -27,6 +27,10 @@ std::int32_t getSelectedTexts(platform::ui::ListControl& list, QStringList& text
 // says ("str" text, "num" number, "date" date; any other tag leaves the
 // order), and gives the header the picture "down" or "up".
 void sortByColumn(platform::ui::ListControl& list);
+// A click on the header of `column` (counted from 0): the order turns
+// (descending becomes ascending, anything else descending), the column
+// becomes the sort key and the list is sorted by it.
+void sortByClickedColumn(platform::ui::ListControl& list, int column);
 
 // The folder picker owned by the window `owner`, titled `title`, starting in
 // `initial`, with its edit box, status line and validation; the chosen folder

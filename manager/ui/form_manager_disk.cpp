@@ -533,11 +533,7 @@ void FormQuillmoor书库管理器::arrangeFileList(bool descending) {
 
 void FormQuillmoor书库管理器::fileListColumnClick(int column) {
   try {
-    const bool descending = m_listView1->sortOrder() == platform::ui::SortOrder::Descending;
-    m_listView1->setSortOrder(descending ? platform::ui::SortOrder::Ascending
-                                         : platform::ui::SortOrder::Descending);
-    m_listView1->setSortKey(column);
-    Modtree3::sortByColumn(*m_listView1);
+    Modtree3::sortByClickedColumn(*m_listView1, column);
   } catch (const std::exception&) {
     showmsg(QStringLiteral("ListView1_ColumnClick: ") + platform::currentFailureDescription());
   }

@@ -1,10 +1,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-#include <algorithm>
 
 #include "foundation/c_inifile.h"
 #include "foundation/cls_file_path.h"
+#include "foundation/library_history.h"
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "foundation/spaces.h"
@@ -20,6 +20,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"
+#include "toolkit/history_menu.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
@@ -29,18 +30,12 @@
 namespace {
 
 const QString kHistorySection = QStringLiteral("HisToryLibList");
-const QString kHistoryCountKey = QStringLiteral("DBNum");
-const QString kHistoryNameKey = QStringLiteral("DBFIleName");
 const QString kSystemOptions = QStringLiteral("systemOptions");
 const QString kCurrentLibraryKey = QStringLiteral("currDB");
 const QString kDefaultLibraryName = QStringLiteral("PersonLib.ebl");
 const QString kHistoryMenuName = QStringLiteral("menu_历史书库文件s");
 constexpr int kSelectedCharacters = 4;
 constexpr qint32 kRootId = 1;
-
-QString historyItemName(int index) {
-  return kHistoryMenuName + QStringLiteral("(%1)").arg(index);
-}
 
 // The settings section of a library: its file title.
 QString librarySection(const QString& path) {
@@ -197,32 +192,13 @@ int FormQuillmoor书库管理器::addToHistory(const QString& path) {
 }
 
 void FormQuillmoor书库管理器::rebuildHistoryMenu() {
-  QMenu* menu = menuNamed(QStringLiteral("menu_选择书库文件"));
-  QAction* first = actionNamed(QString::fromUtf8(ManagerMenus::kHistoryItem0));
-  for (QAction* item : menu->actions()) {
-    if (item != first) {
-      menu->removeAction(item);
-      delete item;
-    }
-  }
-  clsFilePath files;
-  if (historyFiles.isEmpty()) {
-    first->setText(QStringLiteral("History Lib List"));
-    first->setData(QString());
-    return;
-  }
-  for (int i = 0; i < historyFiles.size(); ++i) {
-    QAction* item = first;
-    if (i > 0) {
-      item = new QAction(this);
-      item->setObjectName(historyItemName(i));
-      menu->addAction(item);
-      QObject::connect(item, &QAction::triggered, this,
-                       [this, item] { runCommand([this, item] { openHistoryItem(item); }); });
-    }
-    item->setText(files.GetFileName(historyFiles.at(i)));
-    item->setData(historyFiles.at(i));
-  }
+  toolkit::fillHistoryMenu(
+      *menuNamed(QStringLiteral("menu_选择书库文件")),
+      *actionNamed(QString::fromUtf8(ManagerMenus::kHistoryItem0)), historyFiles, kHistoryMenuName,
+      QStringLiteral("History Lib List"), [this](QAction& item) {
+        QObject::connect(&item, &QAction::triggered, this,
+                         [this, &item] { runCommand([this, &item] { openHistoryItem(&item); }); });
+      });
 }
 
 // The history as the window loads it: Combo1 and the menu, the first entry
@@ -240,54 +216,13 @@ void FormQuillmoor书库管理器::openHistoryItem(const QAction* item) {
 }
 
 int FormQuillmoor书库管理器::saveHistory() {
-  int written = 0;
-  try {
-    Modini::iniSection = kHistorySection;
-    clsFilePath files;
-    for (const QString& entry : historyFiles) {
-      const QString name = foundation::trimSpaces(entry);
-      if (!files.fileExist(name)) continue;
-      ++written;
-      Modini::writeIni(kHistoryNameKey + QString::number(written), name);
-    }
-    Modini::writeIni(kHistoryCountKey, QString::number(written));
-  } catch (const std::exception&) {
-    // the history is kept for the next save
-  }
-  return written;
+  return static_cast<int>(LibraryHistory::save(kHistorySection, historyFiles).size());
 }
 
-// Reads the names the section holds under the numbered keys up to "DBNum";
-// a damaged count costs no more reads than the section has keys.
 int FormQuillmoor书库管理器::loadHistory() {
-  Modini::iniSection = kHistorySection;
-  bool numeric = false;
-  const qint64 count =
-      foundation::trimSpaces(Modini::readIni(kHistoryCountKey)).toLongLong(&numeric);
-  if (!numeric || count <= 0 || !cini) return 0;
-  cini->setSection(kHistorySection);
-  std::vector<QString> keys;
-  int keyCount = 0;
-  cini->EnumerateCurrentSection(keys, keyCount);
-  std::vector<qint64> numbers;
-  for (int i = 1; i <= keyCount; ++i) {
-    if (!keys[i].startsWith(kHistoryNameKey, Qt::CaseInsensitive)) continue;
-    bool isNumber = false;
-    const qint64 n = keys[i].mid(kHistoryNameKey.size()).toLongLong(&isNumber);
-    if (isNumber && n >= 1 && n <= count) numbers.push_back(n);
-  }
-  std::sort(numbers.begin(), numbers.end());
-  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  int read = 0;
-  for (qint64 n : numbers) {
-    Modini::iniSection = kHistorySection;
-    const QString name =
-        foundation::trimSpaces(Modini::readIni(kHistoryNameKey + QString::number(n)));
-    if (name.isEmpty()) continue;
-    ++read;
-    addToHistory(ModPublic::findAppFile(name));
-  }
-  return read;
+  const QStringList names = LibraryHistory::load(kHistorySection);
+  for (const QString& name : names) addToHistory(ModPublic::findAppFile(name));
+  return static_cast<int>(names.size());
 }
 
 // ---- Reading position ----

@@ -3,7 +3,10 @@
 # as a first start on a new machine with the registration done: the window
 # "VORN Browser" must show, close through its "&Library" menu's "&Quit" and
 # leave a log whose first line is the empty command line and its settings
-# saved. Usage: browser_fresh_home.sh <path of VORNBrowser>
+# saved. Given the manager too, the manager's first start makes its personal
+# library on the same home, and a second start of the browser with that
+# library as its argument must show "VORN Browser -- " and the library's path.
+# Usage: browser_fresh_home.sh <path of VORNBrowser> [<path of VORNManager>]
 # Exits 77 (skipped) when a tool it needs is missing.
 set -u
 
@@ -39,3 +42,23 @@ for line in regShellEx=1 toolbarShow=1 wSleep=6 comResizeMinWidth=10 thumbBackCo
   fi
 done
 echo "started, showed VORN Browser and closed cleanly"
+[ $# -ge 2 ] || exit 0
+
+cp "$2" "$work/app/VORNManager"
+printf '[systemOptions]\r\nregShellEx=1\r\n' >"$work/app/VORNManager.INI"
+lib="$XDG_DATA_HOME/vorn/PersonLib.ebl"
+if ! xvfb-run -a -s "-screen 0 1280x800x24" sh "$(dirname "$0")/start_and_quit.sh" \
+  "$work/app/VORNManager" "^VORNManager -- $lib\$"; then
+  echo "the manager did not make its library" >&2
+  exit 1
+fi
+if ! xvfb-run -a -s "-screen 0 1280x800x24" sh "$(dirname "$0")/start_and_quit.sh" \
+  "$work/app/VORNBrowser" "^VORN Browser -- $lib\$" "$lib"; then
+  echo "the browser did not show the library of its command line" >&2
+  exit 1
+fi
+if ! tr -d '\r' <"$settings" | grep -qx "myDBName=$lib"; then
+  echo "the saved settings do not name the library opened" >&2
+  exit 1
+fi
+echo "started with $lib, showed it and closed cleanly"

@@ -4,11 +4,13 @@
 # <window name> (a regular expression) and closes it through its "&Library"
 # menu's "&Quit", trying again every few rounds; bounded waits. Exits with
 # the program's exit code, 1 when it did not end in time.
-# Usage: start_and_quit.sh <program> <window name>
+# Usage: start_and_quit.sh <program> <window name> [argument ...]
+# The arguments after the window name are the program's command line.
 set -u
 program=$1
 name=$2
-"$program" &
+shift 2
+"$program" "$@" &
 pid=$!
 # Only a mapped window takes the focus: searching without --onlyvisible can
 # find the window before it is shown, and the keys then go nowhere.

@@ -80,6 +80,7 @@ QByteArray everyKey(const QString& library) {
 TEST_F(BrowserSettingsTest, EveryKeyIsReadAndWrittenBackUnchangedInItsOrder) {
   const QString library = writeFile(QStringLiteral("lib.ebl"), "not opened");
   const QByteArray original = everyKey(library);
+  prompter.answer(1);  // the stored library is no library
   readSettings(original);
   ASSERT_TRUE(panel2().isEmpty()) << panel2().toStdString();
   EXPECT_EQ(form->textScale, 1.5f);

@@ -165,7 +165,7 @@ const MenuCase kMenus[] = {
     {"menu_阅读定位3455", "Add Bookmark", "Add Bookmark", "F3", true},
     {"menu_阅读定位3455", "Position by Bookmark", "Position by Bookmark", "F4", true},
     SEP("menu_阅读定位3455"),
-    {"menu_阅读定位3455", "Roll Back Selection", "Roll Back Selection", "Ctrl+Z", true},
+    {"menu_阅读定位3455", "menu_undo1", "Roll Back Selection", "Ctrl+Z", true},
     {"menu_阅读定位3455", "Lib List and Select", "Lib List and Select", "", true},
     {"menu_其他dd", "Answer Quition", "Answer Quition", "", true},
     {"menu_其他dd", "Create Test Paper", "Create Test Paper", "", true},

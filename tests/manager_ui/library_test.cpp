@@ -15,6 +15,7 @@
 #include "manager/personal_library.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
+#include "tests/support/library_writer.h"
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
@@ -23,30 +24,8 @@ namespace {
 
 using platform::ui::TreeNode;
 
-// A library written through the store: rows added in order, so their ids
-// are 2, 3, ... as listed.
-class LibraryWriter {
- public:
-  explicit LibraryWriter(const QString& path) : m_path(path) {
-    EXPECT_TRUE(m_store.createBookMDB(path, QStringLiteral("tree"), QStringLiteral("nr")));
-    EXPECT_TRUE(m_store.openDB(path, QStringLiteral("tree"), QStringLiteral("nr")));
-  }
-  ~LibraryWriter() { m_store.closeDB(); }
-  qint32 addClass(qint32 pid, const QString& title) {
-    return m_store.insertPathBT(title, pid, 0x10);
-  }
-  qint32 addBook(qint32 pid, const QString& title, const QByteArray& text) {
-    return m_store.insertOrUpdateBin(pid, title, text, static_cast<qint32>(text.size()),
-                                     QStringLiteral("txt"));
-  }
-  void protect(qint32 id, const QString& password) { EXPECT_TRUE(m_store.putPasswd(password, id)); }
-
- private:
-  QString m_path;
-  ctreebook m_store;
-};
-
 using managertest::Form;
+using testsupport::LibraryWriter;
 
 class LibraryTest : public managertest::ManagerStartTest {
  protected:

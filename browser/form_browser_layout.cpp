@@ -1,0 +1,195 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStatusBar>
+
+#include "browser/form_browser.h"
+#include "foundation/mod_public.h"
+#include "store/ctreebook.h"
+#include "toolkit/mod_public_wallpaper.h"
+#include "toolkit/picture_box.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
+
+namespace {
+
+// The window's background picture.
+constexpr std::int32_t kWindowPicture = 200;
+constexpr int kLetterButtons = 27;
+constexpr int kFirstLetterLeft = 10;
+
+// Runs one step of the layout; a value that cannot be applied skips it.
+void layoutStep(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const std::exception&) {
+    // the next step runs all the same
+  }
+}
+
+// Places `control`; a negative width or height cannot be applied and
+// leaves it where it was.
+void place(QWidget& control, int x, int y, int w, int h) {
+  if (w < 0 || h < 0) return;
+  control.setGeometry(x, y, w, h);
+}
+
+}  // namespace
+
+void FormQuillmoor书库浏览器::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Form_Resize();
+}
+
+void FormQuillmoor书库浏览器::Form_Resize() {
+  if (isMinimized()) return;
+  try {
+    layoutControls();
+    if (m_cmedia) m_cmedia->setBackPic();
+    QWidget* surface = centralWidget();
+    // The stretched picture depends on the surface's size alone.
+    if (surface->size() != m_backPictureSize &&
+        ModPublic::setFormBackPic(*surface, kWindowPicture, 0, 0)) {
+      m_backPictureSize = surface->size();
+    }
+    setAllBackWallPaper();
+  } catch (const std::exception&) {
+    // the layout keeps what was placed
+  }
+}
+
+bool FormQuillmoor书库浏览器::dictionaryOpen() const {
+  try {
+    return m_cbook && m_cbook->isDictionaryLibrary();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The surface below the tool bar is the window's inner area: the tool bar
+// and the status bar lie outside it, so the button bar starts at its top
+// whether the tool bar shows or not, and the panes end at its bottom.
+void FormQuillmoor书库浏览器::layoutControls() {
+  QWidget* surface = centralWidget();
+  const int width = surface->width();
+  const int height = surface->height();
+  layoutStep([this] { textScale = 1.0f; });
+  layoutStep([this, width] { place(*m_picBar, 0, 0, width, m_picBar->height()); });
+  layoutStep([this, height] {
+    const int top = m_picBar->y() + m_picBar->height();
+    place(*m_pictvw1, 0, top, m_pictvw1->width(), qRound((height - top) * textScale));
+  });
+  layoutStep([this] { place(*m_tvw1, 0, 0, m_pictvw1->width(), m_pictvw1->height()); });
+  layoutStep([this, height] {
+    place(*m_commResize, m_pictvw1->x() + m_pictvw1->width() - 2, m_pictvw1->y(),
+          qRound(comResizeMinWidth), height - m_pictvw1->y());
+  });
+  layoutStep([this] {
+    m_combo4->move(m_picBar->width() - m_combo4->width(), m_combo4->y());
+    place(*m_text1, m_text1->x(), m_text1->y(), m_combo4->x() - m_text1->x(), m_text1->height());
+  });
+  const int paneLeft = m_commResize->x() + m_commResize->width();
+  m_barSpace = 0;
+  layoutStep([this, paneLeft, width] { layoutLetterBar(paneLeft, width); });
+  layoutStep([this, paneLeft, width] {
+    const int left = paneLeft - 1;
+    const QRect lists(left, m_pictvw1->y() + m_barSpace - 1, qRound((width - left) * textScale),
+                      m_pictvw1->height() - m_barSpace);
+    for (toolkit::ReportListView* list : {m_listView1, m_listView2, m_listView3}) {
+      place(*list, lists.x(), lists.y(), lists.width(), lists.height());
+    }
+  });
+  layoutStatusRow();
+  layoutStep([this, paneLeft, width] {
+    if (m_cmedia) {
+      m_cmedia->setRect(paneLeft - 1, m_pictvw1->y() + m_barSpace, width - paneLeft + 1,
+                        m_pictvw1->height() - m_barSpace);
+    }
+  });
+  layoutStep([this] { redrawShownPicture(); });
+}
+
+// For a dictionary library the letter bar lies right of the splitter, one
+// pixel below the tree pane's top, and the panes move down by it.
+void FormQuillmoor书库浏览器::layoutLetterBar(int paneLeft, int width) {
+  if (!dictionaryOpen()) return;
+  place(*m_picPYcodeBar, paneLeft, m_pictvw1->y() + 1, width - paneLeft, m_picPYcodeBar->height());
+  m_barSpace = m_picPYcodeBar->height() + 1;
+  ModPublic::setControlWallPaper(*m_picPYcodeBar, 0, 0, 0);
+}
+
+// Panels of 3/5, 1/5 and 1/5 of the width; the history box and the
+// full-screen button over the bar's right end.
+void FormQuillmoor书库浏览器::layoutStatusRow() {
+  const int width = this->width();
+  const int height = this->height();
+  layoutStep([this, width] {
+    m_panels[0]->setFixedWidth(qRound(width * 3 / 5.0));
+    m_panels[1]->setFixedWidth(qRound(width / 5.0));
+    m_panels[2]->setFixedWidth(qRound(width / 5.0));
+  });
+  layoutStep([this, width, height] {
+    const int barHeight = m_statusBar1->height();
+    place(*m_command4, width - m_command4->width(), height - barHeight + 2, m_command4->width(),
+          barHeight);
+  });
+  layoutStep([this, height] {
+    place(*m_combo1, m_command4->x() - m_combo1->width(), height - m_combo1->height() + 3,
+          m_combo1->width(), m_combo1->height());
+    for (QWidget* control : {static_cast<QWidget*>(m_combo1), static_cast<QWidget*>(m_command4)}) {
+      control->show();
+      control->raise();
+    }
+  });
+}
+
+// A shown picture is read again and drawn for the viewer's new size.
+void FormQuillmoor书库浏览器::redrawShownPicture() {
+  if (!m_picture1 || !m_picture1->isVisible() || !m_cbook || !m_cmedia) return;
+  platform::ui::TreeNode* node = m_tvw1->selectedNode();
+  if (node == nullptr) return;
+  QByteArray bytes;
+  m_cbook->getNR(idOfKey(node->key()), bytes);
+  m_cmedia->showpic(bytes, pictureFitMode);
+}
+
+void FormQuillmoor书库浏览器::setupLetterBar(bool create) {
+  try {
+    if (create) {
+      QPushButton* first = m_comLetter.value(0);
+      for (int index = m_comLetter.size(); index < kLetterButtons; ++index) {
+        auto* button = new QPushButton(m_picPYcodeBar);
+        button->setObjectName(QStringLiteral("ComLetter(%1)").arg(index));
+        button->setFont(first->font());
+        button->setText(first->text());
+        button->setGeometry(first->geometry());
+        button->show();
+        QObject::connect(button, &QPushButton::clicked, this,
+                         [this, index] { runCommand([this, index] { ComLetter_Click(index); }); });
+        m_comLetter.append(button);
+      }
+      return;
+    }
+    if (dictionaryOpen()) {
+      int left = kFirstLetterLeft;
+      for (int index = 0; index < m_comLetter.size(); ++index) {
+        QPushButton* button = m_comLetter.at(index);
+        button->move(left, button->y());
+        button->setText(index == kLetterButtons - 1 ? QStringLiteral("*")
+                                                    : QString(QChar(u'A' + index)));
+        left += button->width();
+      }
+      QPushButton* last = m_comLetter.last();
+      m_picPYcodeBar->resize(last->x() + last->width(), last->height());
+      m_picPYcodeBar->show();
+    } else {
+      m_picPYcodeBar->hide();
+    }
+    Form_Resize();
+  } catch (const std::exception&) {
+    // the bar stays as far as it got
+  }
+}

@@ -1,0 +1,288 @@
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+
+#include "browser/form_browser.h"
+#include "browser/form_browser_menus.h"
+#include "foundation/command_line.h"
+#include "foundation/library_history.h"
+#include "foundation/mod_ini.h"
+#include "foundation/mod_public.h"
+#include "foundation/spaces.h"
+#include "platform/docview/office_frame.h"
+#include "platform/error.h"
+#include "platform/vb_numbers.h"
+#include "platform/widgets/wait_cursor.h"
+#include "store/ctreebook.h"
+#include "store/password_prompts.h"
+#include "toolkit/history_menu.h"
+#include "toolkit/mod_public_windows.h"
+#include "toolkit/rich_text_box.h"
+#include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
+#include "viewers/word_position.h"
+
+namespace {
+
+const QString kHistorySection = QStringLiteral("BookLibHistory");
+const QString kHistoryMenuName = QStringLiteral("menu_历史书库文件s");
+const QString kRootKey = QStringLiteral("1id");
+constexpr qint32 kRootId = 1;
+constexpr int kReadPosSelection = 4;
+
+QString fileName(const QString& path) {
+  return clsFilePath().GetFileName(path);
+}
+
+// The settings section of a library: its file title.
+QString librarySection(const QString& path) {
+  return clsFilePath().getFileTitleName(path);
+}
+
+}  // namespace
+
+void FormQuillmoor书库浏览器::connectLibraryCommands() {
+  QObject::connect(m_command1, &QPushButton::clicked, this,
+                   [this] { runCommand([this] { Command1_Click(); }); });
+  onMenuCommand("menu_打开书库文件", [this] { Command1_Click(); });
+  QObject::connect(m_combo1, &QComboBox::activated, this,
+                   [this](int index) { runCommand([this, index] { Combo1_Click(index); }); });
+  QAction* first = actionNamed(QString::fromUtf8(BrowserMenus::kHistoryItem0));
+  QObject::connect(first, &QAction::triggered, this, [this, first] {
+    runCommand([this, first] { menu_历史书库文件s_Click(*first); });
+  });
+}
+
+// ---- Opening ----
+
+void FormQuillmoor书库浏览器::Command1_Click() {
+  try {
+    const QString file = clsFilePath().getAfile(
+        m_commonDialog1, QStringLiteral("Please select DB file of book Library."), true, workPath,
+        ModPublic::libFileFilter);
+    if (file.isEmpty()) return;
+    workPath = file;
+    if (execDB(file)) fillHistoryMenu();
+  } catch (const std::exception& e) {
+    showmsg(QString::fromUtf8(e.what()), 2);
+  }
+}
+
+void FormQuillmoor书库浏览器::Combo1_Click(int index) {
+  execDB(libHistory.value(index));
+}
+
+void FormQuillmoor书库浏览器::menu_历史书库文件s_Click(const QAction& item) {
+  execDB(item.data().toString());
+}
+
+// The selection history is emptied with the library it named: its ids
+// would lead into the next one.
+bool FormQuillmoor书库浏览器::execDB(const QString& path) {
+  try {
+    m_cmedia->setCtlOff(nullptr);
+    if (!clsFilePath().isVORNFile(path)) {
+      showmsg(QStringLiteral("File ") + path +
+                  QStringLiteral(" is not a book Library!, can't load into the browser."),
+              99);
+      return false;
+    }
+    addLibHistory(path);
+    saveLibHistory();
+    saveSettings();
+    platform::ui::WaitCursorScope wait;
+    currLibPath = path;
+    if (m_selectionHistory) *m_selectionHistory = SelectionHistory();
+    lastShownID = 0;
+    if (!openStoreOn(currLibPath, treeTabName, nrTabName)) return false;
+    fillSearchModes();
+    setupLetterBar(false);
+    qint32 root = kRootId;
+    if (!ModPublic::checkRSpassword(*m_cbook, root, QString())) {
+      showmsg(QStringLiteral("The password isn't correct!"), 1);
+      m_cbook->closeDB();
+      emptyLibraryTree();
+      return false;
+    }
+    getIni(true);
+    fillLibraryTree();
+    setWindowTitle(QStringLiteral("VORN Browser -- ") + currLibPath);
+    restoreReadPos();
+    Form_Resize();
+    return true;
+  } catch (const std::exception& e) {
+    showmsg(platform::formatFailure(QStringLiteral("execDB"), e), 2);
+    return false;
+  }
+}
+
+// Closes the store's library and opens `path` on it. A file that passed
+// the library test and still cannot be opened leaves no library and an
+// empty tree, and the store's reason in panel 2.
+bool FormQuillmoor书库浏览器::openStoreOn(const QString& path, const QString& treeTable,
+                                          const QString& nrTable) {
+  m_cbook->closeDB();
+  m_cbook->setMyDBName(path);
+  m_cbook->setMyTabName(treeTabName);
+  m_cbook->setMyNRTabName(nrTabName);
+  if (m_cbook->openDB(path, treeTable, nrTable)) return true;
+  showmsg(QStringLiteral("execDB: ") + m_cbook->lastError(), 2);
+  emptyLibraryTree();
+  return false;
+}
+
+void FormQuillmoor书库浏览器::fillLibraryTree() {
+  m_cbook->book2TVWzlx(*m_tvw1, 0, Modini::libraryBackColor);
+  if (m_tvw1->count() == 0) return;
+  m_cbook->book2TVWsub(*m_tvw1, kRootKey, true, Modini::libraryBackColor);
+  if (platform::ui::TreeNode* root = m_tvw1->find(kRootKey)) root->setExpanded(true);
+}
+
+void FormQuillmoor书库浏览器::emptyLibraryTree() {
+  m_tvw1->setVisible(false);
+  m_tvw1->setEnabled(false);
+  m_tvw1->clear();
+  m_tvw1->setEnabled(true);
+  m_tvw1->setVisible(true);
+}
+
+// The library of the start: the command line's first item when it is a
+// library, nothing when it is not; without items the library used last,
+// opened without saving anything first (its place was read with the
+// settings).
+void FormQuillmoor书库浏览器::openStartLibrary() {
+  clsFilePath files;
+  if (ModUI::cmdLine.count > 0) {
+    const QString item = ModUI::cmdLine.items.value(1);
+    if (files.isVORNFile(item) && execDB(item)) {
+      addLibHistory(item);
+      fillHistoryMenu();
+    }
+    return;
+  }
+  if (currLibPath.isEmpty()) return;
+  if (!files.isVORNFile(currLibPath)) {
+    showmsg(QStringLiteral("File ") + currLibPath +
+                QStringLiteral(" isn't a book lib!, can't load in."),
+            99);
+    return;
+  }
+  if (!openStoreOn(currLibPath, QString(), QString())) return;
+  fillSearchModes();
+  setupLetterBar(false);
+  qint32 root = kRootId;
+  if (!ModPublic::checkRSpassword(*m_cbook, root, QString())) {
+    showmsg(QStringLiteral("The password Is Wrong!"), 1);
+    m_cbook->closeDB();
+    emptyLibraryTree();
+    return;
+  }
+  fillLibraryTree();
+  setWindowTitle(QStringLiteral("VORN Browser -- ") + currLibPath);
+}
+
+// ---- History ----
+
+// Entries keep their case and compare exactly: two paths differing in case
+// are two files here.
+bool FormQuillmoor书库浏览器::addLibHistory(const QString& path) {
+  const QString entry = foundation::trimSpaces(path);
+  if (!clsFilePath().fileExist(entry)) return false;
+  if (libHistory.contains(entry)) {
+    m_combo1->setCurrentText(fileName(entry));
+    return false;
+  }
+  libHistory.append(entry);
+  libHistoryCount = static_cast<int>(libHistory.size());
+  m_combo1->addItem(fileName(entry));
+  m_combo1->setCurrentIndex(m_combo1->count() - 1);
+  return true;
+}
+
+void FormQuillmoor书库浏览器::saveLibHistory() {
+  const QStringList written = LibraryHistory::save(kHistorySection, libHistory);
+  if (written == libHistory) return;
+  const QString shown = m_combo1->currentText();
+  libHistory = written;
+  libHistoryCount = static_cast<int>(libHistory.size());
+  m_combo1->clear();
+  for (const QString& entry : libHistory) m_combo1->addItem(fileName(entry));
+  m_combo1->setCurrentText(shown);
+  fillHistoryMenu();
+}
+
+int FormQuillmoor书库浏览器::loadLibHistory() {
+  const QStringList names = LibraryHistory::load(kHistorySection);
+  for (const QString& name : names) addLibHistory(ModPublic::findAppFile(name));
+  return static_cast<int>(names.size());
+}
+
+void FormQuillmoor书库浏览器::fillHistoryMenu() {
+  toolkit::fillHistoryMenu(*menuNamed(QStringLiteral("menu_选择书库文件")),
+                           *actionNamed(QString::fromUtf8(BrowserMenus::kHistoryItem0)), libHistory,
+                           kHistoryMenuName, QStringLiteral("Book Lib In History"),
+                           [this](QAction& item) {
+                             QObject::connect(&item, &QAction::triggered, this, [this, &item] {
+                               runCommand([this, &item] { menu_历史书库文件s_Click(item); });
+                             });
+                           });
+}
+
+// Combo1 and the menu as the window loads: every entry, the first shown,
+// then the library used last.
+void FormQuillmoor书库浏览器::fillHistoryCombo() {
+  m_combo1->clear();
+  for (const QString& entry : libHistory) m_combo1->addItem(fileName(entry));
+  if (!libHistory.isEmpty()) m_combo1->setCurrentText(fileName(libHistory.first()));
+  fillHistoryMenu();
+  m_combo1->setCurrentText(fileName(currLibPath));
+}
+
+// ---- Reading position ----
+
+void FormQuillmoor书库浏览器::restoreReadPos() {
+  try {
+    Modini::iniSection = librarySection(currLibPath);
+    const auto id =
+        static_cast<qint32>(platform::vb::Val(Modini::readIni(QStringLiteral("currBookID"))));
+    if (id <= 0) return;
+    gotoBookID(id, true, true);
+    platform::ui::TreeNode* node = m_tvw1->selectedNode();
+    if (node == nullptr || node->tag() != u"nr") return;
+    Modini::iniSection = librarySection(currLibPath);
+    const QString pos = foundation::trimSpaces(Modini::readIni(QStringLiteral("bookPos")));
+    if (!pos.isEmpty()) setReadPos(static_cast<qint32>(platform::vb::Val(pos)));
+  } catch (const std::exception& e) {
+    showmsg(platform::formatFailure(QStringLiteral("Postion error"), e), 1);
+  }
+}
+
+bool FormQuillmoor书库浏览器::setReadPos(qint32 pos) {
+  try {
+    QWidget* current = m_cmedia ? m_cmedia->currentControl() : nullptr;
+    if (current != nullptr && current == m_rt1) {
+      m_rt1->setSelStart(pos);
+      m_rt1->setSelLength(kReadPosSelection);
+    } else if (auto* office = dynamic_cast<platform::docview::OfficeFrame*>(current)) {
+      Modtree3::gotoWordPos(*office, pos);
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+qint32 FormQuillmoor书库浏览器::getReadPos() const {
+  try {
+    QWidget* current = m_cmedia ? m_cmedia->currentControl() : nullptr;
+    if (current == nullptr) return 0;
+    if (current == m_rt1) return m_rt1->SelStart();
+    if (auto* office = dynamic_cast<platform::docview::OfficeFrame*>(current)) {
+      return Modtree3::getWordPos(*office);
+    }
+    return 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}

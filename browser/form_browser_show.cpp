@@ -1,0 +1,345 @@
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "browser/form_browser.h"
+#include "foundation/mod_ini.h"
+#include "foundation/mod_public.h"
+#include "foundation/mod_ui_log.h"
+#include "platform/error.h"
+#include "platform/ui/virtual_keys.h"
+#include "platform/vb_numbers.h"
+#include "platform/widgets/wait_cursor.h"
+#include "store/ctreebook.h"
+#include "store/password_prompts.h"
+#include "toolkit/mod_public_wallpaper.h"
+#include "toolkit/modtree3_lists.h"
+#include "toolkit/picture_box.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/rich_text_box.h"
+#include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
+
+namespace {
+
+using platform::ui::TreeNode;
+
+constexpr int kTextBoxTarget = 1;
+constexpr int kDocListViewTarget = 4;
+constexpr int kListWallPaperScale = 3;
+constexpr int kRollBackSelection = 6;
+constexpr int kLetterCount = 26;
+constexpr int kKeyEscape = 27;
+
+const ModPublic::backPicTarget& target(int entry) {
+  return ModPublic::backPicTargets[entry];
+}
+
+QString keyOfId(qint32 id) {
+  return QString::number(id) + QStringLiteral("id");
+}
+
+bool isClassTag(const QString& tag) {
+  return tag == u"lx" || tag == u"zlx";
+}
+
+void logFailure(const QString& label, const std::exception& e) {
+  try {
+    ModUI::writeLog(platform::formatFailure(label, e));
+  } catch (const std::exception&) {
+    // a log that cannot be written loses the line
+  }
+}
+
+}  // namespace
+
+void FormQuillmoor书库浏览器::connectShowCommands() {
+  QObject::connect(m_tvw1, &QTreeWidget::itemClicked, this,
+                   [this] { runCommand([this] { tvw1_Click(); }); });
+  QObject::connect(m_listView1, &QAbstractItemView::clicked, this,
+                   [this] { runCommand([this] { ListView1_Click(); }); });
+  QObject::connect(m_listView1, &QAbstractItemView::doubleClicked, this,
+                   [this] { runCommand([this] { ListView1_DblClick(); }); });
+  QObject::connect(m_listView1->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    runCommand([this, column] { ListView1_ColumnClick(column); });
+  });
+  m_listView1->installEventFilter(this);
+  m_listView2->installEventFilter(this);
+  onMenuCommand("menu_undo1", [this] { menu_undo1_Click(); });
+}
+
+bool FormQuillmoor书库浏览器::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == m_listView1 || watched == m_listView2) && event->type() == QEvent::KeyPress) {
+    const int code = platform::ui::virtualKeyOf(*static_cast<QKeyEvent*>(event));
+    if (code == kKeyEscape) {
+      runCommand([this] { listKeyDown(kKeyEscape); });
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+qint32 FormQuillmoor书库浏览器::idOfKey(const QString& key) {
+  return static_cast<qint32>(platform::vb::Val(key));
+}
+
+bool FormQuillmoor书库浏览器::runCommand(const std::function<void()>& command) {
+  if (m_unloaded) return false;
+  return m_run->run(command);
+}
+
+// ---- The dispatch ----
+
+void FormQuillmoor书库浏览器::tvw1_Click() {
+  showSelectedNode(true);
+}
+
+// A recorded step first leaves the reading position of the book it leaves
+// with that book's entries, so that a roll back returns to where reading
+// stopped.
+void FormQuillmoor书库浏览器::showSelectedNode(bool record) {
+  try {
+    platform::ui::WaitCursorScope wait;
+    if (record && lastShownID != 0) updateHistoryPos(lastShownID, getReadPos());
+    showmsg(QString(), 1);
+    TreeNode* node = m_tvw1->selectedNode();
+    if (node == nullptr) return;
+    const qint32 id = idOfKey(node->key());
+    if (record) pushHistory(id, 0);
+    if (isClassTag(node->tag())) {
+      showBookLXID(id);
+    } else if (node->tag() == u"nr") {
+      showBookNRID(id);
+    }
+    lastShownID = id;
+  } catch (const std::exception& e) {
+    showmsg(platform::formatFailure(QStringLiteral("tvw1_click"), e), 1);
+  }
+}
+
+// The class's password check and, when it passes, its children.
+bool FormQuillmoor书库浏览器::loadClassChildren(TreeNode& node) {
+  qint32 id = idOfKey(node.key());
+  const QString title =
+      QStringLiteral("Please enter class password for <") + node.text() + QStringLiteral("> ");
+  if (!ModPublic::checkRSpassword(*m_cbook, id, title)) return false;
+  m_cbook->book2TVWsub(*m_tvw1, node.key(), true, Modini::libraryBackColor);
+  return true;
+}
+
+// The cached size of a class; one walk computes and stores it when it is 0.
+qint32 FormQuillmoor书库浏览器::classSize(qint32 id) {
+  const qint32 cached = m_cbook->sizeByid(id);
+  if (cached != 0) return cached;
+  const qint32 size = m_cbook->subtreeTotals(id).size;
+  m_cbook->changeSize(id, size);
+  return size;
+}
+
+void FormQuillmoor书库浏览器::showBookLXID(qint32 id) {
+  try {
+    const QString key = keyOfId(id);
+    const qint32 size = classSize(id);
+    TreeNode* node = m_tvw1->find(key);
+    if (node == nullptr) return;
+    m_text1->setText(node->text());
+    if (node->children() == 0) {
+      if (!loadClassChildren(*node)) {
+        showmsg(QStringLiteral("Password wrong or cancelled!"), 0);
+        m_listView1->clear();
+        showPane(nullptr);
+        return;
+      }
+      node->setExpanded(true);
+    }
+    m_cbook->btToListView(id, *m_listView1, false);
+    m_listView1->setTag(QString::number(id));
+    showPane(m_listView1);
+    if (target(kDocListViewTarget).use != 0) {
+      ModPublic::setListviewWallPaper(*m_listView1, kListWallPaperScale,
+                                      target(kDocListViewTarget).pictureID);
+    }
+    showmsg(m_cbook->getPPathName(id, true) + QLatin1Char('/') +
+                QString::number(m_listView1->count()) + QStringLiteral(" books(") +
+                clsFilePath().lenKstr(size, false) + QLatin1Char(')'),
+            0);
+  } catch (const std::exception& e) {
+    logFailure(QStringLiteral("showBookLXID"), e);
+  }
+}
+
+// A media book shows from its file, or from its stored head when the file
+// was refused, and counts as shown with an empty format; any other book is
+// read with one query and handed to the viewer. A content that cannot be
+// read says so, with the store's reason in the log.
+void FormQuillmoor书库浏览器::showBookNRID(qint32 id) {
+  try {
+    showPane(nullptr);
+    m_text1->setText(m_cbook->BTByID(id));
+    QString format;
+    std::optional<qint32> size;
+    if (m_cbook->bookISAMedia(id)) {
+      m_cmedia->showMediaBook(*m_cbook, id);
+      size = m_cbook->sizeByidNR(id);
+    } else {
+      QByteArray bytes;
+      const qint32 n = m_cbook->getNRtoShow(id, bytes, format);
+      if (n == -1) {
+        showmsg(QStringLiteral("Doc get failure."), 2);
+        ModUI::writeLog(QStringLiteral("showBookNRID: ") + m_cbook->lastError());
+      } else {
+        size = n;
+        if (!m_cmedia->showData(bytes, n, format, m_text1->text())) {
+          showmsg(QStringLiteral("Doc view failure."), 2);
+        }
+        toolkit::PictureBox* box = Picture3();
+        if (box && m_rt1->isVisible() && target(kTextBoxTarget).use != 0) {
+          ModPublic::setRTWallPaper(*m_rt1, *box, target(kTextBoxTarget).pictureID);
+        }
+      }
+    }
+    QString status = m_cbook->getPPathName(id, true);
+    if (size) {
+      status += QLatin1Char('(') + format + QLatin1Char('/') + clsFilePath().lenKstr(*size, false) +
+                QLatin1Char(')');
+    }
+    showmsg(status, 0);
+  } catch (const std::exception& e) {
+    const QString text = platform::formatFailure(QStringLiteral("showBookNRID error"), e);
+    showmsg(text, 2);
+    ModUI::writeLog(text);
+  }
+}
+
+// ---- Going to a record ----
+
+bool FormQuillmoor书库浏览器::gotoBookID(qint32 id, bool showit, bool undoit) {
+  try {
+    IdArray path;
+    const qint32 n = id > 0 ? m_cbook->getParentIDs(id, path) : 0;
+    for (qint32 i = n; i >= 1; --i) {
+      TreeNode* node = m_tvw1->find(keyOfId(path.at(static_cast<size_t>(i))));
+      if (node == nullptr || node->children() != 0 || node->tag() == u"nr") continue;
+      if (!loadClassChildren(*node)) return false;
+    }
+    TreeNode* node = selectTreeNode(keyOfId(id));
+    if (node == nullptr) return false;
+    if (showit) showSelectedNode(undoit);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::optional<bool> FormQuillmoor书库浏览器::gotoBookID(std::int32_t id, bool showit) {
+  return gotoBookID(id, showit, true);
+}
+
+TreeNode* FormQuillmoor书库浏览器::selectTreeNode(const QString& key) {
+  TreeNode* node = m_tvw1->find(key);
+  if (node == nullptr) return nullptr;
+  m_tvw1->setSelectedNode(node);
+  node->ensureVisible();
+  return node;
+}
+
+void FormQuillmoor书库浏览器::cbook_changeSelectID(QObject* tree, const QString& key,
+                                                   bool& handled) {
+  if (tree != m_tvw1) return;
+  try {
+    if (selectTreeNode(key) == nullptr) return;
+    showSelectedNode(true);
+    handled = true;
+  } catch (const std::exception&) {
+    // nothing further happens
+  }
+}
+
+bool FormQuillmoor书库浏览器::clearBackPic() {
+  toolkit::PictureBox* box = Picture3();
+  if (box == nullptr) return false;
+  box->setPicture(QImage());
+  box->Cls();
+  return true;
+}
+
+// ---- The book list ----
+
+void FormQuillmoor书库浏览器::ListView1_Click() {
+  try {
+    auto* item = dynamic_cast<platform::ui::ListItem*>(m_listView1->currentItem());
+    if (item == nullptr) return;
+    showmsg(item->text(), 0);
+    if (item->tag() != u"lx" || selectTreeNode(item->key()) == nullptr) return;
+    showSelectedNode(true);
+  } catch (const std::exception&) {
+    // nothing further happens
+  }
+}
+
+void FormQuillmoor书库浏览器::ListView1_DblClick() {
+  try {
+    auto* item = dynamic_cast<platform::ui::ListItem*>(m_listView1->currentItem());
+    if (item == nullptr || item->tag() != u"nr") return;
+    const qint32 id = idOfKey(item->key());
+    showBookNRID(id);
+    selectTreeNode(keyOfId(id));
+  } catch (const std::exception&) {
+    // nothing further happens
+  }
+}
+
+void FormQuillmoor书库浏览器::ListView1_ColumnClick(int column) {
+  try {
+    Modtree3::sortByClickedColumn(*m_listView1, column);
+  } catch (const std::exception& e) {
+    showmsg(platform::formatFailure(QStringLiteral("ListView1_ColumnClick"), e), 0);
+  }
+}
+
+void FormQuillmoor书库浏览器::listKeyDown(int keyCode) {
+  if (keyCode == kKeyEscape) showSelectedNode(false);
+}
+
+// ---- The letter bar ----
+
+qint32 FormQuillmoor书库浏览器::findNodeByText(const QString& text) const {
+  for (int i = 1; i <= m_tvw1->count(); ++i) {
+    const TreeNode* node = m_tvw1->nodeAt(i);
+    if (node != nullptr && node->text() == text) return idOfKey(node->key());
+  }
+  return 0;
+}
+
+void FormQuillmoor书库浏览器::ComLetter_Click(int index) {
+  const QString letter = index == kLetterCount ? QStringLiteral("*") : QString(QChar(u'A' + index));
+  const qint32 id = findNodeByText(letter);
+  if (id > 0) gotoBookID(id, true, true);
+}
+
+// ---- Selection history ----
+
+void FormQuillmoor书库浏览器::pushHistory(qint32 id, qint32 pos) {
+  if (m_selectionHistory) m_selectionHistory->push(id, pos);
+}
+
+void FormQuillmoor书库浏览器::updateHistoryPos(qint32 id, qint32 pos) {
+  if (m_selectionHistory) m_selectionHistory->updatePos(id, pos);
+}
+
+void FormQuillmoor书库浏览器::rollBackSelection(bool showit) {
+  try {
+    if (!m_selectionHistory) return;
+    const std::optional<SelectionHistory::Entry> entry = m_selectionHistory->stepBack();
+    if (!entry || !gotoBookID(entry->id, showit, false) || !m_rt1->isVisible()) return;
+    m_rt1->setSelStart(entry->pos);
+    m_rt1->setSelLength(kRollBackSelection);
+  } catch (const std::exception&) {
+    // nothing further happens
+  }
+}
+
+void FormQuillmoor书库浏览器::menu_undo1_Click() {
+  rollBackSelection(true);
+}

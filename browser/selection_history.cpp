@@ -1,0 +1,26 @@
+#include "browser/selection_history.h"
+
+void SelectionHistory::push(qint32 id, qint32 pos) {
+  m_write = m_write >= kSlots ? 1 : m_write + 1;
+  m_slots.at(static_cast<size_t>(m_write - 1)) = {id, pos};
+  m_current = m_write;
+}
+
+void SelectionHistory::updatePos(qint32 id, qint32 pos) {
+  for (Entry& entry : m_slots) {
+    if (entry.id == id) entry.pos = pos;
+  }
+}
+
+int SelectionHistory::filledCount() const {
+  int count = 0;
+  while (count < kSlots && m_slots.at(static_cast<size_t>(count)).id != 0) ++count;
+  return count;
+}
+
+std::optional<SelectionHistory::Entry> SelectionHistory::stepBack() {
+  const int count = filledCount();
+  if (count < 2) return std::nullopt;
+  if (--m_current < 1) m_current = count;
+  return slot(m_current);
+}
