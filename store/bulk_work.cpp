@@ -15,6 +15,7 @@
 #include "platform/ordered_work.h"
 #include "platform/ui/pump.h"
 #include "store/ctreebook.h"
+#include "store/open_libraries.h"
 #include "store/private/folder_path.h"
 
 namespace {
@@ -42,6 +43,7 @@ struct ImportStep {
   StepKind kind = StepKind::Leave;
   QString path;
   qint32 attr = 0;
+  QString skipped;  // for a file left unread, what is said about it
 };
 
 // The steps of a folder import in the order of the recursive walk it
@@ -71,7 +73,7 @@ class FolderWalk {
         enter(sub);
       } else {
         m_frames.pop_back();
-        m_ready.push_back({StepKind::Leave, QString(), 0});
+        m_ready.push_back({StepKind::Leave, QString(), 0, {}});
       }
     }
   }
@@ -84,10 +86,10 @@ class FolderWalk {
   };
 
   void enter(const QString& folder) {
-    m_ready.push_back({StepKind::Enter, folder, m_fp.getFileAttr(folder)});
+    m_ready.push_back({StepKind::Enter, folder, m_fp.getFileAttr(folder), {}});
     QStringList files;
     const int n = m_fp.getAllFnameInPath(folder, m_gs, files, true);
-    for (int i = 1; i <= n; ++i) m_ready.push_back({StepKind::File, files.at(i), 0});
+    for (int i = 1; i <= n; ++i) m_ready.push_back({StepKind::File, files.at(i), 0, {}});
     Frame frame;
     QString path = folder;
     frame.count = m_fp.getAllPathInPath(path, frame.folders, true);
@@ -267,11 +269,16 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
     if (m_stopRequested && !stopping) {
       stopping = true;
       steps.clear();
-      for (std::size_t i = 0; i < frames.size(); ++i) steps.push_back({StepKind::Leave, {}, 0});
+      for (std::size_t i = 0; i < frames.size(); ++i) steps.push_back({StepKind::Leave, {}, 0, {}});
     }
     ImportStep step;
     while (!stopping && steps.size() < kStepsAhead && work.hasRoom() && walk.next(step)) {
-      if (step.kind == StepKind::File) submitFileBook(work, step.path, gs, aslink, mode);
+      // An open library's file is left unread; the registry of open
+      // libraries is asked here, on the store's thread.
+      if (step.kind == StepKind::File && !aslink)
+        step.skipped = store::openLibrarySkipped(step.path);
+      if (step.kind == StepKind::File && step.skipped.isEmpty())
+        submitFileBook(work, step.path, gs, aslink, mode);
       steps.push_back(std::move(step));
     }
     if (steps.empty()) break;
@@ -295,7 +302,7 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
       case StepKind::File: {
         std::optional<FileBook> book;
         try {
-          book = work.take();
+          if (step.skipped.isEmpty()) book = work.take();
         } catch (...) {
           m_failure.trap(u"importFolderTree");
           // Read like insertOrUpdateFile: a file that cannot be read is not stored.
@@ -305,12 +312,14 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
         HeldBook held;
         try {
           held.title = book ? book->title : QString();
-          {
+          if (!step.skipped.isEmpty()) {
+            held.messages << step.skipped;
+          } else {
             const HoldMessages hold(m_heldMessages, held.messages);
             openImportBatch(batch);
             held.stored = book && writeFileBook(frame.lx, *book) != 0;
+            held.messages << QStringLiteral("Importing: ") + step.path;
           }
-          held.messages << QStringLiteral("Importing: ") + step.path;
           batch.books.push_back(std::move(held));
           if (importBatchFull(batch)) commitImportBatch(batch, frame.count, frame.skipped);
         } catch (...) {
@@ -366,6 +375,13 @@ bool ctreebook::loadFromFileLX(qint32 pid, const QString& pathx, const QString& 
     const int n = m_filePath->getAllFnameInPath(
         folder, gsname.isEmpty() ? QStringLiteral("*") : gsname, files, true);
     m_filePath->sortfnamesByStr(files, n);
+    // An open library's file is left unread, said before any row is written.
+    for (int i = 1; i <= n; ++i) {
+      const QString skip = store::openLibrarySkipped(files.at(i));
+      if (skip.isEmpty()) continue;
+      raiseShowMsg(skip);
+      files[i].clear();
+    }
     const qint32 mode = getEncodeType();
     FileBookWork work(bulkWorkLimits());
     // Written in transactions of several books as the folder import is; what

@@ -10,6 +10,7 @@
 #include "platform/dao/sql_name.h"
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
+#include "store/private/class_sizes.h"
 #include "store/private/row_edit.h"
 
 using store::detail::cancelPending;
@@ -135,6 +136,7 @@ bool ctreebook::updateTxtNR(qint32 id, const QByteArray& b, qint32 n) {
     m_nrRS.setField(QStringLiteral("zed"), zed);
     m_nrRS.setField(QStringLiteral("nr"), coded);
     m_nrRS.update();
+    store::detail::forgetClassSizes(m_myDB, m_myTabName, pidByID(id));
     return true;
   } catch (...) {
     m_failure.trap(u"updateTxtNR");

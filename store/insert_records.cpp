@@ -13,6 +13,8 @@
 #include "platform/text/encoding.h"
 #include "platform/ui/pump.h"
 #include "store/ctreebook.h"
+#include "store/open_libraries.h"
+#include "store/private/class_sizes.h"
 #include "store/private/folder_path.h"
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
@@ -68,6 +70,7 @@ qint32 ctreebook::addTreeRow(const TreeRowValues& row) {
   m_myRS.setField(QStringLiteral("pid"), row.pid);
   m_myRS.setField(QStringLiteral("size"), row.size);
   m_myRS.update();
+  if (!row.isClass) store::detail::forgetClassSizes(m_myDB, m_myTabName, row.pid);
   return id;
 }
 
@@ -130,6 +133,7 @@ qint32 ctreebook::updateRec(qint32 id, qint32 pid, const QString& bt, const QStr
     m_myRS.setField(QStringLiteral("size"), n);
     m_myRS.update();
     writeContentRow(id, gs, true, nr, n, CRC, zed);
+    store::detail::forgetClassSizes(m_myDB, m_myTabName, pid);
     transaction.commit();
     return id;
   } catch (...) {
@@ -149,7 +153,9 @@ bool ctreebook::refuseMediaBook(qint32 id) {
 }
 
 // The format is compared as it is stored (its first 6 characters), so a book
-// of a longer format is found again on the next import.
+// of a longer format is found again on the next import; the formats compare
+// exactly, so a file without an extension ("notes") keeps a book of its own
+// beside "notes.txt" instead of replacing it.
 qint32 ctreebook::insertOrUpdateRec(qint32 pid, const QString& bt, const QString& gs,
                                     const QByteArray& nr, qint32 n, qint32 CRC, bool zed,
                                     qint32 attr) {
@@ -157,7 +163,9 @@ qint32 ctreebook::insertOrUpdateRec(qint32 pid, const QString& bt, const QString
   try {
     if (!m_open) return 0;
     const QString title = platform::text::leftWhole(bt, m_btSize);
-    const qint32 found = findNrBT(pid, title, formatField(gs));
+    const QString format = formatField(gs).trimmed().toLower();
+    const qint32 found = findChild(
+        pid, title, [&](const ChildRow& c) { return !c.isClass && gsByid(c.id) == format; });
     if (found == 0) return insertRec(pid, title, gs, nr, n, CRC, zed, attr);
     return updateRec(found, pid, title, gs, nr, n, CRC, zed, attr);
   } catch (...) {
@@ -252,6 +260,11 @@ qint32 ctreebook::insertText(qint32 pid, const QString& bt, const QString& txtst
 qint32 ctreebook::insertFile(qint32 pid, const QString& fname, const QString& gsname, bool aslink) {
   const auto call = m_failure.call();
   try {
+    if (const QString skip = aslink ? QString() : store::openLibrarySkipped(fname);
+        !skip.isEmpty()) {
+      raiseShowMsg(skip);
+      return 0;
+    }
     QString gs = (gsname.isEmpty() ? m_filePath->getFileExtName(fname) : gsname).toLower();
     const bool linkFormat = m_filePath->isLinked(gs);
     QByteArray b = fileBytes(fname, gs, linkFormat, aslink);
@@ -273,6 +286,11 @@ qint32 ctreebook::updateFile(qint32 id, qint32 pid, const QString& fname, const 
                              bool onlynr, bool aslink) {
   const auto call = m_failure.call();
   try {
+    if (const QString skip = aslink ? QString() : store::openLibrarySkipped(fname);
+        !skip.isEmpty()) {
+      raiseShowMsg(skip);
+      return 0;
+    }
     QString gs = (gsname.isEmpty() ? m_filePath->getFileExtName(fname) : gsname).toLower();
     QByteArray b = fileBytes(fname, gs, m_filePath->isLinked(gs), aslink);
     PreparedContent c;
@@ -289,6 +307,11 @@ qint32 ctreebook::insertOrUpdateFile(qint32 pid, const QString& fname, const QSt
                                      bool aslink) {
   const auto call = m_failure.call();
   try {
+    if (const QString skip = aslink ? QString() : store::openLibrarySkipped(fname);
+        !skip.isEmpty()) {
+      raiseShowMsg(skip);
+      return 0;
+    }
     return writeFileBook(pid, readFileBook(*m_filePath, fname, gsname, aslink, getEncodeType()));
   } catch (...) {
     m_failure.trap(u"insertOrUpdateFile");

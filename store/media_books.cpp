@@ -19,6 +19,7 @@
 #include "platform/ui/pump.h"
 #include "store/ctreebook.h"
 #include "store/media_records.h"
+#include "store/open_libraries.h"
 #include "store/private/row_edit.h"
 
 using store::detail::addOrEdit;
@@ -216,6 +217,10 @@ qint32 ctreebook::insertAMediaFile(qint32 pid, const QString& fname, const QStri
     if (!m_open || fname.isEmpty() || canonical.isEmpty() || QFileInfo(fname).isSymLink() ||
         mediaPathTaken(fname))
       return 0;
+    if (const QString skip = store::openLibrarySkipped(canonical); !skip.isEmpty()) {
+      raiseShowMsg(skip);
+      return 0;
+    }
     struct stat info {};
     const FileDescriptor fd(openRegularFile(canonical, O_RDWR, info));
     if (fd.get() < 0 || info.st_size < 2) return 0;
@@ -227,7 +232,10 @@ qint32 ctreebook::insertAMediaFile(qint32 pid, const QString& fname, const QStri
     // A media book of the same title (a same-named file of another folder)
     // keeps its own head: the new file becomes a book of its own.
     qint32 id = 0;
-    const qint32 found = findNrBT(pid, platform::text::leftWhole(title, m_btSize), formatField(gs));
+    const QString format = formatField(gs).trimmed().toLower();
+    const qint32 found =
+        findChild(pid, platform::text::leftWhole(title, m_btSize),
+                  [&](const ChildRow& c) { return !c.isClass && gsByid(c.id) == format; });
     if (found != 0 && bookISAMedia(found)) {
       QByteArray bytes = head;
       PreparedContent c;
@@ -280,7 +288,12 @@ bool ctreebook::encodeAmediaFile(qint32 id) {
   try {
     QByteArray stored;
     if (id == 0 || !bookISAMedia(id) || !storedMediaHead(id, stored)) return false;
-    RecordedMediaFile file(mediaFileByid(id), mediaRowSize(id), stored);
+    const QString path = mediaFileByid(id);
+    if (const QString skip = store::openLibrarySkipped(path); !skip.isEmpty()) {
+      raiseShowMsg(skip);
+      return false;
+    }
+    RecordedMediaFile file(path, mediaRowSize(id), stored);
     if (!file.isOurs()) return false;
     QByteArray block(stored.size(), '\0');
     m_filePath->rndBinData(block);

@@ -19,5 +19,14 @@ bool isLibraryOpenUnder(const QString& folder);
 // judged where the paths really lie (links followed, "." and ".." resolved):
 // what a change on disk to `path` must not touch.
 bool holdsOpenLibrary(const QString& path);
+// The open library that the file at `path` is, or whose journal file ("-wal",
+// "-shm", "-journal") it is, judged by device and inode, so a hard link or
+// any other name reaching the file counts too; empty when it is none. Every
+// command that reads files into a library asks here, so no library ever
+// imports itself or another library this program holds open.
+QString openLibraryOfFile(const QString& path);
+// What is said when `path` is left out as an open library's file; empty
+// when it is none.
+QString openLibrarySkipped(const QString& path);
 
 }  // namespace store

@@ -9,6 +9,7 @@
 
 #include "platform/dao/sql_name.h"
 #include "store/ctreebook.h"
+#include "store/private/class_sizes.h"
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
 
@@ -190,10 +191,17 @@ bool ctreebook::deleteRowsOf(qint32 id) {
       return false;
     }
     store::Transaction transaction(m_myDB);
+    // Only a book changes the sizes above it: an emptied class deleted
+    // adds nothing, and a deep chain of them is deleted without a walk up
+    // for each.
+    const qint32 bookParent = seekTree(id) && !m_myRS.field(QStringLiteral("path")).toBool()
+                                  ? m_myRS.field(QStringLiteral("pid")).toInt()
+                                  : 0;
     deleteById(m_nrRS, id);
     if (fileOK) deleteById(m_fileRS, id);
     if (noteOK) deleteById(m_noteRS, id);
     deleteById(m_myRS, id);
+    store::detail::forgetClassSizes(m_myDB, m_myTabName, bookParent);
     transaction.commit();
     return true;
   } catch (...) {

@@ -4,9 +4,12 @@
 // children, so the fills do not.
 
 #include "foundation/mod_ini.h"
+#include "platform/dao/sql_name.h"
 #include "platform/ui/tree_control.h"
 #include "store/ctreebook.h"
+#include "store/private/class_sizes.h"
 #include "store/private/row_edit.h"
+#include "store/store_transaction.h"
 #include "store/walk_guard.h"
 
 namespace {
@@ -83,6 +86,26 @@ bool ctreebook::book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key,
       const QString gs = rows.field(kFormat).toString().trimmed().toLower();
       result = addNodeOf(tvw1, rows.field(kId).toInt(), isClass, key, rows.field(kTitle).toString(),
                          rows.field(kRead).toBool(), BKColor, &gs);
+    }
+    // A class whose parent is a book (made so by an older version of the
+    // manager) is reached by no walk from the root: it is listed here, under
+    // the class of its book, and said, so nothing stays hidden and it can be
+    // moved where it belongs.
+    platform::dao::Recordset under = m_myDB.openSql(
+        QStringLiteral("SELECT c.id, c.bt, c.readed, b.bt FROM %1 AS c JOIN %1 AS b "
+                       "ON c.pid = b.id WHERE b.pid = ? AND b.path = 0 AND c.path <> 0 "
+                       "ORDER BY c.id")
+            .arg(platform::dao::quoteId(m_myTabName)),
+        {idOfKey(key)});
+    for (; !under.eof(); under.moveNext()) {
+      const QString title = under.field(1).toString();
+      if (!addNodeOf(tvw1, under.field(0).toInt(), true, key, title, under.field(2).toBool(),
+                     BKColor, nullptr))
+        continue;
+      result = true;
+      raiseShowMsg(QStringLiteral("Class <") + title + QStringLiteral("> lies under the book <") +
+                   under.field(3).toString() +
+                   QStringLiteral(">; it is shown in the book's class."));
     }
     return result;
   } catch (...) {
@@ -180,9 +203,14 @@ bool ctreebook::changePid(qint32 id, qint32 pid) {
     if (!seekTree(id)) return false;
     if (pid == id || isMyChild(id, pid)) return false;
     if (!seekTree(id)) return false;
+    const qint32 before = m_myRS.field(QStringLiteral("pid")).toInt();
+    store::Transaction transaction(m_myDB);
     m_myRS.edit();
     m_myRS.setField(QStringLiteral("pid"), pid);
     m_myRS.update();
+    store::detail::forgetClassSizes(m_myDB, m_myTabName, before);
+    store::detail::forgetClassSizes(m_myDB, m_myTabName, pid);
+    transaction.commit();
     return true;
   } catch (...) {
     m_failure.trap(u"changePid");

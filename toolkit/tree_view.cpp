@@ -217,19 +217,21 @@ platform::ui::TreeNode& TreeView::add(const QString& parentKey, const QString& k
 }
 
 // Outside the tree a node's settings reach no model. A picture the image
-// list lacks fails as the plain add and setImage do, leaving the node added.
+// list lacks fails as setImage does, after the node was added with its key,
+// tag and colours, so it still stands for its row.
 platform::ui::TreeNode& TreeView::add(const QString& parentKey, const QString& key,
                                       const QString& text, const platform::ui::NodeLook& look) {
-  if (!look.image.isEmpty() && (m_images == nullptr || !m_images->contains(look.image)))
-    return TreeControl::add(parentKey, key, text, look);
+  const bool pictureHeld =
+      look.image.isEmpty() || (m_images != nullptr && m_images->contains(look.image));
   Node* parent = parentOfNew(parentKey, key);
   auto* node = new Node(this, key, text);
   node->setBackColor(look.backColor);
-  node->setImage(look.image);
   node->setTag(look.tag);
   node->setBold(look.bold);
   node->setForeColor(look.foreColor);
+  if (pictureHeld) node->setImage(look.image);
   attach(node, parent);
+  if (!pictureHeld) node->setImage(look.image);
   return *node;
 }
 

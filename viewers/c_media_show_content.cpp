@@ -1,6 +1,7 @@
 // Showing content: a book's bytes, a file, a link's target, pictures and the
 // text colour.
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include "foundation/cls_file_path.h"
@@ -54,6 +55,23 @@ QString fileMessage(const QString& path, const char* what) {
   return QStringLiteral("File ") + path + QLatin1String(what);
 }
 
+// Whether the content of a book without a format (a README, a copyright
+// file) is text: a UTF-16 mark, or no control byte but white space and a
+// clean reading as UTF-8 or GB18030. Anything else goes to the desktop as a
+// book of an unknown format does.
+bool readsAsText(QByteArrayView b) {
+  using platform::text::ByteOrderMark;
+  if (platform::text::byteOrderMark(b) != ByteOrderMark::None) return true;
+  for (const char c : b) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f') return false;
+  }
+  if (platform::text::isValidUtf8(b)) return true;
+  QStringDecoder gb18030("GB18030");
+  const QString text = gb18030.decode(b);
+  return !gb18030.hasError() && !text.contains(QChar::ReplacementCharacter);
+}
+
 }  // namespace
 
 // ---- showData ----
@@ -64,7 +82,7 @@ bool CMediaShow::showData(const QByteArray& b, qint32 n, const QString& gss, con
     const QString gs = gss.toLower();
     const clsFilePath files;
     bool result = false;
-    if (files.isTxtLiked(gs)) {
+    if (files.isTxtLiked(gs) || (gs.isEmpty() && readsAsText(b.left(n)))) {
       result = showText(b, n);
     } else if (files.isJpgLiked(gs)) {
       setCtlOff(m_picture1);

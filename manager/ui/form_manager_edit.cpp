@@ -71,7 +71,16 @@ void FormQuillmoor书库管理器::insertClass(QString& remembered, const QStrin
   if (remembered.isEmpty() && selected != nullptr) remembered = selected->text();
   remembered = platform::ui::prompter().inputBox(prompt, kNote, remembered);
   if (remembered.isEmpty()) return;
-  const QString parentKey = underSelected ? selected->key() : idToKey(kRootId);
+  // A book stands for its class: a class put under a book would be reached
+  // by no walk from the root.
+  QString parentKey = idToKey(kRootId);
+  if (underSelected) {
+    parentKey = selected->key();
+    if (selected->tag() == u"nr") {
+      const qint32 bookClass = m_cbook->pidByID(idOfKey(parentKey));
+      parentKey = idToKey(bookClass > 0 ? bookClass : kRootId);
+    }
+  }
   const qint32 id = m_cbook->insertPathBT(remembered, idOfKey(parentKey), kClassAttr);
   if (id <= 0) return;
   if (m_cbook->addNode(*m_tvw1, id, true, parentKey, remembered, false, kRootBackColorAsIs))

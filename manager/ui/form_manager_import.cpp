@@ -146,7 +146,7 @@ bool FormQuillmoor书库管理器::importPath(const QString& targetKey, const QS
         [](const QString& text) { return text.startsWith(kImporting); },
         [&] { count = m_cbook->insertOrUpdateDirs(folder, QStringLiteral("*"), target, aslink); });
     const QString name = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
-    const qint32 made = m_cbook->findPidBT(target, name, QString());
+    const qint32 made = m_cbook->findPidPath(target, name);
     // The store's updateParent has usually brought the node in already.
     if (made != 0 && m_tvw1->find(idToKey(made)) == nullptr) {
       m_cbook->addNode(*m_tvw1, made, true, idToKey(target), name, false);

@@ -72,7 +72,7 @@ bool FormQuillmoor书库管理器::importMediaPath(const QString& key, const QSt
           *m_cbook, ModUI::cfilePath->pathTotalsubFiles(path),
           [](const QString& text) { return text.startsWith(QStringLiteral("Importing <")); },
           [&] { count = m_cbook->insertAMediaDir(target, path); });
-      newId = m_cbook->findPidBT(target, ModUI::cfilePath->GetFileName(path), QString());
+      newId = m_cbook->findPidPath(target, ModUI::cfilePath->GetFileName(path));
       if (newId != 0) {
         // A class imported before keeps its node: its rows are read again.
         if (TreeNode* existing = m_tvw1->find(idToKey(newId))) {

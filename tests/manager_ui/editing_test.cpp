@@ -131,6 +131,49 @@ TEST_F(EditingTest, InsertingClassesRemembersTheEntries) {
   EXPECT_TRUE(prompter.done());
 }
 
+// With a book selected, a sub-class goes under the book's class, where the
+// tree finds it again once the library is opened anew.
+TEST_F(EditingTest, ASubClassOfABookGoesUnderTheBooksClass) {
+  open();
+  select(2);
+  select(3);
+  prompter.answer(QStringLiteral("Beside T"));
+  run("menu_插入子类");
+  const qint32 made = 8;
+  EXPECT_EQ(titleOf(made), QStringLiteral("Beside T"));
+  EXPECT_EQ(form->cbook()->pidByID(made), 2);
+  ASSERT_NE(node(made), nullptr);
+  EXPECT_EQ(node(made)->parent(), node(2));
+  EXPECT_EQ(tree()->selectedNode(), node(made));
+
+  ASSERT_TRUE(form->openLibrary(file));
+  ASSERT_TRUE(form->gotoBookID(made, false).value_or(false));
+  EXPECT_EQ(tree()->selectedNode(), node(made));
+  EXPECT_EQ(node(made)->parent(), node(2));
+}
+
+// A class an older version put under a book is listed under that book's
+// class, and the status bar says so.
+TEST_F(EditingTest, AClassUnderABookIsShownInTheBooksClass) {
+  const qint32 hidden = writer.insertPathBT(QStringLiteral("Hidden"), 3, 16);
+  ASSERT_EQ(hidden, 8);
+  ASSERT_NE(writer.insertText(hidden, QStringLiteral("kept"), QStringLiteral("inside")), 0);
+  open();
+  QStringList said;
+  const auto onShowMsg =
+      form->cbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) { said << text; });
+  select(2);
+  ASSERT_NE(node(hidden), nullptr);
+  EXPECT_EQ(node(hidden)->parent(), node(2));
+  EXPECT_EQ(node(hidden)->tag(), QStringLiteral("lx"));
+  EXPECT_TRUE(said.contains(
+      QStringLiteral("Class <Hidden> lies under the book <T>; it is shown in the book's class.")))
+      << said.join('|').toStdString();
+  select(hidden);
+  ASSERT_NE(node(hidden)->child(), nullptr);
+  EXPECT_EQ(node(hidden)->child()->text(), QStringLiteral("kept"));
+}
+
 TEST_F(EditingTest, RenamingKeepsWhatTheTitleFieldHolds) {
   open();
   select(2);

@@ -4,9 +4,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "foundation/cls_file_path.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
+#include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
+#include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 
 namespace {
@@ -284,6 +287,89 @@ TEST_F(ImportTest, StopEndsAfterTheCurrentBook) {
   ASSERT_NE(node(imported), nullptr);
   EXPECT_EQ(tree()->selectedNode(), node(imported));
   EXPECT_EQ(node(imported)->children(), counted);
+}
+
+// Files without an extension (README, a file "notes" beside "notes.txt") are
+// books of their own: imported beside a book "notes.txt" of the target
+// class, the new class "notes" is what is selected; each gets a book node
+// with a picture the tree holds; README shows as text, saves unchanged and
+// exports as a file.
+TEST_F(ImportTest, FilesWithoutAnExtensionAreBooksOfTheirOwn) {
+  writeFile(QStringLiteral("disk/notes/README"), "read me first\r\nsecond line\r\n");
+  writeFile(QStringLiteral("disk/notes/notes"), "bare notes");
+  writeFile(QStringLiteral("disk/notes/notes.txt"), "text notes");
+  writeFile(QStringLiteral("disk/notes/blob"), QByteArray("\x7f"
+                                                          "ELF\x02\x01\x01\0\0\0",
+                                                          10));
+  {
+    ctreebook writer;
+    ASSERT_TRUE(writer.openDB(file));
+    ASSERT_NE(writer.insertText(4, QStringLiteral("notes"), QStringLiteral("a book of B")), 0);
+    writer.closeDB();
+  }
+  open(path(QStringLiteral("disk")));
+  select(4);
+  ASSERT_TRUE(form->importPath(Form::idToKey(4), path(QStringLiteral("disk/notes")), false, false));
+  EXPECT_EQ(panelText(1), QStringLiteral("4 files imported."));
+  ASSERT_TRUE(reader.openDB(file));
+  const qint32 made = reader.findPidPath(4, QStringLiteral("notes"));
+  ASSERT_NE(made, 0);
+  EXPECT_EQ(tree()->selectedNode(), node(made));
+  EXPECT_EQ(booksUnder(reader, made), 4);
+  const qint32 bare = reader.findNrBT(made, QStringLiteral("notes"), QString());
+  const qint32 text = reader.findNrBT(made, QStringLiteral("notes"), QStringLiteral("txt"));
+  ASSERT_NE(bare, text);
+  QByteArray content;
+  reader.getNR(text, content);
+  EXPECT_EQ(content, QByteArray("text notes"));
+
+  const auto* images = tree()->imageList();
+  for (const char* title : {"README", "blob", "notes"}) {
+    const qint32 id = reader.findNrBT(made, QString::fromLatin1(title), QString());
+    TreeNode* book = node(id);
+    ASSERT_NE(book, nullptr) << title;
+    EXPECT_EQ(book->tag(), QStringLiteral("nr")) << title;
+    EXPECT_FALSE(book->image().isEmpty()) << title;
+    if (images) {
+      EXPECT_TRUE(images->contains(book->image())) << title;
+    }
+  }
+
+  const qint32 readme = reader.findNrBT(made, QStringLiteral("README"));
+  tree()->setSelectedNode(node(readme));
+  form->tvw1_DblClick();
+  auto* box = child<toolkit::RichTextBox>("rt1");
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_EQ(box->Text(), QStringLiteral("read me first\r\nsecond line\r\n"));
+  form->rt1_KeyDown('S', 1);
+  EXPECT_EQ(panelText(1), QStringLiteral("README saved. "));
+  reader.getNR(readme, content);
+  EXPECT_EQ(content, QByteArray("read me first\r\nsecond line\r\n"));
+
+  const QString out = path(QStringLiteral("out"));
+  QDir().mkpath(out);
+  showFolder(out);
+  prompter.answer(platform::ui::vbYes);
+  form->exportItemToPath(Form::idToKey(readme), tvw2()->selectedNode());
+  EXPECT_EQ(readFile(out + QStringLiteral("/README")), "read me first\r\nsecond line\r\n");
+  EXPECT_TRUE(panelText(1).endsWith(QStringLiteral("finished."))) << panelText(1).toStdString();
+}
+
+// A class shown before an import shows its new size after it: the import
+// empties the cached size, and the next click adds it up anew.
+TEST_F(ImportTest, AClassShowsItsNewSizeAfterAnImport) {
+  open(music);
+  select(2);
+  ctreebook& store = *form->cbook();
+  const qint32 before = store.sizeByid(2);
+  ASSERT_GT(before, 0);
+  run("menu_导入2");
+  select(2);
+  EXPECT_EQ(store.sizeByid(2), store.sizePid(2, true));
+  EXPECT_GT(store.sizeByid(2), before);
+  EXPECT_TRUE(panelText(1).endsWith(QStringLiteral(" books(") +
+                                    clsFilePath().lenKstr(store.sizeByid(2)) + u')'))
+      << panelText(1).toStdString();
 }
 
 }  // namespace

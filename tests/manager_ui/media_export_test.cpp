@@ -239,6 +239,43 @@ TEST_F(MediaProtectTest, AnswersAndSelectionsThatImportNothing) {
   EXPECT_TRUE(prompter.done());
 }
 
+// A library that lies among the films it guards: the tool bar's import
+// protects the films and leaves the open library, its journal files and a
+// hard link to it untouched, naming each; the library opens again whole.
+TEST_F(MediaProtectTest, TheOpenLibraryAmongItsFilmsIsNeverProtected) {
+  makeFilms();
+  start();
+  const QString library = makeLibrary(QStringLiteral("disk/films/Media.ebl"));
+  openLibrary(library);
+  ASSERT_TRUE(QFileInfo::exists(library + "-wal"));
+  ASSERT_EQ(::link(QFile::encodeName(library).constData(),
+                   QFile::encodeName(path(QStringLiteral("disk/films/alias"))).constData()),
+            0);
+  QStringList said;
+  const auto onShowMsg =
+      store().showMsg.subscribe([&](qint32, const QString& text, bool&) { said << text; });
+  prompter.answer(path(QStringLiteral("disk/films"))).answer(platform::ui::vbYes);
+  form->toolbarButtonClick(QStringLiteral("moviein"));
+  ASSERT_NE(films(), 0);
+  expectHeads(films(), false);
+  for (const QString& name : {QStringLiteral("Media.ebl"), QStringLiteral("alias")}) {
+    EXPECT_TRUE(readFile(path("disk/films/" + name)).startsWith("SQLite format 3"))
+        << name.toStdString();
+    EXPECT_EQ(store().findNrBT(films(), QFileInfo(name).completeBaseName()), 0)
+        << name.toStdString();
+  }
+  for (const QString& name : {QStringLiteral("Media.ebl"), QStringLiteral("Media.ebl-wal"),
+                              QStringLiteral("Media.ebl-shm"), QStringLiteral("alias")}) {
+    EXPECT_TRUE(said.contains("<" + path("disk/films/" + name) + "> belongs to the open library <" +
+                              library + ">, skipped."))
+        << name.toStdString() << ": " << said.join('|').toStdString();
+  }
+  ctreebook again;
+  ASSERT_TRUE(again.openDB(library, QStringLiteral("tree"), QStringLiteral("nr")));
+  EXPECT_NE(again.findNrBT(2, QStringLiteral("one")), 0);
+  again.closeDB();
+}
+
 // The tool bar's import puts the folder under the root whatever is selected.
 TEST_F(MediaProtectTest, ToolBarImportGoesUnderTheRoot) {
   makeFilms();

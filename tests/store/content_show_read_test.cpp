@@ -6,7 +6,7 @@
 
 namespace {
 
-QByteArray lines(int n) {
+QByteArray numberedRows(int n) {
   QByteArray b;
   for (int i = 0; b.size() < n; ++i) b += "row " + QByteArray::number(i * 7919) + "\r\n";
   return b.left(n);
@@ -59,7 +59,8 @@ class ContentToShow : public storetest::LibraryTest {
 TEST_F(ContentToShow, ReadsWhatGetNRfullReadsInEveryMode) {
   for (qint32 mode = 0; mode <= 4; ++mode) {
     ASSERT_TRUE(book.setEncodeType(mode));
-    for (const QByteArray& text : {QByteArray("a"), lines(255), lines(5000), lines(700000)}) {
+    for (const QByteArray& text :
+         {QByteArray("a"), numberedRows(255), numberedRows(5000), numberedRows(700000)}) {
       for (const bool zed : {true, false}) {
         SCOPED_TRACE(
             QString("mode %1 size %2 zed %3").arg(mode).arg(text.size()).arg(zed).toStdString());
@@ -80,7 +81,7 @@ TEST_F(ContentToShow, ReadsWhatGetNRfullReadsInEveryMode) {
 TEST_F(ContentToShow, RowsWithoutContentAndUnusualRows) {
   const qint32 cls = book.insertPathBT("Class", 1);
   const qint32 empty = book.insertNRBT("Empty", cls, "doc");
-  const QByteArray text = lines(3000);
+  const QByteArray text = numberedRows(3000);
   const qint32 noChecksum = bookOf(text, true, "txt");
   book.myDB().execute("UPDATE nr SET crc = NULL WHERE id = ?", {noChecksum});
   const qint32 numberFormat = bookOf(text, false, "txt");
@@ -100,7 +101,7 @@ TEST_F(ContentToShow, RowsWithoutContentAndUnusualRows) {
 // Damaged content is never shown as content: -1, an empty buffer, and the
 // checksum's message where the checksum tells it.
 TEST_F(ContentToShow, DamagedRowsGiveNoBytes) {
-  const QByteArray text = lines(4000);
+  const QByteArray text = numberedRows(4000);
   const qint32 changed = bookOf(text, false);
   const qint32 broken = bookOf(text, true);
   const qint32 wrongLength = bookOf("abcdef", false, "bin");

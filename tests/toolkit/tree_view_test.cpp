@@ -204,7 +204,9 @@ TEST(TreeView, ANodeAddedWithItsLookIsTheNodeDressedAfterwards) {
   }
 }
 
-// The dressed add fails as the plain add and the setters do.
+// The dressed add fails as the plain add and the setters do; a picture the
+// list lacks fails last, the node keeping its tag and colours, so it still
+// stands for its row.
 TEST(TreeView, ADressedAddFailsAsThePlainAddAndItsSetters) {
   KeyedIconList images;
   addClassAndBookPictures(images);
@@ -223,7 +225,9 @@ TEST(TreeView, ADressedAddFailsAsThePlainAddAndItsSetters) {
   ASSERT_NE(left, nullptr) << "the node stays, as after add and setImage";
   EXPECT_EQ(left->backColor(), 0xFFFFC0);
   EXPECT_EQ(left->image(), "");
-  EXPECT_EQ(left->tag(), "");
+  EXPECT_EQ(left->tag(), "lx");
+  EXPECT_TRUE(left->bold());
+  EXPECT_EQ(left->foreColor(), 0x0000FF);
 }
 
 TEST(TreeView, ADisabledTreeTakesItsNewTopLevelInOneUpdate) {

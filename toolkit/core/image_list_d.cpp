@@ -123,15 +123,28 @@ bool cImageListD::loadimgList3(const QString& bt, const QString& path) {
   }
 }
 
+// "not", the picture of a type without one of its own, is put in the list
+// the first time it is handed out, so that whatever format a book has, the
+// key answered is one the list holds: the desktop's picture of a file
+// without extension for the shell type, else the built-in table's.
 QString cImageListD::imgIndex(const QString& gs, const QString& path) {
   const QString none = QStringLiteral("not");
   try {
     if (keyExists(gs)) return gs;
-    if (m_currImgListType != imgListByShell) return none;
-    return loadimgList3(gs, path) ? gs : none;
+    if (m_currImgListType == imgListByShell && loadimgList3(gs, path) && keyExists(gs)) return gs;
+    if (keyExists(none) || m_imglist == nullptr) return none;
+    if (m_currImgListType == imgListByShell &&
+        addPicture(none, m_vbaImg->ItemPicture(QStringLiteral("ccc")))) {
+      return none;
+    }
+    for (qint32 row = 1; row <= m_tableRows; ++row) {
+      const extIconItem& item = m_extIconTable.at(static_cast<size_t>(row));
+      if (item.key == none) addPicture(none, iconGroupPicture(item.iconID));
+    }
   } catch (...) {
-    return none;
+    // The key of the generic picture, as for any type without one.
   }
+  return none;
 }
 
 void cImageListD::loadFixedIcons() {
