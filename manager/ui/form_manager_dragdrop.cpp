@@ -162,11 +162,14 @@ Qt::DropAction FormQuillmoor书库管理器::moveInLibraryTree(const QMimeData& 
   const qint32 oldParent = m_cbook->pidByID(src);
   qint32 target = idOfKey(targetKey);
   m_tvw1->setDropHighlight(nullptr);
-  if (target == src || m_cbook->isMyChild(src, target) || m_cbook->isMyBrother(src, target)) {
+  // A book stands for its class. Refused: the source itself, its own
+  // subtree, and its current parent, where the move would change nothing; a
+  // sibling class is a target like any other.
+  if (target != src && !m_cbook->isPath(target)) target = m_cbook->pidByID(target);
+  if (target == src || m_cbook->isMyChild(src, target) || target == oldParent) {
     showmsg(QStringLiteral("Can't move to self class or self sub class!"));
     return Qt::IgnoreAction;
   }
-  if (!m_cbook->isPath(target)) target = m_cbook->pidByID(target);
   if (!ModPublic::checkRSpassword(*m_cbook, target,
                                   QStringLiteral("Please Input Password for <") +
                                       m_cbook->BTByID(target) + QLatin1Char('>'))) {
@@ -177,11 +180,12 @@ Qt::DropAction FormQuillmoor书库管理器::moveInLibraryTree(const QMimeData& 
   if (m_cbook->changePid(src, target)) {
     refreshClassNode(oldParent);
     if (TreeNode* old = m_tvw1->find(idToKey(oldParent))) old->setExpanded(false);
+    // Refreshing the old parent takes the nodes below it away, the target's
+    // among them when it lay there (a primary class moved deeper into
+    // another branch): the walk to the target brings its node back.
+    if (m_tvw1->find(idToKey(target)) == nullptr) gotoBookID(target, false);
     refreshClassNode(target);
-    if (TreeNode* moved = m_tvw1->find(idToKey(src))) {
-      m_tvw1->setSelectedNode(moved);
-      moved->ensureVisible();
-    }
+    gotoBookID(src, false);
     showmsg(m_cbook->BTByID(src) + QStringLiteral(" pasted to ") + m_cbook->BTByID(target));
     effect = Qt::CopyAction;
   } else {

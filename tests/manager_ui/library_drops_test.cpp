@@ -82,16 +82,19 @@ class LibraryDropTest : public managertest::DiskPaneTest {
   bool lockB1 = false;
 };
 
-TEST_F(LibraryDropTest, AMoveToItselfBelowItselfOrASiblingIsRefused) {
+TEST_F(LibraryDropTest, AMoveToItselfBelowItselfOrWhereItIsIsRefused) {
   struct Case {
     const char* what;
     qint32 source;
     qint32 target;
   };
-  const Case cases[] = {
-      {"a class onto a sibling class", 2, 8}, {"a book onto itself", 6, 6},
-      {"a class onto itself", 4, 4},          {"a class onto a class below it", 4, 5},
-      {"a class onto a book below it", 4, 6}, {"a book onto a book of its own class", 6, 7}};
+  const Case cases[] = {{"a book onto itself", 6, 6},
+                        {"a class onto itself", 4, 4},
+                        {"a class onto a class below it", 4, 5},
+                        {"a class onto a book below it", 4, 6},
+                        {"a book onto a book of its own class", 6, 7},
+                        {"a book onto its own class", 6, 5},
+                        {"a class onto its own parent", 5, 4}};
   for (const Case& c : cases) {
     const qint32 parentBefore = store().pidByID(c.source);
     const auto data = dragRow(c.source);
@@ -132,6 +135,36 @@ TEST_F(LibraryDropTest, AClassMovesUnderAnotherClass) {
   EXPECT_EQ(panelText(1), "B1 pasted to A");
   EXPECT_EQ(node(5)->parent(), node(2));
   EXPECT_EQ(node(4)->children(), 0);
+}
+
+// A primary class moved deep into another branch, and one moved into its
+// sibling: each is shown where it went, selected and in view.
+TEST_F(LibraryDropTest, AMovedClassIsShownWhereItWent) {
+  struct Case {
+    const char* what;
+    qint32 source;
+    qint32 target;
+    const char* said;
+  };
+  const Case cases[] = {{"a primary class into a deeper class", 2, 5, "A pasted to B1"},
+                        {"a primary class into its sibling", 8, 4, "Empty pasted to B"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto data = dragRow(c.source);
+    const auto result = dropOnRow(c.target, *data);
+    form->tvw1_OLECompleteDrag();
+    EXPECT_EQ(result.action, Qt::CopyAction);
+    EXPECT_EQ(store().pidByID(c.source), c.target);
+    EXPECT_EQ(panelText(1), QString::fromLatin1(c.said));
+    ASSERT_NE(node(c.source), nullptr);
+    ASSERT_NE(node(c.target), nullptr);
+    EXPECT_EQ(node(c.source)->parent(), node(c.target));
+    EXPECT_EQ(tvw1()->selectedNode(), node(c.source));
+    auto* moved = dynamic_cast<QTreeWidgetItem*>(node(c.source));
+    for (QTreeWidgetItem* up = moved->parent(); up != nullptr; up = up->parent())
+      EXPECT_TRUE(up->isExpanded()) << up->text(0).toStdString();
+    EXPECT_TRUE(tvw1()->viewport()->rect().intersects(tvw1()->visualItemRect(moved)));
+  }
 }
 
 TEST_F(LibraryDropTest, ADropWithNoHighlightAsksForADestination) {
