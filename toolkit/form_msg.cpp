@@ -54,8 +54,14 @@ FormMsg::FormMsg() {
       form::addControl<QPushButton>(*this, QStringLiteral("Command2"), 4500, 1830, 1095, 465);
   m_command2->setText(QStringLiteral("&Cancel"));
   m_command2->hide();
+  m_command3 =
+      form::addControl<QPushButton>(*this, QStringLiteral("Command3"), 5760, 1830, 1095, 465);
+  m_command3->setText(QStringLiteral("&Cancel"));
+  m_command3->setFont(form::font(QStringLiteral("Tahoma"), 12));
+  m_command3->hide();
   connect(m_command1, &QPushButton::clicked, this, [this] { answer(platform::ui::vbYes); });
   connect(m_command2, &QPushButton::clicked, this, [this] { answer(platform::ui::vbNo); });
+  connect(m_command3, &QPushButton::clicked, this, [this] { answer(platform::ui::vbCancel); });
 }
 
 std::int32_t FormMsg::showModal(QWidget* owner) {
@@ -63,8 +69,10 @@ std::int32_t FormMsg::showModal(QWidget* owner) {
   if (owner) setParent(owner->window(), flags);
   load();
   form::centreOnOwner(*this, owner);
-  // A close without a button is a "&Cancel", never an earlier answer.
-  m_msgRet = platform::ui::vbNo;
+  // A close without a button is a "&Cancel" (a "&No" where there is none),
+  // never an earlier answer.
+  m_msgRet =
+      m_msgStyle == platform::ui::vbYesNoCancel ? platform::ui::vbCancel : platform::ui::vbNo;
   QPointer<FormMsg> self(this);
   exec();
   if (!self) return platform::ui::vbNo;
@@ -81,7 +89,13 @@ void FormMsg::load() {
   ModPublic::setFormWallPaper(*this, 0);
   setWindowTitle(m_title.isEmpty() ? QStringLiteral("Information") : m_title);
   m_label1->setText(m_msg);
-  m_command2->setVisible(m_msgStyle == 4 || m_msgStyle == 1);
+  // A question shows the answers it asks for, each with its access key.
+  const bool yesNo =
+      m_msgStyle == platform::ui::vbYesNo || m_msgStyle == platform::ui::vbYesNoCancel;
+  m_command1->setText(yesNo ? QStringLiteral("&Yes") : QStringLiteral("&OK"));
+  m_command2->setText(yesNo ? QStringLiteral("&No") : QStringLiteral("&Cancel"));
+  m_command2->setVisible(yesNo || m_msgStyle == platform::ui::vbOKCancel);
+  m_command3->setVisible(m_msgStyle == platform::ui::vbYesNoCancel);
   m_command1->setFocus();
 }
 

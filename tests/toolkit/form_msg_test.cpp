@@ -97,6 +97,50 @@ TEST_F(FormMsgTest, QuestionAnswersByButtonAndTheCloseBoxCountsAsCancel) {
   }
 }
 
+// Each style shows the buttons it asks for, each with its access key, and
+// each button answers as the style says.
+TEST_F(FormMsgTest, QuestionsShowTheButtonsTheyAsk) {
+  struct Case {
+    const char* what;
+    int style;
+    QStringList buttons;  // the visible buttons' texts, Command1 first
+    const char* pressed;  // the button answered with
+    int answer;
+  };
+  const Case cases[] = {
+      {"Yes/No, Yes", 4, {"&Yes", "&No"}, "Command1", 6},
+      {"Yes/No, No", 4, {"&Yes", "&No"}, "Command2", 7},
+      {"Yes/No/Cancel, Cancel", 3, {"&Yes", "&No", "&Cancel"}, "Command3", 2},
+      {"Yes/No/Cancel, No", 3, {"&Yes", "&No", "&Cancel"}, "Command2", 7},
+      {"OK/Cancel, Cancel", 1, {"&OK", "&Cancel"}, "Command2", 7},
+      {"OK/Cancel, OK", 1, {"&OK", "&Cancel"}, "Command1", 6},
+      {"information", 0, {"&OK"}, "Command1", 6},
+  };
+  for (const Case& c : cases) {
+    QStringList shown;
+    QList<QKeySequence> keys;
+    whenModal([&](QWidget& box) {
+      for (const char* name : {"Command1", "Command2", "Command3"}) {
+        QPushButton* b = button(box, name);
+        if (!b->isVisible()) continue;
+        shown << b->text();
+        keys << b->shortcut();
+      }
+      QTest::mouseClick(button(box, c.pressed), Qt::LeftButton);
+    });
+    EXPECT_EQ(ModPublic::askMsgBox(QStringLiteral("Sure?"), c.style, QString(), 0, nullptr),
+              c.answer)
+        << c.what;
+    EXPECT_EQ(shown, c.buttons) << c.what;
+    for (qsizetype i = 0; i < shown.size() && i < keys.size(); ++i)
+      EXPECT_EQ(keys[i], QKeySequence::mnemonic(shown[i])) << c.what;
+  }
+  Seen seen;
+  answerWith(seen, closeBox);
+  EXPECT_EQ(ModPublic::askMsgBox(QStringLiteral("Sure?"), 3, QString(), 0, nullptr), 2)
+      << "the close box of a question with Cancel is Cancel";
+}
+
 TEST_F(FormMsgTest, InformationAfterAQuestionShowsOKAlone) {
   Seen question;
   answerWith(question, clickOK);
