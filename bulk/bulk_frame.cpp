@@ -1,42 +1,27 @@
 #include "bulk/bulk_frame.h"
 
+#include <QElapsedTimer>
 #include <exception>
 
 #include "platform/ui/list_control.h"
-#include "platform/ui/pump.h"
 #include "platform/ui/twips.h"
 
 namespace bulk {
 
 using platform::ui::ListControl;
 
-namespace {
-
-// Messages run at most this often during a loop. A turn costs several
-// milliseconds once a list of a thousand rows has changed (it is laid out
-// again), so rows of a few milliseconds each must not get a turn apiece;
-// gaps stay far below a tenth of a second.
-constexpr qint64 kPumpEveryMs = 25;
-
-}  // namespace
+void BulkFrame::setStatusSink(std::function<void(const QString&)> sink) {
+  m_statusLine.setPainter([sink = std::move(sink)](int, const QString& text) {
+    if (sink) sink(text);
+  });
+}
 
 void BulkFrame::showStatus(const QString& text) {
-  writeStatus(text);
-  pumpNow();
+  m_run.showText(text, 1);
 }
 
 void BulkFrame::writeStatus(const QString& text) {
-  if (m_status) m_status(text);
-}
-
-void BulkFrame::pumpNow() {
-  if (!pumpDue()) return;
-  platform::ui::pumpMessages();
-  m_sincePump.start();
-}
-
-bool BulkFrame::pumpDue() const {
-  return !m_sincePump.isValid() || m_sincePump.elapsed() >= kPumpEveryMs;
+  m_run.holdText(text, 1);
 }
 
 bool BulkFrame::holdsCurrentRows(const ListControl& list) const {
@@ -44,19 +29,13 @@ bool BulkFrame::holdsCurrentRows(const ListControl& list) const {
   return it != m_filledFrom.constEnd() && it.value() == m_generation;
 }
 
-BulkFrame::BusyScope::BusyScope(BulkFrame& frame) : m_frame(frame) {
-  // A run's first row lets messages run at once.
-  if (m_frame.m_busy++ == 0) m_frame.m_sincePump.invalidate();
-}
-
-BulkFrame::BusyScope::~BusyScope() {
-  if (--m_frame.m_busy == 0 && m_frame.m_idle) m_frame.m_idle();
+BulkFrame::BusyScope::BusyScope(BulkFrame& frame) : m_scope(frame.m_run) {
+  frame.m_run.clearStop();
+  frame.m_lastError.clear();
 }
 
 int BulkFrame::runBusy(const std::function<int()>& work) {
-  BusyScope busy(*this);
-  m_stop = false;
-  m_lastError.clear();
+  const BusyScope busy(*this);
   return work();
 }
 
@@ -66,9 +45,7 @@ void BulkFrame::beginWorkList(bool bySearch) {
 }
 
 void BulkFrame::fillList(ListControl& list, Layout layout) {
-  BusyScope busy(*this);
-  m_stop = false;
-  m_lastError.clear();
+  const BusyScope busy(*this);
   try {
     list.clear();
     list.setVisible(false);
@@ -77,7 +54,7 @@ void BulkFrame::fillList(ListControl& list, Layout layout) {
     for (int row = 1; row <= rows; ++row) {
       addListRow(list, row, layout);
       pumpNow();
-      if (m_stop) break;
+      if (stopRequested()) break;
     }
   } catch (const std::exception& e) {
     noteError(QString::fromUtf8(e.what()));
@@ -133,9 +110,7 @@ class DoneRows {
 int BulkFrame::walkSelected(ListControl& list, const QString& nothingDone,
                             const std::function<QString(int row)>& nameOf,
                             const std::function<bool(int row)>& op) {
-  BusyScope busy(*this);
-  m_stop = false;
-  m_lastError.clear();
+  const BusyScope busy(*this);
   m_notes.clear();
   // A list filled from an earlier work list: its tags name rows that now hold
   // other items, so nothing of it is acted upon.
@@ -166,7 +141,7 @@ int BulkFrame::walkSelected(ListControl& list, const QString& nothingDone,
         }
       }
       turn();
-      if (m_stop) break;
+      if (stopRequested()) break;
     }
   } catch (const std::exception& e) {
     noteError(QString::fromUtf8(e.what()));

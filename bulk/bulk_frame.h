@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "bulk/work_rows.h"
+#include "toolkit/core/command_run.h"
 
 namespace platform::ui {
 class ListControl;
@@ -29,27 +29,30 @@ class BulkFrame {
   virtual ~BulkFrame() = default;
 
   // Where status texts go (the window's status line); nothing without one.
-  void setStatusSink(std::function<void(const QString&)> sink) { m_status = std::move(sink); }
-  // Writes the text into the status line, then lets pending messages run.
+  void setStatusSink(std::function<void(const QString&)> sink);
+  // Writes the text into the status line and lets pending messages run;
+  // while a search, fill or run goes on, at the command run's turns.
   void showStatus(const QString& text);
-  // Lets pending messages run when some milliseconds have passed since they
-  // last did, so a long loop that calls it after every row stays responsive
-  // without handing every row to the event loop.
-  void pumpNow();
+  // Lets pending messages run when a turn of the command run is due, so a
+  // long loop that calls it after every row stays responsive without
+  // handing every row to the event loop.
+  void pumpNow() { m_run.turn(); }
   // True when pumpNow() would let messages run now.
-  bool pumpDue() const;
+  bool pumpDue() const { return m_run.turnDue(); }
 
-  void stop() { m_stop = true; }
-  bool stopRequested() const { return m_stop; }
+  void stop() { m_run.requestStop(); }
+  bool stopRequested() const { return m_run.stopRequested(); }
   // True while a search, a fill or an engine run is going on: the window
   // refuses its other commands meanwhile.
-  bool busy() const { return m_busy > 0; }
+  bool busy() const { return m_run.busy(); }
   // Runs `work` as a run of the window's own: busy, the Stop flag and the
   // last error cleared first; answers what `work` answers.
   int runBusy(const std::function<int()>& work);
-  // Called when the outermost search, fill or run ends (a close waiting for
-  // it, for one).
-  void setIdleHandler(std::function<void()> handler) { m_idle = std::move(handler); }
+  // Called from the window's close: while a search, fill or run goes on it
+  // is stopped, true is answered and `close` runs once it has ended.
+  bool deferClose(std::function<void()> close) { return m_run.deferClose(std::move(close)); }
+  // The window's command run: its busy guard, Stop and status turns.
+  toolkit::CommandRun& commandRun() { return m_run; }
 
   // The work list's number; each new work list gets a higher one.
   quint64 generation() const { return m_generation; }
@@ -72,16 +75,16 @@ class BulkFrame {
   void fillList(platform::ui::ListControl& list, Layout layout);
 
  protected:
-  // Marks the window busy while it lives.
+  // Marks the window busy while it lives; the Stop flag and the last
+  // error are cleared.
   class BusyScope {
    public:
     explicit BusyScope(BulkFrame& frame);
-    ~BusyScope();
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
    private:
-    BulkFrame& m_frame;
+    toolkit::CommandRun::Scope m_scope;
   };
 
   // Starts a new, empty work list.
@@ -109,16 +112,13 @@ class BulkFrame {
                    const std::function<bool(int row)>& op);
 
  private:
-  std::function<void(const QString&)> m_status;
-  std::function<void()> m_idle;
-  bool m_stop = false;
-  int m_busy = 0;
+  toolkit::PanelSink m_statusLine;
+  toolkit::CommandRun m_run{m_statusLine};
   quint64 m_generation = 0;
   bool m_filledBySearch = false;
   QString m_lastError;
   QStringList m_notes;
   QHash<const platform::ui::ListControl*, quint64> m_filledFrom;
-  QElapsedTimer m_sincePump;
 };
 
 // The work-list row a list item's tag names; 0 when the tag names none.

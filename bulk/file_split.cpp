@@ -8,7 +8,6 @@
 
 #include "foundation/ansi_text_file.h"
 #include "platform/error.h"
-#include "platform/ui/pump.h"
 #include "platform/vb_numbers.h"
 #include "store/open_libraries.h"
 
@@ -16,8 +15,6 @@ namespace bulk {
 
 namespace {
 
-// Messages run at least this often while a file is split.
-constexpr qint64 kPumpEveryMs = 5;
 // Bytes looked at from the file's start to tell UTF-16 text.
 constexpr qint64 kMarkScan = 1024;
 // Bytes read at once when looking back for a line break and when copying.
@@ -130,29 +127,25 @@ qint64 FileSplitter::threshold(const QString& text) {
   return std::max<qint64>(platform::vb::CLng(text.trimmed()), 50);
 }
 
-void FileSplitter::showStatus(const QString& text) {
-  if (m_status) m_status(text);
-  pump();
+void FileSplitter::setStatusSink(std::function<void(const QString&)> sink) {
+  m_statusLine.setPainter([sink = std::move(sink)](int, const QString& text) {
+    if (sink) sink(text);
+  });
 }
 
-void FileSplitter::pump() {
-  if (m_sincePump.isValid() && m_sincePump.elapsed() < kPumpEveryMs) return;
-  platform::ui::pumpMessages();
-  m_sincePump.start();
+void FileSplitter::showStatus(const QString& text) {
+  m_run.showText(text, 1);
 }
 
 void FileSplitter::execute(const QString& pathText, const QString& thresholdText,
                            const Options& options) {
-  if (m_busy) return;
-  m_busy = true;
-  m_stop = false;
+  m_run.run([&] { run(pathText, thresholdText, options); });
+}
+
+void FileSplitter::run(const QString& pathText, const QString& thresholdText,
+                       const Options& options) {
   m_written.clear();
   m_madeFolders.clear();
-  m_sincePump.invalidate();
-  struct Idle {
-    bool& busy;
-    ~Idle() { busy = false; }
-  } idle{m_busy};
 
   const QString path = pathText.trimmed();
   if (path.isEmpty()) return showStatus(QStringLiteral("select path first!"));
@@ -176,7 +169,7 @@ void FileSplitter::execute(const QString& pathText, const QString& thresholdText
 void FileSplitter::walkFolder(const QString& folder, qint64 thresholdK, const Options& options) {
   QStringList names;
   const int n = m_fp.getAllFnameInPath(folder, QStringLiteral("txt"), names);
-  for (int i = 1; i <= n && !m_stop; ++i) {
+  for (int i = 1; i <= n && !stopRequested(); ++i) {
     const QString& file = names[i];
     showStatus(QStringLiteral("Processing ... ") + file);
     if (m_written.contains(file)) continue;
@@ -186,7 +179,7 @@ void FileSplitter::walkFolder(const QString& folder, qint64 thresholdK, const Op
   if (!options.lowerLevels) return;
   QStringList subs;
   const int m = m_fp.getAllPathInPath(folder, subs, true);
-  for (int i = 1; i <= m && !m_stop; ++i) {
+  for (int i = 1; i <= m && !stopRequested(); ++i) {
     if (m_madeFolders.contains(subs[i])) continue;
     walkFolder(subs[i], thresholdK, options);
     pump();

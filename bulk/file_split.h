@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <QString>
 #include <functional>
 
 #include "foundation/cls_file_path.h"
+#include "toolkit/core/command_run.h"
 
 namespace bulk {
 
@@ -31,12 +31,14 @@ class FileSplitter {
   };
 
   // Where status texts go; nothing without one.
-  void setStatusSink(std::function<void(const QString&)> sink) { m_status = std::move(sink); }
+  void setStatusSink(std::function<void(const QString&)> sink);
 
   // Stop ends a run after the file being split.
-  void stop() { m_stop = true; }
-  bool stopRequested() const { return m_stop; }
-  bool busy() const { return m_busy; }
+  void stop() { m_run.requestStop(); }
+  bool stopRequested() const { return m_run.stopRequested(); }
+  bool busy() const { return m_run.busy(); }
+  // The run's busy guard, Stop and status turns.
+  toolkit::CommandRun& commandRun() { return m_run; }
 
   // "&Execute" on the path box's and the threshold box's texts: a file is
   // split whatever its size; a folder's "*.txt" files larger than the
@@ -60,17 +62,16 @@ class FileSplitter {
  private:
   void walkFolder(const QString& folder, qint64 thresholdK, const Options& options);
   bool splitOne(const QString& file, const Options& options);
+  void run(const QString& pathText, const QString& thresholdText, const Options& options);
   void showStatus(const QString& text);
-  void pump();
+  void pump() { m_run.turn(); }
 
   clsFilePath m_fp;
-  std::function<void(const QString&)> m_status;
-  bool m_stop = false;
-  bool m_busy = false;
+  toolkit::PanelSink m_statusLine;
+  toolkit::CommandRun m_run{m_statusLine};
   // What this run wrote: never split again, nor walked.
   QSet<QString> m_written;
   QSet<QString> m_madeFolders;
-  QElapsedTimer m_sincePump;
 };
 
 }  // namespace bulk

@@ -1,6 +1,5 @@
 #include "bulk/modtxtreplace.h"
 
-#include <QElapsedTimer>
 #include <QIODevice>
 
 #include "bulk/bulk_frame.h"
@@ -23,8 +22,6 @@ using platform::ui::ListItem;
 namespace {
 
 constexpr char kLineEnds[] = "\r\n\r\n";
-// The status line shows an apply's progress at most this often.
-constexpr qint64 kProgressEveryMs = 5;
 
 QString notCombinedMessage(const QString& name) {
   return name + QStringLiteral(": not a text in a known encoding; not combined.");
@@ -308,16 +305,12 @@ int applySelected(bulk::BulkFrame& frame, ListControl& list,
                   const std::function<bool(ListItem&)>& apply) {
   return frame.runBusy([&] {
     int done = 0;
-    // Painting the status line for every item would cost more than the
-    // item's own work: it shows the item at hand every few milliseconds.
-    QElapsedTimer sinceShown;
     for (int position = 1; position <= list.count(); ++position) {
       ListItem* item = list.item(position);
       if (item == nullptr || !item->isSelected()) continue;
-      if (!sinceShown.isValid() || sinceShown.elapsed() >= kProgressEveryMs) {
-        frame.showStatus(bulk::processingText(item->subItem(1)));
-        sinceShown.start();
-      }
+      // Making the text for every item would cost more than the item's own
+      // work: the item at hand shows at the run's turns.
+      if (frame.pumpDue()) frame.showStatus(bulk::processingText(item->subItem(1)));
       if (apply(*item)) ++done;
       frame.pumpNow();
       if (frame.stopRequested()) break;

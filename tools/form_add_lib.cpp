@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStatusBar>
-#include <QTimer>
 #include <QTreeWidgetItem>
 #include <algorithm>
 #include <climits>
@@ -25,10 +24,12 @@
 #include "platform/ui/twips.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
+#include "store/commands/import_into_class.h"
 #include "store/ctreebook.h"
 #include "store/open_libraries.h"
 #include "store/password_prompts.h"
-#include "toolkit/busy_guard.h"
+#include "toolkit/command_run_controls.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/core/ico_format.h"
 #include "toolkit/core/icon_resources.h"
 #include "toolkit/core/moddrawback.h"
@@ -49,12 +50,6 @@ constexpr platform::ui::ColorRef kBackColor = 0xFFC0C0;
 constexpr platform::ui::ColorRef kWhite = 0xFFFFFF;
 // Entry of the background-picture targets for this list.
 constexpr int kFileListViewTarget = 3;
-// The status line and the progress bar are painted at most this often during
-// a Go. The progress bar shows its count as text, so it paints itself at once
-// at every change of value, which costs about a millisecond: at every 40 ms
-// still a thirtieth of the time of an import. Messages run after every book
-// all the same, so the window answers as quickly.
-constexpr qint64 kPaintEveryMs = 100;
 const QString kLeftOutTail = QStringLiteral(" books under a locked class were left out.");
 
 using ModUI::cmdLine;
@@ -158,8 +153,14 @@ void FormAddLib::buildControls() {
   m_progress->setMaximumWidth(180);
   m_progress->hide();
   m_statusBar1->addPermanentWidget(m_progress);
-  m_paintTimer.setSingleShot(true);
-  QObject::connect(&m_paintTimer, &QTimer::timeout, this, [this] { paintNow(); });
+  // Quit and the close box stop a Go; the window has no Stop button.
+  m_runControls = std::make_unique<toolkit::CommandRunControls>(
+      [this](int, const QString& text) { m_status->setText(text); }, m_progress);
+  m_run = std::make_unique<toolkit::CommandRun>(*m_runControls);
+  m_runControls->connectStop(*m_run, this);
+  m_stopStore = m_run->stopRequests.subscribe([this] {
+    if (m_scbook) m_scbook->requestStop();
+  });
 
   auto* top = new QHBoxLayout;
   top->addWidget(m_text1, 1);
@@ -253,8 +254,7 @@ void FormAddLib::showEvent(QShowEvent* event) {
 void FormAddLib::done(int result) {
   if (m_going) {
     m_isEnd = true;
-    m_closeAfterGo = true;
-    if (m_scbook) m_scbook->requestStop();
+    m_run->deferClose([this] { close(); });
     return;
   }
   unload();
@@ -318,27 +318,13 @@ void FormAddLib::fillPathList() {
   if (m_fileSum > 0) addRow(QStringLiteral("Total"), m_fileSum, bytes);
 }
 
-// Painted at once; while a Go runs, at most every few milliseconds: it shows
-// a text for every book, and painting each would cost more than the book.
-// The last text held back is painted when the wait is over or the Go ends.
+// Painted at once; while a Go runs, at the command run's turns: it shows a
+// text for every book, and painting each would cost more than the book.
 void FormAddLib::showStatus(const QString& text) {
   try {
-    m_pendingStatus = text;
-    if (!m_going || !m_painted.isValid() || m_painted.hasExpired(kPaintEveryMs)) {
-      paintNow();
-    } else if (!m_paintTimer.isActive()) {
-      m_paintTimer.start(kPaintEveryMs);
-    }
+    m_run->showText(text, 1);
   } catch (const std::exception&) {
   }
-}
-
-void FormAddLib::paintNow() {
-  m_paintTimer.stop();
-  m_progress->setValue(static_cast<int>(std::min<qint64>(m_done, m_progress->maximum())));
-  m_status->setText(m_pendingStatus);
-  m_status->repaint();
-  m_painted.restart();
 }
 
 // The picture chosen for the file list, whether that target is switched on
@@ -349,7 +335,7 @@ void FormAddLib::layListWallPaper() {
 }
 
 void FormAddLib::Command1_Click() {
-  const toolkit::BusyGuard busy(m_busy);
+  const toolkit::CommandRun::Scope busy(*m_run);
   if (!busy.entered()) return;
   try {
     const QString title = (m_newZib ? QStringLiteral("Please select a new ")
@@ -376,23 +362,18 @@ void FormAddLib::Command1_Click() {
 }
 
 void FormAddLib::Command2_Click() {
-  const toolkit::BusyGuard busy(m_busy);
-  if (!busy.entered()) return;
-  const QString opt = cmdLine.opt.toLower();
-  if (opt == u"a" || opt == u"n") {
-    addToLibrary();
-  } else if (opt == u"x") {
-    if (cmdLine.count < 1) {
-      showStatus(m_libname + QStringLiteral(" is not selected yet."));
-    } else {
-      exportLibrary(commandItem(1), m_text1Box->text().trimmed());
+  m_run->run([this] {
+    const QString opt = cmdLine.opt.toLower();
+    if (opt == u"a" || opt == u"n") {
+      addToLibrary();
+    } else if (opt == u"x") {
+      if (cmdLine.count < 1) {
+        showStatus(m_libname + QStringLiteral(" is not selected yet."));
+      } else {
+        exportLibrary(commandItem(1), m_text1Box->text().trimmed());
+      }
     }
-  }
-  paintNow();
-  if (m_closeAfterGo) {
-    m_closeAfterGo = false;
-    close();
-  }
+  });
 }
 
 void FormAddLib::Command3_Click() {
@@ -482,7 +463,7 @@ void FormAddLib::addToLibrary() {
     qint32 sum = 0;
     // The summary row is known by its place, so an item named "Total" is
     // imported like any other.
-    for (int row = 1; row <= m_itemRows && !m_closeAfterGo; ++row) {
+    for (int row = 1; row <= m_itemRows && !m_run->stopRequested(); ++row) {
       platform::ui::ListItem* item = m_lvw1->item(row);
       if (item == nullptr) break;
       item->setSelected(true);
@@ -491,11 +472,11 @@ void FormAddLib::addToLibrary() {
       if (m_filePath.pathExist(path)) {
         sum += importPath(path);
       } else if (m_filePath.fileExist(path)) {
-        sum += importFiles({path});
+        sum += importFile(path);
       }
     }
     m_scbook->closeDB();
-    showStatus(QString::number(sum) + QStringLiteral(" files imported."));
+    showStatus(store::importedText(sum));
     addToHistory(target);
   } catch (const std::exception& e) {
     // The library stays open until the next Go or the window closes.
@@ -513,7 +494,7 @@ qint32 FormAddLib::importPath(const QString& path) {
     }
     showStatus(QStringLiteral("Importing Path <") + path + QStringLiteral(">......"));
     const qint32 n = m_scbook->insertOrUpdateDirs(path, QStringLiteral("*"), 1, false);
-    showStatus(QString::number(n) + QStringLiteral(" files imported."));
+    showStatus(store::importedText(n));
     return n;
   } catch (const std::exception& e) {
     showStatus(platform::formatFailure(QStringLiteral("importing error"), e));
@@ -521,18 +502,12 @@ qint32 FormAddLib::importPath(const QString& path) {
   }
 }
 
-qint32 FormAddLib::importFiles(const QStringList& files) {
+qint32 FormAddLib::importFile(const QString& file) {
   try {
     showStatus(QString());
     const platform::ui::WaitCursorScope wait;
-    qint32 n = 0;
-    for (const QString& file : files) {
-      if (m_closeAfterGo) break;
-      showStatus(QStringLiteral("Importing file <") + file + QStringLiteral(">......"));
-      if (m_scbook->insertFile(1, file, QString(), false) != 0) ++n;
-      stepProgress();
-    }
-    showStatus(QString::number(n) + QStringLiteral(" files imported."));
+    const qint32 n = store::importIntoClass(*m_scbook, nullptr, 1, {file}, false, *m_run).count;
+    showStatus(store::importedText(n));
     return n;
   } catch (const std::exception& e) {
     showStatus(platform::formatFailure(QStringLiteral("importing error"), e));
@@ -586,14 +561,11 @@ void FormAddLib::addToHistory(const QString& path) {
 }
 
 void FormAddLib::startProgress(qint64 total) {
-  m_done = 0;
-  m_progress->setRange(0, static_cast<int>(std::clamp<qint64>(total, 1, INT_MAX)));
-  m_progress->setValue(0);
-  m_progress->show();
+  m_run->showProgress(static_cast<int>(std::clamp<qint64>(total, 1, INT_MAX)));
 }
 
 void FormAddLib::stepProgress() {
-  ++m_done;
+  m_run->setProgress(m_run->progressValue() + 1);
 }
 
 // Only texts for this window; while a Go runs, each book the store reports

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QStringList>
-#include <QTimer>
 #include <memory>
 
 #include "foundation/cls_file_path.h"
@@ -17,6 +15,8 @@ class QStatusBar;
 class ctreebook;
 
 namespace toolkit {
+class CommandRun;
+class CommandRunControls;
 class QtComboBox;
 class ReportListView;
 }  // namespace toolkit
@@ -74,7 +74,6 @@ class FormAddLib : public QDialog {
   QString defaultExportPath() const;
   void fillPathList();
   void showStatus(const QString& text);
-  void paintNow();
   void layListWallPaper();
 
   void Command1_Click();
@@ -88,7 +87,7 @@ class FormAddLib : public QDialog {
   Target checkTargetLibrary();
   void addToLibrary();
   qint32 importPath(const QString& path);
-  qint32 importFiles(const QStringList& files);
+  qint32 importFile(const QString& file);
   void exportLibrary(const QString& library, const QString& folder);
   void scbook_showMsg(qint32 hwnd, const QString& sMsg, bool& handled);
 
@@ -97,7 +96,7 @@ class FormAddLib : public QDialog {
   // holds the file open (the status line then says so).
   bool overwriteAsked(const QString& path, const QString& question);
   void addToHistory(const QString& path);
-  // The progress bar for a Go over `total` books.
+  // The progress bar for a Go over `total` books, and its step.
   void startProgress(qint64 total);
   void stepProgress();
   // Closes the library a failed Go left open.
@@ -108,10 +107,7 @@ class FormAddLib : public QDialog {
   bool m_newZib = false;
   bool m_isEnd = false;
   bool m_loaded = false;
-  bool m_busy = false;
   bool m_going = false;
-  // Quit or the close box during a Go: the window closes when it has ended.
-  bool m_closeAfterGo = false;
   std::unique_ptr<ctreebook> m_scbook;
   // The window's id, which its store's texts carry (looked up once: the
   // store reports every book).
@@ -124,11 +120,6 @@ class FormAddLib : public QDialog {
   qint64 m_fileSum = 0;
   // Books the store reported left out under a locked class in this export.
   qint64 m_leftOut = 0;
-  // Books done in this Go, and when the status line was last painted.
-  qint64 m_done = 0;
-  QElapsedTimer m_painted;
-  QString m_pendingStatus;
-  QTimer m_paintTimer;
 
   QComboBox* m_text1 = nullptr;
   std::unique_ptr<toolkit::QtComboBox> m_text1Box;
@@ -139,6 +130,10 @@ class FormAddLib : public QDialog {
   QStatusBar* m_statusBar1 = nullptr;
   QLabel* m_status = nullptr;
   QProgressBar* m_progress = nullptr;
+  // The busy guard, the status line's turns and the progress of a Go.
+  std::unique_ptr<toolkit::CommandRunControls> m_runControls;
+  std::unique_ptr<toolkit::CommandRun> m_run;
+  platform::Subscription m_stopStore;
 };
 
 }  // namespace tools

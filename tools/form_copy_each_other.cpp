@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -15,15 +16,15 @@
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "platform/error.h"
-#include "platform/ui/pump.h"
 #include "platform/ui/twips.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"
-#include "toolkit/busy_guard.h"
 #include "toolkit/c_v_splitter.h"
+#include "toolkit/command_run_controls.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/core/moddrawback.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
@@ -42,7 +43,6 @@ const QString kHistory1 = QStringLiteral("PasteEachOtherHisLibList1");
 const QString kHistory2 = QStringLiteral("PasteEachOtherHisLibList2");
 constexpr int kMinSizeTwips = 3000;
 constexpr int kMenuTarget = 9;
-constexpr qint64 kPumpEveryMs = 40;
 
 bool isClassTag(const QString& tag) {
   return tag == u"lx" || tag == u"zlx";
@@ -122,6 +122,23 @@ void Form书库对拷::buildControls() {
     m_panels[p]->setObjectName(QStringLiteral("Panel") + QString::number(p + 1));
     m_statusBar1->addWidget(m_panels[p]);
   }
+  m_progress = new QProgressBar(m_statusBar1);
+  m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+  m_progress->setMaximumWidth(160);
+  m_statusBar1->addPermanentWidget(m_progress);
+  m_stop = new QPushButton(QStringLiteral("Stop"), m_statusBar1);
+  m_stop->setObjectName(QStringLiteral("CommandStop"));
+  m_statusBar1->addPermanentWidget(m_stop);
+  m_progress->hide();
+  m_stop->hide();
+  m_runControls = std::make_unique<toolkit::CommandRunControls>(
+      [this](int panel, const QString& text) {
+        m_panels[panel - 1]->setText(text);
+        m_panels[panel - 1]->setAccessibleName(text);
+      },
+      m_progress, m_stop);
+  m_run = std::make_unique<toolkit::CommandRun>(*m_runControls);
+  m_runControls->connectStop(*m_run, this);
   resize(platform::ui::twipsToPixels(QSize(13545, 8700)));
 
   QObject::connect(m_command1, &QPushButton::clicked, this,
@@ -300,9 +317,8 @@ void Form书库对拷::goToSelected() {
 }
 
 void Form书库对拷::closeEvent(QCloseEvent* e) {
-  if (m_busy) {
-    // The running command ends first; the window goes when it has.
-    m_closeAfterRun = true;
+  // The running command ends first; the window goes when it has.
+  if (m_run->deferClose([this] { QTimer::singleShot(0, this, [this] { close(); }); })) {
     hide();
     e->ignore();
     return;
@@ -362,31 +378,14 @@ bool Form书库对拷::eventFilter(QObject* watched, QEvent* e) {
 
 void Form书库对拷::showStatus(const QString& text, int panel) {
   try {
-    const std::size_t index = panel <= 0 ? 0 : static_cast<std::size_t>(panel - 1);
-    m_heldTexts.at(index) = text;
-    if (m_busy) {
-      pumpDuringRun();
-    } else {
-      paintHeldTexts();
-      platform::ui::pumpMessages();
-    }
+    m_run->showText(text, panel);
   } catch (const std::exception&) {
   }
 }
 
 QString Form书库对拷::panelText(int panel) const {
   if (panel < 1 || panel > 3) return {};
-  const auto& held = m_heldTexts[panel - 1];
-  return held ? *held : m_panels[panel - 1]->text();
-}
-
-void Form书库对拷::paintHeldTexts() {
-  for (std::size_t i = 0; i < m_panels.size(); ++i) {
-    if (!m_heldTexts[i]) continue;
-    m_panels[i]->setText(*m_heldTexts[i]);
-    m_panels[i]->setAccessibleName(*m_heldTexts[i]);
-    m_heldTexts[i].reset();
-  }
+  return m_run->panelText(panel);
 }
 
 int Form书库对拷::sideOfTree(const toolkit::TreeView* tree) const {
@@ -634,50 +633,15 @@ void Form书库对拷::layoutWindow() {
   }
 }
 
-// ---- The busy guard ----
+// ---- Commands ----
 
-// While a command runs, the other commands are refused; a close asked for
-// meanwhile is carried out when it ends.
-class Form书库对拷::Run {
- public:
-  explicit Run(Form书库对拷& form) : m_form(form), m_guard(form.m_busy) {
-    if (m_guard.entered()) m_form.m_sincePump.invalidate();
-  }
-  ~Run() {
-    if (!m_guard.entered()) return;
-    m_form.paintHeldTexts();
-    if (!m_form.m_closeAfterRun) return;
-    m_form.m_closeAfterRun = false;
-    QTimer::singleShot(0, &m_form, [form = &m_form] { form->close(); });
-  }
-  Run(const Run&) = delete;
-  Run& operator=(const Run&) = delete;
-  bool entered() const { return m_guard.entered(); }
-
- private:
-  Form书库对拷& m_form;
-  toolkit::BusyGuard m_guard;
-};
-
-// A copy shows a text for every row: painting each, or letting messages run
-// after each, would cost more than the row. The texts set last are painted
-// at the next turn, and when the command ends.
-void Form书库对拷::pumpDuringRun() {
-  if (m_sincePump.isValid() && m_sincePump.elapsed() < kPumpEveryMs) return;
-  paintHeldTexts();
-  platform::ui::pumpMessages();
-  m_sincePump.start();
+bool Form书库对拷::busy() const {
+  return m_run->busy();
 }
 
+// The commands end without a message on an error they do not name.
 bool Form书库对拷::runCommand(const std::function<void()>& command) {
-  const Run run(*this);
-  if (!run.entered()) return false;
-  try {
-    command();
-  } catch (const std::exception&) {
-    // The commands end without a message on an error they do not name.
-  }
-  return true;
+  return m_run->run(command);
 }
 
 }  // namespace tools

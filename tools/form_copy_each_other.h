@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
@@ -20,11 +19,14 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QMimeData;
+class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class ctreebook;
 
 namespace toolkit {
+class CommandRun;
+class CommandRunControls;
 class cVSplitter;
 class TreeView;
 }  // namespace toolkit
@@ -37,10 +39,11 @@ namespace tools {
 // them: copy, move, merge, create, rename and delete. The commands act on
 // the side of the tree last pressed (`activeTree`).
 //
-// While a command runs it lets messages run (the stores' progress texts
-// reach the status panels) and the window's other commands are refused; a
-// close asked for meanwhile hides the window and closes it when the command
-// has ended.
+// Its commands run under a toolkit::CommandRun: while one runs it lets
+// messages run (the stores' progress texts reach the status panels), an
+// import shows progress with Stop, and the window's other commands are
+// refused; a close asked for meanwhile hides the window and closes it when
+// the command has ended.
 class Form书库对拷 : public QMainWindow {
  public:
   // The program's one workbench.
@@ -97,7 +100,8 @@ class Form书库对拷 : public QMainWindow {
   // refused (false) while another command runs.
   bool runMenuCommand(const QString& itemName);
 
-  bool busy() const { return m_busy; }
+  bool busy() const;
+  toolkit::CommandRun& commandRun() { return *m_run; }
   bool isLoaded() const { return m_loaded; }
   ctreebook* cbook1() const { return m_cbook1; }
   ctreebook* cbook2() const { return m_cbook2.get(); }
@@ -116,9 +120,6 @@ class Form书库对拷 : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  class Run;
-  friend class Run;
-
   // The id at the start of a node key ("12id" gives 12).
   static qint32 idOfKey(const QString& key);
   void buildControls();
@@ -130,8 +131,6 @@ class Form书库对拷 : public QMainWindow {
   void activated();
   void goToSelected();
   void layoutWindow();
-  void pumpDuringRun();
-  void paintHeldTexts();
   // Runs `command` under the busy guard; false when refused.
   bool runCommand(const std::function<void()>& command);
   void Combo1_Click();
@@ -157,12 +156,6 @@ class Form书库对拷 : public QMainWindow {
   std::vector<platform::Subscription> m_side1Events;
   std::vector<platform::Subscription> m_side2Events;
   bool m_loaded = false;
-  bool m_busy = false;
-  bool m_closeAfterRun = false;
-  // While a command runs, messages run at most every few milliseconds and
-  // the panels' texts wait for that turn.
-  QElapsedTimer m_sincePump;
-  std::array<std::optional<QString>, 3> m_heldTexts;
   // The showing's walk to the selected id has run; a class password on the
   // way was refused.
   bool m_wentToSelected = false;
@@ -182,6 +175,10 @@ class Form书库对拷 : public QMainWindow {
   QFrame* m_frame2 = nullptr;
   QStatusBar* m_statusBar1 = nullptr;
   std::array<QLabel*, 3> m_panels{};
+  QProgressBar* m_progress = nullptr;
+  QPushButton* m_stop = nullptr;
+  std::unique_ptr<toolkit::CommandRunControls> m_runControls;
+  std::unique_ptr<toolkit::CommandRun> m_run;
   QMenu* m_pmenu = nullptr;
   std::unique_ptr<toolkit::cVSplitter> m_cVSplitter;
   platform::Subscription m_splitterEvent;

@@ -13,8 +13,11 @@
 #include "platform/ui/drag_formats.h"
 #include "platform/ui/prompter.h"
 #include "platform/widgets/wait_cursor.h"
+#include "store/commands/import_into_class.h"
+#include "store/commands/store_progress.h"
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/core/moddrawback.h"
 #include "toolkit/item_drag.h"
 #include "toolkit/tree_view.h"
@@ -276,13 +279,18 @@ bool Form书库对拷::importFolder(toolkit::TreeView* tree, const QString& targ
     const qint32 parent = importTarget(tree, targetKey);
     if (parent == 0) return true;
     showStatus(QStringLiteral("Importing path <") + folder + QStringLiteral(">......"), side);
-    const qint32 count = store.insertOrUpdateDirs(folder, QStringLiteral("*"), parent, false);
+    qint32 count = 0;
+    store::withStoreProgress(
+        *m_run, store, clsFilePath().pathTotalsubFiles(folder),
+        [](const QString& text) { return text.startsWith(QStringLiteral("Importing: ")); },
+        [&] { count = store.insertOrUpdateDirs(folder, QStringLiteral("*"), parent, false); },
+        side);
     const QString title = clsFilePath().GetFileName(folder);
     const qint32 newId = store.findPidBT(parent, title);
     store.addNode(*tree, newId, true, ctreebook::nodeKey(parent), title, false);
     // The walk shows each class it opens: the count comes after it.
     selectRow(tree, newId);
-    showStatus(QString::number(count) + QStringLiteral(" files imported."), side);
+    showStatus(store::importedText(count), side);
     return true;
   } catch (const std::exception&) {
     showStatus(QStringLiteral("import error: ") + platform::currentFailureDescription(), side);
@@ -304,25 +312,10 @@ bool Form书库对拷::importFiles(toolkit::TreeView* tree, const QString& targe
     const platform::ui::WaitCursorScope wait;
     const qint32 parent = importTarget(tree, targetKey);
     if (parent == 0) return true;
-    // The class's own rows first: once it has children the tree loads no more.
-    TreeNode* parentNode = tree->find(ctreebook::nodeKey(parent));
-    if (parentNode != nullptr && parentNode->children() == 0)
-      store.book2TVWsub(*tree, parentNode->key(), true, Modini::libraryBackColor);
-    const clsFilePath names;
-    qint32 count = 0;
-    qint32 last = 0;
-    for (const QString& file : files) {
-      showStatus(QStringLiteral("Importing file <") + file + QStringLiteral(">......"), side);
-      const qint32 id = store.insertFile(parent, file, QString(), false);
-      if (id == 0) continue;
-      // The format is the file's extension, as the store keeps it: no lookup.
-      store.addBookNode(*tree, id, ctreebook::nodeKey(parent), names.getFileTitleName(file, false),
-                        names.getFileExtName(file), false);
-      ++count;
-      last = id;
-    }
+    const auto [count, last] =
+        store::importIntoClass(store, tree, parent, files, false, *m_run, side);
     if (count > 0) selectRow(tree, last);
-    showStatus(QString::number(count) + QStringLiteral(" files imported."), side);
+    showStatus(store::importedText(count), side);
     return true;
   } catch (const std::exception&) {
     showStatus(QStringLiteral("file importing error: ") + platform::currentFailureDescription(),

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "foundation/c_inifile.h"
 #include "foundation/mod_ini.h"
@@ -25,6 +26,8 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"
+#include "toolkit/command_run_controls.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/core/image_list_d.h"
 #include "toolkit/core/moddrawback.h"
 #include "toolkit/form_basics.h"
@@ -180,6 +183,11 @@ void Form处理相同内容::buildControls() {
   m_progress->setMaximumWidth(160);
   m_progress->hide();
   bar->addPermanentWidget(m_progress);
+  // Stop (Command8) stays shown: the controls show and hide the bar alone.
+  m_runControls = std::make_unique<toolkit::CommandRunControls>(
+      [this](int panel, const QString& text) { m_panels[panel - 1]->setText(text); }, m_progress);
+  m_run = std::make_unique<toolkit::CommandRun>(*m_runControls);
+  m_runControls->connectStop(*m_run, this);
   resize(platform::ui::twipsToPixels(QSize(12165, 8775)));
   buildMenus();
 }
@@ -350,10 +358,8 @@ void Form处理相同内容::layoutAll() {
 }
 
 void Form处理相同内容::closeEvent(QCloseEvent* e) {
-  if (m_running) {
-    // The loop still uses the stores and lists: it ends first.
-    m_stopRequested = true;
-    m_closeAfterRun = true;
+  // The loop still uses the stores and lists: it ends first.
+  if (m_run->deferClose([this] { QTimer::singleShot(0, this, [this] { close(); }); })) {
     e->ignore();
     return;
   }
@@ -389,7 +395,7 @@ void Form处理相同内容::unload() {
   m_lvw1->clear();
   m_lvw2->clear();
   m_list1->clear();
-  for (QLabel* p : m_panels) p->clear();
+  for (int panel = 1; panel <= 3; ++panel) m_run->showText(QString(), panel);
   m_loaded = false;
 }
 
@@ -397,16 +403,27 @@ void Form处理相同内容::unload() {
 
 void Form处理相同内容::setStatusText(const QString& text, int panel) {
   if (panel < 1 || panel > 3) return;
-  m_panels[panel - 1]->setText(text);
-  platform::ui::pumpMessages();
+  m_run->showText(text, panel);
 }
 
 QString Form处理相同内容::panelText(int panel) const {
-  return panel >= 1 && panel <= 3 ? m_panels[panel - 1]->text() : QString();
+  return panel >= 1 && panel <= 3 ? m_run->panelText(panel) : QString();
 }
 
 void Form处理相同内容::setProgress(qint64 done, qint64 total) {
-  if (total > 0) m_progress->setValue(static_cast<int>(done * 100 / total));
+  if (total > 0) m_run->setProgress(static_cast<int>(done * 100 / total));
+}
+
+bool Form处理相同内容::busy() const {
+  return m_run->busy();
+}
+
+bool Form处理相同内容::isRunning() const {
+  return m_run->busy();
+}
+
+bool Form处理相同内容::stopRequested() const {
+  return m_run->stopRequested();
 }
 
 // ---- Library list ----
@@ -610,43 +627,33 @@ void Form处理相同内容::Command4_Click() {
 
 void Form处理相同内容::adjustRun() {
   const platform::ui::WaitCursorScope wait;
-  m_stopRequested = false;
   try {
     const qint32 count = m_lvw2->count();
-    for (qint32 n = 1; n <= count && !m_stopRequested; ++n) {
+    for (qint32 n = 1; n <= count && !m_run->stopRequested(); ++n) {
       ListItem* row = m_lvw2->item(n);
       if (row == nullptr) break;
       if (findOriginalInClass(rowNumber(row->subItem(7)), rowNumber(row->tag()), n) > 0) {
         exchangePair(row->key());
       }
       setProgress(n, count);
-      platform::ui::pumpMessages();
+      m_run->turn();
     }
   } catch (const std::exception&) {
   }
-  m_stopRequested = false;
 }
 
 void Form处理相同内容::Command8_Click() {
-  m_stopRequested = true;
+  m_run->requestStop();
 }
 
 // ---- Search ----
 
-// The search reports every few hundred records: its texts are written at
-// once and painted when messages run, a few times a second.
+// The search reports every few hundred records: its texts and progress are
+// painted at the command run's turns.
 DupProgress Form处理相同内容::searchProgress() {
-  m_sincePump.invalidate();
-  return DupProgress{[this](const QString& text, int panel) {
-                       if (panel < 1 || panel > 3) return;
-                       m_panels[panel - 1]->setText(text);
-                       letMessagesRunWhenDue();
-                     },
-                     [this] { return m_stopRequested; },
-                     // Painted at once by the bar: only when messages run.
-                     [this](qint64 done, qint64 total) {
-                       if (messagesDue()) setProgress(done, total);
-                     },
+  return DupProgress{[this](const QString& text, int panel) { setStatusText(text, panel); },
+                     [this] { return m_run->stopRequested(); },
+                     [this](qint64 done, qint64 total) { setProgress(done, total); },
                      [] { platform::ui::pumpMessages(); }};
 }
 
@@ -661,7 +668,6 @@ void Form处理相同内容::searchRun() {
   try {
     m_lvw1->clear();
     m_lvw2->clear();
-    m_stopRequested = false;
     for (int p : {3, 2, 1}) setStatusText(QString(), p);
     closeSearchLibs();
     if (groupCount() > 0 && m_cacheDirty &&
@@ -724,7 +730,7 @@ bool Form处理相同内容::showDupGroups() {
     m_lvw1->clear();
     m_lvw2->clear();
     m_lvw2->setSortingEnabled(false);
-    m_stopRequested = false;
+    m_run->clearStop();
     setStatusText(QString(), 3);
     setStatusText(QString(), 1);
     qint64 total = 0;
@@ -761,7 +767,7 @@ bool Form处理相同内容::showDupGroups() {
         }
         if (i % kFillStep == 0) {
           setProgress(i, total);
-          platform::ui::pumpMessages();
+          m_run->turn();
         }
       }
     }
@@ -773,7 +779,7 @@ bool Form处理相同内容::showDupGroups() {
   } catch (const std::exception&) {
     m_lvw1->setEnabled(true);
     m_lvw2->setEnabled(true);
-    m_stopRequested = false;
+    m_run->clearStop();
     setStatusText(QStringLiteral("set_listview: ") + platform::currentFailureDescription(), 1);
     return false;
   }
@@ -932,8 +938,8 @@ qint32 Form处理相同内容::loadCacheFile(DupCache& cache) {
     if (!file.open(QIODevice::ReadOnly)) throw platform::Error(file.errorString());
     cache = decodeDupCache(file.readAll());
     setProgress(1, 2);
-    platform::ui::pumpMessages();
-    if (m_stopRequested) return 0;
+    m_run->turn();
+    if (m_run->stopRequested()) return 0;
     m_list1->clear();
     m_list1->addItems(cache.libraries);
     return static_cast<qint32>(cache.groups.size());
@@ -949,7 +955,6 @@ void Form处理相同内容::Command10_Click() {
 }
 
 void Form处理相同内容::loadRun() {
-  m_stopRequested = false;
   setStatusText(QStringLiteral("Loading Cache Data....."), 1);
   DupCache cache;
   if (loadCacheFile(cache) <= 0) {

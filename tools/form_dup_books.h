@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
@@ -28,6 +27,8 @@ namespace platform::ui {
 class ListItem;
 }
 namespace toolkit {
+class CommandRun;
+class CommandRunControls;
 class ReportListView;
 class RichTextBox;
 }  // namespace toolkit
@@ -119,7 +120,8 @@ class Form处理相同内容 : public QMainWindow {
   // Removes pair `row` (from 1) and selects the row now there, or the last.
   void removePairRow(qint32 row);
 
-  // Writes `text` into status panel 1 to 3 and lets pending messages run.
+  // Writes `text` into status panel 1 to 3 and lets pending messages run
+  // (while a command runs, at its run's turns).
   void setStatusText(const QString& text, int panel);
 
   // ---- State ----
@@ -128,8 +130,8 @@ class Form处理相同内容 : public QMainWindow {
   const std::vector<dupGroup>& dupGroups() const { return m_dupGroups; }
   qint32 groupCount() const { return static_cast<qint32>(m_dupGroups.size()); }
   bool cacheDirty() const { return m_cacheDirty; }
-  bool stopRequested() const { return m_stopRequested; }
-  bool isRunning() const { return m_running; }
+  bool stopRequested() const;
+  bool isRunning() const;
   QString panelText(int panel) const;
 
   toolkit::ReportListView& lvw1() { return *m_lvw1; }
@@ -179,13 +181,8 @@ class Form处理相同内容 : public QMainWindow {
   // class included) that have no copy of the same contents outside it.
   qint32 onlyCopiesUnder(qint32 lib, qint32 parent);
   void deleteAndCount(qint32 row, DeletionCounts& counts);
-  // A deletion run starts: no stop asked for, messages let run after its
-  // first row, the locked classes asked afresh.
+  // A deletion run starts: the locked classes are asked afresh.
   void startDeletionRun();
-  // Whether messages are due to run: after a run's first row, then every
-  // few tens of milliseconds.
-  bool messagesDue() const;
-  void letMessagesRunWhenDue();
   // After each row: the progress bar, and pending messages when due; true
   // once a stop was asked for.
   bool rowLookedAt(qint64 done, qint64 total);
@@ -200,7 +197,7 @@ class Form处理相同内容 : public QMainWindow {
   void setProgress(qint64 done, qint64 total);
 
   // Refuses a command while another runs.
-  bool busy() const { return m_running; }
+  bool busy() const;
   DupProgress searchProgress();
   void searchRun();
   void loadRun();
@@ -223,11 +220,6 @@ class Form处理相同内容 : public QMainWindow {
   QStringList m_resultLibraries;
   std::vector<dupGroup> m_dupGroups;
   bool m_cacheDirty = false;
-  bool m_stopRequested = false;
-  bool m_running = false;
-  bool m_closeAfterRun = false;
-  // Since a deletion run last let messages run.
-  QElapsedTimer m_sincePump;
   // What a deletion run looks up once: the locked classes of each store and
   // the canonical paths of the result's libraries by number.
   struct RunLookups {
@@ -262,6 +254,8 @@ class Form处理相同内容 : public QMainWindow {
   // menu_删除指定库s: entry 0 always, one more per library after a search.
   std::vector<QAction*> m_libDeleteEntries;
   QProgressBar* m_progress = nullptr;
+  std::unique_ptr<toolkit::CommandRunControls> m_runControls;
+  std::unique_ptr<toolkit::CommandRun> m_run;
 };
 
 }  // namespace tools

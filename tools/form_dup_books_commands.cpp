@@ -20,6 +20,7 @@
 #include "platform/ui/pump.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/core/moddrawback.h"
 #include "toolkit/report_list_view.h"
 #include "tools/form_dup_books.h"
@@ -42,7 +43,6 @@ constexpr int kSize = 2;
 constexpr int kDocType = 3;
 
 // How often a deletion run lets messages run.
-constexpr qint64 kPumpIntervalMs = 30;
 // The root class, which every library needs.
 constexpr qint32 kRootClass = 1;
 
@@ -273,9 +273,9 @@ void Form处理相同内容::selectSameColumns(SelectBy by) {
     }
     selectRows(*m_lvw1, same);
     selectRows(*m_lvw2, same);
-    m_panels[0]->setText(QString::fromLatin1(text.message));
+    m_run->holdText(QString::fromLatin1(text.message), 1);
   } catch (const std::exception&) {
-    m_panels[0]->setText(QString::fromLatin1(text.failure) + platform::currentFailureDescription());
+    m_run->holdText(QString::fromLatin1(text.failure) + platform::currentFailureDescription(), 1);
   }
 }
 
@@ -288,7 +288,7 @@ void Form处理相同内容::menu_选中全部_Click() {
     selectRows(*m_lvw1, all);
     selectRows(*m_lvw2, all);
   } catch (const std::exception&) {
-    m_panels[0]->setText(QStringLiteral("ERROR: ") + platform::currentFailureDescription());
+    m_run->holdText(QStringLiteral("ERROR: ") + platform::currentFailureDescription(), 1);
   }
 }
 
@@ -304,8 +304,9 @@ void Form处理相同内容::showDeleting(qint32 libraryIndex, qint32 id) {
                              : QString();
     const QString title = store != nullptr ? store->BTByID(id) : QString();
     // Shown at the next letting of messages, which comes after the row.
-    m_panels[0]->setText(QStringLiteral("Deleting <") + m_filePath.getFileTitleName(path) +
-                         QStringLiteral(": ") + title + QStringLiteral(" ..... "));
+    m_run->holdText(QStringLiteral("Deleting <") + m_filePath.getFileTitleName(path) +
+                        QStringLiteral(": ") + title + QStringLiteral(" ..... "),
+                    1);
   } catch (const std::exception&) {
   }
 }
@@ -435,31 +436,17 @@ void Form处理相同内容::deleteAndCount(qint32 row, DeletionCounts& counts) 
 }
 
 void Form处理相同内容::startDeletionRun() {
-  m_stopRequested = false;
-  m_sincePump.invalidate();
   m_runLookups = {};
-}
-
-// Letting messages run repaints the window; a few times a second keep it
-// answering without a repaint for every row of a long run.
-bool Form处理相同内容::messagesDue() const {
-  return !m_sincePump.isValid() || m_sincePump.elapsed() >= kPumpIntervalMs;
-}
-
-void Form处理相同内容::letMessagesRunWhenDue() {
-  if (!messagesDue()) return;
-  platform::ui::pumpMessages();
-  m_sincePump.start();
 }
 
 bool Form处理相同内容::rowLookedAt(qint64 done, qint64 total) {
   setProgress(done, total);
-  letMessagesRunWhenDue();
-  return m_stopRequested;
+  m_run->turn();
+  return m_run->stopRequested();
 }
 
 void Form处理相同内容::deletionFailed() {
-  m_stopRequested = false;
+  m_run->clearStop();
   setStatusText(QStringLiteral("error: ") + platform::currentFailureDescription(), 1);
 }
 
@@ -520,7 +507,7 @@ void Form处理相同内容::deleteByCriterion(DeleteBy by, qint32 libraryIndex)
       if (wanted) {
         // Panel 1 is painted only when messages run: the store's title of
         // a row looked at in between would be read for nothing.
-        if (messagesDue()) showDeleting(rowNumber(repeated->tag()), rowNumber(repeated->text()));
+        if (m_run->turnDue()) showDeleting(rowNumber(repeated->tag()), rowNumber(repeated->text()));
         deleteAndCount(n, counts);
       }
       if (rowLookedAt(total - n + 1, total)) break;

@@ -21,6 +21,7 @@
 #include "platform/ui/twips.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
+#include "toolkit/command_run_controls.h"
 #include "toolkit/core/moddrawback.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
@@ -208,7 +209,7 @@ void BulkForm::build(const Captions& c) {
 
 void BulkForm::attachFrame() {
   frame().setStatusSink([this](const QString& text) { m_statusBar->showMessage(text); });
-  frame().setIdleHandler([this] { finishPendingClose(); });
+  new toolkit::EscapeStops(frame().commandRun(), this);
 }
 
 QWidget& BulkForm::tabPage(int i) {
@@ -263,6 +264,9 @@ QString BulkForm::statusText() const {
   return m_statusBar->currentMessage();
 }
 
+// A command may start an engine run of the frame (runBusy), which marks the
+// window busy: the guard refuses a command while one goes on, and lets a
+// command call the others.
 bool BulkForm::runCommand(const std::function<void()>& command) {
   if (frame().busy()) return false;
   try {
@@ -392,10 +396,12 @@ void BulkForm::showEvent(QShowEvent* event) {
 }
 
 void BulkForm::closeEvent(QCloseEvent* event) {
-  if (frame().busy()) {
-    // The run ends after its current row; the window unloads then.
-    m_closePending = true;
-    frame().stop();
+  // The run ends after its current row; the window unloads then.
+  const bool deferred = frame().deferClose([this] {
+    if (m_loaded) unload();
+    m_loaded = false;
+  });
+  if (deferred) {
     hide();
     event->ignore();
     return;
@@ -403,13 +409,6 @@ void BulkForm::closeEvent(QCloseEvent* event) {
   if (m_loaded) unload();
   m_loaded = false;
   QWidget::closeEvent(event);
-}
-
-void BulkForm::finishPendingClose() {
-  if (!m_closePending) return;
-  m_closePending = false;
-  if (m_loaded) unload();
-  m_loaded = false;
 }
 
 bool BulkForm::eventFilter(QObject* watched, QEvent* event) {

@@ -110,8 +110,8 @@ class BulkForm : public QWidget {
   // The name box a click on a row of `list` fills; -1 for none (a window
   // without that box has none either).
   static int nameBoxOfList(int list);
-  // Gives the window's engine the status line and the close that waits for
-  // a run; each window calls it once its engine exists.
+  // Gives the window's engine the status line, and its command run Esc;
+  // each window calls it once its engine exists.
   void attachFrame();
   // Makes sure the window has loaded.
   void ensureLoaded();
@@ -137,7 +137,6 @@ class BulkForm : public QWidget {
   void selectAllOf(int button);
   void sortCombineList();
   void extractionModeChosen();
-  void finishPendingClose();
 
   QComboBox* m_text1 = nullptr;
   QPushButton* m_command7 = nullptr;
@@ -154,7 +153,6 @@ class BulkForm : public QWidget {
   QStringList m_extractModes;
   std::function<void(const QString&, int)> m_extraction;
   bool m_loaded = false;
-  bool m_closePending = false;
 };
 
 // The list a select-all button works on, by the button's index (-1 for the

@@ -12,6 +12,7 @@
 #include "foundation/mod_ui_log.h"
 #include "platform/ui/twips.h"
 #include "platform/widgets/window_id.h"
+#include "toolkit/command_run_controls.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"
@@ -57,6 +58,7 @@ Form批量分解文件::Form批量分解文件() : QWidget(nullptr, Qt::Window) 
   toolkit::form::setFixedSizeTwips(*this, kWidth, kHeight);
   build();
   m_engine.setStatusSink([this](const QString& text) { m_statusBar->showMessage(text); });
+  new toolkit::EscapeStops(m_engine.commandRun(), this);
 }
 
 QLabel* Form批量分解文件::addLabel(const QString& name, const QString& text, int left, int top,

@@ -18,11 +18,15 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "foundation/mod_ui_log.h"
 #include "manager/ui/form_manager_menus.h"
+#include "platform/error.h"
 #include "platform/ui/twips.h"
 #include "store/ctreebook.h"
 #include "toolkit/c_v_splitter.h"
+#include "toolkit/command_run_controls.h"
 #include "toolkit/control_drag.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
@@ -188,7 +192,18 @@ void FormQuillmoor书库管理器::buildStatusBar() {
   m_statusBar1->addPermanentWidget(m_stop);
   m_progress->hide();
   m_stop->hide();
-  QObject::connect(m_stop, &QPushButton::clicked, this, [this] { requestStop(); });
+  m_runControls = std::make_unique<toolkit::CommandRunControls>(
+      [this](int panel, const QString& text) { paintPanel(panel, text); }, m_progress, m_stop);
+  m_run = std::make_unique<toolkit::CommandRun>(*m_runControls);
+  m_runControls->connectStop(*m_run, this);
+  m_run->setFailureHandler([](const std::exception& e) {
+    ModUI::writeLog(platform::formatFailure(QStringLiteral("command"), e));
+  });
+  // The store clears a request when its walk starts, so one made while no
+  // walk runs is forgotten there.
+  m_events.push_back(m_run->stopRequests.subscribe([this] {
+    if (m_cbook) m_cbook->requestStop();
+  }));
 }
 
 // Menus from the table; the history array's first element keeps its index

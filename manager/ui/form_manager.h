@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -15,6 +14,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
+#include "store/commands/store_progress.h"
 #include "toolkit/main_window.h"
 
 class CMediaShow;
@@ -33,6 +33,11 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+
+namespace toolkit {
+class CommandRun;
+class CommandRunControls;
+}  // namespace toolkit
 
 namespace Modini {
 struct fontRec;
@@ -131,10 +136,12 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void showProgress(int total);
   void setProgress(int value);
   void hideProgress();
-  bool stopRequested() const { return m_stopRequested; }
+  bool stopRequested() const;
   // Also asks the store to end the walk it runs after its current book.
   void requestStop();
-  bool busy() const { return m_busyDepth > 0; }
+  bool busy() const;
+  // The busy guard, Stop, status turns and progress of the window's commands.
+  toolkit::CommandRun& commandRun() { return *m_run; }
 
   // ---- Opening libraries, the history and the reading position ----
   // Opens `path` behind its library password and shows its top node with
@@ -451,9 +458,8 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   std::function<void()> m_search;
   std::function<void()> m_showSelected;
   CommonDialog m_commonDialog1;
-  int m_busyDepth = 0;
-  bool m_stopRequested = false;
-  bool m_closePending = false;
+  std::unique_ptr<toolkit::CommandRunControls> m_runControls;
+  std::unique_ptr<toolkit::CommandRun> m_run;
   bool m_unloaded = false;
 
   // ---- Search bar and text content commands (form_manager_search.cpp, _text.cpp) ----
@@ -481,8 +487,8 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   // The selected book's id after the two conversions' checks; 0 when a
   // check failed and said so.
   qint32 selectedTextBook(const QString& noSelection);
-  // Whether the last search wrote its left-out count into panel 2.
-  bool m_leftOutShown = false;
+  // Panel 2's count of rows the last command left out.
+  store::LeftOutPanel m_leftOutPanel;
 
   // ---- Library-level commands and the tool windows (form_manager_libcmds.cpp) ----
  public:
@@ -536,20 +542,9 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void connectDragDrop();
   Qt::DropAction moveInLibraryTree(const QMimeData& data, const QString& targetKey);
   Qt::DropAction importDropped(const QMimeData& data, const QString& targetKey);
-  // The status texts of a command held for the next turn (showmsg).
-  void paintHeldPanels();
-  // A status text that the next status text, or showHeldPanels, paints.
-  void holdPanelText(const QString& text, int panel);
-  // The held status texts painted and the window's messages let run, as
-  // showmsg does: while a command runs, at most every turn.
-  void showHeldPanels();
-  std::array<bool, 3> m_panelHeld{};
-  QElapsedTimer m_panelTurn;
-  // Whether texts shown now wait for the next turn of the panels.
-  bool panelTurnPending() const;
-  // The progress bar's value held for the next turn of the panels; -1 for
-  // none.
-  int m_heldProgress = -1;
+  // Panel `panel` drawn with `text`, which stays readable for assistive
+  // tools as the panel's accessible name.
+  void paintPanel(int panel, const QString& text);
 
   // ---- Import into the library (form_manager_import.cpp) ----
  public:
@@ -619,15 +614,13 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void exportSelectedToPrestoredLib();
   bool openPrestoredLib();
   void restoreMediaOf(qint32 id);
-  // Runs `work`, a long call of `store`, with the progress bar at `total`:
-  // the store's texts come to it alone and are painted a few times a second,
-  // each one `isStep` accepts moves the bar, and Stop asks the store to end
-  // after the book it is at. Answers the books the store reported left out
-  // under locked classes.
+  // store::withStoreProgress on this window's command run.
   qint32 withStoreProgress(ctreebook& store, int total,
                            const std::function<bool(const QString&)>& isStep,
-                           const std::function<void()>& work);
-  // Panel 2 names the rows a command left out under locked classes, or is
-  // emptied when it named some earlier and none were left out now.
-  void showLeftOut(qint32 leftOut, const QString& noun);
+                           const std::function<void()>& work) {
+    return store::withStoreProgress(*m_run, store, total, isStep, work);
+  }
+  void showLeftOut(qint32 leftOut, const QString& noun) {
+    m_leftOutPanel.show(*m_run, leftOut, noun);
+  }
 };

@@ -6,12 +6,12 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 #include "foundation/cls_file_path.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
 #include "platform/widgets/wait_cursor.h"
+#include "store/commands/import_into_class.h"
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"
 #include "toolkit/m_listview_defs.h"
@@ -24,10 +24,6 @@ using platform::ui::TreeNode;
 
 constexpr qint32 kRootId = 1;
 const QString kImporting = QStringLiteral("Importing: ");
-
-QString importedText(qint32 count) {
-  return QString::number(count) + QStringLiteral(" files imported.");
-}
 
 }  // namespace
 
@@ -119,7 +115,7 @@ bool FormQuillmoor书库管理器::unlockImportTarget(qint32 id) {
 // files imported takes panel 1 afterwards.
 void FormQuillmoor书库管理器::selectImported(qint32 id, qint32 count) {
   gotoBookID(id, false);
-  showmsg(importedText(count));
+  showmsg(store::importedText(count));
 }
 
 bool FormQuillmoor书库管理器::importPath(const QString& targetKey, const QString& path,
@@ -151,7 +147,7 @@ bool FormQuillmoor书库管理器::importPath(const QString& targetKey, const QS
     if (made != 0 && m_tvw1->find(idToKey(made)) == nullptr) {
       m_cbook->addNode(*m_tvw1, made, true, idToKey(target), name, false);
     }
-    showmsg(importedText(count));
+    showmsg(store::importedText(count));
     if (made != 0) selectImported(made, count);
     return true;
   } catch (const std::exception&) {
@@ -171,29 +167,16 @@ bool FormQuillmoor书库管理器::importFiles(const QString& targetKey, const Q
     const platform::ui::WaitCursorScope wait;
     const qint32 target = importTargetClass(targetKey);
     if (!unlockImportTarget(target)) return false;
-    const clsFilePath paths;
-    const QString base = paths.justPath(selectedFolder());
-    const QString parentKey = idToKey(target);
+    const QString base = clsFilePath().justPath(selectedFolder());
     count = qBound(0, count, static_cast<qint32>(names.size()) - 1);
-    showProgress(count);
-    const auto hide = qScopeGuard([this] { hideProgress(); });
-    qint32 made = 0;
-    qint32 last = 0;
-    for (qint32 i = 1; i <= count && !stopRequested(); ++i) {
+    QStringList files;
+    for (qint32 i = 1; i <= count; ++i) {
       const QString& name = names.at(i);
-      const QString file = name.startsWith(QLatin1Char('/')) ? name : base + u'/' + name;
-      showmsg(QStringLiteral("Importing file <") + file + QStringLiteral(">......"));
-      const qint32 id = m_cbook->insertFile(target, file, QString(), aslink);
-      setProgress(i);
-      // No book (an empty file, or one the store could not read and named):
-      // not counted, and the import goes on.
-      if (id == 0) continue;
-      m_cbook->addBookNode(*m_tvw1, id, parentKey, paths.getFileTitleName(file),
-                           paths.getFileExtName(file), false);
-      ++made;
-      last = id;
+      files << (name.startsWith(QLatin1Char('/')) ? name : base + u'/' + name);
     }
-    showmsg(importedText(made));
+    const auto [made, last] =
+        store::importIntoClass(*m_cbook, m_tvw1, target, files, aslink, *m_run);
+    showmsg(store::importedText(made));
     if (last != 0) selectImported(last, made);
     return true;
   } catch (const std::exception&) {

@@ -30,6 +30,8 @@
 #include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"
 #include "toolkit/c_v_splitter.h"
+#include "toolkit/command_run_controls.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/core/moddrawback.h"
@@ -49,10 +51,6 @@ namespace {
 
 constexpr int kMessageBoxPanel = 99;
 constexpr int kStatusBarTarget = 11;
-constexpr qint64 kPanelTurnMs = 40;
-// The finest step of the progress bar that is shown: a thousandth of its range.
-constexpr int kProgressSteps = 1000;
-constexpr int kPercents = 100;
 constexpr int kTextBoxTarget = 1;
 constexpr int kFileListViewTarget = 3;
 constexpr int kPictureViewTarget = 7;
@@ -406,10 +404,8 @@ void FormQuillmoor书库管理器::Form_Deactivate() {
 // ---- Unload ----
 
 void FormQuillmoor书库管理器::closeEvent(QCloseEvent* event) {
-  if (busy()) {
-    // The running command's loop ends first; the close follows it.
-    requestStop();
-    m_closePending = true;
+  // The running command's loop ends first; the close follows it.
+  if (m_run->deferClose([this] { close(); })) {
     hide();
     event->ignore();
     return;
@@ -473,59 +469,34 @@ void FormQuillmoor书库管理器::timer1Tick() {
   showmsg(toolkit::form::timeOfDay(), 3);
 }
 
-// While a command runs, painting each text and letting messages run after
-// each costs more than a book of an import: the panels are painted, and
-// messages run, at most every kPanelTurnMs, and once more when it ends.
+// While a command runs, its run paints the panels, and lets messages run,
+// at most every turn, and once more when it ends.
 void FormQuillmoor书库管理器::showmsg(const QString& text, int panel) {
   try {
     if (panel == 0) panel = 1;
     if (panel >= 1 && panel <= 3) {
-      holdPanelText(text, panel);
-      showHeldPanels();
+      m_run->showText(text, panel);
       return;
     }
     if (panel == kMessageBoxPanel) {
       ModPublic::showMsgBox(this, text, QStringLiteral("Information"), 0);
     }
     platform::ui::pumpMessages();
-    if (busy()) m_panelTurn.start();
+    m_run->restartTurnWait();
   } catch (const std::exception&) {
     // a status text that cannot be shown is dropped
   }
 }
 
-void FormQuillmoor书库管理器::holdPanelText(const QString& text, int panel) {
-  // The panel shows a picture of its text; the text itself stays readable
-  // for assistive tools.
+void FormQuillmoor书库管理器::paintPanel(int panel, const QString& text) {
   m_panels[panel - 1]->setAccessibleName(text);
-  m_panelHeld[panel - 1] = true;
-}
-
-void FormQuillmoor书库管理器::showHeldPanels() {
-  if (panelTurnPending()) return;
-  paintHeldPanels();
-  platform::ui::pumpMessages();
-  if (busy()) m_panelTurn.start();
-}
-
-bool FormQuillmoor书库管理器::panelTurnPending() const {
-  return busy() && m_panelTurn.isValid() && m_panelTurn.elapsed() < kPanelTurnMs;
-}
-
-void FormQuillmoor书库管理器::paintHeldPanels() {
-  if (m_heldProgress >= 0) m_progress->setValue(std::exchange(m_heldProgress, -1));
-  for (int i = 0; i < static_cast<int>(m_panelHeld.size()); ++i) {
-    if (!m_panelHeld[i]) continue;
-    m_panelHeld[i] = false;
-    const QString text = m_panels[i]->accessibleName();
-    if (target(kStatusBarTarget).use != 0) {
-      Moddrawback::PanelSetTextPic(*m_statusBar1, i + 1, text, Modini::statusbarBackColor,
-                                   Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft);
-    } else {
-      Moddrawback::PanelSetTextPicFont(*m_statusBar1, i + 1, text, Modini::statusbarBackColor,
-                                       Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft,
-                                       nullptr);
-    }
+  if (target(kStatusBarTarget).use != 0) {
+    Moddrawback::PanelSetTextPic(*m_statusBar1, panel, text, Modini::statusbarBackColor,
+                                 Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft);
+  } else {
+    Moddrawback::PanelSetTextPicFont(*m_statusBar1, panel, text, Modini::statusbarBackColor,
+                                     Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft,
+                                     nullptr);
   }
 }
 
@@ -557,70 +528,31 @@ void FormQuillmoor书库管理器::showPane(QWidget* pane) {
 // ---- Commands ----
 
 bool FormQuillmoor书库管理器::runCommand(const std::function<void()>& command) {
-  if (busy() || m_unloaded) return false;
-  ++m_busyDepth;
-  m_stopRequested = false;
-  m_panelTurn.invalidate();
-  try {
-    command();
-  } catch (const std::exception& e) {
-    ModUI::writeLog(platform::formatFailure(QStringLiteral("command"), e));
-  }
-  --m_busyDepth;
-  try {
-    paintHeldPanels();
-  } catch (const std::exception&) {
-    // a status text that cannot be shown is dropped
-  }
-  hideProgress();
-  if (m_closePending && !busy()) {
-    m_closePending = false;
-    close();
-  }
-  return true;
+  return !m_unloaded && m_run->run(command);
+}
+
+bool FormQuillmoor书库管理器::busy() const {
+  return m_run->busy();
 }
 
 void FormQuillmoor书库管理器::showProgress(int total) {
-  m_stopRequested = false;
-  m_heldProgress = -1;
-  m_progress->setRange(0, qMax(total, 1));
-  m_progress->setValue(0);
-  m_progress->show();
-  m_stop->show();
+  m_run->showProgress(total);
 }
 
-// The store clears a request when its walk starts, so one made while no walk
-// runs is forgotten there.
+bool FormQuillmoor书库管理器::stopRequested() const {
+  return m_run->stopRequested();
+}
+
 void FormQuillmoor书库管理器::requestStop() {
-  m_stopRequested = true;
-  if (m_cbook) m_cbook->requestStop();
+  m_run->requestStop();
 }
 
-// Telling the bar a value costs a style computation each time, even when
-// nothing it draws changes, and a repaint at each percent: for an import of
-// many small files about a tenth of the store's own time. A move of less
-// than a thousandth of the range is left out. A bar of more steps than
-// percents moves with the status texts, at their next turn; one of fewer
-// shows every value. The start and the end are always shown at once.
 void FormQuillmoor书库管理器::setProgress(int value) {
-  const int lowest = m_progress->minimum();
-  const int highest = m_progress->maximum();
-  value = qBound(lowest, value, highest);
-  const int step = qMax(1, (highest - lowest) / kProgressSteps);
-  const bool between = value != lowest && value != highest;
-  if (between && qAbs(value - m_progress->value()) < step) return;
-  if (between && highest - lowest > kPercents && panelTurnPending()) {
-    m_heldProgress = value;
-    return;
-  }
-  m_heldProgress = -1;
-  m_progress->setValue(value);
+  m_run->setProgress(value);
 }
 
 void FormQuillmoor书库管理器::hideProgress() {
-  m_heldProgress = -1;
-  m_progress->hide();
-  m_stop->hide();
+  m_run->hideProgress();
 }
 
 void FormQuillmoor书库管理器::formKeyDown(int key) {

@@ -9,6 +9,7 @@
 #include "platform/text/text_reading.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/rich_text_box.h"
@@ -83,9 +84,9 @@ void FormQuillmoor书库管理器::tvw1_DblClick() {
 // painted first cost a second round of painting and messages.
 void FormQuillmoor书库管理器::showSelectedBook(bool focusTree) {
   platform::ui::WaitCursorScope wait;
-  holdPanelText(QString(), 1);
+  m_run->holdText(QString(), 1);
   const auto showClearedPanel = [this] {
-    if (m_panelHeld[0]) showHeldPanels();
+    if (m_run->textHeld(1)) m_run->turn();
   };
   try {
     TreeNode* node = m_tvw1->selectedNode();

@@ -6,14 +6,15 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -24,11 +25,13 @@
 #include "foundation/mod_public.h"
 #include "manager/mod_ui.h"
 #include "manager/modfilerelate.h"
+#include "manager/ui/form_manager_menus.h"
 #include "manager/ui/mod_ui_main.h"
 #include "platform/docview/document_control.h"
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/clock.h"
 #include "platform/ui/pump.h"
 #include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"
@@ -36,6 +39,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/c_v_splitter.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/main_window.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
@@ -258,8 +262,14 @@ TEST_F(ManagerStartTest, LayoutFigures) {
   EXPECT_EQ(panels.at(1)->width(), 200);
   EXPECT_EQ(panels.at(2)->width(), 100);
   EXPECT_EQ(child("Frame1")->width(), 500);
-  EXPECT_EQ(child("tvw2")->width() * 15, 2700);
-  EXPECT_EQ(child("ListView1")->x() * 15, 2685);
+  // The folder tree takes 36% of the frame; the file list takes the rest,
+  // its border over the tree's last pixel column.
+  QWidget* tree = child("tvw2");
+  QWidget* files = child("ListView1");
+  EXPECT_EQ(tree->x(), 0);
+  EXPECT_EQ(tree->width(), 180);
+  EXPECT_EQ(files->x(), tree->x() + tree->width() - 1);
+  EXPECT_EQ(files->x() + files->width(), 500);
   EXPECT_EQ(child("ListView2")->geometry(), child("Frame1")->geometry());
   QWidget* search = child("Picture2");
   EXPECT_EQ(search->width(), 1000 - search->x() - 1);
@@ -323,171 +333,93 @@ TEST_F(ManagerStartTest, DamagedSettingsStillLoadTheWindow) {
   EXPECT_LT(form->splitter()->Left(), form->centralWidget()->width());
 }
 
-// The menu bar as the window's tables give it: one line per menu, item and
-// separator in order, "parent|name|caption|shortcut|states".
-const char* const kMenuTree[] = {
-    "|pmenu|&Library||",
-    "pmenu|menu_去上级目录|Go Parent Node|Ctrl+S|",
-    "pmenu|menu_去下一目录|Go Parent Next|Ctrl+X|",
-    "pmenu|menu_用notepad打开|Open it by OS|Ctrl+W|",
-    "pmenu|menu_全屏显示1|Full Screen/Win Show|Ctrl+F|",
-    "pmenu|-|-||",
-    "pmenu|menu_插入总类|Insert Book Primary Class||",
-    "pmenu|menu_插入子类|Insert Book Sub Class||",
-    "pmenu|menu_改名|Rename Selected Book Class||",
-    "pmenu|menu_移到上一级目录|Move Selected To Parent Class||hidden",
-    "pmenu|menu_导出|Export Selected To Path||hidden disabled",
-    "pmenu|menu_刷新当前书类|Refresh Selected||",
-    "pmenu|-|-||",
-    "pmenu|menu_创建文档x|&Create Docment||",
-    "menu_创建文档x|menu_文本文档|&Text Document||",
-    "menu_创建文档x|menu_WORD文档|&WORD Document||",
-    "menu_创建文档x|menu_Excel文档|&Excel Document||",
-    "menu_创建文档x|menu_Powerpoint文档|&Powerpoint Document||",
-    "pmenu|menu_文本文件处理|&Text Doc Process||",
-    "menu_文本文件处理|menu_编辑替换串组|&Edit Replacing Strings||",
-    "menu_文本文件处理|menu_选定类替换|Replace Selected(&Not Include Sub)||",
-    "menu_文本文件处理|menu_选定类及子类全体换|Replace Selected(&Include Sub)||",
-    "menu_文本文件处理|menu_转换Unicode为ANSI|Transform &Unicode To ANSI||",
-    "menu_文本文件处理|menu_转换utf8到ANSI|&Transform UTF8 To ANSI||",
-    "pmenu|-|-||",
-    "pmenu|menu_书库内容处理|&Process Content||",
-    "menu_书库内容处理|menu_删除|&Delete Selected|Del|",
-    "menu_书库内容处理|menu_选定影视类文档还原|Restore Protected Media Files||",
-    "menu_书库内容处理|menu_列表选定类型tvw1|&List Books in Selected Class||",
-    "menu_书库内容处理|menu_书库列表|L&ibrary List and Select||",
-    "menu_书库内容处理|menu_bookNotes|Book &Notes Browser and Edit||",
-    "menu_书库内容处理|menu_批量修改书库内容|&Bulk Content Process||",
-    "menu_书库内容处理|menu_将当前库设为预存库|&Set CurrLib As Prestored Lib||",
-    "menu_书库内容处理|menu_当前选项存到预存库|&Export Selected To Prestored Lib||",
-    "pmenu|menu_书库管理xx|&Library Manager||",
-    "menu_书库管理xx|menu_建立新书库|Create &New Lib||",
-    "menu_书库管理xx|menu_新建个人资料库|Create &Personal Doc Lib||",
-    "menu_书库管理xx|menu_更改书库口令|Change &Lib Password||",
-    "menu_书库管理xx|menu_更改选定类型口令|Change &Selected Password||",
-    "menu_书库管理xx|menu_清除所有子类口令|Remove &All Sub Class Passwd||",
-    "menu_书库管理xx|menu_复制当前书库|&Duplicate Current Lib||",
-    "menu_书库管理xx|menu_书库对拷|&Lib Copy Each Other||",
-    "menu_书库管理xx|menu_处理相同内容|&Process Duplicated Books||",
-    "menu_书库管理xx|menu_重新计算类大小|&Readjust Size of Selected Class||",
-    "pmenu|menu_打开书库文件|&Open A Book Library||",
-    "pmenu|menu_选择书库文件|&Select A Lib To Open||",
-    "menu_选择书库文件|menu_历史书库文件s(0)|History Lib List||",
-    "pmenu|-|-||",
-    "pmenu|menu_undo1|&Roll Back Selection||",
-    "pmenu|menu_quitAll|&Quit||",
-    "|pmenu2|&Path||",
-    "pmenu2|menu_去上级目录2|&Go parent Node||",
-    "pmenu2|menu_去下级目录2|G&o Parent Next||",
-    "pmenu2|menu_导入2|&Export Selected To Lib's Selection||",
-    "pmenu2|menu_作为快捷方式导入2|Export To Lib's Selection As A &Link||",
-    "pmenu2|menu_作为总目录导入选定目录|Export To Lib As A &Primary Class||",
-    "pmenu2|menu_作为影视类文件导入当前类|Export to Lib As &Media Protect Mode||",
-    "pmenu2|-|-||",
-    "pmenu2|menu_刷新Dir1|R&efresh Selected Path||",
-    "pmenu2|menu_插入目录2|&Insert A New Path||",
-    "pmenu2|menu_目录改名2|&Rename selected Path||",
-    "pmenu2|menu_更改所有后缀2|&Change All extensions||",
-    "pmenu2|menu_列表当前子目录|List Sub paths ||",
-    "pmenu2|menu_删除2|&Delete Selected Paths||",
-    "pmenu2|menu_查看选定目录总计|&View Selection's Total Size||",
-    "pmenu2|-|-||",
-    "pmenu2|menu_分解文件到同目录2|&Bulk Files Split||",
-    "pmenu2|menu_批量处理文件2|Bulk Files &Process||",
-    "|pmenu3|&File||",
-    "pmenu3|menu_导入3|Export &Selected To Lib's Selection||",
-    "pmenu3|menu_作为快捷方式导入3|Export To As A &Link||",
-    "pmenu3|menu_替换3|&Replace Selection's Context In Lib||",
-    "pmenu3|-|-||",
-    "pmenu3|menu_文件处理jdfh|&File Process||",
-    "menu_文件处理jdfh|menu_新建文件|&Create A New File||",
-    "menu_文件处理jdfh|menu_文件改名3|&Rename Selected File||",
-    "menu_文件处理jdfh|menu_打开文件|&Open Selected File||",
-    "menu_文件处理jdfh|menu_删除3|&Delete Selected File||",
-    "menu_文件处理jdfh|menu_转换Unicode为ANSI3|Convert &Unicode To ANSI||",
-    "menu_文件处理jdfh|menu_转换utf8到ANSI3|Convert U&TF8 To ANSI||",
-    "menu_文件处理jdfh|menu_文件列表|&List Files||",
-    "pmenu3|menu_刷新File1|R&efresh ListView||hidden disabled",
-    "pmenu3|menu_分解文件3|Files &Dissection||",
-    "pmenu3|-|-||",
-    "pmenu3|mnuView|File List&View||",
-    "mnuView|mnuViewLargeIcons|&Large Icon||",
-    "mnuView|mnuViewSmallIcons|Small &Icon||",
-    "mnuView|mnuViewList|Short &List||",
-    "mnuView|mnuViewReport|&Detail List||",
-    "mnuView|-|-||",
-    "mnuView|mnuViewArrange|&Icon Arrange||",
-    "mnuViewArrange|mnuViewArrangeAZ|&Ascending||",
-    "mnuViewArrange|mnuViewArrangeZA|&Descending||",
-    "mnuViewArrange|-|-||",
-    "mnuViewArrange|mnuViewArrangeAuto|&Auto Arrange||",
-    "mnuViewArrange|-|-||",
-    "mnuView|mnuViewSelAll|Select &All||",
-    "mnuView|mnuViewRefresh|R&efesh ListView|F5|",
-    "|menu_其它操作|&Other||",
-    "menu_其它操作|menu_aboutme|&About Me||",
-    "menu_其它操作|-|-||",
-    "menu_其它操作|menu_设置参数|&Options||",
-    "menu_其它操作|menu_showUserManual|&User Manual||",
-    "menu_其它操作|menu_homepage|&Home Page||",
-    "menu_其它操作|-|-||",
-    "menu_其它操作|menu_显示表窗口|Show View ||",
-    "menu_显示表窗口|menu_显示文本文档窗口|Show &Text Box||",
-    "menu_显示表窗口|menu_显示DOC文档窗口|Show &Doc View||",
-    "menu_显示表窗口|menu_显示图片窗口|Show &Picture View||",
-    "menu_显示表窗口|menu_显示查找列表窗口|Show &Search List View||",
-    "menu_显示表窗口|menu_ShowWEBFrame|Show Web Frame||",
-    "menu_显示表窗口|menu_ShowWMPFrame|Show WMP Frame||",
-    "menu_显示表窗口|menu_ShowPDFFrame|Show PDF Frame||",
-    "menu_显示表窗口|menu_ShowSWFFrame|Show Flash Frame||",
-    "menu_显示表窗口|menu_ShowRMFrame|Show RealPlayer Frame||",
-    "menu_其它操作|-|-||",
-    "menu_其它操作|menu_建立程序关联|Create File Associations||",
-    "menu_其它操作|menu_清除程序关联|Remove File Associations||",
-    "menu_其它操作|menu_整理当前书库|&Compact Current Library||",
-    "|tmenu|  ||",
-    "tmenu|menu_图像扩展|&Original Size||",
-    "tmenu|menu_图片加边框|Show Pic Border||",
-    "tmenu|menu_全屏浏览|&Full Screen Show||",
-    "tmenu|menu_缩略图浏览jpg|&Thumbnail||",
-    "tmenu|menu_设为桌面墙纸|Set as Desk &Wallpaper||",
-    "tmenu|menu_exportPicToFile|&Export The Picture to File||",
-    "|menu_隐藏工具条|&Hide ToolBar||",
+// The entries of a menu and its submenus, depth first, with the menu each
+// lies in.
+void listEntries(QMenu* menu, QList<std::pair<QMenu*, QAction*>>& entries) {
+  for (QAction* action : menu->actions()) {
+    entries.append({menu, action});
+    if (QMenu* sub = action->menu()) listEntries(sub, entries);
+  }
+}
+
+QList<std::pair<QMenu*, QAction*>> menuBarEntries(QMenuBar& bar) {
+  QList<std::pair<QMenu*, QAction*>> entries;
+  for (QAction* action : bar.actions()) {
+    entries.append({nullptr, action});
+    if (QMenu* menu = action->menu()) listEntries(menu, entries);
+  }
+  return entries;
+}
+
+// How many receivers listen to an action's triggered signal: read through
+// a class of Qt's own that may ask.
+struct TriggeredReceivers : QAction {
+  static int of(const QAction& action) {
+    return (action.*(&TriggeredReceivers::receivers))(SIGNAL(triggered(bool)));
+  }
 };
 
-void listMenu(const QString& parent, const QList<QAction*>& actions, QStringList& lines) {
-  for (QAction* action : actions) {
-    QString states;
+// Each row of the menu table is an entry of the menu bar: in its menu, in
+// the table's order, with its caption, shortcut and starting state.
+TEST_F(ManagerStartTest, TheMenuBarFollowsItsTable) {
+  start();
+  QHash<QString, QStringList> built;
+  for (const auto& [menu, action] : menuBarEntries(*form->menuBar())) {
+    const QString parent = menu ? menu->objectName() : QString();
     // Qt disables what it hides: the state an item comes back with counts.
     const bool hidden = !action->isVisible();
     action->setVisible(true);
     const bool disabled = !action->isEnabled();
     action->setVisible(!hidden);
-    if (hidden) states += QStringLiteral("hidden");
-    if (disabled)
-      states += states.isEmpty() ? QStringLiteral("disabled") : QStringLiteral(" disabled");
-    const QString name = action->isSeparator() ? QStringLiteral("-") : action->objectName();
-    const QString caption = action->isSeparator() ? QStringLiteral("-") : action->text();
-    lines << QStringList{parent, name, caption, action->shortcut().toString(), states}.join(u'|');
-    if (QMenu* menu = action->menu()) listMenu(menu->objectName(), menu->actions(), lines);
+    built[parent] << (action->isSeparator()
+                          ? QStringLiteral("-")
+                          : QStringList{action->objectName(), action->text(),
+                                        action->shortcut().toString(), QString::number(hidden),
+                                        QString::number(disabled)}
+                                .join(u'|'));
   }
+  QHash<QString, QStringList> table;
+  for (const ManagerMenus::Row* row = ManagerMenus::kRows; row->parent; ++row) {
+    const bool separator = row->flags & ManagerMenus::kSeparator;
+    // The picture border item's caption is set by the load.
+    const QString caption = QString::fromUtf8(row->name) == u"menu_图片加边框"
+                                ? QStringLiteral("Show Pic &Border")
+                                : QString::fromUtf8(row->caption);
+    table[QString::fromUtf8(row->parent)]
+        << (separator ? QStringLiteral("-")
+                      : QStringList{QString::fromUtf8(row->name), caption,
+                                    QString::fromUtf8(row->shortcut),
+                                    QString::number((row->flags & ManagerMenus::kHidden) != 0),
+                                    QString::number((row->flags & ManagerMenus::kDisabled) != 0)}
+                            .join(u'|'));
+  }
+  EXPECT_EQ(built.keys().size(), table.keys().size());
+  for (auto it = table.cbegin(); it != table.cend(); ++it) {
+    EXPECT_EQ(built.value(it.key()), it.value()) << "menu " << it.key().toStdString();
+  }
+  EXPECT_NE(form->actionNamed(QString::fromUtf8(ManagerMenus::kHistoryItem0)), nullptr);
 }
 
-TEST_F(ManagerStartTest, MenuTreeFollowsTheTables) {
+// Every entry that is not a menu of its own runs a command when chosen, and
+// no two entries share a shortcut.
+TEST_F(ManagerStartTest, EveryMenuEntryDispatchesAndShortcutsAreUnique) {
   start();
-  form->menuBar()->setNativeMenuBar(false);
-  EXPECT_FALSE(form->menuBar()->isNativeMenuBar());
-  QStringList lines;
-  listMenu(QString(), form->menuBar()->actions(), lines);
-  QStringList expected;
-  for (const char* line : kMenuTree) expected << QString::fromUtf8(line);
-  // The picture border item's caption is set by the load.
-  expected.replaceInStrings(QStringLiteral("|Show Pic Border|"),
-                            QStringLiteral("|Show Pic &Border|"));
-  for (qsizetype i = 0; i < std::max(lines.size(), expected.size()); ++i) {
-    EXPECT_EQ(lines.value(i).toStdString(), expected.value(i).toStdString()) << "line " << i;
+  QMenu plain;
+  const int menuOwn = TriggeredReceivers::of(*plain.addAction(QStringLiteral("nothing")));
+  QStringList silent;
+  QHash<QString, QString> shortcuts;
+  for (const auto& [menu, action] : menuBarEntries(*form->menuBar())) {
+    if (action->isSeparator() || action->menu() != nullptr) continue;
+    if (TriggeredReceivers::of(*action) <= menuOwn) silent << action->objectName();
+    const QString keys = action->shortcut().toString();
+    if (keys.isEmpty()) continue;
+    EXPECT_FALSE(shortcuts.contains(keys))
+        << keys.toStdString() << " on " << action->objectName().toStdString() << " and "
+        << shortcuts.value(keys).toStdString();
+    shortcuts.insert(keys, action->objectName());
   }
-  EXPECT_NE(form->actionNamed(QStringLiteral("menu_历史书库文件s(0)")), nullptr);
+  EXPECT_TRUE(silent.isEmpty()) << silent.join(u' ').toStdString();
+  EXPECT_FALSE(shortcuts.isEmpty());
 }
 
 TEST_F(ManagerStartTest, ToolBarButtonsDispatchByKey) {
@@ -579,11 +511,14 @@ TEST_F(ManagerStartTest, StopReachesALongCommandWhileItPumps) {
 
 // A bar of many steps moves with the status texts: a value told between two
 // turns is shown at the next turn, or when the command ends, never lost; the
-// end is shown at once. (Whether a value waits depends on the clock, so only
-// what is shown by each turn is checked.)
+// end is shown at once.
 TEST_F(ManagerStartTest, ALongBarShowsEveryValueItWasToldByTheNextTurn) {
   start();
+  platform::ui::ManualClock clock;
+  platform::ui::setClock(&clock);
+  const auto realClock = qScopeGuard([] { platform::ui::setClock(nullptr); });
   auto* progress = child<QProgressBar>("ProgressBar1");
+  int shownBeforeTurn = -1;
   int shownAtNextTurn = -1;
   int shownAtLast = -1;
   QList<int> values;
@@ -592,7 +527,8 @@ TEST_F(ManagerStartTest, ALongBarShowsEveryValueItWasToldByTheNextTurn) {
     form->showProgress(100000);
     form->showmsg(QStringLiteral("first"), 1);
     form->setProgress(40000);
-    QThread::msleep(50);
+    shownBeforeTurn = progress->value();
+    clock.advance(toolkit::CommandRun::kTurnEveryMs);
     form->showmsg(QStringLiteral("second"), 1);
     shownAtNextTurn = progress->value();
     form->setProgress(60000);
@@ -601,10 +537,12 @@ TEST_F(ManagerStartTest, ALongBarShowsEveryValueItWasToldByTheNextTurn) {
     form->showmsg(QStringLiteral("third"), 1);
     form->setProgress(70000);
   });
+  EXPECT_EQ(shownBeforeTurn, 0);
   EXPECT_EQ(shownAtNextTurn, 40000);
   EXPECT_EQ(shownAtLast, 100000);
   ASSERT_FALSE(values.isEmpty());
   EXPECT_EQ(values.constLast(), 70000) << "the value held at the end of the command is shown";
+  EXPECT_EQ(panelText(1), QStringLiteral("third"));
 }
 
 }  // namespace

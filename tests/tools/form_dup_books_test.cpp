@@ -17,6 +17,7 @@
 #include "foundation/mod_public.h"
 #include "platform/locations.h"
 #include "platform/ui/prompter.h"
+#include "platform/ui/pump.h"
 #include "store/ctreebook.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
@@ -450,8 +451,9 @@ TEST_F(DupWindowTest, StopEndsASearchAndOtherCommandsWaitMeanwhile) {
   EXPECT_EQ(f.libCount(), 0);
   EXPECT_FALSE(f.cacheDirty());
   EXPECT_FALSE(f.progressBar().isVisible());
-  // The close asked for meanwhile comes once the search has ended.
-  QTest::qWait(50);
+  // The close asked for meanwhile comes once the search has ended, posted
+  // to run after the command's caller has returned.
+  platform::ui::pumpMessages();
   EXPECT_FALSE(f.isVisible());
   f.show();
 }

@@ -2,23 +2,22 @@
 
 #include <QProgressBar>
 #include <QString>
-#include <QTimer>
 #include <QTreeWidget>
 #include <array>
 
 #include "platform/vb_numbers.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/report_list_view.h"
 #include "tools/form_dup_books.h"
 
 namespace tools {
 
-// The busy guard of a long command: the progress bar is shown while it
-// lives, the other commands are refused, and a close asked for meanwhile is
-// carried out when it ends.
+// A long command of the window's command run: the progress bar (in
+// percent) is shown while it lives, the other commands are refused, and a
+// close asked for meanwhile is carried out when it ends.
 class Form处理相同内容::Run {
  public:
-  explicit Run(Form处理相同内容& form) : m_form(form) {
-    m_form.m_running = true;
+  explicit Run(Form处理相同内容& form) : m_form(form), m_scope(*form.m_run) {
     // The lists are laid out and drawn again when the run ends: doing it
     // (and redrawing their headers, which ask about every selected row)
     // whenever messages run would cost a long run more than its work.
@@ -26,19 +25,12 @@ class Form处理相同内容::Run {
       list->setUpdatesEnabled(false);
       list->holdLayout(true);
     }
-    m_form.m_progress->setValue(0);
-    m_form.m_progress->show();
+    m_form.m_run->showProgress(100);
   }
   ~Run() {
     for (toolkit::ReportListView* list : lists()) {
       list->holdLayout(false);
       list->setUpdatesEnabled(true);
-    }
-    m_form.m_progress->hide();
-    m_form.m_running = false;
-    if (m_form.m_closeAfterRun) {
-      m_form.m_closeAfterRun = false;
-      QTimer::singleShot(0, &m_form, [form = &m_form] { form->close(); });
     }
   }
   Run(const Run&) = delete;
@@ -48,6 +40,9 @@ class Form处理相同内容::Run {
   std::array<toolkit::ReportListView*, 2> lists() const { return {m_form.m_lvw1, m_form.m_lvw2}; }
 
   Form处理相同内容& m_form;
+  // Ends the command after the lists are back: the held texts are painted,
+  // the bar hidden, a close asked for meanwhile carried out.
+  toolkit::CommandRun::Scope m_scope;
 };
 
 // A row's id or library number: the leading number of its text or tag.

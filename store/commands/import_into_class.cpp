@@ -1,0 +1,58 @@
+#include "store/commands/import_into_class.h"
+
+#include <QScopeGuard>
+
+#include "foundation/cls_file_path.h"
+#include "foundation/mod_ini.h"
+#include "platform/ui/tree_control.h"
+#include "store/ctreebook.h"
+#include "toolkit/core/command_run.h"
+
+namespace store {
+
+namespace {
+
+// Loads the class's own rows into the tree before books are added to it.
+void loadClassRows(ctreebook& store, platform::ui::TreeControl& tree, qint32 classId) {
+  platform::ui::TreeNode* node = tree.find(ctreebook::nodeKey(classId));
+  if (node != nullptr && node->children() == 0) {
+    store.book2TVWsub(tree, node->key(), true, Modini::libraryBackColor);
+  }
+}
+
+}  // namespace
+
+QString importedText(qint32 count) {
+  return QString::number(count) + QStringLiteral(" files imported.");
+}
+
+ImportedFiles importIntoClass(ctreebook& store, platform::ui::TreeControl* tree, qint32 classId,
+                              const QStringList& paths, bool asLink, toolkit::CommandRun& run,
+                              int panel) {
+  if (tree != nullptr) loadClassRows(store, *tree, classId);
+  const bool ownBar = !run.progressShown();
+  if (ownBar) run.showProgress(static_cast<int>(paths.size()));
+  const auto hideBar = qScopeGuard([&] {
+    if (ownBar) run.hideProgress();
+  });
+  const clsFilePath names;
+  const QString classKey = ctreebook::nodeKey(classId);
+  ImportedFiles imported;
+  for (qsizetype i = 0; i < paths.size() && !run.stopRequested(); ++i) {
+    const QString& file = paths[i];
+    run.showText(QStringLiteral("Importing file <") + file + QStringLiteral(">......"), panel);
+    const qint32 id = store.insertFile(classId, file, QString(), asLink);
+    run.setProgress(ownBar ? static_cast<int>(i + 1) : run.progressValue() + 1);
+    if (id == 0) continue;
+    if (tree != nullptr) {
+      // The format is the file's extension, as the store keeps it.
+      store.addBookNode(*tree, id, classKey, names.getFileTitleName(file),
+                        names.getFileExtName(file), false);
+    }
+    ++imported.count;
+    imported.last = id;
+  }
+  return imported;
+}
+
+}  // namespace store

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class ctreebook;
+
+namespace platform::ui {
+class TreeControl;
+}
+
+namespace toolkit {
+class CommandRun;
+}
+
+namespace store {
+
+struct ImportedFiles {
+  // The books made.
+  qint32 count = 0;
+  // The id of the last book made; 0 when none was.
+  qint32 last = 0;
+};
+
+// Imports the files `paths` (full paths), in their order, as books of class
+// `classId` of `store`, each a link book with `asLink`. For each file,
+// "Importing file <path>......" goes to status panel `panel` of `run`; the
+// run's progress bar goes over the files, or, when the run shows a bar
+// already (a command over more than these files), moves on a step per file.
+// Stop ends the import after the file it is at. A file the store makes no
+// book of (an empty file, or one it could not read and named) is not
+// counted, and the import goes on. With a tree, each book's node is added
+// under the class's node, whose own rows are loaded first when it has none
+// (once it has children the tree loads no more). Errors of the store end
+// the import and go to the caller.
+ImportedFiles importIntoClass(ctreebook& store, platform::ui::TreeControl* tree, qint32 classId,
+                              const QStringList& paths, bool asLink, toolkit::CommandRun& run,
+                              int panel = 1);
+
+// "<count> files imported.", the text an import ends with.
+QString importedText(qint32 count);
+
+}  // namespace store

@@ -1,0 +1,111 @@
+// The store's long commands under a window's command run: the store's texts
+// go to the run's panel at its turns, its book reports move the bar, and
+// Stop reaches the store's walk.
+
+#include "store/commands/store_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "platform/ui/clock.h"
+#include "tests/store/library_fixture.h"
+#include "toolkit/core/command_run.h"
+
+namespace {
+
+using storetest::LibraryTest;
+
+class RecordingView final : public toolkit::CommandRunView {
+ public:
+  void paintPanel(int panel, const QString& text) override { panels[panel - 1] = text; }
+  void showProgress(int maximum) override {
+    shownMaximum = maximum;
+    barShown = true;
+  }
+  void setProgressValue(int value) override {
+    values << value;
+    if (onValue) onValue(value);
+  }
+  void hideProgress() override { barShown = false; }
+
+  QString panels[3];
+  QList<int> values;
+  int shownMaximum = 0;
+  bool barShown = false;
+  std::function<void(int)> onValue;
+};
+
+class StoreProgressTest : public LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    platform::ui::setClock(&clock);
+    for (int i = 0; i < kFiles; ++i) {
+      writeFile(QStringLiteral("in/f%1.txt").arg(i), QByteArray("book ") + QByteArray::number(i));
+    }
+  }
+  void TearDown() override {
+    platform::ui::setClock(nullptr);
+    LibraryTest::TearDown();
+  }
+  // Imports the folder "in" under the root through withStoreProgress.
+  qint32 importFolder() {
+    qint32 imported = 0;
+    run.run([&] {
+      store::withStoreProgress(
+          run, book, kFiles,
+          [](const QString& text) { return text.startsWith(QStringLiteral("Importing: ")); },
+          [&] {
+            QString folder = path(QStringLiteral("in"));
+            imported = book.insertOrUpdateDirs(folder, QStringLiteral("*"), 1, false);
+          });
+    });
+    return imported;
+  }
+
+  static constexpr int kFiles = 12;
+  platform::ui::ManualClock clock;
+  RecordingView view;
+  toolkit::CommandRun run{view};
+};
+
+TEST_F(StoreProgressTest, TheStoresReportsMoveTheBarAndItsTextsGoToPanelOne) {
+  QStringList otherWindows;
+  const platform::Subscription others =
+      book.showMsg.subscribe([&](qint32, const QString& text, bool& handled) {
+        if (!handled) otherWindows << text;
+      });
+  const qint32 window = book.ihwnd();
+  EXPECT_EQ(importFolder(), kFiles);
+  EXPECT_EQ(view.shownMaximum, kFiles);
+  ASSERT_FALSE(view.values.isEmpty());
+  EXPECT_EQ(view.values.constLast(), kFiles);
+  EXPECT_FALSE(view.barShown);
+  EXPECT_FALSE(view.panels[0].isEmpty());
+  EXPECT_TRUE(otherWindows.isEmpty()) << otherWindows.join(u'|').toStdString();
+  EXPECT_EQ(book.ihwnd(), window);
+}
+
+TEST_F(StoreProgressTest, StopEndsTheStoresWalkAfterTheBookItIsAt) {
+  view.onValue = [&](int value) {
+    if (value == 2) run.requestStop();
+  };
+  const qint32 imported = importFolder();
+  EXPECT_GE(imported, 2);
+  EXPECT_LT(imported, kFiles);
+  EXPECT_FALSE(view.barShown);
+}
+
+TEST_F(StoreProgressTest, TheLeftOutPanelNamesACountAndIsClearedOnce) {
+  store::LeftOutPanel panel;
+  run.showText(QStringLiteral("kept"), 2);
+  panel.show(run, 0, QStringLiteral("books"));
+  EXPECT_EQ(view.panels[1], QStringLiteral("kept")) << "nothing named earlier: left as it is";
+  panel.show(run, 3, QStringLiteral("books"));
+  EXPECT_EQ(view.panels[1], QStringLiteral("3 books under a locked class were left out."));
+  panel.show(run, 0, QStringLiteral("books"));
+  EXPECT_EQ(view.panels[1], QString());
+}
+
+}  // namespace
