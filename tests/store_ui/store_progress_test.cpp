@@ -23,17 +23,13 @@ class RecordingView final : public toolkit::CommandRunView {
     shownMaximum = maximum;
     barShown = true;
   }
-  void setProgressValue(int value) override {
-    values << value;
-    if (onValue) onValue(value);
-  }
+  void setProgressValue(int value) override { values << value; }
   void hideProgress() override { barShown = false; }
 
   QString panels[3];
   QList<int> values;
   int shownMaximum = 0;
   bool barShown = false;
-  std::function<void(int)> onValue;
 };
 
 class StoreProgressTest : public LibraryTest {
@@ -64,7 +60,7 @@ class StoreProgressTest : public LibraryTest {
     return imported;
   }
 
-  static constexpr int kFiles = 12;
+  static constexpr int kFiles = 200;
   platform::ui::ManualClock clock;
   RecordingView view;
   toolkit::CommandRun run{view};
@@ -83,14 +79,16 @@ TEST_F(StoreProgressTest, TheStoresReportsMoveTheBarAndItsTextsGoToPanelOne) {
   EXPECT_EQ(view.values.constLast(), kFiles);
   EXPECT_FALSE(view.barShown);
   EXPECT_FALSE(view.panels[0].isEmpty());
-  EXPECT_TRUE(otherWindows.isEmpty()) << otherWindows.join(u'|').toStdString();
+  EXPECT_TRUE(toTheWindow.isEmpty()) << toTheWindow.join(u'|').toStdString();
   EXPECT_EQ(book.ihwnd(), window);
 }
 
 TEST_F(StoreProgressTest, StopEndsTheStoresWalkAfterTheBookItIsAt) {
-  view.onValue = [&](int value) {
-    if (value == 2) run.requestStop();
-  };
+  int reports = 0;
+  const platform::Subscription stopper =
+      book.showMsg.subscribe([&](qint32, const QString& text, bool&) {
+        if (text.startsWith(QStringLiteral("Importing: ")) && ++reports == 2) run.requestStop();
+      });
   const qint32 imported = importFolder();
   EXPECT_GE(imported, 2);
   EXPECT_LT(imported, kFiles);
