@@ -10,18 +10,15 @@ namespace bulk {
 
 using platform::ui::ListControl;
 
-void BulkFrame::setStatusSink(std::function<void(const QString&)> sink) {
-  m_statusLine.setPainter([sink = std::move(sink)](int, const QString& text) {
-    if (sink) sink(text);
-  });
-}
-
 void BulkFrame::showStatus(const QString& text) {
-  m_run.showText(text, 1);
+  writeStatus(text);
+  pumpNow();
 }
 
+// The status line takes every text at once: its receivers read each, and
+// it is painted only when messages run, at the command run's turns.
 void BulkFrame::writeStatus(const QString& text) {
-  m_run.holdText(text, 1);
+  if (m_status) m_status(text);
 }
 
 bool BulkFrame::holdsCurrentRows(const ListControl& list) const {

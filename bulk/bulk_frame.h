@@ -29,7 +29,7 @@ class BulkFrame {
   virtual ~BulkFrame() = default;
 
   // Where status texts go (the window's status line); nothing without one.
-  void setStatusSink(std::function<void(const QString&)> sink);
+  void setStatusSink(std::function<void(const QString&)> sink) { m_status = std::move(sink); }
   // Writes the text into the status line and lets pending messages run;
   // while a search, fill or run goes on, at the command run's turns.
   void showStatus(const QString& text);
@@ -112,8 +112,10 @@ class BulkFrame {
                    const std::function<bool(int row)>& op);
 
  private:
-  toolkit::PanelSink m_statusLine;
-  toolkit::CommandRun m_run{m_statusLine};
+  std::function<void(const QString&)> m_status;
+  // The status line is written at once (writeStatus): the run holds no text.
+  toolkit::NoView m_noView;
+  toolkit::CommandRun m_run{m_noView};
   quint64 m_generation = 0;
   bool m_filledBySearch = false;
   QString m_lastError;

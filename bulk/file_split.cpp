@@ -127,14 +127,11 @@ qint64 FileSplitter::threshold(const QString& text) {
   return std::max<qint64>(platform::vb::CLng(text.trimmed()), 50);
 }
 
-void FileSplitter::setStatusSink(std::function<void(const QString&)> sink) {
-  m_statusLine.setPainter([sink = std::move(sink)](int, const QString& text) {
-    if (sink) sink(text);
-  });
-}
-
+// Every text reaches the receiver at once; the window paints it when
+// messages run, at the command run's turns.
 void FileSplitter::showStatus(const QString& text) {
-  m_run.showText(text, 1);
+  if (m_status) m_status(text);
+  pump();
 }
 
 void FileSplitter::execute(const QString& pathText, const QString& thresholdText,

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <utility>
 
 #include "foundation/cls_file_path.h"
 #include "toolkit/core/command_run.h"
@@ -31,7 +32,7 @@ class FileSplitter {
   };
 
   // Where status texts go; nothing without one.
-  void setStatusSink(std::function<void(const QString&)> sink);
+  void setStatusSink(std::function<void(const QString&)> sink) { m_status = std::move(sink); }
 
   // Stop ends a run after the file being split.
   void stop() { m_run.requestStop(); }
@@ -67,8 +68,10 @@ class FileSplitter {
   void pump() { m_run.turn(); }
 
   clsFilePath m_fp;
-  toolkit::PanelSink m_statusLine;
-  toolkit::CommandRun m_run{m_statusLine};
+  std::function<void(const QString&)> m_status;
+  // The status line is written at once (showStatus): the run holds no text.
+  toolkit::NoView m_noView;
+  toolkit::CommandRun m_run{m_noView};
   // What this run wrote: never split again, nor walked.
   QSet<QString> m_written;
   QSet<QString> m_madeFolders;

@@ -308,9 +308,9 @@ int applySelected(bulk::BulkFrame& frame, ListControl& list,
     for (int position = 1; position <= list.count(); ++position) {
       ListItem* item = list.item(position);
       if (item == nullptr || !item->isSelected()) continue;
-      // Making the text for every item would cost more than the item's own
-      // work: the item at hand shows at the run's turns.
-      if (frame.pumpDue()) frame.showStatus(bulk::processingText(item->subItem(1)));
+      // The status line takes each item's text; it is painted at the run's
+      // turns.
+      frame.showStatus(bulk::processingText(item->subItem(1)));
       if (apply(*item)) ++done;
       frame.pumpNow();
       if (frame.stopRequested()) break;

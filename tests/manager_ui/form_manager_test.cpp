@@ -400,8 +400,8 @@ TEST_F(ManagerStartTest, TheMenuBarFollowsItsTable) {
   EXPECT_NE(form->actionNamed(QString::fromUtf8(ManagerMenus::kHistoryItem0)), nullptr);
 }
 
-// Every entry that is not a menu of its own runs a command when chosen, and
-// no two entries share a shortcut.
+// Every entry offered that is not a menu of its own runs a command when
+// chosen, and no two entries share a shortcut.
 TEST_F(ManagerStartTest, EveryMenuEntryDispatchesAndShortcutsAreUnique) {
   start();
   QMenu plain;
@@ -410,7 +410,11 @@ TEST_F(ManagerStartTest, EveryMenuEntryDispatchesAndShortcutsAreUnique) {
   QHash<QString, QString> shortcuts;
   for (const auto& [menu, action] : menuBarEntries(*form->menuBar())) {
     if (action->isSeparator() || action->menu() != nullptr) continue;
-    if (TriggeredReceivers::of(*action) <= menuOwn) silent << action->objectName();
+    // An entry hidden from the start offers nothing, and the history's first
+    // entry is only a caption while the history is empty.
+    const bool offered = action->isVisible() &&
+                         action->objectName() != QString::fromUtf8(ManagerMenus::kHistoryItem0);
+    if (offered && TriggeredReceivers::of(*action) <= menuOwn) silent << action->objectName();
     const QString keys = action->shortcut().toString();
     if (keys.isEmpty()) continue;
     EXPECT_FALSE(shortcuts.contains(keys))

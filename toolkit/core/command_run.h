@@ -27,19 +27,11 @@ class CommandRunView {
   virtual void hideProgress() {}
 };
 
-// A view that hands the panels' texts to a function, for an engine that
-// writes its window's status line through a sink and has no progress bar.
-class PanelSink final : public CommandRunView {
+// The view of an engine that writes its window's status line itself and
+// has no progress bar: it paints nothing.
+class NoView final : public CommandRunView {
  public:
-  void setPainter(std::function<void(int panel, const QString& text)> painter) {
-    m_painter = std::move(painter);
-  }
-  void paintPanel(int panel, const QString& text) override {
-    if (m_painter) m_painter(panel, text);
-  }
-
- private:
-  std::function<void(int panel, const QString& text)> m_painter;
+  void paintPanel(int, const QString&) override {}
 };
 
 // One window's long commands. While a command runs, the window's other
