@@ -38,6 +38,9 @@ const QString& leftOutTail() {
 qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
                          const std::function<bool(const QString&)>& isStep,
                          const std::function<void()>& work, int panel) {
+  // Called outside a running command it is a command of its own, so a Stop
+  // asked of an earlier command does not end it at its first book.
+  const toolkit::CommandRun::Scope command(run);
   run.showProgress(total);
   // The bar shows, and messages run, before the store begins: its first
   // books would otherwise add to the wait of working out `total`.

@@ -67,12 +67,13 @@ class StoreProgressTest : public LibraryTest {
 };
 
 TEST_F(StoreProgressTest, TheStoresReportsMoveTheBarAndItsTextsGoToPanelOne) {
-  QStringList otherWindows;
-  const platform::Subscription others =
-      book.showMsg.subscribe([&](qint32, const QString& text, bool& handled) {
-        if (!handled) otherWindows << text;
-      });
+  // The store's texts reach the run, none the window that owns the store.
   const qint32 window = book.ihwnd();
+  QStringList toTheWindow;
+  const platform::Subscription others =
+      book.showMsg.subscribe([&](qint32 hwnd, const QString& text, bool&) {
+        if (hwnd == window) toTheWindow << text;
+      });
   EXPECT_EQ(importFolder(), kFiles);
   EXPECT_EQ(view.shownMaximum, kFiles);
   ASSERT_FALSE(view.values.isEmpty());
