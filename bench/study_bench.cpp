@@ -1,0 +1,224 @@
+// Question documents on documents made here: the split of a typical
+// question (a page of about 40 paragraphs with a picture, a table and a
+// list) and of a document of 2,000 paragraphs, and 1,000 formatted
+// paragraphs copied into a new document that is then saved. Prints the
+// median of several runs of each, one `name: value` line per figure.
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "foundation/cls_file_path.h"
+#include "platform/document/private/zip_package.h"
+#include "platform/document/word_document.h"
+#include "platform/locations.h"
+#include "study/question_document.h"
+
+namespace {
+
+constexpr int kRuns = 9;
+
+const char kNamespaces[] =
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+    "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+    "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"";
+const char kRelTypes[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+// A picture of 400 by 300 pixels, as PNG.
+QByteArray picture() {
+  QImage image(400, 300, QImage::Format_RGB32);
+  QPainter painter(&image);
+  for (int y = 0; y < 300; y += 10)
+    painter.fillRect(0, y, 400, 10, QColor::fromHsv((y * 3) % 360, 200, 230));
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+QString run(const QString& text, const QString& properties = {}) {
+  return QStringLiteral("<w:r>%1<w:t xml:space=\"preserve\">%2</w:t></w:r>").arg(properties, text);
+}
+
+// A paragraph of a few formatted runs, as a question's text has.
+QString formatted(int i) {
+  return QStringLiteral(
+             "<w:p><w:pPr><w:spacing w:after=\"120\"/><w:jc w:val=\"both\"/></w:pPr>%1%2%3</w:p>")
+      .arg(run(QStringLiteral("Paragraph %1 of the question, ").arg(i)),
+           run(QStringLiteral("in bold "),
+               QStringLiteral(
+                   "<w:rPr><w:b/><w:rFonts w:ascii=\"Tahoma\" w:eastAsia=\"宋体\"/></w:rPr>")),
+           run(QStringLiteral("and in red, with more words to read."),
+               QStringLiteral("<w:rPr><w:color w:val=\"C00000\"/><w:sz w:val=\"24\"/></w:rPr>")));
+}
+
+QString plain(const QString& text) {
+  return QStringLiteral("<w:p>%1</w:p>").arg(run(text));
+}
+
+QString listItem(int i) {
+  return QStringLiteral(
+             "<w:p><w:pPr><w:pStyle w:val=\"ListParagraph\"/><w:numPr><w:ilvl w:val=\"0\"/>"
+             "<w:numId w:val=\"1\"/></w:numPr></w:pPr>%1</w:p>")
+      .arg(run(QStringLiteral("Choice %1").arg(i)));
+}
+
+QString pictureParagraph() {
+  return QStringLiteral(
+      "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"3810000\" cy=\"2857500\"/><wp:docPr "
+      "id=\"1\" name=\"Picture 1\"/><a:graphic><a:graphicData "
+      "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:nvPicPr>"
+      "<pic:cNvPr id=\"0\" name=\"image1.png\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>"
+      "<a:blip r:embed=\"rIdPicture\"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData>"
+      "</a:graphic></wp:inline></w:drawing></w:r></w:p>");
+}
+
+QString table() {
+  QString rows;
+  for (int r = 0; r < 3; ++r) {
+    rows += QStringLiteral("<w:tr>");
+    for (int c = 0; c < 3; ++c)
+      rows += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"3000\" w:type=\"dxa\"/></w:tcPr>%1</w:tc>")
+                  .arg(plain(QStringLiteral("cell %1.%2").arg(r).arg(c)));
+    rows += QStringLiteral("</w:tr>");
+  }
+  return QStringLiteral("<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/></w:tblPr>%1</w:tbl>")
+      .arg(rows);
+}
+
+QByteArray package(const QString& body) {
+  const QString styles =
+      QStringLiteral(
+          "<w:styles %1><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Calibri\"/>"
+          "</w:rPr></w:rPrDefault></w:docDefaults><w:style w:type=\"paragraph\" w:default=\"1\" "
+          "w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style><w:style w:type=\"paragraph\" "
+          "w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/><w:basedOn w:val=\"Normal\"/>"
+          "<w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style><w:style w:type=\"paragraph\" "
+          "w:styleId=\"ListParagraph\"><w:name w:val=\"List Paragraph\"/><w:basedOn "
+          "w:val=\"Normal\"/></w:style><w:style w:type=\"table\" w:styleId=\"TableGrid\"><w:name "
+          "w:val=\"Table Grid\"/></w:style></w:styles>")
+          .arg(QLatin1String(kNamespaces));
+  const QString numbering =
+      QStringLiteral(
+          "<w:numbering %1><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start "
+          "w:val=\"1\"/><w:numFmt w:val=\"upperLetter\"/><w:lvlText w:val=\"%2.\"/></w:lvl>"
+          "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId "
+          "w:val=\"0\"/></w:num></w:numbering>")
+          .arg(QLatin1String(kNamespaces), QStringLiteral("%1"));
+  const QString document =
+      QStringLiteral("<w:document %1><w:body>%2<w:sectPr/></w:body></w:document>")
+          .arg(QLatin1String(kNamespaces), body);
+  const QByteArray rels =
+      QByteArray(
+          "<Relationships "
+          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">") +
+      "<Relationship Id=\"rIdStyles\" Type=\"" + kRelTypes + "styles\" Target=\"styles.xml\"/>" +
+      "<Relationship Id=\"rIdNumbering\" Type=\"" + kRelTypes +
+      "numbering\" Target=\"numbering.xml\"/>" + "<Relationship Id=\"rIdPicture\" Type=\"" +
+      kRelTypes + "image\" Target=\"media/image1.png\"/>" + "</Relationships>";
+  const QByteArray types =
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+      "Extension=\"xml\" ContentType=\"application/xml\"/><Default Extension=\"png\" "
+      "ContentType=\"image/png\"/><Override PartName=\"/word/document.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+"
+      "xml\"/></Types>";
+  return platform::document::writeZip({{QStringLiteral("[Content_Types].xml"), types},
+                                       {QStringLiteral("word/document.xml"), document.toUtf8()},
+                                       {QStringLiteral("word/_rels/document.xml.rels"), rels},
+                                       {QStringLiteral("word/styles.xml"), styles.toUtf8()},
+                                       {QStringLiteral("word/numbering.xml"), numbering.toUtf8()},
+                                       {QStringLiteral("word/media/image1.png"), picture()}});
+}
+
+// A page of a question: heading, text, a picture, a table, a list of
+// choices, the answer with its explanation and the information lines.
+QByteArray typicalQuestion() {
+  QString body = QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>%1</w:p>")
+                     .arg(run(QStringLiteral("第 12 题")));
+  for (int i = 0; i < 12; ++i) body += formatted(i);
+  body += pictureParagraph() + table();
+  for (int i = 0; i < 5; ++i) body += listItem(i);
+  body += plain(QStringLiteral("答案：B"));
+  for (int i = 0; i < 8; ++i) body += formatted(100 + i);
+  body += plain(QStringLiteral("来源：练习册")) + plain(QStringLiteral("题型：选择")) +
+          plain(QStringLiteral("难度：中"));
+  return package(body);
+}
+
+QByteArray largeDocument(int paragraphs, int answerAt) {
+  QString body;
+  for (int i = 1; i <= paragraphs; ++i)
+    body += i == answerAt ? plain(QStringLiteral("答案：A")) : formatted(i);
+  return package(body);
+}
+
+double median(const std::function<void()>& step) {
+  std::vector<double> times;
+  for (int i = 0; i < kRuns; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    times.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+double splitTime(const QString& source, int& paragraphs) {
+  clsFilePath paths;
+  study::QuestionRecord record;
+  QString question, answer, failure;
+  paragraphs = platform::document::WordDocument::open(source).paragraphCount();
+  const double time =
+      median([&] { study::splitQuestionDoc(source, question, answer, record, paths, failure); });
+  if (!failure.isEmpty()) std::fprintf(stderr, "split failed: %s\n", qPrintable(failure));
+  return time;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir work;
+  platform::locations::setAppPath(work.path() + QLatin1Char('/'));
+  const auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile file(work.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return file.fileName();
+  };
+
+  int paragraphs = 0;
+  const double typical =
+      splitTime(write(QStringLiteral("typical.doc"), typicalQuestion()), paragraphs);
+  std::printf("typical_question_paragraphs: %d\n", paragraphs);
+  std::printf("split_typical_ms: %.2f\n", typical);
+  const double large =
+      splitTime(write(QStringLiteral("large.doc"), largeDocument(2000, 1500)), paragraphs);
+  std::printf("large_document_paragraphs: %d\n", paragraphs);
+  std::printf("split_2000_paragraphs_ms: %.2f\n", large);
+
+  const auto source = platform::document::WordDocument::open(
+      write(QStringLiteral("source.docx"), largeDocument(1000, 0)));
+  const QString target = work.filePath(QStringLiteral("copied.docx"));
+  const double copy = median([&] {
+    platform::document::WordDocument doc;
+    for (int i = 1; i <= source.paragraphCount(); ++i) doc.copyParagraph(source, i);
+    doc.saveAs(target);
+  });
+  std::printf("copy_1000_paragraphs_and_save_ms: %.2f\n", copy);
+  platform::locations::removeTempFolder();
+  return 0;
+}
