@@ -207,6 +207,9 @@ TEST_F(WordDocumentTest, BadDocumentsAreRefusedWithTheirNameAndReason) {
   encrypted += QByteArray(500, '\0') +
                QByteArray(reinterpret_cast<const char*>(u"EncryptedPackage"), 32) +
                QByteArray(500, '\0');
+  documenttest::DocxBuilder deep;
+  deep.body = QStringLiteral("<w:customXml>").repeated(300) + QStringLiteral("<w:p/>") +
+              QStringLiteral("</w:customXml>").repeated(300);
   std::vector<std::pair<QString, QByteArray>> twice(noDocument.begin(), noDocument.end());
   twice.emplace_back(QStringLiteral("word/document.xml"),
                      documenttest::sampleDocument().documentXml());
@@ -247,6 +250,7 @@ TEST_F(WordDocumentTest, BadDocumentsAreRefusedWithTheirNameAndReason) {
        withEntry(QStringLiteral("word/document.xml"),
                  "<?xml version=\"1.0\"?><html><body/></html>"),
        "its word/document.xml holds no Word document body."},
+      {"deep.docx", deep.bytes(), "its part word/document.xml: its elements are nested too deep."},
       {"twice.docx", platform::document::writeZip(twice),
        "its package holds the entry word/document.xml twice."},
   };
