@@ -59,7 +59,10 @@ bool registerShellExt(const QString& progId);
 bool removeFileAssociation(const QString& ext, const QString& progId);
 
 QString getProgramPath(const QString& progId, const QString& name);
-QString getRegString(RegRoot root, const QString& subKey, const QString& valueName);
+// How getRegString gives a double-word value: as nothing, or as its decimal text.
+enum class DwordValue { Empty, DecimalText };
+QString getRegString(RegRoot root, const QString& subKey, const QString& valueName,
+                     DwordValue dword = DwordValue::Empty);
 std::int32_t setRegString(RegRoot root, const QString& subKey, const QString& valueName,
                           const QString& data);
 std::int32_t setRegDword(RegRoot root, const QString& subKey, const QString& valueName,

@@ -108,12 +108,15 @@ QString inProgramFolder(const QString& name) {
 using detail::hiveRoot;
 using detail::runWrite;
 
-QString getRegString(RegRoot root, const QString& subKey, const QString& valueName) {
+QString getRegString(RegRoot root, const QString& subKey, const QString& valueName,
+                     DwordValue dword) {
   const auto hive = hiveRoot(root);
   if (!hive) return {};
   try {
     const auto value = Registry().value(*hive, subKey, valueName);
-    if (!value || value->type != platform::registry::ValueType::String) return {};
+    if (!value) return {};
+    if (value->type == platform::registry::ValueType::Dword)
+      return dword == DwordValue::DecimalText ? value->toText() : QString();
     // A stored text ends at its first NUL, as the registry's readers take it.
     return value->text.section(QChar(0), 0, 0);
   } catch (const platform::Error&) {

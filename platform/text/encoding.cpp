@@ -257,6 +257,42 @@ QString ansiRight(QStringView text, int width) {
   return text.mid(start).toString();
 }
 
+QString decodeFileName(QByteArrayView bytes) {
+  QString text;
+  qsizetype runStart = 0;
+  qsizetype i = 0;
+  const auto endRun = [&] { text += QString::fromUtf8(bytes.sliced(runStart, i - runStart)); };
+  while (i < bytes.size()) {
+    const qsizetype length = utf8SequenceLength(bytes, i);
+    if (length > 0) {
+      i += length;
+      continue;
+    }
+    endRun();
+    text += QChar(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(bytes[i])));
+    runStart = ++i;
+  }
+  endRun();
+  return text;
+}
+
+QByteArray encodeFileName(QStringView text) {
+  QByteArray bytes;
+  qsizetype runStart = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i].unicode();
+    // A low surrogate after a high one is half of a pair, not a byte.
+    const bool escapedByte =
+        unit >= 0xDC80 && unit <= 0xDCFF && (i == 0 || !text[i - 1].isHighSurrogate());
+    if (!escapedByte) continue;
+    bytes += text.sliced(runStart, i - runStart).toUtf8();
+    bytes += static_cast<char>(unit - 0xDC00);
+    runStart = i + 1;
+  }
+  bytes += text.sliced(runStart).toUtf8();
+  return bytes;
+}
+
 QByteArray encodeAnsiLike(QByteArrayView original, QStringView text) {
   if (!isValidUtf8(original)) return encodeGb18030(text);
   const bool marked = byteOrderMark(original) == ByteOrderMark::Utf8;

@@ -42,6 +42,13 @@ QByteArray utf8WithoutLeadingMarks(const QByteArray& utf8);
 // left unchanged comes back as the same bytes.
 QByteArray encodeAnsiLike(QByteArrayView original, QStringView text);
 
+// File names between the file system's bytes and text, so that any Linux
+// name survives the way through text: valid UTF-8 reads as UTF-8; each byte
+// that is no part of a well-formed sequence becomes the lone low surrogate
+// U+DC00 + byte, and encodeFileName turns that back into the byte.
+QString decodeFileName(QByteArrayView bytes);
+QByteArray encodeFileName(QStringView text);
+
 // GB18030 both ways, for the places that look for a text in both encodings.
 QString decodeGb18030(QByteArrayView bytes);
 QByteArray encodeGb18030(QStringView text);

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QByteArrayList>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <vector>
+
+#include "platform/registry/registry.h"
+#include "tests/support/temp_dir.h"
+
+namespace shellext::testing {
+
+using platform::registry::HiveFiles;
+using platform::registry::Registry;
+using platform::registry::Root;
+
+inline const QString kPathKey = QStringLiteral("SOFTWARE\\Tevo\\vorn\\path");
+inline const QString kClsid = QStringLiteral("{C29C9C17-4F39-41AF-9944-16E19B4A57D3}");
+
+// A program that records its arguments: the count and each argument, every
+// one followed by a zero byte, in "<program>.args" (written whole at once).
+inline QByteArray standInScript() {
+  return "#!/bin/sh\n"
+         "{ printf '%s\\0' \"$#\"; printf '%s\\0' \"$@\"; } > \"$0.args.part\"\n"
+         "mv \"$0.args.part\" \"$0.args\"\n";
+}
+
+// The arguments a stand-in recorded, or nothing while it has not run.
+inline std::optional<QByteArrayList> recordedArguments(const QString& program) {
+  QFile file(program + QStringLiteral(".args"));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArrayList fields = file.readAll().split('\0');
+  fields.removeLast();  // after the last zero
+  const int count = fields.takeFirst().toInt();
+  return fields.mid(0, count);
+}
+
+inline std::optional<QByteArrayList> waitForArguments(const QString& program, int ms = 10000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) {
+    if (auto args = recordedArguments(program)) return args;
+    QThread::msleep(5);
+  }
+  return std::nullopt;
+}
+
+// The raw command line of a started program: its arguments joined by blanks.
+inline QByteArray rawLine(const QByteArrayList& arguments) {
+  return arguments.join(' ');
+}
+
+struct Finished {
+  int status = -1;
+  QByteArray errors;
+};
+
+// Runs `program` with `arguments` as bytes in `folder`, waits for it and
+// keeps what it wrote to standard error.
+inline Finished runBytes(const QByteArray& program, const QByteArrayList& arguments,
+                         const QString& folder, const QString& errorFile) {
+  QByteArrayList all{program};
+  all += arguments;
+  std::vector<char*> argv;
+  for (QByteArray& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const QByteArray dir = QFile::encodeName(folder);
+  const QByteArray err = QFile::encodeName(errorFile);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int fd = ::open(err.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || ::dup2(fd, 2) < 0 || ::chdir(dir.constData()) != 0) ::_exit(126);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  Finished run;
+  int status = 0;
+  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+    run.status = WEXITSTATUS(status);
+  QFile file(errorFile);
+  if (file.open(QIODevice::ReadOnly)) run.errors = file.readAll();
+  return run;
+}
+
+// Both hives and the data folder in a temporary folder, found by every
+// process of the test through the environment, as the library and the
+// helper program find them; stand-ins for the two programs, registered as
+// "browser" and "manager" in the user hive.
+class ExtensionTest : public testsupport::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    for (const char* name : kVariables) saved.push_back(qgetenv(name));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("home/config"))));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(path(QStringLiteral("etc/xdg"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("home/data"))));
+    Registry::setDefaultHiveFiles(HiveFiles::standard());
+    QDir().mkpath(path(QStringLiteral("programs")));
+    browser = standIn(QStringLiteral("programs/VORNBrowser"));
+    manager = standIn(QStringLiteral("programs/VORNManager"));
+  }
+  void TearDown() override {
+    Registry::setDefaultHiveFiles(HiveFiles::standard());
+    for (std::size_t i = 0; i < std::size(kVariables); ++i) {
+      if (saved[i].isNull())
+        qunsetenv(kVariables[i]);
+      else
+        qputenv(kVariables[i], saved[i]);
+    }
+  }
+
+  QString standIn(const QString& name) {
+    const QString program = writeFile(name, standInScript());
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return program;
+  }
+  void registerPrograms(Root root = Root::CurrentUser) {
+    Registry().setString(root, kPathKey, QStringLiteral("browser"), browser);
+    Registry().setString(root, kPathKey, QStringLiteral("manager"), manager);
+  }
+
+  QString browser;
+  QString manager;
+
+ private:
+  static constexpr const char* kVariables[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS",
+                                               "XDG_DATA_HOME"};
+  std::vector<QByteArray> saved;
+};
+
+}  // namespace shellext::testing
