@@ -62,6 +62,12 @@ bool createClassesKey(const QString& key) {
                  [&] { Registry().createKey(Root::ClassesRoot, key); });
 }
 
+// The theme icon of library files, which installDesktopFiles installs.
+QString libraryFileIcon() {
+  return QString::fromLatin1(platform::registry::kLibraryMimeType)
+      .replace(QLatin1Char('/'), QLatin1Char('-'));
+}
+
 struct ProgramIconFile {
   ProgramIcon which;
   QString context;
@@ -71,9 +77,7 @@ struct ProgramIconFile {
 const ProgramIconFile kIcons[] = {
     {ProgramIcon::Browser, QStringLiteral("apps"), kBrowserEntry},
     {ProgramIcon::Manager, QStringLiteral("apps"), kManagerEntry},
-    {ProgramIcon::LibraryFile, QStringLiteral("mimetypes"),
-     QString::fromLatin1(platform::registry::kLibraryMimeType)
-         .replace(QLatin1Char('/'), QLatin1Char('-'))},
+    {ProgramIcon::LibraryFile, QStringLiteral("mimetypes"), libraryFileIcon()},
 };
 
 platform::registry::DesktopEntry programEntry(const QString& fileId, const QString& program) {
@@ -104,7 +108,8 @@ void installDesktopFiles(const QString& progId) {
 }
 
 // The extension's four commands in the file manager, each running the
-// helper program with the command's offset and the selected paths.
+// helper program with the command's offset and the selected paths, shown
+// with the icon of library files.
 QList<platform::registry::FileManagerAction> extensionActions() {
   const QString captions[] = {
       QStringLiteral("Open By VORN Browser"),
@@ -117,7 +122,8 @@ QList<platform::registry::FileManagerAction> extensionActions() {
     actions << platform::registry::FileManagerAction{QStringLiteral("command%1").arg(offset),
                                                      captions[offset],
                                                      detail::inProgramFolder(kActionProgram),
-                                                     {QString::number(offset)}};
+                                                     {QString::number(offset)},
+                                                     libraryFileIcon()};
   return actions;
 }
 

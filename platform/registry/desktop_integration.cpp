@@ -90,20 +90,28 @@ QString actionFileName(const QString& group, const QString& id) {
   return group + QLatin1Char('-') + id + kDesktopSuffix;
 }
 
+// "Icon=<name>" when the action has an icon.
+QStringList iconLine(const FileManagerAction& action) {
+  if (action.icon.isEmpty()) return {};
+  return {QStringLiteral("Icon=") + escapeValue(action.icon)};
+}
+
 QByteArray actionFile(const FileManagerAction& action) {
   // The file-manager actions format: the action and one profile that takes
   // any selection of files and folders.
-  return linesToBytes({
+  QStringList lines{
       QStringLiteral("[Desktop Entry]"),
       QStringLiteral("Type=Action"),
       QStringLiteral("Name=") + escapeValue(action.caption),
       QStringLiteral("Tooltip=") + escapeValue(action.caption),
-      QStringLiteral("Profiles=main;"),
-      QString(),
-      QStringLiteral("[X-Action-Profile main]"),
-      QStringLiteral("Exec=") + execLine(action.program, action.arguments, QStringLiteral("%F")),
-      QStringLiteral("MimeTypes=all/all;"),
-  });
+  };
+  lines << iconLine(action);
+  lines << QStringLiteral("Profiles=main;") << QString()
+        << QStringLiteral("[X-Action-Profile main]")
+        << QStringLiteral("Exec=") +
+               execLine(action.program, action.arguments, QStringLiteral("%F"))
+        << QStringLiteral("MimeTypes=all/all;");
+  return linesToBytes(lines);
 }
 
 QByteArray serviceMenuFile(const QList<FileManagerAction>& actions) {
@@ -118,7 +126,7 @@ QByteArray serviceMenuFile(const QList<FileManagerAction>& actions) {
   };
   for (const FileManagerAction& a : actions) {
     lines << QString() << QStringLiteral("[Desktop Action %1]").arg(a.id)
-          << QStringLiteral("Name=") + escapeValue(a.caption)
+          << QStringLiteral("Name=") + escapeValue(a.caption) << iconLine(a)
           << QStringLiteral("Exec=") + execLine(a.program, a.arguments, QStringLiteral("%F"));
   }
   return linesToBytes(lines);

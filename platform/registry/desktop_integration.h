@@ -35,6 +35,7 @@ struct FileManagerAction {
   QString caption;
   QString program;
   QStringList arguments;
+  QString icon;  // a theme icon name; no icon line when empty
 };
 
 // Writes and removes the freedesktop files that tie the programs into the

@@ -142,11 +142,17 @@ TEST_F(ModfilerelateTest, TheFileManagerActionsRunTheHelperWithTheCommandOffset)
     const QString text = QString::fromUtf8(
         readFile(data->dataFolder() + QStringLiteral("/file-manager/actions/") + actions[offset]));
     EXPECT_TRUE(text.contains(QStringLiteral("Name=") + captions[offset] + QLatin1Char('\n')));
+    // The icon of library files, which the association installs.
+    EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=") + kLibraryIcon + QLatin1Char('\n')));
     const QString exec = text.section(QStringLiteral("Exec="), 1).section(QLatin1Char('\n'), 0, 0);
     EXPECT_EQ(QProcess::splitCommand(exec),
               (QStringList{inPrograms(QStringLiteral("vornext_run")), QString::number(offset),
                            QStringLiteral("%F")}));
   }
+  EXPECT_TRUE(QFile::exists(data->iconFile(QStringLiteral("mimetypes"), kLibraryIcon, 48)));
+  const QString menu = QString::fromUtf8(
+      readFile(data->dataFolder() + QStringLiteral("/kio/servicemenus/vornext.desktop")));
+  EXPECT_EQ(menu.count(QStringLiteral("\nIcon=") + kLibraryIcon + QLatin1Char('\n')), 4);
 }
 
 TEST_F(ModfilerelateTest, TheDesktopFilesOpenLibrariesWithTheBrowser) {

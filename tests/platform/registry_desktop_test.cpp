@@ -45,7 +45,9 @@ class DesktopIntegrationTest : public testsupport::TempDirTest {
       list << FileManagerAction{QStringLiteral("cmd%1").arg(i),
                                 QStringLiteral(" Command %1").arg(i),
                                 QStringLiteral("/opt/vorn/vornext-run"),
-                                {QString::number(i)}};
+                                {QString::number(i)},
+                                // The last action shows no icon.
+                                i + 1 < n ? QStringLiteral("vorn-icon") : QString()};
     return list;
   }
 
@@ -74,9 +76,13 @@ TEST_F(DesktopIntegrationTest, WritesTheAssociationFiles) {
   const QString first = text(actionFiles[0]);
   EXPECT_TRUE(first.contains(QStringLiteral("Name= Command 0\n")));
   EXPECT_TRUE(first.contains(QStringLiteral("Exec=/opt/vorn/vornext-run 0 %F\n")));
+  EXPECT_TRUE(first.contains(QStringLiteral("\nIcon=vorn-icon\n")));
+  EXPECT_FALSE(text(actionFiles[3]).contains(QStringLiteral("Icon=")));
   const QString menu = text(actionFiles.last());
   EXPECT_TRUE(menu.contains(QStringLiteral("Actions=cmd0;cmd1;cmd2;cmd3;\n")));
-  EXPECT_TRUE(menu.contains(QStringLiteral("[Desktop Action cmd3]\nName= Command 3\n")));
+  EXPECT_TRUE(menu.contains(
+      QStringLiteral("[Desktop Action cmd2]\nName= Command 2\nIcon=vorn-icon\nExec=")));
+  EXPECT_TRUE(menu.contains(QStringLiteral("[Desktop Action cmd3]\nName= Command 3\nExec=")));
   EXPECT_TRUE(QFileInfo(actionFiles.last()).isExecutable());
   EXPECT_FALSE(refreshed.isEmpty());
   EXPECT_EQ(refreshed.last(), desktop->dataFolder());
@@ -140,10 +146,12 @@ TEST_F(DesktopIntegrationTest, ExecLinePassesArgumentsUnchanged) {
       {QString(), QStringLiteral("\"\"")},
   };
   for (const Case& c : cases) {
-    desktop->installFileManagerActions(
-        QStringLiteral("g"),
-        {FileManagerAction{
-            QStringLiteral("x"), QStringLiteral("X"), QStringLiteral("/bin/p"), {c.argument}}});
+    desktop->installFileManagerActions(QStringLiteral("g"),
+                                       {FileManagerAction{QStringLiteral("x"),
+                                                          QStringLiteral("X"),
+                                                          QStringLiteral("/bin/p"),
+                                                          {c.argument},
+                                                          QString()}});
     const QString file = text(desktop->fileManagerActionFiles(QStringLiteral("g")).first());
     EXPECT_TRUE(file.contains(QStringLiteral("Exec=/bin/p ") + c.written + QStringLiteral(" %F\n")))
         << c.argument.toStdString() << "\n"
