@@ -85,12 +85,12 @@ const ProgramFiles& managerFiles() {
 void startServices(const ProgramFiles& program, const QStringList& arguments) {
   setPresets();
   ModPublic::initPublicVars();
-  const QString appPath = platform::locations::appPath();
+  platform::locations::adoptFileBesideExecutable(program.settingsFile);
   cini = std::make_unique<cInifile>();
-  cini->setPath(appPath + program.settingsFile);
+  cini->setPath(platform::locations::appPath() + program.settingsFile);
   gdipToken = modGDIPlus::startGDIPlus();
   cfilePath = std::make_unique<clsFilePath>();
-  openLogOrDropLines(appPath + program.logFile);
+  openLogOrDropLines(platform::locations::logFolder() + program.logFile);
   program.loadSysOptions();
   initCommonControls();
   writeLog(rawCommandLine(arguments));

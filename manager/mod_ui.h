@@ -14,9 +14,9 @@
 // common-control start.
 namespace ModUI {
 
-// What tells the two programs' start apart: the settings file and the log
-// file, both in the application folder, and the reader of the program's
-// system options.
+// What tells the two programs' start apart: the settings file (in the
+// application folder) and the log file (in the log folder), and the reader
+// of the program's system options.
 struct ProgramFiles {
   QString settingsFile;
   QString logFile;
@@ -55,10 +55,11 @@ bool initCommonControls();
 
 // Start-up steps up to the parse, in their fixed order: presets, start-up
 // tables, the settings object on the program's settings file in the
-// application folder, the picture engine, the file-path object, the log
-// opened for appending, the program's system options, the common controls,
-// the raw command line as the log's line and the parse of `arguments` into
-// cmdLine. A log that cannot be opened loses its lines; the start goes on.
+// application folder (taken over once from beside the executable when the
+// application folder has none yet), the picture engine, the file-path
+// object, the log in the log folder opened for appending, the program's system options, the common
+// controls, the raw command line as the log's line and the parse of `arguments` into cmdLine. A log
+// that cannot be opened loses its lines; the start goes on.
 void startServices(const ProgramFiles& program, const QStringList& arguments);
 
 // What the start writes to the log, and after the main window's load to

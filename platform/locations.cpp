@@ -21,9 +21,12 @@ namespace {
 
 const QString kAppFolderName = QStringLiteral("vorn");
 
-QString& appPathOverride() {
-  static QString path;
-  return path;
+const QString kPortableMarker = QStringLiteral("portable");
+
+// The folders that setAppPath put in place of the rule's; empty without.
+Layout& layoutOverride() {
+  static Layout override;
+  return override;
 }
 
 // The temporary folder made by this program, to be removed at exit.
@@ -42,11 +45,6 @@ QString executableFolder() {
   const QString target = exe.canonicalFilePath();
   if (!target.isEmpty()) return QFileInfo(target).absolutePath();
   return QCoreApplication::applicationDirPath();
-}
-
-bool isWritableFolder(const QString& folder) {
-  const QByteArray native = QFile::encodeName(folder);
-  return QFileInfo(folder).isDir() && ::access(native.constData(), W_OK | X_OK) == 0;
 }
 
 bool isProcessAlive(qint64 pid) {
@@ -87,26 +85,83 @@ void removeTempFolderAtExit() {
   removeTempFolder();
 }
 
-}  // namespace
-
-QString appPathFor(const QString& executableFolder, const QString& dataHome) {
-  if (!executableFolder.isEmpty() && isWritableFolder(executableFolder)) {
-    return withSlash(QDir::cleanPath(executableFolder));
+// `folder`, each of its missing folders made with mode 0700, as the XDG
+// rules ask. A folder that cannot be made is answered all the same: what is
+// written there then fails and says so.
+QString madeFolder(const QString& folder) {
+  QStringList missing;
+  for (QString f = QDir::cleanPath(folder); !f.isEmpty() && !QFileInfo::exists(f);
+       f = QFileInfo(f).path()) {
+    if (f == QLatin1String("/") || f == QLatin1String(".")) break;
+    missing.prepend(f);
   }
-  const QString perUser = withSlash(QDir::cleanPath(dataHome)) + kAppFolderName;
-  QDir().mkpath(perUser);
-  return withSlash(perUser);
+  for (const QString& f : missing) ::mkdir(QFile::encodeName(f).constData(), 0700);
+  return folder;
 }
 
-QString appPath() {
-  if (!appPathOverride().isEmpty()) return appPathOverride();
-  static const QString byRule = appPathFor(
-      executableFolder(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}  // namespace
+
+Layout userLayout(const QProcessEnvironment& environment) {
+  const QString home = environment.value(QStringLiteral("HOME"), QDir::homePath());
+  // An XDG base folder: the variable when it holds an absolute path, else
+  // its default under the home folder.
+  const auto base = [&](const char* variable, const char* fallback) {
+    const QString value = environment.value(QString::fromLatin1(variable));
+    const QString folder =
+        QDir::isAbsolutePath(value) ? value : withSlash(home) + QString::fromLatin1(fallback);
+    return withSlash(QDir::cleanPath(folder)) + kAppFolderName + QLatin1Char('/');
+  };
+  const QString state = base("XDG_STATE_HOME", ".local/state");
+  return {base("XDG_CONFIG_HOME", ".config"), state, state + QStringLiteral("tmp/")};
+}
+
+Layout oneFolderLayout(const QString& folder) {
+  const QString app = withSlash(QDir::cleanPath(folder));
+  return {app, app, app + QStringLiteral("tmp/")};
+}
+
+Layout layoutFor(const QString& executableFolder, const QProcessEnvironment& environment) {
+  if (!executableFolder.isEmpty() &&
+      QFileInfo(withSlash(executableFolder) + kPortableMarker).isFile()) {
+    return oneFolderLayout(executableFolder);
+  }
+  return userLayout(environment);
+}
+
+namespace {
+
+// The folders in force: setAppPath's, else the rule's for this program.
+const Layout& layout() {
+  if (!layoutOverride().appPath.isEmpty()) return layoutOverride();
+  static const Layout byRule =
+      layoutFor(executableFolder(), QProcessEnvironment::systemEnvironment());
   return byRule;
 }
 
+}  // namespace
+
+QString appPath() {
+  return madeFolder(layout().appPath);
+}
+
+QString logFolder() {
+  return madeFolder(layout().logFolder);
+}
+
 void setAppPath(const QString& path) {
-  appPathOverride() = path.isEmpty() ? QString() : withSlash(path);
+  layoutOverride() = path.isEmpty() ? Layout{} : oneFolderLayout(path);
+}
+
+bool adoptFile(const QString& name, const QString& fromFolder, const QString& toFolder) {
+  const QString from = withSlash(fromFolder) + name;
+  const QString to = withSlash(toFolder) + name;
+  if (QDir(fromFolder) == QDir(toFolder) || QFileInfo::exists(to)) return false;
+  if (!QFileInfo(from).isFile()) return false;
+  return QFile::copy(from, to) && makeOwnerOnly(to);
+}
+
+bool adoptFileBesideExecutable(const QString& name) {
+  return adoptFile(name, executableFolder(), appPath());
 }
 
 QString userDataFolder() {
@@ -121,12 +176,12 @@ QString userDataFolder() {
 }
 
 QString tempFolder() {
-  const QString folder = appPath() + QStringLiteral("tmp/") +
-                         QString::number(QCoreApplication::applicationPid()) + QLatin1Char('/');
+  const QString parent = madeFolder(layout().tempRoot);
+  const QString folder =
+      parent + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('/');
   if (folder == madeTempFolder() && isOwnFolder(folder)) return folder;
 
-  const QString parent = appPath() + QStringLiteral("tmp");
-  if (!QDir().mkpath(parent)) {
+  if (!QFileInfo(parent).isDir()) {
     throw Error(QStringLiteral("cannot make the folder ") + parent, 0, ErrorKind::Io);
   }
   const QByteArray native = QFile::encodeName(folder);
@@ -179,7 +234,7 @@ void removeTempFolder() {
 }
 
 int removeStaleTempFolders() {
-  const QDir tmp(appPath() + QStringLiteral("tmp"));
+  const QDir tmp(layout().tempRoot);
   int removed = 0;
   const auto entries = tmp.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
   for (const QFileInfo& entry : entries) {

@@ -2,8 +2,9 @@
 # Starts a copy of the built manager on a fresh home under a virtual display,
 # as a first start on a new machine: the window must show the personal
 # library it makes, close through its "&Library" menu's "&Quit" and leave
-# the library with its six classes and a log whose first line is the empty
-# command line. Usage: manager_fresh_home.sh <path of VORNManager>
+# the library with its six classes, a log whose first line is the empty
+# command line and settings of its own in the home; the settings beside the
+# executable are read once and never written. Usage: manager_fresh_home.sh <path of VORNManager>
 # Exits 77 (skipped) when a tool it needs is missing.
 set -u
 
@@ -13,11 +14,12 @@ for tool in xvfb-run xdotool sqlite3; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/app" "$work/home/data" "$work/home/config" "$work/run"
+mkdir -p "$work/app" "$work/home/data" "$work/home/config" "$work/home/state" "$work/run"
 chmod 700 "$work/run"
 cp "$program" "$work/app/VORNManager"
 printf '[systemOptions]\r\nregShellEx=1\r\n' >"$work/app/VORNManager.INI"
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
+export XDG_STATE_HOME="$work/home/state"
 export XDG_RUNTIME_DIR="$work/run"
 unset QT_QPA_PLATFORM
 lib="$XDG_DATA_HOME/vorn/PersonLib.ebl"
@@ -38,9 +40,19 @@ if [ "$classes" != "$expected" ]; then
   echo "classes of the personal library: $classes" >&2
   exit 1
 fi
-first=$(head -n 1 "$work/app/vornm_log.txt" | tr -d '\r')
+first=$(head -n 1 "$XDG_STATE_HOME/vorn/vornm_log.txt" | tr -d '\r')
 if [ -n "$first" ]; then
   echo "first log line: $first" >&2
+  exit 1
+fi
+settings="$XDG_CONFIG_HOME/vorn/VORNManager.INI"
+if ! grep -q "^currDB=$lib" "$settings"; then
+  echo "the settings in the home do not name the library: $(cat "$settings")" >&2
+  exit 1
+fi
+if [ "$(ls "$work/app")" != "$(printf 'VORNManager\nVORNManager.INI')" ] ||
+  [ "$(cat "$work/app/VORNManager.INI")" != "$(printf '[systemOptions]\r\nregShellEx=1\r')" ]; then
+  echo "the manager wrote beside its executable: $(ls "$work/app")" >&2
   exit 1
 fi
 echo "started, showed $lib and closed cleanly"

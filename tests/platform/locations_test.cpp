@@ -10,10 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include "platform/error.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/write_lock.h"
 
 namespace loc = platform::locations;
 
@@ -49,29 +49,74 @@ class LocationsTest : public testsupport::TempDirTest {
   }
 };
 
-TEST_F(LocationsTest, AppPathIsTheExecutableFolderWhenWritable) {
+QProcessEnvironment homeOnly(const QString& home) {
+  QProcessEnvironment environment;
+  environment.insert(QStringLiteral("HOME"), home);
+  return environment;
+}
+
+TEST_F(LocationsTest, EachHomeHasItsOwnFolders) {
   const QString exeFolder = path(QStringLiteral("bin"));
-  QDir().mkpath(exeFolder);
-  EXPECT_EQ(loc::appPathFor(exeFolder, path(QStringLiteral("data"))), exeFolder + "/");
-}
-
-TEST_F(LocationsTest, AppPathFallsBackToThePerUserDataFolder) {
-  const QString dataHome = path(QStringLiteral("data"));
-  const QString expected = dataHome + QStringLiteral("/vorn/");
-  const QString notAFolder = writeFile(QStringLiteral("file"), "x");
-  for (const QString& exeFolder : {path(QStringLiteral("missing")), notAFolder, QString()}) {
-    EXPECT_EQ(loc::appPathFor(exeFolder, dataHome), expected) << exeFolder.toStdString();
+  QDir().mkpath(exeFolder);  // writable, yet not portable without the marker
+  for (const QString& home : {path(QStringLiteral("ann")), path(QStringLiteral("bob"))}) {
+    const loc::Layout layout = loc::layoutFor(exeFolder, homeOnly(home));
+    EXPECT_EQ(layout.appPath, home + QStringLiteral("/.config/vorn/"));
+    EXPECT_EQ(layout.logFolder, home + QStringLiteral("/.local/state/vorn/"));
+    EXPECT_EQ(layout.tempRoot, home + QStringLiteral("/.local/state/vorn/tmp/"));
   }
-  EXPECT_TRUE(QFileInfo(expected).isDir());
 }
 
-TEST_F(LocationsTest, AReadOnlyExecutableFolderIsNotTheAppPath) {
-  const QString readOnly = path(QStringLiteral("ro"));
-  QDir().mkpath(readOnly);
-  const testsupport::WriteLock lock(readOnly);
-  if (!lock.held()) GTEST_SKIP() << "nothing keeps this process from writing here";
-  EXPECT_EQ(loc::appPathFor(readOnly, path(QStringLiteral("data"))),
-            path(QStringLiteral("data/vorn/")));
+TEST_F(LocationsTest, AbsoluteXdgVariablesNameTheBaseFolders) {
+  QProcessEnvironment environment = homeOnly(path(QStringLiteral("home")));
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("conf")));
+  environment.insert(QStringLiteral("XDG_STATE_HOME"), path(QStringLiteral("state/")));
+  EXPECT_EQ(loc::userLayout(environment).appPath, path(QStringLiteral("conf/vorn/")));
+  EXPECT_EQ(loc::userLayout(environment).logFolder, path(QStringLiteral("state/vorn/")));
+
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("relative/conf"));
+  EXPECT_EQ(loc::userLayout(environment).appPath, path(QStringLiteral("home/.config/vorn/")));
+}
+
+TEST_F(LocationsTest, APortableMarkerKeepsEverythingBesideTheExecutable) {
+  const QString exeFolder = path(QStringLiteral("bin"));
+  writeFile(QStringLiteral("bin/portable"), "");
+  const loc::Layout layout = loc::layoutFor(exeFolder, homeOnly(path(QStringLiteral("home"))));
+  EXPECT_EQ(layout.appPath, exeFolder + "/");
+  EXPECT_EQ(layout.logFolder, exeFolder + "/");
+  EXPECT_EQ(layout.tempRoot, exeFolder + QStringLiteral("/tmp/"));
+  // A folder of that name is no marker.
+  QDir().mkpath(path(QStringLiteral("other/portable")));
+  EXPECT_EQ(
+      loc::layoutFor(path(QStringLiteral("other")), homeOnly(path(QStringLiteral("home")))).appPath,
+      path(QStringLiteral("home/.config/vorn/")));
+}
+
+TEST_F(LocationsTest, FoldersAreMadePrivateWhenFirstAskedFor) {
+  loc::setAppPath(path(QStringLiteral("fresh/home/.config/vorn")));
+  EXPECT_EQ(loc::appPath(), path(QStringLiteral("fresh/home/.config/vorn/")));
+  EXPECT_EQ(loc::logFolder(), loc::appPath());
+  for (const char* made : {"fresh", "fresh/home/.config", "fresh/home/.config/vorn"}) {
+    EXPECT_EQ(modeOf(path(QString::fromLatin1(made))), 0700u) << made;
+  }
+}
+
+TEST_F(LocationsTest, SettingsBesideTheExecutableAreTakenOverOnce) {
+  const QString exeFolder = path(QStringLiteral("bin"));
+  const QString userFolder = path(QStringLiteral("user"));
+  QDir().mkpath(userFolder);
+  writeFile(QStringLiteral("bin/P.INI"), "old");
+
+  EXPECT_TRUE(loc::adoptFile(QStringLiteral("P.INI"), exeFolder, userFolder));
+  EXPECT_EQ(readFile(path(QStringLiteral("user/P.INI"))), QByteArray("old"));
+  EXPECT_EQ(modeOf(path(QStringLiteral("user/P.INI"))), 0600u);
+
+  writeFile(QStringLiteral("user/P.INI"), "mine");
+  EXPECT_FALSE(loc::adoptFile(QStringLiteral("P.INI"), exeFolder, userFolder));
+  EXPECT_EQ(readFile(path(QStringLiteral("user/P.INI"))), QByteArray("mine"));
+  EXPECT_EQ(readFile(path(QStringLiteral("bin/P.INI"))), QByteArray("old"));
+  // Nothing to take over, or the two folders are one (a portable install).
+  EXPECT_FALSE(loc::adoptFile(QStringLiteral("none.INI"), exeFolder, userFolder));
+  EXPECT_FALSE(loc::adoptFile(QStringLiteral("P.INI"), exeFolder, exeFolder));
 }
 
 TEST_F(LocationsTest, AppPathCanBeReplacedAndRestored) {
