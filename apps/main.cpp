@@ -1,12 +1,32 @@
 // The library manager program.
 #include <QApplication>
+#include <cstdio>
 
+#include "manager/mod_ui.h"
 #include "manager/ui/form_manager.h"
 #include "manager/ui/mod_ui_main.h"
 #include "toolkit/window_prompter.h"
 #include "tools/prepare_program.h"
 
+namespace {
+
+// The usage text and its exit code when the arguments ask for it or name an
+// unknown option; -1 when the program runs. Answered before any window or
+// display connection is made, so it works in any terminal.
+int answerUsage(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  const ModUI::CommandLineRequest request = ModUI::commandLineRequest(arguments);
+  if (request == ModUI::CommandLineRequest::Run) return -1;
+  const bool help = request == ModUI::CommandLineRequest::Help;
+  std::fputs(ModUI::usageText().toLocal8Bit().constData(), help ? stdout : stderr);
+  return help ? 0 : 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const int code = answerUsage(argc, argv); code >= 0) return code;
   QApplication app(argc, argv);
   toolkit::WindowPrompter prompter;
   ModUI::prepareProgram(prompter);

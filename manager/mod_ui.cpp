@@ -17,6 +17,7 @@ namespace ModUI {
 namespace {
 
 const QString kSeparator = QStringLiteral("&&");
+const QString kHelpOption = QStringLiteral("--help");
 
 // Default node colours of the library tree until the settings replace them.
 constexpr std::int32_t kRed = 255;
@@ -55,17 +56,58 @@ std::int32_t parseCommandLine(cmdLineRec& rec, const QStringList& arguments) {
   rec.items.append(QString());
   const QString line = foundation::trimSpaces(rawCommandLine(arguments));
   if (line.isEmpty()) return 0;
-  QString rest = line;
+  // With a separator of its own among the arguments, the line is one text
+  // split at "&&"; otherwise each argument is an item of its own, so a path
+  // with blanks needs no separators.
+  QStringList pieces = arguments.contains(kSeparator) ? QStringList{line} : arguments;
+  while (foundation::trimSpaces(pieces.first()).isEmpty()) pieces.removeFirst();
+  pieces.first() = foundation::trimSpaces(pieces.first());
   if (line.startsWith(QLatin1Char('-'))) {
+    // A dash standing alone takes the blank that joins it to the next
+    // argument as its option.
     rec.opt = line.mid(1, 1).toLower();
-    rest = foundation::trimSpaces(line.mid(2));
+    pieces.first().remove(0, 2);
   }
-  for (const QString& piece : rest.split(kSeparator)) {
-    const QString item = foundation::trimSpaces(piece);
-    if (!item.isEmpty()) rec.items.append(item);
+  for (const QString& piece : pieces) {
+    for (const QString& part : piece.split(kSeparator)) {
+      const QString item = foundation::trimSpaces(part);
+      if (!item.isEmpty()) rec.items.append(item);
+    }
   }
   rec.count = static_cast<std::int32_t>(rec.items.size() - 1);
   return rec.count;
+}
+
+CommandLineRequest commandLineRequest(const QStringList& arguments) {
+  const QString first = arguments.isEmpty() ? QString() : foundation::trimSpaces(arguments.first());
+  if (first == kHelpOption) return CommandLineRequest::Help;
+  if (first.size() < 2 || !first.startsWith(QLatin1Char('-'))) return CommandLineRequest::Run;
+  const QChar option = first.at(1).toLower();
+  const bool known = option == QLatin1Char(' ') || option == QLatin1Char('n') ||
+                     option == QLatin1Char('a') || option == QLatin1Char('x');
+  return known ? CommandLineRequest::Run : CommandLineRequest::Unknown;
+}
+
+QString usageText() {
+  return QStringLiteral(
+      "Usage: VORNManager [LIBRARY | -n ITEM... | -a ITEM... | -x LIBRARY | --help]\n"
+      "\n"
+      "  (nothing)    opens the library used last; the first start makes a personal\n"
+      "               library\n"
+      "  LIBRARY      opens that library (a .ebl file):\n"
+      "                 VORNManager ~/Books/papers.ebl\n"
+      "  -n ITEM...   adds files and folders to a new library:\n"
+      "                 VORNManager -n ~/Papers ~/Notes/todo.txt\n"
+      "  -a ITEM...   adds files and folders to an existing library chosen in the\n"
+      "               window:\n"
+      "                 VORNManager -a ~/Downloads/manual.pdf\n"
+      "  -x LIBRARY   exports a library to a folder chosen in the window:\n"
+      "                 VORNManager -x ~/Books/papers.ebl\n"
+      "  --help       prints this text\n"
+      "\n"
+      "Each argument is one item. When an argument is \"&&\" on its own, the\n"
+      "arguments are joined with blanks and split at \"&&\" instead:\n"
+      "  VORNManager -n /a/My Papers '&&' /b/Papers\n");
 }
 
 std::int32_t parseCommandLine(cmdLineRec& rec) {

@@ -40,14 +40,27 @@ inline std::uint32_t gdipToken = 0;
 // by single blanks, empty when there are none.
 QString rawCommandLine(const QStringList& arguments);
 
-// Parses `arguments` (after the program's name) into `rec`: the raw line
-// trimmed of blanks; a leading "-" takes the next character, lower-cased, as
-// the option and the rest as the item text; the item text is split at every
-// "&&", each piece trimmed and empty pieces dropped. Quotes stay in the items.
-// Answers the number of items.
+// Parses `arguments` (after the program's name) into `rec`. The raw line is
+// trimmed of blanks; when it begins with "-", the next character,
+// lower-cased, is the option. When an argument is exactly "&&", the rest of
+// the raw line after the option is split at every "&&"; otherwise each
+// argument (the first one without its option) is split at "&&" on its own,
+// so every argument is at least one item. Pieces are trimmed and empty
+// pieces dropped; quotes stay in the items. Answers the number of items.
 std::int32_t parseCommandLine(cmdLineRec& rec, const QStringList& arguments);
 // The same from this process's arguments.
 std::int32_t parseCommandLine(cmdLineRec& rec);
+
+// What the arguments ask before any window is made.
+enum class CommandLineRequest {
+  Run,      // the program's own roads
+  Help,     // "--help": the usage text on standard output, exit code 0
+  Unknown,  // an option other than -n, -a and -x: the usage text on
+            // standard error, exit code 2
+};
+CommandLineRequest commandLineRequest(const QStringList& arguments);
+// The usage text: each command-line form with an example.
+QString usageText();
 
 // The start of the extended combo-box controls: Qt's controls need none, so
 // nothing is done; true.

@@ -45,10 +45,36 @@ const ParseCase kParseCases[] = {
      {QStringLiteral("-n"), QStringLiteral("&&"), QString(), QStringLiteral("&&")},
      QStringLiteral("n"),
      {}},
-    {"blank as option",
+    {"blank as option", {QStringLiteral("- n x")}, QStringLiteral(" "), {QStringLiteral("n x")}},
+    {"dash alone before arguments",
      {QStringLiteral("-"), QStringLiteral("n"), QStringLiteral("x")},
      QStringLiteral(" "),
-     {QStringLiteral("n x")}},
+     {QStringLiteral("n"), QStringLiteral("x")}},
+    {"each argument one item",
+     {QStringLiteral("-n"), QStringLiteral("/a/My Papers"), QStringLiteral(" /b/Papers ")},
+     QStringLiteral("n"),
+     {QStringLiteral("/a/My Papers"), QStringLiteral("/b/Papers")}},
+    {"library path with blanks",
+     {QStringLiteral("/my libs/a.ebl")},
+     {},
+     {QStringLiteral("/my libs/a.ebl")}},
+    {"two folders",
+     {QStringLiteral("-n"), QStringLiteral("/a/Papers"), QStringLiteral("/b/Papers")},
+     QStringLiteral("n"),
+     {QStringLiteral("/a/Papers"), QStringLiteral("/b/Papers")}},
+    {"separator argument joins the line",
+     {QStringLiteral("-n"), QStringLiteral("/a/My"), QStringLiteral("Papers"), QStringLiteral("&&"),
+      QStringLiteral("/b")},
+     QStringLiteral("n"),
+     {QStringLiteral("/a/My Papers"), QStringLiteral("/b")}},
+    {"separators inside one argument",
+     {QStringLiteral("-a"), QStringLiteral("/a && /b"), QStringLiteral("/c")},
+     QStringLiteral("a"),
+     {QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")}},
+    {"blank arguments before the option",
+     {QString(), QStringLiteral(" "), QStringLiteral(" -x"), QStringLiteral("/l.ebl")},
+     QStringLiteral("x"),
+     {QStringLiteral("/l.ebl")}},
     {"blanks round separator",
      {QStringLiteral("a"), QStringLiteral("&&"), QStringLiteral("b")},
      {},
@@ -72,6 +98,33 @@ TEST(ParseCommandLine, TableOfCommandLines) {
     EXPECT_EQ(count, c.items.size());
     EXPECT_EQ(rec.count, c.items.size());
     EXPECT_EQ(rec.items.mid(1), c.items);
+  }
+}
+
+TEST(CommandLineRequest, HelpAndUnknownOptionsAreToldApart) {
+  using ModUI::CommandLineRequest;
+  const struct {
+    QStringList arguments;
+    CommandLineRequest request;
+  } cases[] = {
+      {{}, CommandLineRequest::Run},
+      {{QStringLiteral("--help")}, CommandLineRequest::Help},
+      {{QStringLiteral("--help"), QStringLiteral("/a")}, CommandLineRequest::Help},
+      {{QStringLiteral("/a/--help")}, CommandLineRequest::Run},
+      {{QStringLiteral("-n"), QStringLiteral("/a")}, CommandLineRequest::Run},
+      {{QStringLiteral("-A"), QStringLiteral("/a")}, CommandLineRequest::Run},
+      {{QStringLiteral("-x/l.ebl")}, CommandLineRequest::Run},
+      {{QStringLiteral("-")}, CommandLineRequest::Run},
+      {{QStringLiteral("- n x")}, CommandLineRequest::Run},
+      {{QStringLiteral("/a.ebl"), QStringLiteral("-z")}, CommandLineRequest::Run},
+      {{QStringLiteral("-z"), QStringLiteral("/a")}, CommandLineRequest::Unknown},
+      {{QStringLiteral("--version")}, CommandLineRequest::Unknown},
+      {{QStringLiteral("--helpme")}, CommandLineRequest::Unknown},
+      {{QStringLiteral("-h")}, CommandLineRequest::Unknown},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ModUI::commandLineRequest(c.arguments), c.request)
+        << c.arguments.join(QLatin1Char('|')).toStdString();
   }
 }
 
