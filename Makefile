@@ -1,6 +1,7 @@
 # `make test` installs what the project needs, builds it and runs every test.
-# `make run` builds and starts the library manager; `make run-browser`
-# builds and starts the library browser, handing it ARGS as its command line.
+# `make run` builds the library manager and what it links, and starts it;
+# `make run-browser` builds and starts the library browser, handing it ARGS
+# as its command line.
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
@@ -40,7 +41,8 @@ test-asan: deps
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(ASAN_TEST_JOBS)
 
-run: build
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target VORNManager
 	$(BUILD_DIR)/apps/VORNManager
 
 run-browser: configure
