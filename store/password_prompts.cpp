@@ -88,6 +88,9 @@ bool changeRSpassword(ctreebook& store, qint32& id, const QString& title) {
     if (newpass == kCancel) return false;
     const bool written = store.putPasswd(newpass.isEmpty() ? kOk : newpass, id);
     throwIfFailed(store);
+    // Whoever sets a password has given it: what lies under the class stays
+    // readable on this store.
+    if (written && !newpass.isEmpty()) store.setPasswdCheckOK(id);
     return written;
   } catch (const std::exception&) {
     logFailure("changeRSpassword");

@@ -26,7 +26,7 @@ bool checkRSpassword(ctreebook& store, qint32& id, const QString& title);
 // 1) through the password change window, titled `title` or "Change Password
 // for <file>". False without a dialog for a book, and when the user
 // cancelled; an empty new password removes the password. Otherwise the
-// store's answer to writing it.
+// store's answer to writing it; a password set counts as given on `store`.
 bool changeRSpassword(ctreebook& store, qint32& id, const QString& title);
 
 // Unlocks the class of node `key` ("<id>id") with checkRSpassword, adds its

@@ -368,6 +368,10 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void fillHistoryCombo();
   platform::ui::TreeNode* firstTreeNode() const;
   bool loadChildren(platform::ui::TreeNode& node, const QString& title);
+  // Asks, from the top down, for the password of each class above `id` that
+  // is locked on this store, as a click on that class asks; false at the
+  // first password refused or cancelled.
+  bool unlockClassesAbove(qint32 id);
   std::pair<qint32, qint32> sizeAndCount(qint32 id);
   // False when the class password was refused.
   bool reloadClass(platform::ui::TreeNode& node);

@@ -97,6 +97,11 @@ void FormQuillmoor书库管理器::showSelectedBook(bool focusTree) {
     }
     m_text1->setText(node->text());
     const qint32 id = idOfKey(node->key());
+    if (m_cbook->isLocked(id) && !unlockClassesAbove(id)) {
+      showPane(nullptr);
+      showmsg(QStringLiteral("Password is wrong or operation cancelled!"), 1);
+      return;
+    }
     // The caret of the book left stays with its entries of the ring.
     if (m_shownBookID != 0 && m_rt1->isVisible()) updateRingCaret(m_shownBookID, m_rt1->SelStart());
     QString status;

@@ -64,6 +64,18 @@ bool FormQuillmoor书库管理器::loadChildren(TreeNode& node, const QString& t
   return true;
 }
 
+bool FormQuillmoor书库管理器::unlockClassesAbove(qint32 id) {
+  IdArray path;
+  const qint32 n = m_cbook->getParentIDs(id, path);
+  for (qint32 i = n; i >= 2; --i) {
+    qint32 classId = path.at(static_cast<size_t>(i));
+    const TreeNode* node = m_tvw1->find(idToKey(classId));
+    if (node == nullptr) return false;
+    if (!ModPublic::checkRSpassword(*m_cbook, classId, clickTitle(*node))) return false;
+  }
+  return true;
+}
+
 // The size shown for a node and the rows below it. A class whose stored size
 // is 0 gets it computed and stored; its count comes from the same walk.
 std::pair<qint32, qint32> FormQuillmoor书库管理器::sizeAndCount(qint32 id) {

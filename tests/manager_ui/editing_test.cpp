@@ -427,13 +427,14 @@ TEST_F(EditingTest, RemovingAllPasswordsAsksForANewLibraryPasswordFirst) {
                            "password can't change it's sub class password.)"));
   EXPECT_TRUE(prompter.prompts().isEmpty());
 
-  prompter.answer(ScriptedPrompter::PasswordChange{QString(), QStringLiteral("Lib-Secret-9")});
-  run("menu_更改书库口令");
-  EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Change Password for Books.ebl"));
-  EXPECT_EQ(panelText(1), QStringLiteral("Password Changed!"));
-  EXPECT_FALSE(fileHolds(QStringLiteral("Lib-Secret-9")));
-  EXPECT_TRUE(fileHolds(QStringLiteral("pbkdf2-sha256")));
-
+  // Set by another program while the library is open, it is asked for.
+  {
+    ctreebook other;
+    ASSERT_TRUE(other.openDB(file));
+    qint32 root = 1;
+    ASSERT_TRUE(other.putPasswd(QStringLiteral("Lib-Secret-9"), root));
+    other.closeDB();
+  }
   prompter.answer(QStringLiteral("wrong"));
   run("menu_清除所有子类口令");
   EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Please Input Lib Password"));
@@ -444,6 +445,18 @@ TEST_F(EditingTest, RemovingAllPasswordsAsksForANewLibraryPasswordFirst) {
   EXPECT_EQ(panelText(1), QStringLiteral("Passwords of All sub classes removed."));
   for (qint32 id : {1, 5}) EXPECT_EQ(form->cbook()->attrByid(id) & ctreebook::attrPasswd, 0);
   EXPECT_FALSE(fileHolds(QStringLiteral("pbkdf2-sha256")));
+
+  // Set here, the library password counts as given: nothing is asked.
+  prompter.answer(ScriptedPrompter::PasswordChange{QString(), QStringLiteral("Lib-Secret-9")});
+  run("menu_更改书库口令");
+  EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Change Password for Books.ebl"));
+  EXPECT_EQ(panelText(1), QStringLiteral("Password Changed!"));
+  EXPECT_FALSE(fileHolds(QStringLiteral("Lib-Secret-9")));
+  EXPECT_NE(form->cbook()->attrByid(1) & ctreebook::attrPasswd, 0);
+  run("menu_清除所有子类口令");
+  EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Change Password for Books.ebl"));
+  EXPECT_EQ(panelText(1), QStringLiteral("Passwords of All sub classes removed."));
+  EXPECT_EQ(form->cbook()->attrByid(1) & ctreebook::attrPasswd, 0);
 
   prompter.answer(ScriptedPrompter::Cancel{});
   run("menu_更改书库口令");

@@ -241,6 +241,43 @@ TEST_F(ShowTest, ShowingBooksAndTheirStatusTexts) {
   EXPECT_FALSE(form->Picture3()->isVisible());
 }
 
+// A class protected with "Change Selected Password" stays readable by its
+// setter; a class locked by another program asks for its password, as a
+// click on it does, before its book is shown.
+TEST_F(ShowTest, ABookUnderALockedClassAsksForItsPassword) {
+  startWith(makeLibrary());
+  show(4);
+  ASSERT_TRUE(form->gotoBookID(2, false).value_or(false));
+  prompter.answer(testsupport::ScriptedPrompter::PasswordChange{QString(), QStringLiteral("a-pw")});
+  form->menu_更改选定类型口令_Click();
+  ASSERT_EQ(panelText(1), QStringLiteral("Password Changed!"));
+  show(4);
+  EXPECT_EQ(panelText(1), QStringLiteral("A/B/Note(txt/3K)"));
+  EXPECT_EQ(text()->Text(), QString(2500, QLatin1Char('n')));
+
+  show(8);  // Pics opened before another program locks it
+  {
+    ShowLibrary other(path(QStringLiteral("Books.ebl")), false);
+    qint32 pics = 7;
+    ASSERT_TRUE(other.store.putPasswd(QStringLiteral("p-pw"), pics));
+  }
+  for (const testsupport::ScriptedPrompter::Answer& typed :
+       {testsupport::ScriptedPrompter::Answer(testsupport::ScriptedPrompter::Cancel{}),
+        testsupport::ScriptedPrompter::Answer(QStringLiteral("wrong"))}) {
+    prompter.answer(typed);
+    show(8);
+    EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Please Input Password for <Pics>"));
+    EXPECT_EQ(panelText(1), QStringLiteral("Password is wrong or operation cancelled!"));
+    EXPECT_FALSE(text()->isVisible());
+  }
+  prompter.answer(QStringLiteral("p-pw"));
+  show(8);
+  EXPECT_EQ(panelText(1), QStringLiteral("Pics/t(txt/1K)"));
+  EXPECT_EQ(form->shownBookID(), 8);
+  EXPECT_TRUE(text()->Text().startsWith(QStringLiteral("line one")));
+  EXPECT_TRUE(prompter.done());
+}
+
 // The status panel is painted cleared before a show only where the show may
 // take a while; after every kind of show it shows its own text, and a wheel
 // step onto a picture paints it once, with the picture's status.

@@ -154,6 +154,23 @@ TEST_F(PasswordPromptsTest, ChangingSetsReplacesAndRemovesThePassword) {
   EXPECT_TRUE(log().isEmpty());
 }
 
+// Whoever set or changed a password reads on under the class on this store;
+// the library opened again asks for it.
+TEST_F(PasswordPromptsTest, APasswordSetOrChangedCountsAsGivenOnThisStore) {
+  for (const Change& typed : {Change{"", "Lotus"}, Change{"Lotus", "Other"}}) {
+    ScriptedPrompter p;
+    p.answer(typed);
+    ASSERT_TRUE(change(2));
+    EXPECT_FALSE(book.isLocked(3));
+    EXPECT_TRUE(needsNoDialog(2));
+    reopen();
+    EXPECT_TRUE(book.isLocked(3));
+  }
+  auto other = std::make_unique<ctreebook>();
+  ASSERT_TRUE(other->openDB(lib));
+  EXPECT_TRUE(other->isLocked(3)) << "another store has not given it";
+}
+
 TEST_F(PasswordPromptsTest, ABookOrAMissingRowIsNeverAskedToChange) {
   ScriptedPrompter silent;
   EXPECT_FALSE(change(11));
