@@ -249,6 +249,10 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void driveChosen(int index);
   void fileListDoubleClick();
   bool diskPaneKeyDown(QObject* watched, int key, Qt::KeyboardModifiers modifiers);
+  // After a key in the folder tree: the click handling when the key moved
+  // the selection from the node keyed `before` (the selection when the key
+  // went down), or opens a folder not yet filled with Right.
+  void folderTreeKeyUp(int key, const std::optional<QString>& before);
   void fileLabelEdited(const QString& text);
   void folderLabelEdited(const QString& text);
   platform::ui::ListItem* selectedFileItem();
@@ -408,6 +412,9 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   std::unique_ptr<toolkit::PictureBox> m_pictmp;
   QPoint m_dragStart;
   qint32 m_shownBookID = 0;
+  // The key of the library tree's selected node when a key went down there
+  // (empty text without a selected node), until that key comes up.
+  std::optional<QString> m_keyPressSelection;
   // The format the shown book had when it was shown; empty when not known.
   QString m_shownFormat;
   int m_wallpaperTurn = 0;

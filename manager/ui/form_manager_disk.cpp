@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -234,7 +235,19 @@ class FormQuillmoor书库管理器::DiskPaneEvents final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);
+      if (watched == m_form.m_tvw2 && !key->isAutoRepeat()) {
+        const TreeNode* node = m_form.m_tvw2->selectedNode();
+        m_keyPressSelection = node ? node->key() : QString();
+      }
       return m_form.diskPaneKeyDown(watched, key->key(), key->modifiers());
+    }
+    if (event->type() == QEvent::KeyRelease && watched == m_form.m_tvw2 &&
+        !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+      m_form.runCommand([form = &m_form, key = static_cast<QKeyEvent*>(event)->key(),
+                         before = std::exchange(m_keyPressSelection, std::nullopt)] {
+        form->folderTreeKeyUp(key, before);
+      });
+      return false;
     }
     if (event->type() != QEvent::MouseButtonRelease) return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -253,6 +266,8 @@ class FormQuillmoor书库管理器::DiskPaneEvents final : public QObject {
 
  private:
   FormQuillmoor书库管理器& m_form;
+  // The key of the folder tree's selected node when a key went down there.
+  std::optional<QString> m_keyPressSelection;
 };
 
 // ---- Load ----
@@ -602,6 +617,14 @@ bool FormQuillmoor书库管理器::diskPaneKeyDown(QObject* watched, int key,
     return false;
   }
   return true;
+}
+
+void FormQuillmoor书库管理器::folderTreeKeyUp(int key, const std::optional<QString>& before) {
+  const TreeNode* node = m_tvw2->selectedNode();
+  if (node == nullptr) return;
+  const bool moved = before && node->key() != *before;
+  const bool opensFolder = key == Qt::Key_Right && node->children() == 0;
+  if (moved || opensFolder) showSelectedPath();
 }
 
 // ---- Renaming by editing a label ----

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -177,11 +178,15 @@ void FormQuillmoor书库管理器::connectCommands() {
   setToolCommand(QStringLiteral("search"), [this] {
     if (m_search) m_search();
   });
-  QObject::connect(m_combo4, &QComboBox::activated, this, [this] {
+  // The mode chosen again searches again; Enter in the key box searches in
+  // the mode shown.
+  const auto search = [this] {
     runCommand([this] {
       if (m_search) m_search();
     });
-  });
+  };
+  QObject::connect(m_combo4, &QComboBox::activated, this, search);
+  QObject::connect(m_text1, &QLineEdit::returnPressed, this, search);
   for (QAbstractScrollArea* view :
        {static_cast<QAbstractScrollArea*>(m_tvw1), static_cast<QAbstractScrollArea*>(m_tvw2),
         static_cast<QAbstractScrollArea*>(m_listView1)}) {
@@ -617,6 +622,11 @@ bool FormQuillmoor书库管理器::eventFilter(QObject* watched, QEvent* event) 
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
     event->accept();
     return true;
+  }
+  if (watched == m_tvw1 && event->type() == QEvent::KeyPress &&
+      !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    const platform::ui::TreeNode* node = m_tvw1->selectedNode();
+    m_keyPressSelection = node ? node->key() : QString();
   }
   if (watched == m_tvw1 && event->type() == QEvent::KeyRelease) {
     const auto* key = static_cast<QKeyEvent*>(event);

@@ -2,6 +2,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <utility>
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
@@ -131,9 +132,20 @@ void FormQuillmoor书库管理器::tvw1_Click() {
   }
 }
 
+// A key that moved the selection (arrows, Home and End, the page keys,
+// type-ahead) runs the click handling, and so does Right on a class not yet
+// opened: the keyboard reaches what the mouse does. Enter shows the selected
+// book as a double click does.
 void FormQuillmoor书库管理器::tvw1_KeyUp(int key, Qt::KeyboardModifiers modifiers) {
   const bool modified = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  if (key == Qt::Key_Up || key == Qt::Key_Down) {
+  const TreeNode* node = m_tvw1->selectedNode();
+  const std::optional<QString> before = std::exchange(m_keyPressSelection, std::nullopt);
+  const bool moved = node != nullptr && before && node->key() != *before;
+  const bool opensClass =
+      key == Qt::Key_Right && node != nullptr && isClassTag(node->tag()) && node->children() == 0;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    tvw1_DblClick();
+  } else if (key == Qt::Key_Up || key == Qt::Key_Down || moved || opensClass) {
     tvw1_Click();
   } else if (key == Qt::Key_Delete) {
     menu_删除_Click();

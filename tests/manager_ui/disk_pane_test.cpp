@@ -12,8 +12,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include <QTest>
 #include "platform/shell/volumes.h"
 #include "store/ctreebook.h"
+
 #include "tests/manager_ui/disk_fixture.h"
 
 namespace {
@@ -246,6 +248,44 @@ TEST_F(DiskPaneTest, AFolderIsReadOnceUnlessItHasNoChildren) {
   EXPECT_EQ(childNames(folderNode(QStringLiteral("sub1"))),
             (QStringList{QStringLiteral("inner"), QStringLiteral("later")}));
   EXPECT_GT(form->pathNodeCount, 6) << "keys are never used twice";
+}
+
+// A folder selected with the keys fills the list and the key box as a click
+// does, so an import takes the folder the window shows; type-ahead takes
+// several letters.
+TEST_F(DiskPaneTest, TheFolderTreesKeysFillTheListAsAClickDoes) {
+  writeFile(QStringLiteral("disk/zz/leaf/f.txt"), "f");
+  startOnDisk();
+  form->show();
+  form->showDiskPane();
+  tvw2()->setFocus();
+  tvw2()->find(QStringLiteral("1k"))->setExpanded(true);  // as the load leaves it
+  // The folder selected is the one the key box, the status bar and the
+  // file list show.
+  const auto shows = [&](const QString& folder) {
+    EXPECT_EQ(tvw2()->selectedNode()->tag(), folder);
+    EXPECT_EQ(child<QLineEdit>("Text1")->text(), folder);
+    EXPECT_TRUE(panelText(1).startsWith(QString::number(list()->count()) + " files, "))
+        << panelText(1).toStdString();
+  };
+  QTest::keyClicks(tvw2(), QStringLiteral("sub2"));
+  shows(disk + QStringLiteral("/Sub2"));
+  EXPECT_EQ(panelText(1), QStringLiteral("0 files, 0 sub paths."));
+  QTest::keyClick(tvw2(), Qt::Key_Home);
+  shows(tvw2()->find(QStringLiteral("1k"))->tag());
+  EXPECT_GT(list()->count(), 5);
+  QTest::keyClick(tvw2(), Qt::Key_Down);
+  EXPECT_NE(tvw2()->selectedNode(), tvw2()->find(QStringLiteral("1k")));
+  shows(tvw2()->selectedNode()->tag());
+  // Right on a folder not yet read reads it, as a click does.
+  selectFolder(QStringLiteral("zz"));
+  ASSERT_EQ(folderNode(QStringLiteral("zz"))->children(), 0);
+  QTest::keyClick(tvw2(), Qt::Key_Right);
+  EXPECT_EQ(childNames(folderNode(QStringLiteral("zz"))), QStringList{QStringLiteral("leaf")});
+  shows(disk + QStringLiteral("/zz"));
+  QTest::keyClick(tvw2(), Qt::Key_Down);
+  shows(disk + QStringLiteral("/zz/leaf"));
+  EXPECT_EQ(panelText(1), QStringLiteral("1 files, 0 sub paths."));
 }
 
 // The first click on a header after the load sorts descending, the next

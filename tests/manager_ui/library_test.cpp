@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 
 #include "foundation/c_inifile.h"
 #include "foundation/mod_ini.h"
@@ -87,6 +88,56 @@ TEST_F(LibraryTest, StatusTextsOfTheTree) {
   click(8);
   EXPECT_EQ(node(8)->children(), 0);
   EXPECT_EQ(panelText(1), QStringLiteral("Empty/0 books(0K)"));
+}
+
+// Every key that moves the selection runs the click handling: the status
+// bar names the selection and a class is opened; Right opens a class not
+// yet opened, Enter shows a book as a double click does.
+TEST_F(LibraryTest, TheTreesKeysDoWhatTheMouseDoes) {
+  const QString file = makeLibrary();
+  start();
+  form->show();
+  ASSERT_TRUE(form->openLibrary(file));
+  tree()->setFocus();
+  const auto key = [&](Qt::Key k) { QTest::keyClick(tree(), k); };
+  const auto selected = [&] { return Form::idOfKey(tree()->selectedNode()->key()); };
+  const auto keyBox = [&] { return child<QLineEdit>("Text1")->text(); };
+
+  key(Qt::Key_Down);
+  EXPECT_EQ(selected(), 2);
+  EXPECT_EQ(panelText(1), QStringLiteral("A/1 books(3K)"));
+  EXPECT_EQ(node(2)->children(), 1) << "opened as a click opens it";
+  EXPECT_EQ(keyBox(), QStringLiteral("A"));
+  key(Qt::Key_Down);
+  EXPECT_EQ(panelText(1), QStringLiteral("A/T(txt/3K)"));
+  key(Qt::Key_Return);
+  EXPECT_EQ(form->shownBookID(), 3);
+  EXPECT_EQ(child<toolkit::RichTextBox>("rt1")->Text(), QString(3000, QLatin1Char('x')));
+  key(Qt::Key_End);
+  EXPECT_EQ(selected(), 8);
+  EXPECT_EQ(panelText(1), QStringLiteral("Empty/0 books(0K)"));
+  key(Qt::Key_Home);
+  EXPECT_EQ(selected(), 1);
+  EXPECT_EQ(panelText(1), QStringLiteral("/8 books(3K)"));
+  key(Qt::Key_PageDown);
+  EXPECT_NE(selected(), 1);
+  EXPECT_EQ(keyBox(), tree()->selectedNode()->text());
+
+  QTest::keyClicks(tree(), QStringLiteral("dee"));
+  EXPECT_EQ(selected(), 4);
+  EXPECT_EQ(panelText(1), QStringLiteral("Deep/3 books(1K)"));
+  EXPECT_EQ(node(4)->children(), 1);
+  tree()->setSelectedNode(node(5));  // selected without a click
+  ASSERT_EQ(node(5)->children(), 0);
+  key(Qt::Key_Right);
+  EXPECT_EQ(node(5)->children(), 1);
+  EXPECT_EQ(panelText(1), QStringLiteral("Deep/Deeper/2 books(1K)"));
+  key(Qt::Key_Left);  // closes Deeper
+  key(Qt::Key_Left);  // to its parent
+  EXPECT_EQ(selected(), 4);
+  EXPECT_EQ(panelText(1), QStringLiteral("Deep/3 books(1K)"));
+  // The book shown stays; the status bar names the selection.
+  EXPECT_EQ(form->shownBookID(), 3);
 }
 
 TEST_F(LibraryTest, DialogComboAndHistoryMenuOpenLibraries) {

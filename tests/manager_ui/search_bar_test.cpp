@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include "foundation/compress_decision.h"
 #include "foundation/mod_public.h"
@@ -181,6 +182,23 @@ TEST_F(SearchBarTest, BooksUnderALockedClassAreLeftOutAndCounted) {
   EXPECT_EQ(panelText(2), "1 records under a locked class were left out.");
   search(QStringLiteral("Search Title"), QStringLiteral("beta"));
   EXPECT_EQ(panelText(2), QString());
+}
+
+// Enter in the key box searches in the mode shown; the mode chosen again in
+// its list searches again.
+TEST_F(SearchBarTest, EnterAndTheModeChosenAgainSearch) {
+  openSearchLibrary();
+  auto* key = child<QLineEdit>("Text1");
+  auto* combo = child<QComboBox>("Combo4");
+  combo->setCurrentText(QStringLiteral("Search Title"));
+  key->setText(QStringLiteral("alpha"));
+  QTest::keyClick(key, Qt::Key_Return);
+  EXPECT_EQ(results(), (QStringList{"Alpha one", "alpha two"}));
+  EXPECT_EQ(panelText(1), QStringLiteral("2 records found."));
+
+  key->setText(QStringLiteral("beta"));
+  emit combo->activated(combo->currentIndex());
+  EXPECT_EQ(results(), QStringList{"beta"});
 }
 
 TEST_F(SearchBarTest, ToolBarEntriesSetTheModeAndSearch) {
