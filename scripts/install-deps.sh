@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev sqlite3 zlib1g-dev libpng-dev libdeflate-dev libarchive-dev libchm-dev
   libarchive-tools libchm-bin
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wqy-zenhei fonts-liberation fonts-dejavu-core
+  fonts-wqy-zenhei fonts-liberation fonts-dejavu-core adwaita-icon-theme
   xvfb xauth xdotool
   clang-format clang-tidy python3
 )

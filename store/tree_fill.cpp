@@ -3,8 +3,13 @@
 // interface; windows check class passwords before they ask for a class's
 // children, so the fills do not.
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include "foundation/mod_ini.h"
 #include "platform/dao/sql_name.h"
+#include "platform/ui/colorref.h"
+#include "platform/ui/contrast.h"
 #include "platform/ui/tree_control.h"
 #include "store/ctreebook.h"
 #include "store/private/class_sizes.h"
@@ -28,6 +33,15 @@ qint32 idOfKey(const QString& key) {
 
 void dressBackColor(platform::ui::TreeNode& node, qint32 BKColor) {
   if (BKColor != kLeaveColor) node.setBackColor(BKColor);
+}
+
+// A top node's colour, made readable on the background it is drawn on: the
+// node's own, else the tree's, else the palette's for views.
+qint32 readableTopColor(qint32 color, qint32 BKColor, const platform::ui::TreeControl& tree) {
+  QColor back = platform::ui::colorFromOle(BKColor != kLeaveColor ? BKColor : tree.backColor());
+  if (!back.isValid()) back = QGuiApplication::palette().color(QPalette::Base);
+  return platform::ui::colorRefFromColor(
+      platform::ui::readableOn(platform::ui::colorFromColorRef(color), back));
 }
 
 }  // namespace
@@ -57,7 +71,8 @@ bool ctreebook::book2TVWzlx(platform::ui::TreeControl& tvw1, qint32 pid, qint32 
                              : QStringLiteral("lx"));
       node.setBold(true);
       dressBackColor(node, BKColor);
-      node.setForeColor(readed ? Modini::readedCOLOR : kUnreadTopColor);
+      node.setForeColor(
+          readableTopColor(readed ? Modini::readedCOLOR : kUnreadTopColor, BKColor, tvw1));
       m_myRS.moveNext();
     }
     return true;

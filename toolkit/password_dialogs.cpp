@@ -9,6 +9,7 @@
 #include "foundation/spaces.h"
 #include "toolkit/activation.h"
 #include "toolkit/form_basics.h"
+#include "toolkit/label_fit.h"
 #include "toolkit/mod_public_wallpaper.h"
 
 namespace toolkit {
@@ -112,6 +113,7 @@ Formps::Formps() : PasswordWindow(QStringLiteral("Formps"), 6240, 2790) {
       addButton(*this, QStringLiteral("Command1"), QStringLiteral("&OK"), 2070, 2160, 949, 364);
   m_command2 =
       addButton(*this, QStringLiteral("Command2"), QStringLiteral("&Cancel"), 3360, 2190, 949, 364);
+  form::fitLabelsToTexts(*this);
   connect(m_text1, &QLineEdit::returnPressed, this, [this] { Command1_Click(); });
   connect(m_command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(m_command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -183,6 +185,7 @@ Form更改口令::Form更改口令() : PasswordWindow(QString::fromUtf8("Form更
   // A label lies beneath the buttons it overlaps, as the window's controls
   // are drawn.
   m_label4->lower();
+  form::fitLabelsToTexts(*this);
   connect(m_text1, &QLineEdit::returnPressed, this, [this] { Text1_Enter(); });
   connect(m_text2, &QLineEdit::returnPressed, this, [this] { m_text3->setFocus(); });
   connect(m_text3, &QLineEdit::returnPressed, this, [this] { Command1_Click(); });

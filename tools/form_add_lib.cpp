@@ -150,7 +150,11 @@ void FormAddLib::buildControls() {
   m_progress = new QProgressBar(m_statusBar1);
   m_progress->setObjectName(QStringLiteral("progress"));
   m_progress->setFormat(QStringLiteral("%v / %m"));
-  m_progress->setMaximumWidth(180);
+  // Wide enough for the count of an import of millions of files in the
+  // font found for the window's.
+  const int countWidth =
+      m_progress->fontMetrics().horizontalAdvance(QStringLiteral("0000000 / 0000000"));
+  m_progress->setFixedWidth(countWidth + 4 * m_progress->fontMetrics().averageCharWidth());
   m_progress->hide();
   m_statusBar1->addPermanentWidget(m_progress);
   // Quit and the close box stop a Go; the window has no Stop button.

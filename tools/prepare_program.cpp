@@ -1,6 +1,7 @@
 #include "tools/prepare_program.h"
 
 #include "platform/locations.h"
+#include "platform/shell/icon_theme.h"
 #include "platform/ui/prompter.h"
 #include "tools/class_picker.h"
 
@@ -8,6 +9,7 @@ namespace ModUI {
 
 void prepareProgram(platform::ui::Prompter& prompter) {
   platform::ui::setPrompter(&prompter);
+  platform::shell::useDefaultIconTheme();
   platform::locations::removeStaleTempFolders();
   tools::registerClassPicker();
 }

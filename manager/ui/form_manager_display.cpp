@@ -1,5 +1,7 @@
 #include <QFrame>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <functional>
@@ -71,6 +73,14 @@ void FormQuillmoor书库管理器::loadWindowOptions() {
   step([this] {
     if (!cini) return;
     cini->setSection(kSystemOptions);
+    // Two thirds of the screen's available area, centred, until a stored
+    // position replaces it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect area = screen->availableGeometry();
+      QRect placed(QPoint(), area.size() * 2 / 3);
+      placed.moveCenter(area.center());
+      setGeometry(placed);
+    }
     cini->LoadFormPosition(this, kMinFormSize, kMinFormSize);
   });
   Modini::iniSection = kSystemOptions;

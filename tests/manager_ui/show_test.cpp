@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -160,6 +161,20 @@ TEST_F(ShowTest, WithoutKeysTheWindowTakesItsDefaultsAndWritesThemBack) {
   EXPECT_TRUE(settings.contains(QStringLiteral("textBackColor=%1\r\n").arg(ownText)));
   EXPECT_TRUE(settings.contains(QStringLiteral("spliterLeft=")));
   EXPECT_TRUE(settings.contains(QStringLiteral("Width=")));
+}
+
+// Without a stored position the window takes two thirds of the screen's
+// available area, centred.
+TEST_F(ShowTest, WithoutAStoredPositionTheWindowTakesTwoThirdsOfTheScreen) {
+  writeSettings("regShellEx=1\r\ncurrDB=\r\n");
+  form = ModUI::Main({});
+  ASSERT_NE(form, nullptr);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect placed = form->geometry();
+  EXPECT_NEAR(placed.width(), area.width() * 2 / 3, 2);
+  EXPECT_NEAR(placed.height(), area.height() * 2 / 3, 2);
+  EXPECT_NEAR(placed.center().x(), area.center().x(), 2);
+  EXPECT_NEAR(placed.center().y(), area.center().y(), 2);
 }
 
 TEST_F(ShowTest, StoredKeysSizeAndColourTheWindow) {

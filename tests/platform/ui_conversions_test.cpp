@@ -7,6 +7,7 @@
 #include <QPalette>
 
 #include "platform/ui/colorref.h"
+#include "platform/ui/contrast.h"
 #include "platform/ui/drag_formats.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/virtual_keys.h"
@@ -64,6 +65,43 @@ TEST(ColorRefTest, SystemColoursComeFromThePalette) {
   EXPECT_EQ(ui::colorFromOle(static_cast<ui::ColorRef>(0x80000012)), p.color(QPalette::ButtonText));
   EXPECT_FALSE(ui::colorFromOle(static_cast<ui::ColorRef>(0x80000019)).isValid());
   EXPECT_EQ(ui::colorFromOle(0x0000FF), QColor(255, 0, 0));
+}
+
+TEST(ColorRefTest, ContrastRatiosOfKnownPairs) {
+  EXPECT_NEAR(ui::contrastRatio(Qt::black, Qt::white), 21.0, 0.01);
+  EXPECT_NEAR(ui::contrastRatio(Qt::white, Qt::black), 21.0, 0.01);
+  EXPECT_NEAR(ui::contrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+  EXPECT_NEAR(ui::contrastRatio(Qt::red, Qt::red), 1.0, 1e-9);
+}
+
+// A colour unreadable on its background keeps its hue and moves away from
+// the background's lightness until it reads at 4.5:1; a readable one stays.
+TEST(ColorRefTest, TextColoursAreMadeReadableOnTheirBackground) {
+  const QColor lightCyan(0xC0, 0xFF, 0xFF);  // the library node's &HFFFFC0
+  const struct {
+    QColor fore;
+    QColor back;
+    bool kept;
+  } cases[] = {
+      {lightCyan, Qt::white, false},
+      {Qt::green, Qt::white, false},
+      {lightCyan, Qt::black, true},
+      {Qt::green, Qt::black, true},
+      {Qt::black, Qt::white, true},
+      {QColor(0x00, 0x00, 0x44), Qt::white, true},
+      {Qt::darkBlue, Qt::black, false},
+      {Qt::gray, QColor(0x80, 0x80, 0x80), false},
+      {lightCyan, QColor(0xF0, 0xF0, 0xF0), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fore.name().toStdString() + " on " + c.back.name().toStdString());
+    const QColor readable = ui::readableOn(c.fore, c.back);
+    EXPECT_GE(ui::contrastRatio(readable, c.back), 4.5);
+    EXPECT_EQ(readable == c.fore, c.kept);
+    if (c.fore.hslSaturation() > 0 && readable != Qt::black && readable != Qt::white) {
+      EXPECT_NEAR(readable.hslHue(), c.fore.hslHue(), 2);
+    }
+  }
 }
 
 TEST(VirtualKeyTest, QtKeysGetWindowsCodes) {

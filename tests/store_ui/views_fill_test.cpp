@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
+#include "platform/ui/colorref.h"
+#include "platform/ui/contrast.h"
 #include "tests/store/library_fixture.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
@@ -67,7 +72,11 @@ TEST_F(ViewsFillTest, ALibraryWithOnlyItsRootShowsOneBoldLibraryNode) {
   EXPECT_TRUE(root->bold());
   EXPECT_EQ(root->image(), book.iconIndex("blib"));
   EXPECT_EQ(root->image(), "blib");
-  EXPECT_EQ(root->foreColor(), 0xFFFFC0);
+  // &HFFFFC0 made readable on the view's white.
+  const QColor fore = platform::ui::colorFromColorRef(root->foreColor());
+  EXPECT_GE(platform::ui::contrastRatio(fore, QGuiApplication::palette().color(QPalette::Base)),
+            4.5);
+  EXPECT_NEAR(fore.hslHue(), QColor(0xC0, 0xFF, 0xFF).hslHue(), 2);
   EXPECT_EQ(root->backColor(), platform::ui::kColorNotSet);
   EXPECT_TRUE(tree.isEnabled());
   EXPECT_TRUE(tree.isVisible());
@@ -76,6 +85,8 @@ TEST_F(ViewsFillTest, ALibraryWithOnlyItsRootShowsOneBoldLibraryNode) {
   EXPECT_TRUE(book.book2TVWzlx(tree, 0, 0x00FF00)) << "a second fill starts afresh";
   EXPECT_EQ(tree.count(), 1);
   EXPECT_EQ(tree.find("1id")->backColor(), 0x00FF00);
+  EXPECT_TRUE(book.book2TVWzlx(tree, 0, 0)) << "on black";
+  EXPECT_EQ(tree.find("1id")->foreColor(), 0xFFFFC0);
 }
 
 TEST_F(ViewsFillTest, NodesTakeTheColourOfTheirPlaceAndReadFlag) {

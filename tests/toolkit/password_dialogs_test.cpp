@@ -159,6 +159,29 @@ TEST(FormpsTest, IsAFixedFrameWithoutButtonsInTheMiddleOfTheScreen) {
   EXPECT_EQ(label(form, "Label1")->text(), "Password:");
 }
 
+// Each caption shows whole in the fonts the machine has, beside its box,
+// and every control lies inside the window.
+TEST(PasswordWindowsTest, CaptionsFitTheirTextsInTheFontsFound) {
+  Formps entry;
+  Form更改口令 change;
+  for (QWidget* form : {static_cast<QWidget*>(&entry), static_cast<QWidget*>(&change)}) {
+    SCOPED_TRACE(form->objectName().toStdString());
+    for (QLabel* caption : form->findChildren<QLabel*>()) {
+      if (caption->wordWrap() || caption->text().isEmpty()) continue;
+      SCOPED_TRACE(caption->text().toStdString());
+      EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
+      for (QLineEdit* b : form->findChildren<QLineEdit*>()) {
+        EXPECT_FALSE(caption->geometry().intersects(b->geometry()))
+            << b->objectName().toStdString();
+      }
+    }
+    for (QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      EXPECT_TRUE(form->rect().contains(child->geometry())) << child->objectName().toStdString();
+    }
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+  }
+}
+
 // The change dialog with "Lotus" as the current password, or with none.
 QString changeWith(const QString& current, std::function<void(QWidget&)> act,
                    QString* label4 = nullptr) {

@@ -246,6 +246,15 @@ TEST_F(AddLibTest, NewModeCreatesTheLibraryAndImportsFoldersAndFiles) {
   book.closeDB();
 }
 
+// The count of a large import shows whole in the font found.
+TEST_F(AddLibTest, TheProgressCountFitsItsBar) {
+  FormAddLib form;
+  auto* bar = form.findChild<QProgressBar*>(QStringLiteral("progress"));
+  bar->setRange(0, 1234567);
+  bar->setValue(1234566);
+  EXPECT_LT(bar->fontMetrics().horizontalAdvance(bar->text()), bar->minimumWidth() - 8);
+}
+
 TEST_F(AddLibTest, NewModeOverAnExistingTargetAsksFirst) {
   const QString item = writeFile(QStringLiteral("notes.txt"), "some notes");
   const QString lib = makeLibrary(QStringLiteral("notes.ebl"), 5);
