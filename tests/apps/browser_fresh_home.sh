@@ -2,8 +2,8 @@
 # Starts a copy of the built browser on a fresh home under a virtual display,
 # as a first start on a new machine with the registration done: the window
 # "VORN Browser" must show, close through its "&Library" menu's "&Quit" and
-# leave a log whose first line is the empty command line and its settings
-# saved. Given the manager too, the manager's first start makes its personal
+# leave in the user's folders a log whose first line is the empty command
+# line and its settings saved, the file beside it left as it was. Given the manager too, the manager's first start makes its personal
 # library on the same home, and a second start of the browser with that
 # library as its argument must show "VORN Browser -- " and the library's path.
 # Usage: browser_fresh_home.sh <path of VORNBrowser> [<path of VORNManager>]
@@ -16,12 +16,13 @@ for tool in xvfb-run xdotool; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/app" "$work/home/data" "$work/home/config" "$work/run"
+mkdir -p "$work/app" "$work/home/data" "$work/home/config" "$work/home/state" "$work/run"
 chmod 700 "$work/run"
 cp "$program" "$work/app/VORNBrowser"
-settings="$work/app/VORNBrowser.ini"
-printf '[systemOptions]\r\nregShellEx=1\r\n' >"$settings"
+printf '[systemOptions]\r\nregShellEx=1\r\n' >"$work/app/VORNBrowser.ini"
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
+export XDG_STATE_HOME="$work/home/state"
+settings="$XDG_CONFIG_HOME/vorn/VORNBrowser.ini"
 export XDG_RUNTIME_DIR="$work/run"
 unset QT_QPA_PLATFORM
 
@@ -30,7 +31,7 @@ if ! xvfb-run -a -s "-screen 0 1280x800x24" sh "$(dirname "$0")/start_and_quit.s
   echo "the browser did not end cleanly" >&2
   exit 1
 fi
-first=$(head -n 1 "$work/app/vorn_log.txt" | tr -d '\r')
+first=$(head -n 1 "$XDG_STATE_HOME/vorn/vorn_log.txt" | tr -d '\r')
 if [ -n "$first" ]; then
   echo "first log line: $first" >&2
   exit 1
@@ -41,6 +42,10 @@ for line in regShellEx=1 toolbarShow=1 wSleep=6 comResizeMinWidth=10 thumbBackCo
     exit 1
   fi
 done
+if [ "$(cat "$work/app/VORNBrowser.ini")" != "$(printf '[systemOptions]\r\nregShellEx=1\r')" ]; then
+  echo "the browser rewrote the settings beside its executable" >&2
+  exit 1
+fi
 echo "started, showed VORN Browser and closed cleanly"
 [ $# -ge 2 ] || exit 0
 
