@@ -237,9 +237,10 @@ void FormQuillmoor书库浏览器::buildListPanes() {
   m_frame1->hide();
 }
 
-// Three painted panels, 3/5, 1/5 and 1/5 of the bar; the history box and the
-// full-screen button are the window's own and sit over the bar's right end
-// (placed by the layout).
+// Three painted panels sharing the bar 3 : 1 : 1; they ask for no width of
+// their own, so panels that fill the bar never widen the window. The
+// history box and the full-screen button are the window's own
+// and sit over the bar's right end (placed by the layout).
 void FormQuillmoor书库浏览器::buildStatusBar() {
   m_statusBar1 = named<QStatusBar>(this, "StatusBar1");
   m_statusBar1->setSizeGripEnabled(false);
@@ -247,7 +248,8 @@ void FormQuillmoor书库浏览器::buildStatusBar() {
   for (int i = 1; i <= 3; ++i) {
     auto* panel = new QLabel(m_statusBar1);
     panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-    m_statusBar1->addWidget(panel);
+    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_statusBar1->addWidget(panel, i == 1 ? 3 : 1);
     m_panels.append(panel);
   }
   m_combo1 = named<QComboBox>(this, "Combo1");

@@ -121,15 +121,19 @@ void FormQuillmoor书库浏览器::layoutLetterBar(int paneLeft, int width) {
   ModPublic::setControlWallPaper(*m_picPYcodeBar, 0, 0, 0);
 }
 
-// Panels of 3/5, 1/5 and 1/5 of the width; the history box and the
-// full-screen button over the bar's right end.
+// Panels of 3/5, 1/5 and 1/5 of the width, each at once, so a text painted
+// into a panel before the bar lays itself out has the panel's width; the
+// bar may give them less (its spacing), never more. The history box and
+// the full-screen button over the bar's right end.
 void FormQuillmoor书库浏览器::layoutStatusRow() {
   const int width = this->width();
   const int height = this->height();
   layoutStep([this, width] {
-    m_panels[0]->setFixedWidth(qRound(width * 3 / 5.0));
-    m_panels[1]->setFixedWidth(qRound(width / 5.0));
-    m_panels[2]->setFixedWidth(qRound(width / 5.0));
+    const int shares[] = {qRound(width * 3 / 5.0), qRound(width / 5.0), qRound(width / 5.0)};
+    for (int i = 0; i < m_panels.size(); ++i) {
+      m_panels[i]->setMaximumWidth(shares[i]);
+      m_panels[i]->resize(shares[i], m_panels[i]->height());
+    }
   });
   layoutStep([this, width, height] {
     const int barHeight = m_statusBar1->height();
@@ -146,9 +150,10 @@ void FormQuillmoor书库浏览器::layoutStatusRow() {
   });
 }
 
-// A shown picture is read again and drawn for the viewer's new size.
+// A shown picture is read again and drawn for the viewer's new size; also
+// as the window first shows, when the picture was drawn during the load.
 void FormQuillmoor书库浏览器::redrawShownPicture() {
-  if (!m_picture1 || !m_picture1->isVisible() || !m_cbook || !m_cmedia) return;
+  if (!m_picture1 || !m_picture1->isVisibleTo(this) || !m_cbook || !m_cmedia) return;
   platform::ui::TreeNode* node = m_tvw1->selectedNode();
   if (node == nullptr) return;
   QByteArray bytes;

@@ -331,16 +331,22 @@ TEST_F(BrowserLibraryTest, TheLayoutKeepsItsRelationsAtEveryWidth) {
     SCOPED_TRACE(width);
     form->resize(width, 600);
     form->Form_Resize();
+    platform::ui::pumpMessages();
     auto* tvwPane = child(QStringLiteral("Pictvw1"));
     auto* splitter = child(QStringLiteral("CommResize"));
     EXPECT_EQ(splitter->x(), tvwPane->x() + tvwPane->width() - 2);
     EXPECT_EQ(splitter->width(), qRound(form->comResizeMinWidth));
     EXPECT_EQ(child(QStringLiteral("PicBar"))->width(), form->centralWidget()->width());
     EXPECT_EQ(child(QStringLiteral("tvw1"))->size(), tvwPane->size());
-    const QList<QLabel*> panels =
-        child<QStatusBar>(QStringLiteral("StatusBar1"))->findChildren<QLabel*>();
-    EXPECT_EQ(child(QStringLiteral("Panel1"))->width(), qRound(form->width() * 3 / 5.0));
-    EXPECT_EQ(child(QStringLiteral("Panel2"))->width(), qRound(form->width() / 5.0));
+    // The panels share the bar 3 : 1 : 1, less the bar's spacing, and widen
+    // nothing.
+    const int bar = child(QStringLiteral("StatusBar1"))->width();
+    EXPECT_NEAR(child(QStringLiteral("Panel1"))->width(), bar * 3 / 5.0, 8);
+    EXPECT_NEAR(child(QStringLiteral("Panel2"))->width(), bar / 5.0, 8);
+    EXPECT_NEAR(child(QStringLiteral("Panel3"))->width(), bar / 5.0, 8);
+    if (width >= 640) {
+      EXPECT_EQ(form->width(), width);
+    }
     auto* command4 = child(QStringLiteral("Command4"));
     auto* combo1 = child(QStringLiteral("Combo1"));
     EXPECT_EQ(command4->geometry().right(), form->width() - 1);
