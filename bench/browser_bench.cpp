@@ -1,13 +1,21 @@
-// Times the browser's start, offscreen: from the QApplication's construction
-// to the main window's first finished paint, fresh settings (the
-// association marked done, no library). Each start is a process of its own,
-// this program run again with "--once"; the manager's empty start is
-// measured the same way in the same run (manager_bench beside this program,
-// started with "--once"), the two alternating.
+// Times the browser's start and its library tree, offscreen. Each start is a
+// process of its own, this program run again with "--once", in a fresh
+// application folder (the association marked done).
+// Without a library: from the QApplication's construction to the library
+// tree's first finished paint; the manager's empty start is measured the
+// same way in the same run (manager_bench beside this program, started with
+// "--once"), the two alternating.
+// With the generated library of 100,000 books (bench/library_generator.h) as
+// command-line item 1: the start until the root's children are painted, a
+// reopening from Combo1, a click on the 10,000-book class until its list and
+// its children are painted against book2TVWsub plus btToListView of that
+// class into hidden controls, and gotoBookID of a book three classes deep.
 // Prints one `name: value` line per figure, times as medians.
-// Usage: browser_bench [runs]   (default 5 runs)
+// Usage: browser_bench [runs] [--work DIR]   (default 5 runs)
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -16,20 +24,60 @@
 #include <cstdlib>
 
 #include "bench/bench_support.h"
+#include "bench/library_generator.h"
 #include "browser/form_browser.h"
 #include "browser/mod_ui_main.h"
 #include "platform/locations.h"
 #include "platform/ui/prompter.h"
+#include "store/ctreebook.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/tree_view.h"
 
 namespace {
+
+using benchsupport::PaintWatch;
+using Form = FormQuillmoor书库浏览器;
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "browser_bench: %s\n", what);
   std::exit(1);
 }
 
-// One start in a fresh application folder; prints its time in ms.
-int runOnce(int argc, char** argv) {
+double msSince(const QElapsedTimer& clock) {
+  return clock.nsecsElapsed() / 1e6;
+}
+
+// Lets events run until something watched by `watch` was painted.
+void untilPainted(PaintWatch& watch) {
+  while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  QApplication::processEvents();
+}
+
+QString keyOf(qint32 id) {
+  return QString::number(id) + QStringLiteral("id");
+}
+
+// The big class's children and list made by the store alone, into a hidden
+// tree and list holding the class's ancestors; milliseconds.
+double fillHidden(Form& form, qint32 bigClass) {
+  ctreebook& store = *form.cbook();
+  toolkit::TreeView tree;
+  tree.setImageList(form.tree()->imageList());
+  toolkit::ReportListView list;
+  store.book2TVWzlx(tree, 0);
+  IdArray path;
+  const qint32 levels = store.getParentIDs(bigClass, path);
+  for (qint32 i = levels; i >= 2; --i) store.book2TVWsub(tree, keyOf(path.at(size_t(i))));
+  QElapsedTimer step;
+  step.start();
+  store.book2TVWsub(tree, keyOf(bigClass));
+  store.btToListView(bigClass, list, false);
+  return msSince(step);
+}
+
+// One start in a fresh application folder, with the library of `arguments`
+// as item 1 when given; prints the figures of this start, space-separated.
+int runOnce(int argc, char** argv, const QStringList& arguments) {
   QElapsedTimer clock;
   clock.start();
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -45,40 +93,80 @@ int runOnce(int argc, char** argv) {
   benchsupport::YesPrompter prompter;
   platform::ui::setPrompter(&prompter);
 
-  benchsupport::PaintWatch watch;
-  app.installEventFilter(&watch);
-  const std::unique_ptr<FormQuillmoor书库浏览器> form = ModUI::Main({});
-  while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  QApplication::processEvents();
-  app.removeEventFilter(&watch);
-  std::printf("%.2f\n", clock.nsecsElapsed() / 1e6);
+  // The start ends with the tree's first finished paint: the library's
+  // root and its children, or the empty tree.
+  const QStringList items = arguments.mid(0, 1);
+  const std::unique_ptr<Form> form = ModUI::Main(items);
+  PaintWatch watch;
+  form->tree()->viewport()->installEventFilter(&watch);
+  untilPainted(watch);
+  const double startMs = msSince(clock);
+  if (items.isEmpty()) {
+    std::printf("%.2f\n", startMs);
+    form->close();
+    platform::ui::setPrompter(nullptr);
+    return 0;
+  }
+  if (form->tree()->find(keyOf(1)) == nullptr) fail("the library did not open");
+  const qint32 bigClass = arguments.value(1).toInt();
+  const qint32 deepBook = arguments.value(2).toInt();
+
+  QElapsedTimer step;
+  step.start();
+  form->Combo1_Click(0);
+  const double reopenMs = msSince(step);
+
+  // The big class's node, reached as the user reaches it.
+  if (!form->gotoBookID(bigClass, false, true)) fail("no big class");
+  PaintWatch listWatch;
+  form->findChild<toolkit::ReportListView*>(QStringLiteral("ListView1"))
+      ->viewport()
+      ->installEventFilter(&listWatch);
+  step.restart();
+  form->tvw1_Click();
+  untilPainted(listWatch);
+  const double clickMs = msSince(step);
+  const double fillMs = fillHidden(*form, bigClass);
+
+  form->execDB(form->currLibPath);
+  step.restart();
+  const bool revealed = form->gotoBookID(deepBook, false, true);
+  const double gotoMs = msSince(step);
+  if (!revealed) fail("the deep book was not revealed");
+  std::printf("%.2f %.2f %.2f %.2f %.2f\n", startMs, reopenMs, clickMs, fillMs, gotoMs);
   form->close();
   platform::ui::setPrompter(nullptr);
   return 0;
 }
 
-// The first figure a child start prints.
-double childStart(const QString& program) {
-  QProcess child;
-  child.start(program, {QStringLiteral("--once")});
-  if (!child.waitForFinished(120000) || child.exitCode() != 0) fail("a start failed");
-  return child.readAllStandardOutput().trimmed().split(' ').value(0).toDouble();
+// Each child's figures by position, over `runs` starts of `program`.
+std::vector<std::vector<double>> runChildren(const QString& program, int runs,
+                                             const QStringList& arguments) {
+  std::vector<std::vector<double>> figures;
+  for (int i = 0; i < runs; ++i) {
+    QProcess child;
+    child.start(program, QStringList{QStringLiteral("--once")} + arguments);
+    if (!child.waitForFinished(300000) || child.exitCode() != 0) fail("a start failed");
+    const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
+    for (size_t k = 0; k < size_t(values.size()); ++k) {
+      if (figures.size() <= k) figures.emplace_back();
+      figures[k].push_back(values[qsizetype(k)].toDouble());
+    }
+  }
+  return figures;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc > 1 && QByteArray(argv[1]) == "--once") return runOnce(argc, argv);
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  const QString self = QString::fromLocal8Bit(argv[0]);
+// The empty starts of the browser and, when it is there, of the manager,
+// alternating; the browser's median.
+double emptyStarts(const QString& self, int runs) {
   const QString manager =
       self.left(self.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("manager_bench");
   const bool withManager = QFile::exists(manager);
   std::vector<double> browser;
   std::vector<double> managerStarts;
   for (int i = 0; i < runs; ++i) {
-    browser.push_back(childStart(self));
-    if (withManager) managerStarts.push_back(childStart(manager));
+    browser.push_back(runChildren(self, 1, {}).at(0).at(0));
+    if (withManager) managerStarts.push_back(runChildren(manager, 1, {}).at(0).at(0));
   }
   const double browserMs = benchsupport::median(browser);
   std::printf("start_to_first_paint_ms: %.1f\n", browserMs);
@@ -87,5 +175,58 @@ int main(int argc, char** argv) {
     std::printf("manager_start_to_first_paint_ms: %.1f\n", managerMs);
     std::printf("browser_to_manager_start: %.2f\n", browserMs / managerMs);
   }
+  std::fflush(stdout);
+  return browserMs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && QByteArray(argv[1]) == "--once") {
+    QStringList arguments;
+    for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return runOnce(argc, argv, arguments);
+  }
+  int runs = 5;
+  QString work = QDir::tempPath() + QStringLiteral("/browser_bench");
+  for (int i = 1; i < argc; ++i) {
+    if (QByteArray(argv[i]) == "--work" && i + 1 < argc) {
+      work = QString::fromLocal8Bit(argv[++i]);
+    } else {
+      runs = std::max(1, std::atoi(argv[i]));
+    }
+  }
+  const QString self = QString::fromLocal8Bit(argv[0]);
+  const double emptyStart = emptyStarts(self, runs);
+
+  QDir().mkpath(work);
+  const QString library = work + QStringLiteral("/browser_bench.ebl");
+  QFile::remove(library);
+  benchlib::Classes classes;
+  qint32 deepBook = 0;
+  {
+    QCoreApplication app(argc, argv);
+    classes = benchlib::makeLibrary(library);
+    // A book of the last leaf: three classes deep.
+    ctreebook store;
+    if (!store.openDB(library)) fail("cannot open the library");
+    IdArray books;
+    if (store.getAllNRSubID(classes.all.back(), books) < 1) fail("no book in the last leaf");
+    deepBook = books.at(1);
+    store.closeDB();
+  }
+  const auto figures =
+      runChildren(self, runs, {library, QString::number(classes.big), QString::number(deepBook)});
+  const double start = benchsupport::median(figures.at(0));
+  const double click = benchsupport::median(figures.at(2));
+  const double fill = benchsupport::median(figures.at(3));
+  std::printf("library_start_to_first_paint_ms: %.1f\n", start);
+  std::printf("library_start_to_empty_start: %.2f\n", start / emptyStart);
+  std::printf("reopen_from_combo1_ms: %.1f\n", benchsupport::median(figures.at(1)));
+  std::printf("click_10000_book_class_ms: %.1f\n", click);
+  std::printf("book2TVWsub_btToListView_10000_books_hidden_ms: %.1f\n", fill);
+  std::printf("click_to_hidden_fill: %.2f\n", click / fill);
+  std::printf("gotoBookID_three_deep_ms: %.2f\n", benchsupport::median(figures.at(4)));
+  QFile::remove(library);
   return 0;
 }

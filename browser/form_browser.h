@@ -223,6 +223,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QStatusBar>
 
 #include "browser/form_browser.h"
@@ -44,14 +45,22 @@ void FormQuillmoor书库浏览器::resizeEvent(QResizeEvent* event) {
   Form_Resize();
 }
 
+// The size a window first shows with comes before it is visible; its
+// background is drawn once it shows.
+void FormQuillmoor书库浏览器::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!event->spontaneous()) Form_Resize();
+}
+
 void FormQuillmoor书库浏览器::Form_Resize() {
   if (isMinimized()) return;
   try {
     layoutControls();
     if (m_cmedia) m_cmedia->setBackPic();
     QWidget* surface = centralWidget();
-    // The stretched picture depends on the surface's size alone.
-    if (surface->size() != m_backPictureSize &&
+    // The stretched picture depends on the surface's size alone, and a
+    // hidden window gets it with the layout of its showing.
+    if (isVisible() && surface->size() != m_backPictureSize &&
         ModPublic::setFormBackPic(*surface, kWindowPicture, 0, 0)) {
       m_backPictureSize = surface->size();
     }

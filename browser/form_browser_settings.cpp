@@ -11,6 +11,7 @@
 #include "foundation/mod_public.h"
 #include "platform/error.h"
 #include "platform/locations.h"
+#include "platform/profile/profile.h"
 #include "platform/ui/colorref.h"
 #include "platform/vb_numbers.h"
 #include "store/ctreebook.h"
@@ -213,10 +214,14 @@ void FormQuillmoor书库浏览器::loadViewOptions() {
   }
 }
 
+// The keys go to the file in one replace: one per key cost a disk flush
+// each, most of the time of opening a library.
 void FormQuillmoor书库浏览器::saveSettings() {
+  platform::profile::WriteBatch batch;
   keyByKey([this] { writeWindowOptions(); });
   keyByKey([this] { writeLibrarySection(); });
   keyByKey([this] { saveViewOptions(); });
+  keyByKey([&batch] { batch.commit(); });
 }
 
 void FormQuillmoor书库浏览器::writeWindowOptions() {

@@ -7,6 +7,7 @@
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
 #include "foundation/spaces.h"
+#include "platform/profile/profile.h"
 
 namespace LibraryHistory {
 namespace {
@@ -52,6 +53,7 @@ QStringList load(const QString& section) {
 QStringList save(const QString& section, const QStringList& entries) {
   QStringList written;
   try {
+    platform::profile::WriteBatch batch;
     clsFilePath files;
     for (const QString& entry : entries) {
       const QString name = foundation::trimSpaces(entry);
@@ -62,6 +64,7 @@ QStringList save(const QString& section, const QStringList& entries) {
     }
     Modini::iniSection = section;
     Modini::writeIni(kCountKey, QString::number(written.size()));
+    batch.commit();
   } catch (const std::exception&) {
     // what was written stays; the rest waits for the next save
   }

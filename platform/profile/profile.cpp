@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -78,7 +79,7 @@ Line parseLine(QString text) {
 // The file as a list of lines, edited in memory and written back whole.
 class Document {
  public:
-  static Document load(const QString& path) {
+  static Document read(const QString& path) {
     Document doc;
     const QFileInfo info(path);
     if (!info.exists()) return doc;
@@ -100,7 +101,7 @@ class Document {
     return doc;
   }
 
-  void save(const QString& path) const {
+  void write(const QString& path) const {
     QByteArray bytes;
     for (const Line& line : m_lines) {
       bytes += text::encodeAnsi(line.text);
@@ -200,6 +201,28 @@ class Document {
   std::vector<Line> m_lines;
 };
 
+// The files a thread's write batch holds, by path; null without a batch.
+struct HeldFiles {
+  int depth = 0;
+  std::map<QString, Document> changed;
+};
+thread_local HeldFiles* held = nullptr;
+
+Document load(const QString& path) {
+  if (held) {
+    if (const auto at = held->changed.find(path); at != held->changed.end()) return at->second;
+  }
+  return Document::read(path);
+}
+
+void save(const Document& doc, const QString& path) {
+  if (held) {
+    held->changed.insert_or_assign(path, doc);
+    return;
+  }
+  doc.write(path);
+}
+
 bool hasLineBreak(const QString& s) {
   return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
 }
@@ -226,7 +249,7 @@ void checkWritable(const QString& path, const QString& section, const QString& k
 
 QString readString(const QString& path, const QString& section, const QString& key,
                    const QString& defaultValue) {
-  const Document doc = Document::load(path);
+  const Document doc = load(path);
   const auto at = doc.findKey(trimBlanks(section), trimBlanks(key));
   return at ? doc.at(*at).value : defaultValue;
 }
@@ -236,7 +259,7 @@ void writeString(const QString& path, const QString& section, const QString& key
   const QString sectionName = trimBlanks(section);
   const QString keyName = trimBlanks(key);
   checkWritable(path, sectionName, keyName, value);
-  Document doc = Document::load(path);
+  Document doc = load(path);
   if (const auto at = doc.findKey(sectionName, keyName)) {
     doc.replace(*at, doc.at(*at).name + QLatin1Char('=') + value);
   } else if (const auto bodies = doc.bodiesOf(sectionName); !bodies.empty()) {
@@ -246,12 +269,12 @@ void writeString(const QString& path, const QString& section, const QString& key
     doc.append(QLatin1Char('[') + sectionName + QLatin1Char(']'));
     doc.append(keyName + QLatin1Char('=') + value);
   }
-  doc.save(path);
+  save(doc, path);
 }
 
 QStringList readSection(const QString& path, const QString& section) {
   QStringList lines;
-  Document::load(path).forEachKey(trimBlanks(section), [&](const Line& line) {
+  load(path).forEachKey(trimBlanks(section), [&](const Line& line) {
     lines.append(line.name + QLatin1Char('=') + line.value);
   });
   return lines;
@@ -259,19 +282,18 @@ QStringList readSection(const QString& path, const QString& section) {
 
 QStringList keyNames(const QString& path, const QString& section) {
   QStringList names;
-  Document::load(path).forEachKey(trimBlanks(section),
-                                  [&](const Line& line) { names.append(line.name); });
+  load(path).forEachKey(trimBlanks(section), [&](const Line& line) { names.append(line.name); });
   return names;
 }
 
 QStringList sectionNames(const QString& path) {
-  return Document::load(path).sectionNames();
+  return load(path).sectionNames();
 }
 
 void deleteKey(const QString& path, const QString& section, const QString& key) {
   const QString sectionName = trimBlanks(section);
   const QString keyName = trimBlanks(key);
-  Document doc = Document::load(path);
+  Document doc = load(path);
   const auto bodies = doc.bodiesOf(sectionName);
   const bool changed = doc.removeIf([&](size_t i) {
     const Line& line = doc.at(i);
@@ -281,11 +303,11 @@ void deleteKey(const QString& path, const QString& section, const QString& key) 
     }
     return false;
   });
-  if (changed) doc.save(path);
+  if (changed) save(doc, path);
 }
 
 void deleteSection(const QString& path, const QString& section) {
-  Document doc = Document::load(path);
+  Document doc = load(path);
   const auto bodies = doc.bodiesOf(trimBlanks(section));
   const bool changed = doc.removeIf([&](size_t i) {
     for (auto [begin, end] : bodies) {
@@ -293,7 +315,39 @@ void deleteSection(const QString& path, const QString& section) {
     }
     return false;
   });
-  if (changed) doc.save(path);
+  if (changed) save(doc, path);
+}
+
+WriteBatch::WriteBatch() {
+  if (!held) held = new HeldFiles;
+  ++held->depth;
+}
+
+WriteBatch::~WriteBatch() {
+  try {
+    commit();
+  } catch (const std::exception&) {
+    // a file that cannot be written keeps what it had
+  }
+  if (--held->depth == 0) {
+    delete held;
+    held = nullptr;
+  }
+}
+
+void WriteBatch::commit() {
+  if (held->depth > 1) return;
+  std::map<QString, Document> files;
+  std::swap(files, held->changed);
+  std::optional<Error> failure;
+  for (const auto& [path, doc] : files) {
+    try {
+      doc.write(path);
+    } catch (const Error& e) {
+      if (!failure) failure = e;
+    }
+  }
+  if (failure) throw *failure;
 }
 
 }  // namespace platform::profile

@@ -57,4 +57,23 @@ void deleteKey(const QString& path, const QString& section, const QString& key);
 // or section is left as it is.
 void deleteSection(const QString& path, const QString& section);
 
+// A run of writes made in one go, such as a window saving its settings key by
+// key: while a batch lives on a thread, the functions above edit a copy of
+// each file kept in memory and read that copy, and the batch replaces each
+// file it changed once, atomically, when it is committed, instead of once per
+// key. Batches nest; the outermost one writes. Another program's change to a
+// file the batch holds is not seen until the batch ends.
+class WriteBatch {
+ public:
+  WriteBatch();
+  // Commits what is still held; a file that cannot be written is dropped.
+  ~WriteBatch();
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+  // Writes the changed files now (only the outermost batch); throws
+  // platform::Error for a file that cannot be replaced, after writing the
+  // others.
+  void commit();
+};
+
 }  // namespace platform::profile

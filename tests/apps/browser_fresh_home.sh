@@ -3,9 +3,10 @@
 # as a first start on a new machine with the registration done: the window
 # "VORN Browser" must show, close through its "&Library" menu's "&Quit" and
 # leave in the user's folders a log whose first line is the empty command
-# line and its settings saved, the file beside it left as it was. Given the manager too, the manager's first start makes its personal
-# library on the same home, and a second start of the browser with that
-# library as its argument must show "VORN Browser -- " and the library's path.
+# line and its settings saved, the file beside it left as it was. Given the
+# manager too, the manager's first start makes its personal library on the
+# same home, and a second start of the browser with that library as its
+# argument must show "VORN Browser -- " and the library's path.
 # Usage: browser_fresh_home.sh <path of VORNBrowser> [<path of VORNManager>]
 # Exits 77 (skipped) when a tool it needs is missing.
 set -u

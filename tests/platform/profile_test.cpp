@@ -220,4 +220,37 @@ TEST_F(Profile, FilesThatCannotBeReadOrWrittenFailWithAnError) {
   EXPECT_THROW(profile::writeString(path("missing/settings.ini"), "S", "k", "v"), platform::Error);
 }
 
+// A batch reads its own writes, writes each file once at its end, and a
+// file it cannot write fails its commit without stopping the others.
+TEST_F(Profile, ABatchWritesEachFileOnceWhenItEnds) {
+  writeFile("settings.ini", "[S]\r\nold=1\r\n");
+  const QString other = path("other.ini");
+  const QString broken = path("missing/settings.ini");
+  {
+    profile::WriteBatch batch;
+    profile::writeString(ini(), "S", "a", "1");
+    profile::writeString(ini(), "T", "b", "2");
+    profile::deleteKey(ini(), "S", "old");
+    profile::writeString(other, "S", "c", "3");
+    EXPECT_EQ(profile::readString(ini(), "T", "b"), "2");
+    EXPECT_EQ(profile::keyNames(ini(), "S"), QStringList{"a"});
+    {
+      profile::WriteBatch inner;
+      profile::writeString(ini(), "T", "d", "4");
+      inner.commit();
+    }
+    // Nothing reached the files yet.
+    EXPECT_EQ(bytes(), QByteArray("[S]\r\nold=1\r\n"));
+    EXPECT_FALSE(QFile::exists(other));
+    profile::writeString(broken, "S", "k", "v");
+    EXPECT_THROW(batch.commit(), platform::Error);
+    EXPECT_EQ(bytes(), QByteArray("[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\nd=4\r\n"));
+    EXPECT_EQ(profile::readString(other, "S", "c"), "3");
+    // After a commit the batch goes on with the files as they are.
+    profile::writeString(ini(), "T", "e", "5");
+  }
+  EXPECT_EQ(profile::readString(ini(), "T", "e"), "5");
+  EXPECT_FALSE(QFile::exists(broken));
+}
+
 }  // namespace
