@@ -6,16 +6,13 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
+#include "bench/bench_support.h"
 #include "foundation/cls_file_path.h"
 #include "platform/document/private/zip_package.h"
 #include "platform/document/word_document.h"
@@ -164,25 +161,13 @@ QByteArray largeDocument(int paragraphs, int answerAt) {
   return package(body);
 }
 
-double median(const std::function<void()>& step) {
-  std::vector<double> times;
-  for (int i = 0; i < kRuns; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    times.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 double splitTime(const QString& source, int& paragraphs) {
   clsFilePath paths;
   study::QuestionRecord record;
   QString question, answer, failure;
   paragraphs = platform::document::WordDocument::open(source).paragraphCount();
-  const double time =
-      median([&] { study::splitQuestionDoc(source, question, answer, record, paths, failure); });
+  const double time = benchsupport::medianMs(
+      kRuns, [&] { study::splitQuestionDoc(source, question, answer, record, paths, failure); });
   if (!failure.isEmpty()) std::fprintf(stderr, "split failed: %s\n", qPrintable(failure));
   return time;
 }
@@ -213,7 +198,7 @@ int main(int argc, char** argv) {
   const auto source = platform::document::WordDocument::open(
       write(QStringLiteral("source.docx"), largeDocument(1000, 0)));
   const QString target = work.filePath(QStringLiteral("copied.docx"));
-  const double copy = median([&] {
+  const double copy = benchsupport::medianMs(kRuns, [&] {
     platform::document::WordDocument doc;
     for (int i = 1; i <= source.paragraphCount(); ++i) doc.copyParagraph(source, i);
     doc.saveAs(target);
