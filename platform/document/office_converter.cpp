@@ -165,13 +165,15 @@ std::optional<QString> OfficeRun::run(const QString& copy, const QString& outDir
   process.setChildProcessModifier([] { ::setpgid(0, 0); });
   process.start();
 
+  bool stopped = false;
   platform::ui::waitPumping(m_limit.count(), [&] {
-    return m_killed || (stop && stop()) || process.state() == QProcess::NotRunning;
+    stopped = m_killed || (stop && stop());
+    return stopped || process.state() == QProcess::NotRunning;
   });
   const auto ended = std::move(m_process);
   if (process.state() != QProcess::NotRunning) {
     killConverter(process);
-    if (m_killed || (stop && stop())) return std::nullopt;
+    if (stopped) return std::nullopt;
     const auto seconds = (m_limit.count() + 999) / 1000;
     throw Error(
         QStringLiteral("LibreOffice did not convert %1 within %2 seconds.").arg(name).arg(seconds),

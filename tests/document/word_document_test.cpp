@@ -322,6 +322,17 @@ TEST_F(WordDocumentTest, OtherDocumentsAreConvertedOnceForEachContent) {
   EXPECT_TRUE(standInArguments().last().endsWith(QStringLiteral("/rich.rtf")));
 }
 
+TEST_F(WordDocumentTest, AStoppedConversionFailsTheOpen) {
+  useStandIn(documenttest::paragraphsDocx({QStringLiteral("never")}));
+  // A converter that takes its time.
+  writeFile(QStringLiteral("bin/soffice"), "#!/bin/sh\nexec sleep 30\n");
+  const QString file = writeFile(QStringLiteral("slow.doc"), "{\\rtf1 slow\\par}");
+  int asked = 0;
+  EXPECT_EQ(failureOf([&] { WordDocument::open(file, [&] { return ++asked > 2; }); }),
+            QStringLiteral("Opening the document slow.doc was stopped."));
+  EXPECT_EQ(asked, 3);
+}
+
 TEST_F(WordDocumentTest, LibreOfficeConvertsRichText) {
   restorePath();
   if (officeConverter().isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
