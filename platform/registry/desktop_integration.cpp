@@ -23,8 +23,17 @@ QString serviceMenuFolder(const QString& data) {
   return data + QStringLiteral("/kio/servicemenus");
 }
 
-void writeFileAtomically(const QString& path, const QByteArray& bytes,
+// Whether `path` holds exactly `bytes` with at least the permissions `extra`.
+bool holds(const QString& path, const QByteArray& bytes, QFile::Permissions extra) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size()) return false;
+  return file.readAll() == bytes && (file.permissions() & extra) == extra;
+}
+
+// Writes `bytes` to `path` unless it already holds them; true when it wrote.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes,
                          QFile::Permissions extra = {}) {
+  if (holds(path, bytes, extra)) return false;
   if (!QDir().mkpath(QFileInfo(path).absolutePath()))
     throw Error(QStringLiteral("Cannot create the folder of %1").arg(path), 0, ErrorKind::Io);
   QSaveFile file(path);
@@ -32,6 +41,7 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes,
     throw Error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()), 0,
                 ErrorKind::Io);
   if (extra) QFile::setPermissions(path, QFile::permissions(path) | extra);
+  return true;
 }
 
 // A missing file is already removed.
@@ -204,8 +214,7 @@ void DesktopIntegration::installMimeType(const MimeTypeInfo& info) {
   w.writeEndElement();
   w.writeEndElement();
   w.writeEndDocument();
-  writeFileAtomically(mimePackageFile(info.type), xml);
-  refresh();
+  if (writeFileAtomically(mimePackageFile(info.type), xml)) refresh();
 }
 
 void DesktopIntegration::removeMimeType(const QString& mimeType) {
@@ -228,8 +237,7 @@ void DesktopIntegration::installDesktopEntry(const DesktopEntry& entry) {
   if (!entry.icon.isEmpty()) lines << QStringLiteral("Icon=") + escapeValue(entry.icon);
   if (!entry.mimeTypes.isEmpty()) lines << QStringLiteral("MimeType=") + listValue(entry.mimeTypes);
   lines << QStringLiteral("Terminal=false");
-  writeFileAtomically(desktopEntryFile(entry.fileId), linesToBytes(lines));
-  refresh();
+  if (writeFileAtomically(desktopEntryFile(entry.fileId), linesToBytes(lines))) refresh();
 }
 
 void DesktopIntegration::removeDesktopEntry(const QString& fileId) {
@@ -295,15 +303,19 @@ QStringList DesktopIntegration::fileManagerActionFiles(const QString& group) con
 
 void DesktopIntegration::installFileManagerActions(const QString& group,
                                                    const QList<FileManagerAction>& actions) {
-  removeFileManagerActions(group);
-  for (const FileManagerAction& action : actions)
-    writeFileAtomically(
-        actionsFolder(m_dataFolder) + QLatin1Char('/') + actionFileName(group, action.id),
-        actionFile(action));
+  QStringList kept;
+  for (const FileManagerAction& action : actions) {
+    kept << QDir::cleanPath(actionsFolder(m_dataFolder) + QLatin1Char('/') +
+                            actionFileName(group, action.id));
+    writeFileAtomically(kept.last(), actionFile(action));
+  }
   // The file manager of KDE only runs service menus of the user's folder
   // that are marked executable.
-  writeFileAtomically(serviceMenuFolder(m_dataFolder) + QLatin1Char('/') + group + kDesktopSuffix,
-                      serviceMenuFile(actions), QFile::ExeOwner | QFile::ExeUser);
+  kept << QDir::cleanPath(serviceMenuFolder(m_dataFolder) + QLatin1Char('/') + group +
+                          kDesktopSuffix);
+  writeFileAtomically(kept.last(), serviceMenuFile(actions), QFile::ExeOwner | QFile::ExeUser);
+  for (const QString& file : fileManagerActionFiles(group))
+    if (!kept.contains(QDir::cleanPath(file))) removeFile(file);
 }
 
 void DesktopIntegration::removeFileManagerActions(const QString& group) {

@@ -42,8 +42,10 @@ struct FileManagerAction {
 // desktop: a shared MIME type, desktop entries and the default application
 // of a MIME type, and file-manager context-menu actions. Everything lives under
 // one data folder ($XDG_DATA_HOME unless given), so nothing needs rights
-// beyond the user's own. Files are replaced atomically; failures throw
-// platform::Error.
+// beyond the user's own. A file is written only when what would be written
+// differs from what it holds (compared byte for byte), and then replaced
+// atomically, so installing again what is installed writes nothing and runs
+// no refresh; failures throw platform::Error.
 class DesktopIntegration {
  public:
   // Called after the MIME or application files changed, with the data

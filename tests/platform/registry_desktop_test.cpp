@@ -1,6 +1,10 @@
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include "platform/registry/desktop_integration.h"
 #include "tests/support/temp_dir.h"
@@ -113,6 +117,57 @@ TEST_F(DesktopIntegrationTest, RemovalTakesAwayOurFilesAndKeepsOthers) {
   // Removing again finds nothing to remove and is no failure.
   EXPECT_NO_THROW(desktop->removeMimeType(mimeType));
   EXPECT_NO_THROW(desktop->removeFileManagerActions(QStringLiteral("vornext")));
+}
+
+// Every file the registration writes, with its inode: an atomic replace
+// gives a file a new one.
+QMap<QString, quint64> inodes(const QString& folder) {
+  QMap<QString, quint64> found;
+  QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString file = files.next();
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) == 0) found.insert(file, st.st_ino);
+  }
+  return found;
+}
+
+TEST_F(DesktopIntegrationTest, InstallingWhatIsInstalledWritesNothingAndRefreshesNothing) {
+  installAll();
+  const QMap<QString, quint64> before = inodes(desktop->dataFolder());
+  ASSERT_GE(before.size(), 9);
+  refreshed.clear();
+  installAll();
+  EXPECT_EQ(inodes(desktop->dataFolder()), before);
+  EXPECT_TRUE(refreshed.isEmpty());
+
+  // A changed entry is written again and refreshes; the others stay.
+  DesktopEntry moved;
+  moved.fileId = QStringLiteral("vorn-browser");
+  moved.name = QStringLiteral("VORNBrowser");
+  moved.program = QStringLiteral("/usr/local/vorn/VORNBrowser");
+  desktop->installDesktopEntry(moved);
+  EXPECT_EQ(refreshed.size(), 1);
+  const QMap<QString, quint64> after = inodes(desktop->dataFolder());
+  const QString entry = desktop->desktopEntryFile(QStringLiteral("vorn-browser"));
+  EXPECT_NE(after.value(entry), before.value(entry));
+  EXPECT_EQ(after.value(desktop->mimeAppsFile()), before.value(desktop->mimeAppsFile()));
+
+  // An icon file holding other bytes is replaced.
+  const QString icon = desktop->iconFile(QStringLiteral("apps"), QStringLiteral("vorn"), 16);
+  desktop->installIcon(QStringLiteral("apps"), QStringLiteral("vorn"), 16, "one");
+  desktop->installIcon(QStringLiteral("apps"), QStringLiteral("vorn"), 16, "two");
+  EXPECT_EQ(readFile(icon), QByteArray("two"));
+}
+
+// A service menu that lost its executable mark is marked again, though its
+// text is the same.
+TEST_F(DesktopIntegrationTest, ServiceMenuKeepsItsExecutableMark) {
+  desktop->installFileManagerActions(QStringLiteral("vornext"), actions(2));
+  const QString menu = desktop->fileManagerActionFiles(QStringLiteral("vornext")).last();
+  QFile::setPermissions(menu, QFile::ReadOwner | QFile::WriteOwner);
+  desktop->installFileManagerActions(QStringLiteral("vornext"), actions(2));
+  EXPECT_TRUE(QFileInfo(menu).isExecutable());
 }
 
 TEST_F(DesktopIntegrationTest, DefaultOfAnotherProgramIsLeftAlone) {
