@@ -231,6 +231,41 @@ TEST(CustomResources, OneIdGivesTheSameBytesEachTime) {
   }
 }
 
+// The bytes of a built-in picture give it in a format the screen paints
+// from, as decoding them gives it; other bytes give nothing.
+TEST(CustomResources, BuiltInPictureBytesGiveThePictureReadyToPaint) {
+  for (int id : {kFirstWallPaperID + 3, 220, kFirstSmallPicID + 58}) {
+    const QByteArray bytes = *customResource(id);
+    const QImage drawn = drawnPicture(bytes);
+    ASSERT_FALSE(drawn.isNull()) << id;
+    EXPECT_TRUE(drawn.format() == QImage::Format_RGB32 ||
+                drawn.format() == QImage::Format_ARGB32_Premultiplied)
+        << id;
+    const QImage decoded = QImage::fromData(bytes);
+    ASSERT_EQ(drawn.size(), decoded.size()) << id;
+    const QPoint middle(decoded.width() / 2, decoded.height() / 2);
+    const QColor a = drawn.pixelColor(middle);
+    const QColor b = decoded.pixelColor(middle);
+    EXPECT_LE(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                  std::abs(a.blue() - b.blue()),
+              24)
+        << id;
+    // A copy that was changed is other bytes.
+    QByteArray changed = bytes;
+    changed[changed.size() - 1] = changed.back();
+    EXPECT_TRUE(drawnPicture(changed).isNull()) << id;
+  }
+  EXPECT_TRUE(drawnPicture(QByteArray("not a picture")).isNull());
+  // The last few stay kept; one asked for after many others is made anew.
+  const QByteArray first = *customResource(kFirstWallPaperID + 10);
+  const QImage held = drawnPicture(first);  // keeps its pixels where they are
+  const uchar* kept = held.constBits();
+  EXPECT_EQ(drawnPicture(first).constBits(), kept);
+  for (int i = 0; i < kDrawnPicturesKept; ++i)
+    drawnPicture(*customResource(kFirstWallPaperID + 11 + i));
+  EXPECT_NE(drawnPicture(first).constBits(), kept);
+}
+
 // True when some pixel of `image` is not wholly transparent.
 bool drawnOn(const QImage& image) {
   for (int y = 0; y < image.height(); ++y)

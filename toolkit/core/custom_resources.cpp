@@ -2,9 +2,12 @@
 
 #include <QBuffer>
 #include <QHash>
+#include <QImage>
 #include <QImageWriter>
+#include <QList>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 
 #include "foundation/mod_public_random.h"
 #include "toolkit/core/blank_documents.h"
@@ -60,21 +63,65 @@ bool isPictureId(int id) {
          id == kDecorationPicture || id == kSmallDecorationPicture;
 }
 
-// The picture file of `id`, one of the picture ids.
-std::optional<QByteArray> makePicture(int id) {
-  if (isBackground(id))
-    return encoded(pictures::background(id - kFirstWallPaperID), "jpeg", kJpegQuality);
-  if (isTexture(id)) {
-    const int index = id - kFirstSmallPicID;
-    if (index == pictures::kFlatTextureIndex) return gif::encode(pictures::texture(index));
-    return encoded(pictures::texture(index), "jpeg", kJpegQuality);
-  }
+// The picture of `id`, one of the picture ids, as drawn.
+QImage drawPicture(int id) {
+  if (isBackground(id)) return pictures::background(id - kFirstWallPaperID);
+  if (isTexture(id)) return pictures::texture(id - kFirstSmallPicID);
+  if (id == kDecorationPicture) return pictures::rosette(372);
+  if (id == kSmallDecorationPicture) return pictures::emblem(84);
+  return pictures::windowPicture(windowPictureIndex(id));
+}
+
+// The file of picture `id` drawn as `picture`.
+std::optional<QByteArray> encodePicture(int id, const QImage& picture) {
+  if (isTexture(id) && id - kFirstSmallPicID == pictures::kFlatTextureIndex)
+    return gif::encode(picture);
   // Light PNG compression: the default level takes several times longer for
   // a file a quarter smaller.
-  if (id == kDecorationPicture) return encoded(pictures::rosette(372), "png", 80);
-  if (id == kSmallDecorationPicture) return encoded(pictures::emblem(84), "jpeg", kJpegQuality);
-  return encoded(pictures::windowPicture(windowPictureIndex(id)), "jpeg", kJpegQuality);
+  if (id == kDecorationPicture) return encoded(picture, "png", 80);
+  return encoded(picture, "jpeg", kJpegQuality);
 }
+
+// The pictures asked for last, by the address of their file's bytes, which
+// the cache of files keeps for the rest of the run.
+struct DrawnPictures {
+  QList<std::pair<const char*, QImage>> recent;  // the newest first
+
+  QImage find(const char* data) {
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+      if (recent[i].first != data) continue;
+      recent.move(i, 0);
+      return recent.first().second;
+    }
+    return {};
+  }
+  void add(const char* data, QImage picture) {
+    // The format the screen paints from without a conversion.
+    picture.convertTo(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
+    recent.prepend({data, std::move(picture)});
+    while (recent.size() > kDrawnPicturesKept) recent.removeLast();
+  }
+};
+
+QMutex& picturesMutex() {
+  static QMutex mutex;
+  return mutex;
+}
+QHash<int, QByteArray>& madePictures() {
+  static QHash<int, QByteArray> made;
+  return made;
+}
+// The address of each made picture's bytes.
+QSet<const char*>& madeAddresses() {
+  static QSet<const char*> addresses;
+  return addresses;
+}
+DrawnPictures& drawnPictures() {
+  static DrawnPictures drawn;
+  return drawn;
+}
+
 }  // namespace
 
 std::optional<QByteArray> customResource(int id) {
@@ -85,19 +132,36 @@ std::optional<QByteArray> customResource(int id) {
   // Pictures may be asked for from worker threads (thumbnails, slide shows).
   // They are drawn outside the lock, so threads asking for different pictures
   // draw them side by side; two drawing the same one make the same bytes.
-  static QMutex mutex;
-  static QHash<int, QByteArray> made;
   {
-    const QMutexLocker lock(&mutex);
-    const auto found = made.constFind(id);
-    if (found != made.cend()) return *found;
+    const QMutexLocker lock(&picturesMutex());
+    const auto found = madePictures().constFind(id);
+    if (found != madePictures().cend()) return *found;
   }
-  std::optional<QByteArray> picture = makePicture(id);
-  if (picture) {
-    const QMutexLocker lock(&mutex);
-    made.insert(id, *picture);
+  const QImage picture = drawPicture(id);
+  std::optional<QByteArray> bytes = encodePicture(id, picture);
+  if (bytes) {
+    const QMutexLocker lock(&picturesMutex());
+    const auto kept = madePictures().constFind(id);
+    if (kept != madePictures().cend()) return *kept;  // another thread made it meanwhile
+    madePictures().insert(id, *bytes);
+    madeAddresses().insert(bytes->constData());
+    drawnPictures().add(bytes->constData(), picture);
   }
-  return picture;
+  return bytes;
+}
+
+QImage drawnPicture(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return {};
+  {
+    const QMutexLocker lock(&picturesMutex());
+    if (!madeAddresses().contains(bytes.constData())) return {};
+    if (QImage kept = drawnPictures().find(bytes.constData()); !kept.isNull()) return kept;
+  }
+  const QImage decoded = QImage::fromData(bytes);
+  if (decoded.isNull()) return {};
+  const QMutexLocker lock(&picturesMutex());
+  drawnPictures().add(bytes.constData(), decoded);
+  return drawnPictures().recent.first().second;
 }
 
 }  // namespace toolkit::resources

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <optional>
 
 // Every resource of the type "CUSTOM" that the programs carry, as the bytes
@@ -28,5 +29,14 @@ constexpr int kSmallDecorationPicture = 221;    // JPEG, 84 by 84
 // documents may be asked for from any thread; icon files, which may come
 // from the desktop's icon theme, from the thread of the windows only.
 std::optional<QByteArray> customResource(int id);
+
+// The picture that `bytes` hold when they are the very bytes customResource
+// gave for a picture, 32 bits a pixel (premultiplied where it has
+// transparency): as it was drawn when it was made moments ago, else decoded
+// once. The last kDrawnPicturesKept asked for or made are kept, so a picture
+// drawn again and again (a window's background at each new size) is not
+// decoded each time. Null for any other bytes.
+inline constexpr int kDrawnPicturesKept = 8;
+QImage drawnPicture(const QByteArray& bytes);
 
 }  // namespace toolkit::resources

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/vb_numbers.h"
+#include "toolkit/core/custom_resources.h"
 #include "toolkit/core/png_rows.h"
 
 namespace toolkit::picture {
@@ -130,6 +131,9 @@ Loaded loadTopLeft(const QByteArray& bytes, QSize part) {
 }
 
 Loaded loadBytes(const QByteArray& bytes, const DrawSizeFor& drawSizeFor) {
+  // A built-in picture made moments ago is taken as drawn.
+  if (const QImage drawn = resources::drawnPicture(bytes); !drawn.isNull())
+    return Loaded{drawn, drawn.size()};
   QBuffer buffer;
   buffer.setData(bytes);
   if (!buffer.open(QIODevice::ReadOnly)) return {};

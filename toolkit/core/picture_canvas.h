@@ -48,6 +48,8 @@ using DrawSizeFor = std::function<QSize(QSize own)>;
 // least that size, averaging its rows as they are read. A null image when it
 // cannot be decoded or its header claims more than kMaxPixels.
 Loaded load(QIODevice& device, const DrawSizeFor& drawSizeFor = {});
+// The bytes of a built-in picture made moments ago give it as it was drawn
+// (resources::drawnPicture), at its own size.
 Loaded loadBytes(const QByteArray& bytes, const DrawSizeFor& drawSizeFor = {});
 Loaded loadFile(const QString& fileName, const DrawSizeFor& drawSizeFor = {});
 // The top left `part` of the picture in `bytes` at its own scale, with the
