@@ -1,9 +1,11 @@
 #include "viewers/c_media_show.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "foundation/mod_ui_log.h"
 #include "platform/docview/media_control.h"
@@ -91,6 +93,21 @@ QPoint outOfSight() {
   return {size.width(), size.height()};
 }
 
+// Runs a step when the watched widget is about to show.
+class ShowWatch final : public QObject {
+ public:
+  explicit ShowWatch(std::function<void()> shown) : m_shown(std::move(shown)) {}
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Show) m_shown();
+    return false;
+  }
+
+ private:
+  std::function<void()> m_shown;
+};
+
 toolkit::PictureBox* newPictureBox(QWidget* parent, const QString& name) {
   auto* box = new toolkit::PictureBox(parent);
   box->setObjectName(name);
@@ -131,66 +148,103 @@ qint32 CMediaShow::hwnd() const {
 
 void CMediaShow::initCls() {
   if (!m_forms) return;
-  const QString suffix = QString::number(m_ctlNameID);
-  m_picture3 = newPictureBox(m_forms, QStringLiteral("Picture3") + suffix);
-  m_picture1 = newPictureBox(m_picture3, QStringLiteral("picture1") + suffix);
+  m_suffix = QString::number(m_ctlNameID);
+  m_picture3 = newPictureBox(m_forms, QStringLiteral("Picture3") + m_suffix);
+  m_picture1 = newPictureBox(m_picture3, QStringLiteral("picture1") + m_suffix);
   if (m_rt1) m_rt1->setParent(m_picture3);
-  createControls(suffix);
+  m_showWatch = std::make_unique<ShowWatch>([this] {
+    if (std::exchange(m_wallPaperDue, false)) drawWallPaper();
+  });
+  m_picture3->installEventFilter(m_showWatch.get());
+  createControls();
   if (m_webOK) ignoringFailure([this] { m_web->navigate(QStringLiteral("about:blank")); });
-  const std::array<QWidget*, 8> viewers = {m_web, m_dso, nullptr, m_picture1,
-                                           m_pdf, m_wmp, m_rm,    m_rt1};
+  const std::array<QWidget*, 8> viewers = {m_web,   nullptr, nullptr, m_picture1,
+                                           nullptr, nullptr, nullptr, m_rt1};
   std::copy(viewers.begin(), viewers.end(), m_viewerList.begin());
   watchViewerEvents();
   setCtlOff(nullptr);
   m_picture3->hide();
 }
 
-void CMediaShow::createControls(const QString& suffix) {
+// The web control is light and made at once. The PDF view, the players and
+// the Office frame are made on first use (pdfView, player, officeFrame): the
+// players' set-up loads the multimedia backend, whose first run scans every
+// GStreamer plugin. Whether PDF and Office documents can be shown is known at
+// once and a missing one reported here; whether the players can be had is
+// known, and reported, when one is first asked for.
+void CMediaShow::createControls() {
   using namespace platform::docview;
-  const auto named = [&suffix](QWidget* control, const char* base) {
-    control->setObjectName(QString::fromLatin1(base) + suffix);
-    control->hide();
-  };
-  if ((m_pdfOK = isAvailable(ControlKind::Pdf))) {
-    m_pdf = new PdfControl(m_picture3);
-    named(m_pdf, "pdf1");
-  } else {
-    reportMissing(Missing::Pdf);
-  }
+  if (!(m_pdfOK = isAvailable(ControlKind::Pdf))) reportMissing(Missing::Pdf);
   // There is no Flash player on Linux.
   m_flashOK = false;
   reportMissing(Missing::Flash);
-  if ((m_wmpOK = isAvailable(ControlKind::MediaPlayer))) {
-    m_wmp = new MediaControl(ControlKind::MediaPlayer, m_picture3);
-    named(m_wmp, "WMP1");
-    m_wmpFailed = m_wmp->failed.subscribe([this](const QString& description) {
-      if (!m_waitingForMedia) raiseShowMsg(QStringLiteral("showfile error: ") + description);
-    });
-  } else {
-    reportMissing(Missing::Media);
-  }
   if ((m_webOK = isAvailable(ControlKind::WebBrowser))) {
     m_web = new WebControl(m_picture3);
-    named(m_web, "Web1");
+    m_web->setObjectName(QStringLiteral("Web1") + m_suffix);
+    m_web->hide();
     m_webLinkFailed = m_web->linkFailed.subscribe(
         [this](const QString& description) { raiseShowMsg(description); });
   }
-  if ((m_rmOK = isAvailable(ControlKind::RealPlayer))) {
-    m_rm = new MediaControl(ControlKind::RealPlayer, m_picture3);
-    named(m_rm, "RealAudio1");
-    m_rmFailed = m_rm->failed.subscribe([this](const QString& description) {
-      raiseShowMsg(QStringLiteral("rmBrowserx: ") + description);
+  if (!(m_docOK = docIsAvailable())) reportMissing(Missing::Office);
+}
+
+void CMediaShow::adoptControl(QWidget* control, const char* base, std::size_t listIndex) {
+  control->setObjectName(QString::fromLatin1(base) + m_suffix);
+  control->hide();
+  fillViewRect(control);
+  m_viewerList[listIndex] = control;
+  setDropTarget(*control);
+}
+
+platform::docview::PdfControl* CMediaShow::pdfView() {
+  if (!m_pdf && m_pdfOK && m_picture3) {
+    m_pdf = new platform::docview::PdfControl(m_picture3);
+    adoptControl(m_pdf, "pdf1", kPdfSlot);
+  }
+  return m_pdf;
+}
+
+bool CMediaShow::playersAvailable(Missing kind) {
+  using platform::docview::ControlKind;
+  std::optional<bool>& known = kind == Missing::Media ? m_wmpOK : m_rmOK;
+  if (!known) {
+    known = platform::docview::isAvailable(kind == Missing::Media ? ControlKind::MediaPlayer
+                                                                  : ControlKind::RealPlayer);
+    if (!*known) {
+      reportMissing(kind);
+      m_toldJustNow[static_cast<int>(kind)] = m_ctlNameID > 9;
+    }
+  }
+  return *known;
+}
+
+platform::docview::MediaControl* CMediaShow::player(Missing kind) {
+  using namespace platform::docview;
+  const bool media = kind == Missing::Media;
+  QPointer<MediaControl>& control = media ? m_wmp : m_rm;
+  if (control || !m_picture3 || !playersAvailable(kind)) return control;
+  control =
+      new MediaControl(media ? ControlKind::MediaPlayer : ControlKind::RealPlayer, m_picture3);
+  adoptControl(control, media ? "WMP1" : "RealAudio1", media ? kMediaSlot : kRealPlayerSlot);
+  if (media) {
+    m_wmpFailed = control->failed.subscribe([this](const QString& description) {
+      if (!m_waitingForMedia) raiseShowMsg(QStringLiteral("showfile error: ") + description);
     });
   } else {
-    reportMissing(Missing::RealPlayer);
+    m_rmFailed = control->failed.subscribe([this](const QString& description) {
+      raiseShowMsg(QStringLiteral("rmBrowserx: ") + description);
+    });
   }
-  if ((m_docOK = docIsAvailable())) {
-    m_dso = new OfficeFrame(m_picture3);
-    named(m_dso, "FramerControl1");
+  return control;
+}
+
+platform::docview::OfficeFrame* CMediaShow::officeFrame() {
+  if (!m_dso && m_docOK && m_picture3) {
+    m_dso = new platform::docview::OfficeFrame(m_picture3);
+    adoptControl(m_dso, "FramerControl1", kOfficeSlot);
     parkOfficeFrame();
-  } else {
-    reportMissing(Missing::Office);
   }
+  return m_dso;
 }
 
 // Flash can never be installed here, so its text only goes to the log.
@@ -215,6 +269,8 @@ void CMediaShow::reportMissing(Missing kind) {
 
 void CMediaShow::noteMissingOnShow(Missing kind) {
   const int k = static_cast<int>(kind);
+  // A player found missing by this very showing has told the host already.
+  if (std::exchange(m_toldJustNow[k], false)) return;
   if (!m_toldInBox[k]) raiseShowMsg(missingText(k));
 }
 
@@ -241,24 +297,38 @@ void CMediaShow::visiable(bool ff) {
 }
 
 bool CMediaShow::ctlVisable(const QString& cname) const {
-  if (cname.toLower() == QLatin1String("dso1")) return m_docShow;
-  const QWidget* control = getControl(cname);
-  return control && !control->isHidden();
+  const QString key = cname.toLower();
+  if (key == QLatin1String("dso1")) return m_docShow;
+  // A control not made yet was never shown.
+  const std::pair<const char*, const QWidget*> controls[] = {
+      {"rt1", m_rt1},  {"picture1", m_picture1}, {"picture3", m_picture3}, {"rm1", m_rm},
+      {"web1", m_web}, {"pdf1", m_pdf},          {"wmp1", m_wmp},
+  };
+  for (const auto& [name, control] : controls) {
+    if (key == QLatin1String(name)) return control && !control->isHidden();
+  }
+  return false;
 }
 
 bool CMediaShow::pic1Visible() const {
   return m_picture1 && !m_picture1->isHidden();
 }
 
-QWidget* CMediaShow::getControl(const QString& cname2) const {
+QWidget* CMediaShow::getControl(const QString& cname2) {
   const QString key = cname2.toLower();
-  const std::pair<const char*, QWidget*> controls[] = {
-      {"rt1", m_rt1},      {"picture1", m_picture1}, {"picture3", m_picture3},
-      {"rm1", m_rm},       {"web1", m_web},          {"dso1", m_dso},
-      {"flash1", nullptr}, {"pdf1", m_pdf},          {"wmp1", m_wmp},
+  const std::pair<const char*, std::function<QWidget*()>> controls[] = {
+      {"rt1", [this] { return m_rt1.data(); }},
+      {"picture1", [this] { return m_picture1.data(); }},
+      {"picture3", [this] { return m_picture3.data(); }},
+      {"rm1", [this] { return player(Missing::RealPlayer); }},
+      {"web1", [this] { return m_web.data(); }},
+      {"dso1", [this] { return officeFrame(); }},
+      {"flash1", [] { return nullptr; }},
+      {"pdf1", [this] { return pdfView(); }},
+      {"wmp1", [this] { return player(Missing::Media); }},
   };
   for (const auto& [name, control] : controls) {
-    if (key == QLatin1String(name)) return control;
+    if (key == QLatin1String(name)) return control();
   }
   return nullptr;
 }
@@ -288,18 +358,17 @@ void CMediaShow::setCtlOff(QWidget* showobj) {
 }
 
 void CMediaShow::stopPlayers() {
-  if (m_pdfOK && m_pdf) {
+  if (m_pdf) {
     ignoringFailure([this] { m_pdf->loadFile(QString()); });
     platform::ui::pumpMessages();
   }
-  if (m_wmpOK && m_wmp) ignoringFailure([this] { m_wmp->close(); });
   if (m_webOK && m_web) ignoringFailure([this] { m_web->navigate(QStringLiteral("about:blank")); });
-  if (m_rmOK && m_rm) ignoringFailure([this] { m_rm->doStop(); });
+  stopVoice();
 }
 
 void CMediaShow::stopVoice() {
-  if (m_wmpOK && m_wmp) ignoringFailure([this] { m_wmp->close(); });
-  if (m_rmOK && m_rm) ignoringFailure([this] { m_rm->doStop(); });
+  if (m_wmp) ignoringFailure([this] { m_wmp->close(); });
+  if (m_rm) ignoringFailure([this] { m_rm->doStop(); });
 }
 
 void CMediaShow::parkOfficeFrame() {
@@ -336,8 +405,17 @@ void CMediaShow::resizeAll() {
         parkOfficeFrame();
       }
     }
-    if (m_picture3) ModPublic::setControlWallPaper(*m_picture3, 0, 0, 0);
+    // A hidden container gets its wallpaper, at its size then, when it shows.
+    if (m_picture3 && m_picture3->isVisible()) {
+      drawWallPaper();
+    } else {
+      m_wallPaperDue = true;
+    }
   } catch (const std::exception&) {
     raiseShowMsg(QStringLiteral("resize Error: ") + platform::currentFailureDescription());
   }
+}
+
+void CMediaShow::drawWallPaper() {
+  if (m_picture3) ModPublic::setControlWallPaper(*m_picture3, 0, 0, 0);
 }

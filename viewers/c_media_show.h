@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/event.h"
 #include "platform/ui/colorref.h"
@@ -61,8 +62,10 @@ class CMediaShow {
   float oldxx() const { return m_oldxx; }
 
   // ---- Controls and the visible viewer ----
-  // Creates the controls on the host window, reports each missing document
-  // control once, and leaves everything hidden.
+  // Creates the container, the picture and text viewers and the web control
+  // on the host window, reports a missing PDF view or Office viewer once, and
+  // leaves everything hidden. The other document controls are made when
+  // first used, and the players are reported missing then.
   void initCls();
   // Shows or hides the container.
   void visiable(bool ff);
@@ -72,8 +75,9 @@ class CMediaShow {
   bool pic1Visible() const;
   // The control of a key, compared without case: "rt1", "picture1",
   // "picture3", "rm1", "web1", "dso1", "flash1", "pdf1", "wmp1"; null for any
-  // other key and for a control that was not created.
-  QWidget* getControl(const QString& cname2) const;
+  // other key and for a control that cannot be had here. The PDF view, the
+  // players and the Office frame are made by their first request.
+  QWidget* getControl(const QString& cname2);
   QWidget* currentControl() const { return m_currentControl; }
   bool docShow() const { return m_docShow; }
   // The host window's id (platform::ui::windowId), 0 without a host.
@@ -103,7 +107,7 @@ class CMediaShow {
   bool showMediaBook(ctreebook& store, qint32 id);
   bool execLink(const QString& Target, const QString& wpath);
   // Whether a viewer for the format exists here.
-  bool showOK(const QString& gs) const;
+  bool showOK(const QString& gs);
   // Draws picture bytes into the picture viewer, fitted or at their own size
   // and centred. False when the bytes (three or more) are not a picture.
   bool showpic(const QByteArray& b, bool strechflag);
@@ -141,7 +145,25 @@ class CMediaShow {
     qint32 h = 0;
   };
 
-  void createControls(const QString& suffix);
+  // Slots of m_viewerList.
+  static constexpr std::size_t kOfficeSlot = 1;
+  static constexpr std::size_t kPdfSlot = 4;
+  static constexpr std::size_t kMediaSlot = 5;
+  static constexpr std::size_t kRealPlayerSlot = 6;
+
+  void createControls();
+  // Names, hides and places a document control made on first use, and lists
+  // it in its slot.
+  void adoptControl(QWidget* control, const char* base, std::size_t listIndex);
+  void setDropTarget(QWidget& site);
+  // The document controls, made on first request; null where they cannot be
+  // had. `kind` is Media or RealPlayer.
+  platform::docview::PdfControl* pdfView();
+  platform::docview::MediaControl* player(Missing kind);
+  platform::docview::OfficeFrame* officeFrame();
+  // Whether players of `kind` can be had, asked of the multimedia backend
+  // once; a missing one is reported then.
+  bool playersAvailable(Missing kind);
   void reportMissing(Missing kind);
   // Sends the missing viewer's text when a book of its kind is shown and
   // the user was not told in a message box.
@@ -155,6 +177,7 @@ class CMediaShow {
   void showSelectionExplain(const QString& text);
   void reportFailure(const QString& label);
   void stopPlayers();
+  void drawWallPaper();
   void parkOfficeFrame();
   void fillViewRect(QWidget* viewer) const;
 
@@ -187,11 +210,13 @@ class CMediaShow {
   QPointer<platform::docview::WebControl> m_web;
   QPointer<platform::docview::MediaControl> m_rm;
   QPointer<platform::docview::OfficeFrame> m_dso;
+  QString m_suffix;
   bool m_pdfOK = false;
   bool m_flashOK = false;
-  bool m_wmpOK = false;
+  // Not known until a player is first asked for.
+  std::optional<bool> m_wmpOK;
   bool m_webOK = false;
-  bool m_rmOK = false;
+  std::optional<bool> m_rmOK;
   bool m_docOK = false;
   // Web browser, Office frame, Flash, picture1, PDF, media player,
   // RealPlayer, rt1; null where a control was not created.
@@ -201,6 +226,9 @@ class CMediaShow {
   bool m_docShow = false;
   // Missing viewers the user was told of in a message box by this object.
   std::array<bool, 5> m_toldInBox{};
+  // Players found missing by their first request, told to the host through
+  // showMsg then; the showing that asked tells it no second time.
+  std::array<bool, 5> m_toldJustNow{};
   // A media file is being waited for: its failure is the showing's own.
   bool m_waitingForMedia = false;
   platform::Subscription m_wmpFailed;
@@ -211,4 +239,7 @@ class CMediaShow {
   // The private folder of the content shown last through a temporary file,
   // made for that show alone: a page shown from it reaches nothing else.
   std::unique_ptr<QTemporaryDir> m_showFolder;
+  // Draws the container's wallpaper when it shows after a layout while hidden.
+  std::unique_ptr<QObject> m_showWatch;
+  bool m_wallPaperDue = false;
 };

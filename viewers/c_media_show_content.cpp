@@ -202,14 +202,14 @@ bool CMediaShow::showfileRows(const QString& ftmp, const QString& gs, const QStr
     return shown();
   }
   if (files.isWMPLiked(gs)) {
-    if (m_wmpOK && m_wmp) {
+    if (player(Missing::Media)) {
       playMedia(ftmp);
       return shown();
     }
     noteMissingOnShow(Missing::Media);
   }
   if (files.isRMLiked(gs)) {
-    if (m_rmOK && m_rm) {
+    if (player(Missing::RealPlayer)) {
       setCtlOff(m_rm);
       fillViewRect(m_rm);
       try {
@@ -223,7 +223,7 @@ bool CMediaShow::showfileRows(const QString& ftmp, const QString& gs, const QStr
     noteMissingOnShow(Missing::RealPlayer);
   }
   if (gs == QLatin1String("pdf")) {
-    if (m_pdfOK && m_pdf) {
+    if (pdfView()) {
       setCtlOff(m_pdf);
       fillViewRect(m_pdf);
       m_pdf->loadFile(ftmp);
@@ -232,7 +232,7 @@ bool CMediaShow::showfileRows(const QString& ftmp, const QString& gs, const QStr
     noteMissingOnShow(Missing::Pdf);
   }
   if (files.isDocLiked(gs)) {
-    if (m_docOK && m_dso) {
+    if (officeFrame()) {
       showOffice(ftmp);
       return shown();
     }
@@ -299,16 +299,16 @@ bool CMediaShow::openWithDesktop(const QString& ftmp, const QString& wpath) {
 
 // ---- Pictures, text colour, background ----
 
-bool CMediaShow::showOK(const QString& gs) const {
+bool CMediaShow::showOK(const QString& gs) {
   const QString format = gs.toLower();
   const clsFilePath files;
   if (format == QLatin1String("pdf")) return m_pdfOK;
   if (format == QLatin1String("swf")) return m_flashOK;
   if (files.isJpgLiked(format)) return m_picture1;
   if (files.isTxtLiked(format)) return m_rt1;
-  if (files.isWMPLiked(format)) return m_wmpOK;
+  if (files.isWMPLiked(format)) return playersAvailable(Missing::Media);
   if (files.isHtmLiked(format)) return m_webOK;
-  if (files.isRMLiked(format)) return m_rmOK;
+  if (files.isRMLiked(format)) return playersAvailable(Missing::RealPlayer);
   if (files.isDocLiked(format)) return m_docOK;
   return false;
 }

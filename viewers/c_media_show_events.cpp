@@ -56,18 +56,22 @@ void CMediaShow::watchViewerEvents() {
     bool handled = false;
     keyDown.raise(hwnd(), key, shift, handled);
   });
-  const auto onDrop = [this](QWidget& source, const QPoint& point) { dropOnViewer(source, point); };
   QWidget* const viewers[] = {m_picture3.data(), m_picture1.data(), m_rt1.data()};
   for (QWidget* viewer : viewers) {
     if (viewer) viewer->installEventFilter(m_keyWatch.get());
   }
-  QWidget* const sites[] = {m_picture3.data(), m_rt1.data(), m_web.data(), m_rm.data(),
-                            m_wmp.data(),      m_pdf.data(), m_dso.data()};
+  // The document controls made later become drop targets when they are made.
+  QWidget* const sites[] = {m_picture3.data(), m_rt1.data(), m_web.data()};
   for (QWidget* site : sites) {
-    if (site) toolkit::drag::setDropHandler(*site, onDrop);
+    if (site) setDropTarget(*site);
   }
   // The picture viewer takes no drop: one on it stops there.
   if (m_picture1) toolkit::drag::setDropHandler(*m_picture1, {});
+}
+
+void CMediaShow::setDropTarget(QWidget& site) {
+  toolkit::drag::setDropHandler(
+      site, [this](QWidget& source, const QPoint& point) { dropOnViewer(source, point); });
 }
 
 bool CMediaShow::raiseResize(qint32 sz) {

@@ -365,6 +365,8 @@ TEST_F(ShowingTest, SetfcColoursTheWholeTextAndKeepsTheCaret) {
 
 TEST_F(ShowingTest, ClearBackPicLeavesABlackContainer) {
   CMediaShow& v = ready();
+  host.show();
+  v.visiable(true);  // the container's wallpaper is drawn when it shows
   ASSERT_FALSE(static_cast<toolkit::PictureBox*>(container())->picture().isNull());
   v.clearBackPic();
   auto* box = static_cast<toolkit::PictureBox*>(container());

@@ -48,6 +48,7 @@ void ViewerTest::SetUp() {
 void ViewerTest::TearDown() {
   m_messagesSeen.reset();
   viewer.reset();
+  m_forced.clear();
   m_opener.reset();
   ModUI::closeLog();
   qputenv("PATH", m_path);
@@ -57,9 +58,10 @@ void ViewerTest::TearDown() {
 }
 
 CMediaShow& ViewerTest::init(qint16 id, std::vector<platform::docview::ControlKind> missing) {
-  std::vector<std::unique_ptr<platform::docview::ScopedUnavailable>> forced;
+  viewer.reset();
+  m_forced.clear();
   for (const auto kind : missing) {
-    forced.push_back(std::make_unique<platform::docview::ScopedUnavailable>(kind));
+    m_forced.push_back(std::make_unique<platform::docview::ScopedUnavailable>(kind));
   }
   viewer = std::make_unique<CMediaShow>();
   viewer->setForms(&host);

@@ -38,8 +38,8 @@ class ViewerTest : public testsupport::TempDirTest {
   void TearDown() override;
 
   // Makes the viewer with instance number `id` and runs initCls, with the
-  // document controls of `missing` unavailable. Every message box shown is
-  // answered.
+  // document controls of `missing` unavailable until the next init or the
+  // test's end. Every message box shown is answered.
   CMediaShow& init(qint16 id, std::vector<platform::docview::ControlKind> missing = {});
   // The messages the viewer sent through showMsg, each checked to carry the
   // host's id.
@@ -59,6 +59,7 @@ class ViewerTest : public testsupport::TempDirTest {
 
  private:
   std::optional<platform::shell::ScopedDesktopOpener> m_opener;
+  std::vector<std::unique_ptr<platform::docview::ScopedUnavailable>> m_forced;
   platform::registry::HiveFiles m_hives;
   QByteArray m_path;
   QStringList m_messages;

@@ -38,8 +38,11 @@ TEST_F(ViewerTest, ControlsAreNamedByTheInstanceNumberAndStartHidden) {
   auto* picture = container->findChild<toolkit::PictureBox*>(QStringLiteral("picture111"));
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(text->parentWidget(), container);
-  auto* pdf = container->findChild<QWidget*>(QStringLiteral("pdf111"));
+  // The PDF view is made by its first request.
+  EXPECT_EQ(container->findChild<QWidget*>(QStringLiteral("pdf111")), nullptr);
+  QWidget* pdf = v.getControl(QStringLiteral("pdf1"));
   ASSERT_NE(pdf, nullptr);
+  EXPECT_EQ(container->findChild<QWidget*>(QStringLiteral("pdf111")), pdf);
   auto* web = container->findChild<platform::docview::WebControl*>(QStringLiteral("Web111"));
   ASSERT_NE(web, nullptr);
   EXPECT_TRUE(web->currentPage().isEmpty());
@@ -66,7 +69,6 @@ TEST_F(ViewerTest, GetControlKnowsItsKeysWithoutCase) {
       {"picture3", container},
       {"picture1", container->findChild<QWidget*>(QStringLiteral("picture11"))},
       {"RT1", text},
-      {"pdf1", container->findChild<QWidget*>(QStringLiteral("pdf11"))},
       {"Web1", container->findChild<QWidget*>(QStringLiteral("Web11"))},
       {"dso1", nullptr},  // no Office here
       {"flash1", nullptr},
@@ -76,13 +78,26 @@ TEST_F(ViewerTest, GetControlKnowsItsKeysWithoutCase) {
   for (const auto& [key, control] : cases) {
     EXPECT_EQ(v.getControl(QString::fromLatin1(key)), control) << key;
   }
-  EXPECT_NE(v.getControl(QStringLiteral("pdf1")), nullptr);
+  QWidget* pdf = v.getControl(QStringLiteral("PDF1"));
+  ASSERT_NE(pdf, nullptr);
+  EXPECT_EQ(pdf, container->findChild<QWidget*>(QStringLiteral("pdf11")));
+  EXPECT_EQ(v.getControl(QStringLiteral("pdf1")), pdf);
+}
+
+// The players are asked for as a media book's showing or a menu asks.
+void askForThePlayers(CMediaShow& v) {
+  EXPECT_EQ(v.getControl(QStringLiteral("wmp1")), nullptr);
+  EXPECT_FALSE(v.showOK(QStringLiteral("rm")));
+  EXPECT_EQ(v.getControl(QStringLiteral("rm1")), nullptr);
 }
 
 TEST_F(ViewerTest, MissingControlsBelowTenAreShownInABoxOncePerUser) {
-  init(9, kAllMissing);
+  // PDF and Office at the start, the players when first asked for.
+  CMediaShow& v = init(9, kAllMissing);
+  ASSERT_EQ(prompter.boxes.size(), 2u);
+  askForThePlayers(v);
   ASSERT_EQ(prompter.boxes.size(), 4u);
-  const QString expected[] = {kPdfText, kMediaText, kRmText, kOfficeText};
+  const QString expected[] = {kPdfText, kOfficeText, kMediaText, kRmText};
   for (std::size_t k = 0; k < 4; ++k) {
     EXPECT_EQ(prompter.boxes[k].message, expected[k]);
     EXPECT_EQ(prompter.boxes[k].title, QStringLiteral("Alert!"));
@@ -93,19 +108,18 @@ TEST_F(ViewerTest, MissingControlsBelowTenAreShownInABoxOncePerUser) {
   EXPECT_EQ(logLines(), QStringList{kFlashText});
 
   // The next start of the same user writes the texts to the log instead.
-  viewer.reset();
   prompter.boxes.clear();
-  init(9, kAllMissing);
+  askForThePlayers(init(9, kAllMissing));
   EXPECT_TRUE(prompter.boxes.empty());
   EXPECT_EQ(logLines(),
-            (QStringList{kFlashText, kPdfText, kFlashText, kMediaText, kRmText, kOfficeText}));
+            (QStringList{kFlashText, kPdfText, kFlashText, kOfficeText, kMediaText, kRmText}));
   EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(ViewerTest, MissingControlsFromTenUpGoToTheHostAsMessages) {
-  init(10, kAllMissing);
+  askForThePlayers(init(10, kAllMissing));
   EXPECT_TRUE(prompter.boxes.empty());
-  EXPECT_EQ(messages(), (QStringList{kPdfText, kMediaText, kRmText, kOfficeText}));
+  EXPECT_EQ(messages(), (QStringList{kPdfText, kOfficeText, kMediaText, kRmText}));
   EXPECT_EQ(logLines(), QStringList{kFlashText});
 }
 
@@ -121,8 +135,18 @@ TEST_F(ViewerTest, LayoutGivesTheContainerItsWidthByInstanceAndEveryViewerTheAre
       ASSERT_NE(control, nullptr) << key;
       EXPECT_EQ(control->geometry(), QRect(0, 0, 300, 200)) << key;
     }
-    // Every layout puts a wallpaper on the container.
-    EXPECT_FALSE(static_cast<toolkit::PictureBox*>(container)->picture().isNull());
+    // A layout while the container is hidden leaves its wallpaper to its
+    // showing, which draws it at the size then.
+    auto* box = static_cast<toolkit::PictureBox*>(container);
+    EXPECT_TRUE(box->picture().isNull());
+    host.show();
+    v.visiable(true);
+    EXPECT_FALSE(box->picture().isNull());
+    v.setRect(10, 20, 320, 200);
+    // Drawn again for the new size: it covers the whole container.
+    EXPECT_GE(box->picture().width(), box->width());
+    EXPECT_GE(box->picture().height(), box->height());
+    host.hide();
     viewer.reset();
   }
 }
