@@ -27,6 +27,10 @@ int answerUsage(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (const int code = answerUsage(argc, argv); code >= 0) return code;
+  // The menu bars are the program's own: asking the desktop for a global
+  // menu bar would connect to the session bus (and start a bus where none
+  // runs) at the first one made.
+  QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication app(argc, argv);
   toolkit::WindowPrompter prompter;
   ModUI::prepareProgram(prompter);

@@ -1,10 +1,14 @@
 #include "toolkit/form_basics.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QThread>
 #include <QTime>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/ui/twips.h"
 
@@ -83,6 +87,20 @@ void makeFixedDialog(QWidget& form) {
   form.setWindowFlag(Qt::WindowTitleHint, true);
   form.setWindowFlag(Qt::WindowCloseButtonHint, true);
   form.setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+}
+
+void showPainted(QWidget& form) {
+  form.show();
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    QCoreApplication::processEvents();
+    const QWindow* window = form.windowHandle();
+    if (!window || window->isExposed() || waited.elapsed() >= kShowPaintedWaitMs) break;
+    QThread::msleep(1);
+  }
+  form.repaint();
+  QCoreApplication::processEvents();
 }
 
 void centreOnScreen(QWidget& form) {

@@ -64,6 +64,13 @@ void makeFixedDialog(QWidget& form);
 void centreOnScreen(QWidget& form);
 void centreOnOwner(QWidget& form, const QWidget* owner);
 
+// Shows `form` and paints it at once, before the caller goes on with work
+// that keeps the event loop from running: window messages run until the
+// display has mapped the window (at most kShowPaintedWaitMs), then it is
+// painted and flushed to the screen.
+inline constexpr int kShowPaintedWaitMs = 200;
+void showPainted(QWidget& form);
+
 // The time of day as the forms' clocks show it, "HH:MM:SS".
 QString timeOfDay();
 

@@ -81,6 +81,10 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   // The load steps; an error ends them with "form_load: " and its
   // description in panel 1, the clock started and the splash closed.
   void Form_Load();
+  // The load step the user does not see at once, run once the window has
+  // been painted: the disk pane's folder scan. An error shows as
+  // "form_load: " and its description in panel 1.
+  void afterFirstPaint();
   // What each activation and deactivation does; run by the window's
   // activation changes.
   void Form_Activate();
@@ -447,7 +451,6 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   QTimer* m_timer1 = nullptr;
   QPointer<QWidget> m_picture1;
   QPointer<QWidget> m_picture3;
-  QPointer<QWidget> m_framerControl1;
   QList<QPointer<QWidget>> m_panes;
   // The size the window's background picture was made for.
   QSize m_backPictureSize;

@@ -26,6 +26,7 @@
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
 #include "platform/locations.h"
+#include "platform/profile/profile.h"
 #include "platform/ui/pump.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
@@ -212,6 +213,14 @@ void FormQuillmoor书库管理器::Form_Load() {
   platform::ui::setWaitCursor(false);
 }
 
+void FormQuillmoor书库管理器::afterFirstPaint() {
+  try {
+    fillDiskPane();
+  } catch (const std::exception& e) {
+    showmsg(platform::formatFailure(QStringLiteral("form_load"), e), 1);
+  }
+}
+
 void FormQuillmoor书库管理器::loadSteps() {
   m_timer1->stop();
   selectionRing.fill(RingEntry{});
@@ -279,7 +288,6 @@ void FormQuillmoor书库管理器::loadSteps() {
   setWindowTitle(QStringLiteral("VORNManager -- ") + currentLibraryPath);
   setAllFont();
   setAllBackColor();
-  fillDiskPane();
   platform::ui::setWaitCursor(false);
   openFirstLibrary();
   splash().close();
@@ -302,7 +310,6 @@ void FormQuillmoor书库管理器::createViewer() {
   m_cmedia->initCls();
   m_picture1 = m_cmedia->getControl(QStringLiteral("picture1"));
   m_picture3 = m_cmedia->getControl(QStringLiteral("Picture3"));
-  m_framerControl1 = m_cmedia->getControl(QStringLiteral("dso1"));
   if (m_picture1) m_picture1->installEventFilter(this);
 }
 
@@ -433,7 +440,14 @@ void FormQuillmoor书库管理器::unloadSteps() {
     splash().setMessage(QStringLiteral("Data Saving ..."));
     splash().show();
   });
-  step([this] { saveWindowOptions(); });
+  // The settings are saved, each file written once, before the window goes:
+  // nothing is lost when the process is ended right after.
+  step([this] {
+    platform::profile::WriteBatch batch;
+    saveWindowOptions();
+    batch.commit();
+  });
+  step([this] { hide(); });
   step([] { platform::ui::setWaitCursor(true); });
   step([] {
     if (ModUI::cfilePath) ModUI::cfilePath->clearTmpPath();

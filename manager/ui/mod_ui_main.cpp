@@ -2,6 +2,9 @@
 
 #include "manager/mod_ui.h"
 #include "manager/ui/form_manager.h"
+#include "platform/locations.h"
+#include "platform/ui/prompter.h"
+#include "toolkit/form_basics.h"
 #include "toolkit/form_load.h"
 #include "tools/form_add_lib.h"
 #include "viewers/text_back_picture.h"
@@ -28,14 +31,17 @@ std::unique_ptr<FormQuillmoor书库管理器> Main(const QStringList& arguments)
     releaseServices();
     return nullptr;
   }
-  const bool registered = registerOnce();
+  // The splash is painted first; the registration, which the user does not
+  // see unless it fails, follows behind it.
   toolkit::FormLoad& splash = FormQuillmoor书库管理器::splash();
   splash.setMessage(QStringLiteral("Data Loading ......"));
-  splash.show();
+  toolkit::form::showPainted(splash);
+  const bool registered = registerOnce();
   auto form = std::make_unique<FormQuillmoor书库管理器>();
   form->Form_Load();
-  form->show();
+  toolkit::form::showPainted(*form);
   if (!registered) form->showmsg(kAssociationFailure, 1);
+  form->afterFirstPaint();
   return form;
 }
 

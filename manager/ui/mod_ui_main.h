@@ -10,9 +10,10 @@ namespace ModUI {
 // The manager's entry: the start-up services, then one of two roads. With
 // an option letter and at least one item the add-or-export window runs
 // modally and the program's services are released: the answer is null and
-// the program ends. Otherwise the file association is registered once, the
-// splash shows and the loaded main window is answered, shown; the program
-// then lives as long as it.
+// the program ends. Otherwise the splash is painted, the file association is
+// registered once, and the loaded main window is painted and answered; what
+// it does not show at once is done after its first paint. The program then
+// lives as long as it.
 std::unique_ptr<FormQuillmoor书库管理器> Main(const QStringList& arguments);
 
 }  // namespace ModUI
