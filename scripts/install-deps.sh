@@ -12,7 +12,7 @@ packages=(
   libarchive-tools libchm-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-zenhei fonts-liberation fonts-dejavu-core adwaita-icon-theme
-  xvfb xauth xdotool
+  xvfb xauth xdotool libxcb1-dev libxcb-damage0-dev
   clang-format clang-tidy python3
 )
 
