@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "foundation/mod_public.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 
 // Measuring helpers the benchmarks share.

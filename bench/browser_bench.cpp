@@ -28,7 +28,7 @@
 #include "browser/form_browser.h"
 #include "browser/mod_ui_main.h"
 #include "platform/locations.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"

@@ -23,7 +23,7 @@
 #include "manager/ui/form_manager.h"
 #include "manager/ui/mod_ui_main.h"
 #include "platform/locations.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 

@@ -22,7 +22,7 @@
 #include "bench/dup_bench_support.h"
 #include "foundation/mod_public.h"
 #include "platform/locations.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "toolkit/report_list_view.h"
 #include "tools/core/dup_search.h"

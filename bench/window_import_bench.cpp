@@ -54,7 +54,7 @@
 #include "manager/ui/form_manager.h"
 #include "manager/ui/mod_ui_main.h"
 #include "platform/locations.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "toolkit/tree_view.h"
 #include "tools/form_add_lib.h"

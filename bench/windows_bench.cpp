@@ -22,7 +22,7 @@
 #include <functional>
 
 #include "bench/bench_support.h"
-#include "platform/ui/random.h"
+#include "platform/window_services/random.h"
 #include "toolkit/form_load.h"
 #include "toolkit/form_msg.h"
 #include "toolkit/form_show_msg.h"

@@ -19,7 +19,7 @@
 #include <cstdio>
 
 #include "bench/bench_support.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "toolkit/tree_view.h"
 #include "tools/form_copy_each_other.h"

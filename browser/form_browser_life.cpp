@@ -20,7 +20,7 @@
 #include "manager/mod_ui.h"
 #include "platform/error.h"
 #include "platform/locations.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"
 #include "toolkit/core/keyed_icon_list.h"

@@ -12,7 +12,7 @@
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/profile/profile.h"
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 #include "platform/vb_numbers.h"
 #include "store/ctreebook.h"
 #include "toolkit/mod_public_wallpaper.h"

@@ -8,7 +8,7 @@
 #include "foundation/mod_public.h"
 #include "foundation/mod_ui_log.h"
 #include "platform/error.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/window_services/virtual_keys.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"

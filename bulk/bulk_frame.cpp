@@ -3,8 +3,8 @@
 #include <QElapsedTimer>
 #include <exception>
 
-#include "platform/ui/list_control.h"
-#include "platform/ui/twips.h"
+#include "platform/window_services/list_control.h"
+#include "platform/window_services/twips.h"
 
 namespace bulk {
 

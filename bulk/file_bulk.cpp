@@ -13,8 +13,8 @@
 #include "platform/shell/path_elision.h"
 #include "platform/text/encoding.h"
 #include "platform/text/text_reading.h"
-#include "platform/ui/list_control.h"
-#include "platform/ui/twips.h"
+#include "platform/window_services/list_control.h"
+#include "platform/window_services/twips.h"
 #include "store/open_libraries.h"
 
 namespace bulk {
@@ -290,7 +290,7 @@ bool FileBulk::htmToTxt(const FileRow& r, bool deleteSource, const QString& dest
     return false;
   }
   m_runTargets.insert(target);
-  const auto written = foundation::detail::readWholeFile(target);
+  const auto written = foundation::readWholeFile(target);
   const bool kept = written && *written == platform::text::encodeAnsi(text) + "\r\n";
   // A page that was its own target now holds its text: deleting it would
   // remove the result.
@@ -305,7 +305,7 @@ bool FileBulk::htmToTxt(const FileRow& r, bool deleteSource, const QString& dest
 // encoding and one `change` leaves as it is are not written.
 bool FileBulk::rewrite(const FileRow& r, const std::function<QString(const QString&)>& change) {
   if (store::isLibraryOpen(r.oldPath)) return false;
-  const auto bytes = foundation::detail::readWholeFile(r.oldPath);
+  const auto bytes = foundation::readWholeFile(r.oldPath);
   if (!bytes) return false;
   const std::optional<platform::text::TextReading> read = platform::text::readKnownText(*bytes);
   if (!read) {
@@ -315,7 +315,7 @@ bool FileBulk::rewrite(const FileRow& r, const std::function<QString(const QStri
   const QString changed = change(read->text);
   if (changed.isEmpty() || changed == read->text) return false;
   const std::optional<QByteArray> written = platform::text::encodeLike(*read, changed);
-  return written && foundation::detail::writeFileAtomically(r.oldPath, *written);
+  return written && foundation::writeFileAtomically(r.oldPath, *written);
 }
 
 }  // namespace bulk

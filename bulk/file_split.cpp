@@ -228,7 +228,7 @@ bool FileSplitter::splitOne(const QString& file, const Options& options) {
       // A cut's line break becomes CR LF; the last piece gets one unless it
       // ends with a line break already.
       const bool addBreak = end < source.size() || !isBreak(source.byteAt(end - 1));
-      const bool written = foundation::detail::writeFileInPieces(piece, [&](QIODevice& out) {
+      const bool written = foundation::writeFileInPieces(piece, [&](QIODevice& out) {
         return source.copy(start, end, out, [this] { pump(); }) &&
                (!addBreak || out.write(kCrLf) == kCrLf.size());
       });

@@ -10,8 +10,8 @@
 #include "foundation/cls_file_path.h"
 #include "platform/text/encoding.h"
 #include "platform/text/text_reading.h"
-#include "platform/ui/list_control.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/list_control.h"
+#include "platform/window_services/prompter.h"
 #include "store/open_libraries.h"
 
 namespace Modtxtreplace {
@@ -55,7 +55,7 @@ std::optional<QByteArray> contentOfFile(const clsFilePath& fp, const QString& pa
   if (isWebPageExtension(fp.getFileExtName(path))) {
     return platform::text::encodeAnsi(fp.loadHtmToTxt(path));
   }
-  const std::optional<QByteArray> bytes = foundation::detail::readWholeFile(path);
+  const std::optional<QByteArray> bytes = foundation::readWholeFile(path);
   if (!bytes) return QByteArray();
   const std::optional<platform::text::TextReading> read = platform::text::readKnownText(*bytes);
   if (!read) return std::nullopt;
@@ -135,7 +135,7 @@ std::optional<bool> writeNewCombined(const clsFilePath& fp, const QString& file,
                                      const std::vector<NumberedFile>& files, bool tagged,
                                      QStringList& leftOut) {
   if (fp.fileExist(file)) return std::nullopt;
-  return foundation::detail::writeNewFile(file, [&](QIODevice& out) {
+  return foundation::writeNewFile(file, [&](QIODevice& out) {
     return writeCombined(out, [&](ChunkedWriter& writer) {
       return forEachPiece(
           fp, files, tagged, [&](const QByteArray& piece) { return writer.add(piece); }, &leftOut);
@@ -183,7 +183,7 @@ QString combineFilesTo(const clsFilePath& fp, const QString& file,
                          [&](const QByteArray& piece) { return writer.add(piece); });
     });
   };
-  if (store::isLibraryOpen(file) || !foundation::detail::writeFileInPieces(file, write)) {
+  if (store::isLibraryOpen(file) || !foundation::writeFileInPieces(file, write)) {
     return failure;
   }
   return combinedText(file, leftOut);

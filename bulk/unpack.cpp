@@ -18,7 +18,7 @@
 
 #include "bulk/file_bulk.h"
 #include "bulk/worker.h"
-#include "platform/ui/list_control.h"
+#include "platform/window_services/list_control.h"
 
 namespace bulk {
 

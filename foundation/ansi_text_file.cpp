@@ -9,7 +9,7 @@
 
 #include "platform/text/encoding.h"
 
-namespace foundation::detail {
+namespace foundation {
 
 std::optional<QByteArray> readWholeFile(const QString& fname, qint64 limit) {
   QFile file(fname);
@@ -85,4 +85,4 @@ QStringList ansiLines(const QByteArray& bytes) {
   return lines;
 }
 
-}  // namespace foundation::detail
+}  // namespace foundation

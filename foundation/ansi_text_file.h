@@ -11,7 +11,7 @@ class QIODevice;
 
 // File access shared by the file-path object's reading, writing and text
 // members.
-namespace foundation::detail {
+namespace foundation {
 
 // The whole file, or nothing when it is missing, cannot be read or is longer
 // than `limit` bytes (checked before anything is read).
@@ -39,4 +39,4 @@ bool writeFileAtomically(const QString& fname, const QByteArray& bytes);
 // mixes UTF-8 and GB18030 lines reads right.
 QStringList ansiLines(const QByteArray& bytes);
 
-}  // namespace foundation::detail
+}  // namespace foundation

@@ -7,7 +7,7 @@
 
 #include "platform/error.h"
 #include "platform/profile/profile.h"
-#include "platform/ui/twips.h"
+#include "platform/window_services/twips.h"
 #include "platform/vb_numbers.h"
 
 namespace profile = platform::profile;

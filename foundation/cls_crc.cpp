@@ -7,7 +7,7 @@
 
 #include "foundation/read_in_pieces.h"
 #include "platform/text/encoding.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 
 namespace {
 

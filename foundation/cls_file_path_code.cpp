@@ -2,7 +2,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "platform/text/encoding.h"
-#include "platform/ui/random.h"
+#include "platform/window_services/random.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "foundation/spaces.h"
 #include "platform/text/encoding.h"
 #include "platform/text/line_ends.h"
-#include "platform/ui/random.h"
+#include "platform/window_services/random.h"
 #include "platform/vb_numbers.h"
 
 using foundation::file_path_detail::upToFirstZero;
 
 namespace text = platform::text;
-using foundation::detail::readWholeFile;
-using foundation::detail::writeFileAtomically;
+using foundation::readWholeFile;
+using foundation::writeFileAtomically;
 
 namespace {
 
@@ -175,7 +175,7 @@ int clsFilePath::loadTxtListFile(const QString& fname, QStringList& s) const {
   const auto bytes = readWholeFile(fname);
   if (!bytes) return 0;
   QStringList kept;
-  for (const QString& line : foundation::detail::ansiLines(*bytes)) {
+  for (const QString& line : foundation::ansiLines(*bytes)) {
     const QString trimmed = foundation::trimSpaces(line);
     if (!trimmed.isEmpty()) kept << trimmed;
   }

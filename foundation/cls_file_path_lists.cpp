@@ -10,8 +10,8 @@
 #include "foundation/cls_file_path.h"
 #include "foundation/replace_question.h"
 #include "platform/text/encoding.h"
-#include "platform/ui/list_boxes.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/list_boxes.h"
+#include "platform/window_services/prompter.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ qint32 clsFilePath::comboSaveToFile(platform::ui::ComboBox& cmb, const QString& 
   QString lines;
   for (int i = 0; i < cmb.listCount(); ++i) lines += cmb.list(i) + QStringLiteral("\r\n");
   onDisk(u"comboSaveToFile", fname, [&] {
-    return foundation::detail::writeFileAtomically(fname, platform::text::encodeAnsi(lines));
+    return foundation::writeFileAtomically(fname, platform::text::encodeAnsi(lines));
   });
   return 0;
 }
@@ -156,9 +156,9 @@ qint32 clsFilePath::comboLoadFromFile(platform::ui::ComboBox& cmb, const QString
   QFile file(fname);
   // Opening for appending creates a missing file and never truncates one.
   if (!file.exists() && !file.open(QIODevice::WriteOnly | QIODevice::Append)) return 0;
-  const auto bytes = foundation::detail::readWholeFile(fname);
+  const auto bytes = foundation::readWholeFile(fname);
   if (!bytes) return 0;
-  for (const QString& line : foundation::detail::ansiLines(*bytes)) cmb.addItem(line);
+  for (const QString& line : foundation::ansiLines(*bytes)) cmb.addItem(line);
   return 0;
 }
 

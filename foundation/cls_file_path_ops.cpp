@@ -10,7 +10,7 @@
 #include "foundation/file_path_detail.h"
 #include "foundation/spaces.h"
 #include "platform/error.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 
 using namespace foundation::file_path_detail;
 

@@ -12,7 +12,7 @@
 #include "foundation/cls_file_path.h"
 #include "foundation/file_path_detail.h"
 #include "platform/error.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "platform/vb_numbers.h"
 
 using namespace foundation::file_path_detail;

@@ -12,8 +12,8 @@
 #include "platform/error.h"
 #include "platform/shell/path_elision.h"
 #include "platform/text/encoding.h"
-#include "platform/ui/prompter.h"
-#include "platform/ui/twips.h"
+#include "platform/window_services/prompter.h"
+#include "platform/window_services/twips.h"
 #include "platform/vb_numbers.h"
 
 namespace {
@@ -139,10 +139,10 @@ bool clsFilePath::isNullLine(const QString& ss) const {
 }
 
 QString clsFilePath::delAllSpaceLines(const QString& fname) const {
-  const auto bytes = foundation::detail::readWholeFile(fname);
+  const auto bytes = foundation::readWholeFile(fname);
   if (!bytes) return {};
   QString kept;
-  for (const QString& line : foundation::detail::ansiLines(*bytes)) {
+  for (const QString& line : foundation::ansiLines(*bytes)) {
     if (!isNullLine(line)) kept += line + QStringLiteral("\r\n");
   }
   return kept;
@@ -163,7 +163,7 @@ QString clsFilePath::getFromTxtFile(const QString& fname) const {
   QFile file(fname);
   // Opening for appending creates a missing file and never truncates one.
   if (!file.exists() && !file.open(QIODevice::WriteOnly | QIODevice::Append)) return {};
-  const auto bytes = foundation::detail::readWholeFile(fname);
+  const auto bytes = foundation::readWholeFile(fname);
   return bytes ? platform::text::decodeAnsi(*bytes) : QString();
 }
 

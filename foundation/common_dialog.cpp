@@ -4,8 +4,8 @@
 #include <QFont>
 
 #include "foundation/cls_file_path.h"
-#include "platform/ui/colorref.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/colorref.h"
+#include "platform/window_services/prompter.h"
 
 namespace {
 

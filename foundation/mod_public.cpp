@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "foundation/spaces.h"
-#include "platform/ui/random.h"
+#include "platform/window_services/random.h"
 
 namespace ModPublic {
 

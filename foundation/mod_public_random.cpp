@@ -1,6 +1,6 @@
 #include "foundation/mod_public_random.h"
 
-#include "platform/ui/random.h"
+#include "platform/window_services/random.h"
 #include "platform/vb_numbers.h"
 
 namespace ModPublic {

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 
 namespace foundation {
 namespace {

@@ -3,7 +3,7 @@
 // differ only in case name one bookmark.
 
 #include "platform/text/encoding.h"
-#include "platform/ui/list_control.h"
+#include "platform/window_services/list_control.h"
 #include "store/ctreebook.h"
 #include "store/private/row_edit.h"
 

@@ -13,7 +13,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "platform/ordered_work.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/open_libraries.h"
 #include "store/private/folder_path.h"

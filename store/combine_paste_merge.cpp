@@ -9,7 +9,7 @@
 #include "foundation/cls_file_path.h"
 #include "platform/locations.h"
 #include "platform/text/encoding.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 
 namespace {

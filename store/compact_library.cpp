@@ -18,7 +18,7 @@
 #include "foundation/cls_file_path.h"
 #include "platform/dao/database.h"
 #include "platform/error.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "store/library_settings.h"
 #include "store/open_libraries.h"

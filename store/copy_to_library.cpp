@@ -7,7 +7,7 @@
 #include "foundation/cls_file_path.h"
 #include "platform/dao/database.h"
 #include "platform/error.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/open_libraries.h"
 #include "store/private/row_edit.h"

@@ -14,7 +14,7 @@
 #include "platform/error.h"
 #include "platform/ordered_work.h"
 #include "platform/text/encoding.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/private/export_reader.h"
 #include "store/private/folder_path.h"
@@ -365,7 +365,7 @@ bool ctreebook::exportBufferedBook(qint32 id, const QString& folder, const QStri
 
 // A media book's file may be several gigabytes: it is copied in pieces.
 bool ctreebook::exportMediaBook(qint32 id, const QString& fname, const QString& title) {
-  if (foundation::detail::writeFileInPieces(
+  if (foundation::writeFileInPieces(
           fname, [&](QIODevice& out) { return writeMediaBook(id, out); }))
     return true;
   reportExportFailure(title);

@@ -11,7 +11,7 @@
 #include "foundation/mod_crc32.h"
 #include "platform/error.h"
 #include "platform/text/encoding.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/open_libraries.h"
 #include "store/private/class_sizes.h"

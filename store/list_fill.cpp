@@ -4,7 +4,7 @@
 #include "foundation/cls_file_path.h"
 #include "foundation/spaces.h"
 #include "platform/dao/sql_name.h"
-#include "platform/ui/list_control.h"
+#include "platform/window_services/list_control.h"
 #include "store/ctreebook.h"
 
 namespace {

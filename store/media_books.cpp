@@ -16,7 +16,7 @@
 #include "foundation/mod_crc32.h"
 #include "foundation/spaces.h"
 #include "platform/text/encoding.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/media_records.h"
 #include "store/open_libraries.h"

@@ -2,7 +2,7 @@
 // pick of a book.
 
 #include "platform/text/encoding.h"
-#include "platform/ui/random.h"
+#include "platform/window_services/random.h"
 #include "store/ctreebook.h"
 #include "store/private/row_edit.h"
 

@@ -4,8 +4,8 @@
 #include "foundation/mod_ui_log.h"
 #include "foundation/spaces.h"
 #include "platform/error.h"
-#include "platform/ui/prompter.h"
-#include "platform/ui/tree_control.h"
+#include "platform/window_services/prompter.h"
+#include "platform/window_services/tree_control.h"
 #include "platform/vb_numbers.h"
 #include "store/ctreebook.h"
 

@@ -5,7 +5,7 @@
 
 #include "foundation/spaces.h"
 #include "platform/error.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/private/row_edit.h"
 

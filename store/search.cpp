@@ -12,8 +12,8 @@
 #include "foundation/spaces.h"
 #include "platform/dao/sql_name.h"
 #include "platform/text/encoding.h"
-#include "platform/ui/list_control.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/list_control.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/walk_guard.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/text/text_reading.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/text_rewrite.h"
 

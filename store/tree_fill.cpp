@@ -8,9 +8,9 @@
 
 #include "foundation/mod_ini.h"
 #include "platform/dao/sql_name.h"
-#include "platform/ui/colorref.h"
-#include "platform/ui/contrast.h"
-#include "platform/ui/tree_control.h"
+#include "platform/window_services/colorref.h"
+#include "platform/window_services/contrast.h"
+#include "platform/window_services/tree_control.h"
 #include "store/ctreebook.h"
 #include "store/private/class_sizes.h"
 #include "store/private/row_edit.h"

@@ -5,7 +5,7 @@
 
 #include "platform/error.h"
 #include "platform/shell/special_folders.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 
 namespace {
 

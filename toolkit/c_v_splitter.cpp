@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/window_id.h"
 

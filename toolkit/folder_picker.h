@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/folder_picker_request.h"
+#include "platform/window_services/folder_picker_request.h"
 
 class QWidget;
 

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/ui/twips.h"
+#include "platform/window_services/twips.h"
 
 namespace toolkit::form {
 

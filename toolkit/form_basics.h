@@ -4,7 +4,7 @@
 #include <QString>
 #include <Qt>
 
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 
 class QLabel;
 class QWidget;

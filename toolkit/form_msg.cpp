@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 
 class QLabel;
 class QPushButton;

@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "platform/ui/drag_formats.h"
+#include "platform/window_services/drag_formats.h"
 #include "toolkit/tree_view.h"
 
 namespace toolkit {

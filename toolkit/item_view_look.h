@@ -2,8 +2,8 @@
 
 #include <QAbstractItemView>
 
-#include "platform/ui/colorref.h"
-#include "platform/ui/list_control.h"
+#include "platform/window_services/colorref.h"
+#include "platform/window_services/list_control.h"
 
 namespace toolkit {
 

@@ -1,6 +1,6 @@
 #include "toolkit/m_listview_defs.h"
 
-#include "platform/ui/list_control.h"
+#include "platform/window_services/list_control.h"
 
 namespace mListviewDefs {
 namespace {

@@ -1,6 +1,6 @@
 #include <QPainter>
 
-#include "platform/ui/random.h"
+#include "platform/window_services/random.h"
 #include "platform/vb_numbers.h"
 #include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/core/mod_gdiplus_resize.h"

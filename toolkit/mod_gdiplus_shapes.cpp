@@ -3,7 +3,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "platform/error.h"
-#include "platform/ui/random.h"
+#include "platform/window_services/random.h"
 #include "platform/vb_numbers.h"
 #include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/core/picture_canvas.h"

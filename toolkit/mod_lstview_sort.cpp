@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/text/encoding.h"
-#include "platform/ui/list_control.h"
+#include "platform/window_services/list_control.h"
 
 namespace ModLstviewSort {
 namespace {

@@ -10,7 +10,7 @@
 #include "foundation/mod_public_random.h"
 #include "foundation/mod_ui_log.h"
 #include "platform/error.h"
-#include "platform/ui/twips.h"
+#include "platform/window_services/twips.h"
 #include "platform/vb_numbers.h"
 #include "toolkit/core/custom_resources.h"
 #include "toolkit/core/mod_gdiplus.h"

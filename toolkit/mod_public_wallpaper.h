@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "platform/widgets/window_id.h"
 #include "toolkit/tool_tip_window.h"
 

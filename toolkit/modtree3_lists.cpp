@@ -4,7 +4,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "foundation/spaces.h"
-#include "platform/ui/list_control.h"
+#include "platform/window_services/list_control.h"
 #include "toolkit/c_browse_for_folder.h"
 #include "toolkit/m_listview_defs.h"
 #include "toolkit/main_window.h"

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "platform/ui/picture_target.h"
+#include "platform/window_services/picture_target.h"
 
 namespace toolkit {
 

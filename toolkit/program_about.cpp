@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "platform/error.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "toolkit/core/custom_resources.h"
 #include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/core/mod_gdiplus_resize.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/list_boxes.h"
+#include "platform/window_services/list_boxes.h"
 
 class QComboBox;
 class QListWidget;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/list_control.h"
+#include "platform/window_services/list_control.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/held_back_view.h"
 #include "toolkit/keyed_icon_cache.h"

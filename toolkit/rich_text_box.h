@@ -5,7 +5,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 
 namespace toolkit {
 

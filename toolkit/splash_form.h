@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 #include "toolkit/picture_box.h"
 
 class QLabel;

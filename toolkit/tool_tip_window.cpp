@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/clock.h"
+#include "platform/window_services/clock.h"
 
 namespace toolkit {
 namespace {

@@ -4,7 +4,7 @@
 #include <QList>
 #include <map>
 
-#include "platform/ui/tree_control.h"
+#include "platform/window_services/tree_control.h"
 #include "toolkit/held_back_view.h"
 #include "toolkit/keyed_icon_cache.h"
 

@@ -11,7 +11,7 @@
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "platform/error.h"
-#include "platform/ui/twips.h"
+#include "platform/window_services/twips.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"

@@ -11,7 +11,7 @@
 #include "foundation/mod_public.h"
 #include "foundation/replace_question.h"
 #include "platform/error.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"

@@ -17,7 +17,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "platform/error.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"
 #include "toolkit/core/command_run.h"

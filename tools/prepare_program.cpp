@@ -2,7 +2,7 @@
 
 #include "platform/locations.h"
 #include "platform/shell/icon_theme.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "tools/class_picker.h"
 
 namespace ModUI {

@@ -14,7 +14,7 @@
 #include "platform/docview/web_control.h"
 #include "platform/error.h"
 #include "platform/registry/registry.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "platform/widgets/window_id.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"

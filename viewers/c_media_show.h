@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "platform/event.h"
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 
 namespace platform::docview {
 class MediaControl;

@@ -15,7 +15,7 @@
 #include "platform/locations.h"
 #include "platform/shell/desktop_opener.h"
 #include "platform/text/encoding.h"
-#include "platform/ui/clock.h"
+#include "platform/window_services/clock.h"
 #include "store/ctreebook.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/core/picture_canvas.h"

@@ -12,7 +12,7 @@
 #include "platform/docview/office_frame.h"
 #include "platform/docview/pdf_control.h"
 #include "platform/docview/web_control.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/window_services/virtual_keys.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/window_id.h"
 #include "toolkit/control_drag.h"

@@ -6,7 +6,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 
 class QLabel;
 class QPushButton;

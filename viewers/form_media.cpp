@@ -6,8 +6,8 @@
 #include <QStatusBar>
 
 #include "foundation/mod_ini.h"
-#include "platform/ui/pump.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/window_services/pump.h"
+#include "platform/window_services/virtual_keys.h"
 #include "platform/widgets/window_id.h"
 #include "toolkit/activation.h"
 #include "toolkit/form_basics.h"

@@ -10,8 +10,8 @@
 #include <exception>
 
 #include "foundation/mod_public_random.h"
-#include "platform/ui/clock.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/clock.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/core/mod_gdiplus_resize.h"

@@ -10,8 +10,8 @@
 #include <QScrollBar>
 #include <QSlider>
 
-#include "platform/ui/pump.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/window_services/pump.h"
+#include "platform/window_services/virtual_keys.h"
 #include "platform/vb_numbers.h"
 #include "toolkit/control_drag.h"
 #include "toolkit/form_basics.h"

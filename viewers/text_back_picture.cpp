@@ -5,7 +5,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_public_random.h"
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 #include "store/password_prompts.h"
 #include "toolkit/mod_public_wallpaper.h"
 

@@ -12,7 +12,7 @@
 #include "bulk/ui/renaming_tabs.h"
 #include "bulk/ui/unpack_tabs.h"
 #include "foundation/c_inifile.h"
-#include "platform/ui/list_control.h"
+#include "platform/window_services/list_control.h"
 #include "platform/widgets/window_id.h"
 #include "toolkit/modtree3_lists.h"
 #include "toolkit/qt_list_boxes.h"

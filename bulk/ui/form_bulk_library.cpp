@@ -9,7 +9,7 @@
 #include "bulk/ui/convert_replace_tabs.h"
 #include "bulk/ui/move_delete_tabs.h"
 #include "bulk/ui/renaming_tabs.h"
-#include "platform/ui/list_control.h"
+#include "platform/window_services/list_control.h"
 #include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"
 #include "toolkit/qt_list_boxes.h"

@@ -5,7 +5,7 @@
 #include <QMenuBar>
 
 #include "foundation/c_inifile.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/rich_text_box.h"

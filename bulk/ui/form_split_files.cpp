@@ -10,7 +10,7 @@
 
 #include "foundation/mod_public.h"
 #include "foundation/mod_ui_log.h"
-#include "platform/ui/twips.h"
+#include "platform/window_services/twips.h"
 #include "platform/widgets/window_id.h"
 #include "toolkit/command_run_controls.h"
 #include "toolkit/form_basics.h"

@@ -8,7 +8,7 @@
 #include "bulk/ui/form_bulk_files.h"
 #include "bulk/ui/tab_controls.h"
 #include "bulk/unpack.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
 #include "toolkit/modtree3_lists.h"

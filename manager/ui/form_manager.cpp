@@ -21,7 +21,7 @@
 #include "foundation/mod_ui_log.h"
 #include "manager/ui/form_manager_menus.h"
 #include "platform/error.h"
-#include "platform/ui/twips.h"
+#include "platform/window_services/twips.h"
 #include "store/ctreebook.h"
 #include "toolkit/c_v_splitter.h"
 #include "toolkit/command_run_controls.h"

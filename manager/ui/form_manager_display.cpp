@@ -11,7 +11,7 @@
 #include "foundation/mod_public.h"
 #include "foundation/spaces.h"
 #include "manager/ui/form_manager.h"
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 #include "platform/vb_numbers.h"
 #include "toolkit/core/moddrawback.h"
 #include "toolkit/mod_public_windows.h"

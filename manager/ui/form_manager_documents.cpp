@@ -5,7 +5,7 @@
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
 #include "platform/text/encoding.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "toolkit/core/custom_resources.h"
 #include "toolkit/tree_view.h"

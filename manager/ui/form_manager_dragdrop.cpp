@@ -9,8 +9,8 @@
 
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
-#include "platform/ui/drag_formats.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/drag_formats.h"
+#include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"
 #include "toolkit/item_drag.h"

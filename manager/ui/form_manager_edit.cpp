@@ -7,7 +7,7 @@
 #include "foundation/cls_file_path.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"

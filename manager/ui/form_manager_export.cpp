@@ -10,7 +10,7 @@
 #include "manager/mod_ui.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"
 #include "toolkit/mod_public_windows.h"

@@ -9,7 +9,7 @@
 #include "foundation/mod_public.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
-#include "platform/ui/twips.h"
+#include "platform/window_services/twips.h"
 #include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"
 #include "toolkit/c_v_splitter.h"

@@ -12,7 +12,7 @@
 #include "manager/personal_library.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/compact_library.h"
 #include "store/ctreebook.h"

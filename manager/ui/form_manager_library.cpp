@@ -15,7 +15,7 @@
 #include "platform/docview/office_frame.h"
 #include "platform/error.h"
 #include "platform/locations.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"

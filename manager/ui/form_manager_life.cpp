@@ -27,7 +27,7 @@
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/profile/profile.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"

@@ -6,7 +6,7 @@
 #include "foundation/mod_public.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "toolkit/control_drag.h"
 #include "toolkit/i_subclass.h"

@@ -9,7 +9,7 @@
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
 #include "platform/locations.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"
 #include "toolkit/report_list_view.h"

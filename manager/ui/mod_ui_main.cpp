@@ -3,7 +3,7 @@
 #include "manager/mod_ui.h"
 #include "manager/ui/form_manager.h"
 #include "platform/locations.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/form_load.h"
 #include "tools/form_add_lib.h"

@@ -16,7 +16,7 @@
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/text/encoding.h"
-#include "platform/ui/clock.h"
+#include "platform/window_services/clock.h"
 
 namespace platform::document {
 namespace {

@@ -7,7 +7,7 @@
 #include <QPointer>
 
 #include "platform/error.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 
 namespace platform::docview {
 namespace {

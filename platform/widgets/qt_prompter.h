@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 
 class QMessageBox;
 class QFileDialog;

@@ -4,7 +4,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
-#include "platform/ui/tree_control.h"
+#include "platform/window_services/tree_control.h"
 #include "store/ctreebook.h"
 #include "toolkit/core/command_run.h"
 

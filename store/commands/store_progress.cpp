@@ -1,7 +1,7 @@
 #include "store/commands/store_progress.h"
 
 #include "platform/event.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "toolkit/core/command_run.h"
 

@@ -14,7 +14,7 @@
 #include "manager/modfilerelate.h"
 #include "platform/locations.h"
 #include "platform/registry/registry.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 

@@ -16,7 +16,7 @@
 #include "browser/form_browser.h"
 #include "foundation/mod_ini.h"
 #include "platform/error.h"
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 #include "store/ctreebook.h"
 #include "tests/browser/browser_fixture.h"
 #include "toolkit/picture_box.h"

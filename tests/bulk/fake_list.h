@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/error.h"
-#include "platform/ui/list_boxes.h"
-#include "platform/ui/list_control.h"
+#include "platform/window_services/list_boxes.h"
+#include "platform/window_services/list_control.h"
 
 namespace bulktest {
 

@@ -12,7 +12,7 @@
 #include "bulk/ui/form_bulk_files.h"
 #include "bulk/ui/form_bulk_library.h"
 #include "foundation/c_inifile.h"
-#include "platform/ui/twips.h"
+#include "platform/window_services/twips.h"
 #include "store/ctreebook.h"
 #include "tests/bulk_ui/form_driving.h"
 #include "tests/store/library_fixture.h"

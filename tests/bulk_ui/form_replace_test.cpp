@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "foundation/c_inifile.h"
-#include "platform/ui/twips.h"
+#include "platform/window_services/twips.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/rich_text_box.h"

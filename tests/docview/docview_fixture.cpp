@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "platform/error.h"
-#include "platform/ui/clock.h"
+#include "platform/window_services/clock.h"
 
 namespace docviewtest {
 

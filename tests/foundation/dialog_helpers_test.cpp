@@ -4,7 +4,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "foundation/modtree3_dialogs.h"
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace {

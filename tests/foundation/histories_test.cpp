@@ -6,7 +6,7 @@
 #include "foundation/c_inifile.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/replace_question.h"
-#include "platform/ui/list_boxes.h"
+#include "platform/window_services/list_boxes.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 

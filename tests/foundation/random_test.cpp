@@ -4,7 +4,7 @@
 #include <map>
 
 #include "foundation/mod_public_random.h"
-#include "platform/ui/random.h"
+#include "platform/window_services/random.h"
 
 using namespace ModPublic;
 

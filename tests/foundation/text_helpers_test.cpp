@@ -7,7 +7,7 @@
 #include "foundation/cls_file_path.h"
 #include "platform/error.h"
 #include "platform/text/encoding.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 

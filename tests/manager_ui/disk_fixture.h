@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "tests/manager_ui/manager_fixture.h"
 #include "tests/support/recording_opener.h"
 #include "toolkit/report_list_view.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/mod_public.h"
 #include "platform/text/encoding.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
 #include "toolkit/core/custom_resources.h"

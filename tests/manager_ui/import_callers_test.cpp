@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "manager/mod_ui.h"
-#include "platform/ui/clock.h"
+#include "platform/window_services/clock.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
 #include "tests/toolkit/window_test_support.h"

@@ -15,7 +15,7 @@
 #include "manager/ui/mod_ui_main.h"
 #include "platform/locations.h"
 #include "platform/registry/registry.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 

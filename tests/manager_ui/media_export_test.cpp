@@ -14,7 +14,7 @@
 #include <QScopeGuard>
 #include <functional>
 
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
 #include "tests/support/write_lock.h"

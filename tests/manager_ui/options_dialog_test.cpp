@@ -15,7 +15,7 @@
 
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 #include "tests/manager_ui/manager_fixture.h"
 #include "toolkit/main_window.h"
 #include "toolkit/modsysapi.h"

@@ -14,7 +14,7 @@
 #include "foundation/compress_decision.h"
 #include "foundation/mod_public.h"
 #include "platform/text/encoding.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
 #include "tests/support/recording_opener.h"

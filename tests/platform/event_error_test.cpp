@@ -5,7 +5,7 @@
 
 #include "platform/error.h"
 #include "platform/event.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "tests/support/scripted_prompter.h"
 
 using platform::Event;

@@ -6,11 +6,11 @@
 #include <QMimeData>
 #include <QPalette>
 
-#include "platform/ui/colorref.h"
-#include "platform/ui/contrast.h"
-#include "platform/ui/drag_formats.h"
-#include "platform/ui/twips.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/window_services/colorref.h"
+#include "platform/window_services/contrast.h"
+#include "platform/window_services/drag_formats.h"
+#include "platform/window_services/twips.h"
+#include "platform/window_services/virtual_keys.h"
 
 namespace ui = platform::ui;
 

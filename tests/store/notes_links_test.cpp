@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "platform/ui/random.h"
+#include "platform/window_services/random.h"
 #include "tests/store/library_fixture.h"
 
 namespace {

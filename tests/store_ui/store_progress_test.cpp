@@ -8,7 +8,7 @@
 
 #include <QStringList>
 
-#include "platform/ui/clock.h"
+#include "platform/window_services/clock.h"
 #include "tests/store/library_fixture.h"
 #include "toolkit/core/command_run.h"
 

@@ -7,8 +7,8 @@
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
-#include "platform/ui/colorref.h"
-#include "platform/ui/contrast.h"
+#include "platform/window_services/colorref.h"
+#include "platform/window_services/contrast.h"
 #include "tests/store/library_fixture.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"

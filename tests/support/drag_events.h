@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "platform/ui/drag_formats.h"
+#include "platform/window_services/drag_formats.h"
 
 namespace testsupport {
 

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 
 namespace testsupport {
 

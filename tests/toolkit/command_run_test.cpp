@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/error.h"
-#include "platform/ui/clock.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/clock.h"
+#include "platform/window_services/pump.h"
 #include "toolkit/command_run_controls.h"
 
 namespace {

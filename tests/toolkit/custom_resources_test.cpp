@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "foundation/mod_public_random.h"
-#include "platform/ui/random.h"
+#include "platform/window_services/random.h"
 #include "toolkit/core/blank_documents.h"
 #include "toolkit/core/drawn_pictures.h"
 #include "toolkit/core/ico_format.h"

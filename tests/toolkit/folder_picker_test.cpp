@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "platform/error.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/c_browse_for_folder.h"

@@ -4,7 +4,7 @@
 
 #include <QMimeData>
 
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "tests/support/drag_events.h"
 #include "toolkit/tree_view.h"
 

@@ -5,7 +5,7 @@
 #include <QFontMetrics>
 
 #include "platform/error.h"
-#include "platform/ui/list_control.h"
+#include "platform/window_services/list_control.h"
 #include "tests/support/scripted_prompter.h"
 #include "toolkit/m_listview_defs.h"
 #include "toolkit/main_window.h"

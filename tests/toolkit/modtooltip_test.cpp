@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/ui/clock.h"
+#include "platform/window_services/clock.h"
 #include "platform/widgets/window_id.h"
 #include "tests/support/scripted_prompter.h"
 #include "toolkit/tool_tip_window.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "platform/ui/twips.h"
+#include "platform/window_services/twips.h"
 #include "tests/toolkit/window_test_support.h"
 #include "toolkit/window_prompter.h"
 

@@ -4,7 +4,7 @@
 
 #include "foundation/mod_public_random.h"
 #include "platform/error.h"
-#include "platform/ui/random.h"
+#include "platform/window_services/random.h"
 #include "tests/support/temp_dir.h"
 #include "tests/toolkit/picture_test_support.h"
 #include "toolkit/core/mod_gdiplus.h"

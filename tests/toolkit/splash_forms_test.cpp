@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "platform/ui/random.h"
+#include "platform/window_services/random.h"
 #include "tests/support/scripted_prompter.h"
 #include "toolkit/form_load.h"
 #include "toolkit/form_show_msg.h"

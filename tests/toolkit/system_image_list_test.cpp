@@ -7,7 +7,7 @@
 #include <QPalette>
 
 #include "platform/shell/file_icons.h"
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "foundation/mod_public_random.h"
-#include "platform/ui/random.h"
+#include "platform/window_services/random.h"
 #include "tests/toolkit/picture_test_support.h"
 #include "tests/toolkit/wallpaper_test_support.h"
 #include "toolkit/core/custom_resources.h"

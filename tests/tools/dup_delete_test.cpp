@@ -14,7 +14,7 @@
 
 #include "foundation/mod_public.h"
 #include "platform/locations.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/scripted_prompter.h"

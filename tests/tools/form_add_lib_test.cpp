@@ -21,7 +21,7 @@
 #include "foundation/c_inifile.h"
 #include "foundation/command_line.h"
 #include "foundation/mod_public.h"
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"
 #include "store/open_libraries.h"

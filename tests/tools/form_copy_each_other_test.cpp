@@ -15,7 +15,7 @@
 #include "foundation/mod_public.h"
 #include "platform/dao/database.h"
 #include "platform/locations.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"

@@ -16,8 +16,8 @@
 
 #include "foundation/mod_public.h"
 #include "platform/locations.h"
-#include "platform/ui/prompter.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/prompter.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"

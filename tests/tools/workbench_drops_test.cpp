@@ -15,7 +15,7 @@
 #include "foundation/mod_public.h"
 #include "platform/locations.h"
 #include "platform/shell/desktop_opener.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "tests/support/drag_events.h"
 #include "tests/support/recording_opener.h"

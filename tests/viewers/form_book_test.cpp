@@ -15,7 +15,7 @@
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "platform/locations.h"
-#include "platform/ui/clock.h"
+#include "platform/window_services/clock.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/viewers/dictionary_fixture.h"
 #include "tests/viewers/picture_library.h"

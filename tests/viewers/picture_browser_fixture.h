@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QScrollBar>
 
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/viewers/picture_library.h"
 #include "toolkit/main_window.h"

@@ -5,8 +5,8 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "platform/ui/clock.h"
-#include "platform/ui/random.h"
+#include "platform/window_services/clock.h"
+#include "platform/window_services/random.h"
 #include "tests/viewers/picture_browser_fixture.h"
 
 namespace {

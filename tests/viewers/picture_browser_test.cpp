@@ -10,7 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "platform/ui/random.h"
+#include "platform/window_services/random.h"
 #include "tests/viewers/picture_browser_fixture.h"
 #include "viewers/form_thunmb.h"
 

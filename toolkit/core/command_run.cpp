@@ -3,8 +3,8 @@
 #include <QtGlobal>
 #include <utility>
 
-#include "platform/ui/clock.h"
-#include "platform/ui/pump.h"
+#include "platform/window_services/clock.h"
+#include "platform/window_services/pump.h"
 
 namespace toolkit {
 

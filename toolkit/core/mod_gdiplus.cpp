@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
-#include "platform/ui/picture_target.h"
+#include "platform/window_services/picture_target.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/core/picture_canvas.h"
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "platform/ui/picture_target.h"
+#include "platform/window_services/picture_target.h"
 #include "toolkit/core/moddrawback.h"
 #include "toolkit/core/picture_canvas.h"
 

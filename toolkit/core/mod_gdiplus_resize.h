@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "foundation/mod_public.h"
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 
 class QPainter;
 

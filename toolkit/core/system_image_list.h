@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QVariant>
 
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 
 class QPainter;
 

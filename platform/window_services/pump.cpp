@@ -1,4 +1,4 @@
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 
 #include <QCoreApplication>
 

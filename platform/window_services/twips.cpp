@@ -1,4 +1,4 @@
-#include "platform/ui/twips.h"
+#include "platform/window_services/twips.h"
 
 #include <cmath>
 

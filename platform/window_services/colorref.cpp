@@ -1,4 +1,4 @@
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 
 #include <QGuiApplication>
 #include <QPalette>

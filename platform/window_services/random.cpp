@@ -1,4 +1,4 @@
-#include "platform/ui/random.h"
+#include "platform/window_services/random.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/prompter.h"
+#include "platform/window_services/prompter.h"
 
 namespace platform::ui {
 namespace {

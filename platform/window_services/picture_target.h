@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "platform/ui/colorref.h"
+#include "platform/window_services/colorref.h"
 
 class QPainter;
 

@@ -1,10 +1,10 @@
-#include "platform/ui/clock.h"
+#include "platform/window_services/clock.h"
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
-#include "platform/ui/pump.h"
+#include "platform/window_services/pump.h"
 
 namespace platform::ui {
 namespace {

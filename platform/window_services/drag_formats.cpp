@@ -1,4 +1,4 @@
-#include "platform/ui/drag_formats.h"
+#include "platform/window_services/drag_formats.h"
 
 #include <QFileInfo>
 #include <QMimeData>

@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/ui/colorref.h"
-#include "platform/ui/folder_picker_request.h"
+#include "platform/window_services/colorref.h"
+#include "platform/window_services/folder_picker_request.h"
 
 namespace platform::ui {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/virtual_keys.h"
+#include "platform/window_services/virtual_keys.h"
 
 #include <QKeyEvent>
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <set>
 
-#include "platform/ui/clock.h"
+#include "platform/window_services/clock.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/contrast.h"
+#include "platform/window_services/contrast.h"
 
 #include <algorithm>
 #include <cmath>
