@@ -97,7 +97,8 @@ void choosePageSize(Connection& connection, int pageSize) {
 }
 
 // Opens the SQLite handle with the settings every connection shares:
-// extended error codes, a busy timeout and the case-folding function.
+// extended error codes, the wait for other connections' locks and the
+// case-folding function.
 std::shared_ptr<Connection> openHandle(const QString& path, int flags, bool readOnly,
                                        int busyTimeoutMs) {
   sqlite3* db = nullptr;
@@ -110,11 +111,11 @@ std::shared_ptr<Connection> openHandle(const QString& path, int flags, bool read
   }
   auto connection = std::make_shared<Connection>(db, path, readOnly);
   sqlite3_extended_result_codes(db, 1);
+  connection->setLockWait(busyTimeoutMs);
   // Until an open has checked the file, closing never folds a log into it,
   // not even one that lies beside the file by mistake; a read-only
   // connection never does.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_busy_timeout(db, busyTimeoutMs);
   sqlite3_create_function_v2(db, "foldcase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                              foldCase, nullptr, nullptr, nullptr);
   return connection;

@@ -197,6 +197,36 @@ TEST_F(DaoOpen, TwoConnectionsSeeEachOthersCommitsAndWalksStayInPlace) {
   EXPECT_FALSE(mine.noMatch());
 }
 
+// A connection that commits one short batch after another and begins the
+// next at once (an import) keeps a second writer waiting, not refused: the
+// wait counts from the holder's last commit, so the second gets in once the
+// holder ends even though the whole wait is far beyond its timeout.
+TEST_F(DaoOpen, AWriterWaitsWhileTheHolderKeepsCommitting) {
+  using namespace std::chrono_literals;
+  const QString file = makeLibrary("batches.ebl", 5);
+  std::atomic<bool> started = false;
+  std::thread batches([&] {
+    Database writer = Database::open(file);
+    Recordset rs = writer.openRecordset("tree");
+    const auto end = std::chrono::steady_clock::now() + 1500ms;
+    for (int id = 100; std::chrono::steady_clock::now() < end; ++id) {
+      writer.beginTrans();
+      started = true;
+      addTreeRow(rs, id, 1, "batch");
+      std::this_thread::sleep_for(20ms);
+      writer.commitTrans();
+    }
+  });
+  while (!started) std::this_thread::sleep_for(1ms);
+  Database waiting = Database::open(file, {.busyTimeoutMs = 200});
+  Recordset rs = waiting.openRecordset("tree");
+  EXPECT_NO_THROW(addTreeRow(rs, 50, 1, "waited"));
+  batches.join();
+  rs.setIndex("primaryKey");
+  rs.seek("=", 50);
+  EXPECT_FALSE(rs.noMatch());
+}
+
 TEST_F(DaoOpen, AnotherProcessWritesAreSeenWithoutReopening) {
   const QString file = makeLibrary("two.ebl", 5);
   Database db = Database::open(file);

@@ -1,7 +1,11 @@
 #include "platform/dao/private/connection.h"
 
+#include <sys/stat.h>
+
 #include <QByteArray>
 #include <QFile>
+#include <algorithm>
+#include <thread>
 
 #include "platform/dao/private/log_folder.h"
 
@@ -97,6 +101,48 @@ void Connection::close() {
   forgetSchema();
   sqlite3_close_v2(m_db);
   m_db = nullptr;
+}
+
+void Connection::setLockWait(int timeoutMs) {
+  m_lockTimeoutMs = std::max(0, timeoutMs);
+  if (m_lockTimeoutMs == 0)
+    sqlite3_busy_handler(db(), nullptr, nullptr);
+  else
+    sqlite3_busy_handler(db(), &Connection::waitForLock, this);
+}
+
+Connection::FileStamp Connection::fileStamp() const {
+  FileStamp stamp;
+  const QByteArray file = QFile::encodeName(m_path);
+  struct stat info {};
+  if (::stat(file.constData(), &info) == 0) {
+    stamp.size = info.st_size;
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  }
+  if (::stat((file + "-wal").constData(), &info) == 0) {
+    stamp.logSize = info.st_size;
+    stamp.logModifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  }
+  return stamp;
+}
+
+// SQLite's own timeout counts the whole wait, so a writer that commits a
+// batch every few milliseconds and begins the next at once (an import) could
+// keep another program waiting until it gave up, storing nothing. Here the
+// timeout counts from the holder's last commit instead, and the lock is
+// looked at often enough to be caught between two of its batches.
+int Connection::waitForLock(void* connection, int tries) {
+  auto& self = *static_cast<Connection*>(connection);
+  const auto now = std::chrono::steady_clock::now();
+  const FileStamp stamp = self.fileStamp();
+  if (tries == 0 || !(stamp == self.m_lockStamp)) {
+    self.m_lockStamp = stamp;
+    self.m_lockProgress = now;
+  } else if (now - self.m_lockProgress >= std::chrono::milliseconds(self.m_lockTimeoutMs)) {
+    return 0;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::min(tries + 1, 5)));
+  return 1;
 }
 
 void Connection::foldLogAside() {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <chrono>
 #include <memory>
 
 #include "platform/dao/sql_name.h"
@@ -110,7 +111,24 @@ class Connection {
   // thread of its own (see LogFolder), which ends when the connection closes.
   void foldLogAside();
 
+  // A statement that meets another connection's lock waits while that
+  // connection keeps committing, and fails as busy once the file and its log
+  // stayed unchanged for `timeoutMs` (at once for 0).
+  void setLockWait(int timeoutMs);
+
  private:
+  // What the file and its log looked like at the last look: any commit of
+  // another connection moves one of them.
+  struct FileStamp {
+    qint64 size = -1;
+    qint64 modifiedNs = -1;
+    qint64 logSize = -1;
+    qint64 logModifiedNs = -1;
+    bool operator==(const FileStamp&) const = default;
+  };
+  FileStamp fileStamp() const;
+  static int waitForLock(void* connection, int tries);
+
   friend class Statement;
   sqlite3_stmt* acquire(const QString& sql, bool& owned);
   void release(sqlite3_stmt* stmt, bool owned);
@@ -124,6 +142,9 @@ class Connection {
   };
   QHash<QString, Cached> m_cache;
   std::unique_ptr<LogFolder> m_logFolder;
+  int m_lockTimeoutMs = 0;
+  FileStamp m_lockStamp;
+  std::chrono::steady_clock::time_point m_lockProgress;
 };
 
 // The Error for SQLite result `rc` with the message `message`.
