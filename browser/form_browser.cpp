@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -16,10 +17,11 @@
 #include "browser/modinib.h"
 #include "foundation/mod_ini.h"
 #include "manager/mod_ui.h"
+#include "platform/widgets/window_id.h"
 #include "platform/window_services/colorref.h"
 #include "platform/window_services/twips.h"
-#include "platform/widgets/window_id.h"
 #include "store/ctreebook.h"
+#include "toolkit/command_run_controls.h"
 #include "toolkit/control_drag.h"
 #include "toolkit/core/icon_resources.h"
 #include "toolkit/core/keyed_icon_list.h"
@@ -260,6 +262,29 @@ void FormQuillmoor书库浏览器::buildStatusBar() {
   m_command4->setFont(makeFont("Times New Roman", 12));
   m_command4->setToolTip(QStringLiteral("Full Screen Browsing"));
   m_command4->resize(m_command4->sizeHint());
+  buildCommandRunControls();
+}
+
+// The progress bar and Stop of the window's long commands, hidden until a
+// command shows progress; the layout puts them left of the history box.
+// Stop and Esc ask the running command, and the store it walks, to stop.
+void FormQuillmoor书库浏览器::buildCommandRunControls() {
+  m_progress = named<QProgressBar>(this, "ProgressBar1");
+  m_progress->resize(160, m_combo1->height());
+  m_stop = named<QPushButton>(this, "CommandStop");
+  m_stop->setText(QStringLiteral("Stop"));
+  m_stop->resize(m_stop->sizeHint().width(), m_combo1->height());
+  m_progress->hide();
+  m_stop->hide();
+  m_runControls = std::make_unique<toolkit::CommandRunControls>(
+      [this](int panel, const QString& text) { showmsg(text, panel); }, m_progress, m_stop);
+  m_run = std::make_unique<toolkit::CommandRun>(*m_runControls);
+  m_runControls->connectStop(*m_run, this);
+  // The store clears a request when its walk starts, so one made while no
+  // walk runs is forgotten there.
+  m_events.push_back(m_run->stopRequests.subscribe([this] {
+    if (m_cbook) m_cbook->requestStop();
+  }));
 }
 
 void FormQuillmoor书库浏览器::connectCommands() {

@@ -27,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QTimer;
@@ -37,6 +38,7 @@ class TreeNode;
 }
 
 namespace toolkit {
+class CommandRunControls;
 class FormLoad;
 class KeyedIconList;
 class PictureBox;
@@ -172,6 +174,8 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // click, key or wheel message arriving while a dispatch lets messages run
   // is refused.
   bool runCommand(const std::function<void()>& command);
+  // The runner of the window's commands: their progress, Stop and texts.
+  toolkit::CommandRun& commandRun() { return *m_run; }
   // The record id a node's or list item's key begins with.
   static qint32 idOfKey(const QString& key);
 
@@ -235,6 +239,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void buildTreePane();
   void buildListPanes();
   void buildStatusBar();
+  void buildCommandRunControls();
   void connectCommands();
   void connectLibraryCommands();
   void connectShowCommands();
@@ -265,12 +270,10 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void writeWindowOptions();
   void writeLibrarySection();
 
-  class RunView;
-
   std::function<void(int)> m_loadStepHook;
   bool m_unloaded = false;
   CommonDialog m_commonDialog1;
-  std::unique_ptr<RunView> m_runView;
+  std::unique_ptr<toolkit::CommandRunControls> m_runControls;
   std::unique_ptr<toolkit::CommandRun> m_run;
   std::unique_ptr<SelectionHistory> m_selectionHistory;
   int m_barSpace = 0;
@@ -310,6 +313,8 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   toolkit::RichTextBox* m_rt1 = nullptr;
   QComboBox* m_combo1 = nullptr;
   QPushButton* m_command4 = nullptr;
+  QProgressBar* m_progress = nullptr;
+  QPushButton* m_stop = nullptr;
   QStatusBar* m_statusBar1 = nullptr;
   QList<QLabel*> m_panels;
   QTimer* m_timer1 = nullptr;

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -156,6 +157,14 @@ void FormQuillmoor书库浏览器::layoutStatusRow() {
       control->show();
       control->raise();
     }
+  });
+  layoutStep([this] {
+    place(*m_stop, m_combo1->x() - m_stop->width(), m_combo1->y(), m_stop->width(),
+          m_combo1->height());
+    place(*m_progress, m_stop->x() - m_progress->width(), m_combo1->y(), m_progress->width(),
+          m_combo1->height());
+    m_progress->raise();
+    m_stop->raise();
   });
 }
 

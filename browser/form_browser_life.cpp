@@ -20,9 +20,10 @@
 #include "manager/mod_ui.h"
 #include "platform/error.h"
 #include "platform/locations.h"
-#include "platform/window_services/pump.h"
 #include "platform/widgets/wait_cursor.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
+#include "toolkit/command_run_controls.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/core/moddrawback.h"
@@ -71,16 +72,6 @@ class FormQuillmoor书库浏览器::WheelClient final : public toolkit::ISubclas
   std::int32_t MsgResponse() const override { return 1; }
 };
 
-// The window's commands show their texts in the status panels at once.
-class FormQuillmoor书库浏览器::RunView final : public toolkit::CommandRunView {
- public:
-  explicit RunView(FormQuillmoor书库浏览器& form) : m_form(form) {}
-  void paintPanel(int panel, const QString& text) override { m_form.showmsg(text, panel); }
-
- private:
-  FormQuillmoor书库浏览器& m_form;
-};
-
 // The caret and selection of rt1 as other windows set them.
 class FormQuillmoor书库浏览器::TextBoxSelection final : public toolkit::TextSelection {
  public:
@@ -94,9 +85,7 @@ class FormQuillmoor书库浏览器::TextBoxSelection final : public toolkit::Tex
   toolkit::RichTextBox& m_box;
 };
 
-FormQuillmoor书库浏览器::FormQuillmoor书库浏览器()
-    : m_runView(std::make_unique<RunView>(*this)),
-      m_run(std::make_unique<toolkit::CommandRun>(*m_runView)) {
+FormQuillmoor书库浏览器::FormQuillmoor书库浏览器() {
   setObjectName(QStringLiteral("FormQuillmoor书库浏览器"));
   buildControls();
   toolkit::buildMenuBar(*this, BrowserMenus::kRows);

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QStatusBar>
@@ -288,6 +289,59 @@ TEST_F(BrowserStartTest, TheTreeKeepsItsExpandMarksClickable) {
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                     QPoint(row.left() - tree->indentation() / 2, row.center().y()));
   EXPECT_TRUE(tree->isExpanded(index));
+}
+
+}  // namespace
+
+namespace {
+
+// A long command shows its bar and Stop in the status row, left of the
+// history box and the full-screen button; Stop reaches the command while it
+// lets messages run, another command is refused meanwhile, and both hide at
+// its end.
+TEST_F(BrowserStartTest, ALongCommandShowsItsBarAndStopClearOfTheHistoryBox) {
+  startRegistered();
+  form->resize(1000, 700);
+  platform::ui::pumpMessages();
+  auto* stop = child<QPushButton>(QStringLiteral("CommandStop"));
+  auto* progress = child<QProgressBar>(QStringLiteral("ProgressBar1"));
+  ASSERT_NE(stop, nullptr);
+  ASSERT_NE(progress, nullptr);
+  EXPECT_FALSE(stop->isVisible());
+  EXPECT_FALSE(progress->isVisible());
+  toolkit::CommandRun& run = form->commandRun();
+  int passes = 0;
+  bool refused = false;
+  bool shown = false;
+  QRect stopPlace;
+  QRect barPlace;
+  const bool ran = form->runCommand([&] {
+    run.showProgress(1000);
+    shown = stop->isVisible() && progress->isVisible();
+    stopPlace = stop->geometry();
+    barPlace = progress->geometry();
+    for (; passes < 1000 && !run.stopRequested(); ++passes) {
+      run.setProgress(passes);
+      if (passes == 3) refused = !form->runCommand([] {});
+      if (passes == 5) QMetaObject::invokeMethod(stop, &QPushButton::click, Qt::QueuedConnection);
+      platform::ui::pumpMessages();
+    }
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(refused);
+  EXPECT_GE(passes, 6);
+  EXPECT_LT(passes, 1000);
+  EXPECT_FALSE(stop->isVisible());
+  EXPECT_FALSE(progress->isVisible());
+  const QRect history = child(QStringLiteral("Combo1"))->geometry();
+  for (const QRect& place : {stopPlace, barPlace}) {
+    EXPECT_GE(place.x(), 0);
+    EXPECT_EQ(place.y(), history.y());
+    for (const char* name : {"Combo1", "Command4"})
+      EXPECT_FALSE(place.intersects(child(QString::fromLatin1(name))->geometry())) << name;
+  }
+  EXPECT_FALSE(stopPlace.intersects(barPlace));
 }
 
 }  // namespace
