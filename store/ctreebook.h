@@ -248,6 +248,10 @@ class ctreebook {
   platform::Event<QObject*, const QString&, bool&> changeSelectID;
   // The children of class `pid` changed.
   platform::Event<qint32> updateParent;
+  // One step done of a walk that shows no text of its own: a row deleted by
+  // deletePath, a class summed by sizePid. A receiver may let window
+  // messages run there and ask for a stop.
+  platform::Event<> stepDone;
 
   qint32 ihwnd() const { return m_ihwnd; }
   void setIhwnd(qint32 hwnd) { m_ihwnd = hwnd; }
@@ -427,8 +431,10 @@ class ctreebook {
   // (pasteLXTo, mergeBookTo), the text replacement or the content search
   // (searchKeyToLVWNR, searchKeyToLVWNR2) this store is running to end after
   // the book it is at: the walk then ends as one that ran out of
-  // items and answers what it did so far. Each of them clears the request
-  // when it starts, so a request made while none runs is forgotten.
+  // items and answers what it did so far. deletePath ends after the row it
+  // is at and answers false, as when an error stopped it; sizePid ends after
+  // the class it is at and answers the sum so far. Each of them clears the
+  // request when it starts, so a request made while none runs is forgotten.
   void requestStop() { m_stopRequested = true; }
   bool stopRequested() const { return m_stopRequested; }
   // Worker threads of the bulk paths (folder import, export): the
@@ -527,6 +533,10 @@ class ctreebook {
     qint32 count = 0;
   };
   SubtreeTotals subtreeTotals(qint32 pid);
+  // How many rows lie below `pid` at any depth (only classes when
+  // `classesOnly`), `pid` not counted, each once where a damaged file's
+  // parents loop: one query, for a progress bar's total.
+  qint32 rowsBelow(qint32 pid, bool classesOnly);
   bool deleteNRRecWithBT(qint32 id);
   bool deleteRecPid(qint32 id);
   bool deletePath(qint32 id);

@@ -65,15 +65,19 @@ qint32 capped(qint64 sum) {
 
 // Summed in 64 bits and capped at the 32-bit answer, so a large library
 // cannot overflow into a negative size.
+// Each class summed raises stepDone; a stop requested meanwhile ends the
+// walk with the sum so far.
 qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
   const auto call = m_failure.call();
+  m_stopRequested = false;
   qint64 total = 0;
   try {
     if (pid <= 0) return 0;
     if (!isPath(pid)) return sizeByidNR(pid);
     for (const ClassInWalk& c : classesBelow(pid, LockedSubtrees::Include)) {
-      if (!dosubs && c.depth > 0) break;
+      if ((!dosubs && c.depth > 0) || m_stopRequested) break;
       total += contentsOf(*this, c.id).size;
+      stepDone.raise();
     }
   } catch (...) {
     m_failure.trap(u"sizePid");
@@ -140,6 +144,25 @@ ctreebook::SubtreeTotals ctreebook::subtreeTotals(qint32 pid) {
   } catch (...) {
     m_failure.trap(u"subtreeTotals");
     return {0, -1};
+  }
+}
+
+qint32 ctreebook::rowsBelow(qint32 pid, bool classesOnly) {
+  const auto call = m_failure.call();
+  try {
+    if (!m_open || pid <= 0) return 0;
+    // UNION, not UNION ALL: a row met again ends the walk.
+    const std::vector<QVariantList> rows = m_myDB.selectRows(
+        QStringLiteral("WITH RECURSIVE below(id) AS (SELECT ? UNION SELECT t.id FROM %1 AS t "
+                       "JOIN below ON t.pid = below.id WHERE t.id > 0%2) "
+                       "SELECT count(*) - 1 FROM below")
+            .arg(platform::dao::quoteId(m_myTabName),
+                 classesOnly ? QStringLiteral(" AND t.path <> 0") : QString()),
+        {pid});
+    return rows.empty() ? 0 : qMax(0, rows.front().at(0).toInt());
+  } catch (...) {
+    m_failure.trap(u"rowsBelow");
+    return 0;
   }
 }
 
@@ -223,18 +246,29 @@ bool ctreebook::deleteRecPid(qint32 id) {
 // it. Everything is deleted, what lies under a locked class included: the
 // caller asked the user first. The root row stays with its password: new
 // classes need it as their parent. False when a row below stayed.
+//
+// Each row goes in a transaction of its own and raises stepDone; a stop
+// requested meanwhile ends the walk before the next row, so every book is
+// either deleted or whole, and answers false.
 bool ctreebook::deletePath(qint32 id) {
   const auto call = m_failure.call();
+  m_stopRequested = false;
   try {
     const std::vector<ClassInWalk> classes = classesBelow(id, LockedSubtrees::Include);
     bool all = true;
+    const auto deleteRow = [&](qint32 row) {
+      if (m_stopRequested) return false;
+      all = deleteRecPid(row) && all;
+      stepDone.raise();
+      return true;
+    };
     for (auto c = classes.rbegin(); c != classes.rend(); ++c) {
       IdArray children;
       const qint32 n = getSubID(c->id, children, LockedSubtrees::Include);
       for (qint32 i = 1; i <= n; ++i) {
-        if (!isPath(children[i])) all = deleteRecPid(children[i]) && all;
+        if (!isPath(children[i]) && !deleteRow(children[i])) return false;
       }
-      if (c->id != kRootId) all = deleteRecPid(c->id) && all;
+      if (c->id != kRootId && !deleteRow(c->id)) return false;
     }
     return all;
   } catch (...) {

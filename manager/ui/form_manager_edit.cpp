@@ -26,6 +26,11 @@ constexpr qint32 kClassAttr = 16;
 const QString kNote = QStringLiteral("Note");
 const QString kWarning = QStringLiteral("Worning!");
 
+// For a store walk whose steps show no text.
+bool noText(const QString&) {
+  return false;
+}
+
 // The tree's selected node; a command that needs one fails without it.
 TreeNode& selectedOrFail(toolkit::TreeView& tree) {
   TreeNode* node = tree.selectedNode();
@@ -177,8 +182,14 @@ void FormQuillmoor书库管理器::menu_删除_Click() {
     showmsg(QStringLiteral("password wrong!"), 0);
     return;
   }
-  if (!m_cbook->deletePath(id)) {
+  // The bar counts the rows deleted; Stop ends the deletion after the row
+  // it is at, and the tree then shows what is left.
+  bool deleted = false;
+  withStoreProgress(*m_cbook, m_cbook->rowsBelow(id, false) + (id == kRootId ? 0 : 1), noText,
+                    [&] { deleted = m_cbook->deletePath(id); });
+  if (!deleted) {
     showmsg(QLatin1Char('<') + title + QStringLiteral(">deleting failure!"), 0);
+    if (m_cbook->isPath(id)) reloadClass(node);
     return;
   }
   showmsg(QLatin1Char('<') + title + QStringLiteral(">deleted."), 0);
@@ -192,9 +203,14 @@ void FormQuillmoor书库管理器::menu_删除_Click() {
 
 // ---- Sizes ----
 
+// The bar counts the classes summed; a sum that Stop cut short is neither
+// stored nor shown.
 void FormQuillmoor书库管理器::menu_重新计算类大小_Click() {
   const qint32 id = idOfKey(selectedOrFail(*m_tvw1).key());
-  const qint32 size = m_cbook->sizePid(id, true);
+  qint32 size = 0;
+  withStoreProgress(*m_cbook, m_cbook->rowsBelow(id, true) + 1, noText,
+                    [&] { size = m_cbook->sizePid(id, true); });
+  if (m_cbook->stopRequested()) return;
   if (size != 0) m_cbook->changeSize(id, size);
   showmsg(QStringLiteral("New size is ") + clsFilePath().lenKstr(size, false), 0);
 }

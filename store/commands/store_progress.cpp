@@ -47,18 +47,23 @@ qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
   platform::ui::pumpMessages();
   int done = 0;
   qint32 leftOut = 0;
+  // The store forgets a request made before its walk began: it is told
+  // again at each of its reports.
+  const auto report = [&](bool isStep) {
+    if (isStep) run.setProgress(++done);
+    if (run.stopRequested()) store.requestStop();
+    run.turn();
+  };
   const platform::Subscription texts =
       store.showMsg.subscribe([&](qint32 to, const QString& text, bool& handled) {
         if (to != kProgressWindowId) return;
         handled = true;
         run.holdText(text, panel);
-        if (isStep(text)) run.setProgress(++done);
         // The store's count is that of the report it just made.
         if (text.endsWith(leftOutTail())) leftOut += store.lockedLeftOut();
-        // The store forgets a request made before its walk began.
-        if (run.stopRequested()) store.requestStop();
-        run.turn();
+        report(isStep(text));
       });
+  const platform::Subscription steps = store.stepDone.subscribe([&] { report(true); });
   const platform::Subscription stop = run.stopRequests.subscribe([&store] { store.requestStop(); });
   try {
     const IhwndScope scope(store, kProgressWindowId);

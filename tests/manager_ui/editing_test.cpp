@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include "foundation/mod_public.h"
 #include "platform/text/encoding.h"
@@ -259,6 +261,75 @@ TEST_F(EditingTest, DeletingSelectsTheNodeInTheRemovedOnesPlace) {
   override.ignore();
   QApplication::sendEvent(tree(), &override);
   EXPECT_TRUE(override.isAccepted());
+}
+
+// Stop pressed while a class of many books is deleted: the books before it
+// are gone, every book left is whole and readable in a file that passes
+// SQLite's check, and the tree shows what is left. Other commands are
+// refused while the deletion runs, which shows the bar.
+TEST_F(EditingTest, StopDuringADeletionLeavesEveryBookWholeAndTheTreeShowsWhatIsLeft) {
+  constexpr int kBooks = 20;
+  constexpr int kStopAt = 5;
+  const qint32 many = writer.insertPathBT(QStringLiteral("Many"), 1, 16);
+  for (int i = 1; i <= kBooks; ++i) {
+    const QByteArray text = "book " + QByteArray::number(i);
+    ASSERT_GT(writer.insertOrUpdateBin(many, QStringLiteral("m%1").arg(i), text,
+                                       qint32(text.size()), QStringLiteral("txt")),
+              0);
+  }
+  open();
+  select(many);
+  int steps = 0;
+  int busySteps = 0;
+  const platform::Subscription stopper = form->cbook()->stepDone.subscribe([&] {
+    if (child("ProgressBar1")->isVisible() && child("CommandStop")->isVisible() &&
+        !form->runCommand([] {}))
+      ++busySteps;
+    if (++steps == kStopAt) child<QPushButton>("CommandStop")->click();
+  });
+  prompter.answer(platform::ui::vbYes);
+  run("menu_删除");
+  EXPECT_EQ(steps, kStopAt);
+  EXPECT_EQ(busySteps, kStopAt);
+  EXPECT_FALSE(child("ProgressBar1")->isVisible());
+  EXPECT_EQ(panelText(1), QStringLiteral("<Many>deleting failure!"));
+  ASSERT_NE(node(many), nullptr);
+  ASSERT_EQ(node(many)->children(), kBooks - kStopAt);
+  EXPECT_EQ(node(many)->child()->text(), QStringLiteral("m%1").arg(kStopAt + 1));
+
+  ctreebook reader;
+  ASSERT_TRUE(reader.openDB(file));
+  EXPECT_EQ(reader.myDB().openSql(QStringLiteral("PRAGMA integrity_check")).field(0).toString(),
+            QStringLiteral("ok"));
+  IdArray left;
+  ASSERT_EQ(reader.getAllNRSubID(many, left), kBooks - kStopAt);
+  for (qint32 i = 1; i <= kBooks - kStopAt; ++i) {
+    QByteArray content;
+    reader.getNR(left[size_t(i)], content);
+    EXPECT_EQ(content, "book " + QByteArray::number(kStopAt + i)) << i;
+  }
+}
+
+// Stop pressed while the root's size is summed: the sum cut short is neither
+// stored nor shown; the next readjustment stores the whole sum.
+TEST_F(EditingTest, AStoppedReadjustmentStoresNoSize) {
+  writer.changeSize(1, 5);
+  open();
+  tree()->setSelectedNode(node(1));
+  form->showmsg(QStringLiteral("before"), 0);
+  int steps = 0;
+  const platform::Subscription stopper = form->cbook()->stepDone.subscribe([&] {
+    if (++steps == 2) child<QPushButton>("CommandStop")->click();
+  });
+  run("menu_重新计算类大小");
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(form->cbook()->sizeByid(1), 5);
+  EXPECT_EQ(panelText(1), QStringLiteral("before"));
+  EXPECT_FALSE(child("ProgressBar1")->isVisible());
+
+  run("menu_重新计算类大小");
+  EXPECT_EQ(form->cbook()->sizeByid(1), 3004);
+  EXPECT_EQ(panelText(1), QStringLiteral("New size is 3K"));
 }
 
 TEST_F(EditingTest, DeletingTheTopNodeKeepsTheRoot) {

@@ -20,6 +20,9 @@ class SizesAndDeletion : public storetest::LibraryTest {
     LibraryTest::SetUp();
     beeps = 0;
     store::setBeeper([this] { ++beeps; });
+    fill();
+  }
+  void fill() {
     cls = book.insertPathBT("Class", 1);
     bookA = add(cls, "A", 10);
     bookB = add(cls, "B", 20);
@@ -195,6 +198,86 @@ TEST_F(SizesAndDeletion, ASubtreeGoesWithAllItsRowsAndNoBeep) {
   EXPECT_EQ(rowsOf("tree", keep), 1);
   EXPECT_EQ(rows("bookmark"), 1);
   EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(SizesAndDeletion, RowsBelowCountsEachRowOnce) {
+  const struct {
+    qint32 id;
+    bool classesOnly;
+    qint32 rows;
+  } cases[] = {{cls, false, 8}, {cls, true, 2},    {sub, false, 5}, {1, false, 9},
+               {1, true, 3},    {bookA, false, 0}, {0, false, 0},   {4242, false, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(book.rowsBelow(c.id, c.classesOnly), c.rows) << c.id << " " << c.classesOnly;
+  }
+  setParent(cls, subsub);  // a loop: each row still counts once
+  EXPECT_EQ(book.rowsBelow(sub, false), 8);
+}
+
+// Stop asked for at a step of the deletion, as a window's Stop pressed while
+// the walk lets messages run: the walk ends before the next row and answers
+// false; every row left is whole (its content as stored, its note and file
+// rows), none is without its parent, and the file passes SQLite's check. A
+// request left over is forgotten by the next deletion, which ends the job.
+TEST_F(SizesAndDeletion, AStoppedDeletionLeavesEveryBookDeletedOrWhole) {
+  // The deepest rows go first: D, SubSub, S1 to S3, Sub, A, B, then Class.
+  for (const int stopAt : {1, 4, 7, 8}) {
+    SCOPED_TRACE(stopAt);
+    for (const qint32 id : {bookA, deepest}) addNoteAndFile(id);
+    int steps = 0;
+    const platform::Subscription stopper = book.stepDone.subscribe([&] {
+      if (++steps == stopAt) book.requestStop();
+    });
+    EXPECT_FALSE(book.deletePath(cls));
+    EXPECT_EQ(steps, stopAt);
+    EXPECT_EQ(book.rowsBelow(cls, false), 8 - stopAt);
+    EXPECT_EQ(book.myDB().openSql("PRAGMA integrity_check").field(0).toString(), "ok");
+    for (const char* table : {"nr", "note", "file"}) {
+      EXPECT_EQ(book.myDB()
+                    .openSql(QString("SELECT id FROM \"%1\" WHERE id NOT IN (SELECT id FROM "
+                                     "tree)")
+                                 .arg(table))
+                    .recordCount(),
+                0)
+          << table;
+    }
+    EXPECT_EQ(book.myDB()
+                  .openSql("SELECT id FROM tree WHERE id <> 1 AND pid NOT IN (SELECT id FROM tree)")
+                  .recordCount(),
+              0);
+    IdArray left;
+    const qint32 n = book.getAllNRSubID(cls, left);
+    for (qint32 i = 1; i <= n; ++i) {
+      QByteArray content;
+      const qint32 size = book.getNR(left[i], content);
+      EXPECT_GT(size, 0) << left[i];
+      EXPECT_EQ(content, QByteArray(size, 'x')) << left[i];
+      EXPECT_EQ(rowsOf("nr", left[i]), 1);
+    }
+    if (rowsOf("tree", bookA) == 1) {
+      EXPECT_EQ(rowsOf("note", bookA), 1);
+      EXPECT_EQ(rowsOf("file", bookA), 1);
+    }
+
+    book.requestStop();
+    EXPECT_TRUE(book.deletePath(cls));
+    EXPECT_EQ(rowsOf("tree", cls), 0);
+    fill();
+  }
+}
+
+// Stopped after the class's own books, the sum is theirs; a request left
+// over is forgotten by the next sum.
+TEST_F(SizesAndDeletion, AStoppedSizeAnswersTheSumSoFar) {
+  int steps = 0;
+  const platform::Subscription stopper = book.stepDone.subscribe([&] {
+    if (++steps == 1) book.requestStop();
+  });
+  EXPECT_EQ(book.sizePid(cls), 30);
+  EXPECT_EQ(steps, 1);
+  book.requestStop();
+  EXPECT_EQ(book.sizePid(cls), 136);
+  EXPECT_EQ(steps, 4);
 }
 
 TEST_F(SizesAndDeletion, DeleteByTitle) {
