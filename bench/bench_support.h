@@ -103,10 +103,16 @@ class GapWatch {
     m_clock.start();
     m_timer.start();
   }
-  double longestMs() const { return m_longest / 1e6; }
-  // Starts a new measurement.
+  // The longest gap so far, the one still open included: read at once
+  // after a command, it counts the command's last stretch too.
+  double longestMs() const {
+    const qint64 open = m_last >= 0 ? m_clock.nsecsElapsed() - m_last : 0;
+    return std::max(m_longest, open) / 1e6;
+  }
+  // Starts a new measurement, whose first gap runs from now: a command that
+  // holds the loop from its start is counted whole.
   void reset() {
-    m_last = -1;
+    m_last = m_clock.nsecsElapsed();
     m_longest = 0;
   }
 

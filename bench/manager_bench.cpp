@@ -22,6 +22,10 @@
 // 10 ms timer records them), and the time from Stop pressed at its 5,000th
 // book until the count is painted in panel 1. The replacement in the texts
 // through the window next to the store alone, with its longest gap.
+// Beside each command of the window it times (the reopening, the click, the
+// searches, the replacement, the readjustment and the deletion) the longest
+// gap between handled window events while it ran, which a 10 ms timer
+// records.
 // Prints one `name: value` line per figure, times as medians.
 // With a library of one class of 200 JPEG books of 6,000 x 4,000 pixels and a
 // text book of 10 MB (one start, window 1,280 x 800): each wheel step through
@@ -89,6 +93,33 @@ void untilPainted(PaintWatch& watch) {
   QApplication::processEvents();
 }
 
+// The interval of the timer that records the turns of the event loop while
+// a command runs, as a user's events would wait for them.
+constexpr int kGapTimerMs = 10;
+
+// A command's time and the longest gap between handled window events while
+// it ran.
+struct Timed {
+  double ms = 0;
+  double gapMs = 0;
+};
+
+// `step` run `runs` times: the median time, and the longest gap of any run.
+Timed timedWithGaps(int runs, const std::function<void()>& step) {
+  benchsupport::GapWatch gaps(kGapTimerMs);
+  std::vector<double> times;
+  double gapMs = 0;
+  for (int i = 0; i < runs; ++i) {
+    gaps.reset();
+    QElapsedTimer clock;
+    clock.start();
+    step();
+    times.push_back(msSince(clock));
+    gapMs = std::max(gapMs, gaps.longestMs());
+  }
+  return {benchsupport::median(times), gapMs};
+}
+
 // The editing commands on two copies of `library` in `folder`: the root's
 // size readjusted and sizePid alone (medians of three), then the big class
 // deleted through the window and by deletePath alone.
@@ -103,7 +134,7 @@ void runEditing(FormQuillmoor书库管理器& form, const QTemporaryDir& folder,
   tree->setSelectedNode(tree->find(FormQuillmoor书库管理器::idToKey(1)));
   QAction* readjust = form.actionNamed(QStringLiteral("menu_重新计算类大小"));
   const double sizeMs = benchsupport::medianMs(3, [&] { store.sizePid(1, true); });
-  const double readjustMs = benchsupport::medianMs(3, [&] { readjust->trigger(); });
+  const Timed readjustRun = timedWithGaps(3, [&] { readjust->trigger(); });
 
   ctreebook other;
   if (!other.openDB(alone)) fail("cannot open the second copy");
@@ -118,13 +149,14 @@ void runEditing(FormQuillmoor书库管理器& form, const QTemporaryDir& folder,
   platform::ui::setPrompter(&yes);
   PaintWatch watch;
   tree->viewport()->installEventFilter(&watch);
-  step.restart();
-  form.actionNamed(QStringLiteral("menu_删除"))->trigger();
-  untilPainted(watch);
-  const double deleteMs = msSince(step);
+  const Timed deleteRun = timedWithGaps(1, [&] {
+    form.actionNamed(QStringLiteral("menu_删除"))->trigger();
+    untilPainted(watch);
+  });
   platform::ui::setPrompter(nullptr);
   if (tree->find(FormQuillmoor书库管理器::idToKey(bigClass)) != nullptr) fail("not deleted");
-  std::printf("%.2f %.2f %.2f %.2f\n", readjustMs, sizeMs, deleteMs, deletePathMs);
+  std::printf("%.2f %.2f %.2f %.2f %.2f %.2f\n", readjustRun.ms, sizeMs, deleteRun.ms, deletePathMs,
+              readjustRun.gapMs, deleteRun.gapMs);
 }
 
 // A fresh application folder with settings that open no library and mark
@@ -186,20 +218,19 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   if (tree == nullptr || tree->find(FormQuillmoor书库管理器::idToKey(1)) == nullptr) {
     fail("the library did not open");
   }
-  QElapsedTimer step;
-  step.start();
-  form->findChild<QComboBox*>(QStringLiteral("Combo1"))->activated(0);
-  const double reopenMs = msSince(step);
+  const Timed reopen = timedWithGaps(
+      1, [&] { form->findChild<QComboBox*>(QStringLiteral("Combo1"))->activated(0); });
 
   // The big class's node, loaded as the user reaches it.
   if (!form->gotoBookID(bigClass, false).value_or(false)) fail("no big class");
   PaintWatch watch;
   tree->viewport()->installEventFilter(&watch);
   watch.painted = false;
-  step.restart();
-  form->tvw1_Click();
-  untilPainted(watch);
-  const double clickMs = msSince(step);
+  const Timed click = timedWithGaps(1, [&] {
+    form->tvw1_Click();
+    untilPainted(watch);
+  });
+  QElapsedTimer step;
 
   ctreebook& store = *form->cbook();
   toolkit::TreeView hidden;
@@ -219,7 +250,8 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   const bool revealed = form->gotoBookID(deepBook, false).value_or(false);
   const double gotoMs = msSince(step);
   if (!revealed) fail("the deep book was not revealed");
-  std::printf("%.2f %.2f %.2f %.2f %.2f\n", startMs, reopenMs, clickMs, fillMs, gotoMs);
+  std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f\n", startMs, reopen.ms, click.ms, fillMs, gotoMs,
+              reopen.gapMs, click.gapMs);
   form->close();
   return 0;
 }
@@ -318,8 +350,8 @@ int runText(int argc, char** argv, const QStringList& arguments) {
   qint32 contentHits = 0;
   // The first store search reads the library into the disk cache for both.
   storeMs([&] { return store.searchKeyToLVW(benchlib::kHitKey, hidden, false); }, titleHits);
-  const double titleMs =
-      searchUntilPainted(*form, QStringLiteral("Search Title"), benchlib::kHitKey);
+  const Timed title = timedWithGaps(
+      1, [&] { searchUntilPainted(*form, QStringLiteral("Search Title"), benchlib::kHitKey); });
   const double titleStoreMs =
       storeMs([&] { return store.searchKeyToLVW(benchlib::kHitKey, hidden, false); }, titleHits);
   if (!form->gotoBookID(texts, false).value_or(false)) fail("no text class");
@@ -330,13 +362,10 @@ int runText(int argc, char** argv, const QStringList& arguments) {
   const double contentStoreMs =
       storeMs([&] { return store.searchKeyToLVWNR(benchlib::kMissKey, hidden, texts, "txt"); },
               contentHits);
-  double contentGapMs = 0;
-  {
-    benchsupport::GapWatch gaps(10);
-    gaps.reset();
-    searchUntilPainted(*form, QStringLiteral("Search TextDoc"), benchlib::kMissKey);
-    contentGapMs = gaps.longestMs();
-  }
+  const double contentGapMs =
+      timedWithGaps(1, [&] {
+        searchUntilPainted(*form, QStringLiteral("Search TextDoc"), benchlib::kMissKey);
+      }).gapMs;
   const double stopMs = stopUntilCountPainted(*form, QStringLiteral("Search TextDoc"),
                                               benchlib::kMissKey, benchlib::kTexts / 2);
 
@@ -344,21 +373,18 @@ int runText(int argc, char** argv, const QStringList& arguments) {
   if (!form->openLibrary(arguments.value(1))) fail("no window copy");
   if (!form->gotoBookID(texts, false).value_or(false)) fail("no text class in the copy");
   form->replaceDefs = rules;
-  benchsupport::GapWatch gaps;
-  gaps.reset();
-  QElapsedTimer step;
-  step.start();
-  form->actionNamed(QStringLiteral("menu_选定类及子类全体换"))->trigger();
-  const double replaceMs = msSince(step);
-  const double gapMs = gaps.longestMs();
+  const Timed replace = timedWithGaps(
+      1, [&] { form->actionNamed(QStringLiteral("menu_选定类及子类全体换"))->trigger(); });
   ctreebook alone;
   if (!alone.openDB(arguments.value(2))) fail("no store copy");
-  step.restart();
+  QElapsedTimer step;
+  step.start();
   alone.replaceStrLXsub(texts, rules);
   const double replaceStoreMs = msSince(step);
   alone.closeDB();
-  std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f %d %.2f %.2f\n", titleMs, titleStoreMs, contentMs,
-              contentStoreMs, replaceMs, replaceStoreMs, gapMs, titleHits, contentGapMs, stopMs);
+  std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f %d %.2f %.2f %.2f\n", title.ms, titleStoreMs,
+              contentMs, contentStoreMs, replace.ms, replaceStoreMs, replace.gapMs, titleHits,
+              contentGapMs, stopMs, title.gapMs);
   form->close();
   return 0;
 }
@@ -575,7 +601,9 @@ int main(int argc, char** argv) {
   std::printf("library_start_to_first_paint_ms: %.1f\n", start);
   std::printf("library_start_to_empty_start: %.2f\n", start / emptyStart);
   std::printf("reopen_from_combo1_ms: %.1f\n", benchsupport::median(withLibrary.at(1)));
+  std::printf("reopen_longest_gap_ms: %.1f\n", benchsupport::median(withLibrary.at(5)));
   std::printf("click_10000_book_class_ms: %.1f\n", click);
+  std::printf("click_longest_gap_ms: %.1f\n", benchsupport::median(withLibrary.at(6)));
   std::printf("book2TVWsub_10000_books_hidden_ms: %.1f\n", fill);
   std::printf("click_to_book2TVWsub: %.2f\n", click / fill);
   std::printf("gotoBookID_three_deep_ms: %.2f\n", benchsupport::median(withLibrary.at(4)));
@@ -598,7 +626,8 @@ int main(int argc, char** argv) {
                          "search_content_combo4_ms",      "search_content_store_hidden_ms",
                          "replace_include_sub_window_ms", "replace_include_sub_store_ms",
                          "replace_longest_gap_ms",        "search_title_hits",
-                         "search_content_longest_gap_ms", "search_content_stop_to_count_ms"};
+                         "search_content_longest_gap_ms", "search_content_stop_to_count_ms",
+                         "search_title_longest_gap_ms"};
   for (size_t i = 0; i < std::size(names); ++i) {
     std::printf("%s: %.1f\n", names[i], benchsupport::median(text.at(i)));
   }
@@ -621,9 +650,11 @@ int main(int argc, char** argv) {
   std::printf("readjust_size_root_ms: %.1f\n", readjust);
   std::printf("sizePid_root_alone_ms: %.1f\n", sizeAlone);
   std::printf("readjust_to_sizePid: %.2f\n", readjust / sizeAlone);
+  std::printf("readjust_longest_gap_ms: %.1f\n", benchsupport::median(editing.at(4)));
   std::printf("delete_10000_book_class_ms: %.1f\n", deletion);
   std::printf("deletePath_10000_book_class_alone_ms: %.1f\n", deleteAlone);
   std::printf("delete_to_deletePath: %.2f\n", deletion / deleteAlone);
+  std::printf("delete_longest_gap_ms: %.1f\n", benchsupport::median(editing.at(5)));
   QFile::remove(library);
   benchShows(argv[0], work, argc, argv);
   return 0;
