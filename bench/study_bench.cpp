@@ -1,14 +1,20 @@
 // Question documents on documents made here: the split of a typical
 // question (a page of about 40 paragraphs with a picture, a table and a
 // list) and of a document of 2,000 paragraphs, and 1,000 formatted
-// paragraphs copied into a new document that is then saved. Prints the
-// median of several runs of each, one `name: value` line per figure.
+// paragraphs copied into a new document that is then saved. Then the
+// question bank window, offscreen, on a bank of 300 questions in one class:
+// its opening until the first question is painted, "Next Quition" until
+// the next is painted, and today's list of 300 answers; with LibreOffice
+// installed also a question's first showing in the Office view and the
+// same question shown again. Prints the median of several runs of each,
+// one `name: value` line per figure.
 
+#include <QApplication>
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -17,7 +23,11 @@
 #include "platform/document/private/zip_package.h"
 #include "platform/document/word_document.h"
 #include "platform/locations.h"
+#include "study/answer_database.h"
 #include "study/question_document.h"
+#include "study/ui/form_question_bank.h"
+#include "toolkit/rich_text_box.h"
+#include "viewers/c_media_show.h"
 
 namespace {
 
@@ -172,10 +182,110 @@ double splitTime(const QString& source, int& paragraphs) {
   return time;
 }
 
+// Lets events run until something watched by `watch` was painted.
+void untilPainted(benchsupport::PaintWatch& watch) {
+  while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  QApplication::processEvents();
+}
+
+constexpr int kBankQuestions = 300;
+
+// A question bank of kBankQuestions questions in one class; the class id.
+qint32 makeBank(ctreebook& bank, const QString& path) {
+  if (!bank.createBookMDB(path) || !bank.openDB(path)) return 0;
+  bank.setTabProperty(QStringLiteral("tree"), QStringLiteral("bookType"), 8192);
+  const qint32 cls = bank.insertPathBT(QStringLiteral("Bank"), 1);
+  for (int i = 1; i <= kBankQuestions; ++i) {
+    QString body = plain(QStringLiteral("第 %1 题").arg(i));
+    for (int p = 0; p < 6; ++p) body += formatted(p);
+    body += plain(QStringLiteral("答案：B")) + formatted(99) + plain(QStringLiteral("来源：练习"));
+    const QByteArray bytes = package(body);
+    bank.insertOrUpdateBin(cls, QStringLiteral("Q%1").arg(i), bytes, qint32(bytes.size()),
+                           QStringLiteral("docx"));
+  }
+  return cls;
+}
+
+// The window on the bank, shown, until its first question is painted.
+std::unique_ptr<study::Form试题库答题> openWindow(ctreebook& bank, qint32 cls) {
+  auto window = std::make_unique<study::Form试题库答题>();
+  window->setCbook(bank);
+  window->setBookID(cls);
+  benchsupport::PaintWatch watch;
+  qApp->installEventFilter(&watch);
+  window->show();
+  untilPainted(watch);
+  qApp->removeEventFilter(&watch);
+  return window;
+}
+
+// "Next Quition" until the question's text is painted.
+void nextQuestion(study::Form试题库答题& window) {
+  benchsupport::PaintWatch watch;
+  window.findChild<toolkit::RichTextBox*>(QStringLiteral("rt1"))
+      ->viewport()
+      ->installEventFilter(&watch);
+  window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  untilPainted(watch);
+}
+
+void benchWindow(const QString& folder) {
+  ctreebook bank;
+  const qint32 cls = makeBank(bank, folder + QStringLiteral("/bank.ebl"));
+  if (cls == 0) {
+    std::fprintf(stderr, "the question bank could not be made\n");
+    return;
+  }
+  openWindow(bank, cls).reset();  // the answer table is made once
+  std::printf("bank_questions: %d\n", kBankQuestions);
+  std::printf("open_until_first_question_painted_ms: %.2f\n",
+              benchsupport::medianMs(kRuns, [&] { openWindow(bank, cls).reset(); }));
+  auto window = openWindow(bank, cls);
+  std::printf("next_question_until_painted_ms: %.2f\n",
+              benchsupport::medianMs(kRuns, [&] { nextQuestion(*window); }));
+  {
+    platform::dao::Database db = ModTKtest::openAnswerDB(QStringLiteral("bank"));
+    platform::dao::Recordset answers = db.openRecordset(QStringLiteral("bank"));
+    answers.setIndex(ModTKtest::kAnswerIndex);
+    study::QuestionRecord record;
+    for (int i = 1; i <= kBankQuestions; ++i) {
+      record.qid = i;
+      record.qbookid = i + 2;
+      record.rightAnswer = QStringLiteral("b");
+      record.yourAnswer = i % 3 == 0 ? QStringLiteral("c") : QStringLiteral("b");
+      record.rn = i % 3 == 0 ? 0 : 1;
+      study::saveAnswerRecord(record, answers, study::dayNumber(QDate::currentDate()));
+    }
+  }
+  auto* today = window->findChild<QPushButton*>(QStringLiteral("Command4"));
+  std::printf("todays_list_300_rows_ms: %.2f\n", benchsupport::medianMs(kRuns, [&] {
+                today->click();
+                QApplication::processEvents();
+              }));
+  if (!CMediaShow::docIsAvailable()) {
+    std::printf("office_view: skipped (LibreOffice is not installed)\n");
+  } else {
+    window.reset();
+    QElapsedTimer first;
+    first.start();
+    window = openWindow(bank, cls);
+    std::printf("office_view_first_showing_ms: %.2f\n", first.nsecsElapsed() / 1e6);
+    window.reset();
+    QElapsedTimer again;
+    again.start();
+    window = openWindow(bank, cls);
+    std::printf("office_view_same_question_again_ms: %.2f\n", again.nsecsElapsed() / 1e6);
+  }
+  window.reset();
+  bank.closeDB();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ModPublic::initPublicVars();
   QTemporaryDir work;
   platform::locations::setAppPath(work.path() + QLatin1Char('/'));
   const auto write = [&](const QString& name, const QByteArray& bytes) {
@@ -204,6 +314,7 @@ int main(int argc, char** argv) {
     doc.saveAs(target);
   });
   std::printf("copy_1000_paragraphs_and_save_ms: %.2f\n", copy);
+  benchWindow(work.path());
   platform::locations::removeTempFolder();
   return 0;
 }

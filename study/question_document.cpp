@@ -51,8 +51,11 @@ QString saved(const WordDocument& doc, const QString& path, QString& failure) {
 
 IdArray questionList(ctreebook& book, qint32 classId) {
   IdArray ids;
-  book.getAllNRSubID(classId, ids, QString(), ctreebook::LockedSubtrees::LeaveOut);
-  return ids;
+  const qint32 count =
+      book.getAllNRSubID(classId, ids, QString(), ctreebook::LockedSubtrees::LeaveOut);
+  // The store's array keeps element 0 unused and may hold more than `count`.
+  if (count <= 0) return {};
+  return IdArray(ids.begin() + 1, ids.begin() + 1 + count);
 }
 
 QString writeQuestionBook(ctreebook& book, qint32 bookId, clsFilePath& paths) {

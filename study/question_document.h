@@ -29,8 +29,8 @@ inline const QString kTypeMarker = QStringLiteral("题型：");
 inline const QString kLevelMarker = QStringLiteral("难度：");
 
 // The questions of class `classId`: the ids of the books under it at any
-// depth, every format, the class's own first; position i (from 1) is the
-// question's qid. What lies under a locked class is left out, and
+// depth, every format, the class's own first; the question at position i
+// (from 1, its qid) is element i - 1. What lies under a locked class is left out, and
 // book.lockedLeftOut() then says how many, for the caller to show.
 IdArray questionList(ctreebook& book, qint32 classId);
 

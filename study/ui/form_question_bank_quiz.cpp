@@ -1,0 +1,383 @@
+// The question bank window's quiz: classes, questions, answers, the day
+// lists and the clearing of the records.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+
+#include "foundation/mod_public_random.h"
+#include "foundation/spaces.h"
+#include "platform/document/word_document.h"
+#include "platform/error.h"
+#include "study/answer_database.h"
+#include "study/ui/form_question_bank.h"
+#include "toolkit/core/command_run.h"
+#include "toolkit/mod_public_wallpaper.h"
+#include "toolkit/qt_list_boxes.h"
+#include "toolkit/report_list_view.h"
+#include "tools/form_book_list.h"
+#include "viewers/c_media_show.h"
+
+namespace study {
+namespace {
+
+constexpr qint16 kMaxClassTitles = 30;
+const QString kContentPart = QStringLiteral("内容");
+const QString kAnswerPart = QStringLiteral("答案");
+
+QString descriptionOf(const std::exception& e) {
+  const auto* error = dynamic_cast<const platform::Error*>(&e);
+  return error ? error->description() : QString::fromLocal8Bit(e.what());
+}
+
+// The paragraph texts of the document at `path`, one a line.
+QString paragraphText(const QString& path) {
+  const auto doc = platform::document::WordDocument::open(path);
+  QStringList lines;
+  for (int i = 1; i <= doc.paragraphCount(); ++i) {
+    QString text = doc.paragraphText(i);
+    if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
+    lines << text;
+  }
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+// ---- Classes and quizzes ----
+
+void Form试题库答题::setQuestionClass(qint32& id) {
+  if (id == 0 || m_cbook == nullptr) return;
+  if (!m_cbook->isPath(id)) id = m_cbook->pidByID(id);
+  m_bookID = id;
+  toolkit::QtComboBox combo(*m_combo1);
+  m_files.comboAddItem(combo, m_cbook->BTByID(id), kMaxClassTitles, id);
+  m_questions = questionList(*m_cbook, id);
+  m_label7->setText(QStringLiteral("共 ") + QString::number(m_questions.size()) +
+                    QStringLiteral(" 题"));
+  if (const qint32 leftOut = m_cbook->lockedLeftOut(); leftOut > 0) {
+    showStatus(
+        QString::number(leftOut) + QStringLiteral(" books under a locked class were left out."), 1);
+  }
+}
+
+// A new quiz on the class just set.
+void Form试题库答题::newQuiz() {
+  m_position = 0;
+  m_text2->clear();
+  m_label9->clear();
+  m_label6->clear();
+  m_right = 0;
+  m_shown = 0;
+  nextQuestion();
+  m_text2->setFocus();
+}
+
+void Form试题库答题::Combo1_Click() {
+  if (busy()) return;
+  try {
+    qint32 id = m_combo1->currentData().toInt();
+    setQuestionClass(id);
+    newQuiz();
+  } catch (const std::exception&) {
+  }
+}
+
+void Form试题库答题::Command8_Click() {
+  if (busy() || m_cbook == nullptr) return;
+  try {
+    const int selected = m_combo1->currentIndex();
+    const qint32 id = selected >= 0 ? m_combo1->itemData(selected).toInt() : 0;
+    tools::Form书库列表& picker = tools::Form书库列表::instance();
+    picker.setCtreebook(*m_cbook);
+    picker.setSelectedID(id);
+    const QPointer<Form试题库答题> self(this);
+    picker.exec();
+    if (!self) return;
+    qint32 chosen = picker.IDselected();
+    setQuestionClass(chosen);
+    newQuiz();
+  } catch (const std::exception& e) {
+    showStatus(QStringLiteral("错误: ") + descriptionOf(e), 1);
+  }
+}
+
+void Form试题库答题::Option2_Click(int index) {
+  if (busy()) return;
+  m_option2[index]->setChecked(true);
+  m_randomMode = index != 0;
+}
+
+// ---- Questions ----
+
+void Form试题库答题::nextQuestion() {
+  ++m_position;
+  const auto count = static_cast<qint32>(m_questions.size());
+  if (m_randomMode || m_position <= count) {
+    m_answered = false;
+    m_onShow = false;
+    if (count == 0) return;
+    qint32 qid = m_position;
+    if (m_randomMode) ModPublic::stepIndex(0, qid, 1, count);
+    m_record.qid = qid;
+    m_record.qbookid = m_questions[static_cast<std::size_t>(qid - 1)];
+    loadQuestion(m_record.qbookid);
+    showQuestionPart(kContentPart);
+    m_text2->clear();
+    m_text2->setFocus();
+    ++m_shown;
+    letMessagesRun();
+    return;
+  }
+  if (m_shown > 0) endOfQuiz();
+}
+
+// The grade and summary of a quiz in list order, then a fresh start.
+void Form试题库答题::endOfQuiz() {
+  const double score = answerScore(m_right, m_shown);
+  showStatus(QStringLiteral("本次答题完毕，"), 1);
+  showStatus(gradeMessage(score), 1);
+  showScore();
+  m_position = 0;
+  m_right = 0;
+  m_shown = 0;
+  m_onShow = false;
+  m_label6->clear();
+  m_label9->clear();
+  m_text2->clear();
+}
+
+void Form试题库答题::showScore() {
+  showStatus(QStringLiteral("总共答题 ") + QString::number(m_shown) +
+                 QStringLiteral(" 个，回答正确 ") + QString::number(m_right) +
+                 QStringLiteral(" 个，得分 ") +
+                 QString::number(shownScore(answerScore(m_right, m_shown))),
+             1);
+}
+
+// Brings book `bookId` through the split into the question record. A
+// question that cannot be read leaves no documents to show, and panel 1
+// says why.
+void Form试题库答题::loadQuestion(qint32 bookId) {
+  m_record.information.clear();
+  QString failure;
+  const QString source = writeQuestionBook(*m_cbook, bookId, m_files);
+  QString split;
+  if (source.isEmpty()) {
+    failure = QStringLiteral("The question book %1 could not be written.").arg(bookId);
+  } else {
+    split = splitQuestionDoc(source, m_record.questionDocPath, m_record.answerDocPath, m_record,
+                             m_files, failure);
+  }
+  if (split.isEmpty()) {
+    m_record.questionDocPath.clear();
+    m_record.answerDocPath.clear();
+    m_record.rightAnswer.clear();
+    m_label9->clear();
+    m_label6->clear();
+    if (m_cmedia2) m_cmedia2->visiable(false);
+    showStatus(QStringLiteral("loadQuestion: ") + failure, 1);
+    return;
+  }
+  m_label9->setText(foundation::trimSpaces(m_record.heading).remove(QLatin1Char('\r')));
+  m_label6->setText(m_record.information);
+  m_onShow = true;
+}
+
+void Form试题库答题::showQuestionPart(const QString& part) {
+  const bool content = part == kContentPart;
+  CMediaShow* viewer = content ? m_cmedia1.get() : m_cmedia2.get();
+  const QString& path = content ? m_record.questionDocPath : m_record.answerDocPath;
+  if (viewer == nullptr) return;
+  if (path.isEmpty()) {
+    viewer->visiable(false);
+  } else {
+    showDocument(*viewer, path);
+  }
+  letMessagesRun();
+}
+
+void Form试题库答题::showDocument(CMediaShow& viewer, const QString& path) {
+  if (CMediaShow::docIsAvailable()) {
+    viewer.showfile(path, QStringLiteral("doc"));
+    return;
+  }
+  const QByteArray text = paragraphText(path).toUtf8();
+  viewer.showData(text, static_cast<qint32>(text.size()), QStringLiteral("txt"));
+  viewer.visiable(true);
+}
+
+void Form试题库答题::showAnswerPart() {
+  showQuestionPart(kAnswerPart);
+  m_label3->setText(m_record.rightAnswer.isEmpty()
+                        ? QString()
+                        : QStringLiteral("正确答案是：") + m_record.rightAnswer);
+}
+
+void Form试题库答题::showViewers(bool visible) {
+  for (CMediaShow* viewer : {m_cmedia1.get(), m_cmedia2.get()}) {
+    if (viewer) viewer->visiable(visible);
+  }
+}
+
+// ---- Answers ----
+
+void Form试题库答题::Command1_Click() {
+  if (busy()) return;
+  try {
+    m_label2->clear();
+    m_label3->clear();
+    nextQuestion();
+    if (m_cmedia2) m_cmedia2->visiable(false);
+    m_text2->setFocus();
+  } catch (const std::exception&) {
+  }
+}
+
+void Form试题库答题::Command3_Click() {
+  if (busy()) return;
+  answerCheck(true);
+}
+
+void Form试题库答题::Text2_KeyDown(int key) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (!busy()) answerCheck(false);
+  } else if (key == Qt::Key_Space) {
+    Command1_Click();
+  }
+}
+
+void Form试题库答题::answerCheck(bool lowerCase) {
+  try {
+    if (m_answered) {
+      m_label3->setText(QStringLiteral("不能重复回答！"));
+      return;
+    }
+    // Without a question on show there is nothing to compare with.
+    if (!m_onShow) return;
+    QString answer = foundation::trimSpaces(m_text2->text());
+    if (lowerCase) answer = answer.toLower();
+    m_record.yourAnswer = answer;
+    m_label2->setText(QStringLiteral("你的回答是：") + answer);
+    const bool right =
+        ModTKtest::normalizeAnswer(m_record.rightAnswer) == ModTKtest::normalizeAnswer(answer);
+    if (right) {
+      ++m_right;
+      m_label3->setText(QStringLiteral("回答正确。"));
+    } else {
+      m_label3->setText(QStringLiteral("回答错误。"));
+    }
+    m_record.rn = right ? 1 : 0;
+    m_answered = true;
+    if (m_shown != 0) showScore();
+    saveAnswerRecord();
+  } catch (const std::exception&) {
+  }
+}
+
+// Writes the question record's row; a failure is shown in panel 1.
+void Form试题库答题::saveAnswerRecord() {
+  try {
+    if (!m_answers.isOpen()) throw platform::Error(QStringLiteral("The answer table is not open."));
+    study::saveAnswerRecord(m_record, m_answers, dayNumber(today()));
+  } catch (const std::exception& e) {
+    showStatus(QStringLiteral("saveAnswerRecord: ") + descriptionOf(e), 1);
+  }
+}
+
+void Form试题库答题::Command2_Click() {
+  if (busy()) return;
+  try {
+    if (m_answered) {
+      m_label3->setText(QStringLiteral("正确答案是：") + m_record.rightAnswer);
+      showAnswerPart();
+    } else {
+      m_label3->setText(QStringLiteral("请先回答。"));
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+// ---- Day lists and clearing ----
+
+void Form试题库答题::Command4_Click() {
+  if (busy()) return;
+  showDayRecords(dayNumber(today()));
+}
+
+void Form试题库答题::Command7_Click() {
+  if (busy()) return;
+  showDayRecords(dayNumber(today().addDays(-1)));
+}
+
+void Form试题库答题::Command6_Click() {
+  if (busy()) return;
+  m_lvw1->hide();
+  showViewers(true);
+}
+
+void Form试题库答题::Command5_Click() {
+  close();
+}
+
+void Form试题库答题::showDayRecords(qint32 day) {
+  try {
+    m_lvw1->clear();
+    const std::vector<DayAnswer> rows = dayAnswers(m_db, m_tableName, day);
+    qint32 right = 0;
+    int n = 0;
+    for (const DayAnswer& row : rows) {
+      ++n;
+      platform::ui::ListItem& item =
+          m_lvw1->add(n, QString::number(n) + QLatin1Char('k'), QString::number(row.qid));
+      item.setSubItem(1, row.rightAnswer);
+      item.setSubItem(2, row.yourAnswer);
+      item.setSubItem(3, row.right ? QStringLiteral("对") : QStringLiteral("错"));
+      if (row.right) ++right;
+    }
+    const QString message =
+        rows.empty()
+            ? QStringLiteral("还没有答题。")
+            : QStringLiteral("共 ") + QString::number(n) + QStringLiteral(" 题，答对 ") +
+                  QString::number(right) + QStringLiteral(" 题，得 ") +
+                  QString::number(shownScore(answerScore(right, n))) + QStringLiteral(" 分");
+    showViewers(false);
+    m_lvw1->show();
+    ModPublic::setListviewWallPaper(*m_lvw1, ModPublic::kScalePixels, 0);
+    showStatus(message, 1);
+  } catch (const std::exception&) {
+  }
+}
+
+void Form试题库答题::Command10_Click() {
+  clearRecords();
+}
+
+// Deletes every row of the answer table one at a time, letting messages run
+// between rows; the window's other commands are refused meanwhile.
+void Form试题库答题::clearRecords() {
+  const toolkit::CommandRun::Scope scope(*m_run);
+  if (!scope.entered()) return;
+  try {
+    if (!m_answers.isOpen()) return;
+    const QPointer<Form试题库答题> self(this);
+    qint32 count = 0;
+    m_answers.moveFirst();
+    while (!m_answers.eof()) {
+      m_answers.deleteRow();
+      m_answers.moveNext();
+      ++count;
+      letMessagesRun();
+      if (!self || !m_answers.isOpen()) return;
+    }
+    if (count > 0) {
+      showStatus(
+          QStringLiteral("共清除 ") + QString::number(count) + QStringLiteral(" 条答题记录。"), 1);
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace study
