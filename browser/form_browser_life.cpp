@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "browser/browser_media_show.h"
 #include "browser/form_browser.h"
 #include "browser/form_browser_menus.h"
 #include "browser/modinib.h"
@@ -192,7 +193,7 @@ void FormQuillmoor书库浏览器::loadSteps() {
 // The viewer object of the browser: documents open not editable, its
 // controls are those of instance 11 on this window, the text box is rt1.
 void FormQuillmoor书库浏览器::createViewer() {
-  m_cmedia = std::make_unique<CMediaShow>(true);
+  m_cmedia = std::make_unique<BrowserMediaShow>();
   m_cmedia->setForms(centralWidget());
   m_cmedia->setMenuShow(true);
   m_cmedia->setCtlNameID(kViewerInstance);

@@ -2,6 +2,7 @@
 
 #include "browser/form_browser.h"
 #include "browser/modinib.h"
+#include "browser/modtree2.h"
 #include "toolkit/form_load.h"
 #include "viewers/text_back_picture.h"
 
@@ -17,6 +18,7 @@ const ProgramFiles& browserFiles() {
 // the log's first line of each start is its command line.
 std::unique_ptr<FormQuillmoor书库浏览器> Main(const QStringList& arguments) {
   Modtree3::backPicLoopOn = false;
+  Modtree2::installBrowserVariants();
   startServices(browserFiles(), arguments);
   const bool registered = registerOnce();
   toolkit::FormLoad& splash = FormQuillmoor书库浏览器::splash();

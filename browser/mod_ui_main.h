@@ -13,7 +13,8 @@ namespace ModUI {
 // Modinib::loadSysOptions.
 const ProgramFiles& browserFiles();
 
-// The browser's entry: the start-up services, the registration of the
+// The browser's entry: its variants of shared objects installed
+// (Modtree2::installBrowserVariants), the start-up services, the registration of the
 // library type while "regShellEx" is 0, the splash "Data Loading ......" and
 // the loaded main window, shown, which is answered; the program lives as
 // long as it. Whatever the command line holds, the window is shown; its

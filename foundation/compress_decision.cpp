@@ -1,6 +1,7 @@
 #include "foundation/compress_decision.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/mod_ini.h"
 
@@ -16,6 +17,11 @@ Modini::zipAssign* findEntry(const QString& ext) {
   return nullptr;
 }
 
+std::function<bool(const QString&)>& zipDecision() {
+  static std::function<bool(const QString&)> decide;
+  return decide;
+}
+
 }  // namespace
 
 std::int16_t getZipAssign(const QString& ext) {
@@ -28,9 +34,14 @@ void setZipAssign(const QString& ext, std::int16_t flag) {
 }
 
 bool isZipAssigned(const QString& ext) {
+  if (zipDecision()) return zipDecision()(ext);
   std::int16_t flag = getZipAssign(ext);
   if (flag == -1) flag = getZipAssign(QStringLiteral("Other"));
   return flag != 0;
+}
+
+void setZipDecision(std::function<bool(const QString& ext)> decide) {
+  zipDecision() = std::move(decide);
 }
 
 }  // namespace Modtree3

@@ -5,8 +5,8 @@
 
 namespace Modtree3 {
 
-bool selectFont(CommonDialog& dialog, Modini::fontRec& rec) {
-  dialog.DialogTitle = QStringLiteral("设置字体");
+bool selectFont(CommonDialog& dialog, Modini::fontRec& rec, const QString& title) {
+  dialog.DialogTitle = title;
   if (!rec.name.isEmpty()) {
     dialog.FontName = rec.name;
     dialog.FontBold = rec.bold;

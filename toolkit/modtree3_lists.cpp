@@ -1,6 +1,7 @@
 #include "toolkit/modtree3_lists.h"
 
 #include <QApplication>
+#include <utility>
 
 #include "foundation/cls_file_path.h"
 #include "foundation/spaces.h"
@@ -11,6 +12,15 @@
 #include "toolkit/mod_lstview_sort.h"
 
 namespace Modtree3 {
+namespace {
+
+FolderPicker& sharedFolderPicker() {
+  static FolderPicker picker;
+  return picker;
+}
+
+}  // namespace
+
 std::int32_t getSelectedIdx(platform::ui::ListControl& list, std::vector<std::int32_t>& idx) {
   return mListviewDefs::detail::storeElements(
       mListviewDefs::detail::selectedItems(list, false), idx,
@@ -75,6 +85,15 @@ QString browseForPath(std::int32_t owner, const QString& title, const QString& i
   } catch (const std::exception&) {
     return {};
   }
+}
+
+void setSharedFolderPicker(FolderPicker picker) {
+  sharedFolderPicker() = std::move(picker);
+}
+
+QString browseForSharedPath(std::int32_t owner, const QString& title, const QString& initial) {
+  if (sharedFolderPicker()) return sharedFolderPicker()(owner, title, initial);
+  return browseForPath(owner, title, initial);
 }
 
 QString compactPath(const QString& path, std::int32_t width) {

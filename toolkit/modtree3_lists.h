@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace platform::ui {
@@ -36,6 +37,14 @@ void sortByClickedColumn(platform::ui::ListControl& list, int column);
 // `initial`, with its edit box, status line and validation; the chosen folder
 // trimmed of spaces, "" when none.
 QString browseForPath(std::int32_t owner, const QString& title, const QString& initial);
+
+// The folder picker that the windows both programs share ask (the picture
+// browser's folder show): browseForPath, unless the program installed its
+// own at its start. An empty picker gives browseForPath back.
+using FolderPicker =
+    std::function<QString(std::int32_t owner, const QString& title, const QString& initial)>;
+void setSharedFolderPicker(FolderPicker picker);
+QString browseForSharedPath(std::int32_t owner, const QString& title, const QString& initial);
 
 // `path` shortened in its middle to fit `width` twips less the main window's
 // draw width, in the main window's drawing font (the application's font

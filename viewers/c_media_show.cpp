@@ -117,9 +117,20 @@ toolkit::PictureBox* newPictureBox(QWidget* parent, const QString& name) {
   return box;
 }
 
+bool& forBrowserDefault() {
+  static bool forBrowser = false;
+  return forBrowser;
+}
+
 }  // namespace
 
 CMediaShow::CMediaShow(bool forBrowser) : m_docEditable(!forBrowser) {}
+
+CMediaShow::CMediaShow() : CMediaShow(forBrowserDefault()) {}
+
+void CMediaShow::setForBrowserDefault(bool forBrowser) {
+  forBrowserDefault() = forBrowser;
+}
 
 CMediaShow::~CMediaShow() {
   if (m_picture3) m_picture3->hide();

@@ -37,7 +37,13 @@ class RichTextBox;
 class CMediaShow {
  public:
   // `forBrowser`: the browser's viewer, whose documents start not editable.
-  explicit CMediaShow(bool forBrowser = false);
+  explicit CMediaShow(bool forBrowser);
+  // A viewer of a window both programs share: its documents start editable
+  // unless the program said otherwise at its start (setForBrowserDefault).
+  CMediaShow();
+  // Whether the viewer objects made without a say are the browser's; the
+  // browser sets it at its start, before any window makes one.
+  static void setForBrowserDefault(bool forBrowser);
   // Hides the container and removes the document controls from the host
   // window; the container and the picture box stay.
   virtual ~CMediaShow();

@@ -74,9 +74,9 @@ void Formtree图像浏览::Picture1_OLEDragDrop(const QMimeData& data, Qt::DropA
 
 void Formtree图像浏览::folderShowCommand() {
   if (m_lastFolder.isEmpty()) m_lastFolder = platform::locations::appPath();
-  m_lastFolder =
-      Modtree3::browseForPath(platform::ui::windowId(this),
-                              QStringLiteral("Please select the path of pictures: "), m_lastFolder);
+  m_lastFolder = Modtree3::browseForSharedPath(
+      platform::ui::windowId(this), QStringLiteral("Please select the path of pictures: "),
+      m_lastFolder);
   const QPointer<Formtree图像浏览> self(this);
   showFolderPictures(m_lastFolder);
   if (!self) return;

@@ -294,11 +294,7 @@ void FormQuillmoor书库管理器::prepareDiskPane() {
   m_drive1->clear();
   const QString home = platform::shell::volumeRootOf(QDir::homePath());
   for (const platform::shell::Volume& volume : platform::shell::mountedVolumes()) {
-    const QString text =
-        volume.displayName == volume.rootPath
-            ? volume.rootPath
-            : volume.rootPath + QStringLiteral(" [") + volume.displayName + QLatin1Char(']');
-    m_drive1->addItem(text, volume.rootPath);
+    m_drive1->addItem(platform::shell::volumeCaption(volume), volume.rootPath);
     if (volume.rootPath == home) m_drive1->setCurrentIndex(m_drive1->count() - 1);
   }
 }

@@ -38,6 +38,11 @@ QList<Volume> mountedVolumes() {
   return volumes;
 }
 
+QString volumeCaption(const Volume& volume) {
+  if (volume.displayName == volume.rootPath) return volume.rootPath;
+  return volume.rootPath + QStringLiteral(" [") + volume.displayName + QLatin1Char(']');
+}
+
 QString volumeRootOf(const QString& path) {
   const QStorageInfo storage(path);
   return storage.isValid() ? storage.rootPath() : QString();

@@ -21,6 +21,10 @@ struct Volume {
 // like) are left out.
 QList<Volume> mountedVolumes();
 
+// How a volume is listed for choosing: its mount point, followed by its
+// label in brackets when it has one.
+QString volumeCaption(const Volume& volume);
+
 // The mount point of the volume that holds `path` ("the root of its drive");
 // "" when `path` does not exist.
 QString volumeRootOf(const QString& path);

@@ -9,6 +9,7 @@
 
 #include "browser/form_browser.h"
 #include "browser/mod_ui_main.h"
+#include "browser/modtree2.h"
 #include "foundation/mod_ini.h"
 #include "manager/mod_ui.h"
 #include "manager/modfilerelate.h"
@@ -59,6 +60,7 @@ class BrowserStartTest : public testsupport::TempDirTest {
   }
   void TearDown() override {
     closeForm();
+    Modtree2::removeBrowserVariants();
     ModUI::releaseServices();
     Modfilerelate::setProgramFolder({});
     Modfilerelate::setDesktopIntegration(std::nullopt);
