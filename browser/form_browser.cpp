@@ -51,7 +51,6 @@ constexpr ColorRef kPicBarBackColor = 0x00FF80FF;
 constexpr ColorRef kTreePaneBackColor = 0x00FFC0FF;
 constexpr ColorRef kSplitterBackColor = 0x0000FF00;
 constexpr ColorRef kLetterBarBackColor = 0x00FFFF80;
-constexpr ColorRef kExplainBackColor = 0x00FFC0C0;
 constexpr ColorRef kTitleTextColor = 0x00FF0000;
 constexpr int kClockMs = 2000;
 constexpr int kToolbarTwips = 600;
@@ -150,6 +149,7 @@ void FormQuillmoor书库浏览器::buildControls() {
   buildTreePane();
   buildListPanes();
   m_rt1 = named<toolkit::RichTextBox>(surface, "rt1");
+  buildExplainFrame();
   m_pictmp = named<toolkit::PictureBox>(surface, "Pictmp");
   m_pictmp->setGeometry(place(11640, 630, 675, 465));
   m_pictmp->setAutoSize(true);
@@ -228,15 +228,6 @@ void FormQuillmoor书库浏览器::buildListPanes() {
     list->setGeometry(paneRect);
     list->hide();
   }
-  m_frame1 = named<QGroupBox>(surface, "Frame1");
-  m_frame1->setTitle(QStringLiteral("Explain"));
-  setBackColor(*m_frame1, kExplainBackColor);
-  m_frame1->setGeometry(paneRect);
-  m_text2 = named<QPlainTextEdit>(m_frame1, "Text2");
-  m_text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  m_label1 = named<QLabel>(m_frame1, "Label1");
-  m_label1->setText(QStringLiteral("XXX"));
-  m_frame1->hide();
 }
 
 // Three painted panels sharing the bar 3 : 1 : 1; they ask for no width of

@@ -14,6 +14,7 @@
 #include "browser/selection_history.h"
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
+#include "platform/window_services/colorref.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/main_window.h"
 
@@ -22,6 +23,7 @@ class ctreebook;
 class QAction;
 class QCloseEvent;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -186,6 +188,31 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   toolkit::PictureBox* Picture3() override;
   ctreebook* cbooks() override;
 
+  // ---- Explanation frame ----
+  // Shows `nr` in Frame1 20 pixels below the window point (x, y), centred on
+  // x, kept right of the splitter, above the point near the window's
+  // bottom, 20 pixels inside its right edge (which wins in a narrow
+  // window); an empty `nr` hides the frame.
+  bool showExplain1(const QString& nr, int x, int y) override;
+  // Colours the whole text of rt1 ("aaa" put into an empty one), the caret
+  // kept, rt1 focused.
+  void setfc(platform::ui::ColorRef clr);
+  // Dragging Frame1 with the left button (1): the grey outline Frame3 takes
+  // its place and follows the mouse; on release the frame shows where the
+  // outline is. Positions in Frame1's pixels.
+  void Frame1_MouseDown(int button, int shift, int x, int y);
+  void Frame1_MouseMove(int button, int shift, int x, int y);
+  void Frame1_MouseUp(int button, int shift, int x, int y);
+  void Label1_Click();
+  // Hides Frame1 when it is visible.
+  void rt1_Click();
+  // Explains the selection or the word at the caret as a tip, unless
+  // explainMode is 0.
+  void rt1_MouseUp(int button, int shift, float x, float y);
+  // The mouse in Frame1 last seen during a drag.
+  int frameDragX = 0;
+  int frameDragY = 0;
+
   // ---- Commands ----
   void menu_关于本程序_Click();
   void menu_QuitAll_Click();
@@ -269,6 +296,10 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void readLibrarySection();
   void writeWindowOptions();
   void writeLibrarySection();
+
+  class ExplainEvents;
+  void buildExplainFrame();
+  QFrame* m_frame3 = nullptr;
 
   std::function<void(int)> m_loadStepHook;
   bool m_unloaded = false;
