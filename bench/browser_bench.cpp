@@ -10,6 +10,10 @@
 // reopening from Combo1, a click on the 10,000-book class until its list and
 // its children are painted against book2TVWsub plus btToListView of that
 // class into hidden controls, and gotoBookID of a book three classes deep.
+// The folder picker opened through Modtree2::browseForPath on a folder of
+// 10,000 files and 1,000 folders, from the request to its first finished
+// paint, at its first showing and at the second (the kept picker), each run
+// a process of its own with Qt's widgets warmed by another window first.
 // Prints one `name: value` line per figure, times as medians.
 // Usage: browser_bench [runs] [--work DIR]   (default 5 runs)
 #include <QApplication>
@@ -18,15 +22,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <cstdio>
 #include <cstdlib>
 
 #include "bench/bench_support.h"
 #include "bench/library_generator.h"
 #include "browser/form_browser.h"
+#include "browser/form_get_path.h"
 #include "browser/mod_ui_main.h"
+#include "browser/modtree2.h"
 #include "platform/locations.h"
 #include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
@@ -139,6 +148,79 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   return 0;
 }
 
+// Times the picker's showings on `folder`: from the request until the
+// first paint of its window has finished (a zero timer queued by that paint
+// fires), then Cancel.
+class PickerTimer : public QObject {
+ public:
+  double show(const QString& folder) {
+    m_clock.start();
+    m_painted = false;
+    Modtree2::browseForPath(0, QStringLiteral("Pick"), folder);
+    return m_ms;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (m_painted || event->type() != QEvent::Paint || widget == nullptr) return false;
+    auto* picker = dynamic_cast<FormGetPath*>(widget->window());
+    if (picker == nullptr) return false;
+    m_painted = true;
+    QTimer::singleShot(0, picker, [this, picker] {
+      m_ms = msSince(m_clock);
+      picker->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    });
+    return false;
+  }
+
+ private:
+  QElapsedTimer m_clock;
+  bool m_painted = false;
+  double m_ms = 0;
+};
+
+// Another window painted first, as the browser's own are before the user
+// asks for the picker; prints the first and the second showing's figures.
+int runPickerOnce(int argc, char** argv, const QString& folder) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir appFolder;
+  platform::locations::setAppPath(appFolder.path() + QLatin1Char('/'));
+  {
+    QWidget warm;
+    auto* tree = new QTreeWidget(&warm);
+    tree->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("warm")}));
+    new QLineEdit(QStringLiteral("warm"), &warm);
+    PaintWatch watch;
+    warm.installEventFilter(&watch);
+    warm.show();
+    untilPainted(watch);
+  }
+  Modtree2::installBrowserVariants();
+  PickerTimer timer;
+  app.installEventFilter(&timer);
+  const double first = timer.show(folder);
+  const double second = timer.show(folder);
+  std::printf("%.2f %.2f\n", first, second);
+  Modtree2::removeBrowserVariants();
+  return 0;
+}
+
+// A folder of 10,000 empty files and 1,000 empty folders.
+void makePickerFolder(const QString& folder) {
+  QDir().mkpath(folder);
+  for (int i = 0; i < 10000; ++i) {
+    QFile file(folder + QStringLiteral("/file%1.txt").arg(i, 5, 10, QLatin1Char('0')));
+    if (!file.open(QIODevice::WriteOnly)) fail("cannot make the picker's files");
+  }
+  for (int i = 0; i < 1000; ++i) {
+    if (!QDir().mkpath(folder + QStringLiteral("/folder%1").arg(i, 4, 10, QLatin1Char('0')))) {
+      fail("cannot make the picker's folders");
+    }
+  }
+}
+
 // Each child's figures by position, over `runs` starts of `program`.
 std::vector<std::vector<double>> runChildren(const QString& program, int runs,
                                              const QStringList& arguments) {
@@ -187,6 +269,9 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     return runOnce(argc, argv, arguments);
   }
+  if (argc > 2 && QByteArray(argv[1]) == "--picker") {
+    return runPickerOnce(argc, argv, QString::fromLocal8Bit(argv[2]));
+  }
   int runs = 5;
   QString work = QDir::tempPath() + QStringLiteral("/browser_bench");
   for (int i = 1; i < argc; ++i) {
@@ -228,5 +313,24 @@ int main(int argc, char** argv) {
   std::printf("click_to_hidden_fill: %.2f\n", click / fill);
   std::printf("gotoBookID_three_deep_ms: %.2f\n", benchsupport::median(figures.at(4)));
   QFile::remove(library);
+
+  const QString pickerFolder = work + QStringLiteral("/picker");
+  QDir(pickerFolder).removeRecursively();
+  makePickerFolder(pickerFolder);
+  std::vector<double> firstShows;
+  std::vector<double> secondShows;
+  for (int i = 0; i < runs; ++i) {
+    QProcess child;
+    child.start(self, {QStringLiteral("--picker"), pickerFolder});
+    if (!child.waitForFinished(300000) || child.exitCode() != 0) fail("a picker run failed");
+    const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
+    firstShows.push_back(values.value(0).toDouble());
+    secondShows.push_back(values.value(1).toDouble());
+  }
+  std::printf("picker_10000_files_1000_folders_first_paint_ms: %.1f\n",
+              benchsupport::median(firstShows));
+  std::printf("picker_10000_files_1000_folders_second_paint_ms: %.1f\n",
+              benchsupport::median(secondShows));
+  QDir(pickerFolder).removeRecursively();
   return 0;
 }
