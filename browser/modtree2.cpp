@@ -1,5 +1,6 @@
 #include "browser/modtree2.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 #include "browser/form_get_path.h"
@@ -21,6 +22,15 @@ constexpr int kCaretSelection = 8;
 std::unique_ptr<FormGetPath>& keptPicker() {
   static std::unique_ptr<FormGetPath> picker;
   return picker;
+}
+
+// A window cannot outlive the application object: the kept picker goes
+// when the program's event loop ends.
+void releasePickerAtQuit() {
+  static bool connected = false;
+  if (connected) return;
+  connected = true;
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { keptPicker().reset(); });
 }
 
 }  // namespace
@@ -50,7 +60,10 @@ void resetBackPicFiles() {
 QString browseForPath(std::int32_t /*owner*/, const QString& title, const QString& initial) {
   try {
     std::unique_ptr<FormGetPath>& picker = keptPicker();
-    if (!picker) picker = std::make_unique<FormGetPath>();
+    if (!picker) {
+      picker = std::make_unique<FormGetPath>();
+      releasePickerAtQuit();
+    }
     picker->srcPath = initial;
     picker->titleStr = title;
     picker->showModal();

@@ -152,6 +152,16 @@ TEST_F(FormGetPathTest, StartedOnAFileItReturnsItOnOkAndNothingOnCancelOrTheClos
   EXPECT_EQ(pick(QStringLiteral("Again"), file, [](FormGetPath& picker) { ok(picker); }), file);
 }
 
+TEST_F(FormGetPathTest, TheKeptPickerGoesWhenTheEventLoopEnds) {
+  pick(QStringLiteral("t"), dir(), [](FormGetPath& picker) { cancel(picker); });
+  const QPointer<FormGetPath> kept = shown;
+  ASSERT_FALSE(kept.isNull());
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+  EXPECT_TRUE(kept.isNull());
+  EXPECT_EQ(pick(QStringLiteral("t"), dir(), [](FormGetPath& picker) { ok(picker); }), dir());
+}
+
 TEST_F(FormGetPathTest, AKeptPickerShowsOnlyItsOwnUse) {
   const QString one = sampleFolder();
   const QString two = QFileInfo(writeFile(QStringLiteral("two/x.pdf"), "x")).absolutePath();
