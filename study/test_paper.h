@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "store/ctreebook.h"
+
+namespace study {
+
+// The labels the test paper reads in a question document. The answer label
+// is compared with a paragraph's text as it stands (leading blanks hide it),
+// the information labels with the trimmed text.
+inline const QString kPaperAnswerLabel = QStringLiteral("Answer: ");
+inline const QStringList kPaperInformationLabels{
+    QStringLiteral("Come From: "), QStringLiteral("Quition Type: "),
+    QStringLiteral("Quition Level: "), QStringLiteral("Quition Mode: ")};
+
+// Which paragraphs (from 1) of a question document go into the test paper
+// and which into the answer paper.
+struct PaperParts {
+  std::vector<int> question;
+  std::vector<int> answer;
+};
+
+// The split of a document whose paragraph texts (each as Word gives it,
+// ending in its CR) are `paragraphs`: the question part runs up to the first
+// paragraph beginning with the answer label, the answer part from there on
+// without the information paragraphs; paragraphs empty once CR and LF are
+// removed and blanks trimmed are in neither.
+PaperParts splitForPaper(const QStringList& paragraphs);
+
+// The question count typed as `text`: its leading number rounded half to
+// even; 0 for a text that is no number or a negative number.
+qint64 paperQuestionCount(const QString& text);
+
+// Up to `n` different ids drawn at random from `pool`, in drawing order.
+// Each question gets at most as many draws as the pool has entries; when
+// they all hit ids already drawn, the drawing ends there.
+IdArray drawQuestions(const IdArray& pool, qint64 n);
+
+// What a build made.
+struct PaperBuild {
+  QString paperPath;
+  QString answerPath;
+  int questions = 0;   // questions put into the papers
+  int unreadable = 0;  // questions left out because nothing of them could be read
+  bool stopped = false;
+};
+
+// Builds the test paper and the answer paper from the books `chosen` of
+// `book`, in that order: per question the heading "[Quition i ]" in Tahoma
+// 12 bold on each paper, then its part. Each book is written to a file of
+// its own in the private temporary folder, removed once read; a book of
+// which nothing can be read is left out of both papers and counted.
+// `progress` hears the number of each question before it is built, and
+// `stop`, asked then, ends the build with what was built so far. Both
+// papers are saved under names of their own in the private temporary
+// folder. Throws platform::Error when the papers cannot be made or saved.
+PaperBuild buildPapers(ctreebook& book, const IdArray& chosen,
+                       const std::function<void(int question)>& progress = {},
+                       const std::function<bool()>& stop = {});
+
+// The text that reports a build that ended well.
+QString paperCreatedText(const PaperBuild& build);
+
+}  // namespace study
