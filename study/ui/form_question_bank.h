@@ -114,9 +114,6 @@ class Form试题库答题 : public QDialog {
   void showQuestionPart(const QString& part);
   void showAnswerPart();
   void showViewers(bool visible);
-  // Shows document `path` in `viewer`: in the Office view where there is
-  // one, else its paragraph text in the viewer's text box.
-  void showDocument(CMediaShow& viewer, const QString& path);
   void answerCheck(bool lowerCase);
   void saveAnswerRecord();
   void showDayRecords(qint32 day);

@@ -9,9 +9,9 @@
 
 #include "foundation/mod_public_random.h"
 #include "foundation/spaces.h"
-#include "platform/document/word_document.h"
 #include "platform/error.h"
 #include "study/answer_database.h"
+#include "study/ui/document_view.h"
 #include "study/ui/form_question_bank.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/mod_public_wallpaper.h"
@@ -30,18 +30,6 @@ const QString kAnswerPart = QStringLiteral("答案");
 QString descriptionOf(const std::exception& e) {
   const auto* error = dynamic_cast<const platform::Error*>(&e);
   return error ? error->description() : QString::fromLocal8Bit(e.what());
-}
-
-// The paragraph texts of the document at `path`, one a line.
-QString paragraphText(const QString& path) {
-  const auto doc = platform::document::WordDocument::open(path);
-  QStringList lines;
-  for (int i = 1; i <= doc.paragraphCount(); ++i) {
-    QString text = doc.paragraphText(i);
-    if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
-    lines << text;
-  }
-  return lines.join(QStringLiteral("\r\n"));
 }
 
 }  // namespace
@@ -194,19 +182,9 @@ void Form试题库答题::showQuestionPart(const QString& part) {
   if (path.isEmpty()) {
     viewer->visiable(false);
   } else {
-    showDocument(*viewer, path);
+    showWordDocument(*viewer, path);
   }
   letMessagesRun();
-}
-
-void Form试题库答题::showDocument(CMediaShow& viewer, const QString& path) {
-  if (CMediaShow::docIsAvailable()) {
-    viewer.showfile(path, QStringLiteral("doc"));
-    return;
-  }
-  const QByteArray text = paragraphText(path).toUtf8();
-  viewer.showData(text, static_cast<qint32>(text.size()), QStringLiteral("txt"));
-  viewer.visiable(true);
 }
 
 void Form试题库答题::showAnswerPart() {
