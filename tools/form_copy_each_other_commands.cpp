@@ -11,9 +11,9 @@
 #include "foundation/mod_public.h"
 #include "foundation/replace_question.h"
 #include "platform/error.h"
-#include "platform/window_services/prompter.h"
-#include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
+#include "platform/window_services/prompter.h"
+#include "store/commands/store_progress.h"
 #include "store/ctreebook.h"
 #include "store/open_libraries.h"
 #include "store/password_prompts.h"
@@ -32,6 +32,11 @@ using platform::ui::TreeNode;
 constexpr qint32 kRootClass = 1;
 constexpr int kHistorySize = 20;
 const QString kLeftOutText = QStringLiteral(" books under a locked class were left out.");
+
+// The copy's text for each row it writes.
+bool isCopyStep(const QString& text) {
+  return text.startsWith(QStringLiteral("Exporting "));
+}
 
 // The items of `pmenu` in menu order; an item without a name is a separator.
 struct MenuItem {
@@ -229,18 +234,18 @@ qint32 Form书库对拷::copyFromAnother() {
   return n;
 }
 
-// The store reports each locked class it leaves out; its count of the copy
-// follows, so the window names them again after it.
+// The copy runs with the progress bar and Stop, its texts in the source's
+// panel. The store reports each locked class it leaves out; its count of the
+// copy follows, so the window names them again after it.
 qint32 Form书库对拷::pasteNamingLeftOut(toolkit::TreeView* sourceTree, qint32 src, qint32 dest,
                                         ctreebook& destination) {
   ctreebook& source = *storeOfTree(sourceTree);
-  qint32 leftOut = 0;
-  const platform::Subscription watch =
-      source.showMsg.subscribe([&leftOut](qint32, const QString& text, bool&) {
-        if (text.endsWith(kLeftOutText)) leftOut += static_cast<qint32>(platform::vb::Val(text));
-      });
-  const qint32 n = source.pasteLXTo(src, dest, destination);
-  if (leftOut > 0) showStatus(QString::number(leftOut) + kLeftOutText, sideOfTree(sourceTree));
+  const int side = sideOfTree(sourceTree);
+  qint32 n = 0;
+  const qint32 leftOut = store::withStoreProgress(
+      *m_run, source, source.countPid(src, true, false) + 1, isCopyStep,
+      [&] { n = source.pasteLXTo(src, dest, destination); }, side);
+  if (leftOut > 0) showStatus(QString::number(leftOut) + kLeftOutText, side);
   return n;
 }
 
@@ -302,8 +307,15 @@ bool Form书库对拷::deleteSelectedNode(toolkit::TreeView* tree) {
     showStatus(QStringLiteral("Password wrong!"), side);
     return false;
   }
-  if (!store->deletePath(id)) {
+  // The bar counts the rows deleted; Stop ends the deletion after the row
+  // it is at, and the tree then shows what is left.
+  bool deleted = false;
+  store::withStoreProgress(
+      *m_run, *store, store->rowsBelow(id, false) + (id == kRootClass ? 0 : 1),
+      [](const QString&) { return false; }, [&] { deleted = store->deletePath(id); }, side);
+  if (!deleted) {
     showStatus(QStringLiteral("<") + title + QStringLiteral("> deleting failure!"), side);
+    if (store->isPath(id)) reloadNode(tree, id);
     return false;
   }
   showStatus(QStringLiteral("<") + title + QStringLiteral(">deleted."), side);
@@ -326,7 +338,10 @@ void Form书库对拷::combineToAnother() {
     return;
   }
   ctreebook& destination = *storeOfTree(other);
-  const qint32 n = store->mergeBookTo(destination);
+  qint32 n = 0;
+  store::withStoreProgress(
+      *m_run, *store, store->rowsBelow(kRootClass, false), isCopyStep,
+      [&] { n = store->mergeBookTo(destination); }, activePanel());
   reloadNode(other, kRootClass);
   showStatus(QString::number(n) + QStringLiteral(" items pasted to ") + destination.myDBName() +
                  QStringLiteral(" from ") + store->myDBName(),

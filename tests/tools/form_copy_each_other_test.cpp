@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <memory>
@@ -416,6 +417,37 @@ TEST_F(WorkbenchTest, DeletingASubtreeWithALockedClassNeedsItsPasswordFirst) {
   ASSERT_NE(form->tvw1().selectedNode(), nullptr);
   EXPECT_EQ(form->tvw1().selectedNode()->key(), ctreebook::nodeKey(other))
       << "the node that took the deleted one's place";
+}
+
+// Stop pressed while a class is deleted, with the bar shown: the rows before
+// it are gone, every book left is whole in a file that passes SQLite's
+// check, and the tree shows what is left.
+TEST_F(WorkbenchTest, StopDuringADeletionLeavesEveryBookWholeAndTheTreeShowsWhatIsLeft) {
+  open();
+  select(1, docs);
+  // The deepest rows go first: Gamma, Deep, Alpha, then Beta and Docs.
+  int steps = 0;
+  int shown = 0;
+  const platform::Subscription stopper = a->store.stepDone.subscribe([&] {
+    if (form->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isVisible()) ++shown;
+    if (++steps == 3) form->findChild<QPushButton*>(QStringLiteral("CommandStop"))->click();
+  });
+  ScriptedPrompter prompter;
+  prompter.answer(platform::ui::vbYes);
+  EXPECT_FALSE(form->deleteSelectedNode(&form->tvw1()));
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(shown, 3);
+  EXPECT_FALSE(form->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isVisible());
+  EXPECT_EQ(panel(1), "<Docs> deleting failure!");
+  EXPECT_EQ(a->store.myDB().openSql(QStringLiteral("PRAGMA integrity_check")).field(0).toString(),
+            "ok");
+  IdArray left;
+  ASSERT_EQ(a->store.getAllNRSubID(docs, left), 1);
+  EXPECT_EQ(a->store.BTByID(left[1]), "Beta");
+  EXPECT_EQ(a->store.getTextNR(left[1]), "beta text");
+  ASSERT_NE(node(1, docs), nullptr);
+  EXPECT_EQ(node(1, docs)->children(), 1);
+  EXPECT_NE(node(1, left[1]), nullptr);
 }
 
 TEST_F(WorkbenchTest, MergingTwiceCopiesTwiceWithoutAQuestion) {
