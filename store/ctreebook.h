@@ -248,10 +248,11 @@ class ctreebook {
   platform::Event<QObject*, const QString&, bool&> changeSelectID;
   // The children of class `pid` changed.
   platform::Event<qint32> updateParent;
-  // One step done of a walk that shows no text of its own: a row deleted by
-  // deletePath, a class summed by sizePid. A receiver may let window
-  // messages run there and ask for a stop.
-  platform::Event<> stepDone;
+  // Steps done of a walk that shows no text of its own, with their number:
+  // each row deleted by deletePath, the rows directly under each class
+  // sizePid summed. A receiver may let window messages run there and ask
+  // for a stop.
+  platform::Event<qint32> stepsDone;
 
   qint32 ihwnd() const { return m_ihwnd; }
   void setIhwnd(qint32 hwnd) { m_ihwnd = hwnd; }
@@ -533,10 +534,10 @@ class ctreebook {
     qint32 count = 0;
   };
   SubtreeTotals subtreeTotals(qint32 pid);
-  // How many rows lie below `pid` at any depth (only classes when
-  // `classesOnly`), `pid` not counted, each once where a damaged file's
-  // parents loop: one query, for a progress bar's total.
-  qint32 rowsBelow(qint32 pid, bool classesOnly);
+  // How many rows lie below `pid` at any depth, `pid` not counted, each
+  // once where a damaged file's parents loop: one query on the parent
+  // index, for a progress bar's total.
+  qint32 rowsBelow(qint32 pid);
   bool deleteNRRecWithBT(qint32 id);
   bool deleteRecPid(qint32 id);
   bool deletePath(qint32 id);

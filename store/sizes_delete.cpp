@@ -65,8 +65,8 @@ qint32 capped(qint64 sum) {
 
 // Summed in 64 bits and capped at the 32-bit answer, so a large library
 // cannot overflow into a negative size.
-// Each class summed raises stepDone; a stop requested meanwhile ends the
-// walk with the sum so far.
+// Each class summed raises stepsDone with the rows directly under it; a
+// stop requested meanwhile ends the walk with the sum so far.
 qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
   const auto call = m_failure.call();
   m_stopRequested = false;
@@ -76,8 +76,9 @@ qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
     if (!isPath(pid)) return sizeByidNR(pid);
     for (const ClassInWalk& c : classesBelow(pid, LockedSubtrees::Include)) {
       if ((!dosubs && c.depth > 0) || m_stopRequested) break;
-      total += contentsOf(*this, c.id).size;
-      stepDone.raise();
+      const ClassContents here = contentsOf(*this, c.id);
+      total += here.size;
+      stepsDone.raise(here.classes + here.books);
     }
   } catch (...) {
     m_failure.trap(u"sizePid");
@@ -147,17 +148,16 @@ ctreebook::SubtreeTotals ctreebook::subtreeTotals(qint32 pid) {
   }
 }
 
-qint32 ctreebook::rowsBelow(qint32 pid, bool classesOnly) {
+qint32 ctreebook::rowsBelow(qint32 pid) {
   const auto call = m_failure.call();
   try {
     if (!m_open || pid <= 0) return 0;
     // UNION, not UNION ALL: a row met again ends the walk.
     const std::vector<QVariantList> rows = m_myDB.selectRows(
         QStringLiteral("WITH RECURSIVE below(id) AS (SELECT ? UNION SELECT t.id FROM %1 AS t "
-                       "JOIN below ON t.pid = below.id WHERE t.id > 0%2) "
+                       "JOIN below ON t.pid = below.id WHERE t.id > 0) "
                        "SELECT count(*) - 1 FROM below")
-            .arg(platform::dao::quoteId(m_myTabName),
-                 classesOnly ? QStringLiteral(" AND t.path <> 0") : QString()),
+            .arg(platform::dao::quoteId(m_myTabName)),
         {pid});
     return rows.empty() ? 0 : qMax(0, rows.front().at(0).toInt());
   } catch (...) {
@@ -247,7 +247,7 @@ bool ctreebook::deleteRecPid(qint32 id) {
 // caller asked the user first. The root row stays with its password: new
 // classes need it as their parent. False when a row below stayed.
 //
-// Each row goes in a transaction of its own and raises stepDone; a stop
+// Each row goes in a transaction of its own and raises stepsDone; a stop
 // requested meanwhile ends the walk before the next row, so every book is
 // either deleted or whole, and answers false.
 bool ctreebook::deletePath(qint32 id) {
@@ -259,7 +259,7 @@ bool ctreebook::deletePath(qint32 id) {
     const auto deleteRow = [&](qint32 row) {
       if (m_stopRequested) return false;
       all = deleteRecPid(row) && all;
-      stepDone.raise();
+      stepsDone.raise(1);
       return true;
     };
     for (auto c = classes.rbegin(); c != classes.rend(); ++c) {

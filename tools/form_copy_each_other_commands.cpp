@@ -311,7 +311,7 @@ bool Form书库对拷::deleteSelectedNode(toolkit::TreeView* tree) {
   // it is at, and the tree then shows what is left.
   bool deleted = false;
   store::withStoreProgress(
-      *m_run, *store, store->rowsBelow(id, false) + (id == kRootClass ? 0 : 1),
+      *m_run, *store, store->rowsBelow(id) + (id == kRootClass ? 0 : 1),
       [](const QString&) { return false; }, [&] { deleted = store->deletePath(id); }, side);
   if (!deleted) {
     showStatus(QStringLiteral("<") + title + QStringLiteral("> deleting failure!"), side);
@@ -340,7 +340,7 @@ void Form书库对拷::combineToAnother() {
   ctreebook& destination = *storeOfTree(other);
   qint32 n = 0;
   store::withStoreProgress(
-      *m_run, *store, store->rowsBelow(kRootClass, false), isCopyStep,
+      *m_run, *store, store->rowsBelow(kRootClass), isCopyStep,
       [&] { n = store->mergeBookTo(destination); }, activePanel());
   reloadNode(other, kRootClass);
   showStatus(QString::number(n) + QStringLiteral(" items pasted to ") + destination.myDBName() +

@@ -7,8 +7,8 @@
 #include "foundation/cls_file_path.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
-#include "platform/window_services/prompter.h"
 #include "platform/widgets/wait_cursor.h"
+#include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"
 #include "toolkit/mod_public_windows.h"
@@ -185,7 +185,7 @@ void FormQuillmoor书库管理器::menu_删除_Click() {
   // The bar counts the rows deleted; Stop ends the deletion after the row
   // it is at, and the tree then shows what is left.
   bool deleted = false;
-  withStoreProgress(*m_cbook, m_cbook->rowsBelow(id, false) + (id == kRootId ? 0 : 1), noText,
+  withStoreProgress(*m_cbook, m_cbook->rowsBelow(id) + (id == kRootId ? 0 : 1), noText,
                     [&] { deleted = m_cbook->deletePath(id); });
   if (!deleted) {
     showmsg(QLatin1Char('<') + title + QStringLiteral(">deleting failure!"), 0);
@@ -203,12 +203,12 @@ void FormQuillmoor书库管理器::menu_删除_Click() {
 
 // ---- Sizes ----
 
-// The bar counts the classes summed; a sum that Stop cut short is neither
-// stored nor shown.
+// The bar counts the rows of the classes summed; a sum that Stop cut short
+// is neither stored nor shown.
 void FormQuillmoor书库管理器::menu_重新计算类大小_Click() {
   const qint32 id = idOfKey(selectedOrFail(*m_tvw1).key());
   qint32 size = 0;
-  withStoreProgress(*m_cbook, m_cbook->rowsBelow(id, true) + 1, noText,
+  withStoreProgress(*m_cbook, m_cbook->rowsBelow(id), noText,
                     [&] { size = m_cbook->sizePid(id, true); });
   if (m_cbook->stopRequested()) return;
   if (size != 0) m_cbook->changeSize(id, size);

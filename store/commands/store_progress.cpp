@@ -49,8 +49,8 @@ qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
   qint32 leftOut = 0;
   // The store forgets a request made before its walk began: it is told
   // again at each of its reports.
-  const auto report = [&](bool isStep) {
-    if (isStep) run.setProgress(++done);
+  const auto report = [&](int steps) {
+    if (steps > 0) run.setProgress(done += steps);
     if (run.stopRequested()) store.requestStop();
     run.turn();
   };
@@ -61,9 +61,9 @@ qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
         run.holdText(text, panel);
         // The store's count is that of the report it just made.
         if (text.endsWith(leftOutTail())) leftOut += store.lockedLeftOut();
-        report(isStep(text));
+        report(isStep(text) ? 1 : 0);
       });
-  const platform::Subscription steps = store.stepDone.subscribe([&] { report(true); });
+  const platform::Subscription steps = store.stepsDone.subscribe(report);
   const platform::Subscription stop = run.stopRequests.subscribe([&store] { store.requestStop(); });
   try {
     const IhwndScope scope(store, kProgressWindowId);

@@ -13,8 +13,9 @@ namespace store {
 
 // Runs `work`, a long call of `store`, with `run`'s progress bar at `total`:
 // the store's texts come to it alone and go to status panel `panel` at the
-// run's turns; each text `isStep` accepts, and each stepDone of the store,
-// moves the bar, and Stop asks the store to end after the book it is at.
+// run's turns; each text `isStep` accepts moves the bar by one, and the
+// store's stepsDone by their number, and Stop asks the store to end after
+// the book it is at.
 // Answers the books the store reported left out under locked classes.
 qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
                          const std::function<bool(const QString&)>& isStep,

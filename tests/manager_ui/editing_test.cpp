@@ -281,7 +281,7 @@ TEST_F(EditingTest, StopDuringADeletionLeavesEveryBookWholeAndTheTreeShowsWhatIs
   select(many);
   int steps = 0;
   int busySteps = 0;
-  const platform::Subscription stopper = form->cbook()->stepDone.subscribe([&] {
+  const platform::Subscription stopper = form->cbook()->stepsDone.subscribe([&](qint32) {
     if (child("ProgressBar1")->isVisible() && child("CommandStop")->isVisible() &&
         !form->runCommand([] {}))
       ++busySteps;
@@ -318,7 +318,7 @@ TEST_F(EditingTest, AStoppedReadjustmentStoresNoSize) {
   tree()->setSelectedNode(node(1));
   form->showmsg(QStringLiteral("before"), 0);
   int steps = 0;
-  const platform::Subscription stopper = form->cbook()->stepDone.subscribe([&] {
+  const platform::Subscription stopper = form->cbook()->stepsDone.subscribe([&](qint32) {
     if (++steps == 2) child<QPushButton>("CommandStop")->click();
   });
   run("menu_重新计算类大小");

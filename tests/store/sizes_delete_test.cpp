@@ -203,15 +203,11 @@ TEST_F(SizesAndDeletion, ASubtreeGoesWithAllItsRowsAndNoBeep) {
 TEST_F(SizesAndDeletion, RowsBelowCountsEachRowOnce) {
   const struct {
     qint32 id;
-    bool classesOnly;
     qint32 rows;
-  } cases[] = {{cls, false, 8}, {cls, true, 2},    {sub, false, 5}, {1, false, 9},
-               {1, true, 3},    {bookA, false, 0}, {0, false, 0},   {4242, false, 0}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(book.rowsBelow(c.id, c.classesOnly), c.rows) << c.id << " " << c.classesOnly;
-  }
+  } cases[] = {{cls, 8}, {sub, 5}, {1, 9}, {bookA, 0}, {0, 0}, {4242, 0}};
+  for (const auto& c : cases) EXPECT_EQ(book.rowsBelow(c.id), c.rows) << c.id;
   setParent(cls, subsub);  // a loop: each row still counts once
-  EXPECT_EQ(book.rowsBelow(sub, false), 8);
+  EXPECT_EQ(book.rowsBelow(sub), 8);
 }
 
 // Stop asked for at a step of the deletion, as a window's Stop pressed while
@@ -225,12 +221,12 @@ TEST_F(SizesAndDeletion, AStoppedDeletionLeavesEveryBookDeletedOrWhole) {
     SCOPED_TRACE(stopAt);
     for (const qint32 id : {bookA, deepest}) addNoteAndFile(id);
     int steps = 0;
-    const platform::Subscription stopper = book.stepDone.subscribe([&] {
+    const platform::Subscription stopper = book.stepsDone.subscribe([&](qint32) {
       if (++steps == stopAt) book.requestStop();
     });
     EXPECT_FALSE(book.deletePath(cls));
     EXPECT_EQ(steps, stopAt);
-    EXPECT_EQ(book.rowsBelow(cls, false), 8 - stopAt);
+    EXPECT_EQ(book.rowsBelow(cls), 8 - stopAt);
     EXPECT_EQ(book.myDB().openSql("PRAGMA integrity_check").field(0).toString(), "ok");
     for (const char* table : {"nr", "note", "file"}) {
       EXPECT_EQ(book.myDB()
@@ -266,18 +262,22 @@ TEST_F(SizesAndDeletion, AStoppedDeletionLeavesEveryBookDeletedOrWhole) {
   }
 }
 
-// Stopped after the class's own books, the sum is theirs; a request left
-// over is forgotten by the next sum.
+// Stopped after the class's own rows, the sum is that of its books; a
+// request left over is forgotten by the next sum, whose reports count every
+// row below the class once.
 TEST_F(SizesAndDeletion, AStoppedSizeAnswersTheSumSoFar) {
-  int steps = 0;
-  const platform::Subscription stopper = book.stepDone.subscribe([&] {
-    if (++steps == 1) book.requestStop();
+  int reports = 0;
+  int rows = 0;
+  const platform::Subscription stopper = book.stepsDone.subscribe([&](qint32 n) {
+    rows += n;
+    if (++reports == 1) book.requestStop();
   });
   EXPECT_EQ(book.sizePid(cls), 30);
-  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(rows, 3);
   book.requestStop();
+  rows = 0;
   EXPECT_EQ(book.sizePid(cls), 136);
-  EXPECT_EQ(steps, 4);
+  EXPECT_EQ(rows, book.rowsBelow(cls));
 }
 
 TEST_F(SizesAndDeletion, DeleteByTitle) {

@@ -428,7 +428,7 @@ TEST_F(WorkbenchTest, StopDuringADeletionLeavesEveryBookWholeAndTheTreeShowsWhat
   // The deepest rows go first: Gamma, Deep, Alpha, then Beta and Docs.
   int steps = 0;
   int shown = 0;
-  const platform::Subscription stopper = a->store.stepDone.subscribe([&] {
+  const platform::Subscription stopper = a->store.stepsDone.subscribe([&](qint32) {
     if (form->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isVisible()) ++shown;
     if (++steps == 3) form->findChild<QPushButton*>(QStringLiteral("CommandStop"))->click();
   });
