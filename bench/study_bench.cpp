@@ -6,13 +6,17 @@
 // its opening until the first question is painted, "Next Quition" until
 // the next is painted, and today's list of 300 answers; with LibreOffice
 // installed also a question's first showing in the Office view and the
-// same question shown again. Prints the median of several runs of each,
-// one `name: value` line per figure.
+// same question shown again. Then the test paper window on the same bank:
+// a paper of 40 questions from "&Create" to "Test paper created OK!", next
+// to the 40 splits alone, with the longest gap between handled window
+// events during the build. Prints the median of several runs of each, one
+// `name: value` line per figure.
 
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -25,7 +29,9 @@
 #include "platform/locations.h"
 #include "study/answer_database.h"
 #include "study/question_document.h"
+#include "study/test_paper.h"
 #include "study/ui/form_question_bank.h"
+#include "study/ui/form_test_paper.h"
 #include "toolkit/rich_text_box.h"
 #include "viewers/c_media_show.h"
 
@@ -229,6 +235,44 @@ void nextQuestion(study::Form试题库答题& window) {
   untilPainted(watch);
 }
 
+// The test paper window on the bank: 40 questions from "&Create" to the
+// paper built, the 40 splits of the same questions alone, and the longest
+// gap between handled events during a build.
+void benchPaper(ctreebook& bank, qint32 cls) {
+  constexpr int kPaperQuestions = 40;
+  study::Form出卷 window;
+  window.setCbook(bank);
+  window.setBookID(cls);
+  window.show();
+  QApplication::processEvents();
+  window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QString::number(kPaperQuestions));
+  auto* create = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+  benchsupport::GapWatch gaps;
+  std::vector<double> longest;
+  const double build = benchsupport::medianMs(kRuns, [&] {
+    gaps.reset();
+    create->click();
+    longest.push_back(gaps.longestMs());
+  });
+  const IdArray chosen = window.chosen();
+  const double splits = benchsupport::medianMs(kRuns, [&] {
+    for (qint32 id : chosen) {
+      QByteArray content;
+      bank.getNR(id, content);
+      const QString path = platform::locations::tempFolder() + QStringLiteral("split.docx");
+      platform::locations::writePrivateFile(path, content);
+      const auto doc = platform::document::WordDocument::open(path);
+      QStringList texts;
+      for (int i = 1; i <= doc.paragraphCount(); ++i) texts << doc.paragraphText(i);
+      study::splitForPaper(texts);
+    }
+  });
+  std::printf("paper_questions: %zu\n", chosen.size());
+  std::printf("paper_create_until_created_ms: %.2f\n", build);
+  std::printf("paper_40_splits_alone_ms: %.2f\n", splits);
+  std::printf("paper_longest_event_gap_ms: %.2f\n", benchsupport::median(longest));
+}
+
 void benchWindow(const QString& folder) {
   ctreebook bank;
   const qint32 cls = makeBank(bank, folder + QStringLiteral("/bank.ebl"));
@@ -277,6 +321,7 @@ void benchWindow(const QString& folder) {
     std::printf("office_view_same_question_again_ms: %.2f\n", again.nsecsElapsed() / 1e6);
   }
   window.reset();
+  benchPaper(bank, cls);
   bank.closeDB();
 }
 
