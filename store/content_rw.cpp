@@ -3,6 +3,7 @@
 // bytes; the coding is the pipeline's.
 
 #include <QSet>
+#include <algorithm>
 #include <functional>
 
 #include "foundation/cls_file_path.h"
@@ -12,6 +13,7 @@
 #include "store/ctreebook.h"
 #include "store/private/class_sizes.h"
 #include "store/private/row_edit.h"
+#include "store/store_transaction.h"
 
 using store::detail::cancelPending;
 using store::detail::storedFlag;
@@ -286,38 +288,65 @@ qint32 ctreebook::findbtlx2(qint32 pid, const QString& bt) {
   }
 }
 
-// A book, or a class with every row under it, at any depth.
-bool ctreebook::changeReaded(qint32 id, bool readed) {
+// A book, or a class with every row under it, at any depth. The marks are
+// written by id in transactions of many rows: one statement per batch keeps
+// a class of many thousand books quick, and a failure leaves each row either
+// marked or as it was.
+bool ctreebook::changeReaded(qint32 id, bool readed, LockedSubtrees locked) {
   const auto call = m_failure.call();
   try {
+    std::vector<qint32> rows;
+    qint32 leftOut = 0;
     if (seekTree(id)) {
-      const bool isClass = m_myRS.field(QStringLiteral("path")).toBool();
-      writeReaded(readed);
-      if (!isClass) return true;
+      rows.push_back(id);
+      if (!m_myRS.field(QStringLiteral("path")).toBool()) return writeReadedRows(rows, readed);
     }
-    for (const ClassInWalk& c : classesBelow(id, LockedSubtrees::Include)) {
-      if (c.depth > 0 && seekTree(c.id)) writeReaded(readed);
+    for (const ClassInWalk& c : classesBelow(id, locked)) {
+      if (c.depth > 0) rows.push_back(c.id);
+      if (c.locked) {
+        leftOut += booksBelow(c.id);
+        continue;
+      }
       IdArray classes;
       IdArray books;
       qint32 dn = 0;
       qint32 fn = 0;
-      getAllSubID(c.id, classes, books, dn, fn, LockedSubtrees::Include);
-      for (qint32 i = 1; i <= fn; ++i) {
-        if (seekTree(books[i])) writeReaded(readed);
-      }
+      getAllSubID(c.id, classes, books, dn, fn, locked);
+      for (qint32 i = 1; i <= fn; ++i) rows.push_back(books[i]);
     }
-    return true;
+    const bool written = writeReadedRows(rows, readed);
+    if (leftOut > 0) reportLockedLeftOut(leftOut, QStringLiteral("books"));
+    return written;
   } catch (...) {
     m_failure.trap(u"changeReaded");
     return false;
   }
 }
 
-// Sets `readed` on the tree row the tree recordset stands on.
-void ctreebook::writeReaded(bool readed) {
-  m_myRS.edit();
-  m_myRS.setField(QStringLiteral("readed"), readed);
-  m_myRS.update();
+// Sets `readed` on the tree rows `ids`; each transaction commits a few
+// thousand rows, each statement a few hundred.
+bool ctreebook::writeReadedRows(const std::vector<qint32>& ids, bool readed) {
+  constexpr std::size_t kPerStatement = 500;
+  constexpr std::size_t kPerTransaction = 5000;
+  const QString table = platform::dao::quoteId(m_myTabName);
+  for (std::size_t start = 0; start < ids.size(); start += kPerTransaction) {
+    const std::size_t end = std::min(ids.size(), start + kPerTransaction);
+    store::Transaction transaction(m_myDB);
+    for (std::size_t from = start; from < end; from += kPerStatement) {
+      const std::size_t to = std::min(end, from + kPerStatement);
+      QVariantList params{readed ? 1 : 0};
+      QStringList marks;
+      for (std::size_t i = from; i < to; ++i) {
+        params.push_back(ids[i]);
+        marks.push_back(QStringLiteral("?"));
+      }
+      m_myDB.execute(QStringLiteral("UPDATE %1 SET readed = ? WHERE id IN (%2)")
+                         .arg(table, marks.join(QLatin1Char(','))),
+                     params);
+    }
+    transaction.commit();
+  }
+  return true;
 }
 
 bool ctreebook::LXexist(const QString& id) {

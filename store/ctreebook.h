@@ -473,7 +473,10 @@ class ctreebook {
   qint32 findNrBT(qint32 pid, const QString& bt, const QString& gs = QString());
   qint32 findPidPath(qint32 pid, const QString& bt);
   qint32 findbtlx2(qint32 pid, const QString& bt);
-  bool changeReaded(qint32 id, bool readed);
+  // Marks record `id` read or not read; for a class, also every class and
+  // book below it. With LeaveOut nothing under a locked class is marked (the
+  // locked class itself is) and the books left out are reported.
+  bool changeReaded(qint32 id, bool readed, LockedSubtrees locked = LockedSubtrees::Include);
   bool LXexist(const QString& id);
   bool NRexist(const QString& id);
 
@@ -1034,7 +1037,7 @@ class ctreebook {
   bool convertStoredText(qint32 id, qint32 kind);
   qint32 findChild(qint32 pid, const QString& bt,
                    const std::function<bool(const ChildRow&)>& matches);
-  void writeReaded(bool readed);
+  bool writeReadedRows(const std::vector<qint32>& ids, bool readed);
   qint32 nextID();
   qint32 addTreeRow(const TreeRowValues& row);
   void writeContentRow(qint32 id, const QString& gs, bool keepEmptyFormat, const QByteArray& nr,

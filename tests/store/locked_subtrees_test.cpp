@@ -84,6 +84,25 @@ TEST_F(LockedSubtrees, OutlineStopsAtALockedClass) {
   EXPECT_EQ(book.listLX(6, 0), "Inner" + crlf);
 }
 
+// Marking read with LeaveOut marks the locked class's own row but nothing
+// under it, and says how many books stayed unmarked; Include marks them all.
+TEST_F(LockedSubtrees, ReadMarksStopAtALockedClass) {
+  auto readed = [&](qint32 id) {
+    return book.myDB()
+        .openSql("SELECT readed FROM tree WHERE id = ?", {id})
+        .field("readed")
+        .toBool();
+  };
+  EXPECT_TRUE(book.changeReaded(2, true, Locked::LeaveOut));
+  for (const qint32 id : {2, 3, 4}) EXPECT_TRUE(readed(id)) << id;
+  for (const qint32 id : {5, 6, 7}) EXPECT_FALSE(readed(id)) << id;
+  EXPECT_EQ(messages.last(), "2 books under a locked class were left out.");
+  EXPECT_EQ(book.lockedLeftOut(), 2);
+
+  EXPECT_TRUE(book.changeReaded(2, true));
+  for (const qint32 id : {2, 3, 4, 5, 6, 7}) EXPECT_TRUE(readed(id)) << id;
+}
+
 // A clean-up never deletes a locked class, empty or not, nor the classes
 // above it; its verifier stays, so the password still opens it.
 TEST_F(LockedSubtrees, CleanUpKeepsLockedClassesAndTheirParents) {
@@ -163,6 +182,29 @@ TEST_F(DeepTree, EmptyChainIsCleanedUpWhole) {
   EXPECT_TRUE(book.deletePath(bottomBook));
   EXPECT_TRUE(book.delNullPath(top));
   EXPECT_EQ(book.treeRecCount(), 1);
+}
+
+// The marks go out in batches: every book of a class of many thousand is
+// marked, the first and the last of each batch included.
+using LargeClass = storetest::LibraryTest;
+
+TEST_F(LargeClass, ReadMarksReachEveryBookOfIt) {
+  constexpr qint32 kBooks = 12001;
+  const qint32 top = 2;
+  const qint32 first = 3;
+  addClass(top, 1, "Large");
+  book.myDB().beginTrans();
+  for (qint32 i = 0; i < kBooks; ++i)
+    book.myDB().execute(
+        "INSERT INTO tree (id, pid, bt, path, attr, size, readed) VALUES (?, ?, ?, 0, 0, 0, 0)",
+        {first + i, top, QString("b%1").arg(i)});
+  book.myDB().commitTrans();
+  EXPECT_TRUE(book.changeReaded(top, true));
+  EXPECT_EQ(book.myDB()
+                .openSql("SELECT COUNT(*) AS n FROM tree WHERE readed = 0 AND id <> 1")
+                .field("n")
+                .toInt(),
+            0);
 }
 
 // Sizes are summed in 64 bits and capped at what the 32-bit answer holds.
