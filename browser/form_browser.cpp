@@ -284,6 +284,9 @@ void FormQuillmoor书库浏览器::connectCommands() {
   onMenuCommand("menu_QuitAll", [this] { menu_QuitAll_Click(); });
   connectLibraryCommands();
   connectShowCommands();
+  connectStepCommands();
+  connectMarkCommands();
+  connectPaneCommands();
 }
 
 // Each menu command runs as a command of the user: refused while another

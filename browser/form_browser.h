@@ -172,6 +172,54 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void menu_undo1_Click();
   const SelectionHistory* selectionHistory() const { return m_selectionHistory.get(); }
 
+  // ---- Stepping through the tree ----
+  void Command5_Click();
+  void Command6_Click();
+  // Moves the selection to the next sibling (1) or the previous one (any
+  // other value) and shows it; past the last (first) child, into the
+  // neighbouring sibling of the parent and on to its first child.
+  void stepSelection(int n);
+  // stepSelection(n), then the text of the text book reached; empty for
+  // other nodes. With no step possible, the text of the node still selected.
+  std::optional<QString> showNextNR(std::int32_t n) override;
+  // A wheel turn of `wz` (positive away from the user) while a picture is
+  // on view: steps through the pictures, into neighbouring classes too.
+  void mousewhell(int wz, int wk);
+  // Reads a class node's children behind its password and expands it; the
+  // number of its children, 0 for a book or a refused class.
+  int expandClassNode(platform::ui::TreeNode* node);
+
+  // ---- Read marks, refresh, parent navigation, passwords ----
+  // Marks the selected node read or not read in the library, leaving out
+  // what lies under a locked class, and recolours its loaded subtree.
+  bool markSelectedRead(bool readed);
+  void recolourSubtree(platform::ui::TreeNode* node, bool readed);
+  // Reads a class node's children again, behind its password.
+  void refreshNode(platform::ui::TreeNode* node);
+  void removeChildNodes(platform::ui::TreeNode* node);
+  void menu_去上级目录_Click();
+  void menu_去下一目录_Click();
+  void menu_更改当前书类口令_Click();
+  void menu_更改书库口令_Click();
+  // A right press (button 2) at (x, y) of the tree's viewport pops up the
+  // "&Library" menu over the node there, selected without being shown.
+  void tvw1_MouseDown(int button, int shift, int x, int y);
+  void tvw1_MouseMove();
+
+  // ---- Panes and viewer frames ----
+  // The viewer controls off, then `list` shown with the rows it kept.
+  void showListPane(QWidget* list);
+  // The viewer control of short name `name` alone in the container, or
+  // "<name> Is Not Available.".
+  void showViewerControl(const QString& name);
+  void showDocFrame();
+  void menu_隐藏工具条_Click();
+  void menu_usermanual_Click();
+  // The outline of the selected class as a text file handed to the desktop.
+  void menu_列表选定类型tvw1_Click();
+  void Text1_DblClick();
+  void rt1_MouseMove();
+
   // Runs a command of the user unless one runs already (then false): a
   // click, key or wheel message arriving while a dispatch lets messages run
   // is refused.
@@ -260,6 +308,8 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
  private:
   class WheelClient;
   class TextBoxSelection;
+  class TreeMouse;
+  class PaneMouse;
 
   void buildControls();
   void buildButtonBar();
@@ -300,6 +350,14 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   class ExplainEvents;
   void buildExplainFrame();
   QFrame* m_frame3 = nullptr;
+
+  void connectStepCommands();
+  void connectMarkCommands();
+  void connectPaneCommands();
+  // The class view's password check of a class node.
+  bool classPasswordGiven(const platform::ui::TreeNode& node);
+  // A wheel message that reached the window: one mousewhell per notch.
+  void wheelMessage(std::int32_t wParam, std::int32_t lParam);
 
   std::function<void(int)> m_loadStepHook;
   bool m_unloaded = false;
@@ -354,5 +412,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   QPointer<QWidget> m_picture1;
   QPointer<QWidget> m_picture3;
   QPointer<QWidget> m_officeFrame;
+  // Wheel units not yet making up a notch, signed.
+  int m_wheelRest = 0;
   mutable qint32 m_hwnd = 0;
 };

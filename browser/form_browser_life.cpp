@@ -70,7 +70,16 @@ void unstoppable(const std::function<void()>& run) {
 // message after its clients, so its controls scroll as before.
 class FormQuillmoor书库浏览器::WheelClient final : public toolkit::ISubclass {
  public:
+  explicit WheelClient(FormQuillmoor书库浏览器& form) : m_form(form) {}
   std::int32_t MsgResponse() const override { return 1; }
+  std::int32_t WindowProc(std::int32_t, std::int32_t iMsg, std::int32_t wParam,
+                          std::int32_t lParam) override {
+    if (iMsg == toolkit::WM_MOUSEWHEEL) m_form.wheelMessage(wParam, lParam);
+    return 0;
+  }
+
+ private:
+  FormQuillmoor书库浏览器& m_form;
 };
 
 // The caret and selection of rt1 as other windows set them.
@@ -185,7 +194,7 @@ void FormQuillmoor书库浏览器::loadSteps() {
   step(24, [this] { m_timer1->start(); });
   step(25, [this] { Modtooltip::createToolTip(this, true); });
   step(26, [this] {
-    if (!m_wheelClient) m_wheelClient = std::make_unique<WheelClient>();
+    if (!m_wheelClient) m_wheelClient = std::make_unique<WheelClient>(*this);
     toolkit::MSubclass::AttachMessage(*m_wheelClient, hwnd(), toolkit::WM_MOUSEWHEEL);
   });
 }

@@ -120,12 +120,16 @@ void FormQuillmoor书库浏览器::showSelectedNode(bool record) {
 
 // The class's password check and, when it passes, its children.
 bool FormQuillmoor书库浏览器::loadClassChildren(TreeNode& node) {
+  if (!classPasswordGiven(node)) return false;
+  m_cbook->book2TVWsub(*m_tvw1, node.key(), true, Modini::libraryBackColor);
+  return true;
+}
+
+bool FormQuillmoor书库浏览器::classPasswordGiven(const TreeNode& node) {
   qint32 id = idOfKey(node.key());
   const QString title =
       QStringLiteral("Please enter class password for <") + node.text() + QStringLiteral("> ");
-  if (!ModPublic::checkRSpassword(*m_cbook, id, title)) return false;
-  m_cbook->book2TVWsub(*m_tvw1, node.key(), true, Modini::libraryBackColor);
-  return true;
+  return ModPublic::checkRSpassword(*m_cbook, id, title);
 }
 
 // The cached size of a class; one walk computes and stores it when it is 0.

@@ -45,6 +45,12 @@ class MainWindow {
     (void)n;
     return std::nullopt;
   }
+  // Steps the window's selection to the next (1) or previous (0) node and
+  // answers the text of the node reached: empty for a node without one.
+  virtual std::optional<QString> showNextNR(std::int32_t n) {
+    (void)n;
+    return std::nullopt;
+  }
   // Shows the explanation `nr` near the point (x, y) of the window, or hides
   // it when `nr` is empty. False: not offered.
   virtual bool showExplain1(const QString& nr, int x, int y) {

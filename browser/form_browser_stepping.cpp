@@ -1,0 +1,177 @@
+// Stepping through the library tree without clicking it: the previous and
+// next buttons, the text the reader window fetches by name, and the mouse
+// wheel while a picture is on view.
+
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <cstdlib>
+
+#include "browser/form_browser.h"
+#include "browser/tree_siblings.h"
+#include "foundation/cls_file_path.h"
+#include "foundation/mod_ini.h"
+#include "store/ctreebook.h"
+#include "store/password_prompts.h"
+#include "toolkit/mod_public_windows.h"
+#include "toolkit/tree_view.h"
+
+namespace {
+
+using BrowserTree::lastChild;
+using BrowserTree::siblingBefore;
+using platform::ui::TreeNode;
+
+// Wheel units of one notch.
+constexpr int kNotch = 120;
+
+// Whether `widget`, or a control holding it below `window`, takes the wheel
+// for its own scrolling or choosing: its turns are not the window's, even
+// when it has come to its end and lets them pass.
+bool scrollsItself(const QWidget* widget, const QWidget* window) {
+  for (const QWidget* at = widget; at && at != window; at = at->parentWidget()) {
+    if (qobject_cast<const QAbstractScrollArea*>(at) || qobject_cast<const QAbstractSlider*>(at) ||
+        qobject_cast<const QAbstractSpinBox*>(at) || qobject_cast<const QComboBox*>(at)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void FormQuillmoor书库浏览器::connectStepCommands() {
+  QObject::connect(m_command5, &QPushButton::clicked, this,
+                   [this] { runCommand([this] { Command5_Click(); }); });
+  QObject::connect(m_command6, &QPushButton::clicked, this,
+                   [this] { runCommand([this] { Command6_Click(); }); });
+}
+
+void FormQuillmoor书库浏览器::Command5_Click() {
+  stepSelection(0);
+}
+
+void FormQuillmoor书库浏览器::Command6_Click() {
+  stepSelection(1);
+}
+
+// The click can let other messages run, so the neighbouring class is found
+// again by its key afterwards.
+void FormQuillmoor书库浏览器::stepSelection(int n) {
+  try {
+    TreeNode* selected = m_tvw1->selectedNode();
+    if (selected == nullptr) return;
+    TreeNode* candidate = n == 1 ? selected->next() : siblingBefore(*selected);
+    if (candidate == nullptr) {
+      TreeNode* parent = selected->parent();
+      if (parent == nullptr) return;
+      TreeNode* q = n == 1 ? parent->next() : siblingBefore(*parent);
+      if (q == nullptr) return;
+      const QString key = q->key();
+      m_tvw1->setSelectedNode(q);
+      tvw1_Click();
+      q = m_tvw1->find(key);
+      if (q == nullptr) return;
+      q->setExpanded(true);
+      candidate = q->child();
+      if (candidate == nullptr) return;
+    }
+    m_tvw1->setSelectedNode(candidate);
+    candidate->ensureVisible();
+    tvw1_Click();
+  } catch (const std::exception&) {
+    // the step ends where it is
+  }
+}
+
+std::optional<QString> FormQuillmoor书库浏览器::showNextNR(std::int32_t n) {
+  try {
+    runCommand([this, n] { stepSelection(n); });
+    const TreeNode* node = m_tvw1->selectedNode();
+    if (node == nullptr || !m_cbook) return QString();
+    const qint32 id = idOfKey(node->key());
+    if (!clsFilePath().isTxtLiked(m_cbook->gsByid(id))) return QString();
+    return m_cbook->getTextNR(id);
+  } catch (const std::exception&) {
+    return QString();
+  }
+}
+
+// Turns over a control that scrolls with the wheel are that control's. The
+// rest are added up, so that finer wheels step once a whole notch is
+// turned; a turn the other way starts counting afresh.
+void FormQuillmoor书库浏览器::wheelMessage(std::int32_t wParam, std::int32_t lParam) {
+  const QPoint pointer(ModPublic::loWord(lParam), ModPublic::hiWord(lParam));
+  if (scrollsItself(QApplication::widgetAt(pointer), this)) return;
+  const int delta = ModPublic::hiWord(wParam);
+  const int keys = ModPublic::loWord(wParam);
+  if (delta == 0) return;
+  if ((delta > 0) != (m_wheelRest > 0)) m_wheelRest = 0;
+  m_wheelRest += delta;
+  while (std::abs(m_wheelRest) >= kNotch) {
+    const int notch = m_wheelRest > 0 ? kNotch : -kNotch;
+    m_wheelRest -= notch;
+    runCommand([this, notch, keys] { mousewhell(notch, keys); });
+  }
+}
+
+void FormQuillmoor书库浏览器::mousewhell(int wz, int wk) {
+  (void)wk;
+  try {
+    if (!m_picture1 || !m_picture1->isVisible()) return;
+    TreeNode* old = m_tvw1->selectedNode();
+    if (old == nullptr) return;
+    TreeNode* candidate = wz < 0 ? old->next() : siblingBefore(*old);
+    if (candidate == nullptr && wz != 0) {
+      TreeNode* parent = old->parent();
+      if (parent == nullptr) return;
+      if (wz < 0) {
+        if (ModPublic::gotoNextBranch(*m_tvw1)) {
+          candidate = m_tvw1->selectedNode();
+          if (expandClassNode(candidate) > 0) candidate = candidate->child();
+        }
+      } else {
+        candidate = siblingBefore(*parent);
+        if (candidate && expandClassNode(candidate) > 0) candidate = lastChild(*candidate);
+      }
+    }
+    if (candidate == nullptr) return;
+    m_tvw1->setSelectedNode(candidate);
+    candidate->ensureVisible();
+    if (candidate->tag() != u"nr" ||
+        !clsFilePath().isJpgLiked(m_cbook->gsByid(idOfKey(candidate->key())))) {
+      return;
+    }
+    tvw1_Click();
+    if (m_picture1) m_picture1->setFocus();
+  } catch (const std::exception&) {
+    // the turn ends where it is
+  }
+}
+
+int FormQuillmoor书库浏览器::expandClassNode(TreeNode* node) {
+  try {
+    if (node == nullptr || node->tag() == u"nr") return 0;
+    qint32 id = idOfKey(node->key());
+    if (id == 0) return 0;
+    if (node->children() > 0) {
+      node->setExpanded(true);
+      return node->children();
+    }
+    if (!ModPublic::checkRSpassword(*m_cbook, id,
+                                    QStringLiteral("Please Enter Password for class <") +
+                                        node->text() + QStringLiteral(">: "))) {
+      showmsg(QStringLiteral("Password is wrong or operation cancelled!"), 0);
+      unsetCursor();
+      return 0;
+    }
+    if (!m_cbook->book2TVWsub(*m_tvw1, node->key(), true, Modini::libraryBackColor)) return 0;
+    node->setExpanded(true);
+    return node->children();
+  } catch (const std::exception&) {
+    return 0;
+  }
+}

@@ -1,0 +1,219 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTest>
+#include <QToolBar>
+#include <utility>
+
+#include "foundation/mod_public.h"
+#include "platform/locations.h"
+#include "platform/shell/desktop_opener.h"
+#include "tests/browser/steps_fixture.h"
+#include "tests/support/recording_opener.h"
+#include "toolkit/picture_box.h"
+
+namespace {
+
+using browsertest::BrowserStepsTest;
+
+const QString kManual = QStringLiteral("VORNBrowser_UserManual.doc");
+
+class BrowserPanesTest : public BrowserStepsTest {
+ protected:
+  void trigger(const QString& name) { form->actionNamed(name)->trigger(); }
+  QWidget* list(int n) const { return child(QStringLiteral("ListView%1").arg(n)); }
+  QWidget* viewer(const char* name) const {
+    return form->cmedia()->getControl(QString::fromLatin1(name));
+  }
+  bool officeInstalled() const { return viewer("dso1") != nullptr; }
+
+  testsupport::RecordingOpener opener;
+};
+
+TEST_F(BrowserPanesTest, ShowPaneMakesOnePaneVisibleAndNullHidesThemAll) {
+  startOnSteps();
+  QWidget* frame = child(QStringLiteral("Frame1"));
+  list(2)->show();
+  list(3)->show();
+  // Already visible: nothing changes, even with others visible too.
+  form->showPane(list(2));
+  EXPECT_TRUE(list(3)->isVisible());
+  form->showPane(list(1));
+  EXPECT_TRUE(list(1)->isVisible());
+  for (QWidget* other : {list(2), list(3), frame}) EXPECT_FALSE(other->isVisible());
+  click(p1);
+  const bool containerShown = form->Picture3()->isVisible();
+  list(1)->show();
+  frame->show();
+  form->showPane(nullptr);
+  for (QWidget* pane : {list(1), list(2), list(3), frame}) EXPECT_FALSE(pane->isVisible());
+  EXPECT_EQ(form->Picture3()->isVisible(), containerShown);
+}
+
+TEST_F(BrowserPanesTest, TheListCommandsStopTheViewerAndShowTheListsAsTheyWere) {
+  startOnSteps();
+  click(c1);
+  click(p1);
+  ASSERT_TRUE(pictureShown());
+  trigger(QStringLiteral("Show Search Doc ListView"));
+  EXPECT_TRUE(list(2)->isVisible());
+  EXPECT_FALSE(list(1)->isVisible());
+  EXPECT_FALSE(pictureShown());
+  trigger(QStringLiteral("Show Book Doc ListView"));
+  EXPECT_TRUE(list(1)->isVisible());
+  EXPECT_FALSE(list(2)->isVisible());
+  EXPECT_EQ(bookList()->count(), 3) << "the class listed last";
+  EXPECT_EQ(form->actionNamed(QStringLiteral("Show Book Doc ListView"))->shortcut(),
+            QKeySequence(QStringLiteral("Ctrl+Ins")));
+  EXPECT_EQ(form->actionNamed(QStringLiteral("Show Search Doc ListView"))->shortcut(),
+            QKeySequence(QStringLiteral("Shift+Ins")));
+}
+
+TEST_F(BrowserPanesTest, ViewerFramesShowAloneOrSayTheyAreNotAvailable) {
+  startOnSteps();
+  click(c1);
+  trigger(QStringLiteral("Show Flash Frame"));
+  EXPECT_EQ(form->panelText(1), QStringLiteral("flash1 Is Not Available."));
+  EXPECT_TRUE(form->Picture3()->isVisible());
+  const std::pair<const char*, const char*> entries[] = {
+      {"rt1", "Show Text Frame"},
+      {"web1", "Show WebBrowser Frame"},
+      {"pdf1", "Show PDF Frame"},
+      {"wmp1", "Show WMPlayer Frame"},
+  };
+  for (const auto& [name, entry] : entries) {
+    SCOPED_TRACE(name);
+    form->showmsg(QString(), 0);
+    trigger(QString::fromLatin1(entry));
+    if (QWidget* control = viewer(name)) {
+      EXPECT_TRUE(control->isVisible());
+      EXPECT_EQ(form->cmedia()->currentControl(), control);
+      EXPECT_FALSE(pictureShown());
+    } else {
+      EXPECT_EQ(form->panelText(1),
+                QString::fromLatin1(name) + QStringLiteral(" Is Not Available."));
+    }
+  }
+  EXPECT_TRUE(list(1)->isVisible()) << "the list panes are left as they are";
+}
+
+TEST_F(BrowserPanesTest, TheDocFrameWithoutOfficeIsNotAvailable) {
+  startOnSteps();
+  if (officeInstalled()) GTEST_SKIP() << "LibreOffice is installed";
+  trigger(QStringLiteral("Show DOC Frame"));
+  EXPECT_EQ(form->panelText(1), QStringLiteral("Office Control Is Not Available."));
+}
+
+TEST_F(BrowserPanesTest, TheDocFrameWithOfficeComesToTheFront) {
+  startOnSteps();
+  if (!officeInstalled()) GTEST_SKIP() << "LibreOffice is not installed";
+  trigger(QStringLiteral("Show DOC Frame"));
+  EXPECT_TRUE(viewer("dso1")->isVisible());
+  EXPECT_TRUE(form->Picture3()->rect().contains(viewer("dso1")->geometry()));
+}
+
+TEST_F(BrowserPanesTest, TogglingTheToolBarTwiceGivesBackAllThree) {
+  startOnSteps();
+  auto* bar = child<QToolBar>(QStringLiteral("Toolbar1"));
+  QAction* entry = form->actionNamed(QStringLiteral("menu_隐藏工具条"));
+  const bool shown = bar->isVisible();
+  const QString caption = entry->text();
+  const auto setting = ModPublic::toolbarShow;
+  trigger(QStringLiteral("menu_隐藏工具条"));
+  EXPECT_EQ(bar->isVisible(), !shown);
+  EXPECT_EQ(entry->text(),
+            shown ? QStringLiteral("&Show ToolBar") : QStringLiteral("&Hide ToolBar"));
+  EXPECT_EQ(ModPublic::toolbarShow, shown ? 0 : 1);
+  trigger(QStringLiteral("menu_隐藏工具条"));
+  EXPECT_EQ(bar->isVisible(), shown);
+  EXPECT_EQ(entry->text(), caption);
+  EXPECT_EQ(ModPublic::toolbarShow, setting);
+}
+
+TEST_F(BrowserPanesTest, AMissingManualIsReportedAndTheViewerStays) {
+  if (!platform::locations::findShippedFile(kManual).isEmpty()) {
+    GTEST_SKIP() << "a manual lies where the program looks";
+  }
+  startOnSteps();
+  click(c1);
+  click(p1);
+  QWidget* shown = form->cmedia()->currentControl();
+  trigger(QStringLiteral("menu_usermanual"));
+  EXPECT_EQ(form->panelText(1), QStringLiteral("VORNBrowser_UserManual.doc not found."));
+  EXPECT_EQ(form->cmedia()->currentControl(), shown);
+  EXPECT_TRUE(pictureShown());
+}
+
+// Beside the executable and in the install's share folder; without Office
+// the desktop's program gets the file.
+TEST_F(BrowserPanesTest, TheManualIsFoundBesideTheProgramAndInAnInstallLayout) {
+  if (!platform::locations::findShippedFile(kManual).isEmpty()) {
+    GTEST_SKIP() << "a manual lies where the program looks";
+  }
+  startOnSteps();
+  platform::shell::ScopedDesktopOpener scoped(opener);
+  const QString beside =
+      QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QLatin1Char('/') + kManual;
+  const QString installed = platform::locations::installShareFolder() + kManual;
+  for (const QString& file : {beside, installed}) {
+    SCOPED_TRACE(file.toStdString());
+    const bool madeFolder = !QDir(QFileInfo(file).path()).exists();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    const auto cleanUp = qScopeGuard([&] {
+      QFile::remove(file);
+      if (madeFolder) QDir().rmpath(QFileInfo(file).path());
+    });
+    {
+      QFile manual(file);
+      ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+      manual.write("not a real document");
+    }
+    opener.opened.clear();
+    trigger(QStringLiteral("menu_usermanual"));
+    if (officeInstalled()) {
+      EXPECT_TRUE(viewer("dso1")->isVisible());
+    } else {
+      ASSERT_EQ(opener.opened.size(), 1);
+      EXPECT_EQ(opener.opened.front().toLocalFile(), file);
+    }
+  }
+}
+
+TEST_F(BrowserPanesTest, TheClassOutlineGoesToATextFileHandedToTheDesktop) {
+  startOnSteps();
+  platform::shell::ScopedDesktopOpener scoped(opener);
+  click(c1);
+  trigger(QStringLiteral("menu_列表选定类型tvw1"));
+  ASSERT_EQ(opener.opened.size(), 1);
+  const QString file = opener.opened.front().toLocalFile();
+  EXPECT_TRUE(file.endsWith(QStringLiteral(".txt")));
+  EXPECT_TRUE(file.startsWith(platform::locations::tempFolder()));
+  const QString pad(8, QLatin1Char(' '));
+  EXPECT_TRUE(QString::fromUtf8(readFile(file))
+                  .startsWith(QStringLiteral("C1\r\n") + pad + QStringLiteral("p1\r\n") + pad +
+                              QStringLiteral("p2\r\n") + pad + QStringLiteral("t1\r\n")));
+}
+
+TEST_F(BrowserPanesTest, TitleDoubleClickSelectsAllAndAMoveOverTheTextRestoresTheArrow) {
+  startOnSteps();
+  click(c1);
+  auto* title = child<QLineEdit>(QStringLiteral("Text1"));
+  ASSERT_EQ(title->text(), QStringLiteral("C1"));
+  title->setText(QStringLiteral("two words"));
+  QTest::mouseDClick(title, Qt::LeftButton, {}, QPoint(5, title->height() / 2));
+  EXPECT_EQ(title->selectionStart(), 0);
+  EXPECT_EQ(title->selectedText(), QStringLiteral("two words"));
+
+  click(t1);
+  form->setCursor(Qt::WaitCursor);
+  QMouseEvent move(QEvent::MouseMove, QPointF(12, 12),
+                   text()->viewport()->mapToGlobal(QPointF(12, 12)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(text()->viewport(), &move);
+  EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
