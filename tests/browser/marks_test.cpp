@@ -10,6 +10,7 @@
 namespace {
 
 using browsertest::BrowserStepsTest;
+using browsertest::kRoot;
 using testsupport::ScriptedPrompter;
 
 class BrowserMarksTest : public BrowserStepsTest {

@@ -15,6 +15,7 @@
 namespace {
 
 using browsertest::BrowserStepsTest;
+using browsertest::kRoot;
 using testsupport::ScriptedPrompter;
 
 // ---- The buttons ----

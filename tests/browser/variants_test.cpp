@@ -13,6 +13,7 @@
 #include "foundation/modtree3_dialogs.h"
 #include "tests/browser/browser_fixture.h"
 #include "toolkit/main_window.h"
+#include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/modtree3_lists.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/rich_text_box.h"

@@ -15,11 +15,13 @@
 #include <QtTest/QTest>
 
 #include "browser/form_browser.h"
+#include "foundation/c_inifile.h"
 #include "foundation/mod_ini.h"
 #include "platform/error.h"
 #include "platform/window_services/colorref.h"
 #include "store/ctreebook.h"
 #include "tests/browser/browser_fixture.h"
+#include "toolkit/form_load.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
