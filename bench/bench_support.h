@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -10,10 +11,13 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <functional>
 #include <vector>
 
+#include "foundation/c_inifile.h"
+#include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
@@ -189,6 +193,38 @@ inline qint32 addPictures(ctreebook& store, qint32 cls, int count, int distinct,
                         static_cast<qint32>(bytes.size()), QStringLiteral("jpg"));
   }
   return cls;
+}
+
+// Until `widget` was painted after `step` began; the milliseconds taken. A
+// step that painted it already (a status text lets the window's events run)
+// is not charged a second paint.
+inline double msUntilPainted(QWidget& widget, const std::function<void()>& step) {
+  PaintWatch watch;
+  widget.installEventFilter(&watch);
+  QElapsedTimer clock;
+  clock.start();
+  step();
+  if (!watch.painted) widget.update();
+  while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  QCoreApplication::processEvents();
+  const double ms = clock.nsecsElapsed() / 1e6;
+  widget.removeEventFilter(&watch);
+  return ms;
+}
+
+// The compress table a program has with fresh settings: the options read
+// as the programs read them at their start, from the empty settings file
+// `path` (made, then removed). Without it the store compresses every format.
+inline bool loadFreshCompressTable(const QString& path) {
+  QFile settings(path);
+  if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  settings.close();
+  cini = std::make_unique<cInifile>();
+  cini->setPath(path);
+  Modini::loadSysOptions();
+  cini.reset();
+  QFile::remove(path);
+  return true;
 }
 
 }  // namespace benchsupport

@@ -9,7 +9,12 @@
 // command-line item 1: the start until the root's children are painted, a
 // reopening from Combo1, a click on the 10,000-book class until its list and
 // its children are painted against book2TVWsub plus btToListView of that
-// class into hidden controls, and gotoBookID of a book three classes deep.
+// class into hidden controls, gotoBookID of a book three classes deep, and
+// "Mark Me Readed" on the root.
+// On a second library ("--shows"): Command6 through a class of 200 pictures
+// of 24 megapixels in fit mode and through 200 text books of 100 KB, each
+// step until the viewer is painted, next to showData of the same book alone
+// in the same start; medians over starts.
 // The folder picker opened through Modtree2::browseForPath on a folder of
 // 10,000 files and 1,000 folders, from the request to its first finished
 // paint, at its first showing and at the second (the kept picker), each run
@@ -22,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -29,6 +35,7 @@
 #include <QTreeWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "bench/bench_support.h"
 #include "bench/library_generator.h"
@@ -36,11 +43,14 @@
 #include "browser/form_get_path.h"
 #include "browser/mod_ui_main.h"
 #include "browser/modtree2.h"
+#include "foundation/mod_public.h"
 #include "platform/locations.h"
 #include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "toolkit/report_list_view.h"
+#include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
 
 namespace {
 
@@ -142,7 +152,80 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   const bool revealed = form->gotoBookID(deepBook, false, true);
   const double gotoMs = msSince(step);
   if (!revealed) fail("the deep book was not revealed");
-  std::printf("%.2f %.2f %.2f %.2f %.2f\n", startMs, reopenMs, clickMs, fillMs, gotoMs);
+  if (!form->gotoBookID(1, false, true)) fail("no root");
+  step.restart();
+  const bool marked = form->markSelectedRead(true);
+  const double markMs = msSince(step);
+  if (!marked) fail("the root was not marked");
+  std::printf("%.2f %.2f %.2f %.2f %.2f %.2f\n", startMs, reopenMs, clickMs, fillMs, gotoMs,
+              markMs);
+  form->close();
+  platform::ui::setPrompter(nullptr);
+  return 0;
+}
+
+constexpr int kShowBooks = 200;
+constexpr QSize kPictureSize(6000, 4000);
+constexpr int kTextBookBytes = 100 * 1024;
+constexpr int kShowStarts = 3;
+
+struct StepFigures {
+  double stepMs = 0;
+  double aloneMs = 0;
+};
+
+// Command6 from the first book of class `cls` through the rest, each step
+// until `view` of the viewer is painted, and each book reached shown again
+// alone through showData; the medians.
+StepFigures stepThrough(Form& form, qint32 cls, const std::function<QWidget*()>& view) {
+  ctreebook& store = *form.cbook();
+  IdArray books;
+  if (store.getAllNRSubID(cls, books) != kShowBooks) fail("a show class is short");
+  if (!form.gotoBookID(books.at(1), true, true)) fail("no first book");
+  QWidget* shown = view();
+  if (shown == nullptr || !shown->isVisible()) fail("the first book is not on view");
+  std::vector<double> steps;
+  std::vector<double> alone;
+  for (int i = 2; i <= kShowBooks; ++i) {
+    steps.push_back(benchsupport::msUntilPainted(*shown, [&] { form.Command6_Click(); }));
+    const qint32 id = Form::idOfKey(form.tree()->selectedNode()->key());
+    if (id != books.at(size_t(i))) fail("a step missed a book");
+    QByteArray bytes;
+    const qint32 n = store.getNR(id, bytes);
+    alone.push_back(benchsupport::msUntilPainted(
+        *shown, [&] { form.cmedia()->showData(bytes, n, store.gsByid(id), QString()); }));
+  }
+  return {benchsupport::median(steps), benchsupport::median(alone)};
+}
+
+// One start on the show library: its path and the picture and text classes
+// as arguments; prints the four medians.
+int runShows(int argc, char** argv, const QStringList& arguments) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir folder;
+  if (!folder.isValid()) fail("no temporary folder");
+  platform::locations::setAppPath(folder.path() + QLatin1Char('/'));
+  QFile settings(folder.filePath(QStringLiteral("VORNBrowser.ini")));
+  if (!settings.open(QIODevice::WriteOnly)) fail("no settings file");
+  settings.write("[systemOptions]\r\nregShellEx=1\r\n");
+  settings.close();
+  qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("share")).toUtf8());
+  benchsupport::YesPrompter prompter;
+  platform::ui::setPrompter(&prompter);
+  const std::unique_ptr<Form> form = ModUI::Main(arguments.mid(0, 1));
+  form->resize(1280, 800);
+  QApplication::processEvents();
+  if (form->tree()->find(keyOf(1)) == nullptr) fail("the show library did not open");
+  const StepFigures pictures = stepThrough(*form, arguments.value(1).toInt(), [&] {
+    return form->cmedia()->getControl(QStringLiteral("picture1"));
+  });
+  const StepFigures texts = stepThrough(*form, arguments.value(2).toInt(), [&]() -> QWidget* {
+    auto* text = form->findChild<toolkit::RichTextBox*>(QStringLiteral("rt1"));
+    return text && text->isVisible() ? text->viewport() : nullptr;
+  });
+  std::printf("%.2f %.2f %.2f %.2f\n", pictures.stepMs, pictures.aloneMs, texts.stepMs,
+              texts.aloneMs);
   form->close();
   platform::ui::setPrompter(nullptr);
   return 0;
@@ -223,11 +306,12 @@ void makePickerFolder(const QString& folder) {
 
 // Each child's figures by position, over `runs` starts of `program`.
 std::vector<std::vector<double>> runChildren(const QString& program, int runs,
-                                             const QStringList& arguments) {
+                                             const QStringList& arguments,
+                                             const QString& mode = QStringLiteral("--once")) {
   std::vector<std::vector<double>> figures;
   for (int i = 0; i < runs; ++i) {
     QProcess child;
-    child.start(program, QStringList{QStringLiteral("--once")} + arguments);
+    child.start(program, QStringList{mode} + arguments);
     if (!child.waitForFinished(300000) || child.exitCode() != 0) fail("a start failed");
     const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
     for (size_t k = 0; k < size_t(values.size()); ++k) {
@@ -261,6 +345,50 @@ double emptyStarts(const QString& self, int runs) {
   return browserMs;
 }
 
+// The show library: a class of 24-megapixel pictures and a class of
+// 100 KB texts; its figures over a few starts.
+void benchShows(const QString& self, const QString& work, int argc, char** argv) {
+  const QString library = work + QStringLiteral("/browser_shows.ebl");
+  QFile::remove(library);
+  qint32 pictureClass = 0;
+  qint32 textClass = 0;
+  {
+    QGuiApplication app(argc, argv);
+    ModPublic::initPublicVars();
+    if (!benchsupport::loadFreshCompressTable(work + QStringLiteral("/browser_shows.INI"))) {
+      fail("no settings file");
+    }
+    ctreebook store;
+    if (!store.createBookMDB(library) || !store.openDB(library)) fail("no show library");
+    pictureClass = store.insertPathBT(QStringLiteral("Pictures"), 1, 0x10);
+    benchsupport::addPictures(store, pictureClass, kShowBooks, 4, kPictureSize);
+    textClass = store.insertPathBT(QStringLiteral("Texts"), 1, 0x10);
+    const QByteArray line("A line of a text book of the step figures, ");
+    for (int i = 0; i < kShowBooks; ++i) {
+      QByteArray text;
+      while (text.size() < kTextBookBytes) text += line + QByteArray::number(i) + "\r\n";
+      store.insertBinData(textClass, QStringLiteral("text %1").arg(i + 1), text,
+                          static_cast<qint32>(text.size()), QStringLiteral("txt"));
+    }
+    store.closeDB();
+  }
+  const auto shows = runChildren(
+      self, kShowStarts, {library, QString::number(pictureClass), QString::number(textClass)},
+      QStringLiteral("--shows"));
+  const double pictureStep = benchsupport::median(shows.at(0));
+  const double pictureAlone = benchsupport::median(shows.at(1));
+  const double textStep = benchsupport::median(shows.at(2));
+  const double textAlone = benchsupport::median(shows.at(3));
+  std::printf("command6_picture_24mp_fit_ms: %.1f\n", pictureStep);
+  std::printf("showData_picture_24mp_fit_ms: %.1f\n", pictureAlone);
+  std::printf("command6_picture_to_showData: %.2f\n", pictureStep / pictureAlone);
+  std::printf("command6_text_100kb_ms: %.1f\n", textStep);
+  std::printf("showData_text_100kb_ms: %.1f\n", textAlone);
+  std::printf("command6_text_to_showData: %.2f\n", textStep / textAlone);
+  std::fflush(stdout);
+  QFile::remove(library);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,6 +399,11 @@ int main(int argc, char** argv) {
   }
   if (argc > 2 && QByteArray(argv[1]) == "--picker") {
     return runPickerOnce(argc, argv, QString::fromLocal8Bit(argv[2]));
+  }
+  if (argc > 1 && QByteArray(argv[1]) == "--shows") {
+    QStringList arguments;
+    for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return runShows(argc, argv, arguments);
   }
   int runs = 5;
   QString work = QDir::tempPath() + QStringLiteral("/browser_bench");
@@ -312,6 +445,8 @@ int main(int argc, char** argv) {
   std::printf("book2TVWsub_btToListView_10000_books_hidden_ms: %.1f\n", fill);
   std::printf("click_to_hidden_fill: %.2f\n", click / fill);
   std::printf("gotoBookID_three_deep_ms: %.2f\n", benchsupport::median(figures.at(4)));
+  std::printf("mark_root_100000_books_ms: %.1f\n", benchsupport::median(figures.at(5)));
+  std::fflush(stdout);
   QFile::remove(library);
 
   const QString pickerFolder = work + QStringLiteral("/picker");
@@ -332,5 +467,6 @@ int main(int argc, char** argv) {
   std::printf("picker_10000_files_1000_folders_second_paint_ms: %.1f\n",
               benchsupport::median(secondShows));
   QDir(pickerFolder).removeRecursively();
+  benchShows(self, work, argc, argv);
   return 0;
 }
