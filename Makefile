@@ -57,9 +57,11 @@ format:
 format-check: deps
 	bash scripts/format.sh --check
 
-# clang-tidy with the checks of .clang-tidy over the sources of the build.
+# clang-tidy with the checks of .clang-tidy over the sources of the build;
+# TIDY_SINCE=<revision> reads only the sources changed since then.
+TIDY_SINCE ?=
 tidy: build
-	bash scripts/tidy.sh $(BUILD_DIR) $(JOBS)
+	bash scripts/tidy.sh $(BUILD_DIR) $(JOBS) $(TIDY_SINCE)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)

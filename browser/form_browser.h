@@ -307,7 +307,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
 
  private:
   class WheelClient;
-  class TextBoxSelection;
   class TreeMouse;
   class PaneMouse;
 
@@ -372,7 +371,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   std::unique_ptr<CMediaShow> m_cmedia;
   std::unique_ptr<toolkit::KeyedIconList> m_imageList16;
   std::unique_ptr<toolkit::KeyedIconList> m_imageList32;
-  std::unique_ptr<TextBoxSelection> m_rt1Selection;
+  std::unique_ptr<toolkit::TextSelection> m_rt1Selection;
   std::unique_ptr<WheelClient> m_wheelClient;
   std::vector<platform::Subscription> m_events;
   // The pane table: the book, search and bookmark lists and the

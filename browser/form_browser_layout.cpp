@@ -72,11 +72,7 @@ void FormQuillmoor书库浏览器::Form_Resize() {
 }
 
 bool FormQuillmoor书库浏览器::dictionaryOpen() const {
-  try {
-    return m_cbook && m_cbook->isDictionaryLibrary();
-  } catch (const std::exception&) {
-    return false;
-  }
+  return m_cbook && m_cbook->dictionaryOpen();
 }
 
 // The surface below the tool bar is the window's inner area: the tool bar

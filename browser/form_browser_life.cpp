@@ -37,6 +37,7 @@
 #include "toolkit/picture_box.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
+#include "toolkit/search_modes.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 #include "viewers/mod_explain.h"
@@ -82,19 +83,6 @@ class FormQuillmoor书库浏览器::WheelClient final : public toolkit::ISubclas
   FormQuillmoor书库浏览器& m_form;
 };
 
-// The caret and selection of rt1 as other windows set them.
-class FormQuillmoor书库浏览器::TextBoxSelection final : public toolkit::TextSelection {
- public:
-  explicit TextBoxSelection(toolkit::RichTextBox& box) : m_box(box) {}
-  int selStart() const override { return m_box.SelStart(); }
-  void setSelStart(int position) override { m_box.setSelStart(position); }
-  int selLength() const override { return m_box.SelLength(); }
-  void setSelLength(int length) override { m_box.setSelLength(length); }
-
- private:
-  toolkit::RichTextBox& m_box;
-};
-
 FormQuillmoor书库浏览器::FormQuillmoor书库浏览器() {
   setObjectName(QStringLiteral("FormQuillmoor书库浏览器"));
   buildControls();
@@ -109,7 +97,7 @@ FormQuillmoor书库浏览器::~FormQuillmoor书库浏览器() {
 }
 
 toolkit::TextSelection* FormQuillmoor书库浏览器::rt1() {
-  if (!m_rt1Selection) m_rt1Selection = std::make_unique<TextBoxSelection>(*m_rt1);
+  if (!m_rt1Selection) m_rt1Selection = std::make_unique<toolkit::RichTextSelection>(*m_rt1);
   return m_rt1Selection.get();
 }
 
@@ -245,19 +233,7 @@ bool FormQuillmoor书库浏览器::setIconSize(std::int32_t size) {
 }
 
 void FormQuillmoor书库浏览器::fillSearchModes() {
-  m_combo4->clear();
-  m_combo4->addItem(QStringLiteral("Search Title"));
-  m_combo4->addItem(QStringLiteral("Search Class"));
-  bool dictionary = false;
-  try {
-    dictionary = m_cbook && m_cbook->isDictionaryLibrary();
-  } catch (const std::exception&) {
-    dictionary = false;  // no library open
-  }
-  if (dictionary) m_combo4->addItem(QStringLiteral("Search PinYin First Code"));
-  m_combo4->addItem(QStringLiteral("Search TextDoc"));
-  m_combo4->addItem(QStringLiteral("Search AllDoc"));
-  m_combo4->setCurrentText(QStringLiteral("Search Title"));
+  toolkit::fillSearchModes(*m_combo4, dictionaryOpen());
 }
 
 // ---- Status texts and panes ----

@@ -219,7 +219,8 @@ bool FileSplitter::splitOne(const QString& file, const Options& options) {
     if (source.size() == 0) return false;
     int number = 0;
     for (qint64 start = 0; start < source.size();) {
-      const auto [end, next] = source.cutAfter(start, window);
+      const auto [cutEnd, next] = source.cutAfter(start, window);
+      const qint64 end = cutEnd;  // a lambda below takes it
       const QString piece = folder + title + u'_' +
                             QString::number(++number).rightJustified(3, u'0') +
                             (ext.isEmpty() ? QString() : u'.' + ext);

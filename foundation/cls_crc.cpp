@@ -43,9 +43,9 @@ std::int32_t clsCRC::AddBytes(QByteArrayView ByteArray) {
   if (ByteArray.isEmpty()) return Value();
   if (m_useCrc32) {
     // zlib takes and gives the finished (inverted) value.
-    const uLong finished =
-        crc32_z(static_cast<uLong>(~m_crc32), reinterpret_cast<const Bytef*>(ByteArray.data()),
-                static_cast<z_size_t>(ByteArray.size()));
+    const std::uint32_t seed = ~m_crc32;
+    const uLong finished = crc32_z(seed, reinterpret_cast<const Bytef*>(ByteArray.data()),
+                                   static_cast<z_size_t>(ByteArray.size()));
     m_crc32 = ~static_cast<std::uint32_t>(finished);
   } else {
     unsigned crc = m_crc16;

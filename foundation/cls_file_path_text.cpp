@@ -12,9 +12,9 @@
 #include "platform/error.h"
 #include "platform/shell/path_elision.h"
 #include "platform/text/encoding.h"
+#include "platform/vb_numbers.h"
 #include "platform/window_services/prompter.h"
 #include "platform/window_services/twips.h"
-#include "platform/vb_numbers.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ QString sectionNumeral(qint64 section) {
 // "十" rather than "一十" for the numbers 10 to 19.
 QString chineseNumeral(qint64 value) {
   if (value == 0) return QStringLiteral("○");
-  const auto join = [](QString high, const QString& unit, qint64 low, qint64 lowFull,
+  const auto join = [](const QString& high, const QString& unit, qint64 low, qint64 lowFull,
                        const QString& lowText) {
     if (low == 0) return high + unit;
     return high + unit + (low < lowFull / 10 ? QStringLiteral("○") : QString()) + lowText;

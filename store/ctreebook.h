@@ -149,6 +149,8 @@ class ctreebook {
   static QString KeyById(qint32 id);
   bool isTestPaperLibrary();
   bool isDictionaryLibrary();
+  // isDictionaryLibrary, false when no library is open or it cannot be read.
+  bool dictionaryOpen() noexcept;
   bool setLibraryType(qint32 tp);
   QString listLX(qint32 id, qint32 skipn);
   // The name of the first auto-increment field of `strTable`, "" when none.

@@ -207,6 +207,14 @@ bool ctreebook::isDictionaryLibrary() {
   return getTabProperty(m_myTabName, QStringLiteral("bookType")) == bookTypeDictionary;
 }
 
+bool ctreebook::dictionaryOpen() noexcept {
+  try {
+    return isDictionaryLibrary();
+  } catch (...) {
+    return false;
+  }
+}
+
 bool ctreebook::setLibraryType(qint32 tp) {
   return setTabProperty(m_myTabName, QStringLiteral("bookType"), tp);
 }

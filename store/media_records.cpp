@@ -48,7 +48,7 @@ QJsonArray readRecords(const QString& file) {
 
 std::optional<MediaRecord> findMediaRecord(const QString& path) {
   try {
-    for (const QJsonValue& v : readRecords(recordsPath())) {
+    for (const QJsonValue v : readRecords(recordsPath())) {
       const MediaRecord r = fromJson(v.toObject());
       if (r.path == path) return r;
     }
@@ -64,7 +64,7 @@ bool putMediaRecord(const MediaRecord& record) {
     QLockFile lock(file + QStringLiteral(".lock"));
     if (!lock.lock()) return false;
     QJsonArray kept;
-    for (const QJsonValue& v : readRecords(file)) {
+    for (const QJsonValue v : readRecords(file)) {
       if (fromJson(v.toObject()).path != record.path) kept.append(v);
     }
     kept.append(toJson(record));

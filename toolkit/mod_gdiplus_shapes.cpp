@@ -3,8 +3,8 @@
 
 #include "foundation/cls_file_path.h"
 #include "platform/error.h"
-#include "platform/window_services/random.h"
 #include "platform/vb_numbers.h"
+#include "platform/window_services/random.h"
 #include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/core/picture_canvas.h"
 #include "toolkit/mod_public_wallpaper.h"
@@ -83,7 +83,8 @@ QPainterPath highlight(const Sides& s, std::int32_t penWidth) {
   QPainterPath path;
   const qreal r = s.radius;
   if (r == 0) {
-    const qreal e = penWidth / 2;
+    const int halfPen = penWidth / 2;  // whole pixels, as the frame is drawn
+    const qreal e = halfPen;
     path.moveTo(s.right, s.top + e);
     path.lineTo(s.right, s.bottom + e);
     path.moveTo(s.right + e, s.bottom);

@@ -6,6 +6,7 @@
 #include <QTextEdit>
 
 #include "platform/window_services/colorref.h"
+#include "toolkit/main_window.h"
 
 namespace toolkit {
 
@@ -93,6 +94,19 @@ class RichTextBox : public QTextEdit {
   mutable QTextCursor m_joinedFrom;
   mutable QTextCursor m_joinedTo;
   mutable QBasicTimer m_splitTimer;
+};
+
+// The caret and selection of a RichTextBox as other windows set them.
+class RichTextSelection final : public TextSelection {
+ public:
+  explicit RichTextSelection(RichTextBox& box) : m_box(box) {}
+  int selStart() const override { return m_box.SelStart(); }
+  void setSelStart(int position) override { m_box.setSelStart(position); }
+  int selLength() const override { return m_box.SelLength(); }
+  void setSelLength(int length) override { m_box.setSelLength(length); }
+
+ private:
+  RichTextBox& m_box;
 };
 
 }  // namespace toolkit

@@ -14,8 +14,8 @@
 #include "platform/docview/web_control.h"
 #include "platform/error.h"
 #include "platform/registry/registry.h"
-#include "platform/window_services/pump.h"
 #include "platform/widgets/window_id.h"
+#include "platform/window_services/pump.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/picture_box.h"
@@ -265,11 +265,9 @@ platform::docview::OfficeFrame* CMediaShow::officeFrame() {
 void CMediaShow::reportMissing(Missing kind) {
   const int k = static_cast<int>(kind);
   const QString text = missingText(k);
-  if (kind == Missing::Flash) {
-    ModUI::writeLog(text);
-  } else if (m_ctlNameID > 9) {
+  if (kind != Missing::Flash && m_ctlNameID > 9) {
     raiseShowMsg(text);
-  } else if (toldBefore(k)) {
+  } else if (kind == Missing::Flash || toldBefore(k)) {
     ModUI::writeLog(text);
   } else {
     recordTold(k);

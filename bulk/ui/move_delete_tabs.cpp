@@ -36,7 +36,6 @@ constexpr int kCol3 = 5600;
 constexpr int kButtons1 = 120;
 constexpr int kButtons2 = 1900;
 constexpr int kButtons3 = 3680;
-constexpr int kButtons4 = 6500;
 
 // The controls of the four tabs.
 struct Controls {

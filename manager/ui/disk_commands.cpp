@@ -14,9 +14,9 @@
 #include "manager/mod_ui.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
+#include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/prompter.h"
 #include "platform/window_services/pump.h"
-#include "platform/widgets/wait_cursor.h"
 #include "store/open_libraries.h"
 #include "toolkit/modtree3_lists.h"
 #include "toolkit/report_list_view.h"
@@ -217,7 +217,7 @@ void FormQuillmoor书库管理器::menu_更改所有后缀2_Click() {
     const int count = paths.AllFiles(node->tag(), files, true);
     showProgress(count);
     for (int i = 1; i <= count; ++i) {
-      const QString file = files.at(i);
+      const QString& file = files.at(i);
       const QString target =
           paths.getFilePathName(file) + paths.getFileTitleName(file) + QLatin1Char('.') + extension;
       // A file that has the extension already keeps its name.

@@ -56,9 +56,10 @@ void FormQuillmoor书库管理器::connectEditingCommands() {
       {"menu_Excel文档", [this] { createDocument(QStringLiteral("xls")); }},
       {"menu_Powerpoint文档", [this] { createDocument(QStringLiteral("ppt")); }},
   };
-  for (const auto& [name, command] : commands) {
-    if (QAction* action = actionNamed(QString::fromUtf8(name))) {
-      QObject::connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+  for (const auto& entry : commands) {
+    if (QAction* action = actionNamed(QString::fromUtf8(entry.first))) {
+      QObject::connect(action, &QAction::triggered, this,
+                       [this, command = entry.second] { runCommand(command); });
     }
   }
 }

@@ -12,8 +12,8 @@
 #include "manager/personal_library.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
-#include "platform/window_services/prompter.h"
 #include "platform/widgets/wait_cursor.h"
+#include "platform/window_services/prompter.h"
 #include "store/compact_library.h"
 #include "store/ctreebook.h"
 #include "toolkit/tree_view.h"
@@ -47,9 +47,10 @@ void FormQuillmoor书库管理器::connectLibraryCommands() {
       {"menu_书库对拷", [this] { menu_书库对拷_Click(); }},
       {"menu_书库列表", [this] { menu_书库列表_Click(); }},
   };
-  for (const auto& [name, command] : commands) {
-    if (QAction* action = actionNamed(QString::fromUtf8(name))) {
-      QObject::connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+  for (const auto& entry : commands) {
+    if (QAction* action = actionNamed(QString::fromUtf8(entry.first))) {
+      QObject::connect(action, &QAction::triggered, this,
+                       [this, command = entry.second] { runCommand(command); });
     }
   }
   setToolCommand(QStringLiteral("new"), [this] { createNewLib(); });

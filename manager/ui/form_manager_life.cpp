@@ -27,9 +27,9 @@
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/profile/profile.h"
-#include "platform/window_services/pump.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "toolkit/c_v_splitter.h"
 #include "toolkit/command_run_controls.h"
@@ -45,6 +45,7 @@
 #include "toolkit/program_about.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
+#include "toolkit/search_modes.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 #include "viewers/mod_explain.h"
@@ -61,19 +62,6 @@ constexpr std::int32_t kScaleTwips = 1;
 const ModPublic::backPicTarget& target(int entry) {
   return ModPublic::backPicTargets[entry];
 }
-
-// The caret and selection of rt1 as other windows set them.
-class TextBoxSelection final : public toolkit::TextSelection {
- public:
-  explicit TextBoxSelection(toolkit::RichTextBox& box) : m_box(box) {}
-  int selStart() const override { return m_box.SelStart(); }
-  void setSelStart(int position) override { m_box.setSelStart(position); }
-  int selLength() const override { return m_box.SelLength(); }
-  void setSelLength(int length) override { m_box.setSelLength(length); }
-
- private:
-  toolkit::RichTextBox& m_box;
-};
 
 }  // namespace
 
@@ -125,7 +113,7 @@ std::optional<QIcon> FormQuillmoor书库管理器::icon() const {
 }
 
 toolkit::TextSelection* FormQuillmoor书库管理器::rt1() {
-  if (!m_rt1Selection) m_rt1Selection = std::make_unique<TextBoxSelection>(*m_rt1);
+  if (!m_rt1Selection) m_rt1Selection = std::make_unique<toolkit::RichTextSelection>(*m_rt1);
   return m_rt1Selection.get();
 }
 
@@ -139,7 +127,7 @@ void FormQuillmoor书库管理器::connectCommands() {
   onMenuCommand("menu_quitAll", [this] { menu_quitAll_Click(); });
   onMenuCommand("menu_建立程序关联", [this] { ManagerCommands::menu_建立程序关联_Click(this); });
   onMenuCommand("menu_清除程序关联", [this] { ManagerCommands::menu_清除程序关联_Click(this); });
-  onMenuCommand("menu_homepage", [this] { ModUI::menu_homepage_Click(); });
+  onMenuCommand("menu_homepage", [] { ModUI::menu_homepage_Click(); });
   onMenuCommand("menu_批量处理文件2",
                 [this] { bulk::ui::Form批量处理文件::showFor(selectedFolder()); });
   onMenuCommand("menu_显示文本文档窗口", [this] { showViewerControl(QStringLiteral("rt1")); });
@@ -174,8 +162,7 @@ void FormQuillmoor书库管理器::connectCommands() {
   connectShowCommands();
   setToolCommand(QStringLiteral("about"), [this] { menu_aboutme_Click(); });
   setToolCommand(QStringLiteral("quit"), [this] { menu_quitAll_Click(); });
-  setToolCommand(QStringLiteral("homepage"),
-                 [this] { ModUI::menu_homepage_Click(); });
+  setToolCommand(QStringLiteral("homepage"), [] { ModUI::menu_homepage_Click(); });
   setToolCommand(QStringLiteral("search"), [this] {
     if (m_search) m_search();
   });
@@ -327,19 +314,7 @@ void FormQuillmoor书库管理器::setUpSplitter() {
 }
 
 void FormQuillmoor书库管理器::fillSearchModes() {
-  m_combo4->clear();
-  m_combo4->addItem(QStringLiteral("Search Title"));
-  m_combo4->addItem(QStringLiteral("Search Class"));
-  bool dictionary = false;
-  try {
-    dictionary = m_cbook && m_cbook->isDictionaryLibrary();
-  } catch (const std::exception&) {
-    dictionary = false;  // no library open
-  }
-  if (dictionary) m_combo4->addItem(QStringLiteral("Search PinYin First Code"));
-  m_combo4->addItem(QStringLiteral("Search TextDoc"));
-  m_combo4->addItem(QStringLiteral("Search AllDoc"));
-  m_combo4->setCurrentText(QStringLiteral("Search Title"));
+  toolkit::fillSearchModes(*m_combo4, m_cbook && m_cbook->dictionaryOpen());
 }
 
 bool FormQuillmoor书库管理器::setIconLists(int size) {

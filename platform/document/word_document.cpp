@@ -139,7 +139,7 @@ XmlNode paragraphOf(const QString& line, const XmlNode* runProperties = nullptr)
   return p;
 }
 
-QStringList linesOf(QString text) {
+QStringList linesOf(const QString& text) {
   static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
   QStringList lines = text.split(lineEnd);
   if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();

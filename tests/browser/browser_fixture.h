@@ -16,6 +16,7 @@
 #include "platform/locations.h"
 #include "platform/registry/registry.h"
 #include "platform/window_services/pump.h"
+#include "tests/support/program_home.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 
@@ -38,22 +39,7 @@ class BrowserStartTest : public testsupport::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    platform::locations::setAppPath(dir());
-    files.machine = {path(QStringLiteral("etc/machine.json")), true};
-    files.user = {path(QStringLiteral("home/user.json")), false};
-    platform::registry::Registry::setDefaultHiveFiles(files);
-    for (const char* name :
-         {"PdfViewerMissingShown", "FlashPlayerMissingShown", "MediaPlayerMissingShown",
-          "RealPlayerMissingShown", "OfficeViewerMissingShown"}) {
-      platform::registry::Registry().setDword(platform::registry::Root::CurrentUser,
-                                              QStringLiteral("Software\\VORN\\Viewers"),
-                                              QString::fromLatin1(name), 1);
-    }
-    QDir().mkpath(path(QStringLiteral("programs")));
-    Modfilerelate::setProgramFolder(path(QStringLiteral("programs")));
-    platform::registry::DesktopIntegration desktop(path(QStringLiteral("data")));
-    desktop.setRefresh([](const QString&) {});
-    Modfilerelate::setDesktopIntegration(desktop);
+    files = testsupport::setUpProgramHome(dir());
     // The values a program has before it reads any settings.
     Modini::regShellEx = 0;
     Modini::thumbWidth = 0;
@@ -62,9 +48,7 @@ class BrowserStartTest : public testsupport::TempDirTest {
     closeForm();
     Modtree2::removeBrowserVariants();
     ModUI::releaseServices();
-    Modfilerelate::setProgramFolder({});
-    Modfilerelate::setDesktopIntegration(std::nullopt);
-    platform::locations::setAppPath({});
+    testsupport::tearDownProgramHome();
   }
   // The close ends the application's event loop; outside that loop the
   // request stays pending and a later modal exec() would return at once, so

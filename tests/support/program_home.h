@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+
+#include "manager/modfilerelate.h"
+#include "platform/locations.h"
+#include "platform/registry/registry.h"
+
+namespace testsupport {
+
+// A main window's program set up in the test folder `dir`: it is the
+// application folder, with registry hives of its own, the viewers'
+// missing-control notices already given, a program folder for the
+// desktop registration and a freedesktop folder whose caches are never
+// refreshed. Answers the hive files.
+inline platform::registry::HiveFiles setUpProgramHome(const QString& dir) {
+  platform::locations::setAppPath(dir);
+  const platform::registry::HiveFiles files{
+      .machine = {dir + QStringLiteral("/etc/machine.json"), true},
+      .user = {dir + QStringLiteral("/home/user.json"), false}};
+  platform::registry::Registry::setDefaultHiveFiles(files);
+  for (const char* name :
+       {"PdfViewerMissingShown", "FlashPlayerMissingShown", "MediaPlayerMissingShown",
+        "RealPlayerMissingShown", "OfficeViewerMissingShown"}) {
+    platform::registry::Registry().setDword(platform::registry::Root::CurrentUser,
+                                            QStringLiteral("Software\\VORN\\Viewers"),
+                                            QString::fromLatin1(name), 1);
+  }
+  QDir().mkpath(dir + QStringLiteral("/programs"));
+  Modfilerelate::setProgramFolder(dir + QStringLiteral("/programs"));
+  platform::registry::DesktopIntegration desktop(dir + QStringLiteral("/data"));
+  desktop.setRefresh([](const QString&) {});
+  Modfilerelate::setDesktopIntegration(desktop);
+  return files;
+}
+
+// Undoes setUpProgramHome.
+inline void tearDownProgramHome() {
+  Modfilerelate::setProgramFolder({});
+  Modfilerelate::setDesktopIntegration(std::nullopt);
+  platform::locations::setAppPath({});
+}
+
+}  // namespace testsupport
