@@ -21,7 +21,10 @@ TableDef treeTable() {
   return TableDef{
       QStringLiteral("tree"),
       {longField("id"), longField("pid"),
-       Field{.name = "bt", .type = DataType::Text, .size = 70, .allowZeroLength = true,
+       Field{.name = "bt",
+             .type = DataType::Text,
+             .size = 70,
+             .allowZeroLength = true,
              .defaultValue = QString()},
        Field{.name = "path", .type = DataType::Boolean}, longField("size"), longField("attr"),
        Field{.name = "dt", .type = DataType::Date, .defaultValue = QStringLiteral("Now()")},

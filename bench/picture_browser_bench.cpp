@@ -28,7 +28,6 @@
 
 namespace {
 
-
 double ms(const QElapsedTimer& timer) {
   return timer.nsecsElapsed() / 1e6;
 }

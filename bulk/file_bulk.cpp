@@ -221,7 +221,8 @@ bool FileBulk::nameIsUnclear(const QString& path) {
   const QString folder = m_fp.getFilePathName(path);
   auto known = m_unclearNames.constFind(folder);
   if (known == m_unclearNames.constEnd()) {
-    known = m_unclearNames.insert(folder, foundation::file_path_detail::namesNotRoundTripping(folder));
+    known =
+        m_unclearNames.insert(folder, foundation::file_path_detail::namesNotRoundTripping(folder));
   }
   return known->contains(name);
 }

@@ -5,10 +5,10 @@
 
 #include "foundation/cls_file_path.h"
 #include "platform/text/text_reading.h"
+#include "platform/vb_numbers.h"
 #include "platform/window_services/list_boxes.h"
 #include "platform/window_services/list_control.h"
 #include "platform/window_services/twips.h"
-#include "platform/vb_numbers.h"
 #include "store/ctreebook.h"
 #include "store/modtree3_null_rows.h"
 

@@ -8,8 +8,8 @@
 #include "bulk/library_bulk.h"
 #include "bulk/tree_lists.h"
 #include "foundation/cls_file_path.h"
-#include "platform/window_services/list_control.h"
 #include "platform/vb_numbers.h"
+#include "platform/window_services/list_control.h"
 #include "store/ctreebook.h"
 
 namespace bulk {

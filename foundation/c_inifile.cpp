@@ -7,8 +7,8 @@
 
 #include "platform/error.h"
 #include "platform/profile/profile.h"
-#include "platform/window_services/twips.h"
 #include "platform/vb_numbers.h"
+#include "platform/window_services/twips.h"
 
 namespace profile = platform::profile;
 using platform::ui::kTwipsPerPixel;

@@ -11,8 +11,8 @@
 #include "foundation/spaces.h"
 #include "platform/text/encoding.h"
 #include "platform/text/line_ends.h"
-#include "platform/window_services/random.h"
 #include "platform/vb_numbers.h"
+#include "platform/window_services/random.h"
 
 using foundation::file_path_detail::upToFirstZero;
 

@@ -146,9 +146,8 @@ qint32 clsFilePath::comboSaveToFile(platform::ui::ComboBox& cmb, const QString& 
   }
   QString lines;
   for (int i = 0; i < cmb.listCount(); ++i) lines += cmb.list(i) + QStringLiteral("\r\n");
-  onDisk(u"comboSaveToFile", fname, [&] {
-    return foundation::writeFileAtomically(fname, platform::text::encodeAnsi(lines));
-  });
+  onDisk(u"comboSaveToFile", fname,
+         [&] { return foundation::writeFileAtomically(fname, platform::text::encodeAnsi(lines)); });
   return 0;
 }
 

@@ -12,8 +12,8 @@
 #include "foundation/cls_file_path.h"
 #include "foundation/file_path_detail.h"
 #include "platform/error.h"
-#include "platform/window_services/pump.h"
 #include "platform/vb_numbers.h"
+#include "platform/window_services/pump.h"
 
 using namespace foundation::file_path_detail;
 

@@ -1,7 +1,7 @@
 #include "foundation/mod_public_random.h"
 
-#include "platform/window_services/random.h"
 #include "platform/vb_numbers.h"
+#include "platform/window_services/random.h"
 
 namespace ModPublic {
 

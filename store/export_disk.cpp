@@ -365,8 +365,7 @@ bool ctreebook::exportBufferedBook(qint32 id, const QString& folder, const QStri
 
 // A media book's file may be several gigabytes: it is copied in pieces.
 bool ctreebook::exportMediaBook(qint32 id, const QString& fname, const QString& title) {
-  if (foundation::writeFileInPieces(
-          fname, [&](QIODevice& out) { return writeMediaBook(id, out); }))
+  if (foundation::writeFileInPieces(fname, [&](QIODevice& out) { return writeMediaBook(id, out); }))
     return true;
   reportExportFailure(title);
   return false;

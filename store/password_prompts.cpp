@@ -4,9 +4,9 @@
 #include "foundation/mod_ui_log.h"
 #include "foundation/spaces.h"
 #include "platform/error.h"
+#include "platform/vb_numbers.h"
 #include "platform/window_services/prompter.h"
 #include "platform/window_services/tree_control.h"
-#include "platform/vb_numbers.h"
 #include "store/ctreebook.h"
 
 namespace ModPublic {

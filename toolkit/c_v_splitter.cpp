@@ -8,9 +8,9 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "platform/window_services/prompter.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/window_id.h"
+#include "platform/window_services/prompter.h"
 
 namespace toolkit {
 namespace {

@@ -1,7 +1,7 @@
 #include <QPainter>
 
-#include "platform/window_services/random.h"
 #include "platform/vb_numbers.h"
+#include "platform/window_services/random.h"
 #include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/mod_public_wallpaper.h"

@@ -9,10 +9,10 @@
 #include "foundation/spaces.h"
 #include "platform/error.h"
 #include "platform/locations.h"
+#include "platform/widgets/window_id.h"
 #include "platform/window_services/list_control.h"
 #include "platform/window_services/prompter.h"
 #include "platform/window_services/tree_control.h"
-#include "platform/widgets/window_id.h"
 #include "toolkit/core/moddrawback.h"
 #include "toolkit/form_basics.h"
 

@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/window_services/prompter.h"
 #include "platform/widgets/window_id.h"
+#include "platform/window_services/prompter.h"
 #include "toolkit/tool_tip_window.h"
 
 namespace Modtooltip {

@@ -17,8 +17,8 @@
 
 #include "foundation/cls_file_path.h"
 #include "platform/error.h"
-#include "platform/window_services/pump.h"
 #include "platform/widgets/wait_cursor.h"
+#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/core/moddrawback.h"

@@ -6,9 +6,9 @@
 #include <QStatusBar>
 
 #include "foundation/mod_ini.h"
+#include "platform/widgets/window_id.h"
 #include "platform/window_services/pump.h"
 #include "platform/window_services/virtual_keys.h"
-#include "platform/widgets/window_id.h"
 #include "toolkit/activation.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"

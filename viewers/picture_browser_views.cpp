@@ -10,9 +10,9 @@
 #include <QScrollBar>
 #include <QSlider>
 
+#include "platform/vb_numbers.h"
 #include "platform/window_services/pump.h"
 #include "platform/window_services/virtual_keys.h"
-#include "platform/vb_numbers.h"
 #include "toolkit/control_drag.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/mod_public_wallpaper.h"

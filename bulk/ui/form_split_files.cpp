@@ -10,8 +10,8 @@
 
 #include "foundation/mod_public.h"
 #include "foundation/mod_ui_log.h"
-#include "platform/window_services/twips.h"
 #include "platform/widgets/window_id.h"
+#include "platform/window_services/twips.h"
 #include "toolkit/command_run_controls.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"

@@ -8,9 +8,9 @@
 #include "bulk/ui/form_bulk_files.h"
 #include "bulk/ui/tab_controls.h"
 #include "bulk/unpack.h"
-#include "platform/window_services/prompter.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
+#include "platform/window_services/prompter.h"
 #include "toolkit/modtree3_lists.h"
 #include "toolkit/report_list_view.h"
 

@@ -63,7 +63,9 @@ void RecordsetImpl::deleteRow() {
 void RecordsetImpl::setField(int, const QVariant&) {
   notSupported();
 }
-Field RecordsetImpl::fieldDef(int) const { notSupported(); }
+Field RecordsetImpl::fieldDef(int) const {
+  notSupported();
+}
 
 }  // namespace detail
 

@@ -38,9 +38,13 @@ QList<int> buttonsOf(int style) {
 
 }  // namespace
 
-Prompter& prompter() { return *g_current; }
+Prompter& prompter() {
+  return *g_current;
+}
 
-void setPrompter(Prompter* p) { g_current = p ? p : &g_silent; }
+void setPrompter(Prompter* p) {
+  g_current = p ? p : &g_silent;
+}
 
 int defaultAnswer(int style) {
   const QList<int> buttons = buttonsOf(style);
@@ -54,8 +58,7 @@ QString qtFilterFromVb(const QString& vbFilter) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1].trimmed();
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    filters << parts[i].trimmed() + QStringLiteral(" (") + patterns.simplified() +
-                   QLatin1Char(')');
+    filters << parts[i].trimmed() + QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')');
   }
   return filters.join(QStringLiteral(";;"));
 }

@@ -19,11 +19,12 @@ std::int64_t Random::between(std::int64_t low, std::int64_t high) {
   return dist(engine());
 }
 
-void Random::seed(std::uint64_t value) { engine().seed(value); }
+void Random::seed(std::uint64_t value) {
+  engine().seed(value);
+}
 
 void Random::seedFromClock() {
-  seed(static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count()));
+  seed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
 }  // namespace platform::ui

@@ -6,9 +6,9 @@
 #include <memory>
 #include <set>
 
-#include "platform/window_services/clock.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
+#include "platform/window_services/clock.h"
 
 namespace ui = platform::ui;
 

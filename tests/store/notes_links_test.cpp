@@ -46,9 +46,10 @@ TEST_F(NotesLinksTest, LinksAreKeptPerSlotAndOnlySlotsOneToThreeExist) {
 }
 
 TEST_F(NotesLinksTest, TheFileNoteKeepsItsBytesAndFormatAndRefusesALongFormat) {
-  const QByteArray doc("PK\x03\x04\0\x01"
-                       "binary",
-                       12);
+  const QByteArray doc(
+      "PK\x03\x04\0\x01"
+      "binary",
+      12);
   ASSERT_TRUE(book.insertNode1(3, doc, "docx"));
   QByteArray b;
   QString gs;

@@ -64,9 +64,9 @@ TEST(PasswdVerifierTest, AnythingButAWellFormedVerifierAcceptsNothing) {
     EXPECT_FALSE(PasswdVerifier::matches(c.stored, QStringLiteral("pw"))) << c.what;
   }
   EXPECT_TRUE(PasswdVerifier::isWellFormed(good));
-  EXPECT_TRUE(PasswdVerifier::isWellFormed(
-      "pbkdf2-sha256$" + QByteArray::number(10 * PasswdVerifier::kIterations) + "$" + salt + "$" +
-      key));
+  EXPECT_TRUE(PasswdVerifier::isWellFormed("pbkdf2-sha256$" +
+                                           QByteArray::number(10 * PasswdVerifier::kIterations) +
+                                           "$" + salt + "$" + key));
 }
 
 TEST(PasswdVerifierTest, HonoursTheIterationCountStoredWithIt) {

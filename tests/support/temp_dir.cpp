@@ -6,11 +6,17 @@
 
 namespace testsupport {
 
-void TempDirTest::SetUp() { ASSERT_TRUE(m_dir.isValid()); }
+void TempDirTest::SetUp() {
+  ASSERT_TRUE(m_dir.isValid());
+}
 
-QString TempDirTest::dir() const { return m_dir.path() + QLatin1Char('/'); }
+QString TempDirTest::dir() const {
+  return m_dir.path() + QLatin1Char('/');
+}
 
-QString TempDirTest::path(const QString& name) const { return dir() + name; }
+QString TempDirTest::path(const QString& name) const {
+  return dir() + name;
+}
 
 QString TempDirTest::writeFile(const QString& name, const QByteArray& bytes) const {
   const QString full = path(name);

@@ -11,8 +11,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/window_services/clock.h"
 #include "platform/widgets/window_id.h"
+#include "platform/window_services/clock.h"
 #include "tests/support/scripted_prompter.h"
 #include "toolkit/tool_tip_window.h"
 

@@ -223,7 +223,8 @@ TEST_F(FormNoteTest, ExportsAskBeforeReplacingTheFileTheyWrite) {
     c.click();
     ASSERT_TRUE(prompter.done()) << c.name;
     ASSERT_EQ(systemBoxes().size(), boxes + 1) << c.name;
-    EXPECT_EQ(systemBoxes().back().prompt, c.written + " already exists.\nDo you want to replace it?")
+    EXPECT_EQ(systemBoxes().back().prompt,
+              c.written + " already exists.\nDo you want to replace it?")
         << c.name;
     EXPECT_EQ(readFile(c.written), before) << c.name;
   }
@@ -235,10 +236,11 @@ TEST_F(FormNoteTest, ExportsAskBeforeReplacingTheFileTheyWrite) {
 // why, and keeps the window open on closing.
 TEST_F(FormNoteTest, AFailedSaveKeepsTheNoteAndSaysWhy) {
   FormNote& note = open(first);
-  ASSERT_EQ(testsupport::craftSql(lib, "CREATE TRIGGER full BEFORE UPDATE ON note BEGIN "
-                                       "SELECT RAISE(ABORT, 'database or disk is full'); END;"
-                                       "CREATE TRIGGER full2 BEFORE INSERT ON note BEGIN "
-                                       "SELECT RAISE(ABORT, 'database or disk is full'); END;"),
+  ASSERT_EQ(testsupport::craftSql(lib,
+                                  "CREATE TRIGGER full BEFORE UPDATE ON note BEGIN "
+                                  "SELECT RAISE(ABORT, 'database or disk is full'); END;"
+                                  "CREATE TRIGGER full2 BEFORE INSERT ON note BEGIN "
+                                  "SELECT RAISE(ABORT, 'database or disk is full'); END;"),
             "");
   note.rt1().setText("typed, not yet stored");
   prompter.answer(platform::ui::vbOK);  // the message box that says why

@@ -8,10 +8,10 @@
 
 #include "platform/error.h"
 #include "platform/shell/desktop_wallpaper.h"
+#include "platform/widgets/window_id.h"
 #include "platform/window_services/clock.h"
 #include "platform/window_services/drag_formats.h"
 #include "platform/window_services/random.h"
-#include "platform/widgets/window_id.h"
 #include "tests/viewers/picture_browser_fixture.h"
 
 namespace {
