@@ -27,25 +27,28 @@ const QString kNotAvailable = QStringLiteral(" Is Not Available.");
 }  // namespace
 
 // A double click in the title box selects its whole text; a move over the
-// text box gives the window its arrow back.
+// text box gives the window its arrow back. The watched widgets are kept
+// here: their events still arrive while the window's destructor deletes
+// them, when its members can no longer be read.
 class FormQuillmoor书库浏览器::PaneMouse final : public QObject {
  public:
-  explicit PaneMouse(FormQuillmoor书库浏览器& form) : QObject(&form), m_form(form) {}
+  PaneMouse(FormQuillmoor书库浏览器& form, QObject* text1, QObject* rt1View)
+      : QObject(&form), m_form(form), m_text1(text1), m_rt1View(rt1View) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == m_form.m_text1 && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == m_text1 && event->type() == QEvent::MouseButtonDblClick) {
       m_form.Text1_DblClick();
       return true;
     }
-    if (watched == m_form.m_rt1->viewport() && event->type() == QEvent::MouseMove) {
-      m_form.rt1_MouseMove();
-    }
+    if (watched == m_rt1View && event->type() == QEvent::MouseMove) m_form.rt1_MouseMove();
     return false;
   }
 
  private:
   FormQuillmoor书库浏览器& m_form;
+  const QObject* m_text1;
+  const QObject* m_rt1View;
 };
 
 void FormQuillmoor书库浏览器::connectPaneCommands() {
@@ -60,7 +63,7 @@ void FormQuillmoor书库浏览器::connectPaneCommands() {
   onMenuCommand("menu_隐藏工具条", [this] { menu_隐藏工具条_Click(); });
   onMenuCommand("menu_usermanual", [this] { menu_usermanual_Click(); });
   onMenuCommand("menu_列表选定类型tvw1", [this] { menu_列表选定类型tvw1_Click(); });
-  auto* mouse = new PaneMouse(*this);
+  auto* mouse = new PaneMouse(*this, m_text1, m_rt1->viewport());
   m_text1->installEventFilter(mouse);
   m_rt1->viewport()->setMouseTracking(true);
   m_rt1->viewport()->installEventFilter(mouse);
