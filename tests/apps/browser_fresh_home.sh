@@ -12,9 +12,10 @@
 set -u
 
 program=$1
-for tool in xvfb-run xdotool; do
+for tool in Xvfb xauth mcookie xdotool; do
   command -v $tool >/dev/null 2>&1 || exit 77
 done
+here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/app" "$work/home/data" "$work/home/config" "$work/home/state" "$work/run"
@@ -25,9 +26,9 @@ export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/
 export XDG_STATE_HOME="$work/home/state"
 settings="$XDG_CONFIG_HOME/vorn/VORNBrowser.ini"
 export XDG_RUNTIME_DIR="$work/run"
-unset QT_QPA_PLATFORM
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-if ! xvfb-run -a -s "-screen 0 1280x800x24" sh "$(dirname "$0")/start_and_quit.sh" \
+if ! sh "$here/virtual_display.sh" sh "$here/start_and_quit.sh" \
   "$work/app/VORNBrowser" '^VORN Browser$'; then
   echo "the browser did not end cleanly" >&2
   exit 1
@@ -53,12 +54,12 @@ echo "started, showed VORN Browser and closed cleanly"
 cp "$2" "$work/app/VORNManager"
 printf '[systemOptions]\r\nregShellEx=1\r\n' >"$work/app/VORNManager.INI"
 lib="$XDG_DATA_HOME/vorn/PersonLib.ebl"
-if ! xvfb-run -a -s "-screen 0 1280x800x24" sh "$(dirname "$0")/start_and_quit.sh" \
+if ! sh "$here/virtual_display.sh" sh "$here/start_and_quit.sh" \
   "$work/app/VORNManager" "^VORNManager -- $lib\$"; then
   echo "the manager did not make its library" >&2
   exit 1
 fi
-if ! xvfb-run -a -s "-screen 0 1280x800x24" sh "$(dirname "$0")/start_and_quit.sh" \
+if ! sh "$here/virtual_display.sh" sh "$here/start_and_quit.sh" \
   "$work/app/VORNBrowser" "^VORN Browser -- $lib\$" "$lib"; then
   echo "the browser did not show the library of its command line" >&2
   exit 1

@@ -9,9 +9,10 @@
 set -u
 
 program=$1
-for tool in xvfb-run xdotool sqlite3; do
+for tool in Xvfb xauth mcookie xdotool sqlite3; do
   command -v $tool >/dev/null 2>&1 || exit 77
 done
+here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/app" "$work/home/data" "$work/home/config" "$work/home/state" "$work/run"
@@ -21,10 +22,10 @@ printf '[systemOptions]\r\nregShellEx=1\r\n' >"$work/app/VORNManager.INI"
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
 export XDG_STATE_HOME="$work/home/state"
 export XDG_RUNTIME_DIR="$work/run"
-unset QT_QPA_PLATFORM
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 lib="$XDG_DATA_HOME/vorn/PersonLib.ebl"
 
-if ! xvfb-run -a -s "-screen 0 1280x800x24" sh "$(dirname "$0")/start_and_quit.sh" \
+if ! sh "$here/virtual_display.sh" sh "$here/start_and_quit.sh" \
   "$work/app/VORNManager" "^VORNManager -- $lib\$"; then
   echo "the manager did not end cleanly" >&2
   exit 1

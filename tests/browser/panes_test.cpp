@@ -133,7 +133,11 @@ TEST_F(BrowserPanesTest, TogglingTheToolBarTwiceGivesBackAllThree) {
   EXPECT_EQ(ModPublic::toolbarShow, setting);
 }
 
-TEST_F(BrowserPanesTest, AMissingManualIsReportedAndTheViewerStays) {
+// Missing, the manual is reported and the viewer keeps its book; beside the
+// executable and in the install's share folder it is found, and without
+// Office the desktop's program gets the file. One test, so that no other
+// test looks for a missing manual while a copy lies beside the program.
+TEST_F(BrowserPanesTest, TheManualIsReportedMissingOrFoundBesideTheProgramOrInAnInstall) {
   if (!platform::locations::findShippedFile(kManual).isEmpty()) {
     GTEST_SKIP() << "a manual lies where the program looks";
   }
@@ -145,15 +149,7 @@ TEST_F(BrowserPanesTest, AMissingManualIsReportedAndTheViewerStays) {
   EXPECT_EQ(form->panelText(1), QStringLiteral("VORNBrowser_UserManual.doc not found."));
   EXPECT_EQ(form->cmedia()->currentControl(), shown);
   EXPECT_TRUE(pictureShown());
-}
 
-// Beside the executable and in the install's share folder; without Office
-// the desktop's program gets the file.
-TEST_F(BrowserPanesTest, TheManualIsFoundBesideTheProgramAndInAnInstallLayout) {
-  if (!platform::locations::findShippedFile(kManual).isEmpty()) {
-    GTEST_SKIP() << "a manual lies where the program looks";
-  }
-  startOnSteps();
   platform::shell::ScopedDesktopOpener scoped(opener);
   const QString beside =
       QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QLatin1Char('/') + kManual;
