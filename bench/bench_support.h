@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -24,6 +27,21 @@
 
 // Measuring helpers the benchmarks share.
 namespace benchsupport {
+
+// Ends the benchmark with `why` on standard error after the program's name.
+[[noreturn]] inline void fail(const char* why) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
+  std::exit(1);
+}
+
+[[noreturn]] inline void fail(const QString& why) {
+  fail(why.toUtf8().constData());
+}
+
+// The milliseconds since `clock` started.
+inline double msSince(const QElapsedTimer& clock) {
+  return clock.nsecsElapsed() / 1e6;
+}
 
 // Reads a field of /proc/self/status in kB.
 inline qint64 statusKb(const char* field) {
@@ -58,6 +76,12 @@ class PaintWatch : public QObject {
   }
 };
 
+// Lets events run until something watched by `watch` was painted.
+inline void untilPainted(PaintWatch& watch) {
+  while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  QCoreApplication::processEvents();
+}
+
 // Answers Yes to every question of the program's own message box; the rest
 // as the silent prompter does.
 class YesPrompter : public platform::ui::Prompter {
@@ -87,7 +111,7 @@ inline double medianMs(int runs, const std::function<void()>& step) {
     QElapsedTimer timer;
     timer.start();
     step();
-    times.push_back(timer.nsecsElapsed() / 1e6);
+    times.push_back(msSince(timer));
   }
   return median(times);
 }

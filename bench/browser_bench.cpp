@@ -54,23 +54,12 @@
 
 namespace {
 
+using benchsupport::fail;
+using benchsupport::msSince;
+using benchsupport::untilPainted;
+
 using benchsupport::PaintWatch;
 using Form = FormQuillmoor书库浏览器;
-
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "browser_bench: %s\n", what);
-  std::exit(1);
-}
-
-double msSince(const QElapsedTimer& clock) {
-  return clock.nsecsElapsed() / 1e6;
-}
-
-// Lets events run until something watched by `watch` was painted.
-void untilPainted(PaintWatch& watch) {
-  while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  QApplication::processEvents();
-}
 
 QString keyOf(qint32 id) {
   return QString::number(id) + QStringLiteral("id");

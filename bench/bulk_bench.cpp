@@ -27,13 +27,11 @@
 
 namespace {
 
+using benchsupport::msSince;
+
 constexpr int kFolders = 1000;
 constexpr int kFilesPerFolder = 100;
 constexpr int kDeleted = 10000;
-
-double ms(const QElapsedTimer& timer) {
-  return timer.nsecsElapsed() / 1e6;
-}
 
 // `folders` folders of `perFolder` small files each under `root`.
 void makeTree(const QString& root, int folders, int perFolder) {
@@ -96,13 +94,13 @@ void fileSearch(const QString& root, benchsupport::GapWatch& gaps) {
   const int found = form.engine().searchToList(form.lvws(2), root, QString(), true, true);
   QApplication::processEvents();
   std::printf("file_search_files: %d\n", found);
-  std::printf("file_search_ms: %.0f\n", ms(timer));
+  std::printf("file_search_ms: %.0f\n", msSince(timer));
   std::printf("file_search_longest_gap_ms: %.1f\n", gaps.longestMs());
   timer.restart();
   QProcess find;
   find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f")});
   find.waitForFinished(-1);
-  std::printf("find_ms: %.0f\n", ms(timer));
+  std::printf("find_ms: %.0f\n", msSince(timer));
 }
 
 void librarySearch(const QString& dir, benchsupport::GapWatch& gaps) {
@@ -113,7 +111,7 @@ void librarySearch(const QString& dir, benchsupport::GapWatch& gaps) {
   QElapsedTimer timer;
   timer.start();
   const qint32 top = makeLibrary(store, kFolders, kFilesPerFolder);
-  std::printf("library_made_ms: %.0f\n", ms(timer));
+  std::printf("library_made_ms: %.0f\n", msSince(timer));
   auto& form = bulk::ui::Form批量修改书库::instance();
   form.setCbook(store);
   form.setBooklxid(top);
@@ -124,12 +122,12 @@ void librarySearch(const QString& dir, benchsupport::GapWatch& gaps) {
   const int found = form.engine().searchToList(form.lvws(5), top, QString(), true, true);
   QApplication::processEvents();
   std::printf("library_search_books: %d\n", found);
-  std::printf("library_search_ms: %.0f\n", ms(timer));
+  std::printf("library_search_ms: %.0f\n", msSince(timer));
   std::printf("library_search_longest_gap_ms: %.1f\n", gaps.longestMs());
   timer.restart();
   IdArray ids;
   store.getAllNRSubID(top, ids);
-  std::printf("getAllNRSubID_ms: %.0f\n", ms(timer));
+  std::printf("getAllNRSubID_ms: %.0f\n", msSince(timer));
   form.close();
   store.closeDB();
 }
@@ -148,7 +146,7 @@ void deletion(const QString& dir, benchsupport::GapWatch& gaps) {
   QElapsedTimer timer;
   timer.start();
   const int done = form.engine().doSelected(list, bulk::FileBulk::opDelete);
-  const double engineMs = ms(timer);
+  const double engineMs = msSince(timer);
   std::printf("delete_rows_done: %d\n", done);
   std::printf("delete_engine_ms: %.0f\n", engineMs);
   std::printf("delete_longest_gap_ms: %.1f\n", gaps.longestMs());
@@ -161,7 +159,7 @@ void deletion(const QString& dir, benchsupport::GapWatch& gaps) {
   }
   timer.restart();
   for (const QString& file : files) fp.delFile(file, true);
-  const double loopMs = ms(timer);
+  const double loopMs = msSince(timer);
   std::printf("delete_loop_ms: %.0f\n", loopMs);
   std::printf("delete_ratio: %.2f\n", engineMs / loopMs);
   form.close();

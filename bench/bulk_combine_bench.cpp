@@ -32,14 +32,12 @@
 
 namespace {
 
+using benchsupport::msSince;
+
 constexpr int kCombined = 1000;
 constexpr int kExtracted = 10000;
 // Runs of each side of the combine and extract ratios, in turn.
 constexpr int kRuns = 7;
-
-double ms(const QElapsedTimer& timer) {
-  return timer.nsecsElapsed() / 1e6;
-}
 
 void click(QWidget& form, const char* name) {
   form.findChild<QPushButton*>(QString::fromLatin1(name))->click();
@@ -95,7 +93,7 @@ double readingLoopMs(const QString& folder, qint64& chars) {
   timer.start();
   qint64 total = 0;
   for (const QString& path : paths) total += fp.loadTxtFileWithConv(path).size();
-  const double elapsed = ms(timer);
+  const double elapsed = msSince(timer);
   chars = total;
   return elapsed;
 }
@@ -137,7 +135,7 @@ void combine(const QString& dir, bulk::ui::Form批量处理文件& form) {
   QElapsedTimer timer;
   timer.start();
   click(form, "Command34");
-  std::printf("combine_search_ms: %.0f\n", ms(timer));
+  std::printf("combine_search_ms: %.0f\n", msSince(timer));
   click(form, "Command36(0)");
   // Each run writes a new file, as the first did, and removes it again
   // before the reading loop's turn, outside the time.
@@ -148,7 +146,7 @@ void combine(const QString& dir, bulk::ui::Form批量处理文件& form) {
     target->setText(file);
     timer.restart();
     click(form, "Command35");
-    const double elapsed = ms(timer);
+    const double elapsed = msSince(timer);
     if (run == 0) status = form.statusText();
     QFile::remove(file);
     return elapsed;
@@ -170,7 +168,7 @@ void extractAndApply(const QString& dir, bulk::ui::Form批量处理文件& form,
   QElapsedTimer timer;
   timer.start();
   click(form, "Command38");
-  std::printf("extract_search_ms: %.0f\n", ms(timer));
+  std::printf("extract_search_ms: %.0f\n", msSince(timer));
   QComboBox& modes = form.Combo1(1);
   const int index = modes.findText(QStringLiteral("First 2 Lines"));
   modes.setCurrentIndex(index);
@@ -180,7 +178,7 @@ void extractAndApply(const QString& dir, bulk::ui::Form批量处理文件& form,
     if (run > 0) click(form, "Command38");
     timer.restart();
     emit modes.activated(index);
-    return ms(timer);
+    return msSince(timer);
   });
 
   click(form, "Command36(2)");
@@ -188,7 +186,7 @@ void extractAndApply(const QString& dir, bulk::ui::Form批量处理文件& form,
   gaps.reset();
   timer.restart();
   click(form, "Command39");
-  const double applyMs = ms(timer);
+  const double applyMs = msSince(timer);
   std::printf("apply_status: %s\n", qPrintable(form.statusText()));
   std::printf("apply_ms: %.0f\n", applyMs);
   std::printf("apply_longest_gap_ms: %.1f\n", gaps.longestMs());
@@ -204,7 +202,7 @@ void extractAndApply(const QString& dir, bulk::ui::Form批量处理文件& form,
   for (const auto& [from, to] : renames) {
     ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
   }
-  const double renameMs = ms(timer);
+  const double renameMs = msSince(timer);
   std::printf("apply_rename_loop_ms: %.0f\n", renameMs);
   std::printf("apply_ratio: %.2f\n", applyMs / renameMs);
 }

@@ -45,12 +45,10 @@
 
 namespace {
 
+using benchsupport::msSince;
+
 constexpr int kFolders = 100;
 constexpr int kPerFolder = 100;
-
-double ms(const QElapsedTimer& timer) {
-  return timer.nsecsElapsed() / 1e6;
-}
 
 QString folderName(const QString& root, int f) {
   return root + QStringLiteral("/folder%1").arg(f, 3, 10, QLatin1Char('0'));
@@ -109,12 +107,12 @@ Renames renameWithTab(const QString& tab, benchsupport::GapWatch& gaps, FilesRun
   form.findChild<QLineEdit*>(QStringLiteral("Text24"))->setText(QStringLiteral("6"));
   click(form, "Command45");
   click(form, "Command3");
-  run.computeMs = ms(timer);
+  run.computeMs = msSince(timer);
   click(form, "Command36(13)");
   const Renames renames = inDoOrder(form.engine());
   timer.restart();
   click(form, "Command21");
-  run.doMs = ms(timer);
+  run.doMs = msSince(timer);
   run.gapMs = gaps.longestMs();
   run.status = form.statusText();
   form.close();
@@ -131,7 +129,7 @@ double timeRenames(const Renames& renames) {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
       ++failed;
   }
-  const double elapsed = ms(timer);
+  const double elapsed = msSince(timer);
   if (failed != 0) {
     std::fprintf(stderr, "the plain loop failed %d of its renames\n", failed);
     std::exit(1);
@@ -245,11 +243,11 @@ void books(const QString& dir, benchsupport::GapWatch& gaps) {
   QElapsedTimer timer;
   timer.start();
   click(form, "Command4");
-  const double computeMs = ms(timer);
+  const double computeMs = msSince(timer);
   click(form, "Command36(11)");
   timer.restart();
   click(form, "Command23");
-  const double doMs = ms(timer);
+  const double doMs = msSince(timer);
   std::printf("books_status: %s\n", qPrintable(form.statusText()));
   std::printf("books_replace_in_list_ms: %.0f\n", computeMs);
   std::printf("books_do_ms: %.0f\n", doMs);
@@ -259,7 +257,7 @@ void books(const QString& dir, benchsupport::GapWatch& gaps) {
   const qint32 n = store.getNRSubID(cls, ids);
   timer.restart();
   for (qint32 i = 1; i <= n; ++i) store.changeBT(ids[i], QStringLiteral("plain %1").arg(i));
-  const double loopMs = ms(timer);
+  const double loopMs = msSince(timer);
   std::printf("books_loop_ms: %.0f\n", loopMs);
   std::printf("books_do_ratio: %.2f\n", doMs / loopMs);
   store.closeDB();

@@ -36,6 +36,8 @@
 
 namespace {
 
+using benchsupport::msSince;
+
 constexpr int kFolders = 10;
 constexpr int kItems = 1000;
 // The size each page and text file grows to, about.
@@ -45,10 +47,6 @@ const char* const kPairs[][2] = {{"alpha", "omega"},   {"beta", "gamma"}, {"中�
                                  {"delta", "epsilon"}, {"line", "row"},   {"foo", "bar"},
                                  {"书库", "图书馆"},   {"one", "uno"},    {"two", "dos"},
                                  {"three", "tres"}};
-
-double ms(const QElapsedTimer& timer) {
-  return timer.nsecsElapsed() / 1e6;
-}
 
 void click(QWidget& form, const char* name) {
   form.findChild<QPushButton*>(QString::fromLatin1(name))->click();
@@ -67,7 +65,7 @@ double convertOnTab(bulk::ui::BulkForm& form, benchsupport::GapWatch& gaps, doub
   click(form, "Command36(3)");
   click(form, "Command31");
   gapMs = gaps.longestMs();
-  return ms(timer);
+  return msSince(timer);
 }
 
 QString pageHtml(int n) {
@@ -153,7 +151,7 @@ double convertLoop(const QString& root) {
     fp.saveTxtFile(fp.getFilePathName(page) + fp.getFileTitleName(page) + QStringLiteral(".txt"),
                    fp.loadHtmToTxt(page));
   }
-  return ms(timer);
+  return msSince(timer);
 }
 
 // The plain loop runs once before and once after the tab, each over its own
@@ -192,7 +190,7 @@ void replaceFiles(const QString& dir, benchsupport::GapWatch& gaps) {
   QElapsedTimer timer;
   timer.start();
   click(form, "Command32");
-  const double tabMs = ms(timer);
+  const double tabMs = msSince(timer);
   const double gapMs = gaps.longestMs();
   std::printf("replace_status: %s\n", qPrintable(form.statusText()));
   form.close();
@@ -205,7 +203,7 @@ void replaceFiles(const QString& dir, benchsupport::GapWatch& gaps) {
     const QString file = itemPath(loop, n, "txt");
     fp.saveTxtFile(file, op.replaceStrings(fp.loadTxtFileWithConv(file)));
   }
-  report("replace", tabMs, ms(timer), gapMs);
+  report("replace", tabMs, msSince(timer), gapMs);
 
   QStringList args{QStringLiteral("-i")};
   for (const auto& pair : kPairs) {
@@ -217,7 +215,7 @@ void replaceFiles(const QString& dir, benchsupport::GapWatch& gaps) {
   timer.restart();
   process.start(QStringLiteral("sed"), args);
   process.waitForFinished(-1);
-  std::printf("replace_sed_ms: %.0f (exit %d)\n", ms(timer), process.exitCode());
+  std::printf("replace_sed_ms: %.0f (exit %d)\n", msSince(timer), process.exitCode());
 }
 
 void convertBooks(const QString& dir, benchsupport::GapWatch& gaps) {
@@ -249,7 +247,7 @@ void convertBooks(const QString& dir, benchsupport::GapWatch& gaps) {
   const qint32 n = store.getNRSubID(loopClass, ids);
   timer.start();
   for (qint32 i = 1; i <= n; ++i) store.HtmToTxt(ids[i]);
-  report("books", tabMs, ms(timer), gapMs);
+  report("books", tabMs, msSince(timer), gapMs);
   store.closeDB();
 }
 

@@ -22,11 +22,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/bench_support.h"
 #include "store/compact_library.h"
 #include "store/ctreebook.h"
 #include "toolkit/qt_list_boxes.h"
 
 namespace {
+
+using benchsupport::fail;
 
 constexpr int kBookBytes = 10000;
 constexpr int kClasses = 10000;
@@ -38,11 +41,6 @@ void print(const char* name, const QString& value) {
 
 void printSeconds(const char* name, double seconds) {
   print(name, QString::number(seconds, 'f', 3));
-}
-
-[[noreturn]] void fail(const QString& why) {
-  std::fprintf(stderr, "compact_bench: %s\n", why.toUtf8().constData());
-  std::exit(1);
 }
 
 double seconds(const QElapsedTimer& timer) {

@@ -29,14 +29,11 @@
 
 namespace {
 
+using benchsupport::fail;
+
 constexpr int kListFiles = 10000;
 constexpr int kTreeFolders = 1000;
 constexpr int kFilesPerFolder = 100;
-
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "disk_pane_bench: %s\n", what);
-  std::exit(1);
-}
 
 void writeFile(const QString& path, int bytes) {
   QFile file(path);

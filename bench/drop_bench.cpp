@@ -43,17 +43,15 @@
 
 namespace {
 
+using benchsupport::fail;
+using benchsupport::msSince;
+
 constexpr qint64 kPatienceMs = 600000;
 const QString kCountText = QStringLiteral(" files imported.");
 
 void print(const QString& line) {
   std::printf("%s\n", line.toUtf8().constData());
   std::fflush(stdout);
-}
-
-[[noreturn]] void fail(const QString& why) {
-  std::fprintf(stderr, "drop_bench: %s\n", why.toUtf8().constData());
-  std::exit(1);
 }
 
 QStringList makeFiles(const QString& folder, int count) {
@@ -89,10 +87,6 @@ QString freshCopy(const QString& from, const QString& to) {
 // A copy no connection holds any more, with the files SQLite keeps beside it.
 void discard(const QString& library) {
   for (const char* tail : {"", "-wal", "-shm", "-journal"}) QFile::remove(library + tail);
-}
-
-double msSince(const QElapsedTimer& timer) {
-  return timer.nsecsElapsed() / 1e6;
 }
 
 // The store alone on a fresh copy.

@@ -16,6 +16,8 @@
 
 namespace {
 
+using benchsupport::msSince;
+
 constexpr qint64 kBytes = 100LL * 1024 * 1024;
 
 // Lines of 20 to 200 bytes, CR LF ended, up to `bytes`.
@@ -34,10 +36,6 @@ void writeText(const QString& path, qint64 bytes) {
   }
 }
 
-double ms(const QElapsedTimer& timer) {
-  return timer.nsecsElapsed() / 1e6;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +52,7 @@ int main(int argc, char** argv) {
   QElapsedTimer timer;
   timer.start();
   QFile::copy(text, dir.path() + QStringLiteral("/copy.txt"));
-  const double copyMs = ms(timer);
+  const double copyMs = msSince(timer);
 
   benchsupport::GapWatch gaps;
   bulk::FileSplitter splitter;
@@ -63,7 +61,7 @@ int main(int argc, char** argv) {
   options.createSubPath = true;
   timer.restart();
   const bool split = splitter.splitFile(text, options);
-  const double splitMs = ms(timer);
+  const double splitMs = msSince(timer);
   const int pieces = static_cast<int>(QDir(dir.path() + QStringLiteral("/big")).count()) - 2;
 
   std::printf("split_ok: %d\n", split ? 1 : 0);

@@ -55,8 +55,6 @@
 
 #include "bench/bench_support.h"
 #include "bench/library_generator.h"
-#include "foundation/c_inifile.h"
-#include "foundation/mod_ini.h"
 #include "manager/ui/form_manager.h"
 #include "manager/ui/mod_ui_main.h"
 #include "platform/locations.h"
@@ -73,25 +71,14 @@
 
 namespace {
 
+using benchsupport::fail;
+using benchsupport::msSince;
+using benchsupport::untilPainted;
+
 using benchsupport::PaintWatch;
 
 constexpr int kDragWidth = 1920;
 constexpr int kDragHeight = 1080;
-
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "manager_bench: %s\n", what);
-  std::exit(1);
-}
-
-double msSince(const QElapsedTimer& clock) {
-  return clock.nsecsElapsed() / 1e6;
-}
-
-// Lets events run until something watched by `watch` was painted.
-void untilPainted(PaintWatch& watch) {
-  while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  QApplication::processEvents();
-}
 
 // The interval of the timer that records the turns of the event loop while
 // a command runs, as a user's events would wait for them.
@@ -397,22 +384,6 @@ constexpr int kTextBookBytes = 10 * 1024 * 1024;
 // than the margin to the target, so the figures are the medians over starts.
 constexpr int kShowStarts = 3;
 
-// Until `widget` was painted after `step` began; the milliseconds taken. A
-// step that painted it already (a status text lets the window's events run)
-// is not charged a second paint.
-double msUntilPainted(QWidget& widget, const std::function<void()>& step) {
-  PaintWatch watch;
-  widget.installEventFilter(&watch);
-  QElapsedTimer clock;
-  clock.start();
-  step();
-  if (!watch.painted) widget.update();
-  untilPainted(watch);
-  const double ms = msSince(clock);
-  widget.removeEventFilter(&watch);
-  return ms;
-}
-
 // The showing figures in one start: the library, the class of pictures and
 // the text book's ids as arguments; prints the wheel steps' and showData's
 // medians and the double click.
@@ -436,17 +407,18 @@ int runShows(int argc, char** argv, const QStringList& arguments) {
   std::vector<double> wheel;
   std::vector<double> alone;
   for (int i = 2; i <= kPictureBooks; ++i) {
-    wheel.push_back(msUntilPainted(*picture, [&] { form->mousewhell(-120, 0); }));
+    wheel.push_back(benchsupport::msUntilPainted(*picture, [&] { form->mousewhell(-120, 0); }));
     const qint32 id = FormQuillmoor书库管理器::idOfKey(tree->selectedNode()->key());
     if (id != books.at(size_t(i))) fail("the wheel missed a book");
     QByteArray bytes;
     const qint32 n = store.getNR(id, bytes);
-    alone.push_back(msUntilPainted(
+    alone.push_back(benchsupport::msUntilPainted(
         *picture, [&] { form->cmedia()->showData(bytes, n, store.gsByid(id), QString()); }));
   }
   if (!form->gotoBookID(textBook, false).value_or(false)) fail("no text book");
   auto* text = form->findChild<toolkit::RichTextBox*>(QStringLiteral("rt1"));
-  const double textMs = msUntilPainted(*text->viewport(), [&] { form->tvw1_DblClick(); });
+  const double textMs =
+      benchsupport::msUntilPainted(*text->viewport(), [&] { form->tvw1_DblClick(); });
   if (!text->isVisible() || text->document()->characterCount() < kTextBookBytes / 2) {
     fail("the text was not shown");
   }
@@ -476,21 +448,6 @@ std::vector<std::vector<double>> runChildren(const char* self, int runs,
   return figures;
 }
 
-// The compress table the manager has with fresh settings: the options read
-// as the manager reads them at its start, from an empty settings file in
-// `work`. Without it the store would compress every format.
-void loadFreshCompressTable(const QString& work) {
-  const QString path = work + QStringLiteral("/manager_shows.INI");
-  QFile settings(path);
-  if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate)) fail("no settings file");
-  settings.close();
-  cini = std::make_unique<cInifile>();
-  cini->setPath(path);
-  Modini::loadSysOptions();
-  cini.reset();
-  QFile::remove(path);
-}
-
 // The library of the showing figures, one start on it and its figures.
 void benchShows(const char* self, const QString& work, int argc, char** argv) {
   const QString library = work + QStringLiteral("/manager_shows.ebl");
@@ -500,7 +457,9 @@ void benchShows(const char* self, const QString& work, int argc, char** argv) {
   {
     QGuiApplication app(argc, argv);
     ModPublic::initPublicVars();
-    loadFreshCompressTable(work);
+    if (!benchsupport::loadFreshCompressTable(work + QStringLiteral("/manager_shows.INI"))) {
+      fail("no settings file");
+    }
     ctreebook store;
     if (!store.createBookMDB(library) || !store.openDB(library)) fail("no show library");
     pictureClass = store.insertPathBT(QStringLiteral("Pictures"), 1, 0x10);

@@ -33,17 +33,11 @@
 
 namespace {
 
+using benchsupport::fail;
+using benchsupport::msSince;
+
 constexpr int kLaterShowings = 4;
 constexpr int kPages = 6;
-
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "options_bench: %s\n", what);
-  std::exit(1);
-}
-
-double msSince(const QElapsedTimer& clock) {
-  return clock.nsecsElapsed() / 1e6;
-}
 
 // Notes the paints of widgets whose object name starts with `prefix` (the
 // dialog itself, or the thumbnails "Pics(n)").

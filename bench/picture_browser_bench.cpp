@@ -28,9 +28,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer& timer) {
-  return timer.nsecsElapsed() / 1e6;
-}
+using benchsupport::msSince;
 
 void releaseSlider(QSlider& slider, int value) {
   slider.setValue(value);
@@ -52,7 +50,7 @@ void thumbnails(ctreebook& store, qint32 cls, int books) {
     const QImage cell = full.scaled(58, 58, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (cell.isNull()) std::printf("baseline decode failed\n");
   }
-  const double baselineMs = ms(baseline);
+  const double baselineMs = msSince(baseline);
 
   Modini::thumbWidth = 60;
   viewers::FormThunmb form;
@@ -63,10 +61,10 @@ void thumbnails(ctreebook& store, qint32 cls, int books) {
   timer.start();
   form.show();
   QApplication::processEvents();
-  const double visibleMs = ms(timer);
+  const double visibleMs = msSince(timer);
   benchsupport::GapWatch gaps;
   while (form.pendingPictures() > 0) QApplication::processEvents();
-  const double allMs = ms(timer);
+  const double allMs = msSince(timer);
   std::printf("books: %d\n", books);
   std::printf("thumbnails_visible_ms: %.1f\n", visibleMs);
   std::printf("thumbnails_all_ms: %.1f\n", allMs);
@@ -77,7 +75,7 @@ void thumbnails(ctreebook& store, qint32 cls, int books) {
   slider.start();
   releaseSlider(*form.findChild<QSlider*>(QStringLiteral("Slider2")), 120);
   QApplication::processEvents();
-  std::printf("slider_to_120_visible_ms: %.1f\n", ms(slider));
+  std::printf("slider_to_120_visible_ms: %.1f\n", msSince(slider));
   form.close();
 }
 

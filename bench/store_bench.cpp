@@ -32,12 +32,15 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "bench/folder_generator.h"
 #include "foundation/mod_crc32.h"
 #include "foundation/mod_ini.h"
 #include "store/ctreebook.h"
 
 namespace {
+
+using benchsupport::fail;
 
 using benchsupport::Generator;
 using benchsupport::kFolderName;
@@ -76,11 +79,6 @@ double median(std::vector<double> values) {
 }
 void printRatio(const char* name, double ours, double peer, int decimals = 2) {
   print(name, peer > 0 ? QString::number(ours / peer, 'f', decimals) : QStringLiteral("n/a"));
-}
-
-[[noreturn]] void fail(const QString& why) {
-  std::fprintf(stderr, "store_bench: %s\n", why.toUtf8().constData());
-  std::exit(1);
 }
 
 // ---------------------------------------------------------------------------

@@ -37,6 +37,8 @@
 
 namespace {
 
+using benchsupport::untilPainted;
+
 constexpr int kRuns = 9;
 
 const char kNamespaces[] =
@@ -186,12 +188,6 @@ double splitTime(const QString& source, int& paragraphs) {
       kRuns, [&] { study::splitQuestionDoc(source, question, answer, record, paths, failure); });
   if (!failure.isEmpty()) std::fprintf(stderr, "split failed: %s\n", qPrintable(failure));
   return time;
-}
-
-// Lets events run until something watched by `watch` was painted.
-void untilPainted(benchsupport::PaintWatch& watch) {
-  while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  QApplication::processEvents();
 }
 
 constexpr int kBankQuestions = 300;

@@ -31,12 +31,10 @@
 
 namespace {
 
+using benchsupport::msSince;
+
 constexpr int kFiles = 10000;
 constexpr int kPages = 400;
-
-double ms(const QElapsedTimer& timer) {
-  return timer.nsecsElapsed() / 1e6;
-}
 
 // File i of the archive: every third one random bytes, the others text;
 // sizes from 1 K to about 200 K, 100 K on average.
@@ -91,7 +89,7 @@ double runProgram(const QString& program, const QStringList& arguments) {
   timer.start();
   process.start(program, arguments);
   if (!process.waitForFinished(-1) || process.exitCode() != 0) return -1;
-  return ms(timer);
+  return msSince(timer);
 }
 
 void click(QWidget& form, const char* name) {
@@ -122,7 +120,7 @@ void unpacking(const QString& dir, benchsupport::GapWatch& gaps) {
   QElapsedTimer timer;
   timer.start();
   click(form, "Command28");
-  const double tabMs = ms(timer);
+  const double tabMs = msSince(timer);
   std::printf("unzip_status: %s\n", qPrintable(form.statusText()));
   std::printf("unzip_tab_ms: %.0f\n", tabMs);
   std::printf("unzip_longest_gap_ms: %.1f\n", gaps.longestMs());
@@ -221,7 +219,7 @@ void helpFile(const QString& dir, benchsupport::GapWatch& gaps) {
     QApplication::processEvents();
     return false;
   });
-  const double oursMs = ms(timer);
+  const double oursMs = msSince(timer);
   std::printf("help_converted: %d\n", converted ? 1 : 0);
   std::printf("help_ms: %.1f\n", oursMs);
   std::printf("help_longest_gap_ms: %.1f\n", gaps.longestMs());

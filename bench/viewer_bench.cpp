@@ -33,6 +33,8 @@
 
 namespace {
 
+using benchsupport::fail;
+
 using benchsupport::medianMs;
 using benchsupport::PaintWatch;
 
@@ -50,11 +52,6 @@ QByteArray textOfSize(qsizetype size) {
       "The quick brown fox jumps over the lazy dog while the library keeps its books.\r\n";
   while (text.size() < size) text += line;
   return text;
-}
-
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "viewer_bench: %s\n", what);
-  std::exit(1);
 }
 
 // Stores each book in a new library and reads it back as the windows do.

@@ -22,6 +22,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "bench/library_generator.h"
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
@@ -31,6 +32,8 @@
 #include "toolkit/tree_view.h"
 
 namespace {
+
+using benchsupport::fail;
 
 using namespace benchlib;
 
@@ -43,11 +46,6 @@ void printSeconds(const char* name, double seconds) {
 }
 void printRatio(const char* name, double ours, double base) {
   print(name, base > 0 ? QString::number(ours / base, 'f', 2) : QStringLiteral("n/a"));
-}
-
-[[noreturn]] void fail(const QString& why) {
-  std::fprintf(stderr, "views_bench: %s\n", why.toUtf8().constData());
-  std::exit(1);
 }
 
 double seconds(const QElapsedTimer& timer) {

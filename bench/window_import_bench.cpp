@@ -61,16 +61,13 @@
 
 namespace {
 
+using benchsupport::fail;
+
 using ModUI::cmdLine;
 
 void print(const char* name, const QString& value) {
   std::printf("%s: %s\n", name, value.toUtf8().constData());
   std::fflush(stdout);
-}
-
-[[noreturn]] void fail(const QString& why) {
-  std::fprintf(stderr, "window_import_bench: %s\n", why.toUtf8().constData());
-  std::exit(1);
 }
 
 // The longest time between two ticks of a 10 ms timer while it runs: how

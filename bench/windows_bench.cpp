@@ -32,6 +32,8 @@
 
 namespace {
 
+using benchsupport::msSince;
+
 // Calls `done` once `window` has finished its first paint after the watch
 // starts: a paint event of the window or of a control on it (an opaque
 // surface may cover the whole window) is seen arriving and the call is
@@ -60,10 +62,6 @@ class FirstPaint : public QObject {
   bool m_seen = false;
 };
 
-double ms(const QElapsedTimer& t) {
-  return t.nsecsElapsed() / 1e6;
-}
-
 void saveGrab(const QString& folder, QWidget& window, const char* name) {
   if (folder.isEmpty()) return;
   const QString file = QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
@@ -80,7 +78,7 @@ double timeFormMsg(const QString& grabFolder) {
   toolkit::FormMsg& box = toolkit::FormMsg::instance();
   double took = 0;
   FirstPaint watch(box, [&] {
-    took = ms(t);
+    took = msSince(t);
     saveGrab(grabFolder, box, "FormMsg");
     box.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   });
@@ -98,7 +96,7 @@ double timeShown(const std::function<QWidget*()>& open, const QString& grabFolde
   QEventLoop loop;
   QWidget* window = open();
   FirstPaint watch(*window, [&] {
-    took = ms(t);
+    took = msSince(t);
     saveGrab(grabFolder, *window, name);
     loop.quit();
   });

@@ -26,6 +26,8 @@
 
 namespace {
 
+using benchsupport::fail;
+
 constexpr int kClasses = 200;
 constexpr int kBooks = 20000;
 constexpr int kBigClassBooks = 10000;
@@ -33,11 +35,6 @@ constexpr int kBigClassBooks = 10000;
 void print(const char* name, const QString& value) {
   std::printf("%s: %s\n", name, value.toUtf8().constData());
   std::fflush(stdout);
-}
-
-[[noreturn]] void fail(const QString& why) {
-  std::fprintf(stderr, "workbench_bench: %s\n", why.toUtf8().constData());
-  std::exit(1);
 }
 
 // The full library: class 1 of 200 holds half the books, the others share
