@@ -27,7 +27,6 @@
 #include "toolkit/command_run_controls.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/core/mod_gdiplus.h"
-#include "toolkit/core/moddrawback.h"
 #include "toolkit/form_load.h"
 #include "toolkit/i_subclass.h"
 #include "toolkit/mod_public_wallpaper.h"
@@ -38,6 +37,7 @@
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
 #include "toolkit/search_modes.h"
+#include "toolkit/status_text.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 #include "viewers/mod_explain.h"
@@ -246,12 +246,7 @@ void FormQuillmoor书库浏览器::showmsg(const QString& text, int kind) {
     }
     const int panel = kind <= 1 ? 1 : kind;
     if (panel > kPanelCount) return;
-    // The panel shows a picture of its text; the text stays readable for
-    // assistive tools.
-    m_panels[panel - 1]->setAccessibleName(text);
-    Moddrawback::PanelSetTextPicFont(*m_statusBar1, panel, text, Modini::statusbarBackColor,
-                                     Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft,
-                                     nullptr);
+    toolkit::showStatusText(*m_statusBar1, panel, text);
     platform::ui::pumpMessages();
   } catch (const std::exception&) {
     // a text that cannot be shown is dropped

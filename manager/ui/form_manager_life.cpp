@@ -36,7 +36,6 @@
 #include "toolkit/core/command_run.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/core/mod_gdiplus.h"
-#include "toolkit/core/moddrawback.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/form_load.h"
 #include "toolkit/mod_public_wallpaper.h"
@@ -46,6 +45,7 @@
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
 #include "toolkit/search_modes.h"
+#include "toolkit/status_text.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 #include "viewers/mod_explain.h"
@@ -53,7 +53,6 @@
 namespace {
 
 constexpr int kMessageBoxPanel = 99;
-constexpr int kStatusBarTarget = 11;
 constexpr int kTextBoxTarget = 1;
 constexpr int kFileListViewTarget = 3;
 constexpr int kPictureViewTarget = 7;
@@ -483,15 +482,7 @@ void FormQuillmoor书库管理器::showmsg(const QString& text, int panel) {
 }
 
 void FormQuillmoor书库管理器::paintPanel(int panel, const QString& text) {
-  m_panels[panel - 1]->setAccessibleName(text);
-  if (target(kStatusBarTarget).use != 0) {
-    Moddrawback::PanelSetTextPic(*m_statusBar1, panel, text, Modini::statusbarBackColor,
-                                 Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft);
-  } else {
-    Moddrawback::PanelSetTextPicFont(*m_statusBar1, panel, text, Modini::statusbarBackColor,
-                                     Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft,
-                                     nullptr);
-  }
+  toolkit::showStatusText(*m_statusBar1, panel, text);
 }
 
 void FormQuillmoor书库管理器::cbookShowMsg(qint32 id, const QString& sMsg, bool& handled) {

@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include "foundation/c_inifile.h"
-#include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "platform/error.h"
 #include "platform/widgets/window_id.h"
@@ -19,13 +18,13 @@
 #include "platform/window_services/twips.h"
 #include "study/answer_database.h"
 #include "toolkit/core/command_run.h"
-#include "toolkit/core/moddrawback.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
+#include "toolkit/status_text.h"
 #include "viewers/c_media_show.h"
 
 namespace study {
@@ -39,8 +38,6 @@ constexpr int kMinSizeTwips = 3000;
 constexpr qint16 kQuestionViewer = 11;
 constexpr qint16 kAnswerViewer = 12;
 constexpr int kClockMs = 200;
-// The entry of backPicTargets whose use decides how status texts are drawn.
-constexpr std::size_t kStatusBarTarget = 11;
 
 const QString kTahoma = QStringLiteral("Tahoma");
 
@@ -369,19 +366,7 @@ void Form试题库答题::showStatus(const QString& text, int panel) {
   if (panel == 0) panel = 1;
   if (panel < 1 || panel > 2) return;
   m_panelTexts[panel - 1] = text;
-  m_panels[panel - 1]->setAccessibleName(text);
-  try {
-    const auto& target = ModPublic::backPicTargets[kStatusBarTarget];
-    if (target.use != 0) {
-      Moddrawback::PanelSetTextPic(*m_statusBar1, panel, text, Modini::statusbarBackColor,
-                                   Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft);
-    } else {
-      Moddrawback::PanelSetTextPicFont(*m_statusBar1, panel, text, Modini::statusbarBackColor,
-                                       Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft,
-                                       nullptr);
-    }
-  } catch (const std::exception&) {
-  }
+  toolkit::showStatusText(*m_statusBar1, panel, text);
 }
 
 QString Form试题库答题::panelText(int panel) const {

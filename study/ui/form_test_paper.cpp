@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include "foundation/c_inifile.h"
-#include "foundation/mod_ini.h"
 #include "foundation/replace_question.h"
 #include "platform/error.h"
 #include "platform/locations.h"
@@ -22,12 +21,12 @@
 #include "study/test_paper.h"
 #include "study/ui/document_view.h"
 #include "toolkit/core/command_run.h"
-#include "toolkit/core/moddrawback.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/rich_text_box.h"
+#include "toolkit/status_text.h"
 #include "tools/form_book_list.h"
 #include "viewers/c_media_show.h"
 
@@ -393,13 +392,7 @@ void Form出卷::showStatus(const QString& text, int panel) {
   if (panel == 0) panel = 1;
   if (panel < 1 || panel > 2) return;
   m_panelTexts[panel - 1] = text;
-  m_panels[panel - 1]->setAccessibleName(text);
-  try {
-    Moddrawback::PanelSetTextPicFont(*m_statusBar1, panel, text, Modini::statusbarBackColor,
-                                     Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft,
-                                     nullptr);
-  } catch (const std::exception&) {
-  }
+  toolkit::showStatusText(*m_statusBar1, panel, text);
 }
 
 QString Form出卷::panelText(int panel) const {
