@@ -194,7 +194,8 @@ void FormQuillmoor书库浏览器::showBookNRID(qint32 id) {
         ModUI::writeLog(QStringLiteral("showBookNRID: ") + m_cbook->lastError());
       } else {
         size = n;
-        if (!m_cmedia->showData(bytes, n, format, m_text1->text())) {
+        if (!m_cmedia->showData(bytes, n, format, m_text1->text(),
+                                viewers::pageResources(*m_cbook, id))) {
           showmsg(QStringLiteral("Doc view failure."), 2);
         }
         toolkit::PictureBox* box = Picture3();

@@ -253,6 +253,11 @@ platform::docview::OfficeFrame* CMediaShow::officeFrame() {
   if (!m_dso && m_docOK && m_picture3) {
     m_dso = new platform::docview::OfficeFrame(m_picture3);
     adoptControl(m_dso, "FramerControl1", kOfficeSlot);
+    m_dso->setEditable(m_docEditable);
+    m_dsoEdit = m_dso->editRequested.subscribe([this] {
+      bool handled = false;
+      editDocument.raise(hwnd(), handled);
+    });
     parkOfficeFrame();
   }
   return m_dso;
@@ -293,6 +298,11 @@ void CMediaShow::reportFailure(const QString& label) {
   const QString message = label + platform::currentFailureDescription();
   ModUI::writeLog(message);
   raiseShowMsg(message);
+}
+
+void CMediaShow::setDocEditable(bool editable) {
+  m_docEditable = editable;
+  if (m_dso) m_dso->setEditable(editable);
 }
 
 bool CMediaShow::docIsAvailable() {

@@ -10,6 +10,7 @@
 
 #include "platform/event.h"
 #include "platform/window_services/colorref.h"
+#include "viewers/page_resources.h"
 
 namespace platform::docview {
 class MediaControl;
@@ -57,9 +58,9 @@ class CMediaShow {
   void setCtlNameID(qint16 id) { m_ctlNameID = id; }
   qint16 ctlNameID() const { return m_ctlNameID; }
   void setMenuShow(bool show) { m_menuShow = show; }
-  // Office documents are always shown read-only here: nothing can be saved
-  // back into them, so this has no effect.
-  void setDocEditable(bool editable) { m_docEditable = editable; }
+  // Office documents are shown read-only; an editable viewer's Office frame
+  // offers "Edit", which raises editDocument.
+  void setDocEditable(bool editable);
   bool docEditable() const { return m_docEditable; }
   // True: pictures fitted into the viewer keeping their aspect; false: at
   // their own size, centred.
@@ -101,8 +102,11 @@ class CMediaShow {
 
   // ---- Showing content ----
   // Shows bytes `b` of format `gss`; `n` ≤ 0 means no content; `bt` is the
-  // book's title, which names a temporary file. True when shown.
-  bool showData(const QByteArray& b, qint32 n, const QString& gss, const QString& bt = {});
+  // book's title, which names a temporary file. A web page's `resources`
+  // are written beside it into the private folder it is shown from. True
+  // when shown.
+  bool showData(const QByteArray& b, qint32 n, const QString& gss, const QString& bt = {},
+                const viewers::PageResources& resources = {});
   // Shows the file `ftmp` of format `gs`; `wpath` is the working folder when
   // the desktop opens it (empty: the file's own folder). True when shown.
   bool showfile(const QString& ftmp, const QString& gs, const QString& wpath = {});
@@ -132,6 +136,9 @@ class CMediaShow {
   // A key went down in the container, the picture viewer or the text viewer:
   // its virtual-key code and Shift mask.
   platform::Event<qint32, qint16&, qint16&, bool&> keyDown;
+  // "Edit" was clicked in the Office frame: the host edits the document the
+  // frame shows.
+  platform::Event<qint32, bool&> editDocument;
 
   // ---- Office selections ----
   // What a Word or PowerPoint selection asks for: its explanation, handed to
@@ -189,7 +196,8 @@ class CMediaShow {
 
   bool showText(const QByteArray& b, qint32 n);
   bool showLink(const QByteArray& b, const QString& gs);
-  bool showInTempFile(const QByteArray& b, qint32 n, const QString& gs, const QString& bt);
+  bool showInTempFile(const QByteArray& b, qint32 n, const QString& gs, const QString& bt,
+                      const viewers::PageResources& resources);
   // The rows of showfile; throws platform::Error on a failure.
   bool showfileRows(const QString& ftmp, const QString& gs, const QString& wpath);
   void playMedia(const QString& ftmp);
@@ -242,6 +250,7 @@ class CMediaShow {
   // Passes the viewers' key presses on as keyDown.
   std::unique_ptr<QObject> m_keyWatch;
   platform::Subscription m_webLinkFailed;
+  platform::Subscription m_dsoEdit;
   // The private folder of the content shown last through a temporary file,
   // made for that show alone: a page shown from it reaches nothing else.
   std::unique_ptr<QTemporaryDir> m_showFolder;

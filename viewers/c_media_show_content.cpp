@@ -76,7 +76,8 @@ bool readsAsText(QByteArrayView b) {
 
 // ---- showData ----
 
-bool CMediaShow::showData(const QByteArray& b, qint32 n, const QString& gss, const QString& bt) {
+bool CMediaShow::showData(const QByteArray& b, qint32 n, const QString& gss, const QString& bt,
+                          const viewers::PageResources& resources) {
   try {
     if (m_picture3 && m_picture3->isHidden()) m_picture3->show();
     const QString gs = gss.toLower();
@@ -92,7 +93,7 @@ bool CMediaShow::showData(const QByteArray& b, qint32 n, const QString& gss, con
     } else if (files.isLinked(gs)) {
       return showLink(b, gs);
     } else {
-      result = showInTempFile(b, n, gs, bt);
+      result = showInTempFile(b, n, gs, bt, resources);
     }
     if (m_picture3) m_picture3->raise();
     return result;
@@ -135,9 +136,10 @@ bool CMediaShow::showLink(const QByteArray& b, const QString& gs) {
 
 // Every show writes its content afresh into a folder of its own: a book
 // without content shows empty, never a file an earlier book left, and a page
-// can reach no other book shown this session.
-bool CMediaShow::showInTempFile(const QByteArray& b, qint32 n, const QString& gs,
-                                const QString& bt) {
+// can reach no other book shown this session, only the resources stored with
+// it, which are written beside it.
+bool CMediaShow::showInTempFile(const QByteArray& b, qint32 n, const QString& gs, const QString& bt,
+                                const viewers::PageResources& resources) {
   clsFilePath files;
   const QString name = QFileInfo(files.tmpFileName(gs, bt)).fileName();
   if (name.isEmpty()) throw platform::Error(QStringLiteral("No temporary folder can be made."));
@@ -146,6 +148,13 @@ bool CMediaShow::showInTempFile(const QByteArray& b, qint32 n, const QString& gs
   if (!folder->isValid()) throw platform::Error(folder->errorString());
   const QString tmp = folder->filePath(name);
   platform::locations::writePrivateFile(tmp, n <= 0 ? QByteArray() : b);
+  if (resources && files.isHtmLiked(gs)) {
+    try {
+      resources(folder->path());
+    } catch (const std::exception&) {
+      // the page shows without what could not be written
+    }
+  }
   m_showFolder = std::move(folder);
   return showfile(tmp, gs, QString());
 }
@@ -274,8 +283,8 @@ void CMediaShow::playMedia(const QString& ftmp) {
   if (m_wmp) fillViewRect(m_wmp);
 }
 
-// Documents are shown converted, read-only: there is nothing that could save
-// changes back into them, whatever docEditable says.
+// Documents are shown converted, read-only; an editable viewer's frame
+// offers "Edit", which its host answers in LibreOffice's own window.
 void CMediaShow::showOffice(const QString& ftmp) {
   stopVoice();
   m_docShow = true;

@@ -330,6 +330,10 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   // The book whose content the viewer shows (0: none); a text is saved only
   // into this book.
   qint32 shownBookID() const { return m_shownBookID; }
+  // The Office frame's "Edit": the shown Office book is written to a private
+  // file and opened in LibreOffice's own window; when LibreOffice has ended,
+  // a changed file is stored back into that book (form_manager_office_edit).
+  void editShownDocument();
 
   // toolkit::MainWindow
   std::optional<QIcon> icon() const override;
@@ -463,6 +467,12 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   std::unique_ptr<KeyPreview> m_keyPreview;
   std::unique_ptr<toolkit::TextSelection> m_rt1Selection;
   std::vector<platform::Subscription> m_events;
+  // Office books being edited in LibreOffice; shared, as the destructor is
+  // built where the class is not known.
+  struct OfficeEditing;
+  void officeEditEnded(const std::shared_ptr<OfficeEditing>& editing);
+  void storeEditedDocument(OfficeEditing& editing);
+  std::vector<std::shared_ptr<OfficeEditing>> m_officeEdits;
 
   struct ToolCommand {
     QString key;

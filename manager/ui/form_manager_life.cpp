@@ -293,6 +293,11 @@ void FormQuillmoor书库管理器::createViewer() {
       [this](qint32 id, const QString& sMsg, bool& handled) { cmediaShowMsg(id, sMsg, handled); }));
   m_events.push_back(m_cmedia->resize.subscribe(
       [this](qint32 id, qint32 xx, bool& handled) { cmedia_resize(id, xx, handled); }));
+  m_events.push_back(m_cmedia->editDocument.subscribe([this](qint32 id, bool& handled) {
+    if (id != hwnd()) return;
+    handled = true;
+    runCommand([this] { editShownDocument(); });
+  }));
   m_cmedia->initCls();
   m_picture1 = m_cmedia->getControl(QStringLiteral("picture1"));
   m_picture3 = m_cmedia->getControl(QStringLiteral("Picture3"));

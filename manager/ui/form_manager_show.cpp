@@ -19,6 +19,7 @@
 #include "viewers/form_media.h"
 #include "viewers/form_note.h"
 #include "viewers/form_thunmb.h"
+#include "viewers/page_resources.h"
 #include "viewers/picture_browser.h"
 
 namespace {
@@ -122,7 +123,8 @@ void FormQuillmoor书库管理器::showSelectedBook(bool focusTree) {
         // hidden first, it would be shown again and repainted whole.
         hidePanesBut(m_picture3);
         if (!clsFilePath().isJpgLiked(format.toLower())) showClearedPanel();
-        const bool shown = m_cmedia->showData(bytes, n, format, m_text1->text());
+        const bool shown = m_cmedia->showData(bytes, n, format, m_text1->text(),
+                                              viewers::pageResources(*m_cbook, id));
         if (shown) markShown(id, format);
         auto* box = Picture3();
         const ModPublic::backPicTarget& textBox = ModPublic::backPicTargets[kTextBoxTarget];

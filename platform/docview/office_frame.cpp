@@ -1,7 +1,9 @@
 #include "platform/docview/office_frame.h"
 
+#include <QBoxLayout>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPushButton>
 
 #include "platform/docview/pdf_control.h"
 #include "platform/error.h"
@@ -18,8 +20,25 @@ bool docIsAvailable() {
 }
 
 OfficeFrame::OfficeFrame(QWidget* parent)
-    : DocumentControl(ControlKind::OfficeFrame, parent), m_view(new PdfControl(this)) {
+    : DocumentControl(ControlKind::OfficeFrame, parent),
+      m_view(new PdfControl(this)),
+      m_editBar(new QWidget(this)) {
+  auto* bar = new QHBoxLayout(m_editBar);
+  bar->setContentsMargins(2, 2, 2, 2);
+  auto* edit = new QPushButton(QStringLiteral("Edit"), m_editBar);
+  edit->setObjectName(QStringLiteral("editDocument"));
+  edit->setToolTip(QStringLiteral("Edit the document in LibreOffice"));
+  QObject::connect(edit, &QPushButton::clicked, this, [this] { editRequested.raise(); });
+  bar->addWidget(edit);
+  bar->addStretch();
+  m_editBar->hide();
   setContent(m_view);
+  static_cast<QBoxLayout*>(layout())->insertWidget(0, m_editBar);
+}
+
+void OfficeFrame::setEditable(bool editable) {
+  m_editable = editable;
+  m_editBar->setVisible(editable);
 }
 
 OfficeFrame::~OfficeFrame() {

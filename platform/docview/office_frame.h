@@ -8,6 +8,9 @@
 
 #include "platform/document/office_converter.h"
 #include "platform/docview/document_control.h"
+#include "platform/event.h"
+
+class QPushButton;
 
 namespace platform::docview {
 
@@ -19,8 +22,11 @@ bool docIsAvailable();
 
 // The Office document frame. It shows a document read-only by converting it
 // to PDF with LibreOffice, run headless with a profile of its own in the
-// program's private temporary folder (platform::document::OfficeRun); editing, saving back, the
-// frame's menu and command bars and the selection events do not exist here.
+// program's private temporary folder (platform::document::OfficeRun). An
+// editable frame offers "Edit" above the document, which raises
+// editRequested: its owner edits the document in LibreOffice's own window
+// and stores it back. The frame's menu and command bars and the selection
+// events do not exist here.
 class OfficeFrame : public DocumentControl {
  public:
   static constexpr std::chrono::milliseconds kConversionLimit =
@@ -47,10 +53,18 @@ class OfficeFrame : public DocumentControl {
 
   PdfControl* pdfView() const { return m_view; }
 
+  // Whether "Edit" is offered (hidden when not).
+  void setEditable(bool editable);
+  bool editable() const { return m_editable; }
+  // "Edit" was clicked.
+  platform::Event<> editRequested;
+
  private:
   void stopConversion();
 
   PdfControl* m_view;
+  QWidget* m_editBar;
+  bool m_editable = false;
   std::shared_ptr<platform::document::OfficeRun> m_run;
   std::uint64_t m_generation = 0;
   std::chrono::milliseconds m_limit = kConversionLimit;

@@ -282,6 +282,78 @@ TEST_F(ShowingTest, EachShowWritesItsOwnFileInAFolderOfItsOwn) {
   EXPECT_EQ(shownText(), QStringLiteral("second"));
 }
 
+// A stored page shows with the resources stored with it: its "_files" class
+// beside it, written into the page's own folder as the folder it names.
+// Another page's class, a class behind a password and anything outside the
+// folder stay out.
+TEST_F(ShowingTest, AStoredPageShowsWithTheResourcesStoredBesideIt) {
+  CMediaShow& v = ready();
+  auto* web = static_cast<platform::docview::WebControl*>(v.getControl(QStringLiteral("web1")));
+  ASSERT_NE(web, nullptr);
+  const QString lib = path(QStringLiteral("Pages.ebl"));
+  const QByteArray page =
+      "<p>page</p><img src=\"Page_files/pic.png\"><img src=\"Page_files/css/deep.png\">";
+  const QByteArray picture =
+      picturetest::encoded(picturetest::filledPicture(8, 6, picturetest::kInside));
+  {
+    ctreebook writer;
+    ASSERT_TRUE(writer.createBookMDB(lib));
+    ASSERT_TRUE(writer.openDB(lib));
+    const qint32 site = writer.insertPathBT(QStringLiteral("Site"), 1, 0x10);
+    ASSERT_EQ(writer.insertOrUpdateBin(site, QStringLiteral("Page"), page,
+                                       static_cast<qint32>(page.size()), QStringLiteral("htm")),
+              3);
+    const qint32 files = writer.insertPathBT(QStringLiteral("Page_files"), site, 0x10);
+    writer.insertOrUpdateBin(files, QStringLiteral("pic"), picture,
+                             static_cast<qint32>(picture.size()), QStringLiteral("png"));
+    const qint32 css = writer.insertPathBT(QStringLiteral("css"), files, 0x10);
+    writer.insertOrUpdateBin(css, QStringLiteral("deep"), picture,
+                             static_cast<qint32>(picture.size()), QStringLiteral("png"));
+    ASSERT_GT(writer.insertOrUpdateBin(site, QStringLiteral("Locked"), page,
+                                       static_cast<qint32>(page.size()), QStringLiteral("htm")),
+              0);
+    qint32 locked = writer.insertPathBT(QStringLiteral("Locked_files"), site, 0x10);
+    writer.insertOrUpdateBin(locked, QStringLiteral("pic"), picture,
+                             static_cast<qint32>(picture.size()), QStringLiteral("png"));
+    ASSERT_TRUE(writer.putPasswd(QStringLiteral("secret"), locked));
+    ASSERT_GT(writer.insertOrUpdateBin(site, QStringLiteral("Alone"), page,
+                                       static_cast<qint32>(page.size()), QStringLiteral("htm")),
+              0);
+    writer.closeDB();
+  }
+  ctreebook store;
+  ASSERT_TRUE(store.openDB(lib));
+  const qint32 site = store.findPidPath(1, QStringLiteral("Site"));
+  const auto served = [web](const QString& name) {
+    const QUrl base = web->browser()->document()->baseUrl();
+    return web->browser()
+        ->loadResource(QTextDocument::ImageResource, base.resolved(QUrl(name)))
+        .value<QImage>()
+        .size();
+  };
+  const QSize missing(1, 1);
+  const struct {
+    const char* title;
+    bool resources;
+  } cases[] = {{"Page", true}, {"Locked", false}, {"Alone", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const qint32 id = store.findNrBT(site, QString::fromLatin1(c.title));
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(v.showData(page, static_cast<qint32>(page.size()), QStringLiteral("htm"),
+                           QString::fromLatin1(c.title), viewers::pageResources(store, id)));
+    EXPECT_EQ(web->browser()->toPlainText().left(4), QStringLiteral("page"));
+    const QSize stored = c.resources ? QSize(8, 6) : missing;
+    EXPECT_EQ(served(QStringLiteral("Page_files/pic.png")), stored);
+    EXPECT_EQ(served(QStringLiteral("Page_files/css/deep.png")), stored);
+    EXPECT_EQ(served(QStringLiteral("Locked_files/pic.png")), missing);
+  }
+  // Only a web page has resources.
+  EXPECT_FALSE(
+      viewers::pageResources(store, store.findPidPath(site, QStringLiteral("Page_files"))));
+  store.closeDB();
+}
+
 TEST_F(ShowingTest, APdfWithoutItsViewerFallsToTheDesktopAndSaysWhy) {
   CMediaShow& v = ready({ControlKind::Pdf, ControlKind::OfficeFrame});
   EXPECT_FALSE(v.showOK(QStringLiteral("pdf")));
