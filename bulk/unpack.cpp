@@ -316,7 +316,9 @@ class Unpacker {
         if (n > 0) {
           target.resize(static_cast<size_t>(n));
           const std::string folder = folderPart(link);
-          const std::string from = folder.empty() ? target : folder + '/' + target;
+          std::string from = folder;
+          if (!from.empty()) from += '/';
+          from += target;
           const std::string parent = folderPart(from);
           real = resolved(parent.empty() ? std::string(".") : parent);
         }

@@ -217,9 +217,7 @@ detail::StoredValue toParameter(const QVariant& value) {
     case QMetaType::Bool:
       return qint64(value.toBool() ? 1 : 0);
     case QMetaType::QDateTime:
-      return detail::toStored(DataType::Date, value, {});
     case QMetaType::QDate:
-      return detail::toStored(DataType::Date, value, {});
     case QMetaType::QTime:
       return detail::toStored(DataType::Date, value, {});
     case QMetaType::Int:

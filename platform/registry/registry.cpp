@@ -105,9 +105,9 @@ Node nodeFromJson(const QJsonValue& json, const QString& path) {
   const QJsonObject o = json.toObject();
   Node node;
   node.name = o.value(QStringLiteral("name")).toString();
-  for (const QJsonValue& v : o.value(QStringLiteral("values")).toArray())
+  for (const QJsonValue v : o.value(QStringLiteral("values")).toArray())
     node.values.append(valueFromJson(v, path));
-  for (const QJsonValue& k : o.value(QStringLiteral("keys")).toArray())
+  for (const QJsonValue k : o.value(QStringLiteral("keys")).toArray())
     node.keys.push_back(nodeFromJson(k, path));
   return node;
 }
