@@ -13,7 +13,7 @@ python3 scripts/tidy_commands.py "$build/compile_commands.json" "$build/tidy/com
 folders='(platform|foundation|toolkit|store|viewers|tools|bulk|manager|browser|study|shellext|apps)'
 files=("^$(pwd)/$folders/")
 if [ -n "$since" ]; then
-  mapfile -t changed < <(git diff --name-only "$since" -- '*.cpp' | grep -E "^$folders/" || true)
+  mapfile -t changed < <(git diff --name-only --diff-filter=d "$since" -- '*.cpp' | grep -E "^$folders/" || true)
   if [ "${#changed[@]}" -eq 0 ]; then
     echo "clang-tidy: no source changed since $since"
     exit 0
