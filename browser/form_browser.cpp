@@ -287,6 +287,7 @@ void FormQuillmoor书库浏览器::connectCommands() {
   connectStepCommands();
   connectMarkCommands();
   connectPaneCommands();
+  connectSearchCommands();
 }
 
 // Each menu command runs as a command of the user: refused while another

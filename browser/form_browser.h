@@ -229,6 +229,13 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // The record id a node's or list item's key begins with.
   static qint32 idOfKey(const QString& key);
 
+  // ---- Search, bookmarks, notes and links ----
+  // The search of Text1's key in Combo4's mode into ListView2, shown with
+  // its count; the content modes search below the tree's selected class.
+  void Combo4_Click();
+  // The selected hit's node selected in the tree, without showing it.
+  void ListView2_DblClick();
+
   // ---- What other windows call ----
   std::optional<QIcon> icon() const override;
   int windowId() const override;
@@ -357,6 +364,9 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   bool classPasswordGiven(const platform::ui::TreeNode& node);
   // A wheel message that reached the window: one mousewhell per notch.
   void wheelMessage(std::int32_t wParam, std::int32_t lParam);
+
+  void connectSearchCommands();
+  qint32 searchInMode(const QString& mode, const QString& key, qint32& leftOut);
 
   std::function<void(int)> m_loadStepHook;
   bool m_unloaded = false;

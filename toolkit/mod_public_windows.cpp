@@ -56,6 +56,13 @@ std::int32_t listviewSelectAll(platform::ui::ListControl& list, bool flag) {
   return count;
 }
 
+platform::ui::ListItem* firstSelectedItem(platform::ui::ListControl& list) {
+  for (int i = 1; i <= list.count(); ++i) {
+    if (platform::ui::ListItem* item = list.item(i); item && item->isSelected()) return item;
+  }
+  return nullptr;
+}
+
 void listboxSelectAll(QListWidget& list, bool flag) {
   for (int i = 0; i < list.count(); ++i) list.item(i)->setSelected(flag);
 }

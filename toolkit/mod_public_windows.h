@@ -16,6 +16,7 @@ struct fontRec;
 
 namespace platform::ui {
 class ListControl;
+class ListItem;
 class TreeControl;
 class TreeNode;
 }  // namespace platform::ui
@@ -32,6 +33,8 @@ std::int16_t loWord(std::int32_t value);
 // Sets the selected state of every item, first to last, to `flag`; the
 // number of items.
 std::int32_t listviewSelectAll(platform::ui::ListControl& list, bool flag);
+// The first selected item in list order; null when none is selected.
+platform::ui::ListItem* firstSelectedItem(platform::ui::ListControl& list);
 // Sets the selected state of every entry, first to last, to `flag`.
 void listboxSelectAll(QListWidget& list, bool flag);
 

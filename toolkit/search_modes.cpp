@@ -1,6 +1,10 @@
 #include "toolkit/search_modes.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+
+#include "toolkit/report_list_view.h"
 
 namespace toolkit {
 
@@ -12,6 +16,17 @@ void fillSearchModes(QComboBox& box, bool dictionary) {
   box.addItem(QStringLiteral("Search TextDoc"));
   box.addItem(QStringLiteral("Search AllDoc"));
   box.setCurrentText(QStringLiteral("Search Title"));
+}
+
+void startSearchList(ReportListView& list, const QString& key, KeyedIconList* smallIcons,
+                     KeyedIconList* icons) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  clipboard->setText(key);
+  list.hide();
+  list.setSmallIcons(smallIcons);
+  list.setIcons(icons);
+  list.clear();
 }
 
 }  // namespace toolkit

@@ -4,9 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <stdexcept>
 
@@ -20,7 +18,9 @@
 #include "store/ctreebook.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/mod_public_wallpaper.h"
+#include "toolkit/mod_public_windows.h"
 #include "toolkit/report_list_view.h"
+#include "toolkit/search_modes.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
@@ -28,14 +28,6 @@ namespace {
 
 constexpr int kSearchListTarget = 5;
 const QString kOther = QStringLiteral("Other");
-
-// The first selected item of a list, null when none is.
-platform::ui::ListItem* firstSelected(platform::ui::ListControl& list) {
-  for (int i = 1; i <= list.count(); ++i) {
-    if (platform::ui::ListItem* item = list.item(i); item && item->isSelected()) return item;
-  }
-  return nullptr;
-}
 
 // The content search's text for each book it reads.
 bool isSearchStep(const QString& text) {
@@ -72,14 +64,7 @@ void FormQuillmoor书库管理器::Combo4_Click() {
       showmsg(QStringLiteral("Please Enter Key String in Left Text Box First."), 1);
       return;
     }
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(key);
-    // Filled while hidden, the list takes its rows in one update when shown.
-    m_listView2->hide();
-    m_listView2->setSmallIcons(m_imageList16.get());
-    m_listView2->setIcons(m_imageList32.get());
-    m_listView2->clear();
+    toolkit::startSearchList(*m_listView2, key, m_imageList16.get(), m_imageList32.get());
     const qint32 count = searchInMode(foundation::trimSpaces(m_combo4->currentText()), key);
     m_cmedia->stopVoice();
     m_cmedia->visiable(false);
@@ -122,7 +107,7 @@ qint32 FormQuillmoor书库管理器::searchInMode(const QString& mode, const QSt
 
 void FormQuillmoor书库管理器::ListView2_DblClick() {
   try {
-    const platform::ui::ListItem* item = firstSelected(*m_listView2);
+    const platform::ui::ListItem* item = ModPublic::firstSelectedItem(*m_listView2);
     if (item == nullptr) return;
     const qint32 id = idOfKey(item->key());
     showmsg(item->text(), 1);

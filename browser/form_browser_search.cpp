@@ -1,0 +1,115 @@
+// The search of the open library: Text1's key in Combo4's mode, the hits in
+// the result list ListView2, and the way from a hit to its node in the tree.
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "browser/form_browser.h"
+#include "foundation/mod_public.h"
+#include "foundation/spaces.h"
+#include "platform/error.h"
+#include "platform/widgets/wait_cursor.h"
+#include "store/commands/store_progress.h"
+#include "store/ctreebook.h"
+#include "toolkit/core/keyed_icon_list.h"
+#include "toolkit/mod_public_wallpaper.h"
+#include "toolkit/mod_public_windows.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/search_modes.h"
+#include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
+
+namespace {
+
+constexpr int kSearchListTarget = 5;
+
+// The text the content search raises for each book it reads.
+bool isSearchStep(const QString& text) {
+  return text.startsWith(QStringLiteral("Searching <"));
+}
+
+}  // namespace
+
+void FormQuillmoor书库浏览器::connectSearchCommands() {
+  QObject::connect(m_combo4, &QComboBox::activated, this,
+                   [this] { runCommand([this] { Combo4_Click(); }); });
+  QObject::connect(m_listView2, &QTreeWidget::itemDoubleClicked, this,
+                   [this] { runCommand([this] { ListView2_DblClick(); }); });
+}
+
+// A failure on the way gives the list, filled hidden, its visibility back
+// with the rows it got.
+void FormQuillmoor书库浏览器::Combo4_Click() {
+  platform::ui::WaitCursorScope wait;
+  const bool listWasVisible = m_listView2->isVisible();
+  try {
+    const QString key = foundation::trimSpaces(m_text1->text());
+    if (key.isEmpty()) {
+      showmsg(QStringLiteral("Please input the key word you search in the left text box."), 0);
+      return;
+    }
+    toolkit::startSearchList(*m_listView2, key, m_imageList16.get(), m_imageList32.get());
+    qint32 leftOut = 0;
+    const qint32 count =
+        searchInMode(foundation::trimSpaces(m_combo4->currentText()), key, leftOut);
+    const ModPublic::backPicTarget& wallpaper = ModPublic::backPicTargets[kSearchListTarget];
+    if (wallpaper.use != 0) {
+      ModPublic::setListviewWallPaper(*m_listView2, ModPublic::kScalePixels, wallpaper.pictureID);
+    }
+    m_cmedia->visiable(false);
+    showPane(m_listView2);
+    // Laid out before its first paint, the list takes its scroll bars
+    // before it is painted, not in a second paint after them.
+    m_listView2->doItemsLayout();
+    QString found = QString::number(count) + QStringLiteral(" records found.");
+    if (leftOut > 0) {
+      found += u' ' + QString::number(leftOut) + QStringLiteral(" records") + store::leftOutTail();
+    }
+    showmsg(found, 0);
+    m_listView2->setFocus();
+  } catch (const std::exception&) {
+    if (listWasVisible) m_listView2->show();
+  }
+}
+
+// The store answers the rows it listed; `leftOut` the hits it left out
+// under locked classes.
+qint32 FormQuillmoor书库浏览器::searchInMode(const QString& mode, const QString& key,
+                                             qint32& leftOut) {
+  qint32 found = 0;
+  if (mode == u"Search Title" || mode == u"Search Class") {
+    found = m_cbook->searchKeyToLVW(key, *m_listView2, mode == u"Search Class");
+  } else if (mode == u"Search PinYin First Code") {
+    found = m_cbook->searchPYCodeToLVW(key, *m_listView2);
+  } else if (mode == u"Search TextDoc" || mode == u"Search AllDoc") {
+    const platform::ui::TreeNode* node = m_tvw1->selectedNode();
+    if (node == nullptr) throw platform::Error(QStringLiteral("no class is selected"));
+    // The store reads every book below the class: the bar counts them, and
+    // Stop and Esc end the search after the book it is at, with the hits so
+    // far.
+    const qint32 id = idOfKey(node->key());
+    const QString format = mode == u"Search TextDoc" ? QStringLiteral("txt") : QString();
+    store::withStoreProgress(
+        *m_run, *m_cbook, m_cbook->countPid(id, true, true), isSearchStep,
+        [&] { found = m_cbook->searchKeyToLVWNR(key, *m_listView2, id, format); });
+  } else {
+    return 0;
+  }
+  leftOut = m_cbook->lockedLeftOut();
+  return found;
+}
+
+void FormQuillmoor书库浏览器::ListView2_DblClick() {
+  try {
+    const platform::ui::ListItem* item = ModPublic::firstSelectedItem(*m_listView2);
+    if (item == nullptr) return;
+    showmsg(item->text(), 0);
+    gotoBookID(idOfKey(item->key()), false, true);
+    m_listView2->setFocus();
+    if (const platform::ui::TreeNode* node = m_tvw1->selectedNode()) {
+      showmsg(m_cbook->getPPathName(idOfKey(node->key()), true), 0);
+    }
+  } catch (const std::exception&) {
+    // nothing is reported
+  }
+}
