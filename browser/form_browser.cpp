@@ -223,7 +223,9 @@ void FormQuillmoor书库浏览器::buildListPanes() {
   m_listView1 = named<toolkit::ReportListView>(surface, "ListView1");
   m_listView2 = named<toolkit::ReportListView>(surface, "ListView2");
   m_listView3 = named<toolkit::ReportListView>(surface, "ListView3");
-  m_listView3->addColumnHeader(QStringLiteral("Position In Library"));
+  for (const char* header : {"BookMark Name", " BookPath", "Position In Library"}) {
+    m_listView3->addColumnHeader(QString::fromLatin1(header));
+  }
   for (toolkit::ReportListView* list : {m_listView1, m_listView2, m_listView3}) {
     list->setGeometry(paneRect);
     list->hide();
@@ -288,6 +290,7 @@ void FormQuillmoor书库浏览器::connectCommands() {
   connectMarkCommands();
   connectPaneCommands();
   connectSearchCommands();
+  connectBookmarkCommands();
 }
 
 // Each menu command runs as a command of the user: refused while another

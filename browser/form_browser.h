@@ -235,6 +235,20 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void Combo4_Click();
   // The selected hit's node selected in the tree, without showing it.
   void ListView2_DblClick();
+  // The bookmark commands; the list's keys and the menu's shortcuts run
+  // each of them once.
+  void addBookmark();
+  void positionByBookmark();
+  void menu_bm去到选定书签_Click();
+  void menu_bm标签改名_Click();
+  void menu_bm返回_Click();
+  void menu_bm删除选定_Click();
+  void menu_bm全选_Click();
+  void menu_bm删除所有_Click();
+  // Releasing the right button over the bookmark list pops up "&Bookmark".
+  void ListView3_MouseUp(int button, const QPoint& globalPos);
+  // The name Add Bookmark offers next: the last answer, empty at start.
+  QString lastBookmarkName;
 
   // ---- What other windows call ----
   std::optional<QIcon> icon() const override;
@@ -367,6 +381,14 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
 
   void connectSearchCommands();
   qint32 searchInMode(const QString& mode, const QString& key, qint32& leftOut);
+  class BookmarkListEvents;
+  void connectBookmarkCommands();
+  void setupBookmarkList();
+  // Deletes the bookmarks of the rows `all` or the selected ones, from the
+  // last row to the first, and tells the count.
+  void deleteBookmarkRows(bool all);
+  // The id of the tree's selected node; throws when none is selected.
+  qint32 selectedNodeId() const;
 
   std::function<void(int)> m_loadStepHook;
   bool m_unloaded = false;

@@ -100,7 +100,9 @@ TEST_F(BrowserStartTest, EveryControlIsFoundByItsName) {
     }
   }
   EXPECT_EQ(form->timer1()->interval(), 2000);
-  EXPECT_EQ(child<toolkit::ReportListView>(QStringLiteral("ListView3"))->columnCount(), 1);
+  auto* bookmarks = child<toolkit::ReportListView>(QStringLiteral("ListView3"));
+  ASSERT_EQ(bookmarks->columnCount(), 3);
+  EXPECT_EQ(bookmarks->headerItem()->text(2), QStringLiteral("Position In Library"));
   EXPECT_EQ(form->font().family(), QStringLiteral("Times New Roman"));
   EXPECT_EQ(form->font().pointSizeF(), 10.5);
   EXPECT_EQ(platform::ui::colorRefFromColor(form->palette().color(form->backgroundRole())),
