@@ -291,6 +291,7 @@ void FormQuillmoor书库浏览器::connectCommands() {
   connectPaneCommands();
   connectSearchCommands();
   connectBookmarkCommands();
+  connectNoteCommands();
 }
 
 // Each menu command runs as a command of the user: refused while another

@@ -247,6 +247,11 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void menu_bm删除所有_Click();
   // Releasing the right button over the bookmark list pops up "&Bookmark".
   void ListView3_MouseUp(int button, const QPoint& globalPos);
+  // The notes and links of the tree's selected node.
+  void menu_notesBrowser_Click();
+  void showTextNote();
+  void showFileNote();
+  void goToBookLink(qint16 n);
   // The name Add Bookmark offers next: the last answer, empty at start.
   QString lastBookmarkName;
 
@@ -387,6 +392,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // Deletes the bookmarks of the rows `all` or the selected ones, from the
   // last row to the first, and tells the count.
   void deleteBookmarkRows(bool all);
+  void connectNoteCommands();
   // The id of the tree's selected node; throws when none is selected.
   qint32 selectedNodeId() const;
 
