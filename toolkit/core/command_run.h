@@ -40,11 +40,13 @@ class NoView final : public CommandRunView {
 // every step would spend more on painting and on letting messages run than
 // on its steps: the texts are held per panel and painted, and messages run,
 // at most every kTurnEveryMs of the clock in use (platform::ui::clock()),
-// and once more when the command ends. A close asked for meanwhile runs
-// after the command has ended.
+// and once more when the command ends. A turn is due after half of the
+// 100 ms a window may keep the user waiting, so a step of the command, or a
+// slice the scheduler takes on a loaded machine, still ends the wait under
+// 100 ms. A close asked for meanwhile runs after the command has ended.
 class CommandRun {
  public:
-  static constexpr std::int64_t kTurnEveryMs = 100;
+  static constexpr std::int64_t kTurnEveryMs = 50;
   static constexpr int kPanels = 3;
 
   explicit CommandRun(CommandRunView& view) : m_view(view) {}
