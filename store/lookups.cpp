@@ -223,13 +223,18 @@ bool ctreebook::setLibraryType(qint32 tp) {
 // directly under it, then the outline of each sub-class, indented 8 more.
 // Nothing under a locked class is listed: its title stands without its
 // rows, and the books left out are reported.
+//
+// Each row listed raises stepsDone; a stop requested meanwhile ends the
+// walk with the text so far.
 QString ctreebook::listLX(qint32 id, qint32 skipn) {
   const auto call = m_failure.call();
+  m_stopRequested = false;
   QString text;
   qint32 leftOut = 0;
   try {
     if (!m_open) return QString();
     for (const ClassInWalk& c : classesBelow(id, LockedSubtrees::LeaveOut)) {
+      if (m_stopRequested) break;
       const qint32 indent = qMax(skipn + 8 * c.depth, 0);
       text += QString(indent, QLatin1Char(' ')) + BTByID(c.id) + kCrLf;
       if (c.locked) {
@@ -240,9 +245,11 @@ QString ctreebook::listLX(qint32 id, qint32 skipn) {
       m_myRS.setIndex(QStringLiteral("pid"));
       m_myRS.seek(QStringLiteral("="), c.id);
       if (m_myRS.noMatch()) continue;
-      while (!m_myRS.eof() && numberOr(m_myRS.field(QStringLiteral("pid")), 0) == c.id) {
+      while (!m_myRS.eof() && numberOr(m_myRS.field(QStringLiteral("pid")), 0) == c.id &&
+             !m_stopRequested) {
         text += rowIndent + m_myRS.field(QStringLiteral("bt")).toString() + kCrLf;
         m_myRS.moveNext();
+        stepsDone.raise(1);
       }
     }
   } catch (...) {

@@ -393,7 +393,6 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void connectEditingCommands();
   void insertClass(QString& remembered, const QString& prompt, bool underSelected);
   bool unlockForDeletion(qint32 id);
-  void restoreMediaBefore(platform::ui::TreeNode& node);
   void createDocument(const QString& gs);
   qint32 storeDocTemplate(qint32 id, qint32 pid, const QString& gs);
 

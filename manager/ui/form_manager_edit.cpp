@@ -141,24 +141,6 @@ bool FormQuillmoor书库管理器::unlockForDeletion(qint32 id) {
   return true;
 }
 
-// The protected media files of the node's class (a book's class for a
-// book), sub-classes included, get their heads back and stay readable.
-void FormQuillmoor书库管理器::restoreMediaBefore(TreeNode& node) {
-  const TreeNode* cls = node.tag() == u"nr" ? node.parent() : &node;
-  if (cls == nullptr) return;
-  const qint32 id = idOfKey(cls->key());
-  IdArray books;
-  qint32 n = 1;
-  if (m_cbook->isPath(id)) {
-    n = m_cbook->getAllNRSubID(id, books);
-  } else {
-    books = {0, id};
-  }
-  for (qint32 i = 1; i <= n; ++i) {
-    if (m_cbook->bookISAMedia(books[i])) m_cbook->restoreAMedia(books[i], true);
-  }
-}
-
 // The node that takes the removed node's place in the tree's order is
 // selected; the top node itself stays, without children.
 void FormQuillmoor书库管理器::menu_删除_Click() {
@@ -174,7 +156,10 @@ void FormQuillmoor书库管理器::menu_删除_Click() {
                                QStringLiteral("> is in media protect mode, do you want restore "
                                               "it before delete it?"),
                            platform::ui::vbYesNo, kWarning, 0, this) == platform::ui::vbYes) {
-    restoreMediaBefore(node);
+    // The restore of the selected class, with its bar; Stop ends it after
+    // the book at hand and nothing is deleted.
+    menu_选定影视类文档还原_Click();
+    if (stopRequested()) return;
   }
   if (ModPublic::askMsgBox(QStringLiteral("Sure Need To Delete <") + title + QStringLiteral(">?"),
                            platform::ui::vbYesNo, kWarning, 0, this) != platform::ui::vbYes)

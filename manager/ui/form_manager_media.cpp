@@ -14,6 +14,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/modtree3_lists.h"
 #include "toolkit/tree_view.h"
@@ -140,6 +141,8 @@ void FormQuillmoor书库管理器::restoreMediaOf(qint32 id) {
         }
       }
       setProgress(i);
+      // Books that are not media show no text: messages run at the turns.
+      m_run->turn();
     }
     hideProgress();
     showmsg(QString::number(restored) + u'/' + QString::number(listed) +

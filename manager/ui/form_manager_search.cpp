@@ -121,11 +121,19 @@ void FormQuillmoor书库管理器::ListView2_DblClick() {
   }
 }
 
+// The bar counts the rows listed; Stop ends the listing, and an outline cut
+// short is not shown.
 void FormQuillmoor书库管理器::menu_列表选定类型tvw1_Click() {
   try {
     const platform::ui::TreeNode* node = m_tvw1->selectedNode();
     if (node == nullptr) return;
-    ModUI::cfilePath->shellShowText(m_cbook->listLX(idOfKey(node->key()), 0));
+    const qint32 id = idOfKey(node->key());
+    QString outline;
+    withStoreProgress(
+        *m_cbook, m_cbook->rowsBelow(id), [](const QString&) { return false; },
+        [&] { outline = m_cbook->listLX(id, 0); });
+    if (m_cbook->stopRequested()) return;
+    ModUI::cfilePath->shellShowText(outline);
   } catch (const std::exception&) {
     // nothing is listed
   }

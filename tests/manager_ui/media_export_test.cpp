@@ -109,6 +109,20 @@ class MediaProtectTest : public MediaExportTest {
     }
   }
   void run(const char* item) { form->actionNamed(QString::fromUtf8(item))->trigger(); }
+  // The library Media.ebl opened, with `count` reel files imported through
+  // the window into the class "reel" under Shelf; the class's id.
+  qint32 importReel(int count) {
+    makeReel(count);
+    start();
+    mediaLibrary = makeLibrary(QStringLiteral("Media.ebl"));
+    openLibrary(mediaLibrary);
+    select(2);
+    showFolder(path(QStringLiteral("disk/reel")));
+    prompter.answer(platform::ui::vbYes);
+    run("menu_作为影视类文件导入当前类");
+    return store().findPidPath(2, QStringLiteral("reel"));
+  }
+  QString mediaLibrary;
   qint32 films() { return store().findPidPath(1, QStringLiteral("films")); }
   qint32 importFilms() {
     prompter.answer(platform::ui::vbYes);
@@ -358,14 +372,7 @@ TEST_F(MediaProtectTest, StopEndsTheMediaImportAfterTheFileAtHand) {
 TEST_F(MediaProtectTest, StopEndsTheRestoreAfterTheBookAtHand) {
   constexpr int kFiles = 12;
   constexpr int kStopAt = 4;
-  makeReel(kFiles);
-  start();
-  openLibrary(makeLibrary(QStringLiteral("Media.ebl")));
-  select(2);
-  showFolder(path(QStringLiteral("disk/reel")));
-  prompter.answer(platform::ui::vbYes);
-  run("menu_作为影视类文件导入当前类");
-  const qint32 lx = store().findPidPath(2, QStringLiteral("reel"));
+  const qint32 lx = importReel(kFiles);
   ASSERT_NE(lx, 0);
   expectHeads(lx, false);
 
@@ -395,6 +402,59 @@ TEST_F(MediaProtectTest, StopEndsTheRestoreAfterTheBookAtHand) {
   run("menu_选定影视类文档还原");
   EXPECT_EQ(panelText(1), QStringLiteral("%1/%1 files restored.").arg(kFiles));
   expectHeads(lx, true);
+  EXPECT_TRUE(prompter.done());
+}
+
+// The deletion of a protected class restores its files first, with the
+// restore's bar and texts. Stop during that restore ends the command after
+// the book at hand: nothing is deleted and the deletion is not asked, the
+// files restored equal their originals, the rest stay protected, and the
+// library passes SQLite's check with every book readable. Asked again, the
+// class is restored and deleted.
+TEST_F(MediaProtectTest, StopDuringTheRestoreBeforeADeletionKeepsTheClass) {
+  constexpr int kFiles = 12;
+  constexpr int kStopAt = 4;
+  const qint32 lx = importReel(kFiles);
+  ASSERT_NE(lx, 0);
+
+  select(lx);
+  auto* bar = child<QProgressBar>("ProgressBar1");
+  int busyBooks = 0;
+  const QMetaObject::Connection pressStop =
+      QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+        if (value > 0 && child("CommandStop")->isVisible() && !form->runCommand([] {})) ++busyBooks;
+        if (value == kStopAt) child<QPushButton>("CommandStop")->click();
+      });
+  prompter.answer(platform::ui::vbYes);
+  run("menu_删除");
+  QObject::disconnect(pressStop);
+  EXPECT_EQ(busyBooks, kStopAt);
+  EXPECT_EQ(prompter.ownBoxes().size(), 2U) << "the import's and the restore's questions only";
+  EXPECT_EQ(panelText(1), QStringLiteral("%1/%2 files restored.").arg(kStopAt).arg(kFiles));
+  EXPECT_FALSE(bar->isVisible());
+  ASSERT_NE(tvw1()->find(Form::idToKey(lx)), nullptr);
+  {
+    ctreebook reader;
+    ASSERT_TRUE(reader.openDB(mediaLibrary));
+    EXPECT_EQ(reader.myDB().openSql(QStringLiteral("PRAGMA integrity_check")).field(0).toString(),
+              QStringLiteral("ok"));
+    IdArray books(1, 0);
+    ASSERT_EQ(reader.getAllNRSubID(lx, books), kFiles);
+    for (int i = 1; i <= kFiles; ++i) {
+      const QString file =
+          path(QStringLiteral("disk/reel/") + reader.BTByID(books.at(size_t(i))) + ".mp4");
+      ASSERT_TRUE(originals.contains(file));
+      expectFile(reader, lx, file, i <= kStopAt ? OnDisk::Restored : OnDisk::Protected);
+    }
+    reader.closeDB();
+  }
+
+  prompter.answer(platform::ui::vbYes).answer(platform::ui::vbYes);
+  run("menu_删除");
+  EXPECT_EQ(tvw1()->find(Form::idToKey(lx)), nullptr);
+  EXPECT_EQ(store().findPidPath(2, QStringLiteral("reel")), 0);
+  for (auto it = originals.cbegin(); it != originals.cend(); ++it)
+    EXPECT_EQ(readFile(it.key()), it.value()) << it.key().toStdString();
   EXPECT_TRUE(prompter.done());
 }
 

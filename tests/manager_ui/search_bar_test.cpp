@@ -355,6 +355,50 @@ TEST_F(SearchBarTest, ListBooksOfTheSelectedClassOpensTheOutlineAsText) {
   EXPECT_EQ(QString::fromUtf8(written.readAll()), form->cbook()->listLX(2, 0) + "\r\n");
 }
 
+// The outline of a class of many books: the bar counts its rows while other
+// commands are refused; Stop ends the listing and nothing is opened, a
+// close ends it and the window unloads after it. Left alone, it opens.
+TEST_F(ContentSearchProgressTest, ListingABigClassShowsItsBarAndStopsOnRequest) {
+  testsupport::RecordingOpener desktop;
+  platform::shell::ScopedDesktopOpener scoped{desktop};
+  constexpr int kStopAt = 5;
+  int rows = 0;
+  int busyRows = 0;
+  platform::Subscription watch = form->cbook()->stepsDone.subscribe([&](qint32) {
+    if (child("ProgressBar1")->isVisible() && child("CommandStop")->isVisible() &&
+        !form->runCommand([] {}))
+      ++busyRows;
+    if (++rows == kStopAt) child<QPushButton>("CommandStop")->click();
+  });
+  form->actionNamed(QStringLiteral("menu_列表选定类型tvw1"))->trigger();
+  EXPECT_EQ(rows, kStopAt);
+  EXPECT_EQ(busyRows, kStopAt);
+  EXPECT_TRUE(desktop.opened.isEmpty()) << "an outline cut short is not shown";
+  EXPECT_FALSE(child("ProgressBar1")->isVisible());
+  EXPECT_FALSE(form->busy());
+
+  watch = {};
+  form->actionNamed(QStringLiteral("menu_列表选定类型tvw1"))->trigger();
+  ASSERT_EQ(desktop.opened.size(), 1);
+  QFile written(desktop.opened[0].toLocalFile());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(written.readAll()).count(QStringLiteral("\r\n")), kManyBooks + 2);
+
+  bool hiddenWithItsStore = false;
+  rows = 0;
+  watch = form->cbook()->stepsDone.subscribe([&](qint32) {
+    if (++rows != 2) return;
+    form->close();
+    hiddenWithItsStore = form->isHidden() && form->cbook() != nullptr;
+  });
+  form->actionNamed(QStringLiteral("menu_列表选定类型tvw1"))->trigger();
+  watch = {};
+  EXPECT_EQ(rows, 2);
+  EXPECT_TRUE(hiddenWithItsStore);
+  EXPECT_EQ(form->cbook(), nullptr) << "unloaded once the listing ended";
+  EXPECT_EQ(desktop.opened.size(), 1);
+}
+
 TEST_F(SearchBarTest, ZipBoxSetsTheFlagOfOtherKeptOverARestart) {
   start();
   auto* zip = child<QCheckBox>("Check1");
