@@ -51,6 +51,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "bench/bench_support.h"
@@ -427,6 +428,18 @@ int runShows(int argc, char** argv, const QStringList& arguments) {
   return 0;
 }
 
+// How long a start may run before it counts as hung: ten minutes on an idle
+// machine and two more for each unit of the load average when it begins, as
+// other processes then take the processor for much of its time (on an idle
+// machine the replacement alone takes two minutes of a start).
+int startLimitMs() {
+  constexpr double kIdleLimitMs = 600000;
+  constexpr double kPerLoadUnitMs = 120000;
+  double load = 0;
+  if (getloadavg(&load, 1) != 1) load = 0;
+  return static_cast<int>(kIdleLimitMs + kPerLoadUnitMs * load);
+}
+
 // Runs this program with `arguments` after `mode` `runs` times; the figures
 // of each run. `before` runs ahead of each.
 std::vector<std::vector<double>> runChildren(const char* self, int runs,
@@ -438,7 +451,11 @@ std::vector<std::vector<double>> runChildren(const char* self, int runs,
     if (before) before();
     QProcess child;
     child.start(QString::fromLocal8Bit(self), QStringList{mode} + arguments);
-    if (!child.waitForFinished(300000) || child.exitCode() != 0) fail("a start failed");
+    if (!child.waitForFinished(startLimitMs())) fail("a start ran past its time limit");
+    if (child.exitCode() != 0) {
+      std::fputs(child.readAllStandardError().constData(), stderr);
+      fail("a start failed");
+    }
     const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
     for (size_t k = 0; k < size_t(values.size()); ++k) {
       if (figures.size() <= k) figures.emplace_back();
