@@ -1,5 +1,6 @@
 #include "study/ui/form_test_paper.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -183,6 +184,15 @@ void Form出卷::resizeEvent(QResizeEvent* e) {
   layoutAll();
 }
 
+// A resize while minimised lays out nothing: the window is laid out for the
+// size it has when it is shown again.
+void Form出卷::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange) layoutAll();
+}
+
+// A window smaller than the top panel and the status bar gives the viewer
+// no room rather than a negative size.
 void Form出卷::layoutAll() {
   if (isMinimized()) return;
   try {
@@ -190,7 +200,8 @@ void Form出卷::layoutAll() {
     m_statusBar1->setGeometry(0, height() - barH, width(), barH);
     m_picture1->resize(qMax(0, width() - m_picture1->x() - 2), m_picture1->height());
     const int top = m_picture1->y() + m_picture1->height();
-    if (m_cmedia) m_cmedia->setRect(2, top + 1, width() - 3, height() - top - barH - 3);
+    if (m_cmedia)
+      m_cmedia->setRect(2, top + 1, qMax(0, width() - 3), qMax(0, height() - top - barH - 3));
     m_panels[0]->setFixedWidth(width() * 2 / 3);
     m_panels[1]->setFixedWidth(width() / 3);
     ModPublic::setFormWallPaper(*this, 0);

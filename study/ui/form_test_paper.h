@@ -63,6 +63,7 @@ class Form出卷 : public QDialog {
  protected:
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void done(int result) override;
 
  private:

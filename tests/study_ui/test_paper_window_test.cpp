@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <set>
 
@@ -16,6 +19,7 @@
 #include "tests/support/library_writer.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/write_lock.h"
 #include "tests/toolkit/window_test_support.h"
 #include "toolkit/rich_text_box.h"
 #include "viewers/c_media_show.h"
@@ -216,6 +220,123 @@ TEST_F(TestPaperWindowTest, SavingMovesThePaperAndNeverReplacesAFile) {
   EXPECT_EQ(questionsIn(target).size(), 3U);
   // The window keeps the old name: the paper is gone from there.
   EXPECT_EQ(window->paperPath(), paper);
+}
+
+// &Quit and the close box while the third question is processed: the window
+// stays until the build has ended at the next question, then closes; both
+// papers are whole documents holding the two questions built.
+TEST_F(TestPaperWindowTest, QuitOrCloseDuringABuildStopsItAndClosesAfterIt) {
+  for (const bool quitButton : {true, false}) {
+    SCOPED_TRACE(quitButton ? "Quit" : "close box");
+    open(maths);
+    setCount(QStringLiteral("8"));
+    bool stayedDuringBuild = false;
+    QTimer* watch = new QTimer(window.get());
+    QObject::connect(watch, &QTimer::timeout, window.get(), [&, watch] {
+      if (!window->panelText(1).startsWith(QStringLiteral("Processing Quition 3"))) return;
+      watch->stop();
+      if (quitButton) {
+        window->findChild<QPushButton*>(QStringLiteral("Command6"))->click();
+      } else {
+        window->close();
+      }
+      stayedDuringBuild = window->isVisible() && window->busy();
+    });
+    watch->start(0);
+    window->Command1_Click();
+    EXPECT_TRUE(stayedDuringBuild);
+    EXPECT_EQ(window->panelText(1), QStringLiteral("Test paper created OK!"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible()) << "closed once the build ended";
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    const std::vector<int> paper = questionsIn(window->paperPath());
+    ASSERT_EQ(paper.size(), 2U);
+    QStringList answers;
+    for (const QString& t : texts(window->answerPath()))
+      if (t.startsWith(QStringLiteral("Answer: "))) answers << t;
+    EXPECT_EQ(answers, (QStringList{QStringLiteral("Answer: A%1\r").arg(paper[0]),
+                                    QStringLiteral("Answer: A%1\r").arg(paper[1])}));
+  }
+}
+
+// A save into a folder this user cannot write says why in panel 1 and keeps
+// the paper where it was, whole, with nothing left in the folder.
+TEST_F(TestPaperWindowTest, ASaveIntoAFolderThatCannotBeWrittenKeepsThePaper) {
+  open(maths);
+  setCount(QStringLiteral("3"));
+  window->Command1_Click();
+  const QString paper = window->paperPath();
+  const QString answer = window->answerPath();
+  const std::vector<int> drawn = questionsIn(paper);
+  ASSERT_EQ(drawn.size(), 3U);
+  const QString locked = path(QStringLiteral("locked"));
+  ASSERT_TRUE(QDir().mkpath(locked));
+  const struct {
+    const char* name;
+    QString folder;
+  } folders[] = {{"read-only folder", locked},
+                 {"missing folder", path(QStringLiteral("missing/deeper"))},
+                 {"kernel's folder", QStringLiteral("/proc")}};
+  testsupport::WriteLock lock(locked);
+  for (const auto& f : folders) {
+    SCOPED_TRACE(f.name);
+    if (f.folder == locked && !lock.held()) continue;
+    for (const bool answerPaper : {false, true}) {
+      const QString target = f.folder + QStringLiteral("/paper.docx");
+      prompter.answer(target);
+      if (answerPaper) {
+        window->Command5_Click();
+      } else {
+        window->Command4_Click();
+      }
+      const QString label =
+          answerPaper ? QStringLiteral("Save Answer Paper: ") : QStringLiteral("Save Test Paper: ");
+      EXPECT_TRUE(window->panelText(1).startsWith(label)) << window->panelText(1).toStdString();
+      EXPECT_GT(window->panelText(1).size(), label.size()) << "the reason is said";
+      EXPECT_FALSE(QFile::exists(target));
+    }
+    EXPECT_EQ(questionsIn(paper), drawn);
+    EXPECT_EQ(questionsIn(answer).size(), 0U);
+    EXPECT_EQ(texts(answer).filter(QStringLiteral("Answer: ")).size(), 3);
+  }
+}
+
+// Resized while minimised, the window lays out nothing and Qt warns of
+// nothing; shown again, it is laid out for the size it has then: the status
+// bar at its bottom, the panels 2/3 and 1/3 of its width, and the viewer
+// never of a negative size, however small the window.
+TEST_F(TestPaperWindowTest, ResizedWhileMinimisedItIsLaidOutWhenShownAgain) {
+  open(maths);
+  setCount(QStringLiteral("2"));
+  window->Command1_Click();  // the paper shown in the viewer
+  QStringList warnings;
+  static QStringList* seen = nullptr;
+  seen = &warnings;
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && type != QtInfoMsg) *seen << text;
+      });
+  auto* bar = window->findChild<QStatusBar*>(QStringLiteral("StatusBar1"));
+  const QWidget* viewer = window->cmedia()->getControl(QStringLiteral("picture3"));
+  for (const QSize size : {QSize(900, 700), QSize(60, 40), QSize(1, 1), QSize(640, 480)}) {
+    SCOPED_TRACE(size.width());
+    window->showMinimized();
+    window->resize(size);
+    QCoreApplication::processEvents();
+    window->showNormal();
+    QCoreApplication::processEvents();
+    const QSize now = window->size();
+    EXPECT_EQ(bar->geometry().bottom(), now.height() - 1);
+    EXPECT_EQ(bar->width(), now.width());
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Panel1"))->width(), now.width() * 2 / 3);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Panel2"))->width(), now.width() / 3);
+    if (viewer != nullptr) {
+      EXPECT_GE(viewer->width(), 0);
+      EXPECT_GE(viewer->height(), 0);
+    }
+  }
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'|').toStdString();
 }
 
 }  // namespace
