@@ -129,6 +129,10 @@ void FormQuillmoor书库管理器::buildControls() {
   toolkit::drag::setTag(*m_frame2, QStringLiteral("splitter"));
   buildFrame1();
   m_listView2 = named<toolkit::ReportListView>(m_surface, "ListView2");
+  // Filling its own background, the list counts as opaque: showing it with
+  // the search's results paints the list alone, not the window's background
+  // picture beneath it as well.
+  m_listView2->setAutoFillBackground(true);
   m_rt1 = named<toolkit::RichTextBox>(m_surface, "rt1");
   buildStatusBar();
 
