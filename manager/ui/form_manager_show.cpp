@@ -16,9 +16,9 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 #include "viewers/form_book.h"
-#include "viewers/form_media.h"
 #include "viewers/form_note.h"
 #include "viewers/form_thunmb.h"
+#include "viewers/full_window_show.h"
 #include "viewers/page_resources.h"
 #include "viewers/picture_browser.h"
 
@@ -204,28 +204,13 @@ void FormQuillmoor书库管理器::menu_全屏显示1_Click() {
 }
 
 void FormQuillmoor书库管理器::showFullWindow(const QString& file, const QString& gs) {
-  if (gs.isEmpty() || !m_cmedia->showOK(gs)) {
+  if (!viewers::showFullWindow(*m_cmedia, file, gs)) {
     showmsg(QStringLiteral("Full screen/window show is not available for this doc type."), 1);
-    return;
   }
-  viewers::FormMedia full;
-  full.setShowFileName(file);
-  full.setShowFileGS(gs);
-  m_cmedia->stopVoice();
-  full.exec();
 }
 
 QString FormQuillmoor书库管理器::bookToTempFile(qint32 id) {
-  try {
-    QByteArray bytes;
-    if (m_cbook->getNR(id, bytes) <= 0) return {};
-    const QString file = ModUI::cfilePath->tmpFileName(m_cbook->gsByid(id), m_cbook->BTByID(id));
-    if (file.isEmpty()) return {};
-    platform::locations::writePrivateFile(file, bytes);
-    return file;
-  } catch (const std::exception&) {
-    return {};
-  }
+  return viewers::bookToTempFile(*m_cbook, id, false);
 }
 
 void FormQuillmoor书库管理器::showTextFullScreen(qint32 id) {
