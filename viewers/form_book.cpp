@@ -155,17 +155,18 @@ void FormBook::Form_Activate() {
   if (target.use != 0) {
     skipFailure([&] { ModPublic::setRTWallPaper(*m_rt1, *m_picture1, target.pictureID); });
   }
-  if (m_cbooklib && m_currBookID != 0) {
-    skipFailure([this] {
-      m_rt1->setText(m_cbooklib->getTextNR(m_currBookID));
-      m_label1->setText(m_cbooklib->getPPathName(m_currBookID, true));
-      m_rt1->setSelStart(m_selstart);
-      m_rt1->setSelLength(3);
-    });
-  }
+  skipFailure([this] { showOpenedText(); });
   m_timer1->start();
   drawBackPic();
   m_rt1->setFocus();
+}
+
+void FormBook::showOpenedText() {
+  if (!m_cbooklib || m_currBookID == 0) return;
+  m_rt1->setText(m_cbooklib->getTextNR(m_currBookID));
+  m_label1->setText(m_cbooklib->getPPathName(m_currBookID, true));
+  m_rt1->setSelStart(m_selstart);
+  m_rt1->setSelLength(3);
 }
 
 void FormBook::resizeEvent(QResizeEvent* event) {
@@ -205,9 +206,11 @@ void FormBook::unloadStep() {
 
 // ---- The roll ----
 
+// The background picture rests while the roll runs: the count of running
+// rolls holds the timer's changes and drawBackPic back, and the interval
+// setting keeps the user's value, whatever ends the roll.
 void FormBook::Command1_Click() {
-  const std::int32_t keptShowTime = ModPublic::textWinBackPicShowTime;
-  ModPublic::textWinBackPicShowTime = 0;
+  ++m_rolls;
   m_rollStopped = false;
   m_rt1->setFocus();
   ModPublic::setWinTransparent(*m_rt1, false);
@@ -217,8 +220,9 @@ void FormBook::Command1_Click() {
     if (!stepped) break;
     rollPause();
   }
-  ModPublic::textWinBackPicShowTime = keptShowTime;
+  --m_rolls;
   drawBackPic();
+  if (m_rolls == 0) rollsEnded();
 }
 
 // The position is not held to a 16-bit word: long texts roll to their end.
@@ -229,11 +233,15 @@ bool FormBook::rollStep() {
   int position = bar->value();
   if (position + margin > bar->maximum()) {
     pause(20);
-    showNextNR(1);
+    rollOnToNextText();
     position = 0;
   }
   bar->setValue(position + 1);
   return true;
+}
+
+void FormBook::rollOnToNextText() {
+  showNextNR(1);
 }
 
 void FormBook::rollPause() {
@@ -298,7 +306,7 @@ void FormBook::cmdOK_Click() {
 // ---- Font, colour and the text ----
 
 void FormBook::Command2_Click() {
-  if (!Modtree3::selectFont(m_commonDialog1, Modini::bookTextFont)) return;
+  if (!selectFont(Modini::bookTextFont)) return;
   QFont font = m_rt1->font();
   ModPublic::setFontFromRec(font, Modini::bookTextFont);
   m_rt1->setFont(font);
@@ -308,9 +316,17 @@ void FormBook::Command2_Click() {
 
 void FormBook::Command3_Click() {
   std::int32_t color = m_rt1->BackColor();
-  if (!m_files.setColor(m_commonDialog1, QStringLiteral("Please Select Back Color"), color)) return;
+  if (!m_files.setColor(m_commonDialog1, backColorTitle(), color)) return;
   m_rt1->setBackColor(color);
   Modini::bookTextBackColor = color;
+}
+
+bool FormBook::selectFont(Modini::fontRec& rec) {
+  return Modtree3::selectFont(m_commonDialog1, rec);
+}
+
+QString FormBook::backColorTitle() const {
+  return QStringLiteral("Please Select Back Color");
 }
 
 void FormBook::setfc(platform::ui::ColorRef clr) {
@@ -339,7 +355,7 @@ void FormBook::ScrollDown() {
 void FormBook::drawBackPic() {
   const QString source = ModPublic::textWinBackPicFile;
   const QString lower = source.toLower();
-  if (ModPublic::textWinBackPicShowTime <= 0) return;
+  if (ModPublic::textWinBackPicShowTime <= 0 || rolling()) return;
   if (!m_files.fileExist(source) && lower != QLatin1String("rand") &&
       lower != QLatin1String("any")) {
     return;
@@ -353,7 +369,7 @@ void FormBook::drawBackPic() {
 void FormBook::Timer1_Timer() {
   const std::int64_t now = platform::ui::clock().nowMs();
   if (m_lastBackChangeMs == 0) m_lastBackChangeMs = now;
-  if (ModPublic::textWinBackPicShowTime == 0 || !isEnabled() || isMinimized() ||
+  if (ModPublic::textWinBackPicShowTime == 0 || rolling() || !isEnabled() || isMinimized() ||
       !Modtree3::backPicLoopOn) {
     return;
   }
@@ -398,16 +414,14 @@ bool FormBook::textKeyDown(int keyCode) {
     }
     return true;
   }
-  if (keyCode == 33 || keyCode == 34 || (keyCode >= 37 && keyCode <= 40)) {
-    m_selstart = m_rt1->SelStart();
-  }
+  if (keyCode == 33 || keyCode == 34 || (keyCode >= 37 && keyCode <= 40)) rememberCaret();
   return false;
 }
 
 void FormBook::textMouseDown(Qt::MouseButton button, int x) {
   if (button == Qt::LeftButton) {
     m_rollStopped = true;
-    m_selstart = m_rt1->SelStart();
+    rememberCaret();
   } else if (button == Qt::RightButton) {
     changeRollSpeed(x);
   }
@@ -415,8 +429,12 @@ void FormBook::textMouseDown(Qt::MouseButton button, int x) {
 
 void FormBook::textMouseUp(Qt::MouseButton button) {
   if (button == Qt::RightButton || ModPublic::explainMode == 0) return;
-  m_selstart = m_rt1->SelStart();
+  rememberCaret();
   Mod解释::showExplainTip(*m_rt1, nullptr, nullptr, 0, 0, 0, 0);
+}
+
+void FormBook::rememberCaret() {
+  m_selstart = m_rt1->SelStart();
 }
 
 // Esc closes the reader only from the text, as the key table says.

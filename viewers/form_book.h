@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "foundation/cls_file_path.h"
+#include "foundation/mod_ini.h"
 #include "platform/event.h"
 #include "platform/window_services/colorref.h"
 
@@ -29,7 +30,8 @@ namespace viewers {
 // to the next. The opener sets cbooklib, currBookID and selstart, shows it
 // modally and reads currBookID and selstart back. The roll, the pauses, the
 // background picture, the layout, the unload step and the line members are
-// public for the browser's own reader.
+// public for the browser's own reader, which derives this window and puts
+// its own text, stepping, dialogs and hand-back in the protected members.
 class FormBook : public QDialog {
  public:
   static FormBook& instance();
@@ -63,14 +65,16 @@ class FormBook : public QDialog {
   // Stops a running roll and destroys the tooltip windows.
   void unloadStep();
   bool rollStopped() const { return m_rollStopped; }
+  // A roll runs: the background picture stays as it is meanwhile.
+  bool rolling() const { return m_rolls > 0; }
 
   // ---- Commands ----
-  void Command1_Click();  // Roll
-  void Command2_Click();  // Font
-  void Command3_Click();  // Colour
-  void Command5_Click();  // previous book
-  void Command6_Click();  // next book
-  void cmdOK_Click();     // Quit
+  void Command1_Click();          // Roll
+  void Command2_Click();          // Font
+  void Command3_Click();          // Colour
+  virtual void Command5_Click();  // previous book
+  virtual void Command6_Click();  // next book
+  virtual void cmdOK_Click();     // Quit
 
   // ---- Controls ----
   toolkit::PictureBox& Picture1() const { return *m_picture1; }
@@ -85,6 +89,24 @@ class FormBook : public QDialog {
   QTimer& Timer1() const { return *m_timer1; }
 
  protected:
+  FormBook();
+  // Activation's text: the book currBookID read from cbooklib, its path as
+  // the title, the caret at selstart with 3 characters selected.
+  virtual void showOpenedText();
+  // What a roll reaching the end of the text reads next: the next book.
+  virtual void rollOnToNextText();
+  // The font dialog on the reader's font record; false when cancelled.
+  virtual bool selectFont(Modini::fontRec& rec);
+  virtual QString backColorTitle() const;
+  // Keeps the caret as the position the next activation starts at; the
+  // moving keys, a left press and an explanation call it.
+  virtual void rememberCaret();
+  // The outermost running roll has ended.
+  virtual void rollsEnded() {}
+  CommonDialog& CommonDialog1() { return m_commonDialog1; }
+  // Sets the stop flag, as a roll's end does.
+  void stopRoll() { m_rollStopped = true; }
+
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -93,7 +115,6 @@ class FormBook : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  FormBook();
   void Form_Load();
   void Form_Activate();
   void Timer1_Timer();
@@ -111,6 +132,8 @@ class FormBook : public QDialog {
   qint32 m_currBookID = 0;
   qint32 m_selstart = 0;
   bool m_rollStopped = false;
+  // Roll loops running, one inside another when Roll is clicked again.
+  int m_rolls = 0;
   bool m_loaded = false;
   // Clock time of the last background change; 0 until the first tick.
   std::int64_t m_lastBackChangeMs = 0;

@@ -363,7 +363,7 @@ TEST_F(FormBookTest, ALeftClickOnTheSurfaceHandsTheCaretToTheMainWindow) {
 
 // Timer1 draws the next background once more than its show time has passed
 // since the last change, and never while the time is 0, the window is
-// disabled or no picture loop is on. The folder holds one picture, so a
+// disabled, no picture loop is on or a roll runs. The folder holds one picture, so a
 // drawing sets the folder's index from 0 to 1.
 TEST_F(FormBookTest, TheBackgroundMovesOnAfterItsShowTime) {
   writeFile(QStringLiteral("backs/1.jpg"), viewertest::jpeg(QSize(64, 48), 0xff204080));
@@ -400,6 +400,24 @@ TEST_F(FormBookTest, TheBackgroundMovesOnAfterItsShowTime) {
   EXPECT_FALSE(drawnAfter(0));
   Modtree3::backPicLoopOn = true;
   EXPECT_TRUE(drawnAfter(0));
+
+  // A roll holds the background still without touching the interval
+  // setting, so a program closed during a roll saves the user's value.
+  ModPublic::wSleep = 1;
+  std::int32_t intervalDuringRoll = -1;
+  bool drawnDuringRoll = true;
+  QTimer::singleShot(0, &reader, [&] {
+    intervalDuringRoll = ModPublic::textWinBackPicShowTime;
+    drawnDuringRoll = drawnAfter(10'000);
+    reader.cmdOK_Click();  // closing ends the roll
+  });
+  reader.Command1_Click();
+  EXPECT_FALSE(reader.rolling());
+  EXPECT_EQ(intervalDuringRoll, 2);
+  EXPECT_FALSE(drawnDuringRoll);
+  EXPECT_EQ(ModPublic::textWinBackPicShowTime, 2);
+  open(first);
+  EXPECT_TRUE(drawnAfter(3'000)) << "the timer goes on after the roll";
 
   ModPublic::textWinBackPicShowTime = 0;
   ModPublic::textWinBackPicFile = savedFile;
