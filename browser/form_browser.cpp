@@ -292,6 +292,7 @@ void FormQuillmoor书库浏览器::connectCommands() {
   connectSearchCommands();
   connectBookmarkCommands();
   connectNoteCommands();
+  connectFullScreenCommands();
 }
 
 // Each menu command runs as a command of the user: refused while another

@@ -19,6 +19,7 @@
 #include "toolkit/main_window.h"
 
 class CMediaShow;
+class FormBook;
 class ctreebook;
 class QAction;
 class QCloseEvent;
@@ -255,6 +256,23 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // The name Add Bookmark offers next: the last answer, empty at start.
   QString lastBookmarkName;
 
+  // ---- Full-screen showing ----
+  // "Full Screen Show": the selected book over the whole screen, in the
+  // window that suits its format; "Full show is not available for this doc
+  // type." for any other format and for a class.
+  void menu_全屏幕浏览_Click();
+  // The reader on rt1's text and caret, titled with the selected node's
+  // path; only while rt1 is visible. Not modal.
+  void openReader();
+  // The program's picture browser on the selected book's class at that
+  // book, or on the selected class.
+  void showPicBrowser();
+  // The book's temporary copy; its name also when it could not be written.
+  QString bookToTempFile(qint32 id);
+  void showFullWindow(const QString& file, const QString& gs);
+  // The reader last opened, while it lives.
+  FormBook* reader() const;
+
   // ---- What other windows call ----
   std::optional<QIcon> icon() const override;
   int windowId() const override;
@@ -371,6 +389,9 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void readLibrarySection();
   void writeWindowOptions();
   void writeLibrarySection();
+
+  void connectFullScreenCommands();
+  QPointer<FormBook> m_reader;
 
   class ExplainEvents;
   void buildExplainFrame();

@@ -316,9 +316,14 @@ void FormQuillmoor书库浏览器::closeEvent(QCloseEvent* event) {
 // The reader, the notes window, the picture browser and any other window
 // the program shows go with the main window, before the settings object
 // that keeps their places is released.
+//
+// Closing one window may destroy others (the reader's closing destroys the
+// tool-tip windows): each is looked at only while it lives.
 void FormQuillmoor书库浏览器::closeViewerWindows() {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window != this && window != &splash() && window->isVisible()) window->close();
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* window : QApplication::topLevelWidgets()) windows.append(window);
+  for (const QPointer<QWidget>& window : windows) {
+    if (window && window != this && window != &splash() && window->isVisible()) window->close();
   }
   viewers::Formtree图像浏览::release();
 }
