@@ -152,6 +152,14 @@ void FormQuillmoor书库浏览器::positionByBookmark() {
   platform::ui::WaitCursorScope wait;
   try {
     const qint32 count = m_cbook->bookmarkToLVW(*m_listView3);
+    // The name and the position a quarter of the list's width each, the
+    // path the half between them.
+    const int quarter = m_listView3->width() / 4;
+    for (const auto& [column, width] : {std::pair{1, quarter}, {2, 2 * quarter}, {3, quarter}}) {
+      if (platform::ui::ColumnHeader* header = m_listView3->columnHeader(column)) {
+        header->setWidth(width);
+      }
+    }
     const ModPublic::backPicTarget& wallpaper = ModPublic::backPicTargets[kBookmarkListTarget];
     if (wallpaper.use != 0) {
       ModPublic::setListviewWallPaper(*m_listView3, ModPublic::kScalePixels, wallpaper.pictureID);
