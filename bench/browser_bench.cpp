@@ -10,7 +10,13 @@
 // reopening from Combo1, a click on the 10,000-book class until its list and
 // its children are painted against book2TVWsub plus btToListView of that
 // class into hidden controls, gotoBookID of a book three classes deep, and
-// "Mark Me Readed" on the root.
+// "Mark Me Readed" on the root. On the same library ("--search", three
+// starts): "Search Title" for a key in 11,111 titles and "Search AllDoc" of
+// the class of 10,000 texts of 10 KB through Combo4 until ListView2 is
+// painted, each next to the store's search into a hidden list alone, the
+// longest gap between handled window events during the content search (a
+// 10 ms timer records them) and the time from Stop at its half-way book
+// until the count is painted.
 // On a second library ("--shows"): Command6 through a class of 200 pictures
 // of 24 megapixels in fit mode and through 200 text books of 100 KB, each
 // step until the viewer is painted, next to showData of the same book alone
@@ -20,7 +26,8 @@
 // paint, at its first showing and at the second (the kept picker), each run
 // a process of its own with Qt's widgets warmed by another window first.
 // Prints one `name: value` line per figure, times as medians.
-// Usage: browser_bench [runs] [--work DIR]   (default 5 runs)
+// Usage: browser_bench [runs] [--work DIR] [--search-only]   (default 5 runs;
+// "--search-only": the search figures alone)
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -39,6 +46,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/library_generator.h"
+#include "bench/search_support.h"
 #include "browser/form_browser.h"
 #include "browser/form_get_path.h"
 #include "browser/mod_ui_main.h"
@@ -56,6 +64,8 @@ namespace {
 
 using benchsupport::fail;
 using benchsupport::msSince;
+using benchsupport::searchUntilPainted;
+using benchsupport::stopUntilCountPainted;
 using benchsupport::untilPainted;
 
 using benchsupport::PaintWatch;
@@ -83,6 +93,37 @@ double fillHidden(Form& form, qint32 bigClass) {
   return msSince(step);
 }
 
+// The browser started in a fresh application folder (settings with the
+// association marked done, the data folder inside it) with `items` as its
+// command line, message boxes answered Yes; closed when this ends.
+class BrowserStart {
+ public:
+  explicit BrowserStart(const QStringList& items) {
+    if (!m_folder.isValid()) fail("no temporary folder");
+    platform::locations::setAppPath(m_folder.path() + QLatin1Char('/'));
+    QFile settings(m_folder.filePath(QStringLiteral("VORNBrowser.ini")));
+    if (!settings.open(QIODevice::WriteOnly)) fail("no settings file");
+    settings.write("[systemOptions]\r\nregShellEx=1\r\n");
+    settings.close();
+    qputenv("XDG_DATA_HOME", m_folder.filePath(QStringLiteral("share")).toUtf8());
+    platform::ui::setPrompter(&m_prompter);
+    form = ModUI::Main(items);
+  }
+  ~BrowserStart() {
+    if (form) form->close();
+    form.reset();
+    platform::ui::setPrompter(nullptr);
+  }
+  BrowserStart(const BrowserStart&) = delete;
+  BrowserStart& operator=(const BrowserStart&) = delete;
+
+  std::unique_ptr<Form> form;
+
+ private:
+  QTemporaryDir m_folder;
+  benchsupport::YesPrompter m_prompter;
+};
+
 // One start in a fresh application folder, with the library of `arguments`
 // as item 1 when given; prints the figures of this start, space-separated.
 int runOnce(int argc, char** argv, const QStringList& arguments) {
@@ -90,29 +131,18 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   clock.start();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QTemporaryDir folder;
-  if (!folder.isValid()) fail("no temporary folder");
-  platform::locations::setAppPath(folder.path() + QLatin1Char('/'));
-  QFile settings(folder.filePath(QStringLiteral("VORNBrowser.ini")));
-  if (!settings.open(QIODevice::WriteOnly)) fail("no settings file");
-  settings.write("[systemOptions]\r\nregShellEx=1\r\n");
-  settings.close();
-  qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("share")).toUtf8());
-  benchsupport::YesPrompter prompter;
-  platform::ui::setPrompter(&prompter);
 
   // The start ends with the tree's first finished paint: the library's
   // root and its children, or the empty tree.
   const QStringList items = arguments.mid(0, 1);
-  const std::unique_ptr<Form> form = ModUI::Main(items);
+  const BrowserStart start(items);
+  Form* form = start.form.get();
   PaintWatch watch;
   form->tree()->viewport()->installEventFilter(&watch);
   untilPainted(watch);
   const double startMs = msSince(clock);
   if (items.isEmpty()) {
     std::printf("%.2f\n", startMs);
-    form->close();
-    platform::ui::setPrompter(nullptr);
     return 0;
   }
   if (form->tree()->find(keyOf(1)) == nullptr) fail("the library did not open");
@@ -148,8 +178,6 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   if (!marked) fail("the root was not marked");
   std::printf("%.2f %.2f %.2f %.2f %.2f %.2f\n", startMs, reopenMs, clickMs, fillMs, gotoMs,
               markMs);
-  form->close();
-  platform::ui::setPrompter(nullptr);
   return 0;
 }
 
@@ -157,6 +185,12 @@ constexpr int kShowBooks = 200;
 constexpr QSize kPictureSize(6000, 4000);
 constexpr int kTextBookBytes = 100 * 1024;
 constexpr int kShowStarts = 3;
+// The title search's key: the titles "文档 1", "文档 10" to "文档 19" and so
+// on, 11,111 of the 100,000.
+const QString kTitleKey = QStringLiteral("文档 1");
+constexpr int kSearchRepeats = 3;
+constexpr int kSearchStarts = 3;
+constexpr int kGapTimerMs = 10;
 
 struct StepFigures {
   double stepMs = 0;
@@ -192,17 +226,8 @@ StepFigures stepThrough(Form& form, qint32 cls, const std::function<QWidget*()>&
 int runShows(int argc, char** argv, const QStringList& arguments) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QTemporaryDir folder;
-  if (!folder.isValid()) fail("no temporary folder");
-  platform::locations::setAppPath(folder.path() + QLatin1Char('/'));
-  QFile settings(folder.filePath(QStringLiteral("VORNBrowser.ini")));
-  if (!settings.open(QIODevice::WriteOnly)) fail("no settings file");
-  settings.write("[systemOptions]\r\nregShellEx=1\r\n");
-  settings.close();
-  qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("share")).toUtf8());
-  benchsupport::YesPrompter prompter;
-  platform::ui::setPrompter(&prompter);
-  const std::unique_ptr<Form> form = ModUI::Main(arguments.mid(0, 1));
+  const BrowserStart start(arguments.mid(0, 1));
+  Form* form = start.form.get();
   form->resize(1280, 800);
   QApplication::processEvents();
   if (form->tree()->find(keyOf(1)) == nullptr) fail("the show library did not open");
@@ -215,8 +240,76 @@ int runShows(int argc, char** argv, const QStringList& arguments) {
   });
   std::printf("%.2f %.2f %.2f %.2f\n", pictures.stepMs, pictures.aloneMs, texts.stepMs,
               texts.aloneMs);
-  form->close();
-  platform::ui::setPrompter(nullptr);
+  return 0;
+}
+
+// The search figures of one start on the generated library (its path and
+// the class holding the 10,000 texts as arguments): "Search Title" for
+// kTitleKey through Combo4 until ListView2 is painted, next to the store's
+// title search into a hidden list alone; "Search AllDoc" of the text class
+// for a key in no text, next to the store's content search alone, with the
+// longest gap between handled window events; Stop pressed at the search's
+// half-way book until the count is painted. Each time the median of
+// kSearchRepeats runs; prints them space-separated with the title hits.
+int runSearch(int argc, char** argv, const QStringList& arguments) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const BrowserStart start(arguments.mid(0, 1));
+  Form* form = start.form.get();
+  PaintWatch watch;
+  form->tree()->viewport()->installEventFilter(&watch);
+  untilPainted(watch);
+  if (form->tree()->find(keyOf(1)) == nullptr) fail("the library did not open");
+  const qint32 texts = arguments.value(1).toInt();
+  ctreebook& store = *form->cbook();
+  toolkit::ReportListView hidden;
+  hidden.resize(form->findChild<QWidget*>(QStringLiteral("ListView2"))->size());
+  hidden.hide();
+  qint32 titleHits = 0;
+  // The store alone: its texts carry a window id no window takes.
+  const auto storeMs = [&](const std::function<qint32()>& search) {
+    const qint32 window = store.ihwnd();
+    store.setIhwnd(0);
+    QElapsedTimer step;
+    step.start();
+    const qint32 hits = search();
+    const double ms = msSince(step);
+    store.setIhwnd(window);
+    if (hits < 0) fail("the store's search failed");
+    return ms;
+  };
+  const auto titleAlone = [&] {
+    return titleHits = store.searchKeyToLVW(kTitleKey, hidden, false);
+  };
+  const auto contentAlone = [&] {
+    return store.searchKeyToLVWNR(benchlib::kMissKey, hidden, texts, QString());
+  };
+  // The first searches read the library into the disk cache for both.
+  storeMs(titleAlone);
+  std::vector<double> title, titleStore, content, contentStore;
+  for (int i = 0; i < kSearchRepeats; ++i) {
+    title.push_back(searchUntilPainted(*form, QStringLiteral("Search Title"), kTitleKey));
+    titleStore.push_back(storeMs(titleAlone));
+  }
+  if (!form->gotoBookID(texts, false, true)) fail("no text class");
+  storeMs(contentAlone);
+  benchsupport::GapWatch gaps(kGapTimerMs);
+  double gapMs = 0;
+  for (int i = 0; i < kSearchRepeats; ++i) {
+    gaps.reset();
+    content.push_back(
+        searchUntilPainted(*form, QStringLiteral("Search AllDoc"), benchlib::kMissKey));
+    gapMs = std::max(gapMs, gaps.longestMs());
+    contentStore.push_back(storeMs(contentAlone));
+  }
+  std::vector<double> stops;
+  for (int i = 0; i < kSearchRepeats; ++i) {
+    stops.push_back(stopUntilCountPainted(*form, store, QStringLiteral("Search AllDoc"),
+                                          benchlib::kMissKey, benchlib::kTexts / 2));
+  }
+  using benchsupport::median;
+  std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %d\n", median(title), median(titleStore),
+              median(content), median(contentStore), gapMs, median(stops), titleHits);
   return 0;
 }
 
@@ -334,6 +427,28 @@ double emptyStarts(const QString& self, int runs) {
   return browserMs;
 }
 
+// The search figures over kSearchStarts starts on `library`, whose first
+// top class `texts` holds its 10,000 texts.
+void benchSearch(const QString& self, const QString& library, qint32 texts) {
+  const auto figures = runChildren(self, kSearchStarts, {library, QString::number(texts)},
+                                   QStringLiteral("--search"));
+  const double title = benchsupport::median(figures.at(0));
+  const double titleStore = benchsupport::median(figures.at(1));
+  const double content = benchsupport::median(figures.at(2));
+  const double contentStore = benchsupport::median(figures.at(3));
+  std::printf("search_title_hits: %.0f\n", figures.at(6).at(0));
+  std::printf("search_title_combo4_ms: %.1f\n", title);
+  std::printf("search_title_store_hidden_ms: %.1f\n", titleStore);
+  std::printf("search_title_to_store: %.2f\n", title / titleStore);
+  std::printf("search_alldoc_10000_texts_combo4_ms: %.1f\n", content);
+  std::printf("search_alldoc_store_hidden_ms: %.1f\n", contentStore);
+  std::printf("search_alldoc_to_store: %.2f\n", content / contentStore);
+  std::printf("search_alldoc_longest_gap_ms: %.1f\n",
+              *std::max_element(figures.at(4).begin(), figures.at(4).end()));
+  std::printf("search_alldoc_stop_to_count_ms: %.1f\n", benchsupport::median(figures.at(5)));
+  std::fflush(stdout);
+}
+
 // The show library: a class of 24-megapixel pictures and a class of
 // 100 KB texts; its figures over a few starts.
 void benchShows(const QString& self, const QString& work, int argc, char** argv) {
@@ -389,6 +504,11 @@ int main(int argc, char** argv) {
   if (argc > 2 && QByteArray(argv[1]) == "--picker") {
     return runPickerOnce(argc, argv, QString::fromLocal8Bit(argv[2]));
   }
+  if (argc > 1 && QByteArray(argv[1]) == "--search") {
+    QStringList arguments;
+    for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return runSearch(argc, argv, arguments);
+  }
   if (argc > 1 && QByteArray(argv[1]) == "--shows") {
     QStringList arguments;
     for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
@@ -396,15 +516,18 @@ int main(int argc, char** argv) {
   }
   int runs = 5;
   QString work = QDir::tempPath() + QStringLiteral("/browser_bench");
+  bool searchOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (QByteArray(argv[i]) == "--work" && i + 1 < argc) {
       work = QString::fromLocal8Bit(argv[++i]);
+    } else if (QByteArray(argv[i]) == "--search-only") {
+      searchOnly = true;
     } else {
       runs = std::max(1, std::atoi(argv[i]));
     }
   }
   const QString self = QString::fromLocal8Bit(argv[0]);
-  const double emptyStart = emptyStarts(self, runs);
+  const double emptyStart = searchOnly ? 0 : emptyStarts(self, runs);
 
   QDir().mkpath(work);
   const QString library = work + QStringLiteral("/browser_bench.ebl");
@@ -422,6 +545,11 @@ int main(int argc, char** argv) {
     deepBook = books.at(1);
     store.closeDB();
   }
+  if (searchOnly) {
+    benchSearch(self, library, classes.all.front());
+    QFile::remove(library);
+    return 0;
+  }
   const auto figures =
       runChildren(self, runs, {library, QString::number(classes.big), QString::number(deepBook)});
   const double start = benchsupport::median(figures.at(0));
@@ -436,6 +564,7 @@ int main(int argc, char** argv) {
   std::printf("gotoBookID_three_deep_ms: %.2f\n", benchsupport::median(figures.at(4)));
   std::printf("mark_root_100000_books_ms: %.1f\n", benchsupport::median(figures.at(5)));
   std::fflush(stdout);
+  benchSearch(self, library, classes.all.front());
   QFile::remove(library);
 
   const QString pickerFolder = work + QStringLiteral("/picker");

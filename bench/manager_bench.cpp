@@ -56,6 +56,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/library_generator.h"
+#include "bench/search_support.h"
 #include "manager/ui/form_manager.h"
 #include "manager/ui/mod_ui_main.h"
 #include "platform/locations.h"
@@ -74,6 +75,8 @@ namespace {
 
 using benchsupport::fail;
 using benchsupport::msSince;
+using benchsupport::searchUntilPainted;
+using benchsupport::stopUntilCountPainted;
 using benchsupport::untilPainted;
 
 using benchsupport::PaintWatch;
@@ -244,71 +247,6 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   return 0;
 }
 
-// Chooses `mode` in Combo4 with `key` in Text1, as the user does: the
-// search runs as the window's command.
-void chooseSearch(FormQuillmoor书库管理器& form, const QString& mode, const QString& key) {
-  auto* combo = form.findChild<QComboBox*>(QStringLiteral("Combo4"));
-  const int index = combo->findText(mode);
-  if (index < 0) fail("no such search mode");
-  combo->setCurrentIndex(index);
-  form.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(key);
-  emit combo->activated(index);
-}
-
-// A search through Combo4 until ListView2 is painted.
-double searchUntilPainted(FormQuillmoor书库管理器& form, const QString& mode, const QString& key) {
-  QWidget* list = form.findChild<toolkit::ReportListView*>(QStringLiteral("ListView2"))->viewport();
-  PaintWatch watch;
-  list->installEventFilter(&watch);
-  QElapsedTimer step;
-  step.start();
-  chooseSearch(form, mode, key);
-  untilPainted(watch);
-  const double ms = msSince(step);
-  list->removeEventFilter(&watch);
-  return ms;
-}
-
-// Notes the first paint of status panel 1 showing a search's count.
-class CountWatch : public QObject {
- public:
-  bool painted = false;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint &&
-        static_cast<QWidget*>(watched)->accessibleName().endsWith(u" records found.")) {
-      painted = true;
-    }
-    return false;
-  }
-};
-
-// A content search of `mode` through Combo4 whose Stop is pressed when the
-// store reads book `at`; the milliseconds from the press until the count is
-// painted in panel 1. Fails when the search read every book.
-double stopUntilCountPainted(FormQuillmoor书库管理器& form, const QString& mode, const QString& key,
-                             int at) {
-  auto* panel = form.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))
-                    ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)
-                    .at(0);
-  auto* stop = form.findChild<QPushButton*>(QStringLiteral("CommandStop"));
-  CountWatch watch;
-  panel->installEventFilter(&watch);
-  QElapsedTimer sincePress;
-  int read = 0;
-  const platform::Subscription presser =
-      form.cbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) {
-        if (!text.startsWith(u"Searching <") || ++read != at) return;
-        sincePress.start();
-        QMetaObject::invokeMethod(stop, &QPushButton::click, Qt::QueuedConnection);
-      });
-  chooseSearch(form, mode, key);
-  while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  const double ms = msSince(sincePress);
-  panel->removeEventFilter(&watch);
-  if (read != at && read != at + 1) fail("Stop did not end the search after the book it was at");
-  return ms;
-}
-
 // The search bar and the replacement: arguments are the library, its two
 // copies for the window's and the store's replacement, and the class that
 // holds the texts. Prints the figures space-separated.
@@ -354,7 +292,7 @@ int runText(int argc, char** argv, const QStringList& arguments) {
       timedWithGaps(1, [&] {
         searchUntilPainted(*form, QStringLiteral("Search TextDoc"), benchlib::kMissKey);
       }).gapMs;
-  const double stopMs = stopUntilCountPainted(*form, QStringLiteral("Search TextDoc"),
+  const double stopMs = stopUntilCountPainted(*form, store, QStringLiteral("Search TextDoc"),
                                               benchlib::kMissKey, benchlib::kTexts / 2);
 
   const QString rules = QStringLiteral("Results\\#/Outcome\r\n");
