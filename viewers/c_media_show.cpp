@@ -258,6 +258,8 @@ platform::docview::OfficeFrame* CMediaShow::officeFrame() {
       bool handled = false;
       editDocument.raise(hwnd(), handled);
     });
+    m_dsoSelection = m_dso->pdfView()->textSelected.subscribe(
+        [this](const QString& text) { officeTextSelected(text); });
     parkOfficeFrame();
   }
   return m_dso;

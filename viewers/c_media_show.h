@@ -143,8 +143,9 @@ class CMediaShow {
   // ---- Office selections ----
   // What a Word or PowerPoint selection asks for: its explanation, handed to
   // the main window's showExplain1 near the pointer (or an empty text at
-  // (0, 0) when there is none). Nothing connects them to an Office program
-  // here; they take the selection's text. A Word selection's first word is
+  // (0, 0) when there is none). They take the text selected in the Office
+  // frame's view of a Word ("doc", "docx") or PowerPoint ("ppt", "pps",
+  // "pptx") document; other formats have none. A Word selection's first word is
   // looked up, a PowerPoint selection's whole text.
   void wordApp_WindowSelectionChange(const QString& selection);
   void pptApp_WindowSelectionChange(const QString& selection);
@@ -201,7 +202,9 @@ class CMediaShow {
   // The rows of showfile; throws platform::Error on a failure.
   bool showfileRows(const QString& ftmp, const QString& gs, const QString& wpath);
   void playMedia(const QString& ftmp);
-  void showOffice(const QString& ftmp);
+  void showOffice(const QString& ftmp, const QString& gs);
+  // Text selected in the Office frame, handed on by the shown format.
+  void officeTextSelected(const QString& text);
   bool openWithDesktop(const QString& ftmp, const QString& wpath);
   // Draws and places a picture; throws platform::Error when the bytes are
   // not a picture.
@@ -251,6 +254,9 @@ class CMediaShow {
   std::unique_ptr<QObject> m_keyWatch;
   platform::Subscription m_webLinkFailed;
   platform::Subscription m_dsoEdit;
+  platform::Subscription m_dsoSelection;
+  // The format of the document the Office frame shows.
+  QString m_officeFormat;
   // The private folder of the content shown last through a temporary file,
   // made for that show alone: a page shown from it reaches nothing else.
   std::unique_ptr<QTemporaryDir> m_showFolder;

@@ -242,7 +242,7 @@ bool CMediaShow::showfileRows(const QString& ftmp, const QString& gs, const QStr
   }
   if (files.isDocLiked(gs)) {
     if (officeFrame()) {
-      showOffice(ftmp);
+      showOffice(ftmp, gs);
       return shown();
     }
     noteMissingOnShow(Missing::Office);
@@ -285,8 +285,9 @@ void CMediaShow::playMedia(const QString& ftmp) {
 
 // Documents are shown converted, read-only; an editable viewer's frame
 // offers "Edit", which its host answers in LibreOffice's own window.
-void CMediaShow::showOffice(const QString& ftmp) {
+void CMediaShow::showOffice(const QString& ftmp, const QString& gs) {
   stopVoice();
+  m_officeFormat = gs;
   m_docShow = true;
   setCtlOff(m_dso);
   fillViewRect(m_dso);

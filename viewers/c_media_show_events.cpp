@@ -104,6 +104,14 @@ void CMediaShow::pptApp_WindowSelectionChange(const QString& selection) {
   showSelectionExplain(text);
 }
 
+void CMediaShow::officeTextSelected(const QString& text) {
+  if (m_officeFormat == u"doc" || m_officeFormat == u"docx") {
+    wordApp_WindowSelectionChange(text);
+  } else if (m_officeFormat == u"ppt" || m_officeFormat == u"pps" || m_officeFormat == u"pptx") {
+    pptApp_WindowSelectionChange(text);
+  }
+}
+
 // A main window without showExplain1, or without a window to place the
 // text in, ends it silently.
 void CMediaShow::showSelectionExplain(const QString& text) {

@@ -1,8 +1,12 @@
 #include "platform/docview/pdf_control.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
+#include <QPdfSelection>
 #include <QPdfView>
+#include <QScrollBar>
 
 #include "platform/error.h"
 #include "tests/docview/docview_fixture.h"
@@ -17,6 +21,13 @@ using testsupport::ScriptedPrompter;
 // Made once with `qpdf --encrypt Lib-2026 owner-2026 256 -- plain.pdf
 // protected.pdf`; its user password is "Lib-2026".
 const QString kProtected = QStringLiteral(VORN_FIXTURES_DIR "docview/protected.pdf");
+
+// The left button pressed or released at `at` of `widget`.
+void leftButton(QWidget* widget, QEvent::Type type, QPoint at) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+  QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &event);
+}
 
 class PdfControlTest : public testsupport::TempDirTest {
  protected:
@@ -43,6 +54,63 @@ TEST_F(PdfControlTest, ShowsADocumentFromItsFirstPageAndClosesItOnAnEmptyPath) {
   EXPECT_EQ(pdf.document()->pageCount(), 0);
   EXPECT_EQ(docviewtest::openHandlesTo(file), 0);
   EXPECT_TRUE(QFile::remove(file));
+}
+
+// The pages as the view draws them: the picture of page 2 (a dark cyan
+// rectangle at 72, 140 of 240 x 160 points) is found where the control places
+// it, also scrolled; a drag over "Page 2" selects that text, marks it and
+// raises it; a click, or a drag starting beside the pages, selects nothing.
+TEST_F(PdfControlTest, ADragOverAPageSelectsItsTextWhereTheViewDrawsIt) {
+  const QString file = path(QStringLiteral("pages.pdf"));
+  docviewtest::writePdf(file, 2);
+  pdf.resize(500, 400);
+  pdf.show();
+  pdf.loadFile(file);
+  QStringList raised;
+  const auto selected =
+      pdf.textSelected.subscribe([&](const QString& text) { raised << text.trimmed(); });
+  QWidget* viewport = pdf.view()->viewport();
+  const QPointF pictureCentre(192, 220);
+  // Page 2 scrolled to the top of the view, just above its text.
+  pdf.view()->verticalScrollBar()->setValue(pdf.viewportPointOf(1, QPointF(0, 50)).y());
+  ASSERT_GT(pdf.view()->verticalScrollBar()->value(), 0);
+  const auto colourAt = [&](int page, QPointF point) {
+    const QPoint at = pdf.viewportPointOf(page, point);
+    QColor colour;
+    docviewtest::pumpUntil(
+        [&] {
+          colour = viewport->grab().toImage().pixelColor(at);
+          return colour != QColor(Qt::white) && colour != viewport->palette().dark().color();
+        },
+        3000);
+    return colour;
+  };
+  const QColor cyan = colourAt(1, pictureCentre);
+  EXPECT_LT(std::abs(cyan.red() - QColor(Qt::darkCyan).red()), 20) << cyan.name().toStdString();
+  EXPECT_LT(std::abs(cyan.green() - QColor(Qt::darkCyan).green()), 20);
+  const auto found = pdf.pageAt(pdf.viewportPointOf(1, pictureCentre));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->page, 1);
+  EXPECT_LT((found->point - pictureCentre).manhattanLength(), 3);
+
+  // From the text's first letter to its last, through its middle.
+  const QRectF text = pdf.document()->getAllText(1).boundingRectangle();
+  ASSERT_FALSE(text.isEmpty());
+  const QPoint before = pdf.viewportPointOf(1, QPointF(text.left() + 1, text.center().y()));
+  const QPoint after = pdf.viewportPointOf(1, QPointF(text.right() - 1, text.center().y()));
+  leftButton(viewport, QEvent::MouseButtonPress, before);
+  leftButton(viewport, QEvent::MouseButtonRelease, after);
+  EXPECT_EQ(raised, QStringList{QStringLiteral("Page 2")});
+  EXPECT_EQ(pdf.selectedText().trimmed(), QStringLiteral("Page 2"));
+
+  raised.clear();
+  leftButton(viewport, QEvent::MouseButtonPress, before);
+  leftButton(viewport, QEvent::MouseButtonRelease, before);
+  EXPECT_EQ(pdf.selectedText(), QString());
+  leftButton(viewport, QEvent::MouseButtonPress, QPoint(2, before.y()));
+  leftButton(viewport, QEvent::MouseButtonRelease, after);
+  EXPECT_TRUE(raised.isEmpty());
+  EXPECT_FALSE(pdf.pageAt(QPoint(2, before.y())));
 }
 
 TEST_F(PdfControlTest, DamagedOrForeignFilesGiveTheErrorAndAnEmptyView) {

@@ -4,9 +4,13 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QTest>
 
 #include "foundation/mod_public.h"
+#include "platform/docview/office_frame.h"
+#include "platform/docview/pdf_control.h"
 #include "platform/widgets/window_id.h"
 #include "tests/viewers/dictionary_fixture.h"
 #include "tests/viewers/viewer_fixture.h"
@@ -197,6 +201,53 @@ TEST_F(ViewerEventsTest, OfficeSelectionsHandTheirExplanationToTheMainWindow) {
   toolkit::setMainForm(nullptr);
   v.pptApp_WindowSelectionChange("sing");
   EXPECT_TRUE(main.calls.empty());
+}
+
+// Text selected in the Office frame's view is looked up by the kind of the
+// document shown: a Word document's first word, a PowerPoint document's
+// whole text; other Office formats look nothing up.
+TEST_F(ViewerEventsTest, TextSelectedInAnOfficeDocumentIsExplainedByItsKind) {
+  useOfficeStandIn();
+  CMediaShow& v = init(1, {});
+  v.setRect(0, 0, 500, 400);
+  host.show();
+  ExplainingMain main;
+  main.window.setGeometry(50, 60, 400, 300);
+  toolkit::setMainForm(&main);
+  const QPoint pointer = main.window.mapFromGlobal(QCursor::pos());
+  ModPublic::explainMode = 1;
+  ModPublic::explainPath = dir();
+  viewertest::buildDictionary(path("wordDictionary.mdb"));
+  Mod解释::openDictionary();
+
+  const struct {
+    const char* format;
+    const char* looked;  // null: nothing looked up
+  } cases[] = {{"doc", "Page"}, {"ppt", "Page 1"}, {"xls", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const QString format = QString::fromLatin1(c.format);
+    const QString file = writeFile(QStringLiteral("book.") + format, "a document");
+    ASSERT_TRUE(v.showfile(file, format)) << messages().join(u'\n').toStdString();
+    auto* frame =
+        static_cast<platform::docview::OfficeFrame*>(v.getControl(QStringLiteral("dso1")));
+    platform::docview::PdfControl* pdf = frame->pdfView();
+    const QRectF text = pdf->document()->getAllText(0).boundingRectangle();
+    main.calls.clear();
+    pdf->selectBetween(pdf->viewportPointOf(0, QPointF(text.left() + 1, text.center().y())),
+                       pdf->viewportPointOf(0, QPointF(text.right() - 1, text.center().y())));
+    if (!c.looked) {
+      EXPECT_TRUE(main.calls.empty());
+      continue;
+    }
+    ASSERT_EQ(main.calls.size(), 1u);
+    EXPECT_EQ(pdf->selectedText().trimmed(), QStringLiteral("Page 1"));
+    EXPECT_TRUE(main.calls[0].first.startsWith(QStringLiteral("【") + QString::fromUtf8(c.looked) +
+                                               QStringLiteral("】\r\n")))
+        << main.calls[0].first.toStdString();
+    EXPECT_EQ(main.calls[0].second, pointer);
+  }
+  toolkit::setMainForm(nullptr);
 }
 
 }  // namespace
