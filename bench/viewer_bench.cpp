@@ -5,7 +5,7 @@
 // full-size decode of the same bytes (the baseline), and then the text.
 // Then a 16,000 x 16,000 PNG: shown at its own size and fitted (time until
 // painted, peak resident memory added), the thumbnail window over eight of
-// them (the longest gap between two turns of the event loop while it fills),
+// them (the longest gap between two input events handled while it fills),
 // and an animated show of the picture browser while its window is hidden
 // (the processor time it takes).
 // Prints one `name: value` line per figure, times as medians.
@@ -18,9 +18,13 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImageReader>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "bench/bench_support.h"
 #include "foundation/mod_ini.h"
@@ -112,8 +116,68 @@ double processCpuMs() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// Input as a user's arrives while the window is busy: a thread of its own
+// posts a probe every few milliseconds, and each probe, when the window
+// thread gets to it, hands `target` a mouse move as the window system would.
+// Gives the longest gap between two moves handled and the longest wait of
+// one from its posting to its handling.
+class InputProbe : public QObject {
+ public:
+  static constexpr auto kEvery = std::chrono::milliseconds(5);
+
+  explicit InputProbe(QWidget& target) : m_target(target) {
+    m_clock.start();
+    m_poster = std::thread([this] {
+      while (!m_stop) {
+        QCoreApplication::postEvent(this, new Probe(m_clock.nsecsElapsed()));
+        std::this_thread::sleep_for(kEvery);
+      }
+    });
+  }
+  ~InputProbe() override {
+    m_stop = true;
+    m_poster.join();
+    QCoreApplication::removePostedEvents(this);
+  }
+  InputProbe(const InputProbe&) = delete;
+  InputProbe& operator=(const InputProbe&) = delete;
+
+  double longestGapMs() const { return m_longestGap / 1e6; }
+  double longestWaitMs() const { return m_longestWait / 1e6; }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != kProbeType) return QObject::event(e);
+    const QPointF at(m_target.width() / 2.0, m_target.height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, at, m_target.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&m_target, &move);
+    const qint64 now = m_clock.nsecsElapsed();
+    m_longestWait = std::max(m_longestWait, now - static_cast<Probe*>(e)->posted);
+    if (m_last >= 0) m_longestGap = std::max(m_longestGap, now - m_last);
+    m_last = now;
+    return true;
+  }
+
+ private:
+  static inline const auto kProbeType = static_cast<QEvent::Type>(QEvent::registerEventType());
+  struct Probe : QEvent {
+    explicit Probe(qint64 at) : QEvent(kProbeType), posted(at) {}
+    qint64 posted;
+  };
+
+  QWidget& m_target;
+  QElapsedTimer m_clock;
+  std::atomic<bool> m_stop{false};
+  std::thread m_poster;
+  qint64 m_last = -1;
+  qint64 m_longestGap = 0;
+  qint64 m_longestWait = 0;
+};
+
 // The thumbnail window over class `cls`: the time until every picture is
-// placed and the longest gap between two turns of the event loop meanwhile.
+// placed, and meanwhile the longest gap between two input events handled
+// and between two turns of the event loop.
 void thumbnailFigures(ctreebook& store, qint32 cls) {
   viewers::FormThunmb form;
   form.setPicLib(&store);
@@ -122,12 +186,21 @@ void thumbnailFigures(ctreebook& store, qint32 cls) {
   QElapsedTimer timer;
   timer.start();
   benchsupport::GapWatch gaps;
-  form.show();
-  while (form.pendingPictures() > 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  double gapMs = 0;
+  double waitMs = 0;
+  {
+    InputProbe input(form);
+    form.show();
+    while (form.pendingPictures() > 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    gapMs = input.longestGapMs();
+    waitMs = input.longestWaitMs();
+  }
   std::printf(
-      "thumbnail window over %d PNGs of %d x %d: all placed in %.0f ms, longest gap "
-      "between handled events %.1f ms (target < 100 ms)\n",
-      kHugeCount, kHugeSide, kHugeSide, timer.nsecsElapsed() / 1e6, gaps.longestMs());
+      "thumbnail window over %d PNGs of %d x %d: all placed in %.0f ms, longest gap between "
+      "handled input events %.1f ms, longest wait of one %.1f ms (target < 100 ms), between "
+      "turns of the event loop %.1f ms\n",
+      kHugeCount, kHugeSide, kHugeSide, timer.nsecsElapsed() / 1e6, gapMs, waitMs,
+      gaps.longestMs());
   form.close();
 }
 
@@ -242,6 +315,9 @@ int main(int argc, char** argv) {
   const auto showPhoto = [&] { shownAndPainted(photo, "jpg", picture); };
   const auto showText = [&] { shownAndPainted(text, "txt", box->viewport()); };
   const auto plain = [&] {
+    // The baseline decodes without Qt's default limit of 128 MB, which the
+    // photo's 160 MB of pixels exceed.
+    QImageReader::setAllocationLimit(0);
     QBuffer buffer;
     buffer.setData(photo);
     buffer.open(QIODevice::ReadOnly);

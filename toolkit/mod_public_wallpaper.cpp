@@ -1,6 +1,9 @@
 #include "toolkit/mod_public_wallpaper.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -162,6 +165,29 @@ bool setRTWallPaper(QWidget& textControl, toolkit::PictureBox& pictureBox, std::
 
 bool setFormWallPaper(QWidget& window, std::int32_t id) {
   return quiet([&] { return setFormPictureBackPic(window, wallPaperID(id), 0, 0); });
+}
+
+void setFormWallPaperLater(QWidget& window, std::int32_t id) {
+  static const char* const kDrawing = "wallPaperDrawing";
+  const std::int32_t picture = wallPaperID(id);
+  const QSize size = innerSize(window);
+  const int drawing = window.property(kDrawing).toInt() + 1;
+  window.setProperty(kDrawing, drawing);
+  const QPointer<QWidget> target(&window);
+  QThreadPool::globalInstance()->start([target, picture, size, drawing] {
+    QImage image;
+    try {
+      image = background(wallPaperBytes(picture), size.width(), size.height());
+    } catch (const std::exception&) {
+      return;
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [target, image = std::move(image), drawing] {
+          if (target && target->property(kDrawing).toInt() == drawing) setPictureOf(*target, image);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 bool setControlWallPaper(QWidget& control, std::int32_t id, std::int32_t width,

@@ -49,6 +49,10 @@ bool setRTWallPaper(QWidget& textControl, toolkit::PictureBox& pictureBox, std::
 // A built-in picture as the window's background over its inner area; errors
 // are logged by setFormPictureBackPic.
 bool setFormWallPaper(QWidget& window, std::int32_t id);
+// As setFormWallPaper, with the picture drawn on a worker thread and set when
+// it is ready, so the window thread never waits for it. A later call, or the
+// window going away, drops a picture still being drawn.
+void setFormWallPaperLater(QWidget& window, std::int32_t id);
 // Scale modes of the window that holds a list view.
 inline constexpr std::int32_t kScaleTwips = 1;
 inline constexpr std::int32_t kScalePixels = 3;

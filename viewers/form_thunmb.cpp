@@ -186,7 +186,9 @@ void FormThunmb::Form_Resize() {
   m_vscScroll->setGeometry(width() - barWidth, a, barWidth, m_Picture1->height());
   m_Picture2->resize(width() - m_Picture2->x(), m_Picture2->height());
   layoutThumbnails(m_cellSize, m_cellSize, 2);
-  ModPublic::setFormWallPaper(*this, 0);
+  // Drawn off the window thread: a large window's wallpaper takes long
+  // enough to hold up input while the thumbnails fill.
+  ModPublic::setFormWallPaperLater(*this, 0);
 }
 
 std::int32_t FormThunmb::sizeThumbCanvas() {

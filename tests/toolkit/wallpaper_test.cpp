@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QWidget>
 #include <functional>
 
@@ -58,6 +60,24 @@ TEST_F(WallpaperTest, FormWallPaperTakesARandomBackgroundBelow200AndKeepsItsPict
   EXPECT_FALSE(ModPublic::setFormWallPaper(dialog, kMissingID));
   EXPECT_EQ(toolkit::windowPicture(dialog), picture);
   EXPECT_EQ(logged(), "setFormPictureBackPic: Resource with identifier '250' not found\r\n");
+}
+
+// The picture drawn off the window thread is the one setFormWallPaper sets;
+// of two asked for in a row only the last is set.
+TEST_F(WallpaperTest, FormWallPaperLaterSetsTheSamePictureWhenItIsDrawn) {
+  QWidget dialog;
+  dialog.resize(300, 200);
+  const std::int32_t first = nextRandomID(77, ModPublic::rndWallPaperID);
+  ModPublic::setFormWallPaperLater(dialog, 0);
+  const std::int32_t last = nextRandomID(78, ModPublic::rndWallPaperID);
+  ASSERT_NE(first, last);
+  dialog.resize(240, 160);
+  ModPublic::setFormWallPaperLater(dialog, 0);
+  EXPECT_TRUE(toolkit::windowPicture(dialog).isNull());
+  const QImage expected = backgroundOf(last, 240, 160);
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(toolkit::windowPicture(dialog), expected);
 }
 
 TEST_F(WallpaperTest, EachProcedureThatLogsNamesItselfForAMissingID) {
