@@ -13,8 +13,8 @@ bool showStatusText(QStatusBar& statusBar, int panel, const QString& text) {
   if (panel < 1 || panel > panels.size()) return false;
   panels[panel - 1]->setAccessibleName(text);
   return Moddrawback::PanelSetTextPicFont(statusBar, panel, text, Modini::statusbarBackColor,
-                                          Modini::statusbarFont.color,
-                                          Moddrawback::kPanelAlignLeft, nullptr);
+                                          Modini::statusbarFont.color, Moddrawback::kPanelAlignLeft,
+                                          nullptr);
 }
 
 }  // namespace toolkit
