@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
@@ -244,9 +245,11 @@ void FormBook::rollOnToNextText() {
   showNextNR(1);
 }
 
+// At wSleep 0 the roll does not wait, but the window's events still run once
+// a step: they paint the step, and Esc and the buttons reach the roll.
 void FormBook::rollPause() {
-  if (ModPublic::wSleep <= 0) return;
-  platform::ui::waitPumping(std::int64_t{ModPublic::wSleep} * 3, [this] { return m_rollStopped; });
+  platform::ui::waitPumping(std::int64_t{std::max(ModPublic::wSleep, 0)} * 3,
+                            [this] { return m_rollStopped; });
 }
 
 void FormBook::pause(int n) {

@@ -53,8 +53,8 @@ class FormBook : public QDialog {
   void ScrollUp();
   void ScrollDown();
 
-  // Lets window messages run for wSleep × 3 ms, ending early once the roll
-  // is stopped.
+  // Lets window messages run for wSleep × 3 ms (once at wSleep 0), ending
+  // early once the roll is stopped.
   void rollPause();
   // Lets window messages run for n × 10 ms.
   static void pause(int n);

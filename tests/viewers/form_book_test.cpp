@@ -227,6 +227,9 @@ TEST_F(FormBookTest, ALongTextRollsPastThe16BitLimitToItsEnd) {
   ModPublic::wSleep = 0;
   QScrollBar& bar = *reader.rt1().verticalScrollBar();
   ASSERT_GT(bar.maximum(), 33000);
+  // The roll goes on from where the text stands: near its end, far past the
+  // 16-bit limit.
+  bar.setValue(bar.maximum() - 500);
   int reachedAt = -1;
   main.next = [&](std::int32_t) {
     reachedAt = bar.value();
@@ -238,6 +241,20 @@ TEST_F(FormBookTest, ALongTextRollsPastThe16BitLimitToItsEnd) {
   EXPECT_GT(reachedAt + margin, bar.maximum());
   EXPECT_GT(reachedAt, 32768);
   EXPECT_TRUE(reader.rollStopped());
+}
+
+// At full speed the window's events still run between the steps: an Esc
+// stops the roll at once, long before the end of the text.
+TEST_F(FormBookTest, EscReachesARollAtFullSpeed) {
+  QString text;
+  for (int i = 0; i < 2000; ++i) text += QString("line %1\r\n").arg(i);
+  FormBook& reader = open(store.insertText(cls, "Long", text));
+  ModPublic::wSleep = 0;
+  QScrollBar& bar = *reader.rt1().verticalScrollBar();
+  QTimer::singleShot(0, &reader, [&] { QTest::keyClick(&reader.rt1(), Qt::Key_Escape); });
+  reader.Command1_Click();
+  EXPECT_TRUE(reader.rollStopped());
+  EXPECT_LT(bar.value(), 1000) << "of " << bar.maximum();
 }
 
 TEST_F(FormBookTest, ClosingDuringARollEndsItWithoutACrash) {
