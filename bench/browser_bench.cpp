@@ -21,13 +21,19 @@
 // of 24 megapixels in fit mode and through 200 text books of 100 KB, each
 // step until the viewer is painted, next to showData of the same book alone
 // in the same start; medians over starts.
+// The reader ("--reader"): Full Screen Show of a 10 MB text book until the
+// reader's text is painted, and its roll at 1,920 x 1,080 over a background
+// picture, each step from one painted scroll to the next (the roll at full
+// speed, wSleep 0); medians over starts, the step's median and 95th
+// percentile over every step.
 // The folder picker opened through Modtree2::browseForPath on a folder of
 // 10,000 files and 1,000 folders, from the request to its first finished
 // paint, at its first showing and at the second (the kept picker), each run
 // a process of its own with Qt's widgets warmed by another window first.
 // Prints one `name: value` line per figure, times as medians.
-// Usage: browser_bench [runs] [--work DIR] [--search-only]   (default 5 runs;
-// "--search-only": the search figures alone)
+// Usage: browser_bench [runs] [--work DIR] [--search-only | --reader-only]
+// (default 5 runs; "--search-only": the search figures alone,
+// "--reader-only": the reader's figures alone)
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -35,9 +41,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
@@ -48,6 +56,7 @@
 #include "bench/library_generator.h"
 #include "bench/search_support.h"
 #include "browser/form_browser.h"
+#include "browser/form_browser_reader.h"
 #include "browser/form_get_path.h"
 #include "browser/mod_ui_main.h"
 #include "browser/modtree2.h"
@@ -313,6 +322,84 @@ int runSearch(int argc, char** argv, const QStringList& arguments) {
   return 0;
 }
 
+constexpr int kReaderBookBytes = 10 * 1024 * 1024;
+constexpr QSize kReaderSize(1920, 1080);
+constexpr int kRollSteps = 400;
+constexpr int kReaderStarts = 3;
+
+// Notes the times at which the reader's text was painted, as a filter on
+// the application (the reader does not exist before the command); after
+// `stopAfter` paints it presses Esc in the text, which ends a roll.
+class ReaderPaints : public QObject {
+ public:
+  std::vector<qint64> paintedNs;
+  int stopAfter = 0;
+  QElapsedTimer clock;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* reader = widget ? dynamic_cast<FormBook*>(widget->window()) : nullptr;
+    if (reader == nullptr || widget != reader->rt1().viewport()) return false;
+    paintedNs.push_back(clock.nsecsElapsed());
+    if (stopAfter > 0 && int(paintedNs.size()) == stopAfter) {
+      QCoreApplication::postEvent(&reader->rt1(),
+                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    }
+    return false;
+  }
+};
+
+// One start on the reader library (its path, the book and the background
+// picture as arguments): Full Screen Show until the reader's text is
+// painted, then a roll of kRollSteps painted steps; prints the opening's
+// milliseconds and every step's.
+int runReader(int argc, char** argv, const QStringList& arguments) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir folder;
+  if (!folder.isValid()) fail("no temporary folder");
+  platform::locations::setAppPath(folder.path() + QLatin1Char('/'));
+  QFile settings(folder.filePath(QStringLiteral("VORNBrowser.ini")));
+  if (!settings.open(QIODevice::WriteOnly)) fail("no settings file");
+  settings.write("[systemOptions]\r\nregShellEx=1\r\nTextWinBackPicFile=" +
+                 arguments.value(2).toUtf8() + "\r\nTextWinBackPicSHowTime=60\r\n");
+  settings.close();
+  qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("share")).toUtf8());
+  benchsupport::YesPrompter prompter;
+  platform::ui::setPrompter(&prompter);
+  const std::unique_ptr<Form> form = ModUI::Main(arguments.mid(0, 1));
+  form->resize(1280, 800);
+  QApplication::processEvents();
+  if (!form->gotoBookID(arguments.value(1).toInt(), true, true)) fail("no reader book");
+  ReaderPaints paints;
+  app.installEventFilter(&paints);
+  paints.clock.start();
+  form->menu_全屏幕浏览_Click();
+  while (paints.paintedNs.empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  const double openMs = paints.paintedNs.front() / 1e6;
+  FormBook* reader = form->reader();
+  if (reader == nullptr) fail("the reader did not open");
+  reader->setWindowState(Qt::WindowNoState);
+  reader->resize(kReaderSize);
+  QApplication::processEvents();
+  reader->rt1().verticalScrollBar()->setValue(0);
+  ModPublic::wSleep = 0;
+  paints.paintedNs.clear();
+  paints.stopAfter = kRollSteps + 1;
+  reader->Command1_Click();
+  if (int(paints.paintedNs.size()) <= kRollSteps) fail("the roll stopped early");
+  std::printf("%.2f", openMs);
+  for (int i = 1; i <= kRollSteps; ++i) {
+    std::printf(" %.3f", (paints.paintedNs[size_t(i)] - paints.paintedNs[size_t(i - 1)]) / 1e6);
+  }
+  std::printf("\n");
+  form->close();
+  platform::ui::setPrompter(nullptr);
+  return 0;
+}
+
 // Times the picker's showings on `folder`: from the request until the
 // first paint of its window has finished (a zero timer queued by that paint
 // fires), then Cancel.
@@ -493,6 +580,52 @@ void benchShows(const QString& self, const QString& work, int argc, char** argv)
   QFile::remove(library);
 }
 
+// The reader library: one 10 MB text book of lines of about 80
+// characters; a 1,920 x 1,080 background picture beside it.
+void benchReader(const QString& self, const QString& work, int argc, char** argv) {
+  const QString library = work + QStringLiteral("/browser_reader.ebl");
+  const QString picture = work + QStringLiteral("/reader_back.jpg");
+  QFile::remove(library);
+  qint32 book = 0;
+  {
+    QGuiApplication app(argc, argv);
+    ModPublic::initPublicVars();
+    if (!benchsupport::loadFreshCompressTable(work + QStringLiteral("/browser_reader.INI"))) {
+      fail("no settings file");
+    }
+    QFile back(picture);
+    if (!back.open(QIODevice::WriteOnly) ||
+        back.write(benchsupport::gradientJpeg(kReaderSize, 7)) <= 0) {
+      fail("no background picture");
+    }
+    back.close();
+    ctreebook store;
+    if (!store.createBookMDB(library) || !store.openDB(library)) fail("no reader library");
+    const qint32 cls = store.insertPathBT(QStringLiteral("Texts"), 1, 0x10);
+    QByteArray text;
+    for (int line = 0; text.size() < kReaderBookBytes; ++line) {
+      text += "Line " + QByteArray::number(line) +
+              " of the reader's book, long enough to fill a row of the screen.\r\n";
+    }
+    book = store.insertBinData(cls, QStringLiteral("Ten megabytes"), text,
+                               static_cast<qint32>(text.size()), QStringLiteral("txt"));
+    store.closeDB();
+  }
+  const auto figures = runChildren(self, kReaderStarts, {library, QString::number(book), picture},
+                                   QStringLiteral("--reader"));
+  std::vector<double> steps;
+  for (size_t i = 1; i < figures.size(); ++i)
+    steps.insert(steps.end(), figures[i].begin(), figures[i].end());
+  std::sort(steps.begin(), steps.end());
+  std::printf("full_screen_show_text_10mb_until_painted_ms: %.1f\n",
+              benchsupport::median(figures.at(0)));
+  std::printf("roll_step_1920x1080_back_picture_median_ms: %.2f\n", benchsupport::median(steps));
+  std::printf("roll_step_1920x1080_back_picture_p95_ms: %.2f\n", steps.at(steps.size() * 95 / 100));
+  std::fflush(stdout);
+  QFile::remove(library);
+  QFile::remove(picture);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -509,6 +642,11 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     return runSearch(argc, argv, arguments);
   }
+  if (argc > 1 && QByteArray(argv[1]) == "--reader") {
+    QStringList arguments;
+    for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return runReader(argc, argv, arguments);
+  }
   if (argc > 1 && QByteArray(argv[1]) == "--shows") {
     QStringList arguments;
     for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
@@ -517,19 +655,26 @@ int main(int argc, char** argv) {
   int runs = 5;
   QString work = QDir::tempPath() + QStringLiteral("/browser_bench");
   bool searchOnly = false;
+  bool readerOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (QByteArray(argv[i]) == "--work" && i + 1 < argc) {
       work = QString::fromLocal8Bit(argv[++i]);
     } else if (QByteArray(argv[i]) == "--search-only") {
       searchOnly = true;
+    } else if (QByteArray(argv[i]) == "--reader-only") {
+      readerOnly = true;
     } else {
       runs = std::max(1, std::atoi(argv[i]));
     }
   }
   const QString self = QString::fromLocal8Bit(argv[0]);
+  QDir().mkpath(work);
+  if (readerOnly) {
+    benchReader(self, work, argc, argv);
+    return 0;
+  }
   const double emptyStart = searchOnly ? 0 : emptyStarts(self, runs);
 
-  QDir().mkpath(work);
   const QString library = work + QStringLiteral("/browser_bench.ebl");
   QFile::remove(library);
   benchlib::Classes classes;
@@ -586,5 +731,6 @@ int main(int argc, char** argv) {
               benchsupport::median(secondShows));
   QDir(pickerFolder).removeRecursively();
   benchShows(self, work, argc, argv);
+  benchReader(self, work, argc, argv);
   return 0;
 }
