@@ -10,6 +10,8 @@ ASAN_DIR ?= build-asan
 # Address and undefined-behaviour sanitizers: a Debug build at -O1, so the
 # whole suite runs in reasonable time; any report fails the test.
 ASAN_FLAGS := -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
+# Any compiler warning fails the sanitizer build, as it does a review.
+ASAN_WARNINGS := -Werror
 # Line tables are all a sanitizer report needs; full debug information
 # only slows the build and its links.
 ASAN_DEBUG_FLAGS := -g1
@@ -36,7 +38,7 @@ test: build
 # not reported; bad reads and writes, use after free and undefined behaviour are.
 test-asan: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_BENCH=OFF \
-	  "-DCMAKE_CXX_FLAGS_DEBUG=$(ASAN_DEBUG_FLAGS)" "-DCMAKE_CXX_FLAGS=$(ASAN_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(ASAN_FLAGS)"
+	  "-DCMAKE_CXX_FLAGS_DEBUG=$(ASAN_DEBUG_FLAGS)" "-DCMAKE_CXX_FLAGS=$(ASAN_FLAGS) $(ASAN_WARNINGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(ASAN_FLAGS)"
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(ASAN_TEST_JOBS)

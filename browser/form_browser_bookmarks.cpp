@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <functional>
 
 #include "browser/form_browser.h"
 #include "foundation/mod_public.h"
@@ -45,8 +46,7 @@ class FormQuillmoor书库浏览器::BookmarkListEvents final : public QObject {
       const auto command = commandOf(*static_cast<QKeyEvent*>(event));
       if (!command) return false;
       event->accept();
-      if (event->type() == QEvent::KeyPress)
-        m_form.runCommand([this, command] { (m_form.*command)(); });
+      if (event->type() == QEvent::KeyPress) m_form.runCommand(std::bind_front(command, &m_form));
       return true;
     }
     if (watched == m_viewport && event->type() == QEvent::MouseButtonRelease) {
