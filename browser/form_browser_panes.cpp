@@ -4,6 +4,7 @@
 // habits of the title box and the text box.
 
 #include <QAction>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QToolBar>
@@ -121,6 +122,9 @@ void FormQuillmoor书库浏览器::menu_隐藏工具条_Click() {
   if (entry)
     entry->setText(show ? QStringLiteral("&Hide ToolBar") : QStringLiteral("&Show ToolBar"));
   ModPublic::toolbarShow = show ? 1 : 0;
+  // The window places its surface anew at once, so the layout below fills
+  // the surface's new size, not the one it had with the tool bar.
+  if (QLayout* frame = layout()) frame->activate();
   Form_Resize();
 }
 

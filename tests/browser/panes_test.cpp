@@ -133,6 +133,23 @@ TEST_F(BrowserPanesTest, TogglingTheToolBarTwiceGivesBackAllThree) {
   EXPECT_EQ(ModPublic::toolbarShow, setting);
 }
 
+// The panes reach the status bar whether the tool bar shows or not: hidden,
+// its band goes to the panes below the button bar.
+TEST_F(BrowserPanesTest, TheToolBarsSpaceGoesToThePanes) {
+  startOnSteps();
+  form->show();
+  QWidget* surface = form->centralWidget();
+  auto* tree = child<QWidget>(QStringLiteral("Pictvw1"));
+  for (int toggle = 0; toggle < 2; ++toggle) {
+    trigger(QStringLiteral("menu_隐藏工具条"));
+    SCOPED_TRACE(ModPublic::toolbarShow);
+    EXPECT_EQ(surface->y(),
+              form->menuWidget()->geometry().bottom() + 1 +
+                  (ModPublic::toolbarShow ? child<QToolBar>("Toolbar1")->height() : 0));
+    EXPECT_EQ(tree->geometry().bottom() + 1, surface->height());
+  }
+}
+
 // Missing, the manual is reported and the viewer keeps its book; beside the
 // executable and in the install's share folder it is found, and without
 // Office the desktop's program gets the file. One test, so that no other
