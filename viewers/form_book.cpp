@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -148,6 +149,9 @@ void FormBook::Form_Load() {
   m_rt1->setBackColor(Modini::bookTextBackColor);
   if (Modini::bookTextFont.color != Modini::kColorNotSet) setfc(Modini::bookTextFont.color);
   Modtooltip::createToolTip(this, true);
+  // The screen's size too: without a window manager the full-screen state
+  // alone leaves the window at its own small size.
+  if (const QScreen* shown = screen()) setGeometry(shown->geometry());
   setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
