@@ -10,13 +10,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 
 #include "foundation/mod_ui_log.h"
 #include "manager/ui/form_manager_menus.h"
@@ -30,6 +28,8 @@
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
+#include "toolkit/tool_bar_table.h"
+#include "toolkit/tool_icon.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
@@ -39,65 +39,36 @@ using platform::ui::twipsToPixels;
 
 constexpr int kSearchBarHeight = 30;
 constexpr int kBarWidth = 5;
+constexpr int kPlaceHolderWidth = 16;
 
-struct ToolButtonDef {
-  const char* key;
-  const char* tip;
-  const char* themeIcon;
-  const char* mark;  // drawn when the theme has no picture
-};
+using toolkit::ToolItem;
 
-// In the bar's order; an empty key is a place holder.
-constexpr ToolButtonDef kToolButtons[] = {
-    {"open", "Open a old library", "document-open", "O"},
-    {"new", "Create a new library", "document-new", "N"},
-    {"path", "Show frame for paths and files", "folder", "P"},
-    {"up", "Go parent's class", "go-up", "\u2191"},
-    {"down", "Go parent's next class", "go-down", "\u2193"},
-    {"fullview", "View content in full screen or full window", "view-fullscreen", "F"},
-    {"search", "Search class or title keyed in title textbox", "edit-find", "S"},
-    {"options", "Setup options", "preferences-system", "\u2699"},
-    {"s1", "", "", ""},
-    {"help", "View User Manual", "help-contents", "?"},
-    {"about", "About the application ...", "help-about", "i"},
-    {"quit", "Exit", "application-exit", "X"},
-    {"", "", "", ""},
-    {"moviein", "Import modia files in selected path to library", "go-next", "M"},
-    {"movieout", "Restore crypted files in  media class of library", "go-previous", "R"},
-    {"", "", "", ""},
-    {"homepage", "Go to Home Page for Quillmoor Book Library", "go-home", "H"},
+// In the bar's order.
+constexpr toolkit::ToolBarRow kToolButtons[] = {
+    {"open", ToolItem::Button, "Open a old library", "document-open", "O"},
+    {"new", ToolItem::Button, "Create a new library", "document-new", "N"},
+    {"path", ToolItem::Button, "Show frame for paths and files", "folder", "P"},
+    {"up", ToolItem::Button, "Go parent's class", "go-up", "\u2191"},
+    {"down", ToolItem::Button, "Go parent's next class", "go-down", "\u2193"},
+    {"fullview", ToolItem::Button, "View content in full screen or full window", "view-fullscreen",
+     "F"},
+    {"search", ToolItem::DropDown, "Search class or title keyed in title textbox", "edit-find",
+     "S"},
+    {"options", ToolItem::Button, "Setup options", "preferences-system", "\u2699"},
+    {"s1", ToolItem::Separator, "", "", ""},
+    {"help", ToolItem::Button, "View User Manual", "help-contents", "?"},
+    {"about", ToolItem::Button, "About the application ...", "help-about", "i"},
+    {"quit", ToolItem::Button, "Exit", "application-exit", "X"},
+    {"", ToolItem::PlaceHolder, "", "", ""},
+    {"moviein", ToolItem::Button, "Import modia files in selected path to library", "go-next", "M"},
+    {"movieout", ToolItem::Button, "Restore crypted files in  media class of library",
+     "go-previous", "R"},
+    {"", ToolItem::PlaceHolder, "", "", ""},
+    {"homepage", ToolItem::Button, "Go to Home Page for Quillmoor Book Library", "go-home", "H"},
 };
 
 constexpr const char* kSearchEntries[] = {"Search Title", "Search Class", "Search TextDoc",
                                           "Search AllDoc"};
-
-// A tool-bar picture for machines without an icon theme: a mark on a
-// rounded tile.
-QIcon drawnToolIcon(const QString& mark) {
-  QIcon icon;
-  for (int size : {16, 24, 32}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(40, 70, 120));
-    painter.setBrush(QColor(200, 220, 245));
-    painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(size * 5 / 8);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, mark);
-    painter.end();
-    icon.addPixmap(pixmap);
-  }
-  return icon;
-}
-
-QIcon toolIcon(const ToolButtonDef& def) {
-  return QIcon::fromTheme(QString::fromLatin1(def.themeIcon),
-                          drawnToolIcon(QString::fromUtf8(def.mark)));
-}
 
 template <typename Control>
 Control* named(QWidget* parent, const char* name) {
@@ -148,13 +119,11 @@ void FormQuillmoor书库管理器::buildSearchBar() {
   m_combo1->setGeometry(2, 3, 220, 24);
   m_command1 = named<QPushButton>(m_picture2, "Command1");
   m_command1->setGeometry(224, 3, 26, 24);
-  m_command1->setIcon(
-      QIcon::fromTheme(QStringLiteral("document-open"), drawnToolIcon(QStringLiteral("O"))));
+  m_command1->setIcon(toolkit::toolIcon(QStringLiteral("document-open"), QStringLiteral("O")));
   m_command1->setToolTip(QStringLiteral("Open A Book Library"));
   m_command2 = named<QPushButton>(m_picture2, "Command2");
   m_command2->setGeometry(252, 3, 26, 24);
-  m_command2->setIcon(
-      QIcon::fromTheme(QStringLiteral("folder"), drawnToolIcon(QStringLiteral("P"))));
+  m_command2->setIcon(toolkit::toolIcon(QStringLiteral("folder"), QStringLiteral("P")));
   m_command2->setToolTip(QStringLiteral("Show Path and File Window"));
   m_check1 = named<QCheckBox>(m_picture2, "Check1");
   m_check1->setText(QStringLiteral("ZIP"));
@@ -217,42 +186,17 @@ void FormQuillmoor书库管理器::buildMenus() {
 }
 
 void FormQuillmoor书库管理器::buildToolBar() {
-  for (const ToolButtonDef& def : kToolButtons) {
-    const QString key = QString::fromLatin1(def.key);
-    if (key.isEmpty()) {
-      auto* holder = new QWidget(m_toolbar1);
-      holder->setObjectName(QStringLiteral("placeHolder"));
-      holder->setFixedSize(16, 16);
-      m_toolbar1->addWidget(holder);
-      continue;
-    }
-    if (key == u"s1") {
-      QAction* separator = m_toolbar1->addSeparator();
-      separator->setObjectName(key);
-      separator->setData(key);
-      continue;
-    }
-    auto* action = new QAction(toolIcon(def), QString(), m_toolbar1);
-    action->setObjectName(key);
-    action->setData(key);
-    action->setToolTip(QString::fromLatin1(def.tip));
-    m_toolbar1->addAction(action);
-    QObject::connect(action, &QAction::triggered, this, [this, key] { toolbarButtonClick(key); });
-    m_toolCommands.push_back({key, {}});
-    if (key == u"search") {
-      auto* dropDown = new QMenu(m_toolbar1);
-      dropDown->setObjectName(QStringLiteral("searchMenu"));
-      for (const char* entry : kSearchEntries) {
-        QAction* item = dropDown->addAction(QString::fromLatin1(entry));
-        item->setData(QStringLiteral("se"));
-        QObject::connect(item, &QAction::triggered, this,
-                         [this, item] { toolbarMenuClick(item->data().toString(), item->text()); });
-      }
-      action->setMenu(dropDown);
-      if (auto* button = qobject_cast<QToolButton*>(m_toolbar1->widgetForAction(action))) {
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-      }
-    }
+  toolkit::ToolBarHandlers handlers;
+  for (const char* entry : kSearchEntries) handlers.dropDownItems << QString::fromLatin1(entry);
+  handlers.dropDownTag = QStringLiteral("se");
+  handlers.buttonClick = [this](const QString& key) { toolbarButtonClick(key); };
+  handlers.menuClick = [this](const QString& tag, const QString& text) {
+    toolbarMenuClick(tag, text);
+  };
+  toolkit::buildToolBar(*m_toolbar1, kToolButtons, kPlaceHolderWidth, handlers);
+  for (const toolkit::ToolBarRow& row : kToolButtons) {
+    if (row.kind == ToolItem::Button || row.kind == ToolItem::DropDown)
+      m_toolCommands.push_back({QString::fromLatin1(row.key), {}});
   }
 }
 
