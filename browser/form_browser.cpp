@@ -293,6 +293,7 @@ void FormQuillmoor书库浏览器::connectCommands() {
   connectBookmarkCommands();
   connectNoteCommands();
   connectFullScreenCommands();
+  connectSplitter();
 }
 
 // Each menu command runs as a command of the user: refused while another

@@ -305,6 +305,38 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   int frameDragX = 0;
   int frameDragY = 0;
 
+  // ---- Splitter ----
+  // A left press (button 1) at x of CommResize begins its drag: grabX and
+  // the viewer's oldxx take x. Its release gives the window its default
+  // pointer back; a move over it, the east-west sizing pointer.
+  void CommResize_MouseDown(int button, int shift, int x, int y);
+  void CommResize_MouseMove();
+  void CommResize_MouseUp(int button);
+  // A control dropped at (x, y) of the tree, a list or the window's
+  // background moves the splitter to x when the tree pane's new width is
+  // within that target's limit; the drag ends either way. The source is not
+  // looked at: a picture dragged there moves the splitter too.
+  void tvw1_DragDrop(QWidget& source, int x, int y);
+  void ListView_DragDrop(QWidget& list, QWidget& source, int x, int y);
+  void Form_DragDrop(QWidget& source, int x, int y);
+  // A drop at (x, y) of the picture: the splitter moves as on a viewer but
+  // with this target's limit; the picture itself moves by the distance
+  // dragged. The drag ends either way.
+  void Picture1_DragDrop(QWidget& source, int x, int y);
+  // The viewer's events, taken only when they carry the viewer host's id:
+  // the splitter dropped on a viewer `xx` pixels from where it was grabbed,
+  // and a text for panel 1.
+  void cmedia_resize(qint32 id, qint32 xx, bool& handled);
+  void cmedia_showMsg(qint32 id, const QString& sMsg, bool& handled);
+  // The sizing pointer near the splitter's centre line below the tree's
+  // top, over the background alone; the default pointer elsewhere.
+  void Form_MouseMove(int x, int y);
+  void ListView_MouseMove();
+  // Where the drag of the splitter or of the picture was grabbed, pixels
+  // of the dragged control.
+  float grabX = 0;
+  float grabY = 0;
+
   // ---- Commands ----
   void menu_关于本程序_Click();
   void menu_QuitAll_Click();
@@ -416,6 +448,18 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void connectNoteCommands();
   // The id of the tree's selected node; throws when none is selected.
   qint32 selectedNodeId() const;
+
+  class SplitterMouse;
+  enum class SplitterTarget { Tree, List, Background, Picture, Viewer };
+  void connectSplitter();
+  void connectViewerEvents();
+  // Moves the splitter by `delta` when the new tree-pane width passes the
+  // limit of `target`; true when it moved.
+  bool dropSplitter(SplitterTarget target, double delta);
+  // The drop offset of a drop at window x `dropX`.
+  double splitterDelta(double dropX) const;
+  // The id the viewer object's events carry for this window.
+  qint32 viewerHostId() const;
 
   std::function<void(int)> m_loadStepHook;
   bool m_unloaded = false;

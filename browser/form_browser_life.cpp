@@ -199,6 +199,7 @@ void FormQuillmoor书库浏览器::createViewer() {
   m_picture1 = m_cmedia->getControl(QStringLiteral("picture1"));
   m_picture3 = m_cmedia->getControl(QStringLiteral("picture3"));
   m_officeFrame = m_cmedia->getControl(QStringLiteral("dso1"));
+  connectViewerEvents();
 }
 
 // The tree's indentation is the least that keeps a node's expand mark
