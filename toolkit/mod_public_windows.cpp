@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
 
@@ -116,6 +117,14 @@ void setFontFromRec(QFont& font, const Modini::fontRec& rec) {
   font.setStrikeOut(rec.strikethrough != 0);
   font.setUnderline(rec.underline != 0);
   font.setItalic(rec.italic != 0);
+}
+
+void showFontSample(QLabel& label, const Modini::fontRec& rec) {
+  label.setText(QStringLiteral("VORN"));
+  QFont font = label.font();
+  setFontFromRec(font, rec);
+  label.setFont(font);
+  toolkit::form::setForeColor(label, rec.color);
 }
 
 void setStatusBarLook(QStatusBar& statusBar) {

@@ -6,6 +6,7 @@
 #include "platform/window_services/colorref.h"
 
 class QFont;
+class QLabel;
 class QListWidget;
 class QStatusBar;
 class QWidget;
@@ -60,6 +61,10 @@ void setLabelBackColor(QWidget& label, platform::ui::ColorRef color);
 // An empty name or a size that is not above 0 is refused and stops the
 // fields after it.
 void setFontFromRec(QFont& font, const Modini::fontRec& rec);
+// Shows the record on a font sample label: the caption "VORN", the label's
+// font from the record (setFontFromRec) and the record's colour as its text
+// colour (kColorNotSet keeps the label's own).
+void showFontSample(QLabel& label, const Modini::fontRec& rec);
 // A status bar in the status bar colour and font of the settings.
 void setStatusBarLook(QStatusBar& statusBar);
 

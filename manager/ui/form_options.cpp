@@ -19,7 +19,6 @@
 #include "foundation/mod_public.h"
 #include "foundation/mod_public_random.h"
 #include "foundation/modtree3_dialogs.h"
-#include "manager/ui/wallpaper_thumbs.h"
 #include "platform/error.h"
 #include "platform/vb_numbers.h"
 #include "platform/window_services/colorref.h"
@@ -31,6 +30,7 @@
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/modsysapi.h"
 #include "toolkit/picture_box.h"
+#include "toolkit/wallpaper_thumbs.h"
 
 namespace {
 
@@ -350,13 +350,7 @@ void Form参数::Form_Load() {
 }
 
 void Form参数::showFontSample(int row) {
-  const Modini::fontRec& rec = *kFontRows[row].rec;
-  QLabel& label = *m_fontSamples[row];
-  label.setText(QStringLiteral("VORN"));
-  QFont font = label.font();
-  ModPublic::setFontFromRec(font, rec);
-  label.setFont(font);
-  toolkit::form::setForeColor(label, rec.color);
+  ModPublic::showFontSample(*m_fontSamples[row], *kFontRows[row].rec);
 }
 
 void Form参数::fillBookTypeList() {

@@ -178,6 +178,27 @@ TEST(SharedWindowHelpersTest, FontFromRecordAppliesItsFieldsInOrderUntilOneIsRef
   EXPECT_EQ(font, before);
 }
 
+TEST(SharedWindowHelpersTest, FontSampleShowsTheRecordAsVornInItsFontAndColour) {
+  QLabel sample(QStringLiteral("Quillmoor"));
+  const QColor designColour = sample.palette().color(QPalette::WindowText);
+  Modini::fontRec unset;
+  unset.color = Modini::kColorNotSet;
+  showFontSample(sample, unset);
+  EXPECT_EQ(sample.text(), QStringLiteral("VORN"));
+  EXPECT_EQ(sample.palette().color(QPalette::WindowText), designColour);
+
+  Modini::fontRec rec;
+  rec.name = QStringLiteral("Tahoma");
+  rec.size = 12;
+  rec.italic = 1;
+  rec.color = 0x0000FF;
+  showFontSample(sample, rec);
+  EXPECT_EQ(sample.font().family(), QStringLiteral("Tahoma"));
+  EXPECT_DOUBLE_EQ(sample.font().pointSizeF(), 12);
+  EXPECT_TRUE(sample.font().italic());
+  EXPECT_EQ(sample.palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+}
+
 class FindAppFileTest : public testsupport::TempDirTest {
  protected:
   void SetUp() override {

@@ -1,4 +1,4 @@
-#include "manager/ui/wallpaper_thumbs.h"
+#include "toolkit/wallpaper_thumbs.h"
 
 #include <QMutex>
 #include <QMutexLocker>
