@@ -294,6 +294,7 @@ void FormQuillmoor书库浏览器::connectCommands() {
   connectNoteCommands();
   connectFullScreenCommands();
   connectSplitter();
+  connectAppearanceCommands();
 }
 
 // Each menu command runs as a command of the user: refused while another

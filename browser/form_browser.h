@@ -337,6 +337,18 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   float grabX = 0;
   float grabY = 0;
 
+  // ---- Appearance ----
+  // The fonts, back colours and wallpapers of the settings onto the
+  // window's controls, each control's step on its own: a step that fails
+  // (a colour "not set") is skipped. Wallpapers go only onto visible
+  // panes whose target is in use.
+  bool setAllFont() override;
+  bool setAllBackColor() override;
+  bool setAllBackWallPaper() override;
+  // The text pane's font (the font dialog on textFont) and back colour.
+  void Command2_Click();
+  void Command3_Click();
+
   // ---- Commands ----
   void menu_关于本程序_Click();
   void menu_QuitAll_Click();
@@ -421,6 +433,11 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void readLibrarySection();
   void writeWindowOptions();
   void writeLibrarySection();
+
+  void connectAppearanceCommands();
+  // rt1's font and selection colour from textFont; with `colourText` its
+  // whole text in that colour.
+  void applyTextFont(bool colourText);
 
   void connectFullScreenCommands();
   QPointer<FormBook> m_reader;

@@ -172,6 +172,10 @@ void FormQuillmoor书库浏览器::loadSteps() {
   step(15, [this] { fillHistoryCombo(); });
   step(16, [this] { setIconSize(Modinib::currIconSize); });
   step(17, [this] { setTreeOptions(); });
+  step(18, [this] {
+    setAllBackColor();
+    setAllFont();
+  });
   step(19, [this] { openStartLibrary(); });
   step(20, [this] {
     if (m_tvw1->count() > 0) restoreReadPos();
