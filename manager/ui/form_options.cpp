@@ -30,6 +30,7 @@
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/modsysapi.h"
 #include "toolkit/picture_box.h"
+#include "toolkit/thumbnail_label.h"
 #include "toolkit/wallpaper_thumbs.h"
 
 namespace {
@@ -141,28 +142,6 @@ QIcon pageButtonIcon(const QColor& colour, bool pointsLeft) {
 }
 
 }  // namespace
-
-// A wallpaper thumbnail (an image control of the array Pics): shows its
-// picture as given and reports a click.
-class Form参数::Thumbnail : public QLabel {
- public:
-  Thumbnail(QWidget& parent, int index, std::function<void(int)> clicked)
-      : QLabel(&parent), m_index(index), m_clicked(std::move(clicked)) {
-    setObjectName(QStringLiteral("Pics(%1)").arg(index));
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-      m_clicked(m_index);
-    }
-  }
-
- private:
-  int m_index;
-  std::function<void(int)> m_clicked;
-};
 
 Form参数::Form参数(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("Form参数"));
@@ -501,10 +480,10 @@ void Form参数::redrawPage() {
   showWallpaperPage(thumbsTop(), selectedId);
 }
 
-Form参数::Thumbnail& Form参数::thumbnail(int index) {
+toolkit::ThumbnailLabel& Form参数::thumbnail(int index) {
   while (static_cast<int>(m_pics.size()) <= index) {
-    m_pics.push_back(new Thumbnail(*m_picture1[3], static_cast<int>(m_pics.size()),
-                                   [this](int clicked) { Pics_Click(clicked); }));
+    m_pics.push_back(new toolkit::ThumbnailLabel(*m_picture1[3], static_cast<int>(m_pics.size()),
+                                                 [this](int clicked) { Pics_Click(clicked); }));
   }
   return *m_pics[index];
 }
@@ -527,7 +506,7 @@ void Form参数::showWallpaperPage(int top, std::int32_t selectedId) {
     for (int n = 0; n < cells; ++n) {
       const int row = n / columns + 1;
       const int column = n % columns + 1;
-      Thumbnail& pic = thumbnail(n);
+      toolkit::ThumbnailLabel& pic = thumbnail(n);
       const int left = (column - 1) * kCellWidth + 2;
       const int picTop = top + (row - 1) * kCellHeight;
       pic.setGeometry(left, picTop, kThumbWidth, kThumbHeight);
@@ -555,7 +534,7 @@ void Form参数::showWallpaperPage(int top, std::int32_t selectedId) {
 
 void Form参数::Pics_Click(int index) {
   if (index < 0 || index >= static_cast<int>(m_pics.size())) return;
-  const Thumbnail& pic = *m_pics[index];
+  const toolkit::ThumbnailLabel& pic = *m_pics[index];
   const QString id = pic.property(Modsysapi::kTagProperty).toString();
   step([&] { m_textBackPic->setText(id); });
   step([&] {

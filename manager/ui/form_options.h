@@ -18,7 +18,8 @@ class QTabWidget;
 
 namespace toolkit {
 class PictureBox;
-}
+class ThumbnailLabel;
+}  // namespace toolkit
 
 // "Options": the manager's modal dialog for the settings the whole manager
 // shares: the compress flag of each file type, the extension list of each
@@ -57,8 +58,6 @@ class Form参数 : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class Thumbnail;
-
   void build();
   void buildZipPage(QWidget& page);
   void buildFontPage(QWidget& page);
@@ -81,7 +80,7 @@ class Form参数 : public QDialog {
   int thumbsTop() const;
   // The page `m_wallpaperPage` again, framing the id typed in TextBackPic.
   void redrawPage();
-  Thumbnail& thumbnail(int index);
+  toolkit::ThumbnailLabel& thumbnail(int index);
   void showStatus(const QString& text);
 
   CommonDialog m_commonDialog1;
@@ -102,7 +101,7 @@ class Form参数 : public QDialog {
   QPushButton* m_command28 = nullptr;
   QCheckBox* m_checkBackPic = nullptr;
   QLineEdit* m_textBackPic = nullptr;
-  std::vector<Thumbnail*> m_pics;
+  std::vector<toolkit::ThumbnailLabel*> m_pics;
   QFrame* m_shape1 = nullptr;
   QPushButton* m_command1 = nullptr;
   QPushButton* m_command2 = nullptr;
