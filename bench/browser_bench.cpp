@@ -30,10 +30,17 @@
 // 10,000 files and 1,000 folders, from the request to its first finished
 // paint, at its first showing and at the second (the kept picker), each run
 // a process of its own with Qt's widgets warmed by another window first.
+// The options dialog ("--options"): from the request to its first finished
+// paint, the first showing (the first page's thumbnails made on first
+// request among its load steps) and the median of four later ones; on its
+// "Back &Picture" page, each thumbnail page from its button's click until
+// its thumbnails are painted, pages 2 to 5 the first time, then each page
+// again (the median of two showings); medians over starts.
 // Prints one `name: value` line per figure, times as medians.
-// Usage: browser_bench [runs] [--work DIR] [--search-only | --reader-only]
-// (default 5 runs; "--search-only": the search figures alone,
-// "--reader-only": the reader's figures alone)
+// Usage: browser_bench [runs] [--work DIR] [--search-only | --reader-only |
+// --options-only] (default 5 runs; "--search-only": the search figures
+// alone, "--reader-only": the reader's figures alone, "--options-only": the
+// options dialog's alone)
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -46,7 +53,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +64,7 @@
 #include "bench/bench_support.h"
 #include "bench/library_generator.h"
 #include "bench/search_support.h"
+#include "browser/form_broser_param.h"
 #include "browser/form_browser.h"
 #include "browser/form_browser_reader.h"
 #include "browser/form_get_path.h"
@@ -459,6 +469,105 @@ int runPickerOnce(int argc, char** argv, const QString& folder) {
   return 0;
 }
 
+// Notes the paints of widgets whose object name starts with `prefix`: the
+// dialog itself, or its thumbnails "Pics(n)".
+class PaintOf : public QObject {
+ public:
+  explicit PaintOf(QString prefix) : m_prefix(std::move(prefix)) {}
+  bool painted = false;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->objectName().startsWith(m_prefix)) {
+      painted = true;
+    }
+    return false;
+  }
+
+ private:
+  QString m_prefix;
+};
+
+void untilPaintedOf(PaintOf& watch) {
+  while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The options dialog made and shown modally as its command does; from the
+// request to its first finished paint in ms, then `inside` with the open
+// dialog, which is cancelled afterwards.
+double showOptions(const std::function<void(FormBroserParam&)>& inside) {
+  PaintOf watch(QStringLiteral("FormBroserParam"));
+  qApp->installEventFilter(&watch);
+  double ms = -1;
+  QElapsedTimer clock;
+  FormBroserParam* shown = nullptr;
+  // Checked after every turn of the dialog's loop.
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!watch.painted || shown == nullptr) return;
+    poll.stop();
+    ms = msSince(clock);
+    qApp->removeEventFilter(&watch);
+    inside(*shown);
+    shown->reject();
+  });
+  poll.start();
+  clock.start();
+  FormBroserParam dialog;
+  shown = &dialog;
+  dialog.exec();
+  if (ms < 0) fail("the options dialog was not painted");
+  return ms;
+}
+
+// A page button's click until the page's thumbnails are painted, in ms.
+double turnPage(QPushButton& button) {
+  PaintOf watch(QStringLiteral("Pics("));
+  qApp->installEventFilter(&watch);
+  QElapsedTimer clock;
+  clock.start();
+  button.click();
+  untilPaintedOf(watch);
+  const double ms = msSince(clock);
+  qApp->removeEventFilter(&watch);
+  return ms;
+}
+
+// Prints pages 2 to 5 the first time, then each page again.
+void timeThumbPages(FormBroserParam& dialog) {
+  constexpr int kPages = 5;
+  auto* previous = dialog.findChild<QPushButton*>(QStringLiteral("Command28"));
+  auto* next = dialog.findChild<QPushButton*>(QStringLiteral("Command29"));
+  if (!previous || !next) fail("no page buttons");
+  for (int page = 2; page <= kPages; ++page) std::printf("%.2f ", turnPage(*next));
+  std::vector<std::vector<double>> again(kPages + 1);
+  for (int page = kPages - 1; page >= 1; --page) again[page].push_back(turnPage(*previous));
+  for (int page = 2; page <= kPages; ++page) again[page].push_back(turnPage(*next));
+  turnPage(*previous);
+  again[kPages].push_back(turnPage(*next));
+  if (dialog.thumbPage() != kPages) fail("the pages did not turn");
+  for (int page = 1; page <= kPages; ++page) {
+    std::printf("%.2f ", benchsupport::median(again[page]));
+  }
+}
+
+// One start without a library; prints the first showing, the later
+// showings' median, pages 2 to 5 first, pages 1 to 5 again.
+int runOptions(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const BrowserStart start({});
+  PaintWatch watch;
+  start.form->tree()->viewport()->installEventFilter(&watch);
+  untilPainted(watch);
+  std::printf("%.2f ", showOptions([](FormBroserParam&) {}));
+  std::vector<double> later;
+  for (int i = 0; i < 4; ++i) later.push_back(showOptions([](FormBroserParam&) {}));
+  std::printf("%.2f ", benchsupport::median(later));
+  showOptions(timeThumbPages);
+  std::printf("\n");
+  return 0;
+}
+
 // A folder of 10,000 empty files and 1,000 empty folders.
 void makePickerFolder(const QString& folder) {
   QDir().mkpath(folder);
@@ -628,6 +737,22 @@ void benchReader(const QString& self, const QString& work, int argc, char** argv
 
 }  // namespace
 
+// The options dialog's figures over `runs` starts.
+void benchOptions(const QString& self, int runs) {
+  const auto figures = runChildren(self, runs, {}, QStringLiteral("--options"));
+  if (figures.size() != 11) fail("the options runs printed too little");
+  const auto median = [&](std::size_t i) { return benchsupport::median(figures.at(i)); };
+  std::printf("options_first_showing_ms: %.1f (target < 300)\n", median(0));
+  std::printf("options_later_showings_ms: %.1f (target < 300)\n", median(1));
+  for (int page = 2; page <= 5; ++page) {
+    std::printf("options_page_%d_first_ms: %.1f (target < 500)\n", page, median(page));
+  }
+  for (int page = 1; page <= 5; ++page) {
+    std::printf("options_page_%d_again_ms: %.1f (target < 50)\n", page, median(5 + page));
+  }
+  std::fflush(stdout);
+}
+
 int main(int argc, char** argv) {
   if (argc > 1 && QByteArray(argv[1]) == "--once") {
     QStringList arguments;
@@ -647,6 +772,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     return runReader(argc, argv, arguments);
   }
+  if (argc > 1 && QByteArray(argv[1]) == "--options") return runOptions(argc, argv);
   if (argc > 1 && QByteArray(argv[1]) == "--shows") {
     QStringList arguments;
     for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
@@ -656,6 +782,7 @@ int main(int argc, char** argv) {
   QString work = QDir::tempPath() + QStringLiteral("/browser_bench");
   bool searchOnly = false;
   bool readerOnly = false;
+  bool optionsOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (QByteArray(argv[i]) == "--work" && i + 1 < argc) {
       work = QString::fromLocal8Bit(argv[++i]);
@@ -663,6 +790,8 @@ int main(int argc, char** argv) {
       searchOnly = true;
     } else if (QByteArray(argv[i]) == "--reader-only") {
       readerOnly = true;
+    } else if (QByteArray(argv[i]) == "--options-only") {
+      optionsOnly = true;
     } else {
       runs = std::max(1, std::atoi(argv[i]));
     }
@@ -671,6 +800,10 @@ int main(int argc, char** argv) {
   QDir().mkpath(work);
   if (readerOnly) {
     benchReader(self, work, argc, argv);
+    return 0;
+  }
+  if (optionsOnly) {
+    benchOptions(self, runs);
     return 0;
   }
   const double emptyStart = searchOnly ? 0 : emptyStarts(self, runs);
@@ -732,5 +865,6 @@ int main(int argc, char** argv) {
   QDir(pickerFolder).removeRecursively();
   benchShows(self, work, argc, argv);
   benchReader(self, work, argc, argv);
+  benchOptions(self, runs);
   return 0;
 }
