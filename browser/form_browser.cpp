@@ -295,6 +295,7 @@ void FormQuillmoor书库浏览器::connectCommands() {
   connectFullScreenCommands();
   connectSplitter();
   connectAppearanceCommands();
+  connectPictureCommands();
 }
 
 // Each menu command runs as a command of the user: refused while another

@@ -29,6 +29,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -349,6 +350,27 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void Command2_Click();
   void Command3_Click();
 
+  // ---- Picture commands ----
+  // Pictures fitted to the viewer or at their own size; the selected node
+  // shown again in the new mode.
+  void menu_图像扩展_Click();
+  void menu_图片加边框_Click();
+  // The selected picture at its own size made the desktop's wallpaper.
+  void menu_设为桌面墙纸_Click();
+  // The selected picture's bytes saved to a file the user names.
+  void menu_exportPictoFile_Click();
+  // The selected book's content in a private temporary file named after
+  // its title, handed to the desktop's program; a class does nothing.
+  void menu_用notepad打开_Click();
+  // A left press (button 1) at (x, y) begins the picture's drag, any other
+  // button pops up the "&Picture" menu there.
+  void Picture1_MouseDown(int button, int shift, int x, int y);
+  void Picture1_MouseMove();
+  // Data dropped from another program: a picture, or the first file of a
+  // file list loaded as one, shown in the picture box and never stored.
+  // The drop's effect; a failure is told in a message box.
+  Qt::DropAction Picture1_OLEDragDrop(const QMimeData& data);
+
   // ---- Commands ----
   void menu_关于本程序_Click();
   void menu_QuitAll_Click();
@@ -466,6 +488,10 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // The id of the tree's selected node; throws when none is selected.
   qint32 selectedNodeId() const;
 
+  class PictureMouse;
+  void connectPictureCommands();
+  // The wallpaper file written next.
+  int m_wallpaperTurn = 0;
   class SplitterMouse;
   enum class SplitterTarget { Tree, List, Background, Picture, Viewer };
   void connectSplitter();

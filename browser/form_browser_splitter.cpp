@@ -96,7 +96,8 @@ class FormQuillmoor书库浏览器::SplitterMouse final : public QObject {
         const auto& mouse = static_cast<QMouseEvent&>(event);
         const QPoint at = mouse.position().toPoint();
         if (mouse.button() == Qt::LeftButton) {
-          m_form.CommResize_MouseDown(kLeftButton, platform::ui::shiftMaskFromModifiers(mouse.modifiers()), at.x(), at.y());
+          m_form.CommResize_MouseDown(
+              kLeftButton, platform::ui::shiftMaskFromModifiers(mouse.modifiers()), at.x(), at.y());
           new ReleaseWatch(*this, [this] { m_form.CommResize_MouseUp(kLeftButton); });
         }
         // The button is no push button: it never shows pressed.
@@ -146,20 +147,6 @@ void FormQuillmoor书库浏览器::connectSplitter() {
       toolkit::drag::cancelDrag();
     }
   });
-}
-
-// The viewer object's controls are made at load; its events and the
-// picture's drops are taken from then on.
-void FormQuillmoor书库浏览器::connectViewerEvents() {
-  m_events.push_back(m_cmedia->resize.subscribe(
-      [this](qint32 id, qint32 xx, bool& handled) { cmedia_resize(id, xx, handled); }));
-  m_events.push_back(m_cmedia->showMsg.subscribe(
-      [this](qint32 id, const QString& sMsg, bool& handled) { cmedia_showMsg(id, sMsg, handled); }));
-  if (m_picture1) {
-    toolkit::drag::setDropHandler(*m_picture1, [this](QWidget& source, const QPoint& point) {
-      Picture1_DragDrop(source, point.x(), point.y());
-    });
-  }
 }
 
 qint32 FormQuillmoor书库浏览器::viewerHostId() const {

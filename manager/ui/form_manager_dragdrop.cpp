@@ -16,6 +16,7 @@
 #include "toolkit/item_drag.h"
 #include "toolkit/m_listview_defs.h"
 #include "toolkit/picture_box.h"
+#include "toolkit/picture_drops.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
@@ -32,41 +33,6 @@ const QString kFileList = QStringLiteral("listview1");
 Qt::DropAction copyIfAllowed(Qt::DropActions allowed) {
   return allowed & Qt::CopyAction ? Qt::CopyAction : Qt::IgnoreAction;
 }
-
-// The picture pane takes pictures and file lists.
-class PictureDrops : public QObject {
- public:
-  PictureDrops(FormQuillmoor书库管理器& form, QWidget& pane) : QObject(&pane), m_form(form) {
-    pane.setAcceptDrops(true);
-    pane.installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::DragEnter:
-      case QEvent::DragMove: {
-        auto& over = *static_cast<QDragMoveEvent*>(event);
-        const QMimeData& data = *over.mimeData();
-        const bool taken = platform::ui::hasDragPicture(data) || platform::ui::hasDragFiles(data);
-        over.setDropAction(taken ? copyIfAllowed(over.possibleActions()) : Qt::IgnoreAction);
-        over.setAccepted(over.dropAction() != Qt::IgnoreAction);
-        return true;
-      }
-      case QEvent::Drop: {
-        auto& drop = *static_cast<QDropEvent*>(event);
-        drop.setDropAction(m_form.Picture1_OLEDragDrop(*drop.mimeData()));
-        drop.setAccepted(drop.dropAction() != Qt::IgnoreAction);
-        return true;
-      }
-      default:
-        return false;
-    }
-  }
-
- private:
-  FormQuillmoor书库管理器& m_form;
-};
 
 }  // namespace
 
@@ -98,7 +64,10 @@ void FormQuillmoor书库管理器::connectDragDrop() {
     files.start = [this](QMimeData& data) { return ListView1_OLEStartDrag(data); };
     toolkit::attachDragDrop(*view, std::move(files));
   }
-  if (m_picture1) new PictureDrops(*this, *m_picture1);
+  if (m_picture1) {
+    toolkit::attachPictureDrops(
+        *m_picture1, [this](const QMimeData& data) { return Picture1_OLEDragDrop(data); });
+  }
 }
 
 // ---- The library tree ----

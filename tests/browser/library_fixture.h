@@ -33,9 +33,9 @@ enum BookId : qint32 {
 inline const QString kUtf8Text = QStringLiteral("Reading in UTF-8: 你好, the browser shows it.");
 inline const QString kGbText = QStringLiteral("国标码的书：中文字符");
 
-inline QByteArray pngBytes(int width, int height) {
+inline QByteArray pngBytes(int width, int height, QColor colour = Qt::darkCyan) {
   QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::darkCyan);
+  image.fill(colour);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

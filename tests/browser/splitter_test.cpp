@@ -43,9 +43,7 @@ class SplitterTest : public BrowserLibraryTest {
   // The window's point of `p` in `w`.
   QPoint at(QWidget* w, QPoint p) const { return w->mapTo(form.get(), p); }
   // The limit right of the tree pane for a drop on a list or the background.
-  double rightLimit() const {
-    return surface()->width() - pane()->x() - form->comResizeMinWidth;
-  }
+  double rightLimit() const { return surface()->width() - pane()->x() - form->comResizeMinWidth; }
   // The window x at which a drop gives the tree pane `width`.
   int dropXFor(int width) const { return splitter()->x() + kGrab + width - treeWidth(); }
 
@@ -161,8 +159,7 @@ TEST_F(SplitterTest, ThePictureAndTheViewersTakeWhatLeavesTheTreeWiderThan30) {
       form->cmedia_resize(platform::ui::windowId(surface()), xx, handled);
       EXPECT_TRUE(handled);
     } else {
-      const QPoint dropped =
-          picture()->mapFrom(surface(), QPoint(splitter()->x() + kGrab + xx, 5));
+      const QPoint dropped = picture()->mapFrom(surface(), QPoint(splitter()->x() + kGrab + xx, 5));
       form->Picture1_DragDrop(*splitter(), dropped.x(), dropped.y());
     }
     EXPECT_EQ(treeWidth(), c.moves ? c.newWidth : width)

@@ -16,6 +16,7 @@
 #include "platform/window_services/twips.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
+#include "tests/support/recording_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/msubclass.h"
 #include "toolkit/picture_box.h"
@@ -57,17 +58,6 @@ class ShowLibrary {
     return store.insertOrUpdateBin(pid, title, bytes, static_cast<qint32>(bytes.size()), format);
   }
   ctreebook store;
-};
-
-// A desktop that records the wallpapers it is given, or refuses them.
-class FakeDesktop : public platform::shell::WallpaperSetter {
- public:
-  void setWallpaper(const QString& pictureFile) override {
-    if (refuse) throw platform::Error(QStringLiteral("No desktop here."));
-    files.push_back(pictureFile);
-  }
-  bool refuse = false;
-  std::vector<QString> files;
 };
 
 class ShowTest : public managertest::ManagerStartTest {
@@ -628,7 +618,7 @@ TEST_F(ShowTest, ExportingAPicture) {
 
 TEST_F(ShowTest, TheWallpaperOutlivesTheTemporaryFolderAndARefusalIsReported) {
   startWith(makeLibrary());
-  FakeDesktop desktop;
+  testsupport::RecordingWallpaper desktop;
   const platform::shell::ScopedWallpaperSetter scoped(desktop);
   ASSERT_TRUE(form->gotoBookID(8, false).value_or(false));
   form->menu_设为桌面墙纸_Click();

@@ -12,6 +12,7 @@
 #include "platform/window_services/clock.h"
 #include "platform/window_services/drag_formats.h"
 #include "platform/window_services/random.h"
+#include "tests/support/recording_wallpaper.h"
 #include "tests/viewers/picture_browser_fixture.h"
 
 namespace {
@@ -35,13 +36,6 @@ QRgb shownColour() {
     if (viewertest::nearColour(c, known)) return known;
   return c.rgb();
 }
-
-// A desktop that records the wallpapers it is given.
-class RecordingWallpaper : public platform::shell::WallpaperSetter {
- public:
-  void setWallpaper(const QString& pictureFile) override { files.push_back(pictureFile); }
-  std::vector<QString> files;
-};
 
 class PictureBrowserIoTest : public PictureBrowserTest {
  protected:
@@ -214,7 +208,7 @@ TEST_F(PictureBrowserIoTest, WallpapersUseTwoNamesInTurnAndReportADesktopThatCan
   open(QStringLiteral("Animals"));
   bool handled = false;
   form().fmThumb_showBookID(platform::ui::windowId(&form()), c1, handled);
-  RecordingWallpaper desktop;
+  testsupport::RecordingWallpaper desktop;
   {
     const platform::shell::ScopedWallpaperSetter scoped(desktop);
     form().wallpaperCommand();

@@ -1,0 +1,271 @@
+// The commands on a shown picture and on the selected book's file: the
+// "&Picture" menu (also the picture's pop-up menu), panning the picture,
+// pictures dropped from other programs, "Open Me With OS " and the icon
+// sizes.
+
+#include <QAction>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include "browser/form_browser.h"
+#include "foundation/cls_file_path.h"
+#include "foundation/mod_ini.h"
+#include "manager/mod_ui.h"
+#include "platform/error.h"
+#include "platform/locations.h"
+#include "platform/window_services/drag_formats.h"
+#include "platform/window_services/prompter.h"
+#include "platform/window_services/virtual_keys.h"
+#include "store/ctreebook.h"
+#include "toolkit/control_drag.h"
+#include "toolkit/core/mod_gdiplus_resize.h"
+#include "toolkit/core/moddrawback.h"
+#include "toolkit/picture_box.h"
+#include "toolkit/picture_drops.h"
+#include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
+#include "viewers/wallpaper_picture.h"
+
+namespace {
+
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+constexpr int kMiddleButton = 4;
+// The "&Picture" menu's place among the top-level menus.
+constexpr std::int32_t kPictureMenuPosition = 1;
+
+int vbButton(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return kLeftButton;
+    case Qt::RightButton:
+      return kRightButton;
+    default:
+      return kMiddleButton;
+  }
+}
+
+bool isPicture(const QString& gs) {
+  return clsFilePath().isJpgLiked(gs);
+}
+
+// The picture of the first dropped file; throws platform::Error with the
+// reason when it is no regular file or no picture.
+QImage droppedFilePicture(const QString& path) {
+  const QFileInfo file(path);
+  if (!file.isFile()) throw platform::Error(path + QStringLiteral(" is not a file."));
+  QFile probe(path);
+  if (!probe.open(QIODevice::ReadOnly)) throw platform::Error(probe.errorString());
+  probe.close();
+  std::int32_t width = -1;
+  std::int32_t height = -1;
+  const QImage picture = modGDIPlusResize::picFileToPicture(path, width, height, 0, true);
+  if (picture.isNull()) throw platform::Error(QStringLiteral("Invalid picture"));
+  return picture;
+}
+
+}  // namespace
+
+// The picture's mouse. The watched
+// picture is kept here: its events may still arrive while the window's
+// destructor deletes it.
+class FormQuillmoor书库浏览器::PictureMouse final : public QObject {
+ public:
+  PictureMouse(FormQuillmoor书库浏览器& form, QWidget& picture)
+      : QObject(&form), m_form(form), m_picture(&picture) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != m_picture) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        m_form.Picture1_MouseDown(vbButton(mouse->button()),
+                                  platform::ui::shiftMaskFromModifiers(mouse->modifiers()), at.x(),
+                                  at.y());
+        return false;
+      }
+      case QEvent::MouseMove:
+        m_form.Picture1_MouseMove();
+        return false;
+      case QEvent::MouseButtonDblClick:
+        toolkit::drag::cancelDrag();
+        m_form.runCommand([this] { m_form.showPicBrowser(); });
+        return true;
+      case QEvent::ContextMenu:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  FormQuillmoor书库浏览器& m_form;
+  const QObject* m_picture;
+};
+
+void FormQuillmoor书库浏览器::connectPictureCommands() {
+  onMenuCommand("menu_图像扩展", [this] { menu_图像扩展_Click(); });
+  onMenuCommand("menu_图片加边框", [this] { menu_图片加边框_Click(); });
+  onMenuCommand("menu_设为桌面墙纸", [this] { menu_设为桌面墙纸_Click(); });
+  onMenuCommand("menu_exportPicToFile", [this] { menu_exportPictoFile_Click(); });
+  onMenuCommand("menu_用notepad打开", [this] { menu_用notepad打开_Click(); });
+  onMenuCommand("小号", [this] { setIconSize(16); });
+  onMenuCommand("中号", [this] { setIconSize(32); });
+  onMenuCommand("大号", [this] { setIconSize(48); });
+}
+
+// The viewer object's controls are made at load; its events and the
+// picture's drops are taken from then on.
+void FormQuillmoor书库浏览器::connectViewerEvents() {
+  m_events.push_back(m_cmedia->resize.subscribe(
+      [this](qint32 id, qint32 xx, bool& handled) { cmedia_resize(id, xx, handled); }));
+  m_events.push_back(
+      m_cmedia->showMsg.subscribe([this](qint32 id, const QString& sMsg, bool& handled) {
+        cmedia_showMsg(id, sMsg, handled);
+      }));
+  if (!m_picture1) return;
+  auto* mouse = new PictureMouse(*this, *m_picture1);
+  m_picture1->setMouseTracking(true);
+  m_picture1->installEventFilter(mouse);
+  toolkit::attachPictureDrops(*m_picture1,
+                              [this](const QMimeData& data) { return Picture1_OLEDragDrop(data); });
+  toolkit::drag::setDropHandler(*m_picture1, [this](QWidget& source, const QPoint& point) {
+    Picture1_DragDrop(source, point.x(), point.y());
+  });
+}
+
+// ---- The menu ----
+
+void FormQuillmoor书库浏览器::menu_图像扩展_Click() {
+  pictureFitMode = !pictureFitMode;
+  m_cmedia->setPicStrechMode(pictureFitMode);
+  if (QAction* entry = actionNamed(QStringLiteral("menu_图像扩展"))) {
+    entry->setText(pictureFitMode ? QStringLiteral("&Original Size")
+                                  : QStringLiteral("Fit to &Window"));
+  }
+  tvw1_Click();
+}
+
+void FormQuillmoor书库浏览器::menu_图片加边框_Click() {
+  Modini::showPicBorder = !Modini::showPicBorder;
+  if (QAction* entry = actionNamed(QStringLiteral("menu_图片加边框"))) {
+    entry->setText(Modini::showPicBorder ? QStringLiteral("Hide Pic &Border")
+                                         : QStringLiteral("Show Pic &Border"));
+  }
+}
+
+// The picture is drawn at its own size, whatever the viewer's mode, and
+// written where it outlives the program: the temporary folder is emptied
+// at its end.
+void FormQuillmoor书库浏览器::menu_设为桌面墙纸_Click() {
+  try {
+    const qint32 id = selectedNodeId();
+    if (!isPicture(m_cbook->gsByid(id))) {
+      showmsg(QStringLiteral("It can not be set as a desk wallpaper because of selected book is "
+                             "not a picture."),
+              0);
+      return;
+    }
+    m_pictmp->setAutoSize(true);
+    m_pictmp->hide();
+    if (!m_cbook->showpic(id, *m_pictmp, 0, 3) || m_pictmp->picture().isNull())
+      throw platform::Error(QStringLiteral("The picture cannot be read."));
+    viewers::setWallpaperPicture(m_pictmp->picture(), m_wallpaperTurn);
+  } catch (const std::exception&) {
+    showmsg(QStringLiteral("Set desk wallpapter error: ") + platform::currentFailureDescription(),
+            0);
+  }
+}
+
+void FormQuillmoor书库浏览器::menu_exportPictoFile_Click() {
+  try {
+    const qint32 id = selectedNodeId();
+    const QString gs = m_cbook->gsByid(id);
+    if (!isPicture(gs)) {
+      showmsg(QStringLiteral("Current selection is not a picture."), 0);
+      return;
+    }
+    const QString file = clsFilePath().getAfile(m_commonDialog1, QStringLiteral("Select a File"),
+                                                false, workPath, QStringLiteral("*.") + gs);
+    if (file.isEmpty()) return;
+    const QString title = m_cbook->BTByID(id);
+    if (m_cbook->saveToFileByID(id, file)) {
+      showmsg(title + QStringLiteral(" exported to ") + file, 0);
+    } else {
+      showmsg(title + QStringLiteral(" exporting failure."), 0);
+    }
+  } catch (const std::exception&) {
+    showmsg(QStringLiteral("Save picture error: ") + platform::currentFailureDescription(), 0);
+  }
+}
+
+// The file is the program's own, readable by its owner alone, and goes to
+// the desktop as an argument.
+void FormQuillmoor书库浏览器::menu_用notepad打开_Click() {
+  try {
+    const qint32 id = selectedNodeId();
+    QByteArray bytes;
+    QString gs;
+    bool readed = false;
+    QDateTime date;
+    qint32 pid = 0;
+    qint32 crc = 0;
+    if (m_cbook->getNRfull(id, bytes, gs, readed, date, pid, crc) == -1) return;
+    if (!ModUI::cfilePath) return;
+    const QString file = ModUI::cfilePath->tmpFileName(gs.toLower(), m_cbook->BTByID(id));
+    if (file.isEmpty()) return;
+    platform::locations::writePrivateFile(file, bytes);
+    ModUI::cfilePath->shellShowFile(file, QString(), 0);
+  } catch (const std::exception&) {
+    // nothing is reported
+  }
+}
+
+// ---- The picture's mouse ----
+
+void FormQuillmoor书库浏览器::Picture1_MouseDown(int button, int shift, int x, int y) {
+  (void)shift;
+  if (!m_picture1) return;
+  if (button == kLeftButton) {
+    grabX = static_cast<float>(x);
+    grabY = static_cast<float>(y);
+    toolkit::drag::beginDrag(*m_picture1, QPoint(x, y));
+    return;
+  }
+  Moddrawback::setPopupMenuBack(*this, kPictureMenuPosition);
+  if (QMenu* menu = menuNamed(QStringLiteral("tmenu"))) {
+    menu->popup(m_picture1->mapToGlobal(QPoint(x, y)));
+  }
+}
+
+void FormQuillmoor书库浏览器::Picture1_MouseMove() {
+  if (m_picture1) m_picture1->unsetCursor();
+  unsetCursor();
+}
+
+Qt::DropAction FormQuillmoor书库浏览器::Picture1_OLEDragDrop(const QMimeData& data) {
+  auto* box = dynamic_cast<toolkit::PictureBox*>(m_picture1.data());
+  if (box == nullptr) return Qt::IgnoreAction;
+  try {
+    QImage picture;
+    if (platform::ui::hasDragPicture(data)) {
+      picture = platform::ui::dragPicture(data);
+    } else if (platform::ui::hasDragFiles(data)) {
+      picture = droppedFilePicture(platform::ui::dragFiles(data).constFirst());
+    } else {
+      return Qt::IgnoreAction;
+    }
+    box->setPicture(picture);
+    return Qt::CopyAction;
+  } catch (const std::exception&) {
+    platform::ui::prompter().msgBox(platform::currentFailureDescription(), platform::ui::vbOKOnly,
+                                    QString());
+    return Qt::IgnoreAction;
+  }
+}

@@ -1,0 +1,311 @@
+#include <QAction>
+#include <QDir>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QScopeGuard>
+#include <QTest>
+#include <QUrl>
+#include <QWindow>
+
+#include "browser/modinib.h"
+#include "foundation/mod_ini.h"
+#include "platform/locations.h"
+#include "platform/shell/desktop_opener.h"
+#include "platform/shell/desktop_wallpaper.h"
+#include "platform/window_services/drag_formats.h"
+#include "platform/window_services/prompter.h"
+#include "tests/browser/library_fixture.h"
+#include "tests/support/recording_opener.h"
+#include "tests/support/recording_wallpaper.h"
+#include "toolkit/control_drag.h"
+#include "toolkit/picture_box.h"
+#include "viewers/c_media_show.h"
+#include "viewers/picture_browser.h"
+
+namespace {
+
+using browsertest::BrowserLibraryTest;
+using browsertest::kClassA;
+using browsertest::kPicture;
+using browsertest::kRoot;
+using browsertest::kUtf8Book;
+
+// The browser shown on a library: Books.ebl, whose picture P is 64 x 48,
+// unless a test writes its own.
+class PictureCommandsTest : public BrowserLibraryTest {
+ protected:
+  void SetUp() override {
+    BrowserLibraryTest::SetUp();
+    Modini::showPicBorder = false;
+  }
+  void TearDown() override {
+    toolkit::drag::cancelDrag();
+    BrowserLibraryTest::TearDown();
+  }
+  void startShown(const QString& library) {
+    startOn({library});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    platform::ui::pumpMessages();
+  }
+  toolkit::PictureBox* picture() const {
+    return dynamic_cast<toolkit::PictureBox*>(
+        form->cmedia()->getControl(QStringLiteral("picture1")));
+  }
+  QString caption(const char* name) const {
+    return form->actionNamed(QString::fromUtf8(name))->text();
+  }
+  void select(qint32 id) { tree()->setSelectedNode(node(id)); }
+  // The drop of another program: the picture is entered, then dropped on.
+  Qt::DropAction dropOnPicture(QMimeData& data) {
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(5, 5), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(picture(), &enter);
+    if (!enter.isAccepted()) return Qt::IgnoreAction;
+    QDropEvent drop(QPointF(5, 5), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(picture(), &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+  }
+  QStringList boxTexts() const {
+    QStringList texts;
+    for (const auto& box : prompter.boxes()) texts << box.prompt;
+    return texts;
+  }
+  qint32 booksUnderRoot() const { return form->cbook()->countPid(kRoot, true, true); }
+};
+
+TEST_F(PictureCommandsTest, TheFitToggleShowsThePictureAgainAndTwiceReturnsToFitted) {
+  startShown(makeLibrary());
+  click(kPicture);
+  ASSERT_TRUE(picture()->isVisible());
+  EXPECT_EQ(caption("menu_图像扩展"), QStringLiteral("&Original Size"));
+  form->actionNamed(QStringLiteral("menu_图像扩展"))->trigger();
+  EXPECT_FALSE(form->pictureFitMode);
+  EXPECT_EQ(caption("menu_图像扩展"), QStringLiteral("Fit to &Window"));
+  EXPECT_EQ(picture()->size(), QSize(64, 48)) << "at its own size";
+  form->menu_图像扩展_Click();
+  EXPECT_TRUE(form->pictureFitMode);
+  EXPECT_EQ(caption("menu_图像扩展"), QStringLiteral("&Original Size"));
+  EXPECT_GT(picture()->width(), 64) << "fitted to the viewer again";
+
+  EXPECT_EQ(caption("menu_图片加边框"), QStringLiteral("Show Pic &Border"));
+  form->menu_图片加边框_Click();
+  EXPECT_TRUE(Modini::showPicBorder);
+  EXPECT_EQ(caption("menu_图片加边框"), QStringLiteral("Hide Pic &Border"));
+  form->menu_图片加边框_Click();
+  EXPECT_FALSE(Modini::showPicBorder);
+  EXPECT_EQ(caption("menu_图片加边框"), QStringLiteral("Show Pic &Border"));
+}
+
+// The wallpaper file outlives the temporary folder and holds the picture
+// at its own size as PNG, whatever the viewer's mode.
+TEST_F(PictureCommandsTest, TheWallpaperIsAPngOfThePicturesOwnSize) {
+  // The wallpaper files go to the user's data folder.
+  const bool dataHomeSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  const auto restore = qScopeGuard([&] {
+    if (dataHomeSet) {
+      qputenv("XDG_DATA_HOME", dataHome);
+    } else {
+      qunsetenv("XDG_DATA_HOME");
+    }
+  });
+  qputenv("XDG_DATA_HOME", path(QStringLiteral("data")).toUtf8());
+  startShown(makeLibrary());
+  testsupport::RecordingWallpaper desktop;
+  const platform::shell::ScopedWallpaperSetter scoped(desktop);
+  for (const qint32 id : {kClassA, kUtf8Book}) {
+    click(kClassA);
+    select(id);
+    form->menu_设为桌面墙纸_Click();
+    EXPECT_EQ(form->panelText(1), QStringLiteral("It can not be set as a desk wallpaper because "
+                                                 "of selected book is not a picture."));
+  }
+  EXPECT_TRUE(desktop.files.empty());
+  click(kPicture);
+  form->menu_设为桌面墙纸_Click();
+  form->menu_图像扩展_Click();
+  form->menu_设为桌面墙纸_Click();
+  ASSERT_EQ(desktop.files.size(), 2u);
+  platform::locations::clearTempFolder();
+  for (const QString& file : desktop.files) {
+    EXPECT_TRUE(readFile(file).startsWith("\x89PNG")) << file.toStdString();
+    EXPECT_EQ(QImage(file).size(), QSize(64, 48));
+  }
+  EXPECT_FALSE(child(QStringLiteral("Pictmp"))->isVisible());
+  desktop.refuse = true;
+  form->menu_设为桌面墙纸_Click();
+  EXPECT_EQ(form->panelText(1), QStringLiteral("Set desk wallpapter error: No desktop here."));
+}
+
+TEST_F(PictureCommandsTest, ExportSavesTheStoredBytesOrSaysWhyNot) {
+  startShown(makeLibrary());
+  click(kClassA);
+  form->menu_exportPictoFile_Click();
+  EXPECT_EQ(form->panelText(1), QStringLiteral("Current selection is not a picture."));
+
+  click(kPicture);
+  form->showmsg(QStringLiteral("before"), 0);
+  form->workPath = dir();
+  prompter.answer(QString());
+  form->menu_exportPictoFile_Click();
+  EXPECT_EQ(form->panelText(1), QStringLiteral("before")) << "a cancel says nothing";
+  EXPECT_EQ(prompter.lastFilter(), QStringLiteral("*.png"));
+  EXPECT_EQ(prompter.lastInitialPath(), dir());
+
+  // An existing file is replaced whole once the user agrees.
+  const QString target = writeFile(QStringLiteral("out.png"), QByteArray(100000, 'x'));
+  prompter.answer(target).answer(platform::ui::vbYes);
+  form->menu_exportPictoFile_Click();
+  EXPECT_EQ(form->panelText(1), QStringLiteral("P exported to ") + target);
+  EXPECT_EQ(readFile(target), browsertest::pngBytes(64, 48));
+
+  // A folder that cannot be written: a plain file stands in its place.
+  const QString blocked = writeFile(QStringLiteral("plain"), "not a folder") + "/out.png";
+  prompter.answer(blocked);
+  form->menu_exportPictoFile_Click();
+  EXPECT_EQ(form->panelText(1), QStringLiteral("P exporting failure."));
+  EXPECT_EQ(readFile(path(QStringLiteral("plain"))), QByteArray("not a folder"));
+  EXPECT_TRUE(prompter.done());
+}
+
+// A title with a path in it names one file inside the private temporary
+// folder, and the desktop gets that file.
+TEST_F(PictureCommandsTest, OpenWithTheDesktopWritesOneSafeFileAndAClassDoesNothing) {
+  const QString file = path(QStringLiteral("Odd.ebl"));
+  qint32 odd = 0;
+  {
+    testsupport::LibraryWriter lib(file);
+    lib.addClass(kRoot, QStringLiteral("C"));
+    odd = lib.addBook(kRoot, QStringLiteral("a/../b"), QByteArray("odd text"));
+  }
+  startShown(file);
+  testsupport::RecordingOpener opener;
+  const platform::shell::ScopedDesktopOpener scoped(opener);
+  const QDir temp(platform::locations::tempFolder());
+  const QStringList before = temp.entryList(QDir::Files);
+  select(2);
+  form->menu_用notepad打开_Click();
+  EXPECT_TRUE(opener.opened.isEmpty());
+  EXPECT_EQ(temp.entryList(QDir::Files), before);
+
+  select(odd);
+  form->actionNamed(QStringLiteral("menu_用notepad打开"))->trigger();
+  ASSERT_EQ(opener.opened.size(), 1);
+  const QString opened = opener.opened.front().toLocalFile();
+  EXPECT_EQ(QFileInfo(opened).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+  EXPECT_EQ(readFile(opened), QByteArray("odd text"));
+  EXPECT_EQ(temp.entryList(QDir::Files).size(), before.size() + 1);
+  EXPECT_EQ(QFile::permissions(opened) & (QFile::ExeOwner | QFile::ReadOther | QFile::ReadGroup),
+            QFile::Permissions());
+}
+
+TEST_F(PictureCommandsTest, ALeftDragMovesThePictureAndOtherButtonsPopUpTheMenu) {
+  startShown(makeLibrary());
+  form->menu_图像扩展_Click();
+  click(kPicture);
+  QWidget* box = picture();
+  const QPoint before = box->pos();
+  QTest::mousePress(box, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(toolkit::drag::draggedControl(), box);
+  QTest::mouseMove(box, QPoint(15, 12));
+  QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(15, 12));
+  EXPECT_EQ(box->pos(), before + QPoint(10, 7));
+  EXPECT_EQ(toolkit::drag::draggedControl(), nullptr);
+
+  QTest::mousePress(box, Qt::RightButton, {}, QPoint(8, 8));
+  QMenu* menu = form->menuNamed(QStringLiteral("tmenu"));
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(toolkit::drag::draggedControl(), nullptr);
+  menu->close();
+  QTest::mouseRelease(box, Qt::RightButton, {}, QPoint(8, 8));
+}
+
+// The tree takes any dropped control as the splitter, grabbed where the
+// picture was.
+TEST_F(PictureCommandsTest, APictureDroppedOnTheTreeMovesTheSplitter) {
+  startShown(makeLibrary());
+  click(kPicture);
+  QWidget* splitter = child(QStringLiteral("CommResize"));
+  QWidget* pane = child(QStringLiteral("Pictvw1"));
+  const int width = pane->width();
+  const QPoint grab(5, 5);
+  QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, picture()->mapTo(form.get(), grab));
+  const QPoint onTree(splitter->x() + grab.x() - 40, pane->y() + 50);
+  const QPoint inWindow = form->centralWidget()->mapTo(form.get(), onTree);
+  QTest::mouseMove(form->windowHandle(), inWindow);
+  QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, inWindow);
+  EXPECT_EQ(pane->width(), width - 40);
+}
+
+TEST_F(PictureCommandsTest, ADoubleClickOpensThePictureBrowser) {
+  startShown(makeLibrary());
+  click(kPicture);
+  QTest::mouseDClick(picture(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(viewers::Formtree图像浏览::instance().isVisible());
+  EXPECT_EQ(toolkit::drag::draggedControl(), nullptr);
+}
+
+// Dropped pictures and files are shown and never stored; what cannot be
+// shown is told and leaves the view as it was.
+TEST_F(PictureCommandsTest, PicturesFromOtherProgramsAreShownOnly) {
+  startShown(makeLibrary());
+  click(kPicture);
+  const qint32 books = booksUnderRoot();
+
+  QMimeData image;
+  QImage red(30, 20, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  platform::ui::setDragPicture(image, red);
+  EXPECT_EQ(dropOnPicture(image), Qt::CopyAction);
+  EXPECT_EQ(picture()->picture().size(), QSize(30, 20));
+
+  const QString first =
+      writeFile(QStringLiteral("first.png"), browsertest::pngBytes(12, 9, Qt::blue));
+  const QString second =
+      writeFile(QStringLiteral("second.png"), browsertest::pngBytes(7, 7, Qt::green));
+  QMimeData files;
+  platform::ui::setDragFiles(files, {first, second});
+  EXPECT_EQ(dropOnPicture(files), Qt::CopyAction);
+  EXPECT_EQ(picture()->picture().size(), QSize(12, 9));
+  EXPECT_EQ(picture()->picture().pixelColor(3, 3), QColor(Qt::blue));
+
+  const QString damaged =
+      writeFile(QStringLiteral("damaged.png"), browsertest::pngBytes(9, 9, Qt::red).left(40));
+  QMimeData bad;
+  platform::ui::setDragFiles(bad, {damaged});
+  prompter.answer(platform::ui::vbOK);
+  EXPECT_EQ(dropOnPicture(bad), Qt::IgnoreAction);
+  EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Invalid picture")});
+  EXPECT_EQ(picture()->picture().size(), QSize(12, 9)) << "the view stays";
+
+  QMimeData folder;
+  platform::ui::setDragFiles(folder, {dir()});
+  prompter.answer(platform::ui::vbOK);
+  EXPECT_EQ(dropOnPicture(folder), Qt::IgnoreAction);
+  EXPECT_EQ(boxTexts().value(1), dir() + QStringLiteral(" is not a file."));
+
+  QMimeData remote;
+  remote.setUrls({QUrl(QStringLiteral("http://example.com/picture.png"))});
+  EXPECT_EQ(dropOnPicture(remote), Qt::IgnoreAction);
+  EXPECT_EQ(boxTexts().size(), 2) << "refused without a word";
+  EXPECT_EQ(picture()->picture().size(), QSize(12, 9));
+  EXPECT_EQ(booksUnderRoot(), books);
+  EXPECT_TRUE(prompter.done());
+}
+
+TEST_F(PictureCommandsTest, TheIconSizeEntriesSetTheSizesAndStayHidden) {
+  startShown(makeLibrary());
+  const struct {
+    const char* entry;
+    int size;
+  } cases[] = {{"大号", 48}, {"中号", 32}, {"小号", 16}};
+  for (const auto& c : cases) {
+    form->actionNamed(QString::fromUtf8(c.entry))->trigger();
+    EXPECT_EQ(Modinib::currIconSize, c.size) << c.entry;
+  }
+  EXPECT_FALSE(form->menuNamed(QStringLiteral("menu_图标大小zz"))->menuAction()->isVisible());
+}
+
+}  // namespace
