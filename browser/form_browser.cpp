@@ -144,6 +144,7 @@ void FormQuillmoor书库浏览器::buildControls() {
   m_toolbar1->setMovable(false);
   m_toolbar1->setFixedHeight(twipsToPixels(kToolbarTwips));
   addToolBar(Qt::TopToolBarArea, m_toolbar1);
+  buildToolBar();
 
   buildButtonBar();
   buildTreePane();
@@ -296,6 +297,7 @@ void FormQuillmoor书库浏览器::connectCommands() {
   connectSplitter();
   connectAppearanceCommands();
   connectPictureCommands();
+  connectToolCommands();
 }
 
 // Each menu command runs as a command of the user: refused while another

@@ -41,6 +41,10 @@ namespace platform::ui {
 class TreeNode;
 }
 
+namespace viewers {
+class FormThunmb;
+}
+
 namespace toolkit {
 class CommandRunControls;
 class FormLoad;
@@ -375,6 +379,35 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void menu_关于本程序_Click();
   void menu_QuitAll_Click();
 
+  // ---- Tool bar and tool windows ----
+  // Runs the command of the tool-bar button with key `key`, in any case;
+  // a key of no button runs nothing.
+  void Toolbar1_ButtonClick(const QString& key);
+  // A drop-down item tagged "se" puts its text into Combo4 and searches;
+  // items of other tags do nothing.
+  void Toolbar1_ButtonMenuClick(const QString& tag, const QString& text);
+  // The thumbnails of the selected class, or of a book's class with the
+  // book chosen; modal. Once closed, the thumbnail chosen last is shown.
+  void menu_浏览缩略图jpg_Click();
+  // The options dialog, modal; then the tree's drop highlight is cleared.
+  void menu_设置参数_Click();
+  // The class and book picker on the selected node; its pick is selected
+  // in the tree without being shown.
+  void menu_liblist_Click();
+  // The question bank and the test paper windows on the selected node,
+  // modal; on a library that is no question bank only after the user
+  // agrees.
+  void menu_题库答题_Click();
+  void menu_试卷生成_Click();
+  // Book `id` in the viewer; the tree, the title box and the status bar
+  // keep what they show. False when nothing was shown.
+  bool showID(qint32 id);
+  // A double click in the thumbnail window of window `hwnd`: the picture
+  // shown at once when that window is this one.
+  void fmThumb_showBookID(qint32 hwnd, qint32 id, bool& handled);
+  // The thumbnail window last opened; null before the first.
+  viewers::FormThunmb* fmThumb() const { return m_fmThumb.get(); }
+
   // ---- State ----
   // The open library's path; empty with none.
   QString currLibPath;
@@ -503,6 +536,16 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   double splitterDelta(double dropX) const;
   // The id the viewer object's events carry for this window.
   qint32 viewerHostId() const;
+
+  void buildToolBar();
+  void connectToolCommands();
+  // The selected node's id while its record is in the library; throws
+  // otherwise.
+  qint32 selectedRecordId() const;
+  // True on a question bank, else when the user answers Yes.
+  bool testLibraryAccepted();
+  std::unique_ptr<viewers::FormThunmb> m_fmThumb;
+  platform::Subscription m_thumbEvent;
 
   std::function<void(int)> m_loadStepHook;
   bool m_unloaded = false;

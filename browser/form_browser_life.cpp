@@ -40,6 +40,7 @@
 #include "toolkit/status_text.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
+#include "viewers/form_thunmb.h"
 #include "viewers/mod_explain.h"
 #include "viewers/picture_browser.h"
 #include "viewers/text_back_picture.h"

@@ -18,6 +18,12 @@ void registerClassPicker() {
   viewers::setClassBookPicker(&picker);
 }
 
+viewers::Pick pickInLibrary(ctreebook& store, qint32 preselectedId) {
+  ClassPicker own;
+  viewers::ClassBookPicker* registered = viewers::classBookPicker();
+  return (registered != nullptr ? registered : &own)->pick(store, preselectedId);
+}
+
 }  // namespace tools
 
 namespace Modtree3 {

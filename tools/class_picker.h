@@ -15,6 +15,10 @@ class ClassPicker : public viewers::ClassBookPicker {
 // Registers the picker window for the viewers; called once at start.
 void registerClassPicker();
 
+// The registered picker, else the picker window, on `store` opened on
+// `preselectedId`: what a main window's picker command shows.
+viewers::Pick pickInLibrary(ctreebook& store, qint32 preselectedId);
+
 }  // namespace tools
 
 namespace Modtree3 {

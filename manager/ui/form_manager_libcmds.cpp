@@ -20,7 +20,6 @@
 #include "tools/class_picker.h"
 #include "tools/form_copy_each_other.h"
 #include "tools/form_dup_books.h"
-#include "viewers/class_book_picker.h"
 
 namespace {
 
@@ -202,9 +201,7 @@ void FormQuillmoor书库管理器::menu_书库对拷_Click() {
 void FormQuillmoor书库管理器::menu_书库列表_Click() {
   const qint32 id = selectedRowID();
   if (id == 0) return;
-  tools::ClassPicker ownPicker;
-  viewers::ClassBookPicker* picker = viewers::classBookPicker();
-  const qint32 picked = (picker != nullptr ? picker : &ownPicker)->pick(*m_cbook, id).id;
+  const qint32 picked = tools::pickInLibrary(*m_cbook, id).id;
   if (picked == 0) return;
   m_cbook->gotoSelectedID(m_tvw1, picked);
   platform::ui::TreeNode* node = m_tvw1->find(idToKey(picked));

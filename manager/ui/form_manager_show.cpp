@@ -21,6 +21,7 @@
 #include "viewers/full_window_show.h"
 #include "viewers/page_resources.h"
 #include "viewers/picture_browser.h"
+#include "viewers/stored_book_show.h"
 
 namespace {
 
@@ -157,12 +158,8 @@ void FormQuillmoor书库管理器::markShown(qint32 id, const QString& format) {
 
 bool FormQuillmoor书库管理器::showID(qint32 id) {
   try {
-    QByteArray bytes;
-    const qint32 n = m_cbook->getNR(id, bytes);
-    if (n <= 0) return false;
-    const QString format = m_cbook->gsByid(id);
-    if (!m_cmedia->showData(bytes, n, format, QString())) return false;
-    markShown(id, format);
+    if (!viewers::showStoredBook(*m_cbook, *m_cmedia, id)) return false;
+    markShown(id, m_cbook->gsByid(id));
     return true;
   } catch (const std::exception&) {
     return false;

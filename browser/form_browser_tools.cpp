@@ -1,0 +1,208 @@
+// The tool bar and the tool windows the browser opens on its open library:
+// thumbnails, options, the class and book picker, the question bank and the
+// test paper. Each window borrows the window's store and never closes it.
+
+#include <QAction>
+#include <QComboBox>
+#include <QToolBar>
+
+#include "browser/form_browser.h"
+#include "manager/mod_ui.h"
+#include "platform/error.h"
+#include "platform/window_services/prompter.h"
+#include "store/ctreebook.h"
+#include "study/ui/form_question_bank.h"
+#include "study/ui/form_test_paper.h"
+#include "toolkit/tool_bar_table.h"
+#include "toolkit/tree_view.h"
+#include "tools/class_picker.h"
+#include "viewers/form_thunmb.h"
+#include "viewers/stored_book_show.h"
+
+namespace {
+
+using Form = FormQuillmoor书库浏览器;
+using toolkit::ToolItem;
+
+constexpr int kToolIconSize = 24;
+constexpr int kPlaceHolderWidth = 40;
+
+// Left to right. The buttons' pictures, in this order, are the ten of the
+// bar's image list.
+constexpr toolkit::ToolBarRow kToolButtons[] = {
+    {"open", ToolItem::Button, "Open a old library", "document-open", "O"},
+    {"up", ToolItem::Button, "Go parent's class", "go-up", "\u2191"},
+    {"down", ToolItem::Button, "Go parent's next class", "go-down", "\u2193"},
+    {"fullview", ToolItem::Button, "View content in full screen or full window", "view-fullscreen",
+     "F"},
+    {"search", ToolItem::DropDown, "Search class or title keyed in title textbox", "edit-find",
+     "S"},
+    {"options", ToolItem::Button, "Setup options", "preferences-system", "\u2699"},
+    {"s1", ToolItem::Separator, "", "", ""},
+    {"help", ToolItem::Button, "View User Manual", "help-contents", "?"},
+    {"about", ToolItem::Button, "About the application ...", "help-about", "i"},
+    {"quit", ToolItem::Button, "Exit", "application-exit", "X"},
+    {"", ToolItem::PlaceHolder, "", "", ""},
+    {"homepage", ToolItem::Button, "Go to web for Quillmoor Book Library", "go-home", "H"},
+};
+
+const QString kSearchTag = QStringLiteral("se");
+
+// What each button's key runs.
+struct ToolCommand {
+  const char* key;
+  void (*run)(Form&);
+};
+
+constexpr ToolCommand kToolCommands[] = {
+    {"open", [](Form& form) { form.Command1_Click(); }},
+    {"up", [](Form& form) { form.menu_去上级目录_Click(); }},
+    {"down", [](Form& form) { form.menu_去下一目录_Click(); }},
+    {"fullview", [](Form& form) { form.menu_全屏幕浏览_Click(); }},
+    {"search", [](Form& form) { form.Combo4_Click(); }},
+    {"options", [](Form& form) { form.menu_设置参数_Click(); }},
+    {"help", [](Form& form) { form.menu_usermanual_Click(); }},
+    {"about", [](Form& form) { form.menu_关于本程序_Click(); }},
+    {"quit", [](Form& form) { form.menu_QuitAll_Click(); }},
+    {"homepage", [](Form&) { ModUI::menu_homepage_Click(); }},
+};
+
+// A study window on `book`, opened on node `id`, modal.
+template <typename Window>
+void showStudyWindow(QWidget* owner, ctreebook& book, qint32 id) {
+  Window window(owner);
+  window.setCbook(book);
+  window.setBookID(id);
+  window.exec();
+}
+
+}  // namespace
+
+void FormQuillmoor书库浏览器::buildToolBar() {
+  m_toolbar1->setIconSize(QSize(kToolIconSize, kToolIconSize));
+  toolkit::ToolBarHandlers handlers;
+  handlers.dropDownItems = {QStringLiteral("Search Title"), QStringLiteral("Search Class"),
+                            QStringLiteral("Search TextDoc"), QStringLiteral("Search AllDoc")};
+  handlers.dropDownTag = kSearchTag;
+  handlers.buttonClick = [this](const QString& key) {
+    runCommand([this, key] { Toolbar1_ButtonClick(key); });
+  };
+  handlers.menuClick = [this](const QString& tag, const QString& text) {
+    runCommand([this, tag, text] { Toolbar1_ButtonMenuClick(tag, text); });
+  };
+  toolkit::buildToolBar(*m_toolbar1, kToolButtons, kPlaceHolderWidth, handlers);
+}
+
+void FormQuillmoor书库浏览器::connectToolCommands() {
+  onMenuCommand("menu_浏览缩略图jpg", [this] { menu_浏览缩略图jpg_Click(); });
+  onMenuCommand("menu_设置参数", [this] { menu_设置参数_Click(); });
+  onMenuCommand("menu_liblist", [this] { menu_liblist_Click(); });
+  onMenuCommand("menu_题库答题", [this] { menu_题库答题_Click(); });
+  onMenuCommand("menu_试卷生成", [this] { menu_试卷生成_Click(); });
+}
+
+void FormQuillmoor书库浏览器::Toolbar1_ButtonClick(const QString& key) {
+  const QString wanted = key.toLower();
+  for (const ToolCommand& command : kToolCommands) {
+    if (wanted != QLatin1String(command.key)) continue;
+    try {
+      command.run(*this);
+    } catch (const std::exception&) {
+      // the command ends silently
+    }
+    return;
+  }
+}
+
+void FormQuillmoor书库浏览器::Toolbar1_ButtonMenuClick(const QString& tag, const QString& text) {
+  if (tag != kSearchTag) return;
+  m_combo4->setCurrentText(text);
+  Combo4_Click();
+}
+
+qint32 FormQuillmoor书库浏览器::selectedRecordId() const {
+  const qint32 id = selectedNodeId();
+  if (!m_cbook || (!m_cbook->isPath(id) && m_cbook->pidByID(id) == 0))
+    throw platform::Error(QStringLiteral("the selected record is not in the library"));
+  return id;
+}
+
+// The window of the last command is let go when the next one opens, and
+// with it the subscription to its double clicks.
+void FormQuillmoor书库浏览器::menu_浏览缩略图jpg_Click() {
+  try {
+    const qint32 id = selectedRecordId();
+    const bool isClass = m_cbook->isPath(id);
+    m_thumbEvent.reset();
+    m_fmThumb = std::make_unique<viewers::FormThunmb>(this);
+    m_fmThumb->setPicLib(m_cbook.get());
+    m_fmThumb->setInitID(isClass ? id : m_cbook->pidByID(id));
+    m_fmThumb->setNRID(isClass ? 0 : id);
+    m_fmThumb->setOwnerID(hwnd());
+    m_thumbEvent = m_fmThumb->showBookID.subscribe(
+        [this](std::int32_t owner, std::int32_t book, bool& handled) {
+          fmThumb_showBookID(owner, book, handled);
+        });
+    m_fmThumb->exec();
+    showID(m_fmThumb->selectID());
+  } catch (const std::exception&) {
+    // the thumbnails end silently
+  }
+}
+
+void FormQuillmoor书库浏览器::fmThumb_showBookID(qint32 hwnd, qint32 id, bool& handled) {
+  if (hwnd != this->hwnd()) return;
+  showID(id);
+  handled = true;
+}
+
+bool FormQuillmoor书库浏览器::showID(qint32 id) {
+  try {
+    return viewers::showStoredBook(*m_cbook, *m_cmedia, id);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void FormQuillmoor书库浏览器::menu_设置参数_Click() {
+  try {
+    m_tvw1->setDropHighlight(nullptr);
+  } catch (const std::exception&) {
+    // the highlight stays
+  }
+}
+
+void FormQuillmoor书库浏览器::menu_liblist_Click() {
+  try {
+    const qint32 picked = tools::pickInLibrary(*m_cbook, selectedRecordId()).id;
+    if (picked != 0) gotoBookID(picked, false, true);
+  } catch (const std::exception&) {
+    // the picker ends silently
+  }
+}
+
+bool FormQuillmoor书库浏览器::testLibraryAccepted() {
+  if (!m_cbook) return false;
+  return m_cbook->isTestPaperLibrary() ||
+         platform::ui::prompter().msgBox(
+             QStringLiteral("The Libary Must be Quillmoor Quition Test Lib, Are you sure?"),
+             platform::ui::vbYesNo, QStringLiteral("Select")) == platform::ui::vbYes;
+}
+
+void FormQuillmoor书库浏览器::menu_题库答题_Click() {
+  try {
+    if (!testLibraryAccepted()) return;
+    showStudyWindow<study::Form试题库答题>(this, *m_cbook, selectedRecordId());
+  } catch (const std::exception&) {
+    // the question bank ends silently
+  }
+}
+
+void FormQuillmoor书库浏览器::menu_试卷生成_Click() {
+  try {
+    if (!testLibraryAccepted()) return;
+    showStudyWindow<study::Form出卷>(this, *m_cbook, selectedRecordId());
+  } catch (const std::exception&) {
+    // the test paper ends silently
+  }
+}
