@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QToolBar>
 
+#include "browser/form_broser_param.h"
 #include "browser/form_browser.h"
 #include "manager/mod_ui.h"
 #include "platform/error.h"
@@ -165,6 +166,12 @@ bool FormQuillmoor书库浏览器::showID(qint32 id) {
 }
 
 void FormQuillmoor书库浏览器::menu_设置参数_Click() {
+  try {
+    FormBroserParam options(this);
+    options.exec();
+  } catch (const std::exception&) {
+    // the highlight is cleared all the same
+  }
   try {
     m_tvw1->setDropHighlight(nullptr);
   } catch (const std::exception&) {

@@ -173,7 +173,11 @@ TEST_F(BrowserToolsTest, EachKeyRunsItsCommandAndAnyOtherKeyNothing) {
   form->reader()->close();
 
   tree()->setDropHighlight(node(kClassA));
+  bool highlightWhileOpen = false;
+  whileModal([&](QWidget&) { highlightWhileOpen = tree()->dropHighlight() != nullptr; });
   form->Toolbar1_ButtonClick(QStringLiteral("options"));
+  EXPECT_EQ(openedName, QStringLiteral("FormBroserParam"));
+  EXPECT_TRUE(highlightWhileOpen);
   EXPECT_EQ(tree()->dropHighlight(), nullptr);
 
   if (platform::locations::findShippedFile(QStringLiteral("VORNBrowser_UserManual.doc"))
@@ -406,6 +410,15 @@ TEST_F(BrowserToolsTest, WithoutASelectedRecordTheNodeCommandsOpenNothing) {
 }
 
 // ---- The menus ----
+
+TEST_F(BrowserToolsTest, OptionsShowsTheDialogModallyThenClearsTheDropHighlight) {
+  startOnBooks();
+  tree()->setDropHighlight(node(kDeep));
+  whileModal();
+  form->actionNamed(QStringLiteral("menu_设置参数"))->trigger();
+  EXPECT_EQ(openedName, QStringLiteral("FormBroserParam"));
+  EXPECT_EQ(tree()->dropHighlight(), nullptr);
+}
 
 TEST_F(BrowserToolsTest, TheStudySubmenuIsShownAndTheIconSizesStayHidden) {
   startRegistered();
