@@ -206,10 +206,17 @@ void FormQuillmoor书库浏览器::menu_exportPictoFile_Click() {
 }
 
 // The file is the program's own, readable by its owner alone, and goes to
-// the desktop as an argument.
+// the desktop as an argument. A media book keeps only its head in the
+// library: the desktop gets its own file, restored.
 void FormQuillmoor书库浏览器::menu_用notepad打开_Click() {
   try {
     const qint32 id = selectedNodeId();
+    if (!ModUI::cfilePath) return;
+    if (m_cbook->bookISAMedia(id)) {
+      const QString file = m_cbook->mediaFileToShow(id);
+      if (!file.isEmpty()) ModUI::cfilePath->shellShowFile(file, QString(), 0);
+      return;
+    }
     QByteArray bytes;
     QString gs;
     bool readed = false;
@@ -217,7 +224,6 @@ void FormQuillmoor书库浏览器::menu_用notepad打开_Click() {
     qint32 pid = 0;
     qint32 crc = 0;
     if (m_cbook->getNRfull(id, bytes, gs, readed, date, pid, crc) == -1) return;
-    if (!ModUI::cfilePath) return;
     const QString file = ModUI::cfilePath->tmpFileName(gs.toLower(), m_cbook->BTByID(id));
     if (file.isEmpty()) return;
     platform::locations::writePrivateFile(file, bytes);

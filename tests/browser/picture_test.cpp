@@ -201,6 +201,40 @@ TEST_F(PictureCommandsTest, OpenWithTheDesktopWritesOneSafeFileAndAClassDoesNoth
             QFile::Permissions());
 }
 
+// The library holds a media book's head alone: the desktop gets the whole
+// file, restored where it lies.
+TEST_F(PictureCommandsTest, OpenWithTheDesktopHandsAMediaBookItsOwnFile) {
+  const bool dataHomeSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  const auto restore = qScopeGuard([&] {
+    if (dataHomeSet) {
+      qputenv("XDG_DATA_HOME", dataHome);
+    } else {
+      qunsetenv("XDG_DATA_HOME");
+    }
+  });
+  qputenv("XDG_DATA_HOME", path(QStringLiteral("data")).toUtf8());
+  const QString file = makeLibrary();
+  QByteArray content;
+  for (int i = 0; content.size() < 200000; ++i) content += "media row " + QByteArray::number(i);
+  const QString media = writeFile(QStringLiteral("clip.txt"), content);
+  qint32 id = 0;
+  {
+    ctreebook store;
+    ASSERT_TRUE(store.openDB(file));
+    id = store.insertAMediaFile(kRoot, media, QStringLiteral("clip"));
+    store.closeDB();
+  }
+  ASSERT_GT(id, 0);
+  startShown(file);
+  testsupport::RecordingOpener opener;
+  const platform::shell::ScopedDesktopOpener scoped(opener);
+  select(id);
+  form->menu_用notepad打开_Click();
+  ASSERT_EQ(opener.opened.size(), 1);
+  EXPECT_EQ(readFile(opener.opened.front().toLocalFile()), content);
+}
+
 TEST_F(PictureCommandsTest, ALeftDragMovesThePictureAndOtherButtonsPopUpTheMenu) {
   startShown(makeLibrary());
   form->menu_图像扩展_Click();
