@@ -26,6 +26,11 @@
 // picture, each step from one painted scroll to the next (the roll at full
 // speed, wSleep 0); medians over starts, the step's median and 95th
 // percentile over every step.
+// The splitter ("--splitter"): an accepted drop of the splitter on the
+// viewer, alternately 40 pixels right and left, at 1,920 x 1,080 until the
+// viewer is painted, with a 100 KB text shown and with a 24-megapixel
+// picture shown in fit mode, the latter next to showData of the same
+// picture alone; medians over drops and starts.
 // The folder picker opened through Modtree2::browseForPath on a folder of
 // 10,000 files and 1,000 folders, from the request to its first finished
 // paint, at its first showing and at the second (the kept picker), each run
@@ -38,9 +43,10 @@
 // again (the median of two showings); medians over starts.
 // Prints one `name: value` line per figure, times as medians.
 // Usage: browser_bench [runs] [--work DIR] [--search-only | --reader-only |
-// --options-only] (default 5 runs; "--search-only": the search figures
-// alone, "--reader-only": the reader's figures alone, "--options-only": the
-// options dialog's alone)
+// --options-only | --splitter-only] (default 5 runs; "--search-only": the
+// search figures alone, "--reader-only": the reader's figures alone,
+// "--options-only": the options dialog's alone, "--splitter-only": the
+// splitter's alone)
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -72,6 +78,7 @@
 #include "browser/modtree2.h"
 #include "foundation/mod_public.h"
 #include "platform/locations.h"
+#include "platform/widgets/window_id.h"
 #include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "toolkit/report_list_view.h"
@@ -735,6 +742,101 @@ void benchReader(const QString& self, const QString& work, int argc, char** argv
   QFile::remove(picture);
 }
 
+constexpr QSize kSplitterWindow(1920, 1080);
+constexpr int kSplitterDrops = 40;
+constexpr int kSplitterStarts = 3;
+constexpr int kSplitterStep = 40;
+
+// Accepted drops of the splitter on the viewer, alternately kSplitterStep
+// pixels right and left, each until `view` is painted; the median.
+double splitterDrops(Form& form, QWidget& view) {
+  QWidget* pane = form.findChild<QWidget*>(QStringLiteral("Pictvw1"));
+  const qint32 host = platform::ui::windowId(form.centralWidget());
+  std::vector<double> drops;
+  for (int i = 0; i < kSplitterDrops; ++i) {
+    const int delta = i % 2 == 0 ? kSplitterStep : -kSplitterStep;
+    const int before = pane->width();
+    drops.push_back(benchsupport::msUntilPainted(view, [&] {
+      bool handled = false;
+      form.cmedia_resize(host, delta, handled);
+    }));
+    if (pane->width() != before + delta) fail("a splitter drop was refused");
+  }
+  return benchsupport::median(drops);
+}
+
+// One start on the splitter library (its path, the text and the picture as
+// arguments) at 1,920 x 1,080: the drops with the text shown, with the
+// picture shown fitted, and showData of the picture alone; prints the
+// three medians.
+int runSplitter(int argc, char** argv, const QStringList& arguments) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const BrowserStart start(arguments.mid(0, 1));
+  Form* form = start.form.get();
+  form->resize(kSplitterWindow);
+  form->show();
+  QApplication::processEvents();
+  if (!form->gotoBookID(arguments.value(1).toInt(), true, true)) fail("no text book");
+  auto* text = form->findChild<toolkit::RichTextBox*>(QStringLiteral("rt1"));
+  if (text == nullptr || !text->isVisible()) fail("the text is not on view");
+  const double textMs = splitterDrops(*form, *text->viewport());
+  const qint32 picture = arguments.value(2).toInt();
+  if (!form->pictureFitMode || !form->gotoBookID(picture, true, true)) fail("no picture");
+  QWidget* view = form->cmedia()->getControl(QStringLiteral("picture1"));
+  if (view == nullptr || !view->isVisible()) fail("the picture is not on view");
+  const double pictureMs = splitterDrops(*form, *view);
+  ctreebook& store = *form->cbook();
+  QByteArray bytes;
+  const qint32 n = store.getNR(picture, bytes);
+  const QString gs = store.gsByid(picture);
+  std::vector<double> alone;
+  for (int i = 0; i < kSplitterDrops; ++i) {
+    alone.push_back(benchsupport::msUntilPainted(
+        *view, [&] { form->cmedia()->showData(bytes, n, gs, QString()); }));
+  }
+  std::printf("%.2f %.2f %.2f\n", textMs, pictureMs, benchsupport::median(alone));
+  return 0;
+}
+
+// The splitter library: a 100 KB text book and a 24-megapixel picture.
+void benchSplitter(const QString& self, const QString& work, int argc, char** argv) {
+  const QString library = work + QStringLiteral("/browser_splitter.ebl");
+  QFile::remove(library);
+  qint32 text = 0;
+  qint32 picture = 0;
+  {
+    QGuiApplication app(argc, argv);
+    ModPublic::initPublicVars();
+    if (!benchsupport::loadFreshCompressTable(work + QStringLiteral("/browser_splitter.INI"))) {
+      fail("no settings file");
+    }
+    ctreebook store;
+    if (!store.createBookMDB(library) || !store.openDB(library)) fail("no splitter library");
+    const QByteArray line("A line of the text shown beside the splitter, ");
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < kTextBookBytes; ++i)
+      bytes += line + QByteArray::number(i) + "\r\n";
+    text = store.insertBinData(1, QStringLiteral("text"), bytes, static_cast<qint32>(bytes.size()),
+                               QStringLiteral("txt"));
+    const QByteArray jpeg = benchsupport::gradientJpeg(kPictureSize, 3);
+    picture = store.insertBinData(1, QStringLiteral("picture"), jpeg,
+                                  static_cast<qint32>(jpeg.size()), QStringLiteral("jpg"));
+    store.closeDB();
+  }
+  const auto figures =
+      runChildren(self, kSplitterStarts, {library, QString::number(text), QString::number(picture)},
+                  QStringLiteral("--splitter"));
+  const double pictureMs = benchsupport::median(figures.at(1));
+  const double aloneMs = benchsupport::median(figures.at(2));
+  std::printf("splitter_drop_1920x1080_text_ms: %.2f\n", benchsupport::median(figures.at(0)));
+  std::printf("splitter_drop_1920x1080_picture_24mp_fit_ms: %.1f\n", pictureMs);
+  std::printf("showData_picture_24mp_fit_1920x1080_ms: %.1f\n", aloneMs);
+  std::printf("splitter_drop_picture_to_showData: %.2f\n", pictureMs / aloneMs);
+  std::fflush(stdout);
+  QFile::remove(library);
+}
+
 }  // namespace
 
 // The options dialog's figures over `runs` starts.
@@ -773,6 +875,11 @@ int main(int argc, char** argv) {
     return runReader(argc, argv, arguments);
   }
   if (argc > 1 && QByteArray(argv[1]) == "--options") return runOptions(argc, argv);
+  if (argc > 1 && QByteArray(argv[1]) == "--splitter") {
+    QStringList arguments;
+    for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return runSplitter(argc, argv, arguments);
+  }
   if (argc > 1 && QByteArray(argv[1]) == "--shows") {
     QStringList arguments;
     for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
@@ -783,6 +890,7 @@ int main(int argc, char** argv) {
   bool searchOnly = false;
   bool readerOnly = false;
   bool optionsOnly = false;
+  bool splitterOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (QByteArray(argv[i]) == "--work" && i + 1 < argc) {
       work = QString::fromLocal8Bit(argv[++i]);
@@ -792,6 +900,8 @@ int main(int argc, char** argv) {
       readerOnly = true;
     } else if (QByteArray(argv[i]) == "--options-only") {
       optionsOnly = true;
+    } else if (QByteArray(argv[i]) == "--splitter-only") {
+      splitterOnly = true;
     } else {
       runs = std::max(1, std::atoi(argv[i]));
     }
@@ -804,6 +914,10 @@ int main(int argc, char** argv) {
   }
   if (optionsOnly) {
     benchOptions(self, runs);
+    return 0;
+  }
+  if (splitterOnly) {
+    benchSplitter(self, work, argc, argv);
     return 0;
   }
   const double emptyStart = searchOnly ? 0 : emptyStarts(self, runs);
@@ -866,5 +980,6 @@ int main(int argc, char** argv) {
   benchShows(self, work, argc, argv);
   benchReader(self, work, argc, argv);
   benchOptions(self, runs);
+  benchSplitter(self, work, argc, argv);
   return 0;
 }
