@@ -23,6 +23,10 @@ void RealClock::idle(std::int64_t ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+QDateTime RealClock::localNow() const {
+  return QDateTime::currentDateTime();
+}
+
 Clock& clock() {
   return *g_clock;
 }

@@ -324,6 +324,7 @@ class RestingClock final : public platform::ui::Clock {
     m_now += std::max<std::int64_t>(ms, 0);
     if (onIdle) onIdle();
   }
+  QDateTime localNow() const override { return QDateTime(QDate(2026, 1, 5), QTime(9, 0)); }
   std::function<void()> onIdle;
 
  private:

@@ -6,18 +6,13 @@
 
 #include "platform/dao/private/connection.h"
 #include "platform/dao/table_def.h"
+#include "platform/text/date_text.h"
 
 namespace platform::dao::detail {
 
-// The date a time-only value lies on, as in the engine the callers expect.
-inline const QDate kZeroDate{1899, 12, 30};
-
-// "YYYY-MM-DD HH:MM:SS" in local time.
-QString formatDate(const QDateTime& value);
-// Reads the stored date forms: full, date only (midnight), time only (on
-// kZeroDate); ISO 8601 with "T" or fractions from other writers too.
-// An invalid QDateTime when the text is none of these.
-QDateTime parseDate(const QString& text);
+using text::formatDate;
+using text::kZeroDate;
+using text::parseDate;
 
 // Converts a caller's value to the stored form of a field of `type`.
 // Throws a conversion or overflow Error when it does not fit.
