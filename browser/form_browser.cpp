@@ -298,6 +298,7 @@ void FormQuillmoor书库浏览器::connectCommands() {
   connectAppearanceCommands();
   connectPictureCommands();
   connectToolCommands();
+  connectClock();
 }
 
 // Each menu command runs as a command of the user: refused while another

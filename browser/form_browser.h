@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -375,6 +376,18 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // The drop's effect; a failure is told in a message box.
   Qt::DropAction Picture1_OLEDragDrop(const QMimeData& data);
 
+  // ---- Clock ----
+  // Every 2 seconds: the study-time check (which may hold a rest); while
+  // the window is shown, enabled and not behind a modal window of the
+  // program, the segment's and the day's reading time in panel 2; while
+  // the reader is closed, the text pane's next background picture once
+  // more than textWinBackPicShowTime whole seconds have passed since the
+  // last change. Errors end the tick.
+  void Timer1_Timer();
+  // When the text pane's background picture last changed; invalid until
+  // the first tick that reaches the pictures.
+  QDateTime lastBackPicChange;
+
   // ---- Commands ----
   void menu_关于本程序_Click();
   void menu_QuitAll_Click();
@@ -496,6 +509,8 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
 
   void connectFullScreenCommands();
   QPointer<FormBook> m_reader;
+
+  void connectClock();
 
   class ExplainEvents;
   void buildExplainFrame();

@@ -24,6 +24,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
+#include "study/mod_rest_time.h"
 #include "toolkit/command_run_controls.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/core/mod_gdiplus.h"
@@ -129,6 +130,7 @@ void FormQuillmoor书库浏览器::loadSteps() {
     m_timer1->stop();
   });
   step(2, [this] { m_selectionHistory = std::make_unique<SelectionHistory>(); });
+  step(3, [] { ModRestTime::initRestTime(); });
   step(4, [this] { getIni(false); });
   step(5, [this] { loadLibHistory(); });
   step(6, [this] {

@@ -15,6 +15,7 @@
 #include "platform/vb_numbers.h"
 #include "platform/window_services/colorref.h"
 #include "store/ctreebook.h"
+#include "study/mod_rest_time.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/picture_box.h"
@@ -218,6 +219,7 @@ void FormQuillmoor书库浏览器::loadViewOptions() {
 // each, most of the time of opening a library.
 void FormQuillmoor书库浏览器::saveSettings() {
   platform::profile::WriteBatch batch;
+  keyByKey([] { ModRestTime::saveRestTime(); });
   keyByKey([this] { writeWindowOptions(); });
   keyByKey([this] { writeLibrarySection(); });
   keyByKey([this] { saveViewOptions(); });

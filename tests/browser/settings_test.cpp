@@ -7,6 +7,7 @@
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "platform/profile/profile.h"
+#include "platform/window_services/clock.h"
 #include "tests/browser/browser_fixture.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/picture_box.h"
@@ -30,10 +31,17 @@ class BrowserSettingsTest : public BrowserStartTest {
   QString panel2() const { return form->panelText(2); }
 };
 
+// The study-time section comes first, as a save writes it first; its day
+// is the test clock's, begun at 08:00, so the load reads it back unchanged.
+const QByteArray kStudyTime =
+    "[prgControl]\r\nrestTimeLen=90\r\nsegTimeLen=600\r\nillegalEndFlag=0\r\ntheDay=5\r\n"
+    "prgStartTime=2026-01-05 08:00:00\r\nprgTimeLen=100\r\n"
+    "sprgStartTime=2026-01-05 09:00:00\r\nsprgTimeLen=0\r\n";
+
 // Every key the browser keeps, in the order it writes them, each with a
 // value that differs from its default.
 QByteArray everyKey(const QString& library) {
-  QByteArray text = "[systemOptions]\r\n";
+  QByteArray text = kStudyTime + "[systemOptions]\r\n";
   const auto line = [&text](const QString& key, const QString& value) {
     text += (key + QLatin1Char('=') + value + QStringLiteral("\r\n")).toUtf8();
   };
@@ -78,6 +86,11 @@ QByteArray everyKey(const QString& library) {
 }
 
 TEST_F(BrowserSettingsTest, EveryKeyIsReadAndWrittenBackUnchangedInItsOrder) {
+  struct TestClock {
+    TestClock() { platform::ui::setClock(&clock); }
+    ~TestClock() { platform::ui::setClock(nullptr); }
+    platform::ui::ManualClock clock{0, QDateTime(QDate(2026, 1, 5), QTime(9, 0))};
+  } installed;
   const QString library = writeFile(QStringLiteral("lib.ebl"), "not opened");
   const QByteArray original = everyKey(library);
   prompter.answer(1);  // the stored library is no library
@@ -96,7 +109,10 @@ TEST_F(BrowserSettingsTest, EveryKeyIsReadAndWrittenBackUnchangedInItsOrder) {
   const QString file = path(browsertest::kSettingsFile);
   ASSERT_TRUE(QFile::remove(file));
   form->saveSettings();
-  const QString expected = writeFile(QStringLiteral("expected.ini"), original);
+  // A save writes the day's total but not the day's start.
+  QByteArray saved = original;
+  saved.replace("theDay=5\r\nprgStartTime=2026-01-05 08:00:00\r\n", "");
+  const QString expected = writeFile(QStringLiteral("expected.ini"), saved);
   EXPECT_EQ(platform::profile::sectionNames(file), platform::profile::sectionNames(expected));
   for (const QString& section : platform::profile::sectionNames(expected)) {
     SCOPED_TRACE(section.toStdString());

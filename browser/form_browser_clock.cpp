@@ -1,0 +1,61 @@
+#include <QApplication>
+#include <QTimer>
+#include <exception>
+
+#include "browser/form_browser.h"
+#include "browser/form_browser_reader.h"
+#include "foundation/mod_public.h"
+#include "study/mod_rest_time.h"
+#include "study/ui/form_time_fix.h"
+#include "toolkit/rich_text_box.h"
+#include "toolkit/status_text.h"
+#include "viewers/c_media_show.h"
+#include "viewers/text_back_picture.h"
+
+namespace {
+
+constexpr int kTimesPanel = 2;
+
+// True while a modal window of the program other than `window` keeps the
+// user from it: an application-modal one, or a window-modal one of its own.
+// Qt leaves such a window enabled where a disabled one would tell.
+bool behindModalWindow(const QWidget& window) {
+  const QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || modal == &window) return false;
+  if (modal->windowModality() == Qt::ApplicationModal) return true;
+  for (const QWidget* owner = modal->parentWidget(); owner; owner = owner->parentWidget()) {
+    if (owner->window() == &window) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A tick is no command of the user: it runs also while a command lets
+// messages run and inside modal windows.
+void FormQuillmoor书库浏览器::connectClock() {
+  QObject::connect(m_timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+}
+
+void FormQuillmoor书库浏览器::Timer1_Timer() {
+  ModRestTime::checkRestTime();
+  if (!isVisible() || !isEnabled() || behindModalWindow(*this)) return;
+  toolkit::showStatusText(
+      *m_statusBar1, kTimesPanel,
+      ModRestTime::getSessionTime() + QStringLiteral("/") + ModRestTime::getTodayTime());
+  try {
+    const FormBook* book = reader();
+    if (book && book->isVisible()) return;
+    const QDateTime now = ModRestTime::now();
+    if (!lastBackPicChange.isValid()) lastBackPicChange = now;
+    if (ModPublic::textWinBackPicShowTime == 0 || !Modtree3::backPicLoopOn) return;
+    if (ModRestTime::secondsBetween(lastBackPicChange, now) <= ModPublic::textWinBackPicShowTime) {
+      return;
+    }
+    lastBackPicChange = now;
+    if (m_cmedia) m_cmedia->setBackPic();
+    m_rt1->setFocus();
+  } catch (const std::exception&) {
+    // the next tick tries again
+  }
+}
