@@ -41,12 +41,18 @@
 // "Back &Picture" page, each thumbnail page from its button's click until
 // its thumbnails are painted, pages 2 to 5 the first time, then each page
 // again (the median of two showings); medians over starts.
+// The study-time limit ("--clock"): one tick of the rest window (the day's
+// total and the owed seconds written to the settings file) and one tick of
+// the main window's clock (the study-time check, which reads the settings
+// file, and the reading times in the status bar), on a settings file of
+// 1,000 lines; medians of many ticks, then over starts.
 // Prints one `name: value` line per figure, times as medians.
 // Usage: browser_bench [runs] [--work DIR] [--search-only | --reader-only |
-// --options-only | --splitter-only] (default 5 runs; "--search-only": the
-// search figures alone, "--reader-only": the reader's figures alone,
-// "--options-only": the options dialog's alone, "--splitter-only": the
-// splitter's alone)
+// --options-only | --splitter-only | --clock-only] (default 5 runs;
+// "--search-only": the search figures alone, "--reader-only": the reader's
+// figures alone, "--options-only": the options dialog's alone,
+// "--splitter-only": the splitter's alone, "--clock-only": the study-time
+// ticks alone)
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -81,6 +87,8 @@
 #include "platform/widgets/window_id.h"
 #include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
+#include "study/mod_rest_time.h"
+#include "study/ui/form_time_fix.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
@@ -120,16 +128,19 @@ double fillHidden(Form& form, qint32 bigClass) {
 }
 
 // The browser started in a fresh application folder (settings with the
-// association marked done, the data folder inside it) with `items` as its
-// command line, message boxes answered Yes; closed when this ends.
+// association marked done, or `settingsText`, the data folder inside it)
+// with `items` as its command line, message boxes answered Yes; closed when
+// this ends.
 class BrowserStart {
  public:
-  explicit BrowserStart(const QStringList& items) {
+  explicit BrowserStart(const QStringList& items,
+                        const QByteArray& settingsText = "[systemOptions]\r\nregShellEx=1\r\n") {
     if (!m_folder.isValid()) fail("no temporary folder");
     platform::locations::setAppPath(m_folder.path() + QLatin1Char('/'));
     QFile settings(m_folder.filePath(QStringLiteral("VORNBrowser.ini")));
-    if (!settings.open(QIODevice::WriteOnly)) fail("no settings file");
-    settings.write("[systemOptions]\r\nregShellEx=1\r\n");
+    if (!settings.open(QIODevice::WriteOnly) || settings.write(settingsText) <= 0) {
+      fail("no settings file");
+    }
     settings.close();
     qputenv("XDG_DATA_HOME", m_folder.filePath(QStringLiteral("share")).toUtf8());
     platform::ui::setPrompter(&m_prompter);
@@ -414,6 +425,47 @@ int runReader(int argc, char** argv, const QStringList& arguments) {
   std::printf("\n");
   form->close();
   platform::ui::setPrompter(nullptr);
+  return 0;
+}
+
+constexpr int kSettingsLines = 1000;
+constexpr int kClockTicks = 400;
+
+// A settings file of kSettingsLines lines: the study-time section first, as
+// a save writes it, the registration done, then sections of ten keys each,
+// as the per-library sections of many libraries.
+QByteArray thousandLineSettings() {
+  QByteArray text =
+      "[prgControl]\r\nrestTimeLen=360\r\nsegTimeLen=2400\r\nillegalEndFlag=0\r\n"
+      "[systemOptions]\r\nregShellEx=1\r\nTextWinBackPicSHowTime=0\r\n";
+  for (int section = 0; text.count('\n') < kSettingsLines; ++section) {
+    text += "[Library " + QByteArray::number(section) + "]\r\n";
+    for (int key = 0; key < 10 && text.count('\n') < kSettingsLines; ++key) {
+      text += "key" + QByteArray::number(key) + "=value " + QByteArray::number(section * 10 + key) +
+              "\r\n";
+    }
+  }
+  return text;
+}
+
+// The browser started without a library on thousandLineSettings(), its own
+// timer stopped; prints the median milliseconds of a rest-window tick and
+// of a clock tick.
+int runClock(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  BrowserStart started({}, thousandLineSettings());
+  Form& form = *started.form;
+  QApplication::processEvents();
+  form.timer1()->stop();
+  ModRestTime::restNeed = 3600;
+  double restMs = 0;
+  {
+    study::FormtimeFix rest;
+    restMs = benchsupport::medianMs(kClockTicks, [&rest] { rest.Timer1_Timer(); });
+  }
+  const double clockMs = benchsupport::medianMs(kClockTicks, [&form] { form.Timer1_Timer(); });
+  std::printf("%.3f %.3f\n", restMs, clockMs);
   return 0;
 }
 
@@ -837,6 +889,14 @@ void benchSplitter(const QString& self, const QString& work, int argc, char** ar
   QFile::remove(library);
 }
 
+void benchClock(const QString& self, int runs) {
+  const auto figures = runChildren(self, runs, {}, QStringLiteral("--clock"));
+  std::printf("rest_window_tick_1000_line_settings_ms: %.3f\n",
+              benchsupport::median(figures.at(0)));
+  std::printf("clock_tick_1000_line_settings_ms: %.3f\n", benchsupport::median(figures.at(1)));
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 // The options dialog's figures over `runs` starts.
@@ -880,6 +940,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     return runSplitter(argc, argv, arguments);
   }
+  if (argc > 1 && QByteArray(argv[1]) == "--clock") return runClock(argc, argv);
   if (argc > 1 && QByteArray(argv[1]) == "--shows") {
     QStringList arguments;
     for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
@@ -891,6 +952,7 @@ int main(int argc, char** argv) {
   bool readerOnly = false;
   bool optionsOnly = false;
   bool splitterOnly = false;
+  bool clockOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (QByteArray(argv[i]) == "--work" && i + 1 < argc) {
       work = QString::fromLocal8Bit(argv[++i]);
@@ -902,6 +964,8 @@ int main(int argc, char** argv) {
       optionsOnly = true;
     } else if (QByteArray(argv[i]) == "--splitter-only") {
       splitterOnly = true;
+    } else if (QByteArray(argv[i]) == "--clock-only") {
+      clockOnly = true;
     } else {
       runs = std::max(1, std::atoi(argv[i]));
     }
@@ -918,6 +982,10 @@ int main(int argc, char** argv) {
   }
   if (splitterOnly) {
     benchSplitter(self, work, argc, argv);
+    return 0;
+  }
+  if (clockOnly) {
+    benchClock(self, runs);
     return 0;
   }
   const double emptyStart = searchOnly ? 0 : emptyStarts(self, runs);
@@ -981,5 +1049,6 @@ int main(int argc, char** argv) {
   benchReader(self, work, argc, argv);
   benchOptions(self, runs);
   benchSplitter(self, work, argc, argv);
+  benchClock(self, runs);
   return 0;
 }
