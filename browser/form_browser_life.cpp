@@ -120,9 +120,8 @@ void FormQuillmoor书库浏览器::step(int number, const std::function<void()>&
   run();
 }
 
-// The steps keep their numbers: those of the colours and fonts (18) and
-// the study-time start (3) are the window's appearance and study
-// commands'.
+// The steps are numbered in the load's order; the load-step hook gets each
+// number before its step runs.
 void FormQuillmoor书库浏览器::loadSteps() {
   step(1, [this] {
     toolkit::setMainForm(this);
