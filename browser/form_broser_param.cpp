@@ -24,6 +24,7 @@
 #include "platform/vb_numbers.h"
 #include "platform/window_services/colorref.h"
 #include "platform/window_services/pump.h"
+#include "study/mod_rest_time.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"
@@ -182,23 +183,6 @@ QString backPicSource(const QString& typed) {
   const QString source = typed.trimmed();
   const QString lower = source.toLower();
   return isRandomSource(lower) ? lower : source;
-}
-
-// The reading-time lengths of the study-time limit, in seconds, in its
-// section "prgControl" under "segTimeLen" and "restTimeLen".
-const QString kPrgControl = QStringLiteral("prgControl");
-double readingLength(const QString& key, double otherwise) {
-  if (!cini) return otherwise;
-  cini->setSection(kPrgControl);
-  cini->setKey(key);
-  const double stored = vb::Val(cini->Value());
-  return stored == 0 ? otherwise : stored;
-}
-void storeReadingLength(const QString& key, double seconds) {
-  if (!cini) return;
-  cini->setSection(kPrgControl);
-  cini->setKey(key);
-  cini->setValue(QString::number(seconds, 'g', QLocale::FloatingPointShortest));
 }
 
 // The main window's text box rt1, read by name; null without one.
@@ -510,10 +494,10 @@ void FormBroserParam::fillOptionsPage() {
   step([&] { choose(4, ModPublic::textWinBackPicStretch ? 0 : 1); });
   step([this] { m_text5->setText(QString::number(ModPublic::textWinBackPicShowTime)); });
   step([this] {
-    const double segment = readingLength(QStringLiteral("segTimeLen"), 2400);
-    const double rest = readingLength(QStringLiteral("restTimeLen"), 360);
-    m_text1->setText(QString::number(segment / 60, 'g', QLocale::FloatingPointShortest));
-    m_text2->setText(QString::number(rest, 'g', QLocale::FloatingPointShortest));
+    m_text1->setText(
+        QString::number(ModRestTime::segTimeLen / 60, 'g', QLocale::FloatingPointShortest));
+    m_text2->setText(
+        QString::number(ModRestTime::restTimeLen, 'g', QLocale::FloatingPointShortest));
   });
 }
 
@@ -533,8 +517,10 @@ void FormBroserParam::applyOptionsPage() {
   });
   step([this] { storeExtList(); });
   step([this] {
-    storeReadingLength(QStringLiteral("segTimeLen"), vb::Val(m_text1->text()) * 60);
-    storeReadingLength(QStringLiteral("restTimeLen"), vb::Val(m_text2->text()));
+    // The study-time limit takes them in memory, from its next segment and
+    // rest on; the settings save stores them.
+    ModRestTime::segTimeLen = vb::Val(m_text1->text()) * 60;
+    ModRestTime::restTimeLen = vb::Val(m_text2->text());
   });
   const QString source = backPicSource(m_text4->text());
   step([this] { ModPublic::textWinBackPicStretch = m_optionGroups[3]->checkedId() == 0; });

@@ -16,6 +16,7 @@
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "platform/window_services/colorref.h"
+#include "study/mod_rest_time.h"
 #include "tests/browser/browser_fixture.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"
@@ -364,7 +365,8 @@ TEST_F(OptionsDialogTest, TheBackgroundSourceKeepsItsCaseAndIsDrawnForARandomPic
 }
 
 // The option groups, the word library, the reading-time lengths: stored by
-// "&save" without closing the dialog; an empty field stores 0 and an empty
+// "&save" without closing the dialog (the lengths in the study-time limit,
+// which the settings save writes); an empty field stores 0 and an empty
 // path an empty text.
 TEST_F(OptionsDialogTest, SaveStoresTheOptionsPage) {
   open();
@@ -379,6 +381,10 @@ TEST_F(OptionsDialogTest, SaveStoresTheOptionsPage) {
   EXPECT_EQ(Modinib::currIconType, 3);
   EXPECT_EQ(Modinib::currIconSize, 32);
   EXPECT_EQ(ModPublic::explainPath, QString());
+  EXPECT_EQ(ModRestTime::segTimeLen, 2700);
+  EXPECT_EQ(ModRestTime::restTimeLen, 0);
+  // They reach the file with the settings save.
+  form->saveSettings();
   cini->setSection(QStringLiteral("prgControl"));
   cini->setKey(QStringLiteral("segTimeLen"));
   EXPECT_EQ(cini->Value(), QStringLiteral("2700"));
