@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the Office 97-2003 documents that the programs ship (the blank
-# documents and the manager's user manual) from their flat OpenDocument
+# documents and the two programs' user manuals) from their flat OpenDocument
 # sources in this folder, with LibreOffice headless.
 # A development step only: the build and CI never run it, they embed the
 # committed binaries.
@@ -26,6 +26,7 @@ conversions=(
   "blank.fods|xls|MS Excel 97|blank.xls"
   "blank.fodp|ppt|MS PowerPoint 97|blank.ppt"
   "VORNManager_UserManual.fodt|doc|MS Word 97|VORNManager_UserManual.doc"
+  "VORNBrowser_UserManual.fodt|doc|MS Word 97|VORNBrowser_UserManual.doc"
 )
 
 work=$(mktemp -d)

@@ -12,6 +12,7 @@
 #include "platform/locations.h"
 #include "platform/shell/desktop_opener.h"
 #include "tests/browser/steps_fixture.h"
+#include "tests/support/compound_file.h"
 #include "tests/support/recording_opener.h"
 #include "toolkit/picture_box.h"
 
@@ -150,10 +151,21 @@ TEST_F(BrowserPanesTest, TheToolBarsSpaceGoesToThePanes) {
   }
 }
 
+// The manual the build puts beside the program: the committed Word 97-2003
+// document, a compound file with its "WordDocument" stream.
+TEST_F(BrowserPanesTest, TheBuildPutsTheManualBesideTheProgramAsAWordDocument) {
+  const QByteArray built = readFile(QStringLiteral(VORN_BROWSER_FOLDER) + kManual);
+  EXPECT_EQ(built, readFile(QStringLiteral(VORN_OFFICE_SOURCES_DIR) + kManual));
+  EXPECT_TRUE(built.startsWith(testsupport::kCompoundFileSignature));
+  EXPECT_TRUE(testsupport::compoundFileNames(built).contains(QStringLiteral("WordDocument")));
+}
+
 // Missing, the manual is reported and the viewer keeps its book; beside the
-// executable and in the install's share folder it is found, and without
-// Office the desktop's program gets the file. One test, so that no other
-// test looks for a missing manual while a copy lies beside the program.
+// executable and in the install's share folder it is found: with Office it
+// shows in the Office viewer, without Office the desktop's program gets the
+// file. One
+// test, so that no other test looks for a missing manual while a copy lies
+// beside the program.
 TEST_F(BrowserPanesTest, TheManualIsReportedMissingOrFoundBesideTheProgramOrInAnInstall) {
   if (!platform::locations::findShippedFile(kManual).isEmpty()) {
     GTEST_SKIP() << "a manual lies where the program looks";
@@ -166,11 +178,15 @@ TEST_F(BrowserPanesTest, TheManualIsReportedMissingOrFoundBesideTheProgramOrInAn
   EXPECT_EQ(form->panelText(1), QStringLiteral("VORNBrowser_UserManual.doc not found."));
   EXPECT_EQ(form->cmedia()->currentControl(), shown);
   EXPECT_TRUE(pictureShown());
+  form->showmsg(QString(), 0);
+  form->Toolbar1_ButtonClick(QStringLiteral("help"));
+  EXPECT_EQ(form->panelText(1), QStringLiteral("VORNBrowser_UserManual.doc not found."));
 
   platform::shell::ScopedDesktopOpener scoped(opener);
   const QString beside =
       QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QLatin1Char('/') + kManual;
   const QString installed = platform::locations::installShareFolder() + kManual;
+  const QByteArray real = readFile(QStringLiteral(VORN_OFFICE_SOURCES_DIR) + kManual);
   for (const QString& file : {beside, installed}) {
     SCOPED_TRACE(file.toStdString());
     const bool madeFolder = !QDir(QFileInfo(file).path()).exists();
@@ -179,15 +195,14 @@ TEST_F(BrowserPanesTest, TheManualIsReportedMissingOrFoundBesideTheProgramOrInAn
       QFile::remove(file);
       if (madeFolder) QDir().rmpath(QFileInfo(file).path());
     });
-    {
-      QFile manual(file);
-      ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
-      manual.write("not a real document");
-    }
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VORN_OFFICE_SOURCES_DIR) + kManual, file));
+    EXPECT_EQ(platform::locations::findShippedFile(kManual), file);
     opener.opened.clear();
+    form->showmsg(QString(), 0);
     trigger(QStringLiteral("menu_usermanual"));
     if (officeInstalled()) {
       EXPECT_TRUE(viewer("dso1")->isVisible());
+      EXPECT_EQ(form->panelText(1), QString());
     } else {
       ASSERT_EQ(opener.opened.size(), 1);
       EXPECT_EQ(opener.opened.front().toLocalFile(), file);

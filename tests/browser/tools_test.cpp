@@ -180,12 +180,6 @@ TEST_F(BrowserToolsTest, EachKeyRunsItsCommandAndAnyOtherKeyNothing) {
   EXPECT_TRUE(highlightWhileOpen);
   EXPECT_EQ(tree()->dropHighlight(), nullptr);
 
-  if (platform::locations::findShippedFile(QStringLiteral("VORNBrowser_UserManual.doc"))
-          .isEmpty()) {
-    form->Toolbar1_ButtonClick(QStringLiteral("help"));
-    EXPECT_EQ(form->panelText(1), QStringLiteral("VORNBrowser_UserManual.doc not found."));
-  }
-
   whileModal();
   form->Toolbar1_ButtonClick(QStringLiteral("about"));
   EXPECT_EQ(openedName, QStringLiteral("programAbout"));
