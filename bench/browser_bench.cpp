@@ -42,10 +42,12 @@
 // its thumbnails are painted, pages 2 to 5 the first time, then each page
 // again (the median of two showings); medians over starts.
 // The study-time limit ("--clock"): one tick of the rest window (the day's
-// total and the owed seconds written to the settings file) and one tick of
-// the main window's clock (the study-time check, which reads the settings
-// file, and the reading times in the status bar), on a settings file of
-// 1,000 lines; medians of many ticks, then over starts.
+// total and the owed seconds written to the settings file when they
+// changed, once a second), its median and 95th percentile (a tick that
+// writes), and one tick of the main window's clock (the study-time check,
+// which reads the settings file, and the reading times in the status bar),
+// on a settings file of 1,000 lines; over many ticks, then medians over
+// starts.
 // Prints one `name: value` line per figure, times as medians.
 // Usage: browser_bench [runs] [--work DIR] [--search-only | --reader-only |
 // --options-only | --splitter-only | --clock-only] (default 5 runs;
@@ -85,6 +87,7 @@
 #include "foundation/mod_public.h"
 #include "platform/locations.h"
 #include "platform/widgets/window_id.h"
+#include "platform/window_services/clock.h"
 #include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "study/mod_rest_time.h"
@@ -448,24 +451,46 @@ QByteArray thousandLineSettings() {
   return text;
 }
 
+// The milliseconds of each of `ticks` calls of `tick`, the clock moved
+// `stepMs` before each, sorted.
+std::vector<double> tickTimes(platform::ui::ManualClock& clock, std::int64_t stepMs,
+                              const std::function<void()>& tick) {
+  std::vector<double> times;
+  for (int i = 0; i < kClockTicks; ++i) {
+    clock.advance(stepMs);
+    QElapsedTimer timer;
+    timer.start();
+    tick();
+    times.push_back(msSince(timer));
+  }
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
 // The browser started without a library on thousandLineSettings(), its own
-// timer stopped; prints the median milliseconds of a rest-window tick and
-// of a clock tick.
+// timer stopped, on a clock that moves 100 ms before each rest-window tick
+// (so every tenth writes changed values) and 2 s before each clock tick;
+// prints the median and the 95th percentile milliseconds of a rest-window
+// tick and the median of a clock tick.
 int runClock(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  platform::ui::ManualClock clock(0, QDateTime::currentDateTime());
+  platform::ui::setClock(&clock);
   BrowserStart started({}, thousandLineSettings());
   Form& form = *started.form;
   QApplication::processEvents();
   form.timer1()->stop();
   ModRestTime::restNeed = 3600;
-  double restMs = 0;
+  std::vector<double> rest;
   {
-    study::FormtimeFix rest;
-    restMs = benchsupport::medianMs(kClockTicks, [&rest] { rest.Timer1_Timer(); });
+    study::FormtimeFix window;
+    rest = tickTimes(clock, 100, [&window] { window.Timer1_Timer(); });
   }
-  const double clockMs = benchsupport::medianMs(kClockTicks, [&form] { form.Timer1_Timer(); });
-  std::printf("%.3f %.3f\n", restMs, clockMs);
+  const std::vector<double> ticks = tickTimes(clock, 2000, [&form] { form.Timer1_Timer(); });
+  std::printf("%.3f %.3f %.3f\n", benchsupport::median(rest), rest.at(rest.size() * 95 / 100),
+              benchsupport::median(ticks));
+  platform::ui::setClock(nullptr);
   return 0;
 }
 
@@ -893,7 +918,9 @@ void benchClock(const QString& self, int runs) {
   const auto figures = runChildren(self, runs, {}, QStringLiteral("--clock"));
   std::printf("rest_window_tick_1000_line_settings_ms: %.3f\n",
               benchsupport::median(figures.at(0)));
-  std::printf("clock_tick_1000_line_settings_ms: %.3f\n", benchsupport::median(figures.at(1)));
+  std::printf("rest_window_tick_1000_line_settings_p95_ms: %.3f\n",
+              benchsupport::median(figures.at(1)));
+  std::printf("clock_tick_1000_line_settings_ms: %.3f\n", benchsupport::median(figures.at(2)));
   std::fflush(stdout);
 }
 

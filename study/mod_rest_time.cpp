@@ -107,10 +107,15 @@ QString getSetting(const QString& key) {
   return cini->Value();
 }
 
+// A key that already holds `value` is not written again: the rest window
+// writes ten times a second values that change once a second, and each
+// write replaces the whole file on disk.
 void saveSetting(const QString& key, const QString& value) {
   if (!cini) return;
   cini->setSection(kSection);
   cini->setKey(key);
+  cini->setDefault(QString());
+  if (!value.isEmpty() && cini->Value() == value) return;
   cini->setValue(value);
 }
 

@@ -54,7 +54,8 @@ inline QDateTime segmentEnd;
 // ---- Settings ----
 // One key of "prgControl" as stored; empty when missing or without `cini`.
 QString getSetting(const QString& key);
-// Writes one key of "prgControl" as text; nothing without `cini`.
+// Writes one key of "prgControl" as text, unless it holds that text
+// already; nothing without `cini`.
 void saveSetting(const QString& key, const QString& value);
 void saveSetting(const QString& key, double value);
 void saveSetting(const QString& key, const QDateTime& value);

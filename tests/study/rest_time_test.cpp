@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -342,6 +344,27 @@ TEST_F(ModRestTimeTest, DurationsShowAsTimeOfDay) {
       {std::nan(""), "00:00:00"},
   };
   for (const Case& c : cases) EXPECT_EQ(durationText(c.seconds), c.text) << c.seconds;
+}
+
+// A rest tick within the same second writes nothing: the file is replaced
+// only when a value changes.
+TEST_F(ModRestTimeTest, UnchangedValuesLeaveTheFileAlone) {
+  initRestTime();
+  restNeed = 360;
+  const QDateTime restStart = now();
+  const auto inode = [this] {
+    struct stat info {};
+    return ::stat(file().toLocal8Bit().constData(), &info) == 0 ? info.st_ino : 0;
+  };
+  saveRestProgress(restStart);
+  const auto written = inode();
+  clock().advance(900);
+  saveRestProgress(restStart);
+  EXPECT_EQ(inode(), written);
+  clock().advance(100);
+  saveRestProgress(restStart);
+  EXPECT_NE(inode(), written);
+  EXPECT_EQ(stored("restTimeNead"), "359");
 }
 
 TEST_F(ModRestTimeTest, NothingHappensWithoutASettingsFile) {
