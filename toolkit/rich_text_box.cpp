@@ -40,6 +40,9 @@ constexpr int kLinesPerJoinedBlock = 64;
 // A slice of splitting: laying out the lines it split takes the document
 // about four times as long again, and the window should keep answering.
 constexpr qint64 kSplitSliceMs = 2;
+// While splitting is held the timer stays on, marking joined lines as
+// pending, but wakes seldom.
+constexpr int kHeldSplitIntervalMs = 1000;
 
 // `text` (LF line ends) with all but every kLinesPerJoinedBlock-th line end
 // made a line separator; nothing for a text of few lines, or one holding a
@@ -150,7 +153,16 @@ void RichTextBox::setText(const QString& text) {
   m_joinedTo = QTextCursor(document());
   m_joinedTo.setPosition(document()->characterCount() - 1);
   edit.endEditBlock();
-  m_splitTimer.start(0, this);
+  startSplitTimer();
+}
+
+void RichTextBox::holdSplitting(bool held) {
+  m_splitHeld = held;
+  if (m_splitTimer.isActive()) startSplitTimer();
+}
+
+void RichTextBox::startSplitTimer() {
+  m_splitTimer.start(m_splitHeld ? kHeldSplitIntervalMs : 0, this);
 }
 
 int RichTextBox::SelStart() const {
@@ -269,7 +281,7 @@ bool RichTextBox::viewportEvent(QEvent* event) {
 
 void RichTextBox::timerEvent(QTimerEvent* event) {
   if (event->timerId() == m_splitTimer.timerId()) {
-    splitJoinedLines(kSplitSliceMs);
+    if (!m_splitHeld) splitJoinedLines(kSplitSliceMs);
   } else {
     QTextEdit::timerEvent(event);
   }

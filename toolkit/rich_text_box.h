@@ -71,6 +71,11 @@ class RichTextBox : public QTextEdit {
   // each of its lines); a paragraph not yet laid out counts as one.
   int lineCount() const;
 
+  // While held, the joined lines wait to be split: splitting re-lays the
+  // text out, which would hold up a roll or other timed scrolling. Readers
+  // and edits still split what they need at once.
+  void holdSplitting(bool held);
+
  protected:
   bool event(QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
@@ -83,6 +88,7 @@ class RichTextBox : public QTextEdit {
   void splitJoinedLines(qint64 budgetMs) const;
   void splitAllJoinedLines() const;
   void stopSplitting() const;
+  void startSplitTimer();
 
   // `position` moved off the second half of a surrogate pair: back when
   // `back`, else forward.
@@ -94,6 +100,7 @@ class RichTextBox : public QTextEdit {
   mutable QTextCursor m_joinedFrom;
   mutable QTextCursor m_joinedTo;
   mutable QBasicTimer m_splitTimer;
+  bool m_splitHeld = false;
 };
 
 // The caret and selection of a RichTextBox as other windows set them.

@@ -217,6 +217,7 @@ void FormBook::unloadStep() {
 void FormBook::Command1_Click() {
   ++m_rolls;
   m_rollStopped = false;
+  m_rt1->holdSplitting(true);
   m_rt1->setFocus();
   ModPublic::setWinTransparent(*m_rt1, false);
   while (!m_rollStopped) {
@@ -227,7 +228,10 @@ void FormBook::Command1_Click() {
   }
   --m_rolls;
   drawBackPic();
-  if (m_rolls == 0) rollsEnded();
+  if (m_rolls == 0) {
+    m_rt1->holdSplitting(false);
+    rollsEnded();
+  }
 }
 
 // The position is not held to a 16-bit word: long texts roll to their end.

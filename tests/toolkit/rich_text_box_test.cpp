@@ -317,6 +317,27 @@ TEST(RichTextBoxLongTest, LineSeparatorsOfTheTextAndATextPutInWhileSplittingAreK
   EXPECT_EQ(box.toPlainText(), QStringLiteral("plain\ntext"));
 }
 
+TEST(RichTextBoxLongTest, HeldSplittingWaitsWhileEventsRunAndGoesOnWhenReleased) {
+  const QString text = longText();
+  const int blocks = Reference(text).edit.document()->blockCount();
+  RichTextBox box;
+  box.holdSplitting(true);
+  box.setText(text);
+  const int joined = box.document()->blockCount();
+  ASSERT_LT(joined, blocks);
+  for (int k = 0; k < 50; ++k) QApplication::processEvents();
+  EXPECT_EQ(box.document()->blockCount(), joined);
+
+  // A reader still gets every line split while held.
+  EXPECT_EQ(box.Text(), text);
+  EXPECT_EQ(box.document()->blockCount(), blocks);
+
+  box.setText(text);
+  box.holdSplitting(false);
+  untilSplit(box, blocks);
+  EXPECT_EQ(box.Text(), text);
+}
+
 class RichTextBoxFileTest : public testsupport::TempDirTest {};
 
 TEST_F(RichTextBoxFileTest, LoadFileReadsTheEncodingAndFailsForAMissingFile) {
