@@ -22,6 +22,7 @@
 #include "toolkit/picture_box.h"
 #include "toolkit/rich_text_box.h"
 #include "viewers/c_media_show.h"
+#include "viewers/show_folder.h"
 
 namespace {
 
@@ -140,23 +141,10 @@ bool CMediaShow::showLink(const QByteArray& b, const QString& gs) {
 // it, which are written beside it.
 bool CMediaShow::showInTempFile(const QByteArray& b, qint32 n, const QString& gs, const QString& bt,
                                 const viewers::PageResources& resources) {
-  clsFilePath files;
-  const QString name = QFileInfo(files.tmpFileName(gs, bt)).fileName();
-  if (name.isEmpty()) throw platform::Error(QStringLiteral("No temporary folder can be made."));
-  auto folder = std::make_unique<QTemporaryDir>(platform::locations::tempFolder() +
-                                                QStringLiteral("show-XXXXXX"));
-  if (!folder->isValid()) throw platform::Error(folder->errorString());
-  const QString tmp = folder->filePath(name);
-  platform::locations::writePrivateFile(tmp, n <= 0 ? QByteArray() : b);
-  if (resources && files.isHtmLiked(gs)) {
-    try {
-      resources(folder->path());
-    } catch (const std::exception&) {
-      // the page shows without what could not be written
-    }
-  }
-  m_showFolder = std::move(folder);
-  return showfile(tmp, gs, QString());
+  viewers::ShowFolderFile show = viewers::makeShowFolder(gs, bt);
+  viewers::writeShowFile(show, n <= 0 ? QByteArray() : b, gs, resources);
+  m_showFolder = std::move(show.folder);
+  return showfile(show.file, gs, QString());
 }
 
 bool CMediaShow::execLink(const QString& Target, const QString& wpath) {

@@ -1,10 +1,10 @@
 #include "viewers/full_window_show.h"
 
-#include "foundation/cls_file_path.h"
-#include "platform/locations.h"
 #include "store/ctreebook.h"
 #include "viewers/c_media_show.h"
 #include "viewers/form_media.h"
+#include "viewers/page_resources.h"
+#include "viewers/show_folder.h"
 
 namespace viewers {
 
@@ -13,9 +13,14 @@ QString bookToTempFile(ctreebook& store, qint32 id, bool nameOnWriteFailure) {
   try {
     QByteArray bytes;
     if (store.getNR(id, bytes) <= 0) return {};
-    file = clsFilePath().tmpFileName(store.gsByid(id), store.BTByID(id));
-    if (file.isEmpty()) return {};
-    platform::locations::writePrivateFile(file, bytes);
+    const QString gs = store.gsByid(id);
+    ShowFolderFile show = makeShowFolder(gs, store.BTByID(id));
+    // The full-window viewer, or the desktop's program it hands the file
+    // to, reads it after this returns: the folder stays until the private
+    // temporary folder is emptied.
+    show.folder->setAutoRemove(false);
+    file = show.file;
+    writeShowFile(show, bytes, gs, pageResources(store, id));
     return file;
   } catch (const std::exception&) {
     return nameOnWriteFailure ? file : QString();

@@ -10,12 +10,13 @@ class ctreebook;
 // temporary copy of its content.
 namespace viewers {
 
-// Writes the content of book `id` of `store` to "<title>.<format>" in the
-// program's private temporary folder (owner-only, the title and format made
-// one safe name each, so two books of one title and format share the file)
-// and answers that path. A book without content, a name that cannot be made
-// or a store failure give the empty text; a file that cannot be written
-// gives the empty text too, or its name when `nameOnWriteFailure`.
+// Writes the content of book `id` of `store` into a folder made for this
+// show in the program's private temporary folder, as "<title>.<format>"
+// (owner-only, the title and format made one safe name each), a web page
+// with the resources stored with it beside it, and answers that path. A
+// book without content, a name or folder that cannot be made or a store
+// failure give the empty text; a file that cannot be written gives the
+// empty text too, or its name when `nameOnWriteFailure`.
 QString bookToTempFile(ctreebook& store, qint32 id, bool nameOnWriteFailure);
 
 // Shows `file` of type `gs` in a FormMedia run modally, after every sound

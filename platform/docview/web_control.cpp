@@ -52,6 +52,36 @@ QString decodeHtmlPage(QByteArrayView bytes) {
   return platform::text::decodeAnsi(bytes);
 }
 
+namespace {
+
+// The document loads a linked stylesheet only when the link names its type;
+// pages often leave the type out, as "text/css" is what a stylesheet link
+// means. Such links get the type written in.
+QString withStylesheetTypes(const QString& html) {
+  static const QRegularExpression link(QStringLiteral("<link\\b[^>]*>"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression stylesheet(
+      QStringLiteral("\\brel\\s*=\\s*[\"']?\\s*stylesheet\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression type(QStringLiteral("\\btype\\s*="),
+                                       QRegularExpression::CaseInsensitiveOption);
+  QString result;
+  qsizetype copied = 0;
+  for (auto it = link.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch tag = it.next();
+    const QString text = tag.captured();
+    if (!text.contains(stylesheet) || text.contains(type)) continue;
+    result += QStringView(html).mid(copied, tag.capturedStart() + 5 - copied);
+    result += QStringLiteral(" type=\"text/css\"");
+    copied = tag.capturedStart() + 5;
+  }
+  if (copied == 0) return html;
+  result += QStringView(html).mid(copied);
+  return result;
+}
+
+}  // namespace
+
 LocalPageBrowser::LocalPageBrowser(QWidget* parent) : QTextBrowser(parent) {
   setOpenLinks(false);
   setOpenExternalLinks(false);
@@ -157,7 +187,7 @@ void WebControl::showPage(const QString& path) {
     throw Error(QStringLiteral("The web page %1 can not be read (%2).").arg(info.fileName(), why),
                 0, ErrorKind::NotFound);
   }
-  const QString html = decodeHtmlPage(bytes);
+  const QString html = withStylesheetTypes(decodeHtmlPage(bytes));
   m_browser->clear();
   m_browser->document()->setBaseUrl(QUrl::fromLocalFile(info.absolutePath() + QLatin1Char('/')));
   m_browser->setHtml(html);

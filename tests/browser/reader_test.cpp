@@ -94,6 +94,17 @@ class ReaderTest : public BrowserLibraryTest {
     EXPECT_LE(passes, 10'000) << "the roll was stopped by the watch";
   }
 
+  // The bytes of the copy named `name` a full-window show wrote into a
+  // folder of its own in the private temporary folder; empty when none.
+  static QByteArray shownCopy(const QString& name) {
+    const QDir tmp(platform::locations::tempFolder());
+    for (const QString& show : tmp.entryList({QStringLiteral("show-*")}, QDir::Dirs)) {
+      const QString file = tmp.filePath(show + QLatin1Char('/') + name);
+      if (QFileInfo::exists(file)) return readFile(file);
+    }
+    return {};
+  }
+
   // Deferred deletions run, as when control returns to the event loop.
   static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -130,8 +141,9 @@ TEST_F(ReaderTest, FullScreenShowByKindOfNode) {
     EXPECT_EQ(form->reader() != nullptr, c.reader);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   }
-  EXPECT_EQ(readFile(tmp + QStringLiteral("Link.url")), "https://example.org/");
+  EXPECT_EQ(shownCopy(QStringLiteral("Link.url")), "https://example.org/");
   EXPECT_FALSE(QFileInfo::exists(tmp + QStringLiteral("Nothing.pdf")));
+  EXPECT_EQ(shownCopy(QStringLiteral("Nothing.pdf")), QByteArray());
 
   // Nothing selected: nothing happens.
   form->reader()->close();
@@ -169,7 +181,7 @@ TEST_F(ReaderTest, APdfShowsInTheFullWindowFromItsTemporaryCopy) {
   closer.start(5);
   form->menu_全屏幕浏览_Click();
   EXPECT_TRUE(fullWindow);
-  EXPECT_EQ(readFile(platform::locations::tempFolder() + QStringLiteral("Paper.pdf")), bytes);
+  EXPECT_EQ(shownCopy(QStringLiteral("Paper.pdf")), bytes);
 }
 
 TEST_F(ReaderTest, APictureOpensThePictureBrowserOnItsClass) {

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "platform/error.h"
@@ -94,6 +96,32 @@ TEST_F(WebControlTest, PicturesBesideThePageShowAndLocalLinksOpenInside) {
   EXPECT_TRUE(text().contains(QStringLiteral("Next page")));
   EXPECT_EQ(web.currentPage(), QUrl::fromLocalFile(path(QStringLiteral("pages/next.html"))));
   EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+// A stylesheet beside the page, linked with or without its type or
+// imported, styles it; a link of another kind is no stylesheet.
+TEST_F(WebControlTest, AStylesheetBesideThePageApplies) {
+  writeFile(QStringLiteral("site/css/look.css"), "h1 { color: #ff0000 }");
+  writeFile(QStringLiteral("site/typed.css"), "h2 { color: #00ff00 }");
+  writeFile(QStringLiteral("site/more.css"), "p { color: #0000ff }");
+  writeFile(QStringLiteral("site/icon.css"), "h3 { color: #ff0000 }");
+  const QString page =
+      writeFile(QStringLiteral("site/page.htm"),
+                "<html><head><LINK href='css/look.css' REL = 'StyleSheet'>"
+                "<link rel=\"stylesheet\" type=\"text/css\" href=\"typed.css\">"
+                "<link rel=\"icon\" href=\"icon.css\">"
+                "<style>@import url(more.css);</style></head>"
+                "<body><h1>Heading</h1><h2>Second</h2><h3>Third</h3><p>Text</p></body></html>");
+  web.navigate(page);
+  const QTextDocument* document = web.browser()->document();
+  const auto colourOf = [&](const QString& text) {
+    const QTextBlock block = document->find(text).block();
+    return block.begin().fragment().charFormat().foreground().color();
+  };
+  EXPECT_EQ(colourOf(QStringLiteral("Heading")), QColor(Qt::red));
+  EXPECT_EQ(colourOf(QStringLiteral("Second")), QColor(Qt::green));
+  EXPECT_NE(colourOf(QStringLiteral("Third")), QColor(Qt::red));
+  EXPECT_EQ(colourOf(QStringLiteral("Text")), QColor(Qt::blue));
 }
 
 // A page from a shared library names the user's other files in every way a

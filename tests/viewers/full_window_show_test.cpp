@@ -38,38 +38,66 @@ class FullWindowShowTest : public viewertest::ViewerTest {
   qint32 cls = 0;
 };
 
-TEST_F(FullWindowShowTest, TheTemporaryCopyLiesInThePrivateFolderUnderTheBooksName) {
+TEST_F(FullWindowShowTest, EachCopyLiesInAFolderOfItsOwnInThePrivateFolderUnderTheBooksName) {
   const QString folder = platform::locations::tempFolder();
   const qint32 escaping = addBook(QStringLiteral("../x"), "web page", QStringLiteral("htm"));
   const QString file = viewers::bookToTempFile(store, escaping, false);
   ASSERT_FALSE(file.isEmpty());
-  EXPECT_EQ(QFileInfo(file).absolutePath() + QLatin1Char('/'), folder);
-  EXPECT_TRUE(QFileInfo(file).fileName().endsWith(QLatin1String(".htm"))) << file.toStdString();
+  const QFileInfo info(file);
+  EXPECT_EQ(QFileInfo(info.absolutePath()).absolutePath() + QLatin1Char('/'), folder);
+  EXPECT_TRUE(info.fileName().endsWith(QLatin1String(".htm"))) << file.toStdString();
   EXPECT_EQ(readFile(file), "web page");
   const QFileDevice::Permissions others = QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                           QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                           QFileDevice::ReadOther | QFileDevice::WriteOther |
                                           QFileDevice::ExeOther;
-  EXPECT_EQ(QFileInfo(file).permissions() & others, QFileDevice::Permissions());
+  EXPECT_EQ(info.permissions() & others, QFileDevice::Permissions());
+  EXPECT_EQ(
+      QDir(info.absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+      QStringList{info.fileName()});
 
-  // One title and format, one file: the later book replaces the earlier.
+  // Two books of one title and format: two files, each its own book's.
   const qint32 first = addBook(QStringLiteral("Same"), "first", QStringLiteral("pdf"));
   const qint32 second = addBook(QStringLiteral("Same"), "second", QStringLiteral("pdf"));
   const QString one = viewers::bookToTempFile(store, first, false);
-  EXPECT_EQ(viewers::bookToTempFile(store, second, false), one);
-  EXPECT_EQ(readFile(one), "second");
+  const QString two = viewers::bookToTempFile(store, second, false);
+  EXPECT_NE(QFileInfo(one).absolutePath(), QFileInfo(two).absolutePath());
+  EXPECT_EQ(readFile(one), "first");
+  EXPECT_EQ(readFile(two), "second");
 }
 
-TEST_F(FullWindowShowTest, NoContentNoFileAndAFailedWriteAsTheCallerAsks) {
-  const qint32 empty = addBook(QStringLiteral("Empty"), QByteArray(), QStringLiteral("pdf"));
-  EXPECT_EQ(viewers::bookToTempFile(store, empty, true), QString());
-  EXPECT_EQ(viewers::bookToTempFile(store, 9999, true), QString()) << "no such book";
+// A page goes with the class "<title>_files" beside it, as the page shown in
+// the viewer does; another page's class stays out.
+TEST_F(FullWindowShowTest, AWebPageGoesWithItsOwnResourcesAlone) {
+  const qint32 page =
+      addBook(QStringLiteral("Page"), "<img src=\"Page_files/pic.png\">", QStringLiteral("htm"));
+  const qint32 files = store.insertPathBT(QStringLiteral("Page_files"), cls, 0x10);
+  store.insertBinData(files, QStringLiteral("pic"), "picture", 7, QStringLiteral("png"));
+  addBook(QStringLiteral("Other"), "<p>other</p>", QStringLiteral("htm"));
+  const qint32 otherFiles = store.insertPathBT(QStringLiteral("Other_files"), cls, 0x10);
+  store.insertBinData(otherFiles, QStringLiteral("secret"), "secret", 6, QStringLiteral("png"));
 
-  const qint32 blocked = addBook(QStringLiteral("Blocked"), "bytes", QStringLiteral("pdf"));
-  const QString folder = platform::locations::tempFolder();
-  ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("Blocked.pdf"))) << "a folder in the way";
-  EXPECT_EQ(viewers::bookToTempFile(store, blocked, false), QString());
-  EXPECT_EQ(viewers::bookToTempFile(store, blocked, true), folder + QStringLiteral("Blocked.pdf"));
+  const QString file = viewers::bookToTempFile(store, page, false);
+  ASSERT_FALSE(file.isEmpty());
+  const QDir folder = QFileInfo(file).absoluteDir();
+  EXPECT_EQ(readFile(folder.filePath(QStringLiteral("Page_files/pic.png"))), "picture");
+  EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            (QStringList{QStringLiteral("Page.htm"), QStringLiteral("Page_files")}));
+}
+
+TEST_F(FullWindowShowTest, NoContentOrNoBookGivesNoFile) {
+  const qint32 empty = addBook(QStringLiteral("Empty"), QByteArray(), QStringLiteral("pdf"));
+  const auto showFolders = [] {
+    return QDir(platform::locations::tempFolder())
+        .entryList(QStringList{QStringLiteral("show-*")}, QDir::Dirs);
+  };
+  const QStringList before = showFolders();
+  for (bool nameOnWriteFailure : {false, true}) {
+    EXPECT_EQ(viewers::bookToTempFile(store, empty, nameOnWriteFailure), QString());
+    EXPECT_EQ(viewers::bookToTempFile(store, 9999, nameOnWriteFailure), QString())
+        << "no such book";
+  }
+  EXPECT_EQ(showFolders(), before);
 }
 
 TEST_F(FullWindowShowTest, OnlyATypeWithAViewerOpensTheFullWindow) {

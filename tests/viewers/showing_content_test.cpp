@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -292,7 +293,10 @@ TEST_F(ShowingTest, AStoredPageShowsWithTheResourcesStoredBesideIt) {
   ASSERT_NE(web, nullptr);
   const QString lib = path(QStringLiteral("Pages.ebl"));
   const QByteArray page =
-      "<p>page</p><img src=\"Page_files/pic.png\"><img src=\"Page_files/css/deep.png\">";
+      "<html><head><link rel=\"stylesheet\" href=\"Page_files/css/look.css\"></head><body>"
+      "<p>page</p><img src=\"Page_files/pic.png\"><img src=\"Page_files/css/deep.png\">"
+      "</body></html>";
+  const QByteArray look = "p { color: #ff0000 }";
   const QByteArray picture =
       picturetest::encoded(picturetest::filledPicture(8, 6, picturetest::kInside));
   {
@@ -309,6 +313,8 @@ TEST_F(ShowingTest, AStoredPageShowsWithTheResourcesStoredBesideIt) {
     const qint32 css = writer.insertPathBT(QStringLiteral("css"), files, 0x10);
     writer.insertOrUpdateBin(css, QStringLiteral("deep"), picture,
                              static_cast<qint32>(picture.size()), QStringLiteral("png"));
+    writer.insertOrUpdateBin(css, QStringLiteral("look"), look, static_cast<qint32>(look.size()),
+                             QStringLiteral("css"));
     ASSERT_GT(writer.insertOrUpdateBin(site, QStringLiteral("Locked"), page,
                                        static_cast<qint32>(page.size()), QStringLiteral("htm")),
               0);
@@ -343,6 +349,9 @@ TEST_F(ShowingTest, AStoredPageShowsWithTheResourcesStoredBesideIt) {
     ASSERT_TRUE(v.showData(page, static_cast<qint32>(page.size()), QStringLiteral("htm"),
                            QString::fromLatin1(c.title), viewers::pageResources(store, id)));
     EXPECT_EQ(web->browser()->toPlainText().left(4), QStringLiteral("page"));
+    const QTextFragment text = web->browser()->document()->begin().begin().fragment();
+    EXPECT_EQ(text.charFormat().foreground().color() == QColor(Qt::red), c.resources)
+        << "the stylesheet stored with the page applies";
     const QSize stored = c.resources ? QSize(8, 6) : missing;
     EXPECT_EQ(served(QStringLiteral("Page_files/pic.png")), stored);
     EXPECT_EQ(served(QStringLiteral("Page_files/css/deep.png")), stored);
