@@ -64,15 +64,16 @@ void FormMedia::resizeEvent(QResizeEvent* event) {
   Form_Resize();
 }
 
-// Closing may come from inside a viewer's own key handling: the window hides
-// at once and lets its viewer go once that handling has returned.
+// Closing may come from inside a viewer's own key handling or while a file
+// is being shown: the window hides at once and lets its viewer go once that
+// handling or showing has returned.
 void FormMedia::done(int result) {
   QDialog::done(result);
   m_unloadPending = true;
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (m_unloadPending) Form_Unload();
+        if (m_unloadPending && !m_showing) Form_Unload();
       },
       Qt::QueuedConnection);
 }
@@ -120,7 +121,12 @@ void FormMedia::Form_Activate() {
   const std::pair<QString, QString> file{m_showFileName, m_showFileGS};
   if (file == m_shownFile) return;
   m_shownFile = file;
+  // Showing may wait for a player or a converter while messages run, and a
+  // close then comes in the middle of it.
+  m_showing = true;
   m_cmedia->showfile(m_showFileName, m_showFileGS, QString());
+  m_showing = false;
+  if (m_unloadPending) Form_Unload();
 }
 
 void FormMedia::Form_Resize() {

@@ -28,8 +28,10 @@ class FormMedia : public QDialog {
   ~FormMedia() override;
 
   // The full path of the file to show; empty shows nothing.
+  const QString& showFileName() const { return m_showFileName; }
   void setShowFileName(const QString& name) { m_showFileName = name; }
   // The file's type: its lower-case extension.
+  const QString& showFileGS() const { return m_showFileGS; }
   void setShowFileGS(const QString& gs) { m_showFileGS = gs; }
 
   // The viewer object; null while the window is not loaded.
@@ -65,6 +67,9 @@ class FormMedia : public QDialog {
   QStatusBar* m_statusBar1;
   QLabel* m_panel1;
   bool m_unloadPending = false;
+  // A file is being shown: a close meanwhile lets the viewer go only once
+  // the showing has returned.
+  bool m_showing = false;
   std::unique_ptr<CMediaShow> m_cmedia;
   std::vector<platform::Subscription> m_cmediaEvents;
   toolkit::Activation* m_activation;

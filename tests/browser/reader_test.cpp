@@ -17,10 +17,12 @@
 
 #include "browser/form_browser_reader.h"
 #include "foundation/mod_public.h"
+#include "platform/docview/document_control.h"
 #include "platform/locations.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/clock.h"
 #include "tests/browser/library_fixture.h"
+#include "tests/docview/docview_fixture.h"
 #include "viewers/form_media.h"
 #include "viewers/picture_browser.h"
 
@@ -182,6 +184,39 @@ TEST_F(ReaderTest, APdfShowsInTheFullWindowFromItsTemporaryCopy) {
   form->menu_全屏幕浏览_Click();
   EXPECT_TRUE(fullWindow);
   EXPECT_EQ(shownCopy(QStringLiteral("Paper.pdf")), bytes);
+}
+
+// A media book shows in the full-window viewer from its own file, given
+// back whole first, with its type.
+TEST_F(ReaderTest, AMediaBookShowsInTheFullWindowFromItsOwnFile) {
+  if (!platform::docview::isAvailable(platform::docview::ControlKind::MediaPlayer))
+    GTEST_SKIP() << "no multimedia backend";
+  startOnReading();
+  const QByteArray wave = docviewtest::waveFile();
+  const QString file = writeFile(QStringLiteral("films/tone.wav"), wave);
+  const qint32 clip = form->cbook()->insertAMediaFile(a, file);
+  ASSERT_GT(clip, 0);
+  form->refreshNode(node(a));
+  click(clip);
+  QString shown;
+  QString shownGs;
+  const int outerLoops = QThread::currentThread()->loopLevel();
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QThread::currentThread()->loopLevel() == outerLoops) return;
+    auto* full = dynamic_cast<viewers::FormMedia*>(QApplication::activeModalWidget());
+    if (full && full->isVisible()) {
+      shown = full->showFileName();
+      shownGs = full->showFileGS();
+      full->reject();
+    }
+  });
+  closer.start(5);
+  form->menu_全屏幕浏览_Click();
+  EXPECT_EQ(QFileInfo(shown).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+  EXPECT_EQ(shownGs, QStringLiteral("wav"));
+  EXPECT_EQ(readFile(file), wave);
+  EXPECT_EQ(form->reader(), nullptr);
 }
 
 TEST_F(ReaderTest, APictureOpensThePictureBrowserOnItsClass) {
