@@ -983,6 +983,11 @@ class ctreebook {
   // `pid` and every class below it, each before its sub-classes, sub-classes
   // in id order, each class once even where a damaged file's parents loop.
   std::vector<ClassInWalk> classesBelow(qint32 pid, LockedSubtrees locked);
+  // The same walk, handing each class to `visit` as it is reached, before
+  // the classes below it are looked up; it ends when `visit` answers false.
+  // `visit` only reads: the walk looks up children as it goes.
+  void walkClassesBelow(qint32 pid, LockedSubtrees locked,
+                        const std::function<bool(const ClassInWalk&)>& visit);
   void visitClassRows(qint32 pid, bool dosubs,
                       const std::function<void(const ClassInWalk&, qint32 dn, const IdArray& books,
                                                qint32 fn)>& visit);

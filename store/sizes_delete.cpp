@@ -74,12 +74,15 @@ qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
   try {
     if (pid <= 0) return 0;
     if (!isPath(pid)) return sizeByidNR(pid);
-    for (const ClassInWalk& c : classesBelow(pid, LockedSubtrees::Include)) {
-      if ((!dosubs && c.depth > 0) || m_stopRequested) break;
+    // Each class is summed as the walk reaches it, so the first report
+    // comes after one class, not after the whole tree is looked up.
+    walkClassesBelow(pid, LockedSubtrees::Include, [&](const ClassInWalk& c) {
+      if ((!dosubs && c.depth > 0) || m_stopRequested) return false;
       const ClassContents here = contentsOf(*this, c.id);
       total += here.size;
       stepsDone.raise(here.classes + here.books);
-    }
+      return true;
+    });
   } catch (...) {
     m_failure.trap(u"sizePid");
   }

@@ -134,8 +134,17 @@ bool ctreebook::lockedHere(qint32 id) {
 // exhaust the call stack; `entered` keeps a damaged file whose parent ids
 // loop from sending the walk round the loop.
 std::vector<ctreebook::ClassInWalk> ctreebook::classesBelow(qint32 pid, LockedSubtrees locked) {
-  const bool leaveOut = locked == LockedSubtrees::LeaveOut;
   std::vector<ClassInWalk> order;
+  walkClassesBelow(pid, locked, [&order](const ClassInWalk& c) {
+    order.push_back(c);
+    return true;
+  });
+  return order;
+}
+
+void ctreebook::walkClassesBelow(qint32 pid, LockedSubtrees locked,
+                                 const std::function<bool(const ClassInWalk&)>& visit) {
+  const bool leaveOut = locked == LockedSubtrees::LeaveOut;
   QSet<qint32> entered;
   std::vector<ClassInWalk> pending{{pid, 0, leaveOut && isLocked(pid)}};
   while (!pending.empty()) {
@@ -143,14 +152,13 @@ std::vector<ctreebook::ClassInWalk> ctreebook::classesBelow(qint32 pid, LockedSu
     pending.pop_back();
     if (entered.contains(current.id)) continue;
     entered.insert(current.id);
-    order.push_back(current);
+    if (!visit(current)) return;
     if (current.locked) continue;
     IdArray classes;
     const qint32 n = collectChildren(current.id, ChildKind::Classes, classes, nullptr, nullptr, {});
     for (qint32 i = n; i >= 1; --i)
       pending.push_back({classes[i], current.depth + 1, leaveOut && lockedHere(classes[i])});
   }
-  return order;
 }
 
 // Every book under `pid` at any depth, locked or not.

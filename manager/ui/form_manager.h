@@ -637,6 +637,10 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void exportSelectedToPrestoredLib();
   bool openPrestoredLib();
   void restoreMediaOf(qint32 id);
+  // The rows under `id`, as a progress bar's total: under the root, every
+  // row of the tree but the root, counted at once, where walking the whole
+  // tree first would hold the window on a large library.
+  qint32 rowsUnder(qint32 id);
   // store::withStoreProgress on this window's command run.
   qint32 withStoreProgress(ctreebook& store, int total,
                            const std::function<bool(const QString&)>& isStep,

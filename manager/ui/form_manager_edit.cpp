@@ -171,7 +171,7 @@ void FormQuillmoor书库管理器::menu_删除_Click() {
   // The bar counts the rows deleted; Stop ends the deletion after the row
   // it is at, and the tree then shows what is left.
   bool deleted = false;
-  withStoreProgress(*m_cbook, m_cbook->rowsBelow(id) + (id == kRootId ? 0 : 1), noText,
+  withStoreProgress(*m_cbook, rowsUnder(id) + (id == kRootId ? 0 : 1), noText,
                     [&] { deleted = m_cbook->deletePath(id); });
   if (!deleted) {
     showmsg(QLatin1Char('<') + title + QStringLiteral(">deleting failure!"), 0);
@@ -189,13 +189,16 @@ void FormQuillmoor书库管理器::menu_删除_Click() {
 
 // ---- Sizes ----
 
+qint32 FormQuillmoor书库管理器::rowsUnder(qint32 id) {
+  return id == kRootId ? qMax(0, m_cbook->treeRecCount() - 1) : m_cbook->rowsBelow(id);
+}
+
 // The bar counts the rows of the classes summed; a sum that Stop cut short
 // is neither stored nor shown.
 void FormQuillmoor书库管理器::menu_重新计算类大小_Click() {
   const qint32 id = idOfKey(selectedOrFail(*m_tvw1).key());
   qint32 size = 0;
-  withStoreProgress(*m_cbook, m_cbook->rowsBelow(id), noText,
-                    [&] { size = m_cbook->sizePid(id, true); });
+  withStoreProgress(*m_cbook, rowsUnder(id), noText, [&] { size = m_cbook->sizePid(id, true); });
   if (m_cbook->stopRequested()) return;
   if (size != 0) m_cbook->changeSize(id, size);
   showmsg(QStringLiteral("New size is ") + clsFilePath().lenKstr(size, false), 0);

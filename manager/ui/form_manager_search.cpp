@@ -130,7 +130,7 @@ void FormQuillmoor书库管理器::menu_列表选定类型tvw1_Click() {
     const qint32 id = idOfKey(node->key());
     QString outline;
     withStoreProgress(
-        *m_cbook, m_cbook->rowsBelow(id), [](const QString&) { return false; },
+        *m_cbook, rowsUnder(id), [](const QString&) { return false; },
         [&] { outline = m_cbook->listLX(id, 0); });
     if (m_cbook->stopRequested()) return;
     ModUI::cfilePath->shellShowText(outline);
