@@ -3,7 +3,6 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -12,6 +11,7 @@
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_public_random.h"
 #include "foundation/mod_ui_log.h"
+#include "platform/background_work.h"
 #include "platform/error.h"
 #include "platform/vb_numbers.h"
 #include "platform/window_services/twips.h"
@@ -174,7 +174,7 @@ void setFormWallPaperLater(QWidget& window, std::int32_t id) {
   const int drawing = window.property(kDrawing).toInt() + 1;
   window.setProperty(kDrawing, drawing);
   const QPointer<QWidget> target(&window);
-  QThreadPool::globalInstance()->start([target, picture, size, drawing] {
+  platform::runInBackground([target, picture, size, drawing] {
     QImage image;
     try {
       image = background(wallPaperBytes(picture), size.width(), size.height());

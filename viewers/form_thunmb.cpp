@@ -8,11 +8,11 @@
 #include <QSet>
 #include <QSlider>
 #include <QThread>
-#include <QThreadPool>
 #include <algorithm>
 
 #include "foundation/c_inifile.h"
 #include "foundation/mod_ini.h"
+#include "platform/background_work.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
@@ -314,7 +314,7 @@ void FormThunmb::startDecoding() {
     ++m_decoding;
     const QPointer<FormThunmb> self(this);
     const std::uint64_t generation = m_generation;
-    QThreadPool::globalInstance()->start([self, id, bytes, width, height, generation] {
+    platform::runInBackground([self, id, bytes, width, height, generation] {
       QImage picture = decodeThumbnail(bytes, width, height);
       QMetaObject::invokeMethod(
           qApp,

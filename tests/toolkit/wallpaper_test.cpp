@@ -4,11 +4,11 @@
 
 #include <QCoreApplication>
 #include <QTextEdit>
-#include <QThreadPool>
 #include <QWidget>
 #include <functional>
 
 #include "foundation/mod_public_random.h"
+#include "platform/background_work.h"
 #include "platform/window_services/random.h"
 #include "tests/toolkit/picture_test_support.h"
 #include "tests/toolkit/wallpaper_test_support.h"
@@ -75,7 +75,7 @@ TEST_F(WallpaperTest, FormWallPaperLaterSetsTheSamePictureWhenItIsDrawn) {
   ModPublic::setFormWallPaperLater(dialog, 0);
   EXPECT_TRUE(toolkit::windowPicture(dialog).isNull());
   const QImage expected = backgroundOf(last, 240, 160);
-  QThreadPool::globalInstance()->waitForDone();
+  platform::waitForBackgroundWork();
   QCoreApplication::processEvents();
   EXPECT_EQ(toolkit::windowPicture(dialog), expected);
 }
