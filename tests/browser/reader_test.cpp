@@ -107,6 +107,31 @@ class ReaderTest : public BrowserLibraryTest {
     return {};
   }
 
+  struct FullWindowShown {
+    bool shown = false;
+    QString file;
+    QString gs;
+  };
+  // Runs `command` while a timer closes the full-window viewer once it
+  // shows, noting the file and type it was given. The window is closed once
+  // its own loop runs: a close while it loads would come before that loop
+  // and be lost.
+  static FullWindowShown closingFullWindow(const std::function<void()>& command) {
+    FullWindowShown seen;
+    const int outerLoops = QThread::currentThread()->loopLevel();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (QThread::currentThread()->loopLevel() == outerLoops) return;
+      auto* full = dynamic_cast<viewers::FormMedia*>(QApplication::activeModalWidget());
+      if (full == nullptr || !full->isVisible()) return;
+      seen = {true, full->showFileName(), full->showFileGS()};
+      full->reject();
+    });
+    closer.start(5);
+    command();
+    return seen;
+  }
+
   // Deferred deletions run, as when control returns to the event loop.
   static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -167,22 +192,8 @@ TEST_F(ReaderTest, APdfShowsInTheFullWindowFromItsTemporaryCopy) {
                                                     static_cast<qint32>(bytes.size()), "pdf");
   form->refreshNode(node(a));
   click(paper);
-  bool fullWindow = false;
-  // The window is closed once its own loop runs: a close while it loads
-  // would come before that loop and be lost.
-  const int outerLoops = QThread::currentThread()->loopLevel();
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (QThread::currentThread()->loopLevel() == outerLoops) return;
-    auto* full = dynamic_cast<viewers::FormMedia*>(QApplication::activeModalWidget());
-    if (full && full->isVisible()) {
-      fullWindow = true;
-      full->reject();
-    }
-  });
-  closer.start(5);
-  form->menu_全屏幕浏览_Click();
-  EXPECT_TRUE(fullWindow);
+  const FullWindowShown full = closingFullWindow([this] { form->menu_全屏幕浏览_Click(); });
+  EXPECT_TRUE(full.shown);
   EXPECT_EQ(shownCopy(QStringLiteral("Paper.pdf")), bytes);
 }
 
@@ -198,23 +209,10 @@ TEST_F(ReaderTest, AMediaBookShowsInTheFullWindowFromItsOwnFile) {
   ASSERT_GT(clip, 0);
   form->refreshNode(node(a));
   click(clip);
-  QString shown;
-  QString shownGs;
-  const int outerLoops = QThread::currentThread()->loopLevel();
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (QThread::currentThread()->loopLevel() == outerLoops) return;
-    auto* full = dynamic_cast<viewers::FormMedia*>(QApplication::activeModalWidget());
-    if (full && full->isVisible()) {
-      shown = full->showFileName();
-      shownGs = full->showFileGS();
-      full->reject();
-    }
-  });
-  closer.start(5);
-  form->menu_全屏幕浏览_Click();
-  EXPECT_EQ(QFileInfo(shown).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
-  EXPECT_EQ(shownGs, QStringLiteral("wav"));
+  const FullWindowShown full = closingFullWindow([this] { form->menu_全屏幕浏览_Click(); });
+  ASSERT_TRUE(full.shown);
+  EXPECT_EQ(QFileInfo(full.file).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+  EXPECT_EQ(full.gs, QStringLiteral("wav"));
   EXPECT_EQ(readFile(file), wave);
   EXPECT_EQ(form->reader(), nullptr);
 }
