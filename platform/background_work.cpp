@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QThreadPool>
 #include <algorithm>
 
@@ -13,8 +14,15 @@ namespace {
 constexpr int kBackgroundNice = 10;
 constexpr int kLowestNice = 19;
 
+// The application waits for the pool's tasks as it ends, as it does for
+// Qt's global pool, while the tasks may still reach it.
 QThreadPool& backgroundPool() {
   static QThreadPool pool;
+  static const bool waited = [] {
+    qAddPostRoutine([] { pool.waitForDone(); });
+    return true;
+  }();
+  Q_UNUSED(waited);
   return pool;
 }
 

@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "tests/study/rest_time_fixture.h"
-#include "tests/support/print_qstring.h"
 #include "tests/study_ui/rest_window_driver.h"
+#include "tests/support/print_qstring.h"
 
 namespace {
 
