@@ -141,8 +141,8 @@ bool FormQuillmoor书库浏览器::setAllBackWallPaper() {
       {m_listView2, kSearchListTarget},
       {m_listView3, kBookmarkListTarget},
   };
-  for (const auto& [list, entry] : lists) {
-    alone([list, entry] {
+  for (const auto& row : lists) {
+    alone([list = row.first, entry = row.second] {
       if (list->isVisible() && inUse(entry)) {
         ModPublic::setListviewWallPaper(*list, ModPublic::kScalePixels, target(entry).pictureID);
       }
