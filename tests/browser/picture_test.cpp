@@ -3,7 +3,6 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
@@ -18,6 +17,7 @@
 #include "tests/browser/library_fixture.h"
 #include "tests/support/recording_opener.h"
 #include "tests/support/recording_wallpaper.h"
+#include "tests/support/scoped_env.h"
 #include "toolkit/control_drag.h"
 #include "toolkit/picture_box.h"
 #include "viewers/c_media_show.h"
@@ -102,16 +102,7 @@ TEST_F(PictureCommandsTest, TheFitToggleShowsThePictureAgainAndTwiceReturnsToFit
 // at its own size as PNG, whatever the viewer's mode.
 TEST_F(PictureCommandsTest, TheWallpaperIsAPngOfThePicturesOwnSize) {
   // The wallpaper files go to the user's data folder.
-  const bool dataHomeSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-  const auto restore = qScopeGuard([&] {
-    if (dataHomeSet) {
-      qputenv("XDG_DATA_HOME", dataHome);
-    } else {
-      qunsetenv("XDG_DATA_HOME");
-    }
-  });
-  qputenv("XDG_DATA_HOME", path(QStringLiteral("data")).toUtf8());
+  const testsupport::ScopedEnv dataHome("XDG_DATA_HOME", path(QStringLiteral("data")).toUtf8());
   startShown(makeLibrary());
   testsupport::RecordingWallpaper desktop;
   const platform::shell::ScopedWallpaperSetter scoped(desktop);
@@ -204,16 +195,7 @@ TEST_F(PictureCommandsTest, OpenWithTheDesktopWritesOneSafeFileAndAClassDoesNoth
 // The library holds a media book's head alone: the desktop gets the whole
 // file, restored where it lies.
 TEST_F(PictureCommandsTest, OpenWithTheDesktopHandsAMediaBookItsOwnFile) {
-  const bool dataHomeSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-  const auto restore = qScopeGuard([&] {
-    if (dataHomeSet) {
-      qputenv("XDG_DATA_HOME", dataHome);
-    } else {
-      qunsetenv("XDG_DATA_HOME");
-    }
-  });
-  qputenv("XDG_DATA_HOME", path(QStringLiteral("data")).toUtf8());
+  const testsupport::ScopedEnv dataHome("XDG_DATA_HOME", path(QStringLiteral("data")).toUtf8());
   const QString file = makeLibrary();
   QByteArray content;
   for (int i = 0; content.size() < 200000; ++i) content += "media row " + QByteArray::number(i);

@@ -23,6 +23,7 @@
 #include "platform/window_services/clock.h"
 #include "tests/browser/library_fixture.h"
 #include "tests/docview/docview_fixture.h"
+#include "tests/support/scoped_env.h"
 #include "viewers/form_media.h"
 #include "viewers/picture_browser.h"
 
@@ -202,6 +203,9 @@ TEST_F(ReaderTest, APdfShowsInTheFullWindowFromItsTemporaryCopy) {
 TEST_F(ReaderTest, AMediaBookShowsInTheFullWindowFromItsOwnFile) {
   if (!platform::docview::isAvailable(platform::docview::ControlKind::MediaPlayer))
     GTEST_SKIP() << "no multimedia backend";
+  // The records of protected files go to this test's own data folder.
+  const testsupport::ScopedEnv dataHome("XDG_DATA_HOME",
+                                        QFile::encodeName(path(QStringLiteral("user-data"))));
   startOnReading();
   const QByteArray wave = docviewtest::waveFile();
   const QString file = writeFile(QStringLiteral("films/tone.wav"), wave);

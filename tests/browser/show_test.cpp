@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "foundation/mod_public.h"
 #include "tests/browser/library_fixture.h"
 #include "tests/support/crafted_sql.h"
+#include "tests/support/scoped_env.h"
 #include "toolkit/picture_box.h"
 #include "viewers/c_media_show.h"
 
@@ -374,9 +374,8 @@ TEST_F(BrowserLibraryTest, ClearBackPicEmptiesTheTextPanesPicture) {
 // A media book shows from its file, and from its stored head once that file
 // is one the library did not make; the status has no format either way.
 TEST_F(BrowserLibraryTest, AMediaBookShowsFromItsFileOrItsStoredHead) {
-  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-  qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("user-data"))));
-  const auto restoreHome = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+  const testsupport::ScopedEnv dataHome("XDG_DATA_HOME",
+                                        QFile::encodeName(path(QStringLiteral("user-data"))));
   const QString file = makeLibrary();
   qint32 media = 0;
   {

@@ -17,6 +17,7 @@
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
 #include "tests/support/recording_wallpaper.h"
+#include "tests/support/scoped_env.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/msubclass.h"
 #include "toolkit/picture_box.h"
@@ -617,6 +618,8 @@ TEST_F(ShowTest, ExportingAPicture) {
 }
 
 TEST_F(ShowTest, TheWallpaperOutlivesTheTemporaryFolderAndARefusalIsReported) {
+  // The wallpaper files go to the user's data folder.
+  const testsupport::ScopedEnv dataHome("XDG_DATA_HOME", path(QStringLiteral("data")).toUtf8());
   startWith(makeLibrary());
   testsupport::RecordingWallpaper desktop;
   const platform::shell::ScopedWallpaperSetter scoped(desktop);

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <map>
@@ -17,6 +16,7 @@
 #include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "tests/support/print_qstring.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_lock.h"
@@ -433,15 +433,7 @@ TEST_F(DupDeleteTest, ReadOnlyLibraryKeepsItsRowsAndTheRunGoesOn) {
 // file stays protected.
 TEST_F(DupDeleteTest, ADeletedMediaBookGivesItsFileItsFirstBytesBack) {
   // The records of protected files go to this test's own data folder.
-  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-  qputenv("XDG_DATA_HOME", QFile::encodeName(path("user-data")));
-  const auto restoreHome = qScopeGuard([&] {
-    if (dataHome.isNull()) {
-      qunsetenv("XDG_DATA_HOME");
-    } else {
-      qputenv("XDG_DATA_HOME", dataHome);
-    }
-  });
+  const testsupport::ScopedEnv dataHome("XDG_DATA_HOME", QFile::encodeName(path("user-data")));
   QByteArray bytes(9000, '\0');
   for (int i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
   const QString first = writeFile("films/first.mp4", bytes);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
@@ -14,6 +13,7 @@
 #include "store/ctreebook.h"
 #include "tests/docview/docview_fixture.h"
 #include "tests/support/crafted_sql.h"
+#include "tests/support/scoped_env.h"
 #include "tests/toolkit/picture_test_support.h"
 #include "tests/viewers/viewer_fixture.h"
 #include "toolkit/picture_box.h"
@@ -75,9 +75,8 @@ TEST_F(ShowingTest, TextShowsItsBytesWithTheFirstTwoLettersSelected) {
 // or the stored head when that file was not made a media file here (a
 // library from elsewhere), which is then left as it was.
 TEST_F(ShowingTest, AMediaBookShowsFromItsDiskFileOrItsStoredHead) {
-  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-  qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("user-data"))));
-  const auto restoreHome = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+  const testsupport::ScopedEnv dataHome("XDG_DATA_HOME",
+                                        QFile::encodeName(path(QStringLiteral("user-data"))));
   CMediaShow& v = ready();
   const QString lib = path(QStringLiteral("Media.ebl"));
   ctreebook store;
