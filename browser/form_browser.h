@@ -412,8 +412,8 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // agrees.
   void menu_题库答题_Click();
   void menu_试卷生成_Click();
-  // Book `id` in the viewer; the tree, the title box and the status bar
-  // keep what they show. False when nothing was shown.
+  // Book `id` in the viewer, the list panes hidden; the tree, the title box
+  // and the status bar keep what they show. False when nothing was shown.
   bool showID(qint32 id);
   // A double click in the thumbnail window of window `hwnd`: the picture
   // shown at once when that window is this one.

@@ -253,6 +253,7 @@ TEST_F(BrowserToolsTest, ThumbnailsOnABookShowItAgainAndOnAClassNothing) {
   EXPECT_EQ(chosen, kPicture);
   EXPECT_TRUE(tags.contains(QString::number(kPicture)));
   EXPECT_TRUE(pictureShown());
+  EXPECT_FALSE(bookList()->isVisible());
   EXPECT_EQ(selectedId(), kPicture);
   EXPECT_EQ(form->panelText(1), status);
   EXPECT_EQ(child<QLineEdit>(QStringLiteral("Text1"))->text(), QStringLiteral("title"));
