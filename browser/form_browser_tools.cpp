@@ -31,19 +31,17 @@ constexpr int kPlaceHolderWidth = 40;
 // Left to right. The buttons' pictures, in this order, are the ten of the
 // bar's image list.
 constexpr toolkit::ToolBarRow kToolButtons[] = {
-    {"open", ToolItem::Button, "Open a old library", "document-open", "O"},
-    {"up", ToolItem::Button, "Go parent's class", "go-up", "\u2191"},
-    {"down", ToolItem::Button, "Go parent's next class", "go-down", "\u2193"},
-    {"fullview", ToolItem::Button, "View content in full screen or full window", "view-fullscreen",
-     "F"},
-    {"search", ToolItem::DropDown, "Search class or title keyed in title textbox", "edit-find",
-     "S"},
-    {"options", ToolItem::Button, "Setup options", "preferences-system", "\u2699"},
-    {"s1", ToolItem::Separator, "", "", ""},
-    {"help", ToolItem::Button, "View User Manual", "help-contents", "?"},
-    {"about", ToolItem::Button, "About the application ...", "help-about", "i"},
-    {"quit", ToolItem::Button, "Exit", "application-exit", "X"},
-    {"", ToolItem::PlaceHolder, "", "", ""},
+    toolkit::toolrows::kOpen,
+    toolkit::toolrows::kUp,
+    toolkit::toolrows::kDown,
+    toolkit::toolrows::kFullView,
+    toolkit::toolrows::kSearch,
+    toolkit::toolrows::kOptions,
+    toolkit::toolrows::kSeparator1,
+    toolkit::toolrows::kHelp,
+    toolkit::toolrows::kAbout,
+    toolkit::toolrows::kQuit,
+    toolkit::toolrows::kPlaceHolder,
     {"homepage", ToolItem::Button, "Go to web for Quillmoor Book Library", "go-home", "H"},
 };
 
@@ -82,8 +80,7 @@ void showStudyWindow(QWidget* owner, ctreebook& book, qint32 id) {
 void FormQuillmoor书库浏览器::buildToolBar() {
   m_toolbar1->setIconSize(QSize(kToolIconSize, kToolIconSize));
   toolkit::ToolBarHandlers handlers;
-  handlers.dropDownItems = {QStringLiteral("Search Title"), QStringLiteral("Search Class"),
-                            QStringLiteral("Search TextDoc"), QStringLiteral("Search AllDoc")};
+  handlers.dropDownItems = toolkit::searchDropDownItems();
   handlers.dropDownTag = kSearchTag;
   handlers.buttonClick = [this](const QString& key) {
     runCommand([this, key] { Toolbar1_ButtonClick(key); });

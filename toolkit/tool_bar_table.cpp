@@ -35,6 +35,11 @@ void addDropDown(QToolBar& bar, QAction& button, const ToolBarHandlers& handlers
 
 }  // namespace
 
+QStringList searchDropDownItems() {
+  return {QStringLiteral("Search Title"), QStringLiteral("Search Class"),
+          QStringLiteral("Search TextDoc"), QStringLiteral("Search AllDoc")};
+}
+
 void buildToolBar(QToolBar& bar, std::span<const ToolBarRow> rows, int placeHolderWidth,
                   const ToolBarHandlers& handlers) {
   for (const ToolBarRow& row : rows) {

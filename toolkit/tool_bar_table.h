@@ -26,6 +26,32 @@ struct ToolBarRow {
   const char* mark;       // drawn on a tile when the theme has no picture
 };
 
+// The rows both main windows' bars hold, alike in each.
+namespace toolrows {
+inline constexpr ToolBarRow kOpen{"open", ToolItem::Button, "Open a old library", "document-open",
+                                  "O"};
+inline constexpr ToolBarRow kUp{"up", ToolItem::Button, "Go parent's class", "go-up", "\u2191"};
+inline constexpr ToolBarRow kDown{"down", ToolItem::Button, "Go parent's next class", "go-down",
+                                  "\u2193"};
+inline constexpr ToolBarRow kFullView{"fullview", ToolItem::Button,
+                                      "View content in full screen or full window",
+                                      "view-fullscreen", "F"};
+inline constexpr ToolBarRow kSearch{
+    "search", ToolItem::DropDown, "Search class or title keyed in title textbox", "edit-find", "S"};
+inline constexpr ToolBarRow kOptions{"options", ToolItem::Button, "Setup options",
+                                     "preferences-system", "\u2699"};
+inline constexpr ToolBarRow kSeparator1{"s1", ToolItem::Separator, "", "", ""};
+inline constexpr ToolBarRow kHelp{"help", ToolItem::Button, "View User Manual", "help-contents",
+                                  "?"};
+inline constexpr ToolBarRow kAbout{"about", ToolItem::Button, "About the application ...",
+                                   "help-about", "i"};
+inline constexpr ToolBarRow kQuit{"quit", ToolItem::Button, "Exit", "application-exit", "X"};
+inline constexpr ToolBarRow kPlaceHolder{"", ToolItem::PlaceHolder, "", "", ""};
+}  // namespace toolrows
+
+// The items of the "search" button's drop-down menu, in order.
+QStringList searchDropDownItems();
+
 // What the drop-down menus of a tool bar hold and how a window hears its
 // clicks.
 struct ToolBarHandlers {

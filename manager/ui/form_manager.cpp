@@ -45,30 +45,25 @@ using toolkit::ToolItem;
 
 // In the bar's order.
 constexpr toolkit::ToolBarRow kToolButtons[] = {
-    {"open", ToolItem::Button, "Open a old library", "document-open", "O"},
+    toolkit::toolrows::kOpen,
     {"new", ToolItem::Button, "Create a new library", "document-new", "N"},
     {"path", ToolItem::Button, "Show frame for paths and files", "folder", "P"},
-    {"up", ToolItem::Button, "Go parent's class", "go-up", "\u2191"},
-    {"down", ToolItem::Button, "Go parent's next class", "go-down", "\u2193"},
-    {"fullview", ToolItem::Button, "View content in full screen or full window", "view-fullscreen",
-     "F"},
-    {"search", ToolItem::DropDown, "Search class or title keyed in title textbox", "edit-find",
-     "S"},
-    {"options", ToolItem::Button, "Setup options", "preferences-system", "\u2699"},
-    {"s1", ToolItem::Separator, "", "", ""},
-    {"help", ToolItem::Button, "View User Manual", "help-contents", "?"},
-    {"about", ToolItem::Button, "About the application ...", "help-about", "i"},
-    {"quit", ToolItem::Button, "Exit", "application-exit", "X"},
-    {"", ToolItem::PlaceHolder, "", "", ""},
+    toolkit::toolrows::kUp,
+    toolkit::toolrows::kDown,
+    toolkit::toolrows::kFullView,
+    toolkit::toolrows::kSearch,
+    toolkit::toolrows::kOptions,
+    toolkit::toolrows::kSeparator1,
+    toolkit::toolrows::kHelp,
+    toolkit::toolrows::kAbout,
+    toolkit::toolrows::kQuit,
+    toolkit::toolrows::kPlaceHolder,
     {"moviein", ToolItem::Button, "Import modia files in selected path to library", "go-next", "M"},
     {"movieout", ToolItem::Button, "Restore crypted files in  media class of library",
      "go-previous", "R"},
-    {"", ToolItem::PlaceHolder, "", "", ""},
+    toolkit::toolrows::kPlaceHolder,
     {"homepage", ToolItem::Button, "Go to Home Page for Quillmoor Book Library", "go-home", "H"},
 };
-
-constexpr const char* kSearchEntries[] = {"Search Title", "Search Class", "Search TextDoc",
-                                          "Search AllDoc"};
 
 template <typename Control>
 Control* named(QWidget* parent, const char* name) {
@@ -187,7 +182,7 @@ void FormQuillmoor书库管理器::buildMenus() {
 
 void FormQuillmoor书库管理器::buildToolBar() {
   toolkit::ToolBarHandlers handlers;
-  for (const char* entry : kSearchEntries) handlers.dropDownItems << QString::fromLatin1(entry);
+  handlers.dropDownItems = toolkit::searchDropDownItems();
   handlers.dropDownTag = QStringLiteral("se");
   handlers.buttonClick = [this](const QString& key) { toolbarButtonClick(key); };
   handlers.menuClick = [this](const QString& tag, const QString& text) {

@@ -15,6 +15,7 @@
 #include "foundation/mod_public.h"
 #include "platform/event.h"
 #include "tests/browser/finding_fixture.h"
+#include "tests/support/content_search.h"
 #include "toolkit/picture_box.h"
 
 namespace browsertest {
@@ -176,31 +177,13 @@ class BrowserContentSearchTest : public BrowserSearchTest {
   void SetUp() override {
     BrowserSearchTest::SetUp();
     const QString file = makeFindingLibrary();
-    {
-      ctreebook lib;
-      ASSERT_TRUE(lib.openDB(file, QStringLiteral("tree"), QStringLiteral("nr")));
-      many = lib.insertPathBT(QStringLiteral("Many"), kRoot, 0x10);
-      for (int i = 1; i <= kManyBooks; ++i) {
-        ASSERT_GT(lib.insertText(many, QStringLiteral("m%1").arg(i), QStringLiteral("a needle")),
-                  0);
-      }
-      lib.closeDB();
-    }
+    many = testsupport::addNeedleClass(file, kRoot, kManyBooks);
+    ASSERT_NE(many, 0);
     startOn({file});
     select(many);
   }
-  // Chooses "Search AllDoc" for "needle"; `onBook` runs at each book read.
   void chooseContentSearch(const std::function<void(int)>& onBook) {
-    int read = 0;
-    const platform::Subscription watch =
-        form->cbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) {
-          if (text.startsWith(QStringLiteral("Searching <"))) onBook(++read);
-        });
-    auto* combo = child<QComboBox>(QStringLiteral("Combo4"));
-    child<QLineEdit>(QStringLiteral("Text1"))->setText(QStringLiteral("needle"));
-    const int index = combo->findText(QStringLiteral("Search AllDoc"));
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
+    testsupport::chooseContentSearch(*form, *form->cbook(), onBook);
   }
 
   qint32 many = 0;

@@ -17,6 +17,7 @@
 #include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
+#include "tests/support/content_search.h"
 #include "tests/support/recording_opener.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
@@ -225,34 +226,15 @@ class ContentSearchProgressTest : public SearchBarTest {
   void SetUp() override {
     SearchBarTest::SetUp();
     const QString file = makeSearchLibrary();
-    {
-      ctreebook store;
-      ASSERT_TRUE(store.openDB(file, QStringLiteral("tree"), QStringLiteral("nr")));
-      many = store.insertPathBT(QStringLiteral("Many"), 1, 0x10);
-      for (int i = 1; i <= kManyBooks; ++i) {
-        ASSERT_GT(store.insertText(many, QStringLiteral("m%1").arg(i), QStringLiteral("needle")),
-                  0);
-      }
-      store.closeDB();
-    }
+    many = testsupport::addNeedleClass(file, 1, kManyBooks);
+    ASSERT_NE(many, 0);
     start();
     ASSERT_TRUE(form->openLibrary(file));
     select(many);
   }
 
-  // Chooses "Search AllDoc" in Combo4 with the key "needle"; `onBook` runs
-  // at each book the store reads, with its number.
   void chooseContentSearch(const std::function<void(int)>& onBook) {
-    int read = 0;
-    const platform::Subscription watch =
-        form->cbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) {
-          if (text.startsWith(QStringLiteral("Searching <"))) onBook(++read);
-        });
-    auto* combo = child<QComboBox>("Combo4");
-    child<QLineEdit>("Text1")->setText(QStringLiteral("needle"));
-    const int index = combo->findText(QStringLiteral("Search AllDoc"));
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
+    testsupport::chooseContentSearch(*form, *form->cbook(), onBook);
   }
 
   qint32 many = 0;
