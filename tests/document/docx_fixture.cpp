@@ -20,17 +20,9 @@ QString runOf(const QString& text, const QString& properties = {}) {
       .arg(properties, escaped(text));
 }
 
-constexpr char kStandIn[] = R"(#!/bin/sh
-dir='@DIR@'
+constexpr char kStandIn[] = R"(
 printf '%s\n' "$@" > "$dir/args.txt"
 echo run >> "$dir/runs.txt"
-outdir=
-prev=
-for a in "$@"; do
-  [ "$prev" = "--outdir" ] && outdir=$a
-  prev=$a
-  last=$a
-done
 name=$(basename "$last")
 cp "$dir/converted.docx" "$outdir/${name%.*}.docx"
 )";
@@ -54,11 +46,7 @@ void DocumentTest::TearDown() {
 
 void DocumentTest::useStandIn(const QByteArray& converted) {
   writeFile(QStringLiteral("converted.docx"), converted);
-  writeFile(QStringLiteral("bin/soffice"),
-            QByteArray(kStandIn).replace("@DIR@", QFile::encodeName(dir().chopped(1))));
-  QFile::setPermissions(path(QStringLiteral("bin/soffice")),
-                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  qputenv("PATH", QFile::encodeName(path(QStringLiteral("bin"))) + ':' + m_path);
+  putOfficeStandIn(kStandIn, m_path);
 }
 
 QStringList DocumentTest::standInArguments() const {

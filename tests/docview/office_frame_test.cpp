@@ -23,17 +23,9 @@ using namespace std::chrono_literals;
 // sleeps in a child of its own (recording both process ids), "broken" fails
 // with an error line, "silent" writes nothing, anything else gets the
 // prepared PDF under LibreOffice's output name.
-constexpr char kStandIn[] = R"(#!/bin/sh
-dir='@DIR@'
+constexpr char kStandIn[] = R"(
 printf '%s\n' "$@" > "$dir/args.txt"
 echo run >> "$dir/runs.txt"
-outdir=
-prev=
-for a in "$@"; do
-  [ "$prev" = "--outdir" ] && outdir=$a
-  prev=$a
-  last=$a
-done
 case "$last" in
   *slow*) echo $$ > "$dir/pid.txt"; sleep 60 & echo $! > "$dir/child.txt"; wait ;;
   *broken*) echo "starting" >&2; echo "Error: source file could not be loaded" >&2; exit 1 ;;
@@ -57,13 +49,7 @@ class OfficeFrameTest : public testsupport::TempDirTest {
     platform::locations::removeTempFolder();
     platform::locations::setAppPath(QString());
   }
-  void useStandIn() {
-    const QString script = path(QStringLiteral("bin/soffice"));
-    writeFile(QStringLiteral("bin/soffice"),
-              QByteArray(kStandIn).replace("@DIR@", QFile::encodeName(dir().chopped(1))));
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("PATH", QFile::encodeName(path(QStringLiteral("bin"))) + ':' + m_path);
-  }
+  void useStandIn() { putOfficeStandIn(kStandIn, m_path); }
   QString failureOf(OfficeFrame& frame, const QString& file) {
     return docviewtest::failureOf([&] { frame.openDocument(file); });
   }

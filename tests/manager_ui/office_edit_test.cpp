@@ -18,15 +18,7 @@ using managertest::Form;
 // arguments, waits until the test lets it go by the file "go", then does
 // what that file says to the document it was given: "edit" appends to it,
 // "remove" deletes it, anything else leaves it as it was.
-constexpr char kStandIn[] = R"SH(#!/bin/sh
-dir='@DIR@'
-outdir=
-prev=
-for a in "$@"; do
-  [ "$prev" = "--outdir" ] && outdir=$a
-  prev=$a
-  last=$a
-done
+constexpr char kStandIn[] = R"SH(
 if [ -n "$outdir" ]; then
   name=$(basename "$last")
   cp "$dir/standin.pdf" "$outdir/${name%.*}.pdf"
@@ -52,11 +44,7 @@ class OfficeEditTest : public managertest::ManagerStartTest {
     QPainter painter(&pdf);
     painter.drawText(100, 100, QStringLiteral("page"));
     painter.end();
-    writeFile(QStringLiteral("bin/soffice"),
-              QByteArray(kStandIn).replace("@DIR@", QFile::encodeName(dir().chopped(1))));
-    QFile::setPermissions(path(QStringLiteral("bin/soffice")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("PATH", QFile::encodeName(path(QStringLiteral("bin"))) + ':' + m_path);
+    putOfficeStandIn(kStandIn, m_path);
   }
   void TearDown() override {
     // A stand-in still waiting ends.

@@ -34,4 +34,23 @@ QByteArray TempDirTest::readFile(const QString& path) {
   return f.readAll();
 }
 
+QString TempDirTest::putOfficeStandIn(const char* body, const QByteArray& searchPath) const {
+  const QByteArray head =
+      "#!/bin/sh\n"
+      "dir='" +
+      QFile::encodeName(dir().chopped(1)) +
+      "'\n"
+      "outdir=\n"
+      "prev=\n"
+      "for a in \"$@\"; do\n"
+      "  [ \"$prev\" = \"--outdir\" ] && outdir=$a\n"
+      "  prev=$a\n"
+      "  last=$a\n"
+      "done\n";
+  const QString script = writeFile(QStringLiteral("bin/soffice"), head + body);
+  QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("PATH", QFile::encodeName(path(QStringLiteral("bin"))) + ':' + searchPath);
+  return script;
+}
+
 }  // namespace testsupport

@@ -19,6 +19,11 @@ class TempDirTest : public ::testing::Test {
   // Writes `bytes` to `name` (folders made as needed) and returns its path.
   QString writeFile(const QString& name, const QByteArray& bytes) const;
   static QByteArray readFile(const QString& path);
+  // Puts "bin/soffice", a stand-in for the office converter, first on the
+  // PATH, ahead of `searchPath`; its path. The shell script runs `body`
+  // after setting $dir to this folder (without the last "/"), $outdir to
+  // the argument after "--outdir" and $last to the last argument.
+  QString putOfficeStandIn(const char* body, const QByteArray& searchPath) const;
 
  private:
   QTemporaryDir m_dir;

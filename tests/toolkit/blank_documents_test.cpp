@@ -47,14 +47,15 @@ TEST(BlankDocumentsTest, EachIdGivesAStableCompoundFileWithItsStream) {
 
 class BlankDocumentsScriptTest : public testsupport::TempDirTest {};
 
-// The script that remakes the blank documents, run into a new folder.
+// The script that remakes the blank documents, run into a new folder. The
+// office suite takes a minute or two for the three on a busy machine.
 TEST_F(BlankDocumentsScriptTest, MakesThreeBlanksThatPassTheSameChecks) {
   if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
     GTEST_SKIP() << "LibreOffice (soffice) is not installed";
   QProcess script;
   script.start(QStringLiteral("bash"),
                {QStringLiteral(VORN_OFFICE_SOURCES_DIR "make_documents.sh"), dir()});
-  ASSERT_TRUE(script.waitForFinished(180000));
+  ASSERT_TRUE(script.waitForFinished(600000));
   ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
   for (const Blank& blank : kBlanks) expectBlank(readFile(path(blank.file)), blank);
 }

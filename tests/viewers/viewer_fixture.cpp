@@ -12,16 +12,8 @@
 namespace viewertest {
 namespace {
 
-constexpr char kOfficeStandIn[] = R"(#!/bin/sh
-dir='@DIR@'
+constexpr char kOfficeStandIn[] = R"(
 printf '%s\n' "$@" > "$dir/args.txt"
-outdir=
-prev=
-for a in "$@"; do
-  [ "$prev" = "--outdir" ] && outdir=$a
-  prev=$a
-  last=$a
-done
 name=$(basename "$last")
 cp "$dir/standin.pdf" "$outdir/${name%.*}.pdf"
 )";
@@ -83,11 +75,7 @@ QStringList ViewerTest::logLines() const {
 void ViewerTest::useOfficeStandIn() {
   QDir().mkpath(path(QStringLiteral("bin")));
   docviewtest::writePdf(path(QStringLiteral("standin.pdf")), 1);
-  const QString script =
-      writeFile(QStringLiteral("bin/soffice"),
-                QByteArray(kOfficeStandIn).replace("@DIR@", QFile::encodeName(dir().chopped(1))));
-  QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  qputenv("PATH", QFile::encodeName(path(QStringLiteral("bin"))) + ':' + m_path);
+  putOfficeStandIn(kOfficeStandIn, m_path);
 }
 
 }  // namespace viewertest
