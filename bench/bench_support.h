@@ -9,6 +9,8 @@
 #include <QLinearGradient>
 #include <QObject>
 #include <QPainter>
+#include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -236,6 +238,43 @@ inline double msUntilPainted(QWidget& widget, const std::function<void()>& step)
   return ms;
 }
 
+// How long a child start may run before it counts as hung: ten minutes on
+// an idle machine and two more for each unit of the load average when it
+// begins, as other processes then take the processor for much of its time.
+inline int childLimitMs() {
+  constexpr double kIdleLimitMs = 600000;
+  constexpr double kPerLoadUnitMs = 120000;
+  double load = 0;
+  if (getloadavg(&load, 1) != 1) load = 0;
+  return static_cast<int>(kIdleLimitMs + kPerLoadUnitMs * load);
+}
+
+// Runs `program` with `arguments` after `mode` `runs` times; the
+// space-separated figures each run prints, by position. `before` runs ahead
+// of each start. A failed start passes its errors on.
+inline std::vector<std::vector<double>> runChildren(const QString& program, int runs,
+                                                    const QStringList& arguments,
+                                                    const QString& mode = QStringLiteral("--once"),
+                                                    const std::function<void()>& before = {}) {
+  std::vector<std::vector<double>> figures;
+  for (int i = 0; i < runs; ++i) {
+    if (before) before();
+    QProcess child;
+    child.start(program, QStringList{mode} + arguments);
+    if (!child.waitForFinished(childLimitMs())) fail("a start ran past its time limit");
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+      std::fputs(child.readAllStandardError().constData(), stderr);
+      fail("a start failed");
+    }
+    const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
+    for (size_t k = 0; k < size_t(values.size()); ++k) {
+      if (figures.size() <= k) figures.emplace_back();
+      figures[k].push_back(values[qsizetype(k)].toDouble());
+    }
+  }
+  return figures;
+}
+
 // The compress table a program has with fresh settings: the options read
 // as the programs read them at their start, from the empty settings file
 // `path` (made, then removed). Without it the store compresses every format.
@@ -249,6 +288,21 @@ inline bool loadFreshCompressTable(const QString& path) {
   cini.reset();
   QFile::remove(path);
   return true;
+}
+
+// Makes the library "`name`.ebl" in `work` anew and opens it in `store`,
+// with the compress table of fresh settings; its path. The caller holds a
+// QGuiApplication.
+inline QString openFreshLibrary(ctreebook& store, const QString& work, const QString& name) {
+  ModPublic::initPublicVars();
+  if (!loadFreshCompressTable(work + u'/' + name + QStringLiteral(".INI"))) {
+    fail("no settings file");
+  }
+  const QString library = work + u'/' + name + QStringLiteral(".ebl");
+  QFile::remove(library);
+  if (!store.createBookMDB(library) || !store.openDB(library))
+    fail(QStringLiteral("cannot make ") + library);
+  return library;
 }
 
 }  // namespace benchsupport

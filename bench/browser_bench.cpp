@@ -49,9 +49,10 @@
 // on a settings file of 1,000 lines; over many ticks, then medians over
 // starts.
 // Prints one `name: value` line per figure, times as medians.
-// Usage: browser_bench [runs] [--work DIR] [--search-only | --reader-only |
-// --options-only | --splitter-only | --clock-only] (default 5 runs;
-// "--search-only": the search figures alone, "--reader-only": the reader's
+// Usage: browser_bench [runs] [--work DIR] [--search-only | --shows-only |
+// --reader-only | --options-only | --splitter-only | --clock-only] (default 5
+// runs; "--search-only": the search figures alone, "--shows-only": the
+// Command6 steps alone, "--reader-only": the reader's
 // figures alone, "--options-only": the options dialog's alone,
 // "--splitter-only": the splitter's alone, "--clock-only": the study-time
 // ticks alone)
@@ -101,6 +102,7 @@ namespace {
 
 using benchsupport::fail;
 using benchsupport::msSince;
+using benchsupport::runChildren;
 using benchsupport::searchUntilPainted;
 using benchsupport::stopUntilCountPainted;
 using benchsupport::untilPainted;
@@ -666,24 +668,6 @@ void makePickerFolder(const QString& folder) {
   }
 }
 
-// Each child's figures by position, over `runs` starts of `program`.
-std::vector<std::vector<double>> runChildren(const QString& program, int runs,
-                                             const QStringList& arguments,
-                                             const QString& mode = QStringLiteral("--once")) {
-  std::vector<std::vector<double>> figures;
-  for (int i = 0; i < runs; ++i) {
-    QProcess child;
-    child.start(program, QStringList{mode} + arguments);
-    if (!child.waitForFinished(300000) || child.exitCode() != 0) fail("a start failed");
-    const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
-    for (size_t k = 0; k < size_t(values.size()); ++k) {
-      if (figures.size() <= k) figures.emplace_back();
-      figures[k].push_back(values[qsizetype(k)].toDouble());
-    }
-  }
-  return figures;
-}
-
 // The empty starts of the browser and, when it is there, of the manager,
 // alternating; the browser's median.
 double emptyStarts(const QString& self, int runs) {
@@ -732,18 +716,13 @@ void benchSearch(const QString& self, const QString& library, qint32 texts) {
 // The show library: a class of 24-megapixel pictures and a class of
 // 100 KB texts; its figures over a few starts.
 void benchShows(const QString& self, const QString& work, int argc, char** argv) {
-  const QString library = work + QStringLiteral("/browser_shows.ebl");
-  QFile::remove(library);
+  QString library;
   qint32 pictureClass = 0;
   qint32 textClass = 0;
   {
     QGuiApplication app(argc, argv);
-    ModPublic::initPublicVars();
-    if (!benchsupport::loadFreshCompressTable(work + QStringLiteral("/browser_shows.INI"))) {
-      fail("no settings file");
-    }
     ctreebook store;
-    if (!store.createBookMDB(library) || !store.openDB(library)) fail("no show library");
+    library = benchsupport::openFreshLibrary(store, work, QStringLiteral("browser_shows"));
     pictureClass = store.insertPathBT(QStringLiteral("Pictures"), 1, 0x10);
     benchsupport::addPictures(store, pictureClass, kShowBooks, 4, kPictureSize);
     textClass = store.insertPathBT(QStringLiteral("Texts"), 1, 0x10);
@@ -776,16 +755,11 @@ void benchShows(const QString& self, const QString& work, int argc, char** argv)
 // The reader library: one 10 MB text book of lines of about 80
 // characters; a 1,920 x 1,080 background picture beside it.
 void benchReader(const QString& self, const QString& work, int argc, char** argv) {
-  const QString library = work + QStringLiteral("/browser_reader.ebl");
+  QString library;
   const QString picture = work + QStringLiteral("/reader_back.jpg");
-  QFile::remove(library);
   qint32 book = 0;
   {
     QGuiApplication app(argc, argv);
-    ModPublic::initPublicVars();
-    if (!benchsupport::loadFreshCompressTable(work + QStringLiteral("/browser_reader.INI"))) {
-      fail("no settings file");
-    }
     QFile back(picture);
     if (!back.open(QIODevice::WriteOnly) ||
         back.write(benchsupport::gradientJpeg(kReaderSize, 7)) <= 0) {
@@ -793,7 +767,7 @@ void benchReader(const QString& self, const QString& work, int argc, char** argv
     }
     back.close();
     ctreebook store;
-    if (!store.createBookMDB(library) || !store.openDB(library)) fail("no reader library");
+    library = benchsupport::openFreshLibrary(store, work, QStringLiteral("browser_reader"));
     const qint32 cls = store.insertPathBT(QStringLiteral("Texts"), 1, 0x10);
     QByteArray text;
     for (int line = 0; text.size() < kReaderBookBytes; ++line) {
@@ -878,18 +852,13 @@ int runSplitter(int argc, char** argv, const QStringList& arguments) {
 
 // The splitter library: a 100 KB text book and a 24-megapixel picture.
 void benchSplitter(const QString& self, const QString& work, int argc, char** argv) {
-  const QString library = work + QStringLiteral("/browser_splitter.ebl");
-  QFile::remove(library);
+  QString library;
   qint32 text = 0;
   qint32 picture = 0;
   {
     QGuiApplication app(argc, argv);
-    ModPublic::initPublicVars();
-    if (!benchsupport::loadFreshCompressTable(work + QStringLiteral("/browser_splitter.INI"))) {
-      fail("no settings file");
-    }
     ctreebook store;
-    if (!store.createBookMDB(library) || !store.openDB(library)) fail("no splitter library");
+    library = benchsupport::openFreshLibrary(store, work, QStringLiteral("browser_splitter"));
     const QByteArray line("A line of the text shown beside the splitter, ");
     QByteArray bytes;
     for (int i = 0; bytes.size() < kTextBookBytes; ++i)
@@ -976,6 +945,7 @@ int main(int argc, char** argv) {
   int runs = 5;
   QString work = QDir::tempPath() + QStringLiteral("/browser_bench");
   bool searchOnly = false;
+  bool showsOnly = false;
   bool readerOnly = false;
   bool optionsOnly = false;
   bool splitterOnly = false;
@@ -985,6 +955,8 @@ int main(int argc, char** argv) {
       work = QString::fromLocal8Bit(argv[++i]);
     } else if (QByteArray(argv[i]) == "--search-only") {
       searchOnly = true;
+    } else if (QByteArray(argv[i]) == "--shows-only") {
+      showsOnly = true;
     } else if (QByteArray(argv[i]) == "--reader-only") {
       readerOnly = true;
     } else if (QByteArray(argv[i]) == "--options-only") {
@@ -999,6 +971,10 @@ int main(int argc, char** argv) {
   }
   const QString self = QString::fromLocal8Bit(argv[0]);
   QDir().mkpath(work);
+  if (showsOnly) {
+    benchShows(self, work, argc, argv);
+    return 0;
+  }
   if (readerOnly) {
     benchReader(self, work, argc, argv);
     return 0;

@@ -37,6 +37,7 @@
 // settings, so its books are stored as the manager would store them (JPEGs
 // and texts uncompressed).
 // Usage: manager_bench [runs] [--work DIR] [--shows-only]   (default 5 runs)
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -75,6 +76,7 @@ namespace {
 
 using benchsupport::fail;
 using benchsupport::msSince;
+using benchsupport::runChildren;
 using benchsupport::searchUntilPainted;
 using benchsupport::stopUntilCountPainted;
 using benchsupport::untilPainted;
@@ -366,57 +368,15 @@ int runShows(int argc, char** argv, const QStringList& arguments) {
   return 0;
 }
 
-// How long a start may run before it counts as hung: ten minutes on an idle
-// machine and two more for each unit of the load average when it begins, as
-// other processes then take the processor for much of its time (on an idle
-// machine the replacement alone takes two minutes of a start).
-int startLimitMs() {
-  constexpr double kIdleLimitMs = 600000;
-  constexpr double kPerLoadUnitMs = 120000;
-  double load = 0;
-  if (getloadavg(&load, 1) != 1) load = 0;
-  return static_cast<int>(kIdleLimitMs + kPerLoadUnitMs * load);
-}
-
-// Runs this program with `arguments` after `mode` `runs` times; the figures
-// of each run. `before` runs ahead of each.
-std::vector<std::vector<double>> runChildren(const char* self, int runs,
-                                             const QStringList& arguments,
-                                             const QString& mode = QStringLiteral("--once"),
-                                             const std::function<void()>& before = {}) {
-  std::vector<std::vector<double>> figures;
-  for (int i = 0; i < runs; ++i) {
-    if (before) before();
-    QProcess child;
-    child.start(QString::fromLocal8Bit(self), QStringList{mode} + arguments);
-    if (!child.waitForFinished(startLimitMs())) fail("a start ran past its time limit");
-    if (child.exitCode() != 0) {
-      std::fputs(child.readAllStandardError().constData(), stderr);
-      fail("a start failed");
-    }
-    const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
-    for (size_t k = 0; k < size_t(values.size()); ++k) {
-      if (figures.size() <= k) figures.emplace_back();
-      figures[k].push_back(values[qsizetype(k)].toDouble());
-    }
-  }
-  return figures;
-}
-
 // The library of the showing figures, one start on it and its figures.
-void benchShows(const char* self, const QString& work, int argc, char** argv) {
-  const QString library = work + QStringLiteral("/manager_shows.ebl");
-  QFile::remove(library);
+void benchShows(const QString& self, const QString& work, int argc, char** argv) {
+  QString library;
   qint32 pictureClass = 0;
   qint32 textBook = 0;
   {
     QGuiApplication app(argc, argv);
-    ModPublic::initPublicVars();
-    if (!benchsupport::loadFreshCompressTable(work + QStringLiteral("/manager_shows.INI"))) {
-      fail("no settings file");
-    }
     ctreebook store;
-    if (!store.createBookMDB(library) || !store.openDB(library)) fail("no show library");
+    library = benchsupport::openFreshLibrary(store, work, QStringLiteral("manager_shows"));
     pictureClass = store.insertPathBT(QStringLiteral("Pictures"), 1, 0x10);
     benchsupport::addPictures(store, pictureClass, kPictureBooks, 4, kPictureSize);
     const QByteArray line("A line of the long text book, ");
@@ -478,11 +438,12 @@ int main(int argc, char** argv) {
     }
   }
   QDir().mkpath(work);
+  const QString self = QString::fromLocal8Bit(argv[0]);
   if (showsOnly) {
-    benchShows(argv[0], work, argc, argv);
+    benchShows(self, work, argc, argv);
     return 0;
   }
-  const auto empty = runChildren(argv[0], runs, {});
+  const auto empty = runChildren(self, runs, {});
   const double emptyStart = benchsupport::median(empty.at(0));
   std::printf("start_to_first_paint_ms: %.1f\n", emptyStart);
   std::printf("drag_step_1920x1080_ms: %.2f\n", benchsupport::median(empty.at(1)));
@@ -507,8 +468,8 @@ int main(int argc, char** argv) {
     deepBook = books.at(1);
     store.closeDB();
   }
-  const auto withLibrary = runChildren(
-      argv[0], runs, {library, QString::number(classes.big), QString::number(deepBook)});
+  const auto withLibrary =
+      runChildren(self, runs, {library, QString::number(classes.big), QString::number(deepBook)});
   const double start = benchsupport::median(withLibrary.at(0));
   const double click = benchsupport::median(withLibrary.at(2));
   const double fill = benchsupport::median(withLibrary.at(3));
@@ -523,7 +484,8 @@ int main(int argc, char** argv) {
   std::printf("gotoBookID_three_deep_ms: %.2f\n", benchsupport::median(withLibrary.at(4)));
   std::fflush(stdout);
 
-  // Each run replaces in fresh copies.
+  // Each run replaces in fresh copies, written to the disk before it starts
+  // so that the first replacement's commits do not wait for the copies.
   const QString windowCopy = work + QStringLiteral("/manager_bench_window.ebl");
   const QString storeCopy = work + QStringLiteral("/manager_bench_store.ebl");
   const auto copies = [&] {
@@ -531,9 +493,10 @@ int main(int argc, char** argv) {
       QFile::remove(copy);
       if (!QFile::copy(library, copy)) fail("cannot copy the library");
     }
+    ::sync();
   };
   const auto text =
-      runChildren(argv[0], std::min(runs, 3),
+      runChildren(self, std::min(runs, 3),
                   {library, windowCopy, storeCopy, QString::number(classes.textClasses.front())},
                   QStringLiteral("--text"), copies);
   const char* names[] = {"search_title_combo4_ms",        "search_title_store_hidden_ms",
@@ -554,7 +517,7 @@ int main(int argc, char** argv) {
   QFile::remove(windowCopy);
   QFile::remove(storeCopy);
 
-  const auto editing = runChildren(argv[0], runs,
+  const auto editing = runChildren(self, runs,
                                    {library, QString::number(classes.big),
                                     QString::number(deepBook), QStringLiteral("--editing")});
   const double readjust = benchsupport::median(editing.at(0));
@@ -570,6 +533,6 @@ int main(int argc, char** argv) {
   std::printf("delete_to_deletePath: %.2f\n", deletion / deleteAlone);
   std::printf("delete_longest_gap_ms: %.1f\n", benchsupport::median(editing.at(5)));
   QFile::remove(library);
-  benchShows(argv[0], work, argc, argv);
+  benchShows(self, work, argc, argv);
   return 0;
 }
