@@ -30,6 +30,7 @@
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "store/ctreebook.h"
+#include "toolkit/picture_box.h"
 #include "toolkit/rich_text_box.h"
 #include "viewers/c_media_show.h"
 #include "viewers/form_thunmb.h"
@@ -57,6 +58,22 @@ QByteArray textOfSize(qsizetype size) {
   while (text.size() < size) text += line;
   return text;
 }
+
+// Notes a paint of the picture box once it holds a picture: a large picture
+// is drawn when its decoding on a worker thread is done, after the box was
+// painted empty.
+class PicturePaintWatch : public QObject {
+ public:
+  explicit PicturePaintWatch(QWidget* box) : m_box(static_cast<toolkit::PictureBox*>(box)) {}
+  bool painted = false;
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !m_box->picture().isNull()) painted = true;
+    return false;
+  }
+
+ private:
+  toolkit::PictureBox* m_box;
+};
 
 // Stores each book in a new library and reads it back as the windows do.
 std::vector<QByteArray> throughLibrary(const QString& library,
@@ -234,7 +251,7 @@ void hiddenShowFigure(ctreebook& store, const QString& title) {
 }
 
 void largePictureFigures(CMediaShow& viewer, QWidget* picture, const QString& folder,
-                         const std::function<void(const QByteArray&, QWidget*)>& show) {
+                         const std::function<void(const QByteArray&)>& show) {
   ctreebook store;
   ModPublic::browserTypeExts[2] = QStringLiteral("jpg;png");
   const QString library = folder + QStringLiteral("/huge.ebl");
@@ -251,16 +268,19 @@ void largePictureFigures(CMediaShow& viewer, QWidget* picture, const QString& fo
   for (const bool fitted : {false, true}) {
     viewer.setPicStrechMode(fitted);
     double ms = 0;
+    double gapMs = 0;
     const double mb = benchsupport::peakAddedMb([&] {
+      InputProbe input(*picture);
       QElapsedTimer timer;
       timer.start();
-      show(first, picture);
+      show(first);
       ms = timer.nsecsElapsed() / 1e6;
+      gapMs = input.longestGapMs();
     });
     std::printf(
         "PNG %s: %.0f ms until painted, peak resident +%.0f MB (targets < 1000 ms, "
-        "< 300 MB)\n",
-        fitted ? "fitted" : "at its own size", ms, mb);
+        "< 300 MB), longest gap between handled input events %.1f ms (target < 100 ms)\n",
+        fitted ? "fitted" : "at its own size", ms, mb, gapMs);
   }
   thumbnailFigures(store, huge);
 
@@ -301,19 +321,26 @@ int main(int argc, char** argv) {
   viewer.setRect(0, 0, kViewWidth, kViewHeight);
   host.show();
 
-  // showData, then window messages until the viewer shown has painted.
-  const auto shownAndPainted = [&](const QByteArray& bytes, const char* format, QWidget* painted) {
-    PaintWatch watch;
-    painted->installEventFilter(&watch);
+  QWidget* picture = viewer.getControl(QStringLiteral("picture1"));
+  // showData, then window messages until the picture box has painted a picture.
+  const auto pictureShown = [&](const QByteArray& bytes, const char* format) {
+    PicturePaintWatch watch(picture);
+    picture->installEventFilter(&watch);
     if (!viewer.showData(bytes, qint32(bytes.size()), QString::fromLatin1(format))) {
       fail("not shown");
     }
     while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    painted->removeEventFilter(&watch);
+    picture->removeEventFilter(&watch);
   };
-  QWidget* picture = viewer.getControl(QStringLiteral("picture1"));
-  const auto showPhoto = [&] { shownAndPainted(photo, "jpg", picture); };
-  const auto showText = [&] { shownAndPainted(text, "txt", box->viewport()); };
+  const auto showPhoto = [&] { pictureShown(photo, "jpg"); };
+  // showData, then window messages until the text box has painted.
+  const auto showText = [&] {
+    PaintWatch watch;
+    box->viewport()->installEventFilter(&watch);
+    if (!viewer.showData(text, qint32(text.size()), QStringLiteral("txt"))) fail("not shown");
+    while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    box->viewport()->removeEventFilter(&watch);
+  };
   const auto plain = [&] {
     // The baseline decodes without Qt's default limit of 128 MB, which the
     // photo's 160 MB of pixels exceed.
@@ -338,12 +365,7 @@ int main(int argc, char** argv) {
               native / baseline);
   std::printf("text of %.1f MB: %.1f ms (target < 1000 ms)\n", text.size() / 1048576.0, textMs);
 
-  largePictureFigures(viewer, picture, folder.path(), [&](const QByteArray& bytes, QWidget* w) {
-    PaintWatch watch;
-    w->installEventFilter(&watch);
-    if (!viewer.showData(bytes, qint32(bytes.size()), QStringLiteral("png"))) fail("not shown");
-    while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    w->removeEventFilter(&watch);
-  });
+  largePictureFigures(viewer, picture, folder.path(),
+                      [&](const QByteArray& bytes) { pictureShown(bytes, "png"); });
   return 0;
 }

@@ -24,6 +24,9 @@ namespace toolkit {
 class PictureBox;
 class RichTextBox;
 }  // namespace toolkit
+namespace toolkit::picture {
+struct Loaded;
+}
 
 // The viewer object: one instance drives one viewing area of a window. It
 // puts on the host window a container, a picture box, the host's text box and
@@ -210,6 +213,9 @@ class CMediaShow {
   // not a picture.
   void showPicture(const QByteArray& b, bool fitted);
   void drawPicture(const QByteArray& b, bool fitted);
+  // Draws a decoded picture for a box of inner size `box`: fitted, or at its
+  // own size and placed.
+  void setDecodedPicture(const toolkit::picture::Loaded& loaded, bool fitted, QSize box);
   void placePicture(bool fitted);
 
   QPointer<QWidget> m_forms;
@@ -263,4 +269,7 @@ class CMediaShow {
   // Draws the container's wallpaper when it shows after a layout while hidden.
   std::unique_ptr<QObject> m_showWatch;
   bool m_wallPaperDue = false;
+  // Counts the pictures shown; a picture decoded on a worker thread is drawn
+  // only while it is still the last one shown and this viewer still exists.
+  std::shared_ptr<std::uint64_t> m_pictureShows = std::make_shared<std::uint64_t>(0);
 };

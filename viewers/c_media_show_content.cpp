@@ -1,8 +1,12 @@
 // Showing content: a book's bytes, a file, a link's target, pictures and the
 // text colour.
+#include <QApplication>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
@@ -39,11 +43,8 @@ constexpr double kShellOpened = 32;
 // back colour where it is transparent. (Drawn by the fitting rule it would be
 // resampled into its own size less a margin: blurred, and for a large photo
 // slower than decoding it.) A picture larger than the area shows its top left
-// part, so only that `area` is decoded where the format allows.
-QImage ownSizePicture(const QByteArray& b, QSize area, bool& decoded) {
-  const toolkit::picture::Loaded loaded = toolkit::picture::loadTopLeft(b, area);
-  decoded = !loaded.isNull();
-  if (!decoded) return {};
+// part, so only that part is decoded where the format allows (`loaded`).
+QImage ownSizePicture(const toolkit::picture::Loaded& loaded) {
   std::int32_t width = loaded.image.width();
   std::int32_t height = loaded.image.height();
   modGDIPlusResize::setDrawnRect(0, 0, width, height);
@@ -51,6 +52,22 @@ QImage ownSizePicture(const QByteArray& b, QSize area, bool& decoded) {
   return modGDIPlusResize::shiftImageToPicture(loaded.image, 0, 0, width, height,
                                                Modini::pictureBackColor);
 }
+
+// Pictures of more pixels than this are decoded on a worker thread: even
+// decoded only as far as they are drawn, they take longer than the window
+// may wait.
+constexpr qint64 kMostPixelsOnWindowThread = 25'000'000;
+
+bool decodesLong(const QByteArray& b) {
+  QBuffer buffer;
+  buffer.setData(b);
+  if (!buffer.open(QIODevice::ReadOnly)) return false;
+  const QSize own = QImageReader(&buffer).size();
+  return own.isValid() && qint64(own.width()) * own.height() > kMostPixelsOnWindowThread;
+}
+
+const QString kUnreadablePicture =
+    QStringLiteral("the picture can not be read (damaged or not a picture).");
 
 QString fileMessage(const QString& path, const char* what) {
   return QStringLiteral("File ") + path + QLatin1String(what);
@@ -322,42 +339,70 @@ bool CMediaShow::showpic(const QByteArray& b, bool strechflag) {
 
 void CMediaShow::showPicture(const QByteArray& b, bool fitted) {
   if (!m_picture1) throw platform::Error(QStringLiteral("There is no picture viewer."));
-  if (fitted) {
-    placePicture(true);
-    drawPicture(b, true);
-  } else {
-    drawPicture(b, false);
-    placePicture(false);
-  }
+  if (fitted) placePicture(true);
+  drawPicture(b, fitted);
 }
 
+// The picture is decoded only as far as it is drawn: into the box's inner
+// size when fitted, else the top left part the area shows. A large one is
+// decoded on a worker thread and drawn when it arrives, unless another
+// picture was shown meanwhile.
 void CMediaShow::drawPicture(const QByteArray& b, bool fitted) {
   if (m_picture3) m_picture3->show();
   m_picture1->setPicture(QImage());
+  const std::uint64_t show = ++*m_pictureShows;
   // Fewer than three bytes are no content: the viewer stays empty.
   if (b.size() < 3) return;
-  bool decoded = false;
+  const QSize box = fitted ? QSize(m_picture1->innerWidth(), m_picture1->innerHeight())
+                           : QSize(m_viewRect.w - 2, m_viewRect.h - 2).expandedTo(QSize(1, 1));
+  const auto decode = [b, box, fitted] {
+    return fitted ? modGDIPlusResize::loadForBox(b, box.width(), box.height(), true)
+                  : toolkit::picture::loadTopLeft(b, box);
+  };
+  if (!decodesLong(b)) {
+    const toolkit::picture::Loaded loaded = decode();
+    if (loaded.isNull()) throw platform::Error(kUnreadablePicture, 0, platform::ErrorKind::Format);
+    setDecodedPicture(loaded, fitted, box);
+    return;
+  }
+  const std::weak_ptr<std::uint64_t> shows = m_pictureShows;
+  QThreadPool::globalInstance()->start([this, shows, show, decode, fitted, box] {
+    toolkit::picture::Loaded loaded = decode();
+    QMetaObject::invokeMethod(
+        qApp,
+        [this, shows, show, loaded = std::move(loaded), fitted, box] {
+          const auto current = shows.lock();
+          if (!current || *current != show || !m_picture1) return;
+          if (loaded.isNull()) {
+            const QString message = QStringLiteral("showData error: ") + kUnreadablePicture;
+            ModUI::writeLog(message);
+            raiseShowMsg(message);
+            return;
+          }
+          setDecodedPicture(loaded, fitted, box);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void CMediaShow::setDecodedPicture(const toolkit::picture::Loaded& loaded, bool fitted, QSize box) {
   QImage picture;
   if (fitted) {
-    std::int32_t width = m_picture1->innerWidth();
-    std::int32_t height = m_picture1->innerHeight();
-    picture = modGDIPlusResize::picDataToPicture(b, width, height, Modini::pictureBackColor, true,
-                                                 decoded);
+    std::int32_t width = box.width();
+    std::int32_t height = box.height();
+    picture =
+        modGDIPlusResize::loadedToPicture(loaded, width, height, Modini::pictureBackColor, true);
   } else {
-    picture = ownSizePicture(b, QSize(m_viewRect.w - 2, m_viewRect.h - 2).expandedTo(QSize(1, 1)),
-                             decoded);
+    picture = ownSizePicture(loaded);
     // The box takes the picture's size first, so its layer is made once.
     m_picture1->resize(picture.size());
-  }
-  if (!decoded) {
-    throw platform::Error(QStringLiteral("the picture can not be read (damaged or not a picture)."),
-                          0, platform::ErrorKind::Format);
   }
   m_picture1->setPicture(picture);
   if (Modini::showPicBorder) {
     modGDIPlusResize::drawRandomBorder(m_picture1->hDC(), modGDIPlusResize::drawnRect, 8, 12, 0);
     m_picture1->Refresh();
   }
+  if (!fitted) placePicture(false);
 }
 
 void CMediaShow::placePicture(bool fitted) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThreadPool>
 #include <QUrl>
 
 #include "foundation/mod_ini.h"
@@ -162,6 +164,43 @@ TEST_F(ShowingTest, PicturesAreFittedOrCentredAtTheirOwnSize) {
   ASSERT_TRUE(v.showpic(bytes, true));
   EXPECT_EQ(picture1()->picture().size(), QSize(400, 300));
   EXPECT_EQ(picture1()->picture().pixel(200, 150), qRgb(0, 0, 255));
+}
+
+// A picture too large to decode while the window waits is drawn when its
+// decoding on a worker thread ends: the viewer is empty until then, a picture
+// shown meanwhile stays, and damaged rows are reported when they are found.
+TEST_F(ShowingTest, HugePicturesAreDrawnWhenTheirDecodingEnds) {
+  CMediaShow& v = ready();
+  QImage huge = picturetest::filledPicture(5200, 5000, qRgb(0, 0, 255));
+  huge.setPixel(0, 0, qRgb(255, 255, 0));
+  const QByteArray bytes = picturetest::encoded(huge);
+  const auto arrived = [&] {
+    return QTest::qWaitFor([&] { return !picture1()->picture().isNull(); }, 60000);
+  };
+  for (const bool fitted : {true, false}) {
+    v.setPicStrechMode(fitted);
+    ASSERT_TRUE(v.showData(bytes, int(bytes.size()), QStringLiteral("png")));
+    EXPECT_TRUE(picture1()->picture().isNull()) << fitted;
+    ASSERT_TRUE(arrived()) << fitted;
+    EXPECT_EQ(picture1()->geometry(), QRect(1, 1, 400, 300)) << fitted;
+    EXPECT_EQ(picture1()->picture().pixel(200, 150), qRgb(0, 0, 255)) << fitted;
+  }
+  EXPECT_EQ(picture1()->picture().pixel(0, 0), qRgb(255, 255, 0));
+
+  v.setPicStrechMode(true);
+  const QByteArray red = picturetest::encoded(picturetest::filledPicture(100, 50, qRgb(255, 0, 0)));
+  ASSERT_TRUE(v.showData(bytes, int(bytes.size()), QStringLiteral("png")));
+  ASSERT_TRUE(v.showData(red, int(red.size()), QStringLiteral("png")));
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(picture1()->picture().pixel(200, 150), qRgb(255, 0, 0));
+
+  const QByteArray damaged = bytes.left(bytes.size() / 2);
+  EXPECT_TRUE(v.showData(damaged, int(damaged.size()), QStringLiteral("png")));
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !messages().isEmpty(); }, 5000));
+  EXPECT_EQ(messages(), QStringList{kDamaged});
+  EXPECT_TRUE(picture1()->picture().isNull());
 }
 
 TEST_F(ShowingTest, TheBorderIsDrawnAroundTheFittedPictureWhenAsked) {

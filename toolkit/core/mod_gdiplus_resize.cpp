@@ -183,9 +183,18 @@ QImage picDataToPicture(const QByteArray& bytes, std::int32_t& width, std::int32
 
 QImage picDataToPicture(const QByteArray& bytes, std::int32_t& width, std::int32_t& height,
                         ColorRef backColor, bool keepAspect, bool& decoded) {
-  const Loaded picture =
-      toolkit::picture::loadBytes(bytes, drawSizeInBox(width, height, keepAspect));
+  const Loaded picture = loadForBox(bytes, width, height, keepAspect);
   decoded = !picture.isNull();
+  return loadedToPicture(picture, width, height, backColor, keepAspect);
+}
+
+Loaded loadForBox(const QByteArray& bytes, std::int32_t width, std::int32_t height,
+                  bool keepAspect) {
+  return toolkit::picture::loadBytes(bytes, drawSizeInBox(width, height, keepAspect));
+}
+
+QImage loadedToPicture(const Loaded& picture, std::int32_t& width, std::int32_t& height,
+                       ColorRef backColor, bool keepAspect) {
   return fitOnCanvas(picture, width, height, backColor, keepAspect, createCanvas);
 }
 

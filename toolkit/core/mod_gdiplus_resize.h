@@ -77,6 +77,13 @@ QImage picDataToPicture(const QByteArray& bytes, std::int32_t& width, std::int32
 // given size the canvas comes back either way).
 QImage picDataToPicture(const QByteArray& bytes, std::int32_t& width, std::int32_t& height,
                         platform::ui::ColorRef backColor, bool keepAspect, bool& decoded);
+// picDataToPicture in two steps, for a caller that decodes on a worker
+// thread: the picture decoded for the box (touching no canvas and no
+// drawnRect), then drawn on its canvas.
+toolkit::picture::Loaded loadForBox(const QByteArray& bytes, std::int32_t width,
+                                    std::int32_t height, bool keepAspect);
+QImage loadedToPicture(const toolkit::picture::Loaded& picture, std::int32_t& width,
+                       std::int32_t& height, platform::ui::ColorRef backColor, bool keepAspect);
 // The same from a picture file; a file that cannot be loaded gives none.
 QImage picFileToPicture(const QString& fileName, std::int32_t& width, std::int32_t& height,
                         platform::ui::ColorRef backColor, bool keepAspect);

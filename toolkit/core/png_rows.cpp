@@ -6,8 +6,14 @@
 #include <functional>
 #include <vector>
 
+#include "toolkit/core/png_idat_rows.h"
+
 namespace toolkit::picture {
 namespace {
+
+// The most blocks an interlaced picture is reduced to: their sums take up to
+// 128 MB.
+constexpr qint64 kMostInterlacedBlocks = 4 * 1024 * 1024;
 
 struct Source {
   const png_byte* data = nullptr;
@@ -24,8 +30,7 @@ void readFromMemory(png_structp png, png_bytep out, size_t length) {
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
-// A PNG being read, with the transforms that give 8-bit B, G, R, A rows: the
-// memory order of QImage's 32-bit formats on this platform.
+// A PNG being read.
 struct Stream {
   png_structp png = nullptr;
   png_infop info = nullptr;
@@ -33,6 +38,9 @@ struct Stream {
   int width = 0;
   int height = 0;
   bool alpha = false;
+  bool interlaced = false;
+  // 8-bit RGB or RGBA samples, read as stored.
+  bool plainSamples = false;
 
   explicit Stream(const QByteArray& bytes) {
     source.data = reinterpret_cast<const png_byte*>(bytes.constData());
@@ -46,17 +54,26 @@ struct Stream {
   Stream(const Stream&) = delete;
   Stream& operator=(const Stream&) = delete;
 
-  QImage::Format format() const { return alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32; }
+  int channels() const { return alpha ? 4 : 3; }
 };
+
+// The rows a Stream gives: 8-bit B, G, R, A (the memory order of QImage's
+// 32-bit formats on this platform), or the 8-bit R, G, B and, with alpha, A
+// samples as the file holds them, which spares libpng two passes over every
+// pixel where the rows are only summed.
+enum class Rows { QImageOrder, Samples };
 
 enum class Opened { Yes, NotByRows, Damaged };
 
 // libpng reports errors by a long jump: nothing with a destructor lives in
 // the frames it jumps over.
-Opened openRows(Stream& s) {
+Opened openRows(Stream& s, Rows rows) {
   if (!s.png || !s.info) return Opened::Damaged;
   if (setjmp(png_jmpbuf(s.png))) return Opened::Damaged;
   png_set_read_fn(s.png, &s.source, readFromMemory);
+  // The chunks' own checksums still guard the data; zlib's second checksum
+  // of the inflated rows would cost a pass over every byte.
+  png_set_option(s.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   png_read_info(s.png, s.info);
   png_uint_32 width = 0;
   png_uint_32 height = 0;
@@ -64,17 +81,25 @@ Opened openRows(Stream& s) {
   int colour = 0;
   int interlace = 0;
   png_get_IHDR(s.png, s.info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
-  if (interlace != PNG_INTERLACE_NONE) return Opened::NotByRows;
+  // Interlaced rows come pass by pass, which only summing can take.
+  s.interlaced = interlace != PNG_INTERLACE_NONE;
+  if (s.interlaced && rows == Rows::QImageOrder) return Opened::NotByRows;
   s.width = static_cast<int>(width);
   s.height = static_cast<int>(height);
-  s.alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(s.png, s.info, PNG_INFO_tRNS);
+  const bool keyed = png_get_valid(s.png, s.info, PNG_INFO_tRNS) != 0;
+  s.alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || keyed;
+  s.plainSamples =
+      depth == 8 && !keyed && (colour == PNG_COLOR_TYPE_RGB || colour == PNG_COLOR_TYPE_RGB_ALPHA);
   png_set_expand(s.png);
   png_set_strip_16(s.png);
   png_set_gray_to_rgb(s.png);
-  png_set_bgr(s.png);
-  if (!s.alpha) png_set_filler(s.png, 0xFF, PNG_FILLER_AFTER);
+  if (rows == Rows::QImageOrder) {
+    png_set_bgr(s.png);
+    if (!s.alpha) png_set_filler(s.png, 0xFF, PNG_FILLER_AFTER);
+  }
   png_read_update_info(s.png, s.info);
-  if (png_get_rowbytes(s.png, s.info) != size_t(width) * 4) return Opened::Damaged;
+  const size_t channels = rows == Rows::QImageOrder ? 4 : size_t(s.channels());
+  if (png_get_rowbytes(s.png, s.info) != size_t(width) * channels) return Opened::Damaged;
   return Opened::Yes;
 }
 
@@ -89,48 +114,171 @@ bool readRows(Stream& s, int count, png_bytep row,
   return true;
 }
 
-// Averages whole rows into blocks of `factor` x `factor` pixels.
+// Adds a pixel of `Channels` samples to `sum`, its colour weighted by its
+// alpha when it has one, so transparent pixels lend a block no colour.
+template <int Channels, typename Sum>
+inline void addPixel(Sum* sum, const png_byte* p) {
+  if constexpr (Channels == 3) {
+    sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+  } else {
+    const Sum alpha = p[3];
+    sum[0] += p[0] * alpha, sum[1] += p[1] * alpha, sum[2] += p[2] * alpha, sum[3] += alpha;
+  }
+}
+
+// The pixel of a block of `count` pixels whose samples add up to `sum`,
+// premultiplied when it has alpha.
+template <int Channels>
+QRgb blockPixel(const std::uint64_t* sum, std::uint64_t count) {
+  const auto mean = [](std::uint64_t total, std::uint64_t n) { return int((total + n / 2) / n); };
+  if constexpr (Channels == 3) {
+    return qRgb(mean(sum[0], count), mean(sum[1], count), mean(sum[2], count));
+  } else {
+    const std::uint64_t weighted = count * 255;
+    return qRgba(mean(sum[0], weighted), mean(sum[1], weighted), mean(sum[2], weighted),
+                 mean(sum[3], count));
+  }
+}
+
+// How many of a picture's `extent` pixels block `index` of `factor` holds.
+std::uint64_t blockExtent(int index, int factor, int extent) {
+  return std::uint64_t(std::min(factor, extent - index * factor));
+}
+
+// Averages rows of `Channels` samples into blocks of `factor` x `factor`
+// pixels while they stream by: the rows of one band of blocks are summed
+// column by column (for opaque pictures a loop the compiler runs on vectors),
+// and the band is summed across once it is complete.
+template <int Channels>
 class BlockAverager {
  public:
-  BlockAverager(QImage& out, int width, int factor)
-      : m_out(out), m_width(width), m_factor(factor), m_sums(size_t(out.width()) * 4, 0) {}
+  BlockAverager(QImage& out, int width, int height, int factor)
+      : m_out(out),
+        m_width(width),
+        m_height(height),
+        m_factor(factor),
+        m_columns(size_t(width) * Channels, 0) {}
 
   void add(int y, const png_byte* row) {
-    for (int tx = 0, x = 0; tx < m_out.width(); ++tx) {
-      std::uint32_t* sum = &m_sums[size_t(tx) * 4];
-      const int end = std::min(x + m_factor, m_width);
-      for (; x < end; ++x) {
-        const png_byte* p = row + size_t(x) * 4;
-        sum[0] += p[0], sum[1] += p[1], sum[2] += p[2], sum[3] += p[3];
-      }
+    std::uint32_t* sum = m_columns.data();
+    const size_t samples = size_t(m_width) * Channels;
+    if constexpr (Channels == 3) {
+      for (size_t i = 0; i < samples; ++i) sum[i] += row[i];
+    } else {
+      for (size_t i = 0; i < samples; i += Channels) addPixel<Channels>(sum + i, row + i);
     }
-    ++m_rows;
-    if (m_rows == m_factor || y == m_lastRow) flush(y / m_factor);
+    if (y % m_factor == m_factor - 1 || y == m_height - 1) flush(y / m_factor);
   }
-  void setLastRow(int y) { m_lastRow = y; }
 
  private:
-  void flush(int ty) {
-    auto* out = m_out.scanLine(ty);
+  void flush(int band) {
+    auto* out = reinterpret_cast<QRgb*>(m_out.scanLine(band));
+    const std::uint32_t* column = m_columns.data();
+    const std::uint64_t rows = blockExtent(band, m_factor, m_height);
     for (int tx = 0; tx < m_out.width(); ++tx) {
-      const int columns = std::min(m_factor, m_width - tx * m_factor);
-      const std::uint32_t count = std::uint32_t(columns) * std::uint32_t(m_rows);
-      std::uint32_t* sum = &m_sums[size_t(tx) * 4];
-      for (int c = 0; c < 4; ++c) {
-        out[tx * 4 + c] = static_cast<uchar>((sum[c] + count / 2) / count);
-        sum[c] = 0;
+      const std::uint64_t columns = blockExtent(tx, m_factor, m_width);
+      std::uint64_t sum[Channels] = {};
+      for (std::uint64_t x = 0; x < columns; ++x, column += Channels) {
+        for (int c = 0; c < Channels; ++c) sum[c] += column[c];
       }
+      out[tx] = blockPixel<Channels>(sum, columns * rows);
     }
-    m_rows = 0;
+    std::fill(m_columns.begin(), m_columns.end(), 0);
   }
 
   QImage& m_out;
   int m_width;
+  int m_height;
   int m_factor;
-  int m_rows = 0;
-  int m_lastRow = -1;
-  std::vector<std::uint32_t> m_sums;
+  std::vector<std::uint32_t> m_columns;
 };
+
+// Averages an interlaced picture into blocks: its rows come pass by pass,
+// each pass a sparse grid of the picture's pixels, so the sums of every
+// block are kept until the last pass.
+template <int Channels>
+class PassAverager {
+ public:
+  PassAverager(QImage& out, int width, int height, int factor)
+      : m_out(out),
+        m_width(width),
+        m_height(height),
+        m_factor(factor),
+        m_sums(size_t(out.width()) * size_t(out.height()) * Channels, 0) {
+    skipEmptyPasses();
+  }
+
+  // The rows of all passes.
+  int rowCount() const {
+    int rows = 0;
+    for (int pass = 0; pass < 7; ++pass) {
+      if (PNG_PASS_COLS(m_width, pass) > 0) rows += int(PNG_PASS_ROWS(m_height, pass));
+    }
+    return rows;
+  }
+
+  void add(const png_byte* row) {
+    const int y = int(PNG_ROW_FROM_PASS_ROW(m_row, m_pass));
+    std::uint64_t* band = &m_sums[size_t(y / m_factor) * size_t(m_out.width()) * Channels];
+    const int columns = int(PNG_PASS_COLS(m_width, m_pass));
+    for (int j = 0; j < columns; ++j, row += Channels) {
+      const int x = int(PNG_COL_FROM_PASS_COL(j, m_pass));
+      addPixel<Channels>(band + size_t(x / m_factor) * Channels, row);
+    }
+    if (++m_row == int(PNG_PASS_ROWS(m_height, m_pass))) {
+      m_row = 0;
+      ++m_pass;
+      skipEmptyPasses();
+    }
+  }
+
+  void finish() {
+    const std::uint64_t* sum = m_sums.data();
+    for (int ty = 0; ty < m_out.height(); ++ty) {
+      auto* out = reinterpret_cast<QRgb*>(m_out.scanLine(ty));
+      const std::uint64_t rows = blockExtent(ty, m_factor, m_height);
+      for (int tx = 0; tx < m_out.width(); ++tx, sum += Channels)
+        out[tx] = blockPixel<Channels>(sum, blockExtent(tx, m_factor, m_width) * rows);
+    }
+  }
+
+ private:
+  void skipEmptyPasses() {
+    while (m_pass < 7 &&
+           (PNG_PASS_COLS(m_width, m_pass) == 0 || PNG_PASS_ROWS(m_height, m_pass) == 0))
+      ++m_pass;
+  }
+
+  QImage& m_out;
+  int m_width;
+  int m_height;
+  int m_factor;
+  std::vector<std::uint64_t> m_sums;
+  int m_pass = 0;
+  int m_row = 0;
+};
+
+template <int Channels>
+bool readReduced(const QByteArray& bytes, Stream& s, QImage& out, int factor) {
+  if (!s.interlaced && s.plainSamples) {
+    BlockAverager<Channels> blocks(out, s.width, s.height, factor);
+    return IdatRows(bytes, s.width, Channels).read(s.height, [&](int y, const std::uint8_t* row) {
+      blocks.add(y, row);
+    });
+  }
+  std::vector<png_byte> row(size_t(s.width) * Channels);
+  if (!s.interlaced) {
+    BlockAverager<Channels> blocks(out, s.width, s.height, factor);
+    return readRows(s, s.height, row.data(),
+                    [&](int y, png_bytep bytesOfRow) { blocks.add(y, bytesOfRow); });
+  }
+  PassAverager<Channels> blocks(out, s.width, s.height, factor);
+  if (!readRows(s, blocks.rowCount(), row.data(),
+                [&](int, png_bytep bytesOfRow) { blocks.add(bytesOfRow); }))
+    return false;
+  blocks.finish();
+  return true;
+}
 
 }  // namespace
 
@@ -142,11 +290,11 @@ bool isPng(const QByteArray& bytes) {
 std::optional<QImage> decodePngTopLeft(const QByteArray& bytes, QSize part) {
   if (!isPng(bytes)) return std::nullopt;
   Stream s(bytes);
-  const Opened opened = openRows(s);
+  const Opened opened = openRows(s, Rows::QImageOrder);
   if (opened == Opened::NotByRows) return std::nullopt;
   if (opened == Opened::Damaged) return QImage();
   const QSize size = part.boundedTo(QSize(s.width, s.height));
-  QImage out(size, s.format());
+  QImage out(size, s.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   if (out.isNull()) return QImage();
   std::vector<png_byte> row(size_t(s.width) * 4);
   const size_t copied = size_t(size.width()) * 4;
@@ -159,16 +307,15 @@ std::optional<QImage> decodePngTopLeft(const QByteArray& bytes, QSize part) {
 std::optional<QImage> decodePngReduced(const QByteArray& bytes, int factor) {
   if (!isPng(bytes)) return std::nullopt;
   Stream s(bytes);
-  const Opened opened = openRows(s);
-  if (opened == Opened::NotByRows) return std::nullopt;
-  if (opened == Opened::Damaged || factor < 1) return QImage();
-  QImage out((s.width + factor - 1) / factor, (s.height + factor - 1) / factor, s.format());
+  if (openRows(s, Rows::Samples) == Opened::Damaged || factor < 1) return QImage();
+  const QSize reduced((s.width + factor - 1) / factor, (s.height + factor - 1) / factor);
+  // The sums of an interlaced picture are kept whole, 8 bytes a sample.
+  if (s.interlaced && qint64(reduced.width()) * reduced.height() > kMostInterlacedBlocks)
+    return std::nullopt;
+  QImage out(reduced, s.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   if (out.isNull()) return QImage();
-  std::vector<png_byte> row(size_t(s.width) * 4);
-  BlockAverager blocks(out, s.width, factor);
-  blocks.setLastRow(s.height - 1);
-  const bool read = readRows(s, s.height, row.data(),
-                             [&](int y, png_bytep bytesOfRow) { blocks.add(y, bytesOfRow); });
+  const bool read =
+      s.alpha ? readReduced<4>(bytes, s, out, factor) : readReduced<3>(bytes, s, out, factor);
   return read ? out : QImage();
 }
 

@@ -20,8 +20,11 @@ std::optional<QImage> decodePngTopLeft(const QByteArray& bytes, QSize part);
 
 // The PNG picture in `bytes` reduced by `factor` in both directions, each
 // factor x factor block of pixels averaged while the rows stream by, so memory
-// holds only the reduced picture and one row. std::nullopt and a null image as
-// decodePngTopLeft.
+// holds only the reduced picture and a few rows (an interlaced picture, whose
+// rows come pass by pass, keeps the sums of every block). A picture with
+// transparency is averaged by weight of alpha and given premultiplied.
+// std::nullopt when the bytes are not a PNG or an interlaced one would keep
+// over 4 million blocks; a null image when they are damaged.
 std::optional<QImage> decodePngReduced(const QByteArray& bytes, int factor);
 
 }  // namespace toolkit::picture
