@@ -1,5 +1,7 @@
 #include "toolkit/rich_text_box.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
@@ -43,6 +45,51 @@ constexpr qint64 kSplitSliceMs = 2;
 // While splitting is held the timer stays on, marking joined lines as
 // pending, but wakes seldom.
 constexpr int kHeldSplitIntervalMs = 1000;
+// A slice of the box's own layout of a long text: at least the part up to
+// the document's next stop, a few blocks.
+constexpr qint64 kLayoutSliceMs = 2;
+// The wait from the end of one slice to the start of the next, of any box:
+// each pass of the event loop runs one slice at most, however many boxes lay
+// out (a timer due fires again within the same pass, once for each other
+// timer due).
+constexpr qint64 kLayoutRestNs = 1000000;
+// The slice timer's interval: with none it would fire again within the same
+// pass, only to be turned away.
+constexpr int kLayoutTimerMs = 1;
+
+// The slices of all boxes of the thread, which take turns: the box that ran
+// the last slice lets a box that was turned away meanwhile go first.
+struct LayoutSlices {
+  QElapsedTimer clock;
+  qint64 lastEndNs = -kLayoutRestNs;
+  // Compared only: the box may be gone.
+  const void* lastBox = nullptr;
+  bool othersWaiting = false;
+  LayoutSlices() { clock.start(); }
+
+  // Whether `box` may run a slice now.
+  bool take(const void* box) {
+    if (clock.nsecsElapsed() - lastEndNs < kLayoutRestNs) {
+      if (box != lastBox) othersWaiting = true;
+      return false;
+    }
+    if (box == lastBox && othersWaiting) {
+      othersWaiting = false;
+      return false;
+    }
+    return true;
+  }
+  void ran(const void* box) {
+    lastBox = box;
+    othersWaiting = false;
+    lastEndNs = clock.nsecsElapsed();
+  }
+};
+
+LayoutSlices& layoutSlices() {
+  static thread_local LayoutSlices slices;
+  return slices;
+}
 
 // `text` (LF line ends) with all but every kLinesPerJoinedBlock-th line end
 // made a line separator; nothing for a text of few lines, or one holding a
@@ -129,6 +176,7 @@ bool isUserAction(QEvent::Type type) {
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);
   setBackColor(kWindowBackground);
+  watchLayout();
 }
 
 QString RichTextBox::Text() const {
@@ -137,6 +185,7 @@ QString RichTextBox::Text() const {
 }
 
 void RichTextBox::setText(const QString& text) {
+  watchLayout();
   stopSplitting();
   const QString lines = platform::text::crlfToLf(text);
   const std::optional<QString> joined = joinedLines(lines);
@@ -282,9 +331,67 @@ bool RichTextBox::viewportEvent(QEvent* event) {
 void RichTextBox::timerEvent(QTimerEvent* event) {
   if (event->timerId() == m_splitTimer.timerId()) {
     if (!m_splitHeld) splitJoinedLines(kSplitSliceMs);
+  } else if (event->timerId() == m_layoutTimer.timerId()) {
+    layOutSlice(kLayoutSliceMs);
   } else {
     QTextEdit::timerEvent(event);
   }
+}
+
+bool RichTextBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != m_layout || event->type() != QEvent::Timer) {
+    return QTextEdit::eventFilter(watched, event);
+  }
+  if (!isLayoutStep(event)) return false;
+  if (!m_layoutTimer.isActive()) {
+    m_layoutFrom = 0;
+    m_layoutTimer.start(kLayoutTimerMs, Qt::PreciseTimer, this);
+  }
+  return true;
+}
+
+void RichTextBox::watchLayout() {
+  QObject* layout = document()->documentLayout();
+  if (layout == m_layout) return;
+  if (m_layout) m_layout->removeEventFilter(this);
+  m_layout = layout;
+  m_layout->installEventFilter(this);
+}
+
+// The layout reports its size on a timer of no interval, and steps on one
+// of a few milliseconds.
+bool RichTextBox::isLayoutStep(QEvent* event) const {
+  const int id = static_cast<QTimerEvent*>(event)->timerId();
+  const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread());
+  if (!dispatcher) return false;
+  const auto timers = dispatcher->registeredTimers(m_layout);
+  return std::any_of(timers.begin(), timers.end(),
+                     [id](const auto& timer) { return timer.timerId == id && timer.interval > 0; });
+}
+
+// Asking a block's place lays the text out up to it, in a part about as
+// long as the document's first step; the box walks the blocks a slice at a
+// time, asking each one not yet laid out.
+void RichTextBox::layOutSlice(qint64 budgetMs) {
+  LayoutSlices& slices = layoutSlices();
+  if (!slices.take(this)) return;
+  QElapsedTimer clock;
+  clock.start();
+  QTextDocument* doc = document();
+  QAbstractTextDocumentLayout* layout = doc->documentLayout();
+  QTextBlock block = doc->findBlock(m_layoutFrom);
+  // A text shortened since the last slice is walked again from its start.
+  if (!block.isValid()) block = doc->begin();
+  while (block.isValid() && clock.elapsed() < budgetMs) {
+    if (block.layout()->lineCount() == 0) layout->blockBoundingRect(block);
+    m_layoutFrom = block.position() + block.length();
+    block = block.next();
+  }
+  if (!block.isValid()) {
+    layout->blockBoundingRect(doc->lastBlock());
+    m_layoutTimer.stop();
+  }
+  slices.ran(this);
 }
 
 void RichTextBox::splitJoinedLines(qint64 budgetMs) const {

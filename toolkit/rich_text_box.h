@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QPointer>
 #include <QString>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -27,6 +28,11 @@ namespace toolkit {
 // the text, and before a selection takes in a joined line end. Positions are
 // the same throughout. A change made meanwhile through QTextEdit's own
 // editing functions keeps its text but not its undo step.
+//
+// The document lays a long text out a part at a time in the background, in
+// parts that grow to tens of milliseconds each; the box takes those parts
+// over and lays the text out a few blocks at a time instead, so the window
+// answers, and a roll steps, within a few milliseconds meanwhile.
 class RichTextBox : public QTextEdit {
  public:
   explicit RichTextBox(QWidget* parent = nullptr);
@@ -80,6 +86,7 @@ class RichTextBox : public QTextEdit {
   bool event(QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Splits joined lines from m_joinedFrom on for about `budgetMs`
@@ -89,6 +96,14 @@ class RichTextBox : public QTextEdit {
   void splitAllJoinedLines() const;
   void stopSplitting() const;
   void startSplitTimer();
+
+  // Watches the document's layout for its background steps.
+  void watchLayout();
+  // Whether `event`, sent to the watched layout, is its background step.
+  bool isLayoutStep(QEvent* event) const;
+  // Lays out the blocks not yet laid out from m_layoutFrom on for about
+  // `budgetMs` milliseconds; past the last block the layout is finished.
+  void layOutSlice(qint64 budgetMs);
 
   // `position` moved off the second half of a surrogate pair: back when
   // `back`, else forward.
@@ -101,6 +116,9 @@ class RichTextBox : public QTextEdit {
   mutable QTextCursor m_joinedTo;
   mutable QBasicTimer m_splitTimer;
   bool m_splitHeld = false;
+  QPointer<QObject> m_layout;
+  QBasicTimer m_layoutTimer;
+  int m_layoutFrom = 0;
 };
 
 // The caret and selection of a RichTextBox as other windows set them.

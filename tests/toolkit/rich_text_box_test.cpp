@@ -5,10 +5,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -335,6 +337,73 @@ TEST(RichTextBoxLongTest, HeldSplittingWaitsWhileEventsRunAndGoesOnWhenReleased)
   box.setText(text);
   box.holdSplitting(false);
   untilSplit(box, blocks);
+  EXPECT_EQ(box.Text(), text);
+}
+
+// The lines laid out so far, and whether every block is.
+std::pair<int, bool> laidOut(const QTextEdit& edit) {
+  int lines = 0;
+  bool all = true;
+  for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+    lines += block.layout()->lineCount();
+    all = all && block.layout()->lineCount() > 0;
+  }
+  return {lines, all};
+}
+
+// Runs events until every edit is laid out to its end; the most lines laid
+// out in one pass of the event loop.
+int mostLinesAPass(const std::vector<QTextEdit*>& edits) {
+  const QDeadlineTimer deadline(120000);
+  int most = 0;
+  for (;;) {
+    int before = 0;
+    for (QTextEdit* edit : edits) before += laidOut(*edit).first;
+    QApplication::processEvents();
+    int after = 0;
+    bool all = true;
+    for (QTextEdit* edit : edits) {
+      const auto [lines, whole] = laidOut(*edit);
+      after += lines;
+      all = all && whole;
+    }
+    most = std::max(most, after - before);
+    if (all || deadline.hasExpired()) return most;
+  }
+}
+
+TEST(RichTextBoxLongTest, ALongTextIsLaidOutAFewLinesAPassToItsEndAndShowsItsWholeHeight) {
+  const QString text = longText();
+  Reference reference(text);
+  RichTextBox box;
+  box.holdSplitting(true);
+  showBoth(box, reference.edit);
+  // The document alone lays the text out in steps of thousands of lines.
+  reference.edit.setPlainText(platform::text::crlfToLf(text));
+  const int documentsOwn = mostLinesAPass({&reference.edit});
+  box.setText(text);
+  const int boxes = mostLinesAPass({&box});
+  EXPECT_TRUE(laidOut(box).second);
+  EXPECT_LT(boxes * 2, documentsOwn);
+  for (int k = 0; k < 10; ++k) QApplication::processEvents();
+  EXPECT_EQ(box.scrollRange(), reference.edit.verticalScrollBar()->maximum());
+  EXPECT_GT(box.scrollRange(), 10000);
+
+  // Two boxes at once, one given a shorter text while being laid out, and
+  // one widened, which lays its text out again: each is laid out to its end.
+  RichTextBox second;
+  second.holdSplitting(true);
+  second.resize(420, 300);
+  second.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+  box.setText(text);
+  second.setText(text);
+  for (int k = 0; k < 5; ++k) QApplication::processEvents();
+  second.setText(text.left(text.size() / 2));
+  box.resize(600, 300);
+  mostLinesAPass({&box, &second});
+  EXPECT_TRUE(laidOut(box).second);
+  EXPECT_TRUE(laidOut(second).second);
   EXPECT_EQ(box.Text(), text);
 }
 
