@@ -9,9 +9,12 @@
 #include <utility>
 
 #include "foundation/mod_public.h"
+#include "platform/document/office_converter.h"
+#include "platform/docview/document_control.h"
 #include "platform/locations.h"
 #include "platform/shell/desktop_opener.h"
 #include "tests/browser/steps_fixture.h"
+#include "tests/docview/docview_fixture.h"
 #include "tests/support/compound_file.h"
 #include "tests/support/recording_opener.h"
 #include "toolkit/picture_box.h"
@@ -21,6 +24,18 @@ namespace {
 using browsertest::BrowserStepsTest;
 
 const QString kManual = QStringLiteral("VORNBrowser_UserManual.doc");
+
+// A stand-in for LibreOffice: a document whose content holds "broken"
+// fails with LibreOffice's error line for a file it cannot load; any other
+// gets the prepared PDF under LibreOffice's output name.
+constexpr char kOfficeStandIn[] = R"(
+if grep -q broken "$last"; then
+  echo "Error: source file could not be loaded" >&2
+  exit 1
+fi
+name=$(basename "$last")
+cp "$dir/standin.pdf" "$outdir/${name%.*}.pdf"
+)";
 
 class BrowserPanesTest : public BrowserStepsTest {
  protected:
@@ -208,6 +223,70 @@ TEST_F(BrowserPanesTest, TheManualIsReportedMissingOrFoundBesideTheProgramOrInAn
       EXPECT_EQ(opener.opened.front().toLocalFile(), file);
     }
   }
+}
+
+// What the Office viewer says of a manual it cannot show reaches panel 1: a
+// damaged manual's failed conversion, a converter gone since the start and,
+// with no converter at the start, the viewer's missing text, while the
+// desktop's program gets the file. A good manual shows with the panel
+// empty.
+TEST_F(BrowserPanesTest, AManualTheOfficeViewerCannotShowGivesItsMessageInPanel1) {
+  if (!platform::locations::findShippedFile(kManual).isEmpty()) {
+    GTEST_SKIP() << "a manual lies where the program looks";
+  }
+  const QByteArray searchPath = qgetenv("PATH");
+  const QString beside =
+      QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QLatin1Char('/') + kManual;
+  const auto cleanUp = qScopeGuard([&] {
+    qputenv("PATH", searchPath);
+    QFile::remove(beside);
+  });
+  const auto placeManual = [&](const QByteArray& bytes) {
+    QFile::remove(beside);
+    QFile file(beside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  };
+  const auto showManual = [&] {
+    form->showmsg(QString(), 0);
+    trigger(QStringLiteral("menu_usermanual"));
+    return form->panelText(1);
+  };
+  const QByteArray real = readFile(QStringLiteral(VORN_OFFICE_SOURCES_DIR) + kManual);
+  docviewtest::writePdf(path(QStringLiteral("standin.pdf")), 1);
+  putOfficeStandIn(kOfficeStandIn, searchPath);
+  startOnSteps();
+  ASSERT_TRUE(officeInstalled());
+  platform::shell::ScopedDesktopOpener scoped(opener);
+
+  placeManual(real);
+  EXPECT_EQ(showManual(), QString());
+  EXPECT_TRUE(viewer("dso1")->isVisible());
+  // Cut short, as a broken download leaves it; the stand-in fails on it as
+  // LibreOffice does on a file it cannot load.
+  placeManual(real.left(4096) + "broken");
+  EXPECT_EQ(showManual(), QStringLiteral("showfile error: LibreOffice could not convert "
+                                         "VORNBrowser_UserManual.doc: Error: source file could "
+                                         "not be loaded"));
+  qputenv("PATH", searchPath);
+  if (platform::document::officeConverter().isEmpty()) {
+    // A content not converted before, so no earlier conversion answers.
+    placeManual(real + '\0');
+    EXPECT_EQ(showManual(), QStringLiteral("showfile error: LibreOffice could not convert "
+                                           "VORNBrowser_UserManual.doc: it is not installed"));
+  }
+  EXPECT_TRUE(opener.opened.empty());
+
+  closeForm();
+  const platform::docview::ScopedUnavailable noOffice(platform::docview::ControlKind::OfficeFrame);
+  startOn({path(QStringLiteral("Steps.ebl"))});
+  placeManual(real);
+  EXPECT_EQ(showManual(), QStringLiteral("Office viewer not found! You need install LibreOffice "
+                                         "(libreoffice-writer-nogui, libreoffice-calc-nogui, "
+                                         "libreoffice-impress-nogui) to browse docs with office "
+                                         "type."));
+  ASSERT_EQ(opener.opened.size(), 1);
+  EXPECT_EQ(opener.opened.front().toLocalFile(), beside);
 }
 
 TEST_F(BrowserPanesTest, TheClassOutlineGoesToATextFileHandedToTheDesktop) {
