@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -77,6 +79,29 @@ class PaintWatch : public QObject {
     return false;
   }
 };
+
+// Runs `command`, which shows a modal dialog, until `watch`, filtering the
+// application's events, has noted a paint, checked after every turn of the
+// dialog's loop; the dialog is then rejected. The milliseconds until the
+// paint was noted, -1 when the command ended first.
+inline double msUntilModalPainted(PaintWatch& watch, const std::function<void()>& command) {
+  QCoreApplication::instance()->installEventFilter(&watch);
+  double ms = -1;
+  QElapsedTimer clock;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!watch.painted) return;
+    poll.stop();
+    ms = msSince(clock);
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  poll.start();
+  clock.start();
+  command();
+  QCoreApplication::instance()->removeEventFilter(&watch);
+  return ms;
+}
 
 // Lets events run until something watched by `watch` was painted.
 inline void untilPainted(PaintWatch& watch) {

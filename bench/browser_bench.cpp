@@ -77,6 +77,7 @@
 #include <functional>
 
 #include "bench/bench_support.h"
+#include "bench/browser_start.h"
 #include "bench/library_generator.h"
 #include "bench/search_support.h"
 #include "browser/form_broser_param.h"
@@ -100,6 +101,7 @@
 
 namespace {
 
+using benchsupport::BrowserStart;
 using benchsupport::fail;
 using benchsupport::msSince;
 using benchsupport::runChildren;
@@ -131,40 +133,6 @@ double fillHidden(Form& form, qint32 bigClass) {
   store.btToListView(bigClass, list, false);
   return msSince(step);
 }
-
-// The browser started in a fresh application folder (settings with the
-// association marked done, or `settingsText`, the data folder inside it)
-// with `items` as its command line, message boxes answered Yes; closed when
-// this ends.
-class BrowserStart {
- public:
-  explicit BrowserStart(const QStringList& items,
-                        const QByteArray& settingsText = "[systemOptions]\r\nregShellEx=1\r\n") {
-    if (!m_folder.isValid()) fail("no temporary folder");
-    platform::locations::setAppPath(m_folder.path() + QLatin1Char('/'));
-    QFile settings(m_folder.filePath(QStringLiteral("VORNBrowser.ini")));
-    if (!settings.open(QIODevice::WriteOnly) || settings.write(settingsText) <= 0) {
-      fail("no settings file");
-    }
-    settings.close();
-    qputenv("XDG_DATA_HOME", m_folder.filePath(QStringLiteral("share")).toUtf8());
-    platform::ui::setPrompter(&m_prompter);
-    form = ModUI::Main(items);
-  }
-  ~BrowserStart() {
-    if (form) form->close();
-    form.reset();
-    platform::ui::setPrompter(nullptr);
-  }
-  BrowserStart(const BrowserStart&) = delete;
-  BrowserStart& operator=(const BrowserStart&) = delete;
-
-  std::unique_ptr<Form> form;
-
- private:
-  QTemporaryDir m_folder;
-  benchsupport::YesPrompter m_prompter;
-};
 
 // One start in a fresh application folder, with the library of `arguments`
 // as item 1 when given; prints the figures of this start, space-separated.

@@ -5,9 +5,13 @@
 // reading, decoding at full size and scaling every picture in turn; a slider
 // release at 120 until the cells in view are painted again; the longest gap
 // in message handling while the cells fill; and one step of the position bar
-// through 40-megapixel books in fit mode. Prints one `name: value` line per
-// figure.
+// through 40-megapixel books in fit mode. Then the browser on the same
+// library with the class selected: "&Thumbnail" from the command until the
+// cells in view are painted, with the thumbnail window at 1,280 x 800 and
+// cells of 60 pixels, the first time and the median of the next runs. Prints
+// one `name: value` line per figure.
 // Usage: picture_browser_bench [books] [steps]   (default 2000 books, 8 steps)
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -20,9 +24,11 @@
 #include <memory>
 
 #include "bench/bench_support.h"
+#include "bench/browser_start.h"
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "store/ctreebook.h"
+#include "toolkit/tree_view.h"
 #include "viewers/form_thunmb.h"
 #include "viewers/picture_browser.h"
 
@@ -96,14 +102,72 @@ void stepping(ctreebook& store, qint32 cls, int steps) {
   viewers::Formtree图像浏览::release();
 }
 
+constexpr int kCommandRuns = 5;
+
+// Notes the first paint of a thumbnail cell holding its picture, and the
+// size of the cell's window.
+class CellPaintWatch : public benchsupport::PaintWatch {
+ public:
+  QSize windowSize;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || painted) return false;
+    if (const auto* cell = dynamic_cast<viewers::ThumbImage*>(watched)) {
+      painted = !cell->pixmap().isNull();
+      windowSize = cell->window()->size();
+    }
+    return false;
+  }
+};
+
+// The thumbnail window's place in the browser's settings: 1,280 x 800
+// pixels, in twips.
+constexpr char kThumbWindowSettings[] =
+    "[systemOptions]\r\nregShellEx=1\r\n"
+    "[ThumbWinPos]\r\nLeft=0\r\nTop=0\r\nWidth=19200\r\nHeight=12000\r\n";
+
+void thumbnailCommand(const QString& library, qint32 cls) {
+  benchsupport::BrowserStart start({library}, kThumbWindowSettings);
+  FormQuillmoor书库浏览器& form = *start.form;
+  benchsupport::PaintWatch treePainted;
+  form.tree()->viewport()->installEventFilter(&treePainted);
+  benchsupport::untilPainted(treePainted);
+  if (!form.gotoBookID(cls, false, true)) benchsupport::fail("the class is not in the tree");
+  QAction* command = form.actionNamed(QStringLiteral("menu_浏览缩略图jpg"));
+  if (command == nullptr) benchsupport::fail("no Thumbnail command");
+  std::vector<double> later;
+  for (int run = 0; run <= kCommandRuns; ++run) {
+    Modini::thumbWidth = 60;
+    CellPaintWatch watch;
+    const double ms = benchsupport::msUntilModalPainted(watch, [&] { command->trigger(); });
+    if (ms < 0) benchsupport::fail("the thumbnails were not painted");
+    if (run == 0) {
+      std::printf("thumbnail_window: %d x %d\n", watch.windowSize.width(),
+                  watch.windowSize.height());
+      std::printf("thumbnail_command_first_until_painted_ms: %.1f\n", ms);
+    } else {
+      later.push_back(ms);
+    }
+  }
+  std::printf("thumbnail_command_until_painted_ms: %.1f\n", benchsupport::median(later));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir dir;
+  // A screen that holds the thumbnail window at 1,280 x 800.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    QFile screen(dir.filePath(QStringLiteral("screen.json")));
+    if (!screen.open(QIODevice::WriteOnly) ||
+        screen.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, )"
+                     R"("height": 1200}]})") <= 0)
+      benchsupport::fail("no screen file");
+    screen.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
+  }
   QApplication app(argc, argv);
   const int books = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
   const int steps = argc > 2 ? std::max(1, atoi(argv[2])) : 8;
-  QTemporaryDir dir;
   ctreebook store;
   if (!benchsupport::openPictureLibrary(dir, store)) {
     std::printf("cannot make the library\n");
@@ -117,5 +181,6 @@ int main(int argc, char** argv) {
   thumbnails(store, photos, books);
   stepping(store, large, steps);
   store.closeDB();
+  thumbnailCommand(dir.filePath(QStringLiteral("Pictures.ebl")), photos);
   return 0;
 }

@@ -9,9 +9,13 @@
 // same question shown again. Then the test paper window on the same bank:
 // a paper of 40 questions from "&Create" to "Test paper created OK!", next
 // to the 40 splits alone, with the longest gap between handled window
-// events during the build. Prints the median of several runs of each, one
-// `name: value` line per figure.
+// events during the build. Then the browser on the bank with its class
+// selected: "Answer Quition" from the command until the question window's
+// first question is painted, the first time and the median of the next runs.
+// Prints the median of several runs of each, one `name: value` line per
+// figure.
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -23,6 +27,7 @@
 #include <cstdio>
 
 #include "bench/bench_support.h"
+#include "bench/browser_start.h"
 #include "foundation/cls_file_path.h"
 #include "platform/document/private/zip_package.h"
 #include "platform/document/word_document.h"
@@ -33,6 +38,7 @@
 #include "study/ui/form_question_bank.h"
 #include "study/ui/form_test_paper.h"
 #include "toolkit/rich_text_box.h"
+#include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
 namespace {
@@ -269,6 +275,45 @@ void benchPaper(ctreebook& bank, qint32 cls) {
   std::printf("paper_longest_event_gap_ms: %.2f\n", benchsupport::median(longest));
 }
 
+// Notes the first paint of the question window's question text.
+class QuestionPaintWatch : public benchsupport::PaintWatch {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    auto* widget = dynamic_cast<QWidget*>(watched);
+    if (widget && dynamic_cast<study::Form试题库答题*>(widget->window()) &&
+        widget->parentWidget() && widget->parentWidget()->objectName() == QLatin1String("rt1")) {
+      painted = true;
+    }
+    return false;
+  }
+};
+
+// "Answer Quition" until the question window's question is painted, in ms.
+double questionPainted(QAction& command) {
+  QuestionPaintWatch watch;
+  const double ms = benchsupport::msUntilModalPainted(watch, [&] { command.trigger(); });
+  if (ms < 0) benchsupport::fail("the first question was not painted");
+  return ms;
+}
+
+// The browser on the bank at `path` with class `cls` selected: "Answer
+// Quition" until the first question is painted.
+void answerCommand(const QString& path, qint32 cls) {
+  benchsupport::BrowserStart start({path});
+  FormQuillmoor书库浏览器& form = *start.form;
+  benchsupport::PaintWatch treePainted;
+  form.tree()->viewport()->installEventFilter(&treePainted);
+  untilPainted(treePainted);
+  if (!form.gotoBookID(cls, false, true)) benchsupport::fail("the bank's class is not in the tree");
+  QAction* command = form.actionNamed(QStringLiteral("menu_题库答题"));
+  if (command == nullptr) benchsupport::fail("no Answer Quition command");
+  std::printf("answer_command_first_until_question_painted_ms: %.2f\n", questionPainted(*command));
+  std::vector<double> later;
+  for (int run = 0; run < kRuns; ++run) later.push_back(questionPainted(*command));
+  std::printf("answer_command_until_question_painted_ms: %.2f\n", benchsupport::median(later));
+}
+
 void benchWindow(const QString& folder) {
   ctreebook bank;
   const qint32 cls = makeBank(bank, folder + QStringLiteral("/bank.ebl"));
@@ -319,6 +364,8 @@ void benchWindow(const QString& folder) {
   window.reset();
   benchPaper(bank, cls);
   bank.closeDB();
+  answerCommand(folder + QStringLiteral("/bank.ebl"), cls);
+  platform::locations::setAppPath(folder + QLatin1Char('/'));
 }
 
 }  // namespace
