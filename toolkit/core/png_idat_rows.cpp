@@ -130,9 +130,8 @@ bool IdatRows::read(int height, const std::function<void(int, const std::uint8_t
   std::uint8_t* above = second.data();
   for (int y = 0; y < height; ++y) {
     if (!inflateInto(row, m_rowBytes + 1)) return false;
-    const bool unfiltered = m_pixelBytes == 3
-                                ? unfilter<3>(row[0], row + 1, above + 1, m_rowBytes)
-                                : unfilter<4>(row[0], row + 1, above + 1, m_rowBytes);
+    const bool unfiltered = m_pixelBytes == 3 ? unfilter<3>(row[0], row + 1, above + 1, m_rowBytes)
+                                              : unfilter<4>(row[0], row + 1, above + 1, m_rowBytes);
     if (!unfiltered) return false;
     take(y, row + 1);
     std::swap(row, above);
