@@ -365,6 +365,9 @@ int main(int argc, char** argv) {
               native / baseline);
   std::printf("text of %.1f MB: %.1f ms (target < 1000 ms)\n", text.size() / 1048576.0, textMs);
 
+  // The text box splits the 10 MB text's long lines in the background while
+  // it holds it; the figures below are of pictures alone.
+  if (!viewer.showData(QByteArray(), 0, QStringLiteral("txt"))) fail("not shown");
   largePictureFigures(viewer, picture, folder.path(),
                       [&](const QByteArray& bytes) { pictureShown(bytes, "png"); });
   return 0;
