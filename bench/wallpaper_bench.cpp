@@ -182,12 +182,8 @@ int main(int argc, char** argv) {
   const auto formWallPaper = [&] {
     if (!ModPublic::setFormWallPaper(dialog, 0)) std::printf("form wallpaper failed\n");
   };
-  // The first draw of each picture makes and encodes it; the figures below
-  // are for pictures already made, as every opening after the first finds.
-  for (int id = ModPublic::kFirstWallPaperID;
-       id < ModPublic::kFirstWallPaperID + ModPublic::kWallPaperCount; ++id) {
-    ModPublic::wallPaperBytes(id);
-  }
+  // Each draw takes a random picture, drawn anew unless it is among the last
+  // few drawn, as a window opened at random finds it.
   std::printf("form_wallpaper_1000x700_ms: %.2f (target < 15)\n",
               medianMs(runs * 4, formWallPaper));
   std::printf("form_wallpaper_and_paint_ms: %.2f\n", medianMs(runs * 4, [&] {

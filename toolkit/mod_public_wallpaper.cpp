@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <functional>
-#include <optional>
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_public_random.h"
@@ -16,7 +15,6 @@
 #include "platform/vb_numbers.h"
 #include "platform/window_services/twips.h"
 #include "toolkit/core/custom_resources.h"
-#include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/report_list_view.h"
@@ -66,6 +64,13 @@ bool showBehindText(QWidget& textControl, toolkit::PictureBox& pictureBox,
   return true;
 }
 
+// showBehindText with its errors logged as setBackPictureData's.
+bool showDataBehindText(QWidget& textControl, toolkit::PictureBox& pictureBox,
+                        std::int32_t widthReduction, const std::function<QImage(int, int)>& make) {
+  return logged("setBackPictureData",
+                [&] { return showBehindText(textControl, pictureBox, widthReduction, make); });
+}
+
 // The picture a window or control is given, set as its own picture when it
 // is a picture box.
 void setPictureOf(QWidget& widget, const QImage& picture) {
@@ -88,14 +93,14 @@ QSize innerSize(const QWidget& window) {
 }
 
 // A built-in picture made into a width x height picture on black.
-using MakePicture = QImage (*)(const QByteArray& bytes, std::int32_t width, std::int32_t height);
+using MakePicture = QImage (*)(const QImage& picture, std::int32_t width, std::int32_t height);
 
-QImage stretched(const QByteArray& bytes, std::int32_t width, std::int32_t height) {
-  return modGDIPlusResize::picDataToPicture(bytes, width, height, kBlack, false);
+QImage stretched(const QImage& picture, std::int32_t width, std::int32_t height) {
+  return modGDIPlusResize::imageToPicture(picture, width, height, kBlack, false);
 }
 
-QImage background(const QByteArray& bytes, std::int32_t width, std::int32_t height) {
-  return modGDIPlusResize::picDataToBackPicture(bytes, width, height, false, kBlack);
+QImage background(const QImage& picture, std::int32_t width, std::int32_t height) {
+  return modGDIPlusResize::imageToBackPicture(picture, width, height, false, kBlack);
 }
 
 // Picture `id` made for width x height (`whole` standing in for a size of 0)
@@ -103,9 +108,7 @@ QImage background(const QByteArray& bytes, std::int32_t width, std::int32_t heig
 bool placeBuiltIn(const char* label, QWidget& widget, std::int32_t id, std::int32_t width,
                   std::int32_t height, QSize whole, MakePicture make) {
   return logged(label, [&] {
-    const QByteArray bytes = wallPaperBytes(id);
-    if (bytes.size() < 2) return false;
-    setPictureOf(widget, make(bytes, width == 0 ? whole.width() : width,
+    setPictureOf(widget, make(wallPaper(id), width == 0 ? whole.width() : width,
                               height == 0 ? whole.height() : height));
     return true;
   });
@@ -113,13 +116,13 @@ bool placeBuiltIn(const char* label, QWidget& widget, std::int32_t id, std::int3
 
 }  // namespace
 
-QByteArray wallPaperBytes(std::int32_t id) {
-  std::optional<QByteArray> bytes = toolkit::resources::customResource(id);
-  if (!bytes) {
+QImage wallPaper(std::int32_t id) {
+  QImage picture = toolkit::resources::customPicture(id);
+  if (picture.isNull()) {
     throw platform::Error(QStringLiteral("Resource with identifier '%1' not found").arg(id), 326,
                           platform::ErrorKind::NotFound);
   }
-  return *std::move(bytes);
+  return picture;
 }
 
 void setWinTransparent(QWidget& window, bool flag) {
@@ -144,20 +147,20 @@ bool setBackPicture(QWidget& textControl, toolkit::PictureBox& pictureBox, const
 bool setBackPictureData(QWidget& textControl, toolkit::PictureBox& pictureBox,
                         const QByteArray& bytes, std::int32_t widthReduction,
                         platform::ui::ColorRef backColor) {
-  return logged("setBackPictureData", [&] {
-    return showBehindText(textControl, pictureBox, widthReduction, [&](int width, int height) {
-      return modGDIPlusResize::picDataToBackPicture(bytes, width, height, textWinBackPicStretch,
-                                                    backColor);
-    });
+  return showDataBehindText(textControl, pictureBox, widthReduction, [&](int width, int height) {
+    return modGDIPlusResize::picDataToBackPicture(bytes, width, height, textWinBackPicStretch,
+                                                  backColor);
   });
 }
 
 bool setRTWallPaper(QWidget& textControl, toolkit::PictureBox& pictureBox, std::int32_t id) {
   return logged("setRTWallPaper", [&] {
-    const QByteArray bytes = wallPaperBytes(wallPaperID(id));
-    if (bytes.size() < 2) return false;
+    const QImage picture = wallPaper(wallPaperID(id));
     textControl.hide();
-    const bool shown = setBackPictureData(textControl, pictureBox, bytes, 0, kBlack);
+    const bool shown = showDataBehindText(textControl, pictureBox, 0, [&](int width, int height) {
+      return modGDIPlusResize::imageToBackPicture(picture, width, height, textWinBackPicStretch,
+                                                  kBlack);
+    });
     textControl.show();
     return shown;
   });
@@ -177,7 +180,7 @@ void setFormWallPaperLater(QWidget& window, std::int32_t id) {
   platform::runInBackground([target, picture, size, drawing] {
     QImage image;
     try {
-      image = background(wallPaperBytes(picture), size.width(), size.height());
+      image = background(wallPaper(picture), size.width(), size.height());
     } catch (const std::exception&) {
       return;
     }
@@ -211,10 +214,8 @@ bool setCntrolBackPic(QWidget& control, std::int32_t id, std::int32_t width, std
     return placeBuiltIn("setCntrolBackPic", control, id, width, height, control.size(), background);
   }
   return logged("setCntrolBackPic", [&] {
-    const QByteArray bytes = wallPaperBytes(id);
-    if (bytes.size() < 2) return false;
     list->setBackPicture(
-        modGDIPlusResize::backPictureLayout(bytes, width == 0 ? list->width() : width,
+        modGDIPlusResize::backPictureLayout(wallPaper(id), width == 0 ? list->width() : width,
                                             height == 0 ? list->height() : height, false, kBlack));
     return true;
   });
@@ -243,9 +244,7 @@ bool setListviewWallPaper(toolkit::ReportListView& listView, std::int32_t scaleM
 
 QImage loadSmallPic(std::int32_t id) {
   const std::int32_t picID = id >= kFirstTextureID ? id : rndSmallPicID();
-  const std::optional<QByteArray> bytes = toolkit::resources::customResource(picID);
-  if (!bytes || bytes->size() < 2) return QImage();
-  return modGDIPlus::dataToImage(*bytes);
+  return toolkit::resources::customPicture(picID);
 }
 
 }  // namespace ModPublic

@@ -82,8 +82,8 @@ bool setCntrolBackPic(QWidget& control, std::int32_t id, std::int32_t width, std
 // A texture; a null image when there is none.
 QImage loadSmallPic(std::int32_t id);
 
-// The bytes of a built-in picture; throws platform::Error when the id has
-// none.
-QByteArray wallPaperBytes(std::int32_t id);
+// A built-in picture as drawn (toolkit::resources::customPicture); throws
+// platform::Error when the id has none.
+QImage wallPaper(std::int32_t id);
 
 }  // namespace ModPublic

@@ -39,9 +39,8 @@ QPushButton* addButton(QWidget& surface, const QString& name, const QString& tex
 
 // Picture `id` scaled into (x, y, width, height) of `dc`.
 void drawResourcePicture(QPainter* dc, int id, int x, int y, int width, int height) {
-  const auto bytes = resources::customResource(id);
-  if (!dc || !bytes) return;
-  modGDIPlus::drawPicOnDC(dc, *bytes, x, y, width, height);
+  if (!dc) return;
+  modGDIPlus::drawPicOnDC(dc, resources::customPicture(id), x, y, width, height);
 }
 
 QString programTitle() {

@@ -62,12 +62,11 @@ void SplashForm::drawWallPaper() {
 }
 
 bool SplashForm::drawResourcePicture(int id, int x, int y, int width, int height) {
-  const auto bytes = resources::customResource(id);
   QPainter* dc = hDC();
-  if (!bytes || !dc) return false;
+  if (!dc) return false;
   std::int32_t w = width;
   std::int32_t h = height;
-  return modGDIPlus::drawPicOnDC(dc, *bytes, x, y, w, h) == 1;
+  return modGDIPlus::drawPicOnDC(dc, resources::customPicture(id), x, y, w, h) == 1;
 }
 
 }  // namespace toolkit

@@ -9,7 +9,6 @@
 #include <tuple>
 
 #include "platform/error.h"
-#include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/mod_public_wallpaper.h"
 
 namespace wallpaperthumbs {
@@ -33,11 +32,7 @@ std::map<Key, QImage>& cache() {
 
 Thumb makeThumb(int id, QSize size) {
   try {
-    const QImage picture = modGDIPlus::dataToImage(ModPublic::wallPaperBytes(id));
-    if (picture.isNull()) {
-      throw platform::Error(QStringLiteral("Picture '%1' cannot be read").arg(id), 0,
-                            platform::ErrorKind::Format);
-    }
+    const QImage picture = ModPublic::wallPaper(id);
     return {picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), {}};
   } catch (const std::exception&) {
     return {QImage(), platform::currentFailureDescription()};

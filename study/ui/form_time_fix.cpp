@@ -34,11 +34,10 @@ QLabel* addLabel(QWidget& surface, const char* name, int left, int top, int widt
 
 // Built-in picture `id` scaled to 90 x 90 pixels at (x, y).
 void drawDecoration(QPainter* dc, int id, int x, int y) {
-  const auto bytes = toolkit::resources::customResource(id);
-  if (!dc || !bytes) return;
+  if (!dc) return;
   int width = kPictureSide;
   int height = kPictureSide;
-  modGDIPlus::drawPicOnDC(dc, *bytes, x, y, width, height);
+  modGDIPlus::drawPicOnDC(dc, toolkit::resources::customPicture(id), x, y, width, height);
 }
 
 // The rest length in whole minutes, halves to the even number.

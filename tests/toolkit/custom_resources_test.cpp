@@ -266,6 +266,29 @@ TEST(CustomResources, BuiltInPictureBytesGiveThePictureReadyToPaint) {
   EXPECT_NE(drawnPicture(first).constBits(), kept);
 }
 
+// A window draws the picture as drawn, or as its file holds it once the file
+// was made and the drawing let go; either is kept for the next window.
+TEST(CustomResources, PicturesForWindowsAreTheDrawingOrTheirFile) {
+  struct Row {
+    int id;
+    QImage drawn;
+  };
+  const Row rows[] = {{kFirstWallPaperID + 20, pictures::background(20)},
+                      {kFirstSmallPicID + 58, pictures::texture(58)},
+                      {kViewerBackgroundPicture, pictures::windowPicture(1)},
+                      {kDecorationPicture, pictures::rosette(372)},
+                      {kSmallDecorationPicture, pictures::emblem(84)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.id);
+    const QImage picture = customPicture(row.id);
+    const QImage fromFile = QImage::fromData(*customResource(row.id));
+    EXPECT_TRUE(picture == row.drawn || picture == fromFile.convertToFormat(picture.format()));
+    EXPECT_EQ(customPicture(row.id).constBits(), picture.constBits()) << "made again";
+    EXPECT_EQ(drawnPicture(*customResource(row.id)).constBits(), picture.constBits());
+  }
+  for (int id : {0, 205, 250, 101, 149, 1000, 1560}) EXPECT_TRUE(customPicture(id).isNull()) << id;
+}
+
 // True when some pixel of `image` is not wholly transparent.
 bool drawnOn(const QImage& image) {
   for (int y = 0; y < image.height(); ++y)

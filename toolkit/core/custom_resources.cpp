@@ -7,7 +7,6 @@
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSet>
 
 #include "foundation/mod_public_random.h"
 #include "toolkit/core/blank_documents.h"
@@ -82,25 +81,25 @@ std::optional<QByteArray> encodePicture(int id, const QImage& picture) {
   return encoded(picture, "jpeg", kJpegQuality);
 }
 
-// The pictures asked for last, by the address of their file's bytes, which
-// the cache of files keeps for the rest of the run.
+// The pictures drawn or decoded last, by id.
 struct DrawnPictures {
-  QList<std::pair<const char*, QImage>> recent;  // the newest first
+  QList<std::pair<int, QImage>> recent;  // the newest first
 
-  QImage find(const char* data) {
+  QImage find(int id) {
     for (qsizetype i = 0; i < recent.size(); ++i) {
-      if (recent[i].first != data) continue;
+      if (recent[i].first != id) continue;
       recent.move(i, 0);
       return recent.first().second;
     }
     return {};
   }
-  void add(const char* data, QImage picture) {
+  QImage add(int id, QImage picture) {
     // The format the screen paints from without a conversion.
     picture.convertTo(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                 : QImage::Format_RGB32);
-    recent.prepend({data, std::move(picture)});
+    recent.prepend({id, std::move(picture)});
     while (recent.size() > kDrawnPicturesKept) recent.removeLast();
+    return recent.first().second;
   }
 };
 
@@ -108,18 +107,36 @@ QMutex& picturesMutex() {
   static QMutex mutex;
   return mutex;
 }
+// The files made, by id; kept for the rest of the run.
 QHash<int, QByteArray>& madePictures() {
   static QHash<int, QByteArray> made;
   return made;
 }
-// The address of each made picture's bytes.
-QSet<const char*>& madeAddresses() {
-  static QSet<const char*> addresses;
+// The id of each made file, by the address of its bytes.
+QHash<const char*, int>& madeAddresses() {
+  static QHash<const char*, int> addresses;
   return addresses;
 }
 DrawnPictures& drawnPictures() {
   static DrawnPictures drawn;
   return drawn;
+}
+
+// Picture `id` from the kept ones, else from its file when that was made,
+// else drawn. Drawing and decoding run outside the lock, so threads asking
+// for different pictures make them side by side.
+QImage keptPicture(int id) {
+  QByteArray file;
+  {
+    const QMutexLocker lock(&picturesMutex());
+    if (QImage kept = drawnPictures().find(id); !kept.isNull()) return kept;
+    file = madePictures().value(id);
+  }
+  const QImage made = file.isEmpty() ? drawPicture(id) : QImage::fromData(file);
+  if (made.isNull()) return {};
+  const QMutexLocker lock(&picturesMutex());
+  if (QImage kept = drawnPictures().find(id); !kept.isNull()) return kept;
+  return drawnPictures().add(id, made);
 }
 
 }  // namespace
@@ -129,39 +146,38 @@ std::optional<QByteArray> customResource(int id) {
     if (auto icon = customIcon(id)) return icon;
     return blankDocument(id);
   }
-  // Pictures may be asked for from worker threads (thumbnails, slide shows).
-  // They are drawn outside the lock, so threads asking for different pictures
-  // draw them side by side; two drawing the same one make the same bytes.
+  // Pictures may be asked for from worker threads (thumbnails, slide shows);
+  // two threads making the same file make the same bytes.
   {
     const QMutexLocker lock(&picturesMutex());
     const auto found = madePictures().constFind(id);
     if (found != madePictures().cend()) return *found;
   }
-  const QImage picture = drawPicture(id);
-  std::optional<QByteArray> bytes = encodePicture(id, picture);
+  std::optional<QByteArray> bytes = encodePicture(id, keptPicture(id));
   if (bytes) {
     const QMutexLocker lock(&picturesMutex());
     const auto kept = madePictures().constFind(id);
     if (kept != madePictures().cend()) return *kept;  // another thread made it meanwhile
     madePictures().insert(id, *bytes);
-    madeAddresses().insert(bytes->constData());
-    drawnPictures().add(bytes->constData(), picture);
+    madeAddresses().insert(bytes->constData(), id);
   }
   return bytes;
 }
 
+QImage customPicture(int id) {
+  return isPictureId(id) ? keptPicture(id) : QImage();
+}
+
 QImage drawnPicture(const QByteArray& bytes) {
   if (bytes.isEmpty()) return {};
+  int id = 0;
   {
     const QMutexLocker lock(&picturesMutex());
-    if (!madeAddresses().contains(bytes.constData())) return {};
-    if (QImage kept = drawnPictures().find(bytes.constData()); !kept.isNull()) return kept;
+    const auto found = madeAddresses().constFind(bytes.constData());
+    if (found == madeAddresses().cend()) return {};
+    id = *found;
   }
-  const QImage decoded = QImage::fromData(bytes);
-  if (decoded.isNull()) return {};
-  const QMutexLocker lock(&picturesMutex());
-  drawnPictures().add(bytes.constData(), decoded);
-  return drawnPictures().recent.first().second;
+  return keptPicture(id);
 }
 
 }  // namespace toolkit::resources

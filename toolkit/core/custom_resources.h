@@ -6,8 +6,9 @@
 
 // Every resource of the type "CUSTOM" that the programs carry, as the bytes
 // of a whole file: the pictures drawn by this code and the icon files of
-// `customIcon` and the documents of `blankDocument`. A picture is drawn and encoded when first
+// `customIcon` and the documents of `blankDocument`. A picture's file is encoded when first
 // asked for and kept for the rest of the run; the same id gives the same bytes in every run.
+// Windows draw the pictures themselves (customPicture), which needs no file.
 namespace toolkit::resources {
 
 // The window pictures asked for by id.
@@ -30,12 +31,18 @@ constexpr int kSmallDecorationPicture = 221;    // JPEG, 84 by 84
 // from the desktop's icon theme, from the thread of the windows only.
 std::optional<QByteArray> customResource(int id);
 
+// Picture `id` (one of the picture ids of customResource) as drawn, 32 bits a
+// pixel (premultiplied where it has transparency), without encoding its
+// file: what a window draws. Decoded from its file when the file was made and
+// the drawing is no longer kept. A null image for any other id.
+QImage customPicture(int id);
+
 // The picture that `bytes` hold when they are the very bytes customResource
 // gave for a picture, 32 bits a pixel (premultiplied where it has
 // transparency): as it was drawn when it was made moments ago, else decoded
-// once. The last kDrawnPicturesKept asked for or made are kept, so a picture
-// drawn again and again (a window's background at each new size) is not
-// decoded each time. Null for any other bytes.
+// once. The last kDrawnPicturesKept pictures asked for here or from
+// customPicture are kept, so a picture drawn again and again (a window's
+// background at each new size) is not made each time. Null for any other bytes.
 inline constexpr int kDrawnPicturesKept = 8;
 QImage drawnPicture(const QByteArray& bytes);
 

@@ -86,6 +86,12 @@ std::int32_t drawPicOnDC(QPainter* hDC, const QString& fileName, std::int32_t x,
                    width, height);
 }
 
+std::int32_t drawPicOnDC(QPainter* hDC, const QImage& picture, std::int32_t x, std::int32_t y,
+                         std::int32_t& width, std::int32_t& height) {
+  if (!usable(hDC)) return 0;
+  return drawWhole(hDC, Loaded{picture, picture.size()}, x, y, width, height);
+}
+
 QImage zoomImageToPicture(const QImage& image, std::int32_t boxWidth, std::int32_t boxHeight,
                           std::int32_t& targetWidth, std::int32_t& targetHeight,
                           platform::ui::ColorRef backColor, int mode) {

@@ -28,13 +28,15 @@ void stopGDIPlus(std::uint32_t token);
 // The first picture held in `bytes`, a null image when they hold none.
 QImage dataToImage(const QByteArray& bytes);
 
-// Draws the whole picture of `bytes`, or of the file `fileName`, scaled into
+// Draws the whole picture of `bytes`, of the file `fileName` or `picture`, scaled into
 // (x, y, width, height) of `hDC` without keeping its aspect; a size of -1 is
 // the picture's own, written back. 1 when drawn; 0 for a painter that is not
 // active or a picture that cannot be loaded.
 std::int32_t drawPicOnDC(QPainter* hDC, const QByteArray& bytes, std::int32_t x, std::int32_t y,
                          std::int32_t& width, std::int32_t& height);
 std::int32_t drawPicOnDC(QPainter* hDC, const QString& fileName, std::int32_t x, std::int32_t y,
+                         std::int32_t& width, std::int32_t& height);
+std::int32_t drawPicOnDC(QPainter* hDC, const QImage& picture, std::int32_t x, std::int32_t y,
                          std::int32_t& width, std::int32_t& height);
 
 // A boxWidth x boxHeight frame with `image` scaled and centred: mode 0

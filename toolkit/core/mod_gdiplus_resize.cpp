@@ -198,6 +198,12 @@ QImage loadedToPicture(const Loaded& picture, std::int32_t& width, std::int32_t&
   return fitOnCanvas(picture, width, height, backColor, keepAspect, createCanvas);
 }
 
+QImage imageToPicture(const QImage& picture, std::int32_t& width, std::int32_t& height,
+                      ColorRef backColor, bool keepAspect) {
+  if (picture.isNull()) return QImage();
+  return loadedToPicture(loadedImage(picture), width, height, backColor, keepAspect);
+}
+
 QImage picFileToPicture(const QString& fileName, std::int32_t& width, std::int32_t& height,
                         ColorRef backColor, bool keepAspect) {
   const Loaded picture =
@@ -229,12 +235,24 @@ QImage picFileToBackPicture(const QString& fileName, std::int32_t width, std::in
   return backPicture(backLayout(picture, width, height, keepAspect, backColor));
 }
 
+QImage imageToBackPicture(const QImage& picture, std::int32_t width, std::int32_t height,
+                          bool keepAspect, ColorRef backColor) {
+  if (width < 1 || height < 1 || picture.isNull()) return QImage();
+  return backPicture(backLayout(loadedImage(picture), width, height, keepAspect, backColor));
+}
+
 BackLayout backPictureLayout(const QByteArray& bytes, std::int32_t width, std::int32_t height,
                              bool keepAspect, ColorRef backColor) {
   if (width < 1 || height < 1) return BackLayout();
   const Loaded picture =
       toolkit::picture::loadBytes(bytes, backDrawSize(width, height, keepAspect));
   return backLayout(picture, width, height, keepAspect, backColor);
+}
+
+BackLayout backPictureLayout(const QImage& picture, std::int32_t width, std::int32_t height,
+                             bool keepAspect, ColorRef backColor) {
+  if (width < 1 || height < 1) return BackLayout();
+  return backLayout(loadedImage(picture), width, height, keepAspect, backColor);
 }
 
 void paintBackLayout(QPainter& painter, const BackLayout& layout, QPoint origin,
@@ -277,6 +295,11 @@ QImage picDataToBitmap(const QByteArray& bytes, std::int32_t& width, std::int32_
   const Loaded picture =
       toolkit::picture::loadBytes(bytes, drawSizeInBox(width, height, keepAspect));
   return fitOnCanvas(picture, width, height, 0, keepAspect, createPlainCanvas);
+}
+
+QImage imageToBitmap(const QImage& picture, std::int32_t& width, std::int32_t& height,
+                     bool keepAspect) {
+  return fitOnCanvas(loadedImage(picture), width, height, 0, keepAspect, createPlainCanvas);
 }
 
 bool drawPicDataOnDC(QImage& hDC, const QByteArray& bytes, std::int32_t& width,

@@ -84,6 +84,9 @@ toolkit::picture::Loaded loadForBox(const QByteArray& bytes, std::int32_t width,
                                     std::int32_t height, bool keepAspect);
 QImage loadedToPicture(const toolkit::picture::Loaded& picture, std::int32_t& width,
                        std::int32_t& height, platform::ui::ColorRef backColor, bool keepAspect);
+// The same from a picture, which gives none when it is null.
+QImage imageToPicture(const QImage& picture, std::int32_t& width, std::int32_t& height,
+                      platform::ui::ColorRef backColor, bool keepAspect);
 // The same from a picture file; a file that cannot be loaded gives none.
 QImage picFileToPicture(const QString& fileName, std::int32_t& width, std::int32_t& height,
                         platform::ui::ColorRef backColor, bool keepAspect);
@@ -99,6 +102,9 @@ QImage picDataToBackPicture(const QByteArray& bytes, std::int32_t width, std::in
                             bool keepAspect, platform::ui::ColorRef backColor);
 QImage picFileToBackPicture(const QString& fileName, std::int32_t width, std::int32_t height,
                             bool keepAspect, platform::ui::ColorRef backColor);
+// The same from a picture, which gives none when it is null.
+QImage imageToBackPicture(const QImage& picture, std::int32_t width, std::int32_t height,
+                          bool keepAspect, platform::ui::ColorRef backColor);
 
 // A background as picDataToBackPicture lays it over a width x height area,
 // kept in its parts, so that a control as high as all its items can paint
@@ -117,6 +123,8 @@ struct BackLayout {
 };
 BackLayout backPictureLayout(const QByteArray& bytes, std::int32_t width, std::int32_t height,
                              bool keepAspect, platform::ui::ColorRef backColor);
+BackLayout backPictureLayout(const QImage& picture, std::int32_t width, std::int32_t height,
+                             bool keepAspect, platform::ui::ColorRef backColor);
 // Paints the part `visible` (in the area's pixels) of the background with the
 // area's top left at `origin` of the painter.
 void paintBackLayout(QPainter& painter, const BackLayout& layout, QPoint origin,
@@ -132,6 +140,8 @@ QImage scaleImageToPicture(const QImage& image, std::int32_t& width, std::int32_
 // that the pattern brushes can be made from it.
 QImage picDataToBitmap(const QByteArray& bytes, std::int32_t& width, std::int32_t& height,
                        bool keepAspect);
+QImage imageToBitmap(const QImage& picture, std::int32_t& width, std::int32_t& height,
+                     bool keepAspect);
 // Replaces the image of `hDC` with a new width x height canvas of backColor
 // and draws the picture on it by the fitting rule. False, hDC left alone,
 // when the canvas cannot be had or bytes that give no picture leave a size

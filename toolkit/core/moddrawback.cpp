@@ -8,11 +8,10 @@ namespace Moddrawback {
 
 QBrush createPicBrush(std::int32_t id) {
   const std::int32_t picID = id >= kFirstPicBrushID ? id : ModPublic::rndWallPaperID();
-  const std::optional<QByteArray> bytes = toolkit::resources::customResource(picID);
-  if (!bytes) return QBrush();
   std::int32_t width = -1;
   std::int32_t height = -1;
-  const QImage bitmap = modGDIPlusResize::picDataToBitmap(*bytes, width, height, true);
+  const QImage bitmap = modGDIPlusResize::imageToBitmap(toolkit::resources::customPicture(picID),
+                                                        width, height, true);
   if (bitmap.isNull()) return QBrush();
   return QBrush(bitmap);
 }
