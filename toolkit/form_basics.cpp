@@ -93,13 +93,17 @@ void showPainted(QWidget& form) {
   form.show();
   QElapsedTimer waited;
   waited.start();
+  bool exposed = false;
   for (;;) {
     QCoreApplication::processEvents();
     const QWindow* window = form.windowHandle();
-    if (!window || window->isExposed() || waited.elapsed() >= kShowPaintedWaitMs) break;
+    exposed = window && window->isExposed();
+    if (!window || exposed || waited.elapsed() >= kShowPaintedWaitMs) break;
     QThread::msleep(1);
   }
-  form.repaint();
+  // The display's expose has the window painted whole; a window it did not
+  // expose in time is painted all the same.
+  if (!exposed) form.repaint();
   QCoreApplication::processEvents();
 }
 

@@ -58,6 +58,23 @@ void activate(QWidget& window) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
+// Counts its paintings.
+class CountedPaints : public QWidget {
+ public:
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override { ++paints; }
+};
+
+TEST(FormBasicsTest, ShowPaintedPaintsTheWindowOnceBeforeItReturns) {
+  CountedPaints form;
+  form.resize(200, 120);
+  toolkit::form::showPainted(form);
+  ASSERT_TRUE(form.windowHandle() && form.windowHandle()->isExposed());
+  EXPECT_EQ(form.paints, 1);
+}
+
 TEST(ActivationTest, OnFirstShowingAndOnReturnFromAnotherWindowOfTheProgramOnly) {
   QWidget form;
   int activations = 0;
