@@ -13,6 +13,7 @@
 #include "platform/window_services/twips.h"
 #include "store/ctreebook.h"
 #include "toolkit/c_v_splitter.h"
+#include "toolkit/core/custom_resources.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
@@ -26,7 +27,7 @@ using platform::ui::pixelsToTwips;
 using platform::ui::twipsToPixels;
 
 // The window's background picture.
-constexpr std::int32_t kWindowPicture = 201;
+constexpr std::int32_t kWindowPicture = toolkit::resources::kViewerBackgroundPicture;
 constexpr int kTextBoxTarget = 1;
 constexpr int kFileListViewTarget = 3;
 constexpr int kSearchListViewTarget = 5;

@@ -5,9 +5,12 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "foundation/mod_public_random.h"
 #include "platform/window_services/random.h"
@@ -287,6 +290,27 @@ TEST(CustomResources, PicturesForWindowsAreTheDrawingOrTheirFile) {
     EXPECT_EQ(drawnPicture(*customResource(row.id)).constBits(), picture.constBits());
   }
   for (int id : {0, 205, 250, 101, 149, 1000, 1560}) EXPECT_TRUE(customPicture(id).isNull()) << id;
+}
+
+// Threads asking for a picture that one of them is making wait for it: all
+// get the one picture, whether it was drawn ahead or asked for at once.
+TEST(CustomResources, APictureBeingMadeIsWaitedForNotMadeAgain) {
+  const auto letGoOfKeptOnes = [] {
+    for (int i = 0; i < kDrawnPicturesKept; ++i) customPicture(kFirstSmallPicID + i);
+  };
+  letGoOfKeptOnes();
+  std::vector<QImage> got(4);
+  std::vector<std::thread> threads;
+  for (QImage& picture : got) threads.emplace_back([&picture] { picture = customPicture(213); });
+  for (std::thread& thread : threads) thread.join();
+  for (const QImage& picture : got) EXPECT_EQ(picture.constBits(), got.front().constBits());
+
+  letGoOfKeptOnes();
+  drawAhead({212, 213});
+  const QImage asked = customPicture(213);
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_EQ(customPicture(213).constBits(), asked.constBits());
+  EXPECT_FALSE(customPicture(212).isNull());
 }
 
 // True when some pixel of `image` is not wholly transparent.

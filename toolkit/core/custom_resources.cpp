@@ -7,6 +7,9 @@
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
+#include <QThreadPool>
+#include <QWaitCondition>
 
 #include "foundation/mod_public_random.h"
 #include "toolkit/core/blank_documents.h"
@@ -122,20 +125,49 @@ DrawnPictures& drawnPictures() {
   return drawn;
 }
 
+// The ids some thread is making now; another thread asking for one waits
+// for that drawing instead of drawing it again.
+QSet<int>& beingMade() {
+  static QSet<int> ids;
+  return ids;
+}
+QWaitCondition& madeOne() {
+  static QWaitCondition condition;
+  return condition;
+}
+
+// Marks `id` as being made until it goes, the lock not held.
+class Making {
+ public:
+  explicit Making(int id) : m_id(id) { beingMade().insert(id); }
+  Making(const Making&) = delete;
+  Making& operator=(const Making&) = delete;
+  ~Making() {
+    const QMutexLocker lock(&picturesMutex());
+    beingMade().remove(m_id);
+    madeOne().wakeAll();
+  }
+
+ private:
+  int m_id;
+};
+
 // Picture `id` from the kept ones, else from its file when that was made,
 // else drawn. Drawing and decoding run outside the lock, so threads asking
 // for different pictures make them side by side.
 QImage keptPicture(int id) {
   QByteArray file;
+  std::optional<Making> making;
   {
-    const QMutexLocker lock(&picturesMutex());
+    QMutexLocker lock(&picturesMutex());
+    while (beingMade().contains(id)) madeOne().wait(lock.mutex());
     if (QImage kept = drawnPictures().find(id); !kept.isNull()) return kept;
     file = madePictures().value(id);
+    making.emplace(id);
   }
   const QImage made = file.isEmpty() ? drawPicture(id) : QImage::fromData(file);
   if (made.isNull()) return {};
   const QMutexLocker lock(&picturesMutex());
-  if (QImage kept = drawnPictures().find(id); !kept.isNull()) return kept;
   return drawnPictures().add(id, made);
 }
 
@@ -166,6 +198,15 @@ std::optional<QByteArray> customResource(int id) {
 
 QImage customPicture(int id) {
   return isPictureId(id) ? keptPicture(id) : QImage();
+}
+
+void drawAhead(const QList<int>& ids) {
+  // The application's own pool: its threads run at the window thread's
+  // priority, which soon waits for these pictures, and the application
+  // waits for them as it ends.
+  QThreadPool::globalInstance()->start([ids] {
+    for (int id : ids) customPicture(id);
+  });
 }
 
 QImage drawnPicture(const QByteArray& bytes) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <optional>
 
 // Every resource of the type "CUSTOM" that the programs carry, as the bytes
@@ -36,6 +37,10 @@ std::optional<QByteArray> customResource(int id);
 // file: what a window draws. Decoded from its file when the file was made and
 // the drawing is no longer kept. A null image for any other id.
 QImage customPicture(int id);
+// Starts drawing pictures `ids` on a thread of their own, one after another,
+// so that a window asking for one of them soon finds it drawn, or waits for
+// the drawing under way instead of drawing it again.
+void drawAhead(const QList<int>& ids);
 
 // The picture that `bytes` hold when they are the very bytes customResource
 // gave for a picture, 32 bits a pixel (premultiplied where it has
