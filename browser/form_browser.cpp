@@ -233,8 +233,10 @@ void FormQuillmoor书库浏览器::buildListPanes() {
   }
 }
 
-// Three painted panels sharing the bar 3 : 1 : 1; they ask for no width of
-// their own, so panels that fill the bar never widen the window. The
+// Three painted panels sharing the bar 3 : 1 : 1; they ask for no size of
+// their own, so panels that fill the bar never widen the window, and a
+// panel's picture, drawn a little larger than the panel, never makes the
+// bar taller with each text. The
 // history box and the full-screen button are the window's own
 // and sit over the bar's right end (placed by the layout).
 void FormQuillmoor书库浏览器::buildStatusBar() {
@@ -244,7 +246,7 @@ void FormQuillmoor书库浏览器::buildStatusBar() {
   for (int i = 1; i <= 3; ++i) {
     auto* panel = new QLabel(m_statusBar1);
     panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_statusBar1->addWidget(panel, i == 1 ? 3 : 1);
     m_panels.append(panel);
   }

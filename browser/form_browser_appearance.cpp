@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QStatusBar>
@@ -93,7 +95,13 @@ bool FormQuillmoor书库浏览器::setAllFont() {
   alone([this] { applyListFont(*m_listView1, Modini::fileFont); });
   alone([this] { applyListFont(*m_listView2, Modini::searchFont); });
   alone([this] { applyListFont(*m_listView3, Modinib::bookmarkFont); });
-  alone([this] { applyFontRec(*m_statusBar1, Modini::statusbarFont); });
+  alone([this] {
+    applyFontRec(*m_statusBar1, Modini::statusbarFont);
+    // The bar takes its height from its font when it lays itself out, which
+    // a new font alone does not ask for.
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_statusBar1, &relayout);
+  });
   alone([this] { applyTextFont(true); });
   return true;
 }

@@ -146,9 +146,13 @@ void FormQuillmoor书库管理器::buildFrame1() {
 void FormQuillmoor书库管理器::buildStatusBar() {
   m_statusBar1 = named<QStatusBar>(m_surface, "StatusBar1");
   m_statusBar1->setSizeGripEnabled(false);
+  // A panel's picture is drawn a little larger than the panel; the panels
+  // take no height from it, so the bar keeps its height however many texts
+  // it shows.
   for (int i = 1; i <= 3; ++i) {
     auto* panel = new QLabel(m_statusBar1);
     panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     m_statusBar1->addWidget(panel);
     m_panels.append(panel);
   }

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -206,6 +207,22 @@ QList<QAction*> entriesOf(Form& form, const QString& menu) {
   if (menu.isEmpty()) return form.menuBar()->actions();
   QMenu* owner = form.menuNamed(menu);
   return owner ? owner->actions() : QList<QAction*>();
+}
+
+// Each panel's picture is a little larger than the panel; the bar and its
+// panels keep their size however many texts they show.
+TEST_F(BrowserStartTest, StatusTextsLeaveTheBarsSizeAsItWas) {
+  startRegistered();
+  auto* bar = form->findChild<QStatusBar*>(QStringLiteral("StatusBar1"));
+  ASSERT_NE(bar, nullptr);
+  form->showmsg(QStringLiteral("first"), 1);
+  QApplication::processEvents();
+  const QRect barGeometry = bar->geometry();
+  const QSize panelSize = form->findChild<QLabel*>(QStringLiteral("Panel1"))->size();
+  for (int i = 0; i < 20; ++i) form->showmsg(QStringLiteral("text %1").arg(i), 1 + i % 3);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->geometry(), barGeometry);
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Panel1"))->size(), panelSize);
 }
 
 TEST_F(BrowserStartTest, EveryMenuEntryInItsPlaceWithItsCaptionAndShortcut) {

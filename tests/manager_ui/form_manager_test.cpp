@@ -214,6 +214,23 @@ TEST_F(ManagerStartTest, ShowmsgByPanel) {
   EXPECT_EQ(prompter.ownBoxes().front().ownerId, platform::ui::windowId(form.get()));
 }
 
+// Each panel's picture is a little larger than the panel; the bar and its
+// panels keep their size however many texts they show, and after the
+// window is laid out again.
+TEST_F(ManagerStartTest, StatusTextsLeaveTheBarsSizeAsItWas) {
+  start();
+  auto* bar = form->findChild<QStatusBar*>(QStringLiteral("StatusBar1"));
+  ASSERT_NE(bar, nullptr);
+  const QSize barSize = bar->size();
+  const QSize panelSize = form->findChild<QLabel*>(QStringLiteral("Panel1"))->size();
+  for (int i = 0; i < 20; ++i) form->showmsg(QStringLiteral("text %1").arg(i), 1 + i % 3);
+  form->resize(form->size() + QSize(1, 1));
+  form->resize(form->size() - QSize(1, 1));
+  QApplication::processEvents();
+  EXPECT_EQ(bar->size(), barSize);
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Panel1"))->size(), panelSize);
+}
+
 TEST_F(ManagerStartTest, StatusTextsOfAnotherWindowAreIgnored) {
   start();
   form->showmsg(QStringLiteral("before"), 1);
