@@ -880,6 +880,8 @@ void benchOptions(const QString& self, int runs) {
 }
 
 int main(int argc, char** argv) {
+  // The libraries are made with a QGuiApplication of their own.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (argc > 1 && QByteArray(argv[1]) == "--once") {
     QStringList arguments;
     for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
