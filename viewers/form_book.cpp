@@ -397,6 +397,12 @@ void FormBook::Timer1_Timer() {
 
 bool FormBook::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // Esc in the text is the reader's own: the box is not asked whether it
+  // takes the key, which would first split every joined line of a long text.
+  if (type == QEvent::ShortcutOverride && watched == m_rt1 &&
+      platform::ui::virtualKeyOf(*static_cast<QKeyEvent*>(event)) == kVkEscape) {
+    return true;
+  }
   if (type == QEvent::KeyPress) {
     const int key = platform::ui::virtualKeyOf(*static_cast<QKeyEvent*>(event));
     if (watched == m_rt1) return textKeyDown(key);

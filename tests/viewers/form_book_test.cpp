@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <functional>
 
@@ -187,6 +188,23 @@ TEST_F(FormBookTest, EscStopsFirstAndClosesOnceStopped) {
   open(first);
   QTest::keyClick(&reader.rt1(), Qt::Key_Escape);
   EXPECT_FALSE(reader.isVisible());
+}
+
+// Esc leaves a long text's joined lines as they are: splitting them all
+// first holds the window up for seconds on a text of megabytes.
+TEST_F(FormBookTest, EscStopsAndClosesWithoutSplittingALongText) {
+  QString text;
+  for (int i = 0; i < 20000; ++i) text += QString("line %1\r\n").arg(i);
+  FormBook& reader = open(store.insertText(cls, "Long", text));
+  const QTextDocument& document = *reader.rt1().document();
+  const int blocks = document.blockCount();
+  ASSERT_LT(blocks, 10000);
+  QTest::keyClick(&reader.rt1(), Qt::Key_Escape);
+  EXPECT_TRUE(reader.rollStopped());
+  EXPECT_EQ(document.blockCount(), blocks);
+  QTest::keyClick(&reader.rt1(), Qt::Key_Escape);
+  EXPECT_FALSE(reader.isVisible());
+  EXPECT_EQ(document.blockCount(), blocks);
 }
 
 TEST_F(FormBookTest, PreviousAndNextAskTheMainWindow) {
