@@ -15,3 +15,10 @@ foreach(test_cost
   list(GET pair 1 cost)
   set_tests_properties("${test}" PROPERTIES COST ${cost})
 endforeach()
+
+# The tests that put the user manual beside the test program and take it away
+# again take turns: each expects the folder as it left it.
+set_tests_properties(
+  "browser.BrowserPanesTest.TheManualIsReportedMissingOrFoundBesideTheProgramOrInAnInstall"
+  "browser.BrowserPanesTest.AManualTheOfficeViewerCannotShowGivesItsMessageInPanel1"
+  PROPERTIES RESOURCE_LOCK manual_beside_test_program)
