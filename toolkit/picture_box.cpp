@@ -1,5 +1,7 @@
 #include "toolkit/picture_box.h"
 
+#include <QPaintEvent>
+
 #include "toolkit/core/picture_canvas.h"
 
 namespace toolkit {
@@ -25,8 +27,10 @@ void PictureBox::setPicture(const QImage& picture) {
 QImage PictureBox::image() const {
   const QSize inner = contentsRect().size();
   // A painter at work on the layer would write into a shared copy.
-  if (m_layer.size() == inner) return m_painter.isActive() ? m_layer.copy() : m_layer;
-  return compose(inner, m_layer);
+  if (!m_layerDue && m_layer.size() == inner) {
+    return m_painter.isActive() ? m_layer.copy() : m_layer;
+  }
+  return compose(inner, m_drawnOn ? m_layer : QImage());
 }
 
 void PictureBox::Cls() {
@@ -44,19 +48,37 @@ void PictureBox::setAutoSize(bool on) {
 }
 
 QPainter* PictureBox::hDC() {
-  if (m_layer.size() != contentsRect().size()) remakeLayer(true);
+  ensureLayer();
   if (m_layer.isNull()) return nullptr;
   if (!m_painter.isActive()) m_painter.begin(&m_layer);
   m_drawnOn = true;
   return &m_painter;
 }
 
-void PictureBox::paintEvent(QPaintEvent* /*event*/) {
+void PictureBox::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QSize inner = contentsRect().size();
-  painter.drawImage(contentsRect().topLeft(),
-                    m_layer.size() == inner ? m_layer : compose(inner, m_layer));
+  const QRect inner = contentsRect();
+  if (m_drawnOn) {
+    ensureLayer();
+    painter.drawImage(inner.topLeft(), m_layer);
+  } else {
+    painter.translate(inner.topLeft());
+    paintUnlayered(painter,
+                   event->rect().translated(-inner.topLeft()) & QRect(QPoint(0, 0), inner.size()));
+    painter.resetTransform();
+  }
   drawFrame(&painter);
+}
+
+void PictureBox::paintUnlayered(QPainter& painter, const QRect& exposed) const {
+  if (exposed.isEmpty()) return;
+  painter.save();
+  painter.setClipRect(exposed);
+  const bool covered =
+      m_picture.format() == QImage::Format_RGB32 && m_picture.rect().contains(exposed);
+  if (!covered) painter.fillRect(exposed, platform::ui::colorFromOle(m_backColor));
+  if (!m_picture.isNull()) painter.drawImage(QPoint(0, 0), m_picture);
+  painter.restore();
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event) {
@@ -81,14 +103,26 @@ QImage PictureBox::compose(QSize size, const QImage& drawing) const {
 }
 
 void PictureBox::remakeLayer(bool keepDrawing) {
-  const bool painting = m_painter.isActive();
-  if (painting) m_painter.end();
   // Only what was drawn needs keeping; the rest is made anew.
   keepDrawing = keepDrawing && m_drawnOn;
   m_drawnOn = keepDrawing;
-  m_layer = compose(contentsRect().size(), keepDrawing ? m_layer : QImage());
-  if (painting && !m_layer.isNull()) m_painter.begin(&m_layer);
+  m_layerDue = true;
+  if (m_painter.isActive()) {
+    ensureLayer();
+  } else if (!keepDrawing) {
+    m_layer = QImage();
+  }
   update();
+}
+
+void PictureBox::ensureLayer() {
+  const QSize inner = contentsRect().size();
+  if (!m_layerDue && m_layer.size() == inner) return;
+  const bool painting = m_painter.isActive();
+  if (painting) m_painter.end();
+  m_layer = compose(inner, m_drawnOn ? m_layer : QImage());
+  m_layerDue = false;
+  if (painting && !m_layer.isNull()) m_painter.begin(&m_layer);
 }
 
 void PictureBox::fitToPicture() {

@@ -12,6 +12,11 @@ namespace toolkit {
 // and a drawing layer that keeps what is drawn on it while the box is hidden,
 // shown again or resized, until the box is cleared, given a new picture or a
 // new back colour. Its inner size is its size less the frame.
+//
+// The layer is made when it is drawn on or its image is asked for. Until
+// then the box paints its back colour and picture straight onto the screen,
+// only where it is exposed, so a box resized and given a new picture several
+// times in a row, or mostly covered, makes no full-size image in between.
 class PictureBox : public QFrame, public platform::ui::PictureTarget {
  public:
   explicit PictureBox(QWidget* parent = nullptr);
@@ -40,12 +45,21 @@ class PictureBox : public QFrame, public platform::ui::PictureTarget {
  private:
   // The box's inner area: back colour, picture, and `drawing` over them.
   QImage compose(QSize size, const QImage& drawing) const;
-  // Makes the layer anew at the inner size; `keepDrawing` keeps what is drawn.
+  // The layer is to be made anew at the inner size; `keepDrawing` keeps what
+  // is drawn. A painter handed out by hDC goes on drawing, so then it is
+  // made at once.
   void remakeLayer(bool keepDrawing);
+  // Makes the layer when it is due or its size is not the inner size.
+  void ensureLayer();
+  // Paints the back colour and the picture over `exposed` (inner pixels).
+  void paintUnlayered(QPainter& painter, const QRect& exposed) const;
   void fitToPicture();
 
   QImage m_picture;
+  // What is drawn, over the back colour and the picture as they were when it
+  // was last made; stale while m_layerDue.
   QImage m_layer;
+  bool m_layerDue = true;
   QPainter m_painter;  // declared after m_layer, so it ends before the layer goes
   platform::ui::ColorRef m_backColor;
   bool m_autoSize = false;

@@ -86,6 +86,36 @@ TEST(PictureBoxTest, AutoSizeTakesThePictureSizeAndANewPictureClearsTheDrawing) 
   EXPECT_EQ(box.size(), QSize(72, 32));
 }
 
+// A box nothing was drawn on paints its back colour and picture as they
+// are now, through any number of resizes and pictures, a half-transparent
+// picture over the back colour.
+TEST(PictureBoxTest, ABoxNeverDrawnOnShowsItsLatestPictureAndBackColourAtItsLatestSize) {
+  toolkit::PictureBox box;
+  box.setFrameStyle(QFrame::NoFrame);
+  box.setBackColor(kBackRef);
+  box.resize(60, 40);
+  box.show();
+  box.setPicture(filledPicture(60, 40, kInside));
+  box.resize(90, 50);
+  box.setPicture(QImage());
+  QImage half(30, 20, QImage::Format_ARGB32);
+  half.fill(qRgba(255, 255, 255, 0));
+  box.setPicture(half);
+  box.resize(80, 60);
+  const QImage now = shown(box);
+  ASSERT_EQ(now.size(), QSize(80, 60));
+  EXPECT_EQ(now.pixel(5, 5), kBack) << "a transparent picture shows the back colour";
+  EXPECT_EQ(now.pixel(70, 50), kBack);
+  EXPECT_EQ(box.image(), now);
+
+  box.setPicture(filledPicture(80, 60, kFrame));
+  EXPECT_EQ(shown(box), filledPicture(80, 60, kFrame));
+  box.hDC()->fillRect(0, 0, 4, 4, QColor::fromRgb(kDrawn));
+  box.resize(90, 60);
+  EXPECT_EQ(shown(box).pixel(2, 2), kDrawn) << "what is drawn outlasts the resize";
+  EXPECT_EQ(shown(box).pixel(85, 5), kBack);
+}
+
 TEST(PictureBoxTest, AlphaBlendFadesTheSourceOverTheDestinationsPicture) {
   toolkit::PictureBox source;
   toolkit::PictureBox destination;
