@@ -234,7 +234,9 @@ void FormQuillmoor书库浏览器::Picture1_DragDrop(QWidget& source, int x, int
     const QPoint inWindow = m_picture1->mapTo(centralWidget(), QPoint(x, y));
     dropSplitter(SplitterTarget::Picture, splitterDelta(inWindow.x()));
   } else if (&source == m_picture1.data()) {
-    m_picture1->move(m_picture1->x() + x - qRound(grabX), m_picture1->y() + y - qRound(grabY));
+    // The viewer's own picture box, so the viewer is there.
+    m_cmedia->movePicture(
+        QPoint(m_picture1->x() + x - qRound(grabX), m_picture1->y() + y - qRound(grabY)));
     platform::ui::pumpMessages();
   }
   toolkit::drag::cancelDrag();

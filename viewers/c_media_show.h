@@ -124,6 +124,10 @@ class CMediaShow {
   // Draws picture bytes into the picture viewer, fitted or at their own size
   // and centred. False when the bytes (three or more) are not a picture.
   bool showpic(const QByteArray& b, bool strechflag);
+  // Moves the picture viewer to `to` in the container, as panning does. A
+  // picture shown at its own size that is larger than the view holds only
+  // the part in view: the part the move brings into view is decoded then.
+  void movePicture(QPoint to);
   // Colours the whole text of the text viewer.
   void setfc(platform::ui::ColorRef clr);
   void clearBackPic();
@@ -155,6 +159,15 @@ class CMediaShow {
 
  private:
   enum class Missing { Pdf, Flash, Media, RealPlayer, Office };
+  // The picture shown at its own size when the viewer holds only a part of
+  // it: its bytes, its own size, where the viewer's top left lies in it and
+  // the cache key of the part shown.
+  struct OwnSizePart {
+    QByteArray bytes;
+    QSize own;
+    QPoint offset;
+    qint64 shown = 0;
+  };
   struct ViewRect {
     qint32 x = 0;
     qint32 y = 0;
@@ -213,9 +226,12 @@ class CMediaShow {
   // not a picture.
   void showPicture(const QByteArray& b, bool fitted);
   void drawPicture(const QByteArray& b, bool fitted);
-  // Draws a decoded picture for a box of inner size `box`: fitted, or at its
-  // own size and placed.
-  void setDecodedPicture(const toolkit::picture::Loaded& loaded, bool fitted, QSize box);
+  // Draws the decoded picture of `b` for a box of inner size `box`: fitted,
+  // or at its own size and placed.
+  void setDecodedPicture(const QByteArray& b, const toolkit::picture::Loaded& loaded, bool fitted,
+                         QSize box);
+  // Puts the drawn picture in the viewer, with the border when it is on.
+  void setShownPicture(const QImage& picture);
   void placePicture(bool fitted);
 
   QPointer<QWidget> m_forms;
@@ -246,6 +262,7 @@ class CMediaShow {
   std::array<QPointer<QWidget>, 8> m_viewerList;
   QPointer<QWidget> m_currentControl;
   ViewRect m_viewRect;
+  std::optional<OwnSizePart> m_ownSizePart;
   bool m_docShow = false;
   // Missing viewers the user was told of in a message box by this object.
   std::array<bool, 5> m_toldInBox{};
@@ -269,7 +286,8 @@ class CMediaShow {
   // Draws the container's wallpaper when it shows after a layout while hidden.
   std::unique_ptr<QObject> m_showWatch;
   bool m_wallPaperDue = false;
-  // Counts the pictures shown; a picture decoded on a worker thread is drawn
-  // only while it is still the last one shown and this viewer still exists.
+  // Counts the pictures shown and the parts decoded for a move; a picture
+  // decoded on a worker thread is drawn only while it is still the last one
+  // asked for and this viewer still exists.
   std::shared_ptr<std::uint64_t> m_pictureShows = std::make_shared<std::uint64_t>(0);
 };

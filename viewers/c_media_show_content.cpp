@@ -42,8 +42,8 @@ constexpr double kShellOpened = 32;
 // A picture at its own size is shown with its own pixels, over the picture
 // back colour where it is transparent. (Drawn by the fitting rule it would be
 // resampled into its own size less a margin: blurred, and for a large photo
-// slower than decoding it.) A picture larger than the area shows its top left
-// part, so only that part is decoded where the format allows (`loaded`).
+// slower than decoding it.) A picture larger than the area shows the part in
+// view, so only that part is decoded where the format allows (`loaded`).
 QImage ownSizePicture(const toolkit::picture::Loaded& loaded) {
   std::int32_t width = loaded.image.width();
   std::int32_t height = loaded.image.height();
@@ -350,6 +350,7 @@ void CMediaShow::showPicture(const QByteArray& b, bool fitted) {
 void CMediaShow::drawPicture(const QByteArray& b, bool fitted) {
   if (m_picture3) m_picture3->show();
   m_picture1->setPicture(QImage());
+  m_ownSizePart.reset();
   const std::uint64_t show = ++*m_pictureShows;
   // Fewer than three bytes are no content: the viewer stays empty.
   if (b.size() < 3) return;
@@ -357,20 +358,20 @@ void CMediaShow::drawPicture(const QByteArray& b, bool fitted) {
                            : QSize(m_viewRect.w - 2, m_viewRect.h - 2).expandedTo(QSize(1, 1));
   const auto decode = [b, box, fitted] {
     return fitted ? modGDIPlusResize::loadForBox(b, box.width(), box.height(), true)
-                  : toolkit::picture::loadTopLeft(b, box);
+                  : toolkit::picture::loadPart(b, QRect(QPoint(0, 0), box));
   };
   if (!decodesLong(b)) {
     const toolkit::picture::Loaded loaded = decode();
     if (loaded.isNull()) throw platform::Error(kUnreadablePicture, 0, platform::ErrorKind::Format);
-    setDecodedPicture(loaded, fitted, box);
+    setDecodedPicture(b, loaded, fitted, box);
     return;
   }
   const std::weak_ptr<std::uint64_t> shows = m_pictureShows;
-  QThreadPool::globalInstance()->start([this, shows, show, decode, fitted, box] {
+  QThreadPool::globalInstance()->start([this, shows, show, decode, b, fitted, box] {
     toolkit::picture::Loaded loaded = decode();
     QMetaObject::invokeMethod(
         qApp,
-        [this, shows, show, loaded = std::move(loaded), fitted, box] {
+        [this, shows, show, loaded = std::move(loaded), b, fitted, box] {
           const auto current = shows.lock();
           if (!current || *current != show || !m_picture1) return;
           if (loaded.isNull()) {
@@ -379,13 +380,14 @@ void CMediaShow::drawPicture(const QByteArray& b, bool fitted) {
             raiseShowMsg(message);
             return;
           }
-          setDecodedPicture(loaded, fitted, box);
+          setDecodedPicture(b, loaded, fitted, box);
         },
         Qt::QueuedConnection);
   });
 }
 
-void CMediaShow::setDecodedPicture(const toolkit::picture::Loaded& loaded, bool fitted, QSize box) {
+void CMediaShow::setDecodedPicture(const QByteArray& b, const toolkit::picture::Loaded& loaded,
+                                   bool fitted, QSize box) {
   QImage picture;
   if (fitted) {
     std::int32_t width = box.width();
@@ -397,12 +399,62 @@ void CMediaShow::setDecodedPicture(const toolkit::picture::Loaded& loaded, bool 
     // The box takes the picture's size first, so its layer is made once.
     m_picture1->resize(picture.size());
   }
+  setShownPicture(picture);
+  if (fitted) return;
+  placePicture(false);
+  if (picture.size() != loaded.size) {
+    m_ownSizePart = OwnSizePart{b, loaded.size, QPoint(0, 0), picture.cacheKey()};
+  }
+}
+
+void CMediaShow::setShownPicture(const QImage& picture) {
   m_picture1->setPicture(picture);
   if (Modini::showPicBorder) {
     modGDIPlusResize::drawRandomBorder(m_picture1->hDC(), modGDIPlusResize::drawnRect, 8, 12, 0);
     m_picture1->Refresh();
   }
-  if (!fitted) placePicture(false);
+}
+
+// The part that comes into view is decoded as a picture is when shown: a
+// large one on a worker thread, taken unless another picture was shown or
+// moved meanwhile; the box moves at once.
+void CMediaShow::movePicture(QPoint to) {
+  if (!m_picture1) return;
+  m_picture1->move(to);
+  // Another picture put in the box meanwhile is moved as it is.
+  if (!m_ownSizePart || !m_picture3 || m_picture1->picture().cacheKey() != m_ownSizePart->shown) {
+    return;
+  }
+  const OwnSizePart part = *m_ownSizePart;
+  // Where the picture's top left now lies in the container, and what of it
+  // the container shows from there.
+  const QPoint origin = to - part.offset;
+  const QRect inView = QRect(-origin, m_picture3->size()) & QRect(QPoint(0, 0), part.own);
+  const QRect held(part.offset, m_picture1->picture().size());
+  if (inView.isEmpty() || held.contains(inView)) return;
+  const std::uint64_t move = ++*m_pictureShows;
+  const auto take = [this, part, origin, inView](const toolkit::picture::Loaded& loaded) {
+    if (loaded.isNull()) return;
+    const QImage picture = ownSizePicture(loaded);
+    m_picture1->setGeometry(QRect(origin + inView.topLeft(), picture.size()));
+    setShownPicture(picture);
+    m_ownSizePart = OwnSizePart{part.bytes, part.own, inView.topLeft(), picture.cacheKey()};
+  };
+  if (!decodesLong(part.bytes)) {
+    take(toolkit::picture::loadPart(part.bytes, inView));
+    return;
+  }
+  const std::weak_ptr<std::uint64_t> moves = m_pictureShows;
+  QThreadPool::globalInstance()->start([this, moves, move, bytes = part.bytes, inView, take] {
+    toolkit::picture::Loaded loaded = toolkit::picture::loadPart(bytes, inView);
+    QMetaObject::invokeMethod(
+        qApp,
+        [this, moves, move, loaded = std::move(loaded), take] {
+          const auto current = moves.lock();
+          if (current && *current == move && m_picture1) take(loaded);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 void CMediaShow::placePicture(bool fitted) {

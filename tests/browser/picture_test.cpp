@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QDropEvent>
 #include <QMenu>
@@ -236,6 +237,94 @@ TEST_F(PictureCommandsTest, ALeftDragMovesThePictureAndOtherButtonsPopUpTheMenu)
   EXPECT_EQ(toolkit::drag::draggedControl(), nullptr);
   menu->close();
   QTest::mouseRelease(box, Qt::RightButton, {}, QPoint(8, 8));
+}
+
+// A picture whose every pixel tells where it lies, up to 4,096 x 4,096.
+QRgb placeColour(int x, int y) {
+  return qRgb(x & 0xff, y & 0xff, ((x >> 8) << 4 | (y >> 8)) & 0xff);
+}
+
+QByteArray placePicture(QSize size, const char* format) {
+  QImage image(size, QImage::Format_RGB32);
+  for (int y = 0; y < size.height(); ++y) {
+    for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, placeColour(x, y));
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes;
+}
+
+// Panned at its own size, a picture far larger than the view shows every
+// part of it, down to its far corner; a picture dropped from another
+// program meanwhile is moved as it is.
+TEST_F(PictureCommandsTest, PanningAtItsOwnSizeReachesTheFarCornerOfALargePicture) {
+  const QSize own(1900, 1500);
+  const QString file = path(QStringLiteral("Large.ebl"));
+  const char* const formats[] = {"PNG", "BMP"};
+  std::vector<qint32> ids;
+  {
+    testsupport::LibraryWriter lib(file);
+    for (const char* format : formats) {
+      ids.push_back(lib.addBook(kRoot, QString::fromLatin1(format), placePicture(own, format),
+                                QString::fromLatin1(format).toLower()));
+    }
+  }
+  startShown(file);
+  form->menu_图像扩展_Click();
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    SCOPED_TRACE(formats[i]);
+    click(ids[i]);
+    QWidget* box = picture();
+    QWidget* container = box->parentWidget();
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_LT(container->width(), own.width());
+    const QPoint startedAt = box->pos();
+    QPoint panned;
+    // Each drag takes the picture from near the bottom right of what shows
+    // towards the top left, until its far corner is in view.
+    const auto cornerAt = [&] { return startedAt + panned + QPoint(own.width(), own.height()); };
+    for (int drag = 0; drag < 12 && !container->rect().contains(cornerAt()); ++drag) {
+      const QRect shown = box->geometry() & container->rect();
+      ASSERT_FALSE(shown.isEmpty());
+      const QPoint from = shown.bottomRight() - QPoint(5, 5);
+      const QPoint need =
+          cornerAt() - QPoint(container->width(), container->height()) + QPoint(10, 10);
+      const QPoint to(from.x() - std::clamp(need.x(), 0, from.x() - shown.left() - 5),
+                      from.y() - std::clamp(need.y(), 0, from.y() - shown.top() - 5));
+      QTest::mousePress(box, Qt::LeftButton, {}, box->mapFrom(container, from));
+      QTest::mouseMove(box, box->mapFrom(container, to));
+      QTest::mouseRelease(box, Qt::LeftButton, {}, box->mapFrom(container, to));
+      panned += to - from;
+    }
+    ASSERT_TRUE(container->rect().contains(cornerAt()));
+    const QImage shown = container->grab().toImage();
+    const QPoint origin = startedAt + panned;
+    for (const QPoint& at :
+         {QPoint(own.width() - 1, own.height() - 1), QPoint(own.width() - 1, own.height() - 300),
+          QPoint(own.width() - 200, own.height() - 1)}) {
+      const QPoint inContainer = origin + at;
+      ASSERT_TRUE(container->rect().contains(inContainer));
+      EXPECT_EQ(shown.pixel(inContainer), placeColour(at.x(), at.y()))
+          << "the picture's " << at.x() << "," << at.y() << " shown at " << inContainer.x() << ","
+          << inContainer.y();
+    }
+    EXPECT_LE(box->width(), container->width()) << "the viewer holds only what is in view";
+  }
+
+  QMimeData dropped;
+  QImage blue(30, 20, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  platform::ui::setDragPicture(dropped, blue);
+  ASSERT_EQ(dropOnPicture(dropped), Qt::CopyAction);
+  QWidget* box = picture();
+  const QPoint before = box->pos();
+  QTest::mousePress(box, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseMove(box, QPoint(15, 12));
+  QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(15, 12));
+  EXPECT_EQ(box->pos(), before + QPoint(10, 7));
+  EXPECT_EQ(picture()->picture().size(), QSize(30, 20)) << "the dropped picture stays";
 }
 
 // The tree takes any dropped control as the splitter, grabbed where the

@@ -17,8 +17,8 @@
 
 namespace {
 
+using toolkit::picture::decodePngPart;
 using toolkit::picture::decodePngReduced;
-using toolkit::picture::decodePngTopLeft;
 
 // A picture whose every pixel differs from its neighbours, with alpha.
 QImage pattern(int w, int h) {
@@ -82,7 +82,7 @@ QByteArray interlacedPng(const QImage& image) {
 }
 
 // Every kind of PNG the row reader takes reads as Qt's own decoder reads it:
-// the top left part exactly, the reduced picture as block averages.
+// a part exactly, the reduced picture as block averages.
 TEST(PngRows, EveryColourTypeReadsAsTheWholeDecodeDoes) {
   const QImage source = pattern(37, 23);
   const struct {
@@ -101,14 +101,18 @@ TEST(PngRows, EveryColourTypeReadsAsTheWholeDecodeDoes) {
     const QImage premultiplied = whole.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_FALSE(whole.isNull()) << c.name;
 
-    const auto top = decodePngTopLeft(bytes, QSize(10, 7));
-    ASSERT_TRUE(top && !top->isNull()) << c.name;
-    ASSERT_EQ(top->size(), QSize(10, 7)) << c.name;
-    for (int y = 0; y < 7; ++y)
-      for (int x = 0; x < 10; ++x)
-        ASSERT_TRUE(near(top->pixel(x, y), whole.pixel(x, y), c.tolerance))
-            << c.name << " at " << x << "," << y;
-    EXPECT_EQ(decodePngTopLeft(bytes, QSize(100, 100))->size(), QSize(37, 23)) << c.name;
+    for (const QRect& rect : {QRect(0, 0, 10, 7), QRect(25, 14, 12, 9)}) {
+      const auto part = decodePngPart(bytes, rect);
+      ASSERT_TRUE(part && !part->isNull()) << c.name;
+      ASSERT_EQ(part->size(), rect.size()) << c.name;
+      for (int y = 0; y < rect.height(); ++y)
+        for (int x = 0; x < rect.width(); ++x)
+          ASSERT_TRUE(near(part->pixel(x, y), whole.pixel(rect.x() + x, rect.y() + y), c.tolerance))
+              << c.name << " at " << x << "," << y << " of " << rect.x() << "," << rect.y();
+    }
+    EXPECT_EQ(decodePngPart(bytes, QRect(0, 0, 100, 100))->size(), QSize(37, 23)) << c.name;
+    EXPECT_EQ(decodePngPart(bytes, QRect(30, 20, 100, 100))->size(), QSize(7, 3)) << c.name;
+    EXPECT_TRUE(decodePngPart(bytes, QRect(37, 0, 5, 5))->isNull()) << c.name << ": outside";
 
     auto reduced = decodePngReduced(bytes, 4);
     ASSERT_TRUE(reduced && !reduced->isNull()) << c.name;
@@ -130,7 +134,7 @@ TEST(PngRows, AnInterlacedPngIsReducedAsTheWholeDecodeIs) {
   const QByteArray bytes = interlacedPng(source);
   const QImage whole = QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32_Premultiplied);
   ASSERT_EQ(whole.size(), QSize(37, 23));
-  EXPECT_FALSE(decodePngTopLeft(bytes, QSize(10, 7)));
+  EXPECT_FALSE(decodePngPart(bytes, QRect(0, 0, 10, 7)));
   const auto reduced = decodePngReduced(bytes, 4);
   ASSERT_TRUE(reduced && !reduced->isNull());
   ASSERT_EQ(reduced->size(), QSize(10, 6));
@@ -147,10 +151,10 @@ TEST(PngRows, AnInterlacedPngIsReducedAsTheWholeDecodeIs) {
 
 TEST(PngRows, OtherFormatsAreLeftToTheReaderAndDamagedOnesFail) {
   const QByteArray png = picturetest::encoded(pattern(40, 30));
-  EXPECT_FALSE(decodePngTopLeft(picturetest::encoded(pattern(4, 4), "BMP"), QSize(2, 2)));
+  EXPECT_FALSE(decodePngPart(picturetest::encoded(pattern(4, 4), "BMP"), QRect(0, 0, 2, 2)));
   EXPECT_FALSE(decodePngReduced(QByteArray("not a picture"), 2));
   for (const QByteArray& damaged : {png.left(png.size() / 2), png.left(40)}) {
-    const auto top = decodePngTopLeft(damaged, QSize(40, 30));
+    const auto top = decodePngPart(damaged, QRect(0, 0, 40, 30));
     ASSERT_TRUE(top);
     EXPECT_TRUE(top->isNull());
     const auto reduced = decodePngReduced(damaged, 2);
@@ -199,14 +203,17 @@ TEST(PngRows, TheLoaderDecodesLargePngsOnlyAsFarAsTheyAreDrawn) {
   EXPECT_EQ(reduced.image.size(), QSize(300, 200));  // 1/10, still covering the drawn size
   EXPECT_EQ(reduced.image.pixel(150, 100), 0xff336699);
 
-  const toolkit::picture::Loaded top = toolkit::picture::loadTopLeft(bytes, QSize(640, 480));
-  EXPECT_EQ(top.size, QSize(3000, 2000));
-  EXPECT_EQ(top.image.size(), QSize(640, 480));
-  EXPECT_EQ(top.image.pixel(639, 479), 0xff336699);
+  const toolkit::picture::Loaded part =
+      toolkit::picture::loadPart(bytes, QRect(QPoint(2500, 1600), QSize(640, 480)));
+  EXPECT_EQ(part.size, QSize(3000, 2000));
+  EXPECT_EQ(part.image.size(), QSize(500, 400)) << "cut at the picture's corner";
+  EXPECT_EQ(part.image.pixel(499, 399), 0xff336699);
   // Other formats are decoded whole and cut.
-  const toolkit::picture::Loaded bmp = toolkit::picture::loadTopLeft(
-      picturetest::encoded(picturetest::filledPicture(300, 200, 0xff336699), "BMP"), QSize(64, 48));
-  EXPECT_EQ(bmp.image.size(), QSize(64, 48));
+  const QByteArray bmp =
+      picturetest::encoded(picturetest::filledPicture(300, 200, 0xff336699), "BMP");
+  EXPECT_EQ(toolkit::picture::loadPart(bmp, QRect(0, 0, 64, 48)).image.size(), QSize(64, 48));
+  EXPECT_EQ(toolkit::picture::loadPart(bmp, QRect(280, 190, 64, 48)).image.size(), QSize(20, 10));
+  EXPECT_TRUE(toolkit::picture::loadPart(bmp, QRect(300, 0, 64, 48)).isNull()) << "outside";
 }
 
 // Smooth colours, a band whose alpha waves between opaque and clear, and

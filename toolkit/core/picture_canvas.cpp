@@ -110,7 +110,7 @@ Loaded load(QIODevice& device, const DrawSizeFor& drawSizeFor) {
   return loaded;
 }
 
-Loaded loadTopLeft(const QByteArray& bytes, QSize part) {
+Loaded loadPart(const QByteArray& bytes, const QRect& part) {
   QImageReader::setAllocationLimit(kReaderLimitMb);
   QBuffer buffer;
   buffer.setData(bytes);
@@ -119,14 +119,15 @@ Loaded loadTopLeft(const QByteArray& bytes, QSize part) {
   const QSize own = reader.size();
   if (own.isValid() && !withinCeiling(own)) return {};
   if (own.isValid() && reader.format() == "png") {
-    if (const auto top = decodePngTopLeft(bytes, part)) {
-      if (top->isNull()) return {};
-      return Loaded{*top, own};
+    if (const auto cut = decodePngPart(bytes, part)) {
+      if (cut->isNull()) return {};
+      return Loaded{*cut, own};
     }
   }
   Loaded whole = loadBytes(bytes);
-  const QRect kept = QRect(QPoint(0, 0), part) & whole.image.rect();
-  if (!whole.isNull() && kept != whole.image.rect()) whole.image = whole.image.copy(kept);
+  const QRect kept = part & whole.image.rect();
+  if (kept.isEmpty()) return {};
+  if (kept != whole.image.rect()) whole.image = whole.image.copy(kept);
   return whole;
 }
 

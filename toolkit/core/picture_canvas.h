@@ -52,10 +52,11 @@ Loaded load(QIODevice& device, const DrawSizeFor& drawSizeFor = {});
 // (resources::drawnPicture), at its own size.
 Loaded loadBytes(const QByteArray& bytes, const DrawSizeFor& drawSizeFor = {});
 Loaded loadFile(const QString& fileName, const DrawSizeFor& drawSizeFor = {});
-// The top left `part` of the picture in `bytes` at its own scale, with the
-// picture's own size; a PNG decodes only the rows of that part. A null image
-// as load.
-Loaded loadTopLeft(const QByteArray& bytes, QSize part);
+// The `part` of the picture in `bytes` at its own scale (cut to the picture),
+// with the picture's own size; a PNG decodes only the rows down to that part
+// and keeps only the part. A null image as load, and when the part lies
+// outside the picture.
+Loaded loadPart(const QByteArray& bytes, const QRect& part);
 
 // The size of a W x H picture fitted into a boxWidth x boxHeight box keeping
 // its aspect: the full width when the box is relatively higher (b < a),

@@ -287,19 +287,21 @@ bool isPng(const QByteArray& bytes) {
          png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, 8) == 0;
 }
 
-std::optional<QImage> decodePngTopLeft(const QByteArray& bytes, QSize part) {
+std::optional<QImage> decodePngPart(const QByteArray& bytes, const QRect& part) {
   if (!isPng(bytes)) return std::nullopt;
   Stream s(bytes);
   const Opened opened = openRows(s, Rows::QImageOrder);
   if (opened == Opened::NotByRows) return std::nullopt;
   if (opened == Opened::Damaged) return QImage();
-  const QSize size = part.boundedTo(QSize(s.width, s.height));
-  QImage out(size, s.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  const QRect kept = part & QRect(0, 0, s.width, s.height);
+  if (kept.isEmpty()) return QImage();
+  QImage out(kept.size(), s.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   if (out.isNull()) return QImage();
   std::vector<png_byte> row(size_t(s.width) * 4);
-  const size_t copied = size_t(size.width()) * 4;
-  const bool read = readRows(s, size.height(), row.data(), [&](int y, png_bytep bytesOfRow) {
-    std::memcpy(out.scanLine(y), bytesOfRow, copied);
+  const size_t from = size_t(kept.left()) * 4;
+  const size_t copied = size_t(kept.width()) * 4;
+  const bool read = readRows(s, kept.bottom() + 1, row.data(), [&](int y, png_bytep bytesOfRow) {
+    if (y >= kept.top()) std::memcpy(out.scanLine(y - kept.top()), bytesOfRow + from, copied);
   });
   return read ? out : QImage();
 }

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QSize>
+#include <QRect>
 #include <optional>
 
 // PNG pictures decoded row by row, for pictures far larger than what is drawn
@@ -12,11 +12,12 @@ namespace toolkit::picture {
 // Whether `bytes` start with the PNG signature.
 bool isPng(const QByteArray& bytes);
 
-// The top left `part` of the PNG picture in `bytes` (cut to the picture's
-// size); rows below it are never decoded. std::nullopt when the bytes are not
-// a PNG that can be read by rows (an interlaced one); a null image when they
-// are damaged.
-std::optional<QImage> decodePngTopLeft(const QByteArray& bytes, QSize part);
+// The `part` of the PNG picture in `bytes` (cut to the picture's rectangle);
+// rows below it are never decoded, and rows above it only read past.
+// std::nullopt when the bytes are not a PNG that can be read by rows (an
+// interlaced one); a null image when they are damaged or the part lies
+// outside the picture.
+std::optional<QImage> decodePngPart(const QByteArray& bytes, const QRect& part);
 
 // The PNG picture in `bytes` reduced by `factor` in both directions, each
 // factor x factor block of pixels averaged while the rows stream by, so memory
