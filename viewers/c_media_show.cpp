@@ -356,6 +356,8 @@ QWidget* CMediaShow::getControl(const QString& cname2) {
 
 void CMediaShow::setCtlOff(QWidget* showobj) {
   m_currentControl = showobj;
+  // The picture's decode is kept only while it shows.
+  if (showobj != m_picture1) m_fittedDecode.reset();
   if (m_docShow && showobj && showobj == m_dso) {
     m_dso->raise();
     m_dso->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -122,7 +123,10 @@ class CMediaShow {
   // Whether a viewer for the format exists here.
   bool showOK(const QString& gs);
   // Draws picture bytes into the picture viewer, fitted or at their own size
-  // and centred. False when the bytes (three or more) are not a picture.
+  // and centred. False when the bytes (three or more) are not a picture. The
+  // layouts call it to draw the picture shown again for a new size: the
+  // decode of the picture shown fitted is kept while it shows, and serves
+  // again for the same bytes as long as it is not smaller than drawn.
   bool showpic(const QByteArray& b, bool strechflag);
   // Moves the picture viewer to `to` in the container, as panning does. A
   // picture shown at its own size that is larger than the view holds only
@@ -167,6 +171,12 @@ class CMediaShow {
     QSize own;
     QPoint offset;
     qint64 shown = 0;
+  };
+  // The decode of the picture shown fitted, for redrawing it.
+  struct FittedDecode {
+    QByteArray bytes;
+    QImage image;
+    QSize own;
   };
   struct ViewRect {
     qint32 x = 0;
@@ -224,8 +234,13 @@ class CMediaShow {
   bool openWithDesktop(const QString& ftmp, const QString& wpath);
   // Draws and places a picture; throws platform::Error when the bytes are
   // not a picture.
-  void showPicture(const QByteArray& b, bool fitted);
-  void drawPicture(const QByteArray& b, bool fitted);
+  // `redraw`: the picture shown is drawn again at another size, from the
+  // decode kept of its showing while that serves.
+  void showPicture(const QByteArray& b, bool fitted, bool redraw = false);
+  void drawPicture(const QByteArray& b, bool fitted, bool redraw);
+  // Whether the decode kept of the picture shown fitted is of `b` and at
+  // least as large as `b` fitted into `box` is drawn.
+  bool keptDecodeServes(const QByteArray& b, QSize box) const;
   // Draws the decoded picture of `b` for a box of inner size `box`: fitted,
   // or at its own size and placed.
   void setDecodedPicture(const QByteArray& b, const toolkit::picture::Loaded& loaded, bool fitted,
@@ -263,6 +278,7 @@ class CMediaShow {
   QPointer<QWidget> m_currentControl;
   ViewRect m_viewRect;
   std::optional<OwnSizePart> m_ownSizePart;
+  std::optional<FittedDecode> m_fittedDecode;
   bool m_docShow = false;
   // Missing viewers the user was told of in a message box by this object.
   std::array<bool, 5> m_toldInBox{};

@@ -330,32 +330,37 @@ bool CMediaShow::showOK(const QString& gs) {
 
 bool CMediaShow::showpic(const QByteArray& b, bool strechflag) {
   try {
-    showPicture(b, strechflag);
+    showPicture(b, strechflag, true);
     return true;
   } catch (const std::exception&) {
     return false;
   }
 }
 
-void CMediaShow::showPicture(const QByteArray& b, bool fitted) {
+void CMediaShow::showPicture(const QByteArray& b, bool fitted, bool redraw) {
   if (!m_picture1) throw platform::Error(QStringLiteral("There is no picture viewer."));
   if (fitted) placePicture(true);
-  drawPicture(b, fitted);
+  drawPicture(b, fitted, redraw);
 }
 
 // The picture is decoded only as far as it is drawn: into the box's inner
 // size when fitted, else the top left part the area shows. A large one is
 // decoded on a worker thread and drawn when it arrives, unless another
 // picture was shown meanwhile.
-void CMediaShow::drawPicture(const QByteArray& b, bool fitted) {
+void CMediaShow::drawPicture(const QByteArray& b, bool fitted, bool redraw) {
   if (m_picture3) m_picture3->show();
   m_picture1->setPicture(QImage());
   m_ownSizePart.reset();
   const std::uint64_t show = ++*m_pictureShows;
-  // Fewer than three bytes are no content: the viewer stays empty.
-  if (b.size() < 3) return;
   const QSize box = fitted ? QSize(m_picture1->innerWidth(), m_picture1->innerHeight())
                            : QSize(m_viewRect.w - 2, m_viewRect.h - 2).expandedTo(QSize(1, 1));
+  if (redraw && fitted && keptDecodeServes(b, box)) {
+    setDecodedPicture(b, {m_fittedDecode->image, m_fittedDecode->own}, true, box);
+    return;
+  }
+  m_fittedDecode.reset();
+  // Fewer than three bytes are no content: the viewer stays empty.
+  if (b.size() < 3) return;
   const auto decode = [b, box, fitted] {
     return fitted ? modGDIPlusResize::loadForBox(b, box.width(), box.height(), true)
                   : toolkit::picture::loadPart(b, QRect(QPoint(0, 0), box));
@@ -400,11 +405,23 @@ void CMediaShow::setDecodedPicture(const QByteArray& b, const toolkit::picture::
     m_picture1->resize(picture.size());
   }
   setShownPicture(picture);
-  if (fitted) return;
+  if (fitted) {
+    m_fittedDecode = FittedDecode{b, loaded.image, loaded.size};
+    return;
+  }
   placePicture(false);
   if (picture.size() != loaded.size) {
     m_ownSizePart = OwnSizePart{b, loaded.size, QPoint(0, 0), picture.cacheKey()};
   }
+}
+
+bool CMediaShow::keptDecodeServes(const QByteArray& b, QSize box) const {
+  if (!m_fittedDecode || m_fittedDecode->bytes != b) return false;
+  const QSize decoded = m_fittedDecode->image.size();
+  const QSize own = m_fittedDecode->own;
+  // A reduced decode serves while it is at least as large as drawn.
+  const QSize drawn = toolkit::picture::fittedSize(own, box.width(), box.height());
+  return decoded == own || (decoded.width() >= drawn.width() && decoded.height() >= drawn.height());
 }
 
 void CMediaShow::setShownPicture(const QImage& picture) {

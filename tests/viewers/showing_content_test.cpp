@@ -203,6 +203,58 @@ TEST_F(ShowingTest, HugePicturesAreDrawnWhenTheirDecodingEnds) {
   EXPECT_TRUE(picture1()->picture().isNull());
 }
 
+// Stripes 4 pixels wide: grey when drawn much smaller, striped when drawn
+// at half their size or more.
+QByteArray stripes(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int x = 0; x < w; ++x) {
+    const QRgb colour = (x / 4) % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    for (int y = 0; y < h; ++y) image.setPixel(x, y, colour);
+  }
+  return picturetest::encoded(image);
+}
+
+// The spread of grey along the middle row of a picture.
+int contrast(const QImage& picture) {
+  int low = 255;
+  int high = 0;
+  for (int x = picture.width() / 4; x < picture.width() * 3 / 4; ++x) {
+    const int grey = qGray(picture.pixel(x, picture.height() / 2));
+    low = std::min(low, grey);
+    high = std::max(high, grey);
+  }
+  return high - low;
+}
+
+// A layout's redraw at a new size fits the picture shown to it, from a
+// decode that is large enough for that size, and draws other bytes as they
+// are.
+TEST_F(ShowingTest, ARedrawFitsThePictureShownToTheNewSize) {
+  CMediaShow& v = ready();
+  v.setRect(0, 0, 202, 152);
+  const QByteArray striped = stripes(1600, 1200);
+  ASSERT_TRUE(v.showData(striped, int(striped.size()), QStringLiteral("png")));
+  EXPECT_EQ(picture1()->picture().size(), QSize(200, 150));
+  EXPECT_LT(contrast(picture1()->picture()), 60) << "drawn at an eighth, the stripes are grey";
+
+  v.setRect(0, 0, 802, 602);
+  ASSERT_TRUE(v.showpic(striped, true));
+  EXPECT_EQ(picture1()->picture().size(), QSize(800, 600));
+  EXPECT_GT(contrast(picture1()->picture()), 150) << "drawn at a half, from a new decode";
+  v.setRect(0, 0, 762, 572);
+  ASSERT_TRUE(v.showpic(striped, true));
+  EXPECT_EQ(picture1()->picture().size(), QSize(760, 570));
+  EXPECT_GT(contrast(picture1()->picture()), 150);
+
+  const QByteArray red = picturetest::encoded(picturetest::filledPicture(100, 50, qRgb(255, 0, 0)));
+  ASSERT_TRUE(v.showpic(red, true));
+  EXPECT_EQ(picture1()->picture().pixel(380, 285), qRgb(255, 0, 0));
+  v.setRect(0, 0, 402, 302);
+  ASSERT_TRUE(v.showpic(red, true));
+  EXPECT_EQ(picture1()->picture().size(), QSize(400, 300));
+  EXPECT_EQ(picture1()->picture().pixel(200, 150), qRgb(255, 0, 0));
+}
+
 TEST_F(ShowingTest, TheBorderIsDrawnAroundTheFittedPictureWhenAsked) {
   CMediaShow& v = ready();
   const QByteArray red = picturetest::encoded(picturetest::filledPicture(100, 50, qRgb(255, 0, 0)));
