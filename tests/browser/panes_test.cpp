@@ -310,7 +310,10 @@ TEST_F(BrowserPanesTest, TitleDoubleClickSelectsAllAndAMoveOverTheTextRestoresTh
   auto* title = child<QLineEdit>(QStringLiteral("Text1"));
   ASSERT_EQ(title->text(), QStringLiteral("C1"));
   title->setText(QStringLiteral("two words"));
-  QTest::mouseDClick(title, Qt::LeftButton, {}, QPoint(5, title->height() / 2));
+  const QPoint inTitle(5, title->height() / 2);
+  // The release the mouse gives after a double click, which QTest leaves out.
+  QTest::mouseDClick(title, Qt::LeftButton, {}, inTitle);
+  QTest::mouseRelease(title, Qt::LeftButton, {}, inTitle);
   EXPECT_EQ(title->selectionStart(), 0);
   EXPECT_EQ(title->selectedText(), QStringLiteral("two words"));
 

@@ -344,10 +344,13 @@ TEST_F(PictureCommandsTest, APictureDroppedOnTheTreeMovesTheSplitter) {
   EXPECT_EQ(pane->width(), width - 40);
 }
 
+// Through the window, as the platform sends it: a click, whose drag drops
+// the picture on itself, then the second press and its release.
 TEST_F(PictureCommandsTest, ADoubleClickOpensThePictureBrowser) {
   startShown(makeLibrary());
   click(kPicture);
-  QTest::mouseDClick(picture(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {},
+                     picture()->mapTo(form.get(), QPoint(5, 5)));
   EXPECT_TRUE(viewers::Formtree图像浏览::instance().isVisible());
   EXPECT_EQ(toolkit::drag::draggedControl(), nullptr);
 }

@@ -121,9 +121,14 @@ TEST_F(PictureBrowserViewTest, EscAndPlainQStopAShowButNeverClose) {
 TEST_F(PictureBrowserViewTest, ADoubleClickEntersFullScreenAndLeavesItKeepingFramedView) {
   open(QStringLiteral("Animals"));
   QWidget& picture = view();
+  // Each double click ends with the release the mouse gives, which QTest
+  // leaves out (a held button would reach the tests that follow).
   QTest::mouseDClick(&picture, Qt::LeftButton);
+  QTest::mouseRelease(&picture, Qt::LeftButton);
   EXPECT_EQ(state(), kFullScreenFromFramed);
-  QTest::mouseDClick(form().findChild<QWidget*>(QStringLiteral("picScrollBox")), Qt::LeftButton);
+  QWidget* box = form().findChild<QWidget*>(QStringLiteral("picScrollBox"));
+  QTest::mouseDClick(box, Qt::LeftButton);
+  QTest::mouseRelease(box, Qt::LeftButton);
   // The Full Window mark was cleared first, so entering ran Full Window once
   // more; leaving keeps framedView as it was.
   EXPECT_FALSE(state().fullScreen);
