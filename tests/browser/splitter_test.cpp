@@ -89,6 +89,10 @@ TEST_F(SplitterTest, ALeftPressBeginsTheDragAndItsReleaseGivesThePointerBack) {
 // drop leaves the splitter where it was and ends the drag all the same.
 TEST_F(SplitterTest, EachPaneTakesTheDropOnlyWithinItsLimit) {
   const int start = treeWidth();
+  // The drops lay the window out with the status texts they bring: the
+  // status row keeps its place and height.
+  QWidget* fullScreen = child(QStringLiteral("Command4"));
+  const QRect fullScreenAt = fullScreen->geometry();
   const int minWidth = qRound(form->comResizeMinWidth);
   // On the tree: wider than comResizeMinWidth.
   dragSplitterToWindowX(form->tree(), dropXFor(minWidth));
@@ -115,6 +119,7 @@ TEST_F(SplitterTest, EachPaneTakesTheDropOnlyWithinItsLimit) {
   dragSplitterToWindowX(bookList(), dropXFor(limit - 1));
   EXPECT_EQ(treeWidth(), limit - 1);
   EXPECT_EQ(bookList()->x(), splitter()->x() + splitter()->width() - 1);
+  EXPECT_EQ(fullScreen->geometry(), fullScreenAt);
 }
 
 // The picture and the viewers take any drop that leaves the tree pane
