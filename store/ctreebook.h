@@ -690,12 +690,19 @@ class ctreebook {
   std::optional<QSet<QString>> passwdOKList;
   // The rows that carry the password bit, read at the content mark kept
   // beside them; read again once the mark has moved and then held still for
-  // a second check, so writes between reads never pay for a scan.
+  // a second check, so writes between reads never pay for a scan. A read
+  // walks the whole table, a parent chain takes a few lookups by id: while
+  // the mark keeps moving (a command that reads and writes book after book)
+  // the rows are read again only once the chains walked instead took
+  // kPasswdWalkToReadTime times as long as the last read.
   struct PasswdRows {
     std::optional<platform::dao::ContentMark> mark;
     std::optional<platform::dao::ContentMark> seen;  // the last mark met
     QList<qint32> ids;
+    qint64 readNs = 0;
+    qint64 walkNsSinceRead = 0;
   };
+  static constexpr int kPasswdWalkToReadTime = 4;
   PasswdRows m_passwdRows;
   QString m_msg;
   // While set, status texts are kept here instead of raised (see HeldBook).

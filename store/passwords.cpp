@@ -5,6 +5,8 @@
 // deletes its row with SQLite's secure delete on, so nothing of it stays in
 // the file.
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <algorithm>
 #include <optional>
 
@@ -162,7 +164,8 @@ bool ctreebook::classesLockedBelow(qint32 id, QList<qint32>& locked) {
 }
 
 // The rows with the password bit are read once the library's content mark
-// has held still for two checks, and kept until it moves: a write of this
+// has held still for two checks and the chains walked since the last read
+// took long enough (see PasswdRows), and kept until it moves: a write of this
 // store, or a commit of any other connection or program, moves it. Inside a
 // transaction there is no mark and the answer is false, so the chain is
 // asked.
@@ -173,7 +176,9 @@ bool ctreebook::everyPasswdGiven() {
   if (rows.mark != mark) {
     const bool stillSince = rows.seen == mark;
     rows.seen = mark;
-    if (!stillSince) return false;
+    if (!stillSince || rows.walkNsSinceRead < kPasswdWalkToReadTime * rows.readNs) return false;
+    QElapsedTimer read;
+    read.start();
     rows.ids.clear();
     platform::dao::Recordset rs =
         m_myDB.openSql(QStringLiteral("SELECT id FROM %1 WHERE attr & ? <> 0")
@@ -181,6 +186,8 @@ bool ctreebook::everyPasswdGiven() {
                        {attrPasswd});
     for (; !rs.eof(); rs.moveNext()) rows.ids.append(rs.field(0).toInt());
     rows.mark = mark;
+    rows.readNs = read.nsecsElapsed();
+    rows.walkNsSinceRead = 0;
   }
   return std::all_of(rows.ids.cbegin(), rows.ids.cend(),
                      [this](qint32 id) { return isPasswdChecked(id); });
@@ -189,6 +196,9 @@ bool ctreebook::everyPasswdGiven() {
 // One query walks up the parent chain of `id`. UNION drops a row met twice,
 // so a parent cycle ends the walk; a missing row ends the chain.
 bool ctreebook::lockedAbove(qint32 id) {
+  QElapsedTimer walk;
+  walk.start();
+  const auto counted = qScopeGuard([&] { m_passwdRows.walkNsSinceRead += walk.nsecsElapsed(); });
   platform::dao::Recordset rs = m_myDB.openSql(
       QStringLiteral("WITH RECURSIVE up(id, pid, attr) AS (SELECT id, pid, attr FROM %1 WHERE "
                      "id = ? UNION SELECT t.id, t.pid, t.attr FROM %1 t JOIN up ON t.id = "
