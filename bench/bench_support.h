@@ -83,8 +83,10 @@ class PaintWatch : public QObject {
 // Runs `command`, which shows a modal dialog, until `watch`, filtering the
 // application's events, has noted a paint, checked after every turn of the
 // dialog's loop; the dialog is then rejected. The milliseconds until the
-// paint was noted, -1 when the command ended first.
-inline double msUntilModalPainted(PaintWatch& watch, const std::function<void()>& command) {
+// paint was noted, -1 when the command ended first. `inside`, when given,
+// runs with the open dialog before it is rejected.
+inline double msUntilModalPainted(PaintWatch& watch, const std::function<void()>& command,
+                                  const std::function<void(QDialog&)>& inside = {}) {
   QCoreApplication::instance()->installEventFilter(&watch);
   double ms = -1;
   QElapsedTimer clock;
@@ -94,7 +96,10 @@ inline double msUntilModalPainted(PaintWatch& watch, const std::function<void()>
     if (!watch.painted) return;
     poll.stop();
     ms = msSince(clock);
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    if (inside) inside(*dialog);
+    dialog->reject();
   });
   poll.start();
   clock.start();

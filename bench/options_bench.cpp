@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -41,10 +40,9 @@ constexpr int kPages = 6;
 
 // Notes the paints of widgets whose object name starts with `prefix` (the
 // dialog itself, or the thumbnails "Pics(n)").
-class PaintOf : public QObject {
+class PaintOf : public benchsupport::PaintWatch {
  public:
   explicit PaintOf(QString prefix) : m_prefix(std::move(prefix)) {}
-  bool painted = false;
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && watched->objectName().startsWith(m_prefix))
       painted = true;
@@ -63,29 +61,19 @@ void untilPainted(PaintOf& watch) {
 
 // Runs "&Options"; from the request to the dialog's first finished paint in
 // ms, then `inside` with the open dialog, which is closed afterwards.
-double showDialog(QApplication& app, FormQuillmoor书库管理器& form,
-                  const std::function<void(Form参数&)>& inside) {
+double showDialog(FormQuillmoor书库管理器& form, const std::function<void(Form参数&)>& inside) {
   PaintOf watch(QStringLiteral("Form参数"));
-  app.installEventFilter(&watch);
-  double ms = -1;
-  QElapsedTimer clock;
-  // Checked after every turn of the dialog's loop.
-  QTimer poll;
-  poll.setInterval(0);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (!watch.painted) return;
-    poll.stop();
-    ms = msSince(clock);
-    app.removeEventFilter(&watch);
-    auto* dialog = dynamic_cast<Form参数*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) fail("no modal options dialog");
-    inside(*dialog);
-    dialog->reject();
-  });
-  poll.start();
-  clock.start();
-  form.actionNamed(QStringLiteral("menu_设置参数"))->trigger();
+  bool options = false;
+  const double ms = benchsupport::msUntilModalPainted(
+      watch, [&] { form.actionNamed(QStringLiteral("menu_设置参数"))->trigger(); },
+      [&](QDialog& dialog) {
+        auto* shown = dynamic_cast<Form参数*>(&dialog);
+        if (shown == nullptr) return;
+        options = true;
+        inside(*shown);
+      });
   if (ms < 0) fail("the dialog was not painted");
+  if (!options) fail("no modal options dialog");
   return ms;
 }
 
@@ -149,12 +137,11 @@ int runOnce(int argc, char** argv) {
   untilPainted(started);
   app.removeEventFilter(&started);
 
-  std::printf("%.2f ", showDialog(app, *form, [](Form参数&) {}));
+  std::printf("%.2f ", showDialog(*form, [](Form参数&) {}));
   std::vector<double> later;
-  for (int i = 0; i < kLaterShowings; ++i)
-    later.push_back(showDialog(app, *form, [](Form参数&) {}));
+  for (int i = 0; i < kLaterShowings; ++i) later.push_back(showDialog(*form, [](Form参数&) {}));
   std::printf("%.2f ", benchsupport::median(later));
-  showDialog(app, *form, [&](Form参数& dialog) { timePages(app, dialog); });
+  showDialog(*form, [&](Form参数& dialog) { timePages(app, dialog); });
   std::printf("\n");
   form->close();
   return 0;
