@@ -95,10 +95,12 @@ platform::registry::DesktopEntry programEntry(const QString& fileId, const QStri
 // icons and the browser as the type's default application.
 void installDesktopFiles(const QString& progId) {
   DesktopIntegration d = desktop();
+  QList<DesktopIntegration::ThemeIcon> icons;
   for (const ProgramIconFile& icon : kIcons)
     for (int size : toolkit::resources::kProgramIconSizes)
-      d.installIcon(icon.context, icon.name, size,
-                    toolkit::resources::programIconPng(icon.which, size).value());
+      icons.append({icon.context, icon.name, size,
+                    toolkit::resources::programIconPng(icon.which, size).value()});
+  d.installIcons(icons);
   d.installMimeType({QString::fromLatin1(platform::registry::kLibraryMimeType),
                      progId + QStringLiteral(" file"),
                      {QStringLiteral("*.ebl")}});

@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev sqlite3 zlib1g-dev libpng-dev libdeflate-dev libisal-dev libarchive-dev libchm-dev
   libarchive-tools libchm-bin
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wqy-zenhei fonts-liberation fonts-dejavu-core adwaita-icon-theme
+  fonts-wqy-zenhei fonts-liberation fonts-dejavu-core adwaita-icon-theme gtk-update-icon-cache
   xvfb xauth xdotool libxcb1-dev libxcb-damage0-dev
   clang-format clang-tidy python3
 )

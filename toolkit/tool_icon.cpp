@@ -27,8 +27,12 @@ QIcon drawnToolIcon(const QString& mark) {
   return icon;
 }
 
+// The tile is drawn only when the theme has no picture: drawing its text
+// costs a font lookup at each size.
 QIcon toolIcon(const QString& themeName, const QString& mark) {
-  return QIcon::fromTheme(themeName, drawnToolIcon(mark));
+  QIcon themed = QIcon::fromTheme(themeName);
+  if (themed.isNull() || themed.availableSizes().isEmpty()) return drawnToolIcon(mark);
+  return themed;
 }
 
 }  // namespace toolkit

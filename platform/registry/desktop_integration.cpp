@@ -171,7 +171,9 @@ const QString kDefaultsGroup = QStringLiteral("Default Applications");
 }  // namespace
 
 DesktopIntegration::DesktopIntegration(QString dataFolder)
-    : m_dataFolder(std::move(dataFolder)), m_refresh(&DesktopIntegration::runDesktopTools) {}
+    : m_dataFolder(std::move(dataFolder)),
+      m_refresh(&DesktopIntegration::runDesktopTools),
+      m_iconRefresh(&DesktopIntegration::updateIconCache) {}
 
 QString DesktopIntegration::standardDataFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -186,6 +188,15 @@ void DesktopIntegration::runDesktopTools(const QString& dataFolder) {
     const QString exe = QStandardPaths::findExecutable(tool);
     if (!exe.isEmpty() && QFileInfo(folder).isDir()) QProcess::execute(exe, {folder});
   }
+}
+
+void DesktopIntegration::updateIconCache(const QString& dataFolder) {
+  const QString exe = QStandardPaths::findExecutable(QStringLiteral("gtk-update-icon-cache"));
+  const QString theme = dataFolder + QStringLiteral("/icons/hicolor");
+  // The user's theme folder has no index of its own; the system's holds it.
+  if (!exe.isEmpty() && QFileInfo(theme).isDir())
+    QProcess::execute(exe, {QStringLiteral("--quiet"), QStringLiteral("--ignore-theme-index"),
+                            QStringLiteral("--force"), theme});
 }
 
 void DesktopIntegration::refresh() {
@@ -281,13 +292,27 @@ QString DesktopIntegration::iconFile(const QString& context, const QString& name
          QLatin1Char('/') + name + QStringLiteral(".png");
 }
 
+QString DesktopIntegration::iconCacheFile() const {
+  return m_dataFolder + QStringLiteral("/icons/hicolor/icon-theme.cache");
+}
+
+void DesktopIntegration::installIcons(const QList<ThemeIcon>& icons) {
+  bool written = false;
+  for (const ThemeIcon& icon : icons)
+    written |= writeFileAtomically(iconFile(icon.context, icon.name, icon.size), icon.png);
+  if ((written || !QFile::exists(iconCacheFile())) && m_iconRefresh) m_iconRefresh(m_dataFolder);
+}
+
 void DesktopIntegration::installIcon(const QString& context, const QString& name, int size,
                                      const QByteArray& png) {
-  writeFileAtomically(iconFile(context, name, size), png);
+  installIcons({ThemeIcon{context, name, size, png}});
 }
 
 void DesktopIntegration::removeIcon(const QString& context, const QString& name, int size) {
-  removeFile(iconFile(context, name, size));
+  const QString file = iconFile(context, name, size);
+  if (!QFile::exists(file)) return;
+  removeFile(file);
+  if (m_iconRefresh) m_iconRefresh(m_dataFolder);
 }
 
 QStringList DesktopIntegration::fileManagerActionFiles(const QString& group) const {

@@ -58,9 +58,17 @@ class DesktopIntegration {
   // Runs update-mime-database and update-desktop-database on the data
   // folder when they are installed; the default refresh.
   static void runDesktopTools(const QString& dataFolder);
+  // Rebuilds the icon cache of the icon theme folder under the data folder
+  // with gtk-update-icon-cache when it is installed; the default icon
+  // refresh. Without a cache every program looking up a theme icon probes
+  // each of the theme's several hundred size folders here for it.
+  static void updateIconCache(const QString& dataFolder);
 
   const QString& dataFolder() const { return m_dataFolder; }
   void setRefresh(Refresh refresh) { m_refresh = std::move(refresh); }
+  // Called with the data folder after icons were written, or when the icon
+  // theme folder has no cache.
+  void setIconRefresh(Refresh refresh) { m_iconRefresh = std::move(refresh); }
 
   // mime/packages/<subtype>.xml
   QString mimePackageFile(const QString& mimeType) const;
@@ -85,7 +93,18 @@ class DesktopIntegration {
   // A theme icon from PNG bytes:
   // icons/hicolor/<size>x<size>/<context>/<name>.png, where context is
   // "apps" for a program or "mimetypes" for a file type.
+  // icons/hicolor/icon-theme.cache is the folder's icon cache.
   QString iconFile(const QString& context, const QString& name, int size) const;
+  QString iconCacheFile() const;
+  struct ThemeIcon {
+    QString context;
+    QString name;
+    int size = 0;
+    QByteArray png;
+  };
+  // Writes the icons that differ, then refreshes the icon cache once when
+  // one was written or the cache is missing.
+  void installIcons(const QList<ThemeIcon>& icons);
   void installIcon(const QString& context, const QString& name, int size, const QByteArray& png);
   void removeIcon(const QString& context, const QString& name, int size);
 
@@ -98,6 +117,7 @@ class DesktopIntegration {
 
   QString m_dataFolder;
   Refresh m_refresh;
+  Refresh m_iconRefresh;
 };
 
 }  // namespace platform::registry

@@ -52,6 +52,7 @@ class ModfilerelateTest : public testsupport::TempDirTest {
   void useDataFolder(const QString& folder) {
     DesktopIntegration desktop(folder);
     desktop.setRefresh([this](const QString& f) { refreshed << f; });
+    desktop.setIconRefresh([this](const QString& f) { iconsRefreshed << f; });
     setDesktopIntegration(desktop);
     data = desktop;
   }
@@ -81,6 +82,7 @@ class ModfilerelateTest : public testsupport::TempDirTest {
   QString programs;
   std::optional<DesktopIntegration> data;
   QStringList refreshed;
+  QStringList iconsRefreshed;
 };
 
 QString selfName() {
@@ -126,6 +128,8 @@ TEST_F(ModfilerelateTest, FirstRegistrationWritesThePathsBeforeTheOpenCommand) {
   EXPECT_EQ(Registry().value(Root::CurrentUser, kExplorer, QStringLiteral("DesktopProcess"))->dword,
             1u);
   EXPECT_FALSE(refreshed.isEmpty());
+  // The programs' icons are written together and their cache made once.
+  EXPECT_EQ(iconsRefreshed, QStringList{path(QStringLiteral("data"))});
 }
 
 TEST_F(ModfilerelateTest, TheFileManagerActionsRunTheHelperWithTheCommandOffset) {

@@ -32,6 +32,7 @@ class FileAssociationCommandsTest : public testsupport::TempDirTest {
     Modfilerelate::setProgramFolder(path(QStringLiteral("programs")));
     DesktopIntegration desktop(path(QStringLiteral("data")));
     desktop.setRefresh([](const QString&) {});
+    desktop.setIconRefresh([](const QString&) {});
     Modfilerelate::setDesktopIntegration(desktop);
     cini = std::make_unique<cInifile>();
     cini->setPath(path(QStringLiteral("VORNManager.INI")));

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QStandardPaths>
 
 #include "platform/registry/desktop_integration.h"
 #include "tests/support/temp_dir.h"
@@ -18,6 +19,12 @@ class DesktopIntegrationTest : public testsupport::TempDirTest {
     TempDirTest::SetUp();
     desktop = std::make_unique<DesktopIntegration>(path(QStringLiteral("data")));
     desktop->setRefresh([this](const QString& folder) { refreshed << folder; });
+    desktop->setIconRefresh([this](const QString& folder) {
+      iconsRefreshed << folder;
+      // The cache as the desktop's tool leaves it.
+      QFile cache(desktop->iconCacheFile());
+      ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+    });
   }
 
   static QString text(const QString& file) { return QString::fromUtf8(readFile(file)); }
@@ -57,6 +64,7 @@ class DesktopIntegrationTest : public testsupport::TempDirTest {
 
   std::unique_ptr<DesktopIntegration> desktop;
   QStringList refreshed;
+  QStringList iconsRefreshed;
 };
 
 TEST_F(DesktopIntegrationTest, WritesTheAssociationFiles) {
@@ -225,6 +233,59 @@ TEST_F(DesktopIntegrationTest, IconsGoToTheThemeFolderOfTheirSizeAndContext) {
   EXPECT_FALSE(QFile::exists(file));
   // Removing an icon that is not there is no failure.
   desktop->removeIcon(QStringLiteral("apps"), QStringLiteral("vorn-browser"), 48);
+}
+
+// The icon cache is made again only when an icon changed or the cache is
+// gone: a start that finds its icons in place runs no tool.
+TEST_F(DesktopIntegrationTest, TheIconCacheIsRefreshedOnceAfterIconsChanged) {
+  const auto icons = [](const QByteArray& second) {
+    return QList<DesktopIntegration::ThemeIcon>{
+        {QStringLiteral("apps"), QStringLiteral("vorn"), 16, "one"},
+        {QStringLiteral("apps"), QStringLiteral("vorn"), 32, second},
+        {QStringLiteral("mimetypes"), QStringLiteral("application-x-vorn-library"), 16, "lib"}};
+  };
+  struct Step {
+    const char* what;
+    QByteArray second;
+    bool dropCache;
+    int refreshes;  // counted from the start
+  };
+  const Step steps[] = {
+      {"first install", "two", false, 1},          {"same icons again", "two", false, 1},
+      {"one icon changed", "TWO", false, 2},       {"cache gone", "TWO", true, 3},
+      {"same icons, cache back", "TWO", false, 3},
+  };
+  for (const Step& step : steps) {
+    if (step.dropCache) {
+      ASSERT_TRUE(QFile::remove(desktop->iconCacheFile()));
+    }
+    desktop->installIcons(icons(step.second));
+    EXPECT_EQ(iconsRefreshed.size(), step.refreshes) << step.what;
+  }
+  EXPECT_EQ(readFile(desktop->iconFile(QStringLiteral("apps"), QStringLiteral("vorn"), 32)),
+            QByteArray("TWO"));
+  EXPECT_EQ(iconsRefreshed.first(), desktop->dataFolder());
+  EXPECT_TRUE(refreshed.isEmpty());
+  // Removing an icon makes the cache again; removing a missing one does not.
+  desktop->removeIcon(QStringLiteral("apps"), QStringLiteral("vorn"), 16);
+  desktop->removeIcon(QStringLiteral("apps"), QStringLiteral("vorn"), 16);
+  EXPECT_EQ(iconsRefreshed.size(), 4);
+}
+
+// The desktop's tool, where it is installed, leaves a cache that names the
+// icons, newer than the folders it covers, so lookups take it.
+TEST_F(DesktopIntegrationTest, TheIconCacheToolIndexesTheInstalledIcons) {
+  if (QStandardPaths::findExecutable(QStringLiteral("gtk-update-icon-cache")).isEmpty()) {
+    GTEST_SKIP() << "gtk-update-icon-cache is not installed";
+  }
+  DesktopIntegration real(path(QStringLiteral("real")));
+  real.installIcon(QStringLiteral("mimetypes"), QStringLiteral("application-x-vorn-library"), 16,
+                   "png");
+  const QFileInfo cache(real.iconCacheFile());
+  ASSERT_TRUE(cache.exists());
+  EXPECT_TRUE(readFile(cache.filePath()).contains("application-x-vorn-library"));
+  const QFileInfo folder(real.dataFolder() + QStringLiteral("/icons/hicolor/16x16/mimetypes"));
+  EXPECT_GE(cache.lastModified(), folder.lastModified());
 }
 
 }  // namespace

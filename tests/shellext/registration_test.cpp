@@ -42,6 +42,7 @@ class RegistrationTest : public ExtensionTest {
     Modfilerelate::setProgramFolder(programs);
     DesktopIntegration desktop(DesktopIntegration::standardDataFolder());
     desktop.setRefresh([](const QString&) {});
+    desktop.setIconRefresh([](const QString&) {});
     Modfilerelate::setDesktopIntegration(desktop);
   }
   void TearDown() override {

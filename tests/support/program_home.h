@@ -31,6 +31,7 @@ inline platform::registry::HiveFiles setUpProgramHome(const QString& dir) {
   Modfilerelate::setProgramFolder(dir + QStringLiteral("/programs"));
   platform::registry::DesktopIntegration desktop(dir + QStringLiteral("/data"));
   desktop.setRefresh([](const QString&) {});
+  desktop.setIconRefresh([](const QString&) {});
   Modfilerelate::setDesktopIntegration(desktop);
   return files;
 }
