@@ -26,6 +26,7 @@
 #include "toolkit/core/icon_resources.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/form_load.h"
+#include "toolkit/kept_panel.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/program_about.h"
 #include "toolkit/report_list_view.h"
@@ -183,6 +184,7 @@ void FormQuillmoor书库浏览器::buildButtonBar() {
   m_text1->setPalette(title);
   m_text1->setToolTip(QStringLiteral("Input key word here when you do search."));
   m_text1->setGeometry(twipsToPixels(QRect(2850, -30, 10305 - 1815 - 2850, 390)));
+  toolkit::keepPanelPicture(*m_text1);
   m_combo4 = named<QComboBox>(m_picBar, "Combo4");
   m_combo4->setFont(makeFont("Times New Roman", 11.25));
   m_combo4->setToolTip(QStringLiteral("search key word in left text box."));
