@@ -484,6 +484,14 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void fillHistoryCombo();
   bool loadClassChildren(platform::ui::TreeNode& node);
   qint32 classSize(qint32 id);
+  // Status panel 1 cleared, and painted with whatever else changed once
+  // messages next run; paintClearedPanel lets them run now, unless they ran
+  // since.
+  void clearPanelUnpainted();
+  void paintClearedPanel();
+  // Whether a book of that format and length shows so soon that the panel
+  // cleared before it need not be painted on its own.
+  static bool showsAtOnce(const QString& format, qint32 length);
   platform::ui::TreeNode* selectTreeNode(const QString& key);
   void layoutLetterBar(int paneLeft, int width);
   void layoutStatusRow();
@@ -617,5 +625,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   QPointer<QWidget> m_officeFrame;
   // Wheel units not yet making up a notch, signed.
   int m_wheelRest = 0;
+  bool m_clearedPanelUnpainted = false;
   mutable qint32 m_hwnd = 0;
 };

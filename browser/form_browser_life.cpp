@@ -254,6 +254,7 @@ void FormQuillmoor书库浏览器::showmsg(const QString& text, int kind) {
     const int panel = kind <= 1 ? 1 : kind;
     if (panel > kPanelCount) return;
     toolkit::showStatusText(*m_statusBar1, panel, text);
+    m_clearedPanelUnpainted = false;
     platform::ui::pumpMessages();
   } catch (const std::exception&) {
     // a text that cannot be shown is dropped

@@ -10,6 +10,7 @@
 #include "platform/error.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
+#include "platform/window_services/pump.h"
 #include "platform/window_services/virtual_keys.h"
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"
@@ -18,6 +19,7 @@
 #include "toolkit/picture_box.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
+#include "toolkit/status_text.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
@@ -31,6 +33,7 @@ constexpr int kListWallPaperScale = 3;
 constexpr int kRollBackSelection = 6;
 constexpr int kLetterCount = 26;
 constexpr int kKeyEscape = 27;
+constexpr qint32 kShownAtOnceBytes = 512 * 1024;
 
 const ModPublic::backPicTarget& target(int entry) {
   return ModPublic::backPicTargets[entry];
@@ -97,13 +100,18 @@ void FormQuillmoor书库浏览器::tvw1_Click() {
 
 // A recorded step first leaves the reading position of the book it leaves
 // with that book's entries, so that a roll back returns to where reading
-// stopped.
+// stopped. Panel 1 is cleared first and, for a class, painted cleared at
+// once; the book view paints it cleared only before a show that may take a
+// while. A short text or a small picture is painted with the tree's new
+// selection and its status text in one pass, where a cleared panel painted
+// first cost a second round of painting and messages.
 void FormQuillmoor书库浏览器::showSelectedNode(bool record) {
   try {
     platform::ui::WaitCursorScope wait;
     if (record && lastShownID != 0) updateHistoryPos(lastShownID, getReadPos());
-    showmsg(QString(), 1);
+    clearPanelUnpainted();
     TreeNode* node = m_tvw1->selectedNode();
+    if (node == nullptr || node->tag() != u"nr") paintClearedPanel();
     if (node == nullptr) return;
     const qint32 id = idOfKey(node->key());
     if (record) pushHistory(id, 0);
@@ -113,9 +121,29 @@ void FormQuillmoor书库浏览器::showSelectedNode(bool record) {
       showBookNRID(id);
     }
     lastShownID = id;
+    paintClearedPanel();
   } catch (const std::exception& e) {
     showmsg(platform::formatFailure(QStringLiteral("tvw1_click"), e), 1);
   }
+}
+
+void FormQuillmoor书库浏览器::clearPanelUnpainted() {
+  toolkit::showStatusText(*m_statusBar1, 1, QString());
+  m_clearedPanelUnpainted = true;
+}
+
+void FormQuillmoor书库浏览器::paintClearedPanel() {
+  if (!m_clearedPanelUnpainted) return;
+  m_clearedPanelUnpainted = false;
+  platform::ui::pumpMessages();
+}
+
+// A text or picture of a few hundred kilobytes shows in a few milliseconds,
+// and its status text follows at once.
+bool FormQuillmoor书库浏览器::showsAtOnce(const QString& format, qint32 length) {
+  const QString gs = format.toLower();
+  const clsFilePath files;
+  return length <= kShownAtOnceBytes && (files.isTxtLiked(gs) || files.isJpgLiked(gs));
 }
 
 // The class's password check and, when it passes, its children.
@@ -184,6 +212,7 @@ void FormQuillmoor书库浏览器::showBookNRID(qint32 id) {
     QString format;
     std::optional<qint32> size;
     if (m_cbook->bookISAMedia(id)) {
+      paintClearedPanel();
       m_cmedia->showMediaBook(*m_cbook, id);
       size = m_cbook->sizeByidNR(id);
     } else {
@@ -194,6 +223,7 @@ void FormQuillmoor书库浏览器::showBookNRID(qint32 id) {
         ModUI::writeLog(QStringLiteral("showBookNRID: ") + m_cbook->lastError());
       } else {
         size = n;
+        if (!showsAtOnce(format, n)) paintClearedPanel();
         if (!m_cmedia->showData(bytes, n, format, m_text1->text(),
                                 viewers::pageResources(*m_cbook, id))) {
           showmsg(QStringLiteral("Doc view failure."), 2);

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -104,6 +105,66 @@ TEST_F(BrowserLibraryTest, TextsInUtf8AndGb18030AndPicturesAreShown) {
   EXPECT_EQ(form->cmedia()->currentControl(), picture);
   EXPECT_TRUE(form->panelText(1).startsWith(QStringLiteral("P(png/")));
   EXPECT_EQ(form->lastShownID, kPicture);
+}
+
+// The texts panel 1 shows at each of its paints.
+struct PaintedTexts : QObject {
+  std::vector<QString> texts;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      texts.push_back(static_cast<QWidget*>(watched)->accessibleName());
+    }
+    return false;
+  }
+};
+
+// Panel 1 is painted cleared before a show that may take a while; a short
+// text or a small picture is painted with its status text in one pass, and
+// the title box once.
+TEST_F(BrowserLibraryTest, PanelOneIsPaintedClearedOnlyBeforeAShowThatMayTakeAWhile) {
+  const QString file = path(QStringLiteral("Panel.ebl"));
+  qint32 shelf = 0, small = 0, picture = 0, large = 0, sub = 0;
+  {
+    testsupport::LibraryWriter lib(file);
+    shelf = lib.addClass(kRoot, QStringLiteral("Shelf"));
+    small = lib.addBook(shelf, QStringLiteral("small"), QByteArray("a short text"));
+    picture = lib.addBook(shelf, QStringLiteral("pic"), pngBytes(64, 48), QStringLiteral("png"));
+    QByteArray lines;
+    while (lines.size() < 600 * 1024) lines += "A line of a long text.\r\n";
+    large = lib.addBook(shelf, QStringLiteral("large"), lines);
+    sub = lib.addClass(shelf, QStringLiteral("Sub"));
+  }
+  startOn({file});
+  click(shelf);
+  auto* panel =
+      child<QStatusBar>(QStringLiteral("StatusBar1"))->findChild<QLabel*>(QStringLiteral("Panel1"));
+  auto* title = child<QLineEdit>(QStringLiteral("Text1"));
+  ASSERT_NE(panel, nullptr);
+  struct Case {
+    const char* name;
+    qint32 id;
+    std::vector<QString> painted;
+  };
+  const std::vector<Case> cases = {
+      {"short text", small, {QStringLiteral("Shelf/small(txt/1K)")}},
+      {"small picture", picture, {QStringLiteral("Shelf/pic(png/1K)")}},
+      {"text over half a megabyte", large, {QString(), QStringLiteral("Shelf/large(txt/600K)")}},
+      {"class", sub, {QString(), QStringLiteral("Shelf/Sub/0 books(0K)")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaintedTexts panelPaints;
+    PaintedTexts titlePaints;
+    panel->installEventFilter(&panelPaints);
+    title->installEventFilter(&titlePaints);
+    click(c.id);
+    platform::ui::pumpMessages();
+    EXPECT_EQ(panelPaints.texts, c.painted);
+    EXPECT_EQ(titlePaints.texts.size(), 1u);
+    EXPECT_EQ(form->panelText(1), c.painted.back());
+    panel->removeEventFilter(&panelPaints);
+    title->removeEventFilter(&titlePaints);
+  }
 }
 
 TEST_F(BrowserLibraryTest, AProtectedClassAsksEachTimeUntilItsPasswordIsGiven) {
