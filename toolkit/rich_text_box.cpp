@@ -2,9 +2,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -13,9 +16,8 @@
 #include <QTextLayout>
 #include <QTimerEvent>
 #include <algorithm>
+#include <limits>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include "foundation/cls_file_path.h"
 #include "platform/error.h"
@@ -39,15 +41,13 @@ QString withLf(QString raw) {
 // a few hundredths of a second at most as a block per line.
 constexpr qsizetype kJoinAboveLineEnds = 10000;
 constexpr int kLinesPerJoinedBlock = 64;
-// A slice of splitting: laying out the lines it split takes the document
-// about four times as long again, and the window should keep answering.
-constexpr qint64 kSplitSliceMs = 2;
-// While splitting is held the timer stays on, marking joined lines as
-// pending, but wakes seldom.
-constexpr int kHeldSplitIntervalMs = 1000;
-// A slice of the box's own layout of a long text: at least the part up to
-// the document's next stop, a few blocks.
+// A slice of the box's own layout and splitting of a long text: a block at
+// least, with its splitting and the part the document lays out with it.
 constexpr qint64 kLayoutSliceMs = 2;
+// Splitting a block makes the document place again every block laid out
+// after it, one by one: within this many characters of the blocks not yet
+// laid out, that is little.
+constexpr int kNearLayoutEnd = 32768;
 // The wait from the end of one slice to the start of the next, of any box:
 // each pass of the event loop runs one slice at most, however many boxes lay
 // out (a timer due fires again within the same pass, once for each other
@@ -108,7 +108,10 @@ std::optional<QString> joinedLines(const QString& text) {
 
 // Each line separator of `block` made a paragraph end with the separator's
 // own format, one at a time, so a cursor on either side of one stays there.
-// Positions are the same after, as each change keeps the length.
+// Positions are the same after, as each change keeps the length. Only the
+// separators are taken out, so the document's text buffer gains little to
+// tidy: putting whole lines in again would make it copy all its text now
+// and then, for a tenth of a second on a text of megabytes.
 void splitInPlace(QTextDocument* doc, const QTextBlock& block) {
   const QString text = block.text();
   const int start = block.position();
@@ -123,21 +126,12 @@ void splitInPlace(QTextDocument* doc, const QTextBlock& block) {
   }
 }
 
-// The same by putting the block's text in again with line ends, run by run
-// of one format: quicker, but a cursor from the block's start to before its
-// end goes to its end.
-void splitByReplacing(QTextDocument* doc, const QTextBlock& block) {
-  std::vector<std::pair<QString, QTextCharFormat>> runs;
-  for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-    QString text = it.fragment().text();
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    runs.emplace_back(std::move(text), it.fragment().charFormat());
-  }
-  QTextCursor range(doc);
-  range.setPosition(block.position());
-  range.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-  range.removeSelectedText();
-  for (const auto& [text, format] : runs) range.insertText(text, format);
+// The bottom of `block` in the document, or past every other when it is not
+// laid out yet.
+qreal bottomOf(const QTextBlock& block) {
+  const QTextLayout* layout = block.layout();
+  if (layout->lineCount() == 0) return std::numeric_limits<qreal>::max();
+  return layout->position().y() + layout->boundingRect().height();
 }
 
 // Whether the text from `start` to `stop` holds a line separator.
@@ -154,18 +148,19 @@ bool joinedEndWithin(const QTextDocument* doc, int start, int stop) {
   return false;
 }
 
-// What the user does to the text, which must find every line in a block of
-// its own: keys, clicks, the context menu and a drop.
-bool isUserAction(QEvent::Type type) {
+// What the user does to the text that may edit it, which must find every
+// line in a block of its own: keys, the context menu and a drop. A click
+// only moves the caret; a selection splits what it takes in.
+bool mayEdit(const QWidget& box, QEvent::Type type) {
   switch (type) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
     case QEvent::InputMethod:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::ContextMenu:
     case QEvent::DragEnter:
       return true;
+    case QEvent::ContextMenu:
+      return box.contextMenuPolicy() != Qt::NoContextMenu &&
+             box.contextMenuPolicy() != Qt::PreventContextMenu;
     default:
       return false;
   }
@@ -180,13 +175,13 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
 }
 
 QString RichTextBox::Text() const {
-  splitAllJoinedLines();
-  return platform::text::lfToCrlf(withLf(document()->toRawText()));
+  return platform::text::lfToCrlf(asSplit(document()->toRawText()));
 }
 
 void RichTextBox::setText(const QString& text) {
   watchLayout();
   stopSplitting();
+  m_layoutFrom = 0;
   const QString lines = platform::text::crlfToLf(text);
   const std::optional<QString> joined = joinedLines(lines);
   if (!joined) {
@@ -202,16 +197,23 @@ void RichTextBox::setText(const QString& text) {
   m_joinedTo = QTextCursor(document());
   m_joinedTo.setPosition(document()->characterCount() - 1);
   edit.endEditBlock();
-  startSplitTimer();
+  startSlices();
 }
 
 void RichTextBox::holdSplitting(bool held) {
   m_splitHeld = held;
-  if (m_splitTimer.isActive()) startSplitTimer();
+  if (!held && hasJoinedLines() && !m_layoutTimer.isActive()) {
+    m_layoutFrom = m_joinedFrom.position();
+    startSlices();
+  }
 }
 
-void RichTextBox::startSplitTimer() {
-  m_splitTimer.start(m_splitHeld ? kHeldSplitIntervalMs : 0, this);
+void RichTextBox::startSlices() {
+  if (!m_layoutTimer.isActive()) m_layoutTimer.start(kLayoutTimerMs, Qt::PreciseTimer, this);
+}
+
+bool RichTextBox::hasJoinedLines() const {
+  return !m_joinedFrom.isNull() && m_joinedFrom.document() == document();
 }
 
 int RichTextBox::SelStart() const {
@@ -235,16 +237,13 @@ void RichTextBox::setSelLength(int length) {
   const int start = cursor.selectionStart();
   const int end = document()->characterCount() - 1;
   const int stop = onCharacter(std::clamp(start + std::max(length, 0), start, end), false);
-  // A selected line separator is painted unlike a selected paragraph end.
-  if (m_splitTimer.isActive() && joinedEndWithin(document(), start, stop)) splitAllJoinedLines();
   cursor.setPosition(start);
   cursor.setPosition(stop, QTextCursor::KeepAnchor);
   setTextCursor(cursor);
 }
 
 QString RichTextBox::SelText() const {
-  splitAllJoinedLines();
-  return platform::text::lfToCrlf(withLf(textCursor().selectedText()));
+  return platform::text::lfToCrlf(asSplit(textCursor().selectedText()));
 }
 
 void RichTextBox::setSelText(const QString& text) {
@@ -309,29 +308,49 @@ int RichTextBox::scrollRange() const {
 }
 
 int RichTextBox::lineCount() const {
-  splitAllJoinedLines();
+  const bool joined = hasJoinedLines();
   int lines = 0;
   for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
     const int laidOut = block.layout() ? block.layout()->lineCount() : 0;
-    lines += laidOut > 0 ? laidOut : 1;
+    if (laidOut > 0) {
+      lines += laidOut;
+    } else {
+      lines += 1 + (joined ? static_cast<int>(block.text().count(QChar::LineSeparator)) : 0);
+    }
   }
   return lines;
 }
 
+QString RichTextBox::asSplit(const QString& raw) const {
+  QString text = withLf(raw);
+  if (hasJoinedLines()) text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  return text;
+}
+
 bool RichTextBox::event(QEvent* event) {
-  if (isUserAction(event->type())) splitAllJoinedLines();
+  if (mayEdit(*this, event->type())) splitAllJoinedLines();
   return QTextEdit::event(event);
 }
 
 bool RichTextBox::viewportEvent(QEvent* event) {
-  if (isUserAction(event->type())) splitAllJoinedLines();
+  const QEvent::Type type = event->type();
+  if (mayEdit(*this, type)) splitAllJoinedLines();
+  if (type == QEvent::Paint) {
+    splitSelectionWithin(static_cast<QPaintEvent*>(event)->rect());
+  } else if (type == QEvent::MouseButtonDblClick) {
+    m_tripleClickUntil.setRemainingTime(QApplication::doubleClickInterval());
+  } else if (type == QEvent::MouseButtonPress && !m_tripleClickUntil.hasExpired() &&
+             hasJoinedLines()) {
+    // The third click selects the line: the line under it gets a block of its own.
+    const int at =
+        cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint()).position();
+    splitJoinedLines(at, at);
+  }
   return QTextEdit::viewportEvent(event);
 }
 
 void RichTextBox::timerEvent(QTimerEvent* event) {
-  if (event->timerId() == m_splitTimer.timerId()) {
-    if (!m_splitHeld) splitJoinedLines(kSplitSliceMs);
-  } else if (event->timerId() == m_layoutTimer.timerId()) {
+  if (event->timerId() == m_layoutTimer.timerId()) {
     layOutSlice(kLayoutSliceMs);
   } else {
     QTextEdit::timerEvent(event);
@@ -345,7 +364,7 @@ bool RichTextBox::eventFilter(QObject* watched, QEvent* event) {
   if (!isLayoutStep(event)) return false;
   if (!m_layoutTimer.isActive()) {
     m_layoutFrom = 0;
-    m_layoutTimer.start(kLayoutTimerMs, Qt::PreciseTimer, this);
+    startSlices();
   }
   return true;
 }
@@ -371,7 +390,11 @@ bool RichTextBox::isLayoutStep(QEvent* event) const {
 
 // Asking a block's place lays the text out up to it, in a part about as
 // long as the document's first step; the box walks the blocks a slice at a
-// time, asking each one not yet laid out.
+// time, splitting each joined block it comes to before asking it. Split
+// there, next to the part laid out, a block is laid out once, and the
+// document places again only the few blocks it laid out beyond. Blocks the
+// layout went far past while joined are split on a later pass, when
+// splitting is not held.
 void RichTextBox::layOutSlice(qint64 budgetMs) {
   LayoutSlices& slices = layoutSlices();
   if (!slices.take(this)) return;
@@ -383,68 +406,115 @@ void RichTextBox::layOutSlice(qint64 budgetMs) {
   // A text shortened since the last slice is walked again from its start.
   if (!block.isValid()) block = doc->begin();
   while (block.isValid() && clock.elapsed() < budgetMs) {
+    const int start = block.position();
+    if (hasJoinedLines()) {
+      if (!block.text().contains(QChar::LineSeparator)) {
+        if (start == m_joinedFrom.position()) passJoined(start + block.length());
+      } else if (!m_splitHeld || nearLayoutEnd(block)) {
+        splitJoinedLines(start, start);
+        block = doc->findBlock(start);
+      }
+    }
     if (block.layout()->lineCount() == 0) layout->blockBoundingRect(block);
-    m_layoutFrom = block.position() + block.length();
+    m_layoutFrom = start + block.length();
     block = block.next();
   }
   if (!block.isValid()) {
     layout->blockBoundingRect(doc->lastBlock());
-    m_layoutTimer.stop();
+    if (hasJoinedLines() && !m_splitHeld) {
+      m_layoutFrom = m_joinedFrom.position();
+    } else {
+      m_layoutTimer.stop();
+    }
   }
   slices.ran(this);
 }
 
-void RichTextBox::splitJoinedLines(qint64 budgetMs) const {
-  QElapsedTimer clock;
-  clock.start();
+bool RichTextBox::nearLayoutEnd(const QTextBlock& block) const {
+  const QTextBlock ahead =
+      document()->findBlock(block.position() + block.length() + kNearLayoutEnd);
+  return !ahead.isValid() || ahead.layout()->lineCount() == 0;
+}
+
+void RichTextBox::splitSelectionWithin(const QRect& area) const {
+  const QTextCursor cursor = textCursor();
+  if (!hasJoinedLines() || !cursor.hasSelection()) return;
+  const QTextDocument* doc = document();
+  const qreal top = area.top() + verticalScrollBar()->value();
+  const qreal bottom = area.bottom() + 1 + verticalScrollBar()->value();
+  // The blocks laid out come first, in order: the first selected one that
+  // reaches `top` is found by halves (the document's own hit test walks
+  // every block, a second on a text of megabytes).
+  int low = doc->findBlock(cursor.selectionStart()).blockNumber();
+  int high = doc->findBlock(cursor.selectionEnd()).blockNumber() + 1;
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (bottomOf(doc->findBlockByNumber(middle)) <= top) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  const QTextBlock first = doc->findBlockByNumber(low);
+  QTextBlock last;
+  for (QTextBlock block = first;
+       block.isValid() && block.position() < cursor.selectionEnd() &&
+       block.layout()->lineCount() > 0 && block.layout()->position().y() < bottom;
+       block = block.next()) {
+    last = block;
+  }
+  if (!last.isValid()) return;
+  const int from = std::max(first.position(), cursor.selectionStart());
+  const int to = std::min(last.position() + last.length() - 1, cursor.selectionEnd());
+  // A selected line separator is painted unlike a selected paragraph end.
+  if (from < to && joinedEndWithin(doc, from, to)) splitJoinedLines(from, to);
+}
+
+void RichTextBox::splitJoinedLines(int from, int to) const {
   QTextDocument* doc = document();
-  if (m_joinedFrom.document() != doc) {
-    stopSplitting();
+  if (!hasJoinedLines()) return;
+  const int joinedFrom = m_joinedFrom.position();
+  const int joinedTo = m_joinedTo.position();
+  const int first = std::max(doc->findBlock(from).position(), joinedFrom);
+  if (first >= joinedTo || to < first) {
+    if (joinedFrom >= joinedTo) stopSplitting();
     return;
   }
-  const QTextCursor caret = textCursor();
-  const int caretEnds[] = {caret.anchor(), caret.position()};
-  const int stop = m_joinedTo.position();
   const bool modified = doc->isModified();
   const bool undo = doc->isUndoRedoEnabled();
   // The text stays the same: nothing is told of the change, and it is not
   // an edit the user could undo.
   const QSignalBlocker quiet(doc);
   doc->setUndoRedoEnabled(false);
-  QTextCursor slice(doc);
-  slice.beginEditBlock();
-  // Text put in over the joined text leaves the two cursors together.
-  QTextBlock block =
-      m_joinedFrom.position() < stop ? doc->findBlock(m_joinedFrom.position()) : QTextBlock();
-  while (block.isValid() && block.position() < stop &&
-         (budgetMs < 0 || clock.elapsed() < budgetMs)) {
+  QTextCursor edit(doc);
+  edit.beginEditBlock();
+  QTextBlock block = doc->findBlock(first);
+  while (block.isValid() && block.position() < joinedTo && block.position() <= to) {
     const int start = block.position();
     const int next = start + block.length();
-    if (block.text().contains(QChar::LineSeparator)) {
-      const bool holdsCaret = std::any_of(std::begin(caretEnds), std::end(caretEnds),
-                                          [&](int end) { return end >= start && end < next - 1; });
-      if (holdsCaret) {
-        splitInPlace(doc, block);
-      } else {
-        splitByReplacing(doc, block);
-      }
-    }
+    if (block.text().contains(QChar::LineSeparator)) splitInPlace(doc, block);
     block = doc->findBlock(next);
   }
-  const bool done = !block.isValid() || block.position() >= stop;
-  if (!done) m_joinedFrom.setPosition(block.position());
-  slice.endEditBlock();
+  const int splitTo = block.isValid() ? block.position() : joinedTo;
+  edit.endEditBlock();
   doc->setUndoRedoEnabled(undo);
   doc->setModified(modified);
-  if (done) stopSplitting();
+  if (first == joinedFrom) passJoined(splitTo);
+}
+
+void RichTextBox::passJoined(int position) const {
+  if (position < m_joinedTo.position()) {
+    m_joinedFrom.setPosition(position);
+  } else {
+    stopSplitting();
+  }
 }
 
 void RichTextBox::splitAllJoinedLines() const {
-  if (m_splitTimer.isActive()) splitJoinedLines(-1);
+  if (hasJoinedLines()) splitJoinedLines(m_joinedFrom.position(), m_joinedTo.position());
 }
 
 void RichTextBox::stopSplitting() const {
-  m_splitTimer.stop();
   m_joinedFrom = QTextCursor();
   m_joinedTo = QTextCursor();
 }

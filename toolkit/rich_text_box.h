@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QString>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -22,17 +24,18 @@ namespace toolkit {
 //
 // A text of many lines goes in as blocks of 64 lines joined by line
 // separators, which the document builds many times faster than a block per
-// line, and shows the same. While the event loop idles the joined lines are
-// split into blocks of their own, a slice at a time; the rest are split at
-// once when the user acts on the box, before the members here read or edit
-// the text, and before a selection takes in a joined line end. Positions are
-// the same throughout. A change made meanwhile through QTextEdit's own
-// editing functions keeps its text but not its undo step.
-//
-// The document lays a long text out a part at a time in the background, in
-// parts that grow to tens of milliseconds each; the box takes those parts
-// over and lays the text out a few blocks at a time instead, so the window
-// answers, and a roll steps, within a few milliseconds meanwhile.
+// line, and shows the same. The document lays a long text out a part at a
+// time in the background, in parts that grow to tens of milliseconds each;
+// the box takes those parts over and lays the text out a few blocks at a
+// time instead, splitting the joined lines of each block just before it is
+// laid out, so the window answers, and a roll steps, within a few
+// milliseconds meanwhile. The rest are split at once when the user may edit
+// the text (keys, a drop, a context menu) and before the members here edit
+// it; the members that read it give it as split. A selection shown splits
+// the blocks whose joined line ends it shows selected, a triple click the
+// line it selects, and a click nothing. Positions are the same throughout. A
+// change made meanwhile through QTextEdit's own editing functions keeps its
+// text but not its undo step.
 class RichTextBox : public QTextEdit {
  public:
   explicit RichTextBox(QWidget* parent = nullptr);
@@ -77,9 +80,10 @@ class RichTextBox : public QTextEdit {
   // each of its lines); a paragraph not yet laid out counts as one.
   int lineCount() const;
 
-  // While held, the joined lines wait to be split: splitting re-lays the
-  // text out, which would hold up a roll or other timed scrolling. Readers
-  // and edits still split what they need at once.
+  // While held, joined lines the layout went far past wait to be split:
+  // splitting one of them places every block after it again, which would
+  // hold up a roll or other timed scrolling. Readers and edits still split
+  // what they need at once.
   void holdSplitting(bool held);
 
  protected:
@@ -89,21 +93,32 @@ class RichTextBox : public QTextEdit {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Splits joined lines from m_joinedFrom on for about `budgetMs`
-  // milliseconds, or all of them when it is negative. The text stays the
-  // same, so readers may call it.
-  void splitJoinedLines(qint64 budgetMs) const;
+  bool hasJoinedLines() const;
+  // Splits the joined lines of the blocks from the one holding `from` to the
+  // one holding `to`, as one change. The text stays the same, so readers may
+  // call it.
+  void splitJoinedLines(int from, int to) const;
   void splitAllJoinedLines() const;
+  // Splits the blocks whose joined line ends the selection takes in within
+  // `area` of the viewport, before it is painted.
+  void splitSelectionWithin(const QRect& area) const;
+  // `raw` as the document would hold it split, with LF line ends.
+  QString asSplit(const QString& raw) const;
+  // The joined part starts at `position` now, or is gone past its end.
+  void passJoined(int position) const;
   void stopSplitting() const;
-  void startSplitTimer();
 
   // Watches the document's layout for its background steps.
   void watchLayout();
   // Whether `event`, sent to the watched layout, is its background step.
   bool isLayoutStep(QEvent* event) const;
-  // Lays out the blocks not yet laid out from m_layoutFrom on for about
-  // `budgetMs` milliseconds; past the last block the layout is finished.
+  void startSlices();
+  // Lays out, and splits, the blocks from m_layoutFrom on for about
+  // `budgetMs` milliseconds; past the last block the layout is finished,
+  // and another pass splits what was left joined.
   void layOutSlice(qint64 budgetMs);
+  // Whether the blocks not yet laid out start shortly after `block`.
+  bool nearLayoutEnd(const QTextBlock& block) const;
 
   // `position` moved off the second half of a surrogate pair: back when
   // `back`, else forward.
@@ -114,8 +129,8 @@ class RichTextBox : public QTextEdit {
   // cursors follow edits made meanwhile.
   mutable QTextCursor m_joinedFrom;
   mutable QTextCursor m_joinedTo;
-  mutable QBasicTimer m_splitTimer;
   bool m_splitHeld = false;
+  QDeadlineTimer m_tripleClickUntil;
   QPointer<QObject> m_layout;
   QBasicTimer m_layoutTimer;
   int m_layoutFrom = 0;

@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -138,6 +139,9 @@ QString longText() {
   return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
+// The lines the box joins in a block.
+constexpr int kJoinedLines = 64;
+
 // A text box as it was before long texts went in joined: a block per line.
 struct Reference {
   explicit Reference(const QString& text) {
@@ -256,16 +260,16 @@ TEST(RichTextBoxLongTest, WhatTheUserDoesAndWhatReadsTheTextFindsEveryLineSplitF
   const Case cases[] = {
       {"a key at a line's end", lineEnd, typeX, lineEnd + 1},
       {"a key at a line's start", line.position(), typeX, line.position() + 1},
-      {"a click", lineEnd,
+      {"SelColor", lineEnd, [](RichTextBox& box) { box.setSelColor(0x0000FF); }, lineEnd},
+      {"a context menu", lineEnd,
        [](RichTextBox& box) {
-         QTest::mousePress(box.viewport(), Qt::LeftButton, {}, {5, 5});
+         QContextMenuEvent menu(QContextMenuEvent::Mouse, {5, 5},
+                                box.viewport()->mapToGlobal(QPoint(5, 5)));
+         QApplication::sendEvent(box.viewport(), &menu);
+         QApplication::processEvents();
+         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
        },
-       -1},
-      {"Text", lineEnd, [](RichTextBox& box) { box.Text(); }, lineEnd},
-      {"SelText", lineEnd, [](RichTextBox& box) { box.SelText(); }, lineEnd},
-      {"lineCount", lineEnd, [](RichTextBox& box) { box.lineCount(); }, lineEnd},
-      {"a selection over a line end", lineEnd - 1, [](RichTextBox& box) { box.setSelLength(2); },
-       lineEnd - 1},
+       lineEnd},
   };
   RichTextBox box;
   box.resize(420, 300);
@@ -295,6 +299,116 @@ TEST(RichTextBoxLongTest, WhatTheUserDoesAndWhatReadsTheTextFindsEveryLineSplitF
   EXPECT_FALSE(box.document()->isUndoAvailable());
 }
 
+// The lines laid out so far, and whether every block is.
+std::pair<int, bool> laidOut(const QTextEdit& edit) {
+  int lines = 0;
+  bool all = true;
+  for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+    lines += block.layout()->lineCount();
+    all = all && block.layout()->lineCount() > 0;
+  }
+  return {lines, all};
+}
+
+// The middle of the line `number` lines below the top of `edit`.
+QPoint lineAt(const QTextEdit& edit, int number) {
+  return {40, edit.fontMetrics().height() * number + edit.fontMetrics().height() / 2 + 4};
+}
+
+// A click only places the caret; a selection, by the mouse or set, splits the
+// blocks whose joined line ends it takes in and is painted as in a block per
+// line; a triple click selects one line. The layout is finished first and
+// splitting held, so only these split (the scroll bars are on from the start:
+// one coming up would lay the text out again).
+TEST(RichTextBoxLongTest, AClickSplitsNothingAndASelectionSplitsTheBlocksItTakesIn) {
+  const QString text = longText();
+  Reference reference(text);
+  RichTextBox box;
+  box.holdSplitting(true);
+  for (QTextEdit* edit : {static_cast<QTextEdit*>(&box), &reference.edit}) {
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setCursorWidth(0);  // no caret, which blinks
+  }
+  showBoth(box, reference.edit);
+  // Laid out to the end, the box splits only the blocks near it.
+  const auto layOutAndSettle = [&] {
+    box.setText(text);
+    box.document()->documentLayout()->blockBoundingRect(box.document()->lastBlock());
+    for (int k = 0; k < 20; ++k) QApplication::processEvents();
+    return box.document()->blockCount();
+  };
+  const int joined = layOutAndSettle();
+  ASSERT_LT(joined, reference.edit.document()->blockCount());
+
+  const auto both = [&](const std::function<void(QTextEdit&)>& act) {
+    act(box);
+    act(reference.edit);
+    EXPECT_EQ(box.textCursor().anchor(), reference.edit.textCursor().anchor());
+    EXPECT_EQ(box.textCursor().position(), reference.edit.textCursor().position());
+    EXPECT_EQ(box.viewport()->grab().toImage(), reference.edit.viewport()->grab().toImage());
+  };
+  both([&](QTextEdit& edit) {
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, lineAt(edit, 2));
+  });
+  EXPECT_EQ(box.document()->blockCount(), joined);
+  both([&](QTextEdit& edit) {
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::ShiftModifier, lineAt(edit, 5));
+  });
+  EXPECT_EQ(box.document()->blockCount(), joined + kJoinedLines - 1);
+
+  // A selection set over the end of a line further down splits its block
+  // once shown; one within a line splits nothing.
+  const QTextBlock far = reference.edit.document()->findBlockByNumber(3 * kJoinedLines + 8);
+  const int end = far.position() + far.length() - 1;
+  for (const auto& [start, count] : {std::pair{end - 3, 2}, std::pair{end - 1, 2}}) {
+    box.setSelStart(start);
+    box.setSelLength(count);
+    EXPECT_EQ(box.document()->blockCount(), joined + kJoinedLines - 1);
+    both([&](QTextEdit& edit) {
+      QTextCursor cursor(edit.document());
+      cursor.setPosition(start);
+      cursor.setPosition(start + count, QTextCursor::KeepAnchor);
+      edit.setTextCursor(cursor);
+    });
+  }
+  EXPECT_EQ(box.document()->blockCount(), joined + 2 * (kJoinedLines - 1));
+
+  const int joinedAgain = layOutAndSettle();
+  reference.edit.moveCursor(QTextCursor::Start);
+  reference.edit.verticalScrollBar()->setValue(0);
+  both([&](QTextEdit& edit) {
+    QTest::mouseDClick(edit.viewport(), Qt::LeftButton, {}, lineAt(edit, 3));
+    QTest::mousePress(edit.viewport(), Qt::LeftButton, {}, lineAt(edit, 3));
+    QTest::mouseRelease(edit.viewport(), Qt::LeftButton, {}, lineAt(edit, 3));
+  });
+  EXPECT_EQ(box.document()->blockCount(), joinedAgain + kJoinedLines - 1);
+  EXPECT_EQ(box.Text(), text);
+}
+
+// Text, SelText and lineCount give the text as a block per line would,
+// without splitting it.
+TEST(RichTextBoxLongTest, ReadersGiveTheTextAsSplitAndLeaveItJoined) {
+  const QString text = longText();
+  Reference reference(text);
+  const QTextBlock line = reference.edit.document()->findBlockByNumber(100);
+  RichTextBox box;
+  box.setText(text);
+  const int joined = box.document()->blockCount();
+  ASSERT_LT(joined, reference.edit.document()->blockCount());
+  box.setSelStart(line.position() + 2);
+  box.setSelLength(300);
+  QTextCursor selection(reference.edit.document());
+  selection.setPosition(line.position() + 2);
+  selection.setPosition(line.position() + 302, QTextCursor::KeepAnchor);
+
+  EXPECT_EQ(box.Text(), text);
+  EXPECT_EQ(box.SelText(), platform::text::lfToCrlf(selection.selectedText().replace(
+                               QChar::ParagraphSeparator, QLatin1Char('\n'))));
+  // Not laid out, each line counts as one.
+  EXPECT_EQ(box.lineCount(), reference.edit.document()->blockCount());
+  EXPECT_EQ(box.document()->blockCount(), joined);
+}
+
 TEST(RichTextBoxLongTest, LineSeparatorsOfTheTextAndATextPutInWhileSplittingAreKept) {
   // A long text holding line separators of its own goes in a block per line.
   QString own = longText();
@@ -319,36 +433,39 @@ TEST(RichTextBoxLongTest, LineSeparatorsOfTheTextAndATextPutInWhileSplittingAreK
   EXPECT_EQ(box.toPlainText(), QStringLiteral("plain\ntext"));
 }
 
-TEST(RichTextBoxLongTest, HeldSplittingWaitsWhileEventsRunAndGoesOnWhenReleased) {
+// Held, the box still splits each block as it lays it out, but leaves the
+// joined blocks that the layout went far past; released, it splits them.
+TEST(RichTextBoxLongTest, HeldSplittingLeavesWhatTheLayoutPassedAndGoesOnWhenReleased) {
   const QString text = longText();
   const int blocks = Reference(text).edit.document()->blockCount();
   RichTextBox box;
+  box.resize(420, 300);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
   box.holdSplitting(true);
   box.setText(text);
+  untilSplit(box, blocks);
+  EXPECT_TRUE(laidOut(box).second);
+  EXPECT_EQ(box.Text(), text);
+
+  box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  box.setText(text);
+  box.document()->documentLayout()->blockBoundingRect(box.document()->lastBlock());
   const int joined = box.document()->blockCount();
   ASSERT_LT(joined, blocks);
   for (int k = 0; k < 50; ++k) QApplication::processEvents();
-  EXPECT_EQ(box.document()->blockCount(), joined);
-
-  // A reader still gets every line split while held.
-  EXPECT_EQ(box.Text(), text);
+  // (Blocks near the end, past which little is laid out, may split.)
+  EXPECT_TRUE(box.document()->begin().text().contains(QChar::LineSeparator));
+  EXPECT_LT(box.document()->blockCount(), blocks / 2);
+  // A key still gets every line split while held.
+  QTest::keyClick(&box, Qt::Key_Right);
   EXPECT_EQ(box.document()->blockCount(), blocks);
 
   box.setText(text);
+  box.document()->documentLayout()->blockBoundingRect(box.document()->lastBlock());
   box.holdSplitting(false);
   untilSplit(box, blocks);
   EXPECT_EQ(box.Text(), text);
-}
-
-// The lines laid out so far, and whether every block is.
-std::pair<int, bool> laidOut(const QTextEdit& edit) {
-  int lines = 0;
-  bool all = true;
-  for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
-    lines += block.layout()->lineCount();
-    all = all && block.layout()->lineCount() > 0;
-  }
-  return {lines, all};
 }
 
 // Runs events until every edit is laid out to its end; the most lines laid

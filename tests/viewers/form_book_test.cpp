@@ -190,21 +190,48 @@ TEST_F(FormBookTest, EscStopsFirstAndClosesOnceStopped) {
   EXPECT_FALSE(reader.isVisible());
 }
 
+// A text of so many lines that the text box joins them.
+constexpr int kLongLines = 20000;
+
+QString linesText(int lines) {
+  QString text;
+  for (int i = 0; i < lines; ++i) text += QString("line %1\r\n").arg(i);
+  return text;
+}
+
 // Esc leaves a long text's joined lines as they are: splitting them all
 // first holds the window up for seconds on a text of megabytes.
 TEST_F(FormBookTest, EscStopsAndClosesWithoutSplittingALongText) {
-  QString text;
-  for (int i = 0; i < 20000; ++i) text += QString("line %1\r\n").arg(i);
-  FormBook& reader = open(store.insertText(cls, "Long", text));
+  FormBook& reader = open(store.insertText(cls, "Long", linesText(kLongLines)));
   const QTextDocument& document = *reader.rt1().document();
   const int blocks = document.blockCount();
-  ASSERT_LT(blocks, 10000);
+  ASSERT_LT(blocks, kLongLines / 2);
   QTest::keyClick(&reader.rt1(), Qt::Key_Escape);
   EXPECT_TRUE(reader.rollStopped());
   EXPECT_EQ(document.blockCount(), blocks);
   QTest::keyClick(&reader.rt1(), Qt::Key_Escape);
   EXPECT_FALSE(reader.isVisible());
   EXPECT_EQ(document.blockCount(), blocks);
+}
+
+// A left press in the text stops a roll without first splitting every joined
+// line of a long text, which held the window up for seconds on megabytes.
+TEST_F(FormBookTest, ALeftPressStopsARollAndLeavesALongTextJoined) {
+  FormBook& reader = open(store.insertText(cls, "Long", linesText(kLongLines)));
+  const QTextDocument& document = *reader.rt1().document();
+  ASSERT_LT(document.blockCount(), kLongLines / 2);
+  ModPublic::wSleep = 0;
+  int blocksAtPress = 0;
+  QTimer::singleShot(0, &reader, [&] {
+    blocksAtPress = document.blockCount();
+    press(*reader.rt1().viewport(), Qt::LeftButton, QPoint(20, 20));
+    press(*reader.rt1().viewport(), Qt::LeftButton, QPoint(20, 20), QEvent::MouseButtonRelease);
+    EXPECT_EQ(document.blockCount(), blocksAtPress);
+  });
+  reader.Command1_Click();
+  EXPECT_TRUE(reader.rollStopped());
+  EXPECT_TRUE(reader.isVisible());
+  EXPECT_LT(document.blockCount(), kLongLines / 2);
 }
 
 TEST_F(FormBookTest, PreviousAndNextAskTheMainWindow) {
@@ -238,8 +265,7 @@ TEST_F(FormBookTest, QuitHandsTheCaretToTheMainWindow) {
 }
 
 TEST_F(FormBookTest, ALongTextRollsPastThe16BitLimitToItsEnd) {
-  QString text;
-  for (int i = 0; i < 4000; ++i) text += QString("line %1\r\n").arg(i);
+  const QString text = linesText(4000);
   const qint32 longBook = store.insertText(cls, "Long", text);
   FormBook& reader = open(longBook);
   ModPublic::wSleep = 0;
@@ -264,8 +290,7 @@ TEST_F(FormBookTest, ALongTextRollsPastThe16BitLimitToItsEnd) {
 // At full speed the window's events still run between the steps: an Esc
 // stops the roll at once, long before the end of the text.
 TEST_F(FormBookTest, EscReachesARollAtFullSpeed) {
-  QString text;
-  for (int i = 0; i < 2000; ++i) text += QString("line %1\r\n").arg(i);
+  const QString text = linesText(2000);
   FormBook& reader = open(store.insertText(cls, "Long", text));
   ModPublic::wSleep = 0;
   QScrollBar& bar = *reader.rt1().verticalScrollBar();
