@@ -102,7 +102,7 @@ void FormQuillmoor书库浏览器::tvw1_Click() {
 // with that book's entries, so that a roll back returns to where reading
 // stopped. Panel 1 is cleared first and, for a class, painted cleared at
 // once; the book view paints it cleared only before a show that may take a
-// while. A short text or a small picture is painted with the tree's new
+// while. A short text or a picture is painted with the tree's new
 // selection and its status text in one pass, where a cleared panel painted
 // first cost a second round of painting and messages.
 void FormQuillmoor书库浏览器::showSelectedNode(bool record) {
@@ -138,12 +138,13 @@ void FormQuillmoor书库浏览器::paintClearedPanel() {
   platform::ui::pumpMessages();
 }
 
-// A text or picture of a few hundred kilobytes shows in a few milliseconds,
-// and its status text follows at once.
+// A text of a few hundred kilobytes shows in a few milliseconds; a picture is
+// decoded only as far as the viewer draws it, and one that would take long
+// on a worker thread, so its status text follows at once as well.
 bool FormQuillmoor书库浏览器::showsAtOnce(const QString& format, qint32 length) {
   const QString gs = format.toLower();
   const clsFilePath files;
-  return length <= kShownAtOnceBytes && (files.isTxtLiked(gs) || files.isJpgLiked(gs));
+  return files.isJpgLiked(gs) || (length <= kShownAtOnceBytes && files.isTxtLiked(gs));
 }
 
 // The class's password check and, when it passes, its children.

@@ -1,10 +1,12 @@
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QStatusBar>
 #include <QTest>
 #include <vector>
@@ -107,6 +109,21 @@ TEST_F(BrowserLibraryTest, TextsInUtf8AndGb18030AndPicturesAreShown) {
   EXPECT_EQ(form->lastShownID, kPicture);
 }
 
+// A PNG of noise, which compresses to hardly less than its pixels.
+QByteArray noisePng() {
+  QImage image(480, 480, QImage::Format_RGB32);
+  QRandomGenerator noise(78);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) row[x] = noise.generate() | 0xff000000u;
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
 // The texts panel 1 shows at each of its paints.
 struct PaintedTexts : QObject {
   std::vector<QString> texts;
@@ -119,11 +136,13 @@ struct PaintedTexts : QObject {
 };
 
 // Panel 1 is painted cleared before a show that may take a while; a short
-// text or a small picture is painted with its status text in one pass, and
-// the title box once.
+// text or a picture is painted with its status text in one pass, and the
+// title box once.
 TEST_F(BrowserLibraryTest, PanelOneIsPaintedClearedOnlyBeforeAShowThatMayTakeAWhile) {
   const QString file = path(QStringLiteral("Panel.ebl"));
-  qint32 shelf = 0, small = 0, picture = 0, large = 0, sub = 0;
+  qint32 shelf = 0, small = 0, picture = 0, large = 0, largePicture = 0, sub = 0;
+  const QByteArray noise = noisePng();
+  ASSERT_GT(noise.size(), 512 * 1024);
   {
     testsupport::LibraryWriter lib(file);
     shelf = lib.addClass(kRoot, QStringLiteral("Shelf"));
@@ -132,6 +151,7 @@ TEST_F(BrowserLibraryTest, PanelOneIsPaintedClearedOnlyBeforeAShowThatMayTakeAWh
     QByteArray lines;
     while (lines.size() < 600 * 1024) lines += "A line of a long text.\r\n";
     large = lib.addBook(shelf, QStringLiteral("large"), lines);
+    largePicture = lib.addBook(shelf, QStringLiteral("noise"), noise, QStringLiteral("png"));
     sub = lib.addClass(shelf, QStringLiteral("Sub"));
   }
   startOn({file});
@@ -147,7 +167,10 @@ TEST_F(BrowserLibraryTest, PanelOneIsPaintedClearedOnlyBeforeAShowThatMayTakeAWh
   };
   const std::vector<Case> cases = {
       {"short text", small, {QStringLiteral("Shelf/small(txt/1K)")}},
-      {"small picture", picture, {QStringLiteral("Shelf/pic(png/1K)")}},
+      {"picture", picture, {QStringLiteral("Shelf/pic(png/1K)")}},
+      {"picture over half a megabyte",
+       largePicture,
+       {QStringLiteral("Shelf/noise(png/%1K)").arg((noise.size() + 1023) / 1024)}},
       {"text over half a megabyte", large, {QString(), QStringLiteral("Shelf/large(txt/600K)")}},
       {"class", sub, {QString(), QStringLiteral("Shelf/Sub/0 books(0K)")}},
   };

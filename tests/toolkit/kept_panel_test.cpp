@@ -39,8 +39,7 @@ TEST(KeptPanel, TheBoxShowsTheSamePixelsAsAStockBox) {
       {"a wide title box", QSize(376, 26), [](QLineEdit&) {}},
       {"a narrow one", QSize(60, 20), [](QLineEdit&) {}},
       {"a new text", QSize(376, 26), [](QLineEdit& e) { e.setText(QStringLiteral("Another")); }},
-      {"a new base colour",
-       QSize(376, 26),
+      {"a new base colour", QSize(376, 26),
        [](QLineEdit& e) {
          QPalette palette = e.palette();
          palette.setColor(QPalette::Base, QColor(0x30, 0x60, 0x90));
