@@ -1,13 +1,13 @@
 #include "toolkit/kept_panel.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionFrame>
+
+#include "toolkit/app_style.h"
 
 namespace toolkit {
 namespace {
@@ -58,19 +58,10 @@ class KeptPanelStyle final : public QProxyStyle {
   }
 };
 
-QStyle* keptPanelStyle() {
-  static QPointer<KeptPanelStyle> style;
-  if (!style) {
-    style = new KeptPanelStyle;
-    style->setParent(qApp);
-  }
-  return style;
-}
-
 }  // namespace
 
 void keepPanelPicture(QLineEdit& edit) {
-  edit.setStyle(keptPanelStyle());
+  edit.setStyle(appStyle<KeptPanelStyle>());
 }
 
 }  // namespace toolkit

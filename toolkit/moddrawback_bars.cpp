@@ -1,10 +1,8 @@
-#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QStatusBar>
 #include <QStyleOption>
@@ -13,6 +11,7 @@
 #include "foundation/mod_public.h"
 #include "foundation/mod_ui_log.h"
 #include "platform/error.h"
+#include "toolkit/app_style.h"
 #include "toolkit/core/moddrawback.h"
 #include "toolkit/picture_box.h"
 
@@ -62,15 +61,6 @@ class MenuBackStyle : public QProxyStyle {
   }
 };
 
-QStyle* menuBackStyle() {
-  static QPointer<MenuBackStyle> style;
-  if (!style) {
-    style = new MenuBackStyle;
-    style->setParent(qApp);
-  }
-  return style;
-}
-
 QBrush backBrush(std::int32_t colorOrID, bool isColor) {
   if (isColor) return QBrush(platform::ui::colorFromColorRef(colorOrID));
   return createPicBrush(colorOrID);
@@ -87,7 +77,7 @@ void paintWith(QWidget& widget, const QBrush& brush) {
   QPalette palette = widget.palette();
   palette.setBrush(QPalette::Window, brush);
   widget.setPalette(palette);
-  if (qobject_cast<QMenu*>(&widget)) widget.setStyle(menuBackStyle());
+  if (qobject_cast<QMenu*>(&widget)) widget.setStyle(toolkit::appStyle<MenuBackStyle>());
 }
 
 void paintMenuTree(QMenu& menu, const QBrush& brush) {

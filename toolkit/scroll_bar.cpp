@@ -1,13 +1,13 @@
 #include "toolkit/scroll_bar.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
 #include <algorithm>
+
+#include "toolkit/app_style.h"
 
 namespace toolkit {
 namespace {
@@ -55,20 +55,11 @@ class BandedBarStyle final : public QProxyStyle {
   }
 };
 
-QStyle* bandedBarStyle() {
-  static QPointer<BandedBarStyle> style;
-  if (!style) {
-    style = new BandedBarStyle;
-    style->setParent(qApp);
-  }
-  return style;
-}
-
 }  // namespace
 
 ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent) {
-  setStyle(bandedBarStyle());
+  setStyle(appStyle<BandedBarStyle>());
 }
 
 QRect ScrollBar::sliderRect() const {
