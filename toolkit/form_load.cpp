@@ -7,6 +7,12 @@
 #include "toolkit/form_basics.h"
 
 namespace toolkit {
+namespace {
+
+constexpr int kDecorationSide = 100;
+constexpr int kSmallDecorationSide = 90;
+
+}  // namespace
 
 FormLoad::FormLoad()
     : SplashForm(QStringLiteral("FormLoad"), 7005, 4065, platform::ui::ColorRef(0x00000000)) {
@@ -21,10 +27,16 @@ FormLoad::FormLoad()
   m_label1->hide();
 }
 
+void FormLoad::drawDecorationsAhead() {
+  resources::drawAhead({resources::kDecorationPicture}, QSize(kDecorationSide, kDecorationSide));
+  resources::drawAhead({resources::kSmallDecorationPicture},
+                       QSize(kSmallDecorationSide, kSmallDecorationSide));
+}
+
 void FormLoad::drawDecorations() {
-  drawResourcePicture(resources::kDecorationPicture, 18, 12, 100, 100);
+  drawResourcePicture(resources::kDecorationPicture, 18, 12, kDecorationSide, kDecorationSide);
   drawResourcePicture(resources::kSmallDecorationPicture, innerWidth() - 110, innerHeight() - 110,
-                      90, 90);
+                      kSmallDecorationSide, kSmallDecorationSide);
 }
 
 void FormLoad::showMessage(const QString& message) {

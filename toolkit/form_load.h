@@ -10,6 +10,10 @@ class FormLoad : public SplashForm {
  public:
   FormLoad();
 
+  // Starts drawing the splash's decorations on another thread, at the sizes
+  // it shows them, so that its first paint finds them drawn.
+  static void drawDecorationsAhead();
+
  protected:
   void drawDecorations() override;
   void showMessage(const QString& message) override;

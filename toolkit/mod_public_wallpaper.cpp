@@ -103,21 +103,26 @@ QImage background(const QImage& picture, std::int32_t width, std::int32_t height
   return modGDIPlusResize::imageToBackPicture(picture, width, height, false, kBlack);
 }
 
+// A size of width x height, `whole` standing in for a size of 0.
+QSize sizeOr(std::int32_t width, std::int32_t height, QSize whole) {
+  return {width == 0 ? whole.width() : width, height == 0 ? whole.height() : height};
+}
+
 // Picture `id` made for width x height (`whole` standing in for a size of 0)
 // as the widget's picture; logged under `label`.
 bool placeBuiltIn(const char* label, QWidget& widget, std::int32_t id, std::int32_t width,
                   std::int32_t height, QSize whole, MakePicture make) {
   return logged(label, [&] {
-    setPictureOf(widget, make(wallPaper(id), width == 0 ? whole.width() : width,
-                              height == 0 ? whole.height() : height));
+    const QSize size = sizeOr(width, height, whole);
+    setPictureOf(widget, make(wallPaper(id), size.width(), size.height()));
     return true;
   });
 }
 
 }  // namespace
 
-QImage wallPaper(std::int32_t id) {
-  QImage picture = toolkit::resources::customPicture(id);
+QImage wallPaper(std::int32_t id, QSize size) {
+  QImage picture = toolkit::resources::customPicture(id, size);
   if (picture.isNull()) {
     throw platform::Error(QStringLiteral("Resource with identifier '%1' not found").arg(id), 326,
                           platform::ErrorKind::NotFound);
@@ -199,7 +204,20 @@ bool setControlWallPaper(QWidget& control, std::int32_t id, std::int32_t width,
 }
 
 bool setFormBackPic(QWidget& window, std::int32_t id, std::int32_t width, std::int32_t height) {
-  return placeBuiltIn("setFormBackPic", window, id, width, height, innerSize(window), stretched);
+  // A drawn picture is drawn at the size it is stretched to, so the stretch
+  // only places it.
+  return logged("setFormBackPic", [&] {
+    const QSize size = sizeOr(width, height, innerSize(window));
+    const QSize shown = modGDIPlusResize::stretchedPictureSize(size.width(), size.height());
+    setPictureOf(window, stretched(wallPaper(id, shown), size.width(), size.height()));
+    return true;
+  });
+}
+
+void drawFormBackPicAhead(const QWidget& window, std::int32_t id) {
+  const QSize size = innerSize(window);
+  toolkit::resources::drawAhead(
+      {id}, modGDIPlusResize::stretchedPictureSize(size.width(), size.height()));
 }
 
 bool setFormPictureBackPic(QWidget& window, std::int32_t id, std::int32_t width,

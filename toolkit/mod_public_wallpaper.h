@@ -73,6 +73,10 @@ bool setControlWallPaper(QWidget& control, std::int32_t id, std::int32_t width,
 // A size of 0 is the window's inner size. Logged and false on an error, the
 // window's picture kept.
 bool setFormBackPic(QWidget& window, std::int32_t id, std::int32_t width, std::int32_t height);
+// Starts drawing, on another thread, the picture that setFormBackPic(window,
+// id, 0, 0) places at the window's present inner size, so that it finds it
+// drawn.
+void drawFormBackPicAhead(const QWidget& window, std::int32_t id);
 bool setFormPictureBackPic(QWidget& window, std::int32_t id, std::int32_t width,
                            std::int32_t height);
 // The same as a control's background picture; a size of 0 is the control's
@@ -82,8 +86,9 @@ bool setCntrolBackPic(QWidget& control, std::int32_t id, std::int32_t width, std
 // A texture; a null image when there is none.
 QImage loadSmallPic(std::int32_t id);
 
-// A built-in picture as drawn (toolkit::resources::customPicture); throws
-// platform::Error when the id has none.
-QImage wallPaper(std::int32_t id);
+// A built-in picture as drawn (toolkit::resources::customPicture), drawn for
+// `size` when it is drawn at the size it is shown; throws platform::Error
+// when the id has none.
+QImage wallPaper(std::int32_t id, QSize size = QSize());
 
 }  // namespace ModPublic

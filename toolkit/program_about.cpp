@@ -37,10 +37,11 @@ QPushButton* addButton(QWidget& surface, const QString& name, const QString& tex
   return button;
 }
 
-// Picture `id` scaled into (x, y, width, height) of `dc`.
+// Picture `id` drawn into (x, y, width, height) of `dc`.
 void drawResourcePicture(QPainter* dc, int id, int x, int y, int width, int height) {
   if (!dc) return;
-  modGDIPlus::drawPicOnDC(dc, resources::customPicture(id), x, y, width, height);
+  modGDIPlus::drawPicOnDC(dc, resources::customPicture(id, QSize(width, height)), x, y, width,
+                          height);
 }
 
 QString programTitle() {

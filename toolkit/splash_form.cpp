@@ -66,7 +66,7 @@ bool SplashForm::drawResourcePicture(int id, int x, int y, int width, int height
   if (!dc) return false;
   std::int32_t w = width;
   std::int32_t h = height;
-  return modGDIPlus::drawPicOnDC(dc, resources::customPicture(id), x, y, w, h) == 1;
+  return modGDIPlus::drawPicOnDC(dc, resources::customPicture(id, QSize(w, h)), x, y, w, h) == 1;
 }
 
 }  // namespace toolkit

@@ -303,6 +303,9 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   // The window's keys of the settings: read as it loads, written as it
   // closes (with the history and the reading position).
   void loadWindowOptions();
+  // Starts drawing the surface's picture for the size the window was given,
+  // on another thread, while the rest of the window is made.
+  void drawBackPictureAhead();
   void saveWindowOptions();
   bool setAllFont() override;
   bool setAllBackColor() override;

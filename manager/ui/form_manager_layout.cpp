@@ -2,6 +2,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QToolBar>
@@ -110,6 +111,11 @@ void FormQuillmoor书库管理器::redrawShownPicture() {
   } catch (const std::exception&) {
     // the picture keeps its old drawing
   }
+}
+
+void FormQuillmoor书库管理器::drawBackPictureAhead() {
+  if (QLayout* frame = layout()) frame->activate();
+  ModPublic::drawFormBackPicAhead(*m_surface, kWindowPicture);
 }
 
 void FormQuillmoor书库管理器::m_cVSplitter_formResize(std::int32_t& id) {

@@ -215,6 +215,7 @@ void FormQuillmoor书库管理器::loadSteps() {
   prestoredOpen = false;
   prestoredLib.reset();
   loadWindowOptions();
+  drawBackPictureAhead();
   loadHistory();
   actionNamed(QStringLiteral("menu_图片加边框"))
       ->setText(Modini::showPicBorder ? QStringLiteral("Hide Pic &Border")

@@ -4,7 +4,6 @@
 #include "manager/ui/form_manager.h"
 #include "platform/locations.h"
 #include "platform/window_services/prompter.h"
-#include "toolkit/core/custom_resources.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/form_load.h"
 #include "tools/form_add_lib.h"
@@ -32,11 +31,9 @@ std::unique_ptr<FormQuillmoor书库管理器> Main(const QStringList& arguments)
     releaseServices();
     return nullptr;
   }
-  // The splash's decorations and the main window's background are drawn on
-  // another thread while the splash is made.
-  toolkit::resources::drawAhead({toolkit::resources::kDecorationPicture,
-                                 toolkit::resources::kSmallDecorationPicture,
-                                 toolkit::resources::kViewerBackgroundPicture});
+  // The splash's decorations are drawn on other threads while the splash is
+  // made.
+  toolkit::FormLoad::drawDecorationsAhead();
   // The splash is painted first; the registration, which the user does not
   // see unless it fails, follows behind it.
   toolkit::FormLoad& splash = FormQuillmoor书库管理器::splash();

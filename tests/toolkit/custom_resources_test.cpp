@@ -292,6 +292,64 @@ TEST(CustomResources, PicturesForWindowsAreTheDrawingOrTheirFile) {
   for (int id : {0, 205, 250, 101, 149, 1000, 1560}) EXPECT_TRUE(customPicture(id).isNull()) << id;
 }
 
+// A window picture drawn for a size is its own picture stretched to that
+// size, only drawn there: each scene, at a smaller and a larger size of
+// other proportions, differs from its scaled picture by no more than the
+// scaling's own softening.
+TEST(CustomResources, WindowPicturesDrawnForASizeAreTheirPictureStretched) {
+  for (int index = 0; index < pictures::kWindowPictureCount; ++index) {
+    const QImage own = pictures::windowPicture(index);
+    EXPECT_EQ(pictures::windowPictureSize(index), own.size()) << index;
+    EXPECT_EQ(pictures::windowPicture(index, own.size()), own) << index;
+    for (const QSize size : {QSize(301, 157), QSize(1290, 811)}) {
+      const QImage drawn = pictures::windowPicture(index, size);
+      ASSERT_EQ(drawn.size(), size) << index;
+      const QImage scaled = own.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      EXPECT_LT(meanDifference(drawn, scaled.convertToFormat(drawn.format())), 6.0)
+          << index << " at " << size.width();
+    }
+  }
+  EXPECT_TRUE(pictures::windowPicture(pictures::kWindowPictureCount, QSize(10, 10)).isNull());
+  EXPECT_TRUE(pictures::windowPicture(0, QSize()).isNull());
+}
+
+// Which pictures are drawn for the size asked and which come at their own
+// size, and that a picture drawn for a size is kept for the next window
+// asking for that size, drawn ahead or not.
+TEST(CustomResources, PicturesForASizeAreDrawnThereOnlyWhereTheyStretch) {
+  struct Row {
+    int id;
+    QSize size;
+    QImage expected;
+  };
+  const Row rows[] = {
+      {kViewerBackgroundPicture, QSize(640, 410), pictures::windowPicture(1, QSize(640, 410))},
+      {kDecorationPicture, QSize(100, 100), pictures::rosette(100)},
+      {kSmallDecorationPicture, QSize(90, 90), pictures::emblem(90)},
+      // Not square: the decoration is scaled by the caller from its own.
+      {kDecorationPicture, QSize(100, 60), customPicture(kDecorationPicture)},
+      // Backgrounds are tiled as often as stretched: always their own.
+      {kFirstWallPaperID + 3, QSize(400, 300), customPicture(kFirstWallPaperID + 3)},
+      {kViewerBackgroundPicture, QSize(), customPicture(kViewerBackgroundPicture)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.id << " at " << row.size.width());
+    const QImage picture = customPicture(row.id, row.size);
+    EXPECT_EQ(picture, row.expected.convertToFormat(picture.format()));
+    EXPECT_EQ(customPicture(row.id, row.size).constBits(), picture.constBits()) << "made again";
+  }
+  EXPECT_TRUE(customPicture(1000, QSize(10, 10)).isNull());
+
+  drawAhead({212, kBrowserBackgroundPicture}, QSize(333, 222));
+  const QImage asked = customPicture(kBrowserBackgroundPicture, QSize(333, 222));
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_EQ(asked.size(), QSize(333, 222));
+  EXPECT_EQ(customPicture(kBrowserBackgroundPicture, QSize(333, 222)).constBits(),
+            asked.constBits());
+  EXPECT_EQ(customPicture(212, QSize(333, 222)).size(), QSize(333, 222));
+  EXPECT_NE(customPicture(kBrowserBackgroundPicture).size(), QSize(333, 222));
+}
+
 // Threads asking for a picture that one of them is making wait for it: all
 // get the one picture, whether it was drawn ahead or asked for at once.
 TEST(CustomResources, APictureBeingMadeIsWaitedForNotMadeAgain) {

@@ -13,6 +13,7 @@
 #include "tests/toolkit/picture_test_support.h"
 #include "tests/toolkit/wallpaper_test_support.h"
 #include "toolkit/core/custom_resources.h"
+#include "toolkit/core/drawn_pictures.h"
 #include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/picture_box.h"
@@ -117,9 +118,12 @@ TEST_F(WallpaperTest, SizesOfZeroAreTheInnerOrOuterSizeAndGivenSizesAreKept) {
   ASSERT_TRUE(ModPublic::setFormBackPic(window, 200, 0, 0)) << logged().constData();
   std::int32_t width = 130;
   std::int32_t height = 90;
-  EXPECT_EQ(toolkit::windowPicture(window),
-            modGDIPlusResize::picDataToPicture(*toolkit::resources::customResource(200), width,
-                                               height, 0, false));
+  // The window picture is drawn for the part of the inner size it covers.
+  EXPECT_EQ(
+      toolkit::windowPicture(window),
+      modGDIPlusResize::imageToPicture(
+          toolkit::pictures::windowPicture(0, modGDIPlusResize::stretchedPictureSize(130, 90)),
+          width, height, 0, false));
   ASSERT_TRUE(ModPublic::setCntrolBackPic(window, 301, 0, 0));
   EXPECT_EQ(toolkit::windowPicture(window), backgroundOf(301, 140, 100));
   ASSERT_TRUE(ModPublic::setFormPictureBackPic(window, 301, 60, 0));

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSet>
 #include <QThreadPool>
 #include <QWaitCondition>
 
@@ -65,13 +64,36 @@ bool isPictureId(int id) {
          id == kDecorationPicture || id == kSmallDecorationPicture;
 }
 
-// The picture of `id`, one of the picture ids, as drawn.
-QImage drawPicture(int id) {
+// A picture asked for: `id` at its own size (an empty `size`) or drawn for
+// `size`.
+struct Wanted {
+  int id = 0;
+  QSize size;
+  friend bool operator==(const Wanted&, const Wanted&) = default;
+};
+
+// Whether picture `id` is drawn anew for `size` rather than scaled to it:
+// the window pictures at any size, the square decorations at square sizes.
+bool drawsAtSize(int id, QSize size) {
+  if (size.isEmpty()) return false;
+  if (windowPictureIndex(id) >= 0) return true;
+  return (id == kDecorationPicture || id == kSmallDecorationPicture) &&
+         size.width() == size.height();
+}
+
+Wanted wantedFor(int id, QSize size) {
+  return {id, drawsAtSize(id, size) ? size : QSize()};
+}
+
+// The picture of `id`, one of the picture ids, as drawn for `size` (its own
+// size when empty).
+QImage drawPicture(int id, QSize size) {
   if (isBackground(id)) return pictures::background(id - kFirstWallPaperID);
   if (isTexture(id)) return pictures::texture(id - kFirstSmallPicID);
-  if (id == kDecorationPicture) return pictures::rosette(372);
-  if (id == kSmallDecorationPicture) return pictures::emblem(84);
-  return pictures::windowPicture(windowPictureIndex(id));
+  if (id == kDecorationPicture) return pictures::rosette(size.isEmpty() ? 372 : size.width());
+  if (id == kSmallDecorationPicture) return pictures::emblem(size.isEmpty() ? 84 : size.width());
+  const int index = windowPictureIndex(id);
+  return size.isEmpty() ? pictures::windowPicture(index) : pictures::windowPicture(index, size);
 }
 
 // The file of picture `id` drawn as `picture`.
@@ -84,23 +106,23 @@ std::optional<QByteArray> encodePicture(int id, const QImage& picture) {
   return encoded(picture, "jpeg", kJpegQuality);
 }
 
-// The pictures drawn or decoded last, by id.
+// The pictures drawn or decoded last, by id and size.
 struct DrawnPictures {
-  QList<std::pair<int, QImage>> recent;  // the newest first
+  QList<std::pair<Wanted, QImage>> recent;  // the newest first
 
-  QImage find(int id) {
+  QImage find(const Wanted& wanted) {
     for (qsizetype i = 0; i < recent.size(); ++i) {
-      if (recent[i].first != id) continue;
+      if (recent[i].first != wanted) continue;
       recent.move(i, 0);
       return recent.first().second;
     }
     return {};
   }
-  QImage add(int id, QImage picture) {
+  QImage add(const Wanted& wanted, QImage picture) {
     // The format the screen paints from without a conversion.
     picture.convertTo(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                 : QImage::Format_RGB32);
-    recent.prepend({id, std::move(picture)});
+    recent.prepend({wanted, std::move(picture)});
     while (recent.size() > kDrawnPicturesKept) recent.removeLast();
     return recent.first().second;
   }
@@ -125,50 +147,51 @@ DrawnPictures& drawnPictures() {
   return drawn;
 }
 
-// The ids some thread is making now; another thread asking for one waits
-// for that drawing instead of drawing it again.
-QSet<int>& beingMade() {
-  static QSet<int> ids;
-  return ids;
+// The pictures some thread is making now; another thread asking for one
+// waits for that drawing instead of drawing it again.
+QList<Wanted>& beingMade() {
+  static QList<Wanted> pictures;
+  return pictures;
 }
 QWaitCondition& madeOne() {
   static QWaitCondition condition;
   return condition;
 }
 
-// Marks `id` as being made until it goes, the lock not held.
+// Marks a picture as being made until it goes, the lock held when it is
+// made and not when it goes.
 class Making {
  public:
-  explicit Making(int id) : m_id(id) { beingMade().insert(id); }
+  explicit Making(const Wanted& wanted) : m_wanted(wanted) { beingMade().append(wanted); }
   Making(const Making&) = delete;
   Making& operator=(const Making&) = delete;
   ~Making() {
     const QMutexLocker lock(&picturesMutex());
-    beingMade().remove(m_id);
+    beingMade().removeOne(m_wanted);
     madeOne().wakeAll();
   }
 
  private:
-  int m_id;
+  Wanted m_wanted;
 };
 
-// Picture `id` from the kept ones, else from its file when that was made,
-// else drawn. Drawing and decoding run outside the lock, so threads asking
-// for different pictures make them side by side.
-QImage keptPicture(int id) {
+// The picture wanted from the kept ones, else (at its own size) from its
+// file when that was made, else drawn. Drawing and decoding run outside the
+// lock, so threads asking for different pictures make them side by side.
+QImage keptPicture(const Wanted& wanted) {
   QByteArray file;
   std::optional<Making> making;
   {
     QMutexLocker lock(&picturesMutex());
-    while (beingMade().contains(id)) madeOne().wait(lock.mutex());
-    if (QImage kept = drawnPictures().find(id); !kept.isNull()) return kept;
-    file = madePictures().value(id);
-    making.emplace(id);
+    while (beingMade().contains(wanted)) madeOne().wait(lock.mutex());
+    if (QImage kept = drawnPictures().find(wanted); !kept.isNull()) return kept;
+    if (wanted.size.isEmpty()) file = madePictures().value(wanted.id);
+    making.emplace(wanted);
   }
-  const QImage made = file.isEmpty() ? drawPicture(id) : QImage::fromData(file);
+  const QImage made = file.isEmpty() ? drawPicture(wanted.id, wanted.size) : QImage::fromData(file);
   if (made.isNull()) return {};
   const QMutexLocker lock(&picturesMutex());
-  return drawnPictures().add(id, made);
+  return drawnPictures().add(wanted, made);
 }
 
 }  // namespace
@@ -185,7 +208,7 @@ std::optional<QByteArray> customResource(int id) {
     const auto found = madePictures().constFind(id);
     if (found != madePictures().cend()) return *found;
   }
-  std::optional<QByteArray> bytes = encodePicture(id, keptPicture(id));
+  std::optional<QByteArray> bytes = encodePicture(id, keptPicture({id, {}}));
   if (bytes) {
     const QMutexLocker lock(&picturesMutex());
     const auto kept = madePictures().constFind(id);
@@ -197,15 +220,19 @@ std::optional<QByteArray> customResource(int id) {
 }
 
 QImage customPicture(int id) {
-  return isPictureId(id) ? keptPicture(id) : QImage();
+  return isPictureId(id) ? keptPicture({id, {}}) : QImage();
 }
 
-void drawAhead(const QList<int>& ids) {
+QImage customPicture(int id, QSize size) {
+  return isPictureId(id) ? keptPicture(wantedFor(id, size)) : QImage();
+}
+
+void drawAhead(const QList<int>& ids, QSize size) {
   // The application's own pool: its threads run at the window thread's
   // priority, which soon waits for these pictures, and the application
   // waits for them as it ends.
-  QThreadPool::globalInstance()->start([ids] {
-    for (int id : ids) customPicture(id);
+  QThreadPool::globalInstance()->start([ids, size] {
+    for (int id : ids) customPicture(id, size);
   });
 }
 
@@ -218,7 +245,7 @@ QImage drawnPicture(const QByteArray& bytes) {
     if (found == madeAddresses().cend()) return {};
     id = *found;
   }
-  return keptPicture(id);
+  return keptPicture({id, {}});
 }
 
 }  // namespace toolkit::resources

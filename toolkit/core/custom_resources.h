@@ -37,16 +37,23 @@ std::optional<QByteArray> customResource(int id);
 // file: what a window draws. Decoded from its file when the file was made and
 // the drawing is no longer kept. A null image for any other id.
 QImage customPicture(int id);
-// Starts drawing pictures `ids` on a thread of their own, one after another,
-// so that a window asking for one of them soon finds it drawn, or waits for
-// the drawing under way instead of drawing it again.
-void drawAhead(const QList<int>& ids);
+// Picture `id` as it shows stretched to `size`: the window pictures, and the
+// decorations at a square size, are drawn at that size instead of scaled to
+// it, so nothing is drawn at one size to be scaled to another. Any other
+// picture, and any picture for an empty size, at its own size, as
+// customPicture(id) gives it.
+QImage customPicture(int id, QSize size);
+// Starts drawing pictures `ids` for `size` (their own sizes when empty) on a
+// thread of their own, one after another, so that a window asking for one
+// of them soon finds it drawn, or waits for the drawing under way instead of
+// drawing it again.
+void drawAhead(const QList<int>& ids, QSize size = QSize());
 
 // The picture that `bytes` hold when they are the very bytes customResource
 // gave for a picture, 32 bits a pixel (premultiplied where it has
 // transparency): as it was drawn when it was made moments ago, else decoded
 // once. The last kDrawnPicturesKept pictures asked for here or from
-// customPicture are kept, so a picture drawn again and again (a window's
+// customPicture, at any size, are kept, so a picture drawn again and again (a window's
 // background at each new size) is not made each time. Null for any other bytes.
 inline constexpr int kDrawnPicturesKept = 8;
 QImage drawnPicture(const QByteArray& bytes);

@@ -750,13 +750,30 @@ constexpr std::array<QSize, kWindowPictureCount> kWindowSizes{{{1024, 768},
 }  // namespace
 
 QImage windowPicture(int index) {
+  return windowPicture(index, windowPictureSize(index));
+}
+
+QSize windowPictureSize(int index) {
   if (index < 0 || index >= kWindowPictureCount) return {};
+  return kWindowSizes[static_cast<size_t>(index)];
+}
+
+QImage windowPicture(int index, QSize size) {
+  const QSize own = windowPictureSize(index);
+  if (own.isEmpty() || size.isEmpty()) return {};
   Seeded random(seedOf(Kind::Window, index));
-  QImage image(kWindowSizes[static_cast<size_t>(index)], QImage::Format_RGB32);
+  QImage image(size, QImage::Format_RGB32);
   QPainter p(&image);
   smoothShapes(p);
+  // The scene is laid out on its own size and stretched onto the picture's,
+  // so that every size shows the same picture.
+  if (size != own) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(static_cast<double>(size.width()) / own.width(),
+            static_cast<double>(size.height()) / own.height());
+  }
   // Hues a golden step apart, from a clear blue for the first.
-  Scene scene{p, random, image.size(), fract(0.55 + index * 0.6180339887)};
+  Scene scene{p, random, own, fract(0.55 + index * 0.6180339887)};
   kScenes[static_cast<size_t>(index) % kScenes.size()](scene);
   return image;
 }

@@ -28,6 +28,11 @@ QImage texture(int index);
 // two are 1024 by 768 and the others at most that.
 constexpr int kWindowPictureCount = 11;
 QImage windowPicture(int index);
+// Its own size; an empty size for an index out of range.
+QSize windowPictureSize(int index);
+// Window picture `index` stretched to `size`, drawn at that size rather than
+// scaled from its own, so that it is as sharp at every size.
+QImage windowPicture(int index, QSize size);
 
 // The round ornament on a transparent ground, `side` pixels square.
 QImage rosette(int side);

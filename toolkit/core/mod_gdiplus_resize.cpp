@@ -37,7 +37,7 @@ toolkit::picture::DrawSizeFor drawSizeInBox(std::int32_t width, std::int32_t hei
   if (width < 1 || height < 1) return {};
   return [=](QSize own) {
     if (keepAspect) return toolkit::picture::fittedSize(own, width, height);
-    return QSize(width - 2 * kInset, height - 2 * kInset);
+    return modGDIPlusResize::stretchedPictureSize(width, height);
   };
 }
 
@@ -196,6 +196,11 @@ Loaded loadForBox(const QByteArray& bytes, std::int32_t width, std::int32_t heig
 QImage loadedToPicture(const Loaded& picture, std::int32_t& width, std::int32_t& height,
                        ColorRef backColor, bool keepAspect) {
   return fitOnCanvas(picture, width, height, backColor, keepAspect, createCanvas);
+}
+
+QSize stretchedPictureSize(std::int32_t width, std::int32_t height) {
+  if (width < 1 || height < 1) return {};
+  return QSize(width - 2 * kInset, height - 2 * kInset);
 }
 
 QImage imageToPicture(const QImage& picture, std::int32_t& width, std::int32_t& height,

@@ -84,6 +84,9 @@ toolkit::picture::Loaded loadForBox(const QByteArray& bytes, std::int32_t width,
                                     std::int32_t height, bool keepAspect);
 QImage loadedToPicture(const toolkit::picture::Loaded& picture, std::int32_t& width,
                        std::int32_t& height, platform::ui::ColorRef backColor, bool keepAspect);
+// The size the picture takes in a width x height picture of loadedToPicture
+// without keeping its aspect: the box less its inset on every side.
+QSize stretchedPictureSize(std::int32_t width, std::int32_t height);
 // The same from a picture, which gives none when it is null.
 QImage imageToPicture(const QImage& picture, std::int32_t& width, std::int32_t& height,
                       platform::ui::ColorRef backColor, bool keepAspect);
