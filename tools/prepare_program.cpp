@@ -2,6 +2,7 @@
 
 #include "platform/locations.h"
 #include "platform/shell/icon_theme.h"
+#include "platform/shell/session_bus.h"
 #include "platform/window_services/prompter.h"
 #include "tools/class_picker.h"
 
@@ -9,6 +10,7 @@ namespace ModUI {
 
 void prepareProgram(platform::ui::Prompter& prompter) {
   platform::ui::setPrompter(&prompter);
+  platform::shell::connectAccessibilityWithoutBusLaunch();
   platform::shell::useDefaultIconTheme();
   platform::locations::removeStaleTempFolders();
   tools::registerClassPicker();

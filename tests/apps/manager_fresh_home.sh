@@ -4,7 +4,9 @@
 # library it makes, close through its "&Library" menu's "&Quit" and leave
 # the library with its six classes, a log whose first line is the empty
 # command line and settings of its own in the home; the settings beside the
-# executable are read once and never written. Usage: manager_fresh_home.sh <path of VORNManager>
+# executable are read once and never written. Without a session bus it
+# starts no bus of its own (dbus-launch).
+# Usage: manager_fresh_home.sh <path of VORNManager>
 # Exits 77 (skipped) when a tool it needs is missing.
 set -u
 
@@ -22,12 +24,21 @@ printf '[systemOptions]\r\nregShellEx=1\r\n' >"$work/app/VORNManager.INI"
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
 export XDG_STATE_HOME="$work/home/state"
 export XDG_RUNTIME_DIR="$work/run"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+# A dbus-launch that records each start, found before any real one.
+mkdir "$work/bin"
+printf '#!/bin/sh\necho "$*" >>"%s/bus-launched"\nexit 1\n' "$work" >"$work/bin/dbus-launch"
+chmod +x "$work/bin/dbus-launch"
+export PATH="$work/bin:$PATH"
 lib="$XDG_DATA_HOME/vorn/PersonLib.ebl"
 
 if ! sh "$here/virtual_display.sh" sh "$here/start_and_quit.sh" \
   "$work/app/VORNManager" "^VORNManager -- $lib\$"; then
   echo "the manager did not end cleanly" >&2
+  exit 1
+fi
+if [ -e "$work/bus-launched" ]; then
+  echo "the manager started a session bus: dbus-launch $(cat "$work/bus-launched")" >&2
   exit 1
 fi
 classes=$(sqlite3 "$lib" "select bt || ':' || attr from tree where pid = 1 order by id")
