@@ -2,8 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSaveFile>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -76,20 +79,24 @@ Line parseLine(QString text) {
   return line;
 }
 
+// The bytes of the file at `path`; nothing when there is no file.
+std::optional<QByteArray> readBytes(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists()) return std::nullopt;
+  QFile file(path);
+  if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    throw Error(QStringLiteral("Cannot read the settings file ") + path + QStringLiteral(": ") +
+                    (info.isDir() ? QStringLiteral("it is a folder") : file.errorString()),
+                0, ErrorKind::Io);
+  }
+  return file.readAll();
+}
+
 // The file as a list of lines, edited in memory and written back whole.
 class Document {
  public:
-  static Document read(const QString& path) {
+  static Document parse(QByteArray bytes) {
     Document doc;
-    const QFileInfo info(path);
-    if (!info.exists()) return doc;
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-      throw Error(QStringLiteral("Cannot read the settings file ") + path + QStringLiteral(": ") +
-                      (info.isDir() ? QStringLiteral("it is a folder") : file.errorString()),
-                  0, ErrorKind::Io);
-    }
-    QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     QList<QByteArray> pieces = bytes.split('\n');
     if (!pieces.isEmpty() && pieces.back().isEmpty()) pieces.removeLast();
@@ -208,11 +215,50 @@ struct HeldFiles {
 };
 thread_local HeldFiles* held = nullptr;
 
-Document load(const QString& path) {
-  if (held) {
-    if (const auto at = held->changed.find(path); at != held->changed.end()) return at->second;
+// The files parsed last, each with the bytes it was parsed from. Settings
+// are read a key at a time, a hundred keys at a start: each read still reads
+// the file, and parses it again only when its bytes differ.
+struct ParsedFile {
+  QByteArray bytes;
+  std::shared_ptr<const Document> doc;
+};
+constexpr size_t kParsedFilesKept = 16;
+QMutex& parsedMutex() {
+  static QMutex mutex;
+  return mutex;
+}
+std::map<QString, ParsedFile>& parsedFiles() {
+  static std::map<QString, ParsedFile> files;
+  return files;
+}
+
+std::shared_ptr<const Document> parsed(const QString& path, const QByteArray& bytes) {
+  {
+    const QMutexLocker lock(&parsedMutex());
+    const auto found = parsedFiles().find(path);
+    if (found != parsedFiles().end() && found->second.bytes == bytes) return found->second.doc;
   }
-  return Document::read(path);
+  auto doc = std::make_shared<const Document>(Document::parse(bytes));
+  const QMutexLocker lock(&parsedMutex());
+  if (parsedFiles().size() >= kParsedFilesKept) parsedFiles().clear();
+  parsedFiles().insert_or_assign(path, ParsedFile{bytes, doc});
+  return doc;
+}
+
+// The file as a thread's write batch holds it, else as it is on disk.
+std::shared_ptr<const Document> read(const QString& path) {
+  if (held) {
+    if (const auto at = held->changed.find(path); at != held->changed.end())
+      return std::make_shared<const Document>(at->second);
+  }
+  const std::optional<QByteArray> bytes = readBytes(path);
+  if (!bytes) return std::make_shared<const Document>();
+  return parsed(path, *bytes);
+}
+
+// A copy of the file to edit.
+Document load(const QString& path) {
+  return *read(path);
 }
 
 void save(const Document& doc, const QString& path) {
@@ -249,9 +295,9 @@ void checkWritable(const QString& path, const QString& section, const QString& k
 
 QString readString(const QString& path, const QString& section, const QString& key,
                    const QString& defaultValue) {
-  const Document doc = load(path);
-  const auto at = doc.findKey(trimBlanks(section), trimBlanks(key));
-  return at ? doc.at(*at).value : defaultValue;
+  const std::shared_ptr<const Document> doc = read(path);
+  const auto at = doc->findKey(trimBlanks(section), trimBlanks(key));
+  return at ? doc->at(*at).value : defaultValue;
 }
 
 void writeString(const QString& path, const QString& section, const QString& key,
@@ -274,7 +320,7 @@ void writeString(const QString& path, const QString& section, const QString& key
 
 QStringList readSection(const QString& path, const QString& section) {
   QStringList lines;
-  load(path).forEachKey(trimBlanks(section), [&](const Line& line) {
+  read(path)->forEachKey(trimBlanks(section), [&](const Line& line) {
     lines.append(line.name + QLatin1Char('=') + line.value);
   });
   return lines;
@@ -282,12 +328,12 @@ QStringList readSection(const QString& path, const QString& section) {
 
 QStringList keyNames(const QString& path, const QString& section) {
   QStringList names;
-  load(path).forEachKey(trimBlanks(section), [&](const Line& line) { names.append(line.name); });
+  read(path)->forEachKey(trimBlanks(section), [&](const Line& line) { names.append(line.name); });
   return names;
 }
 
 QStringList sectionNames(const QString& path) {
-  return load(path).sectionNames();
+  return read(path)->sectionNames();
 }
 
 void deleteKey(const QString& path, const QString& section, const QString& key) {
