@@ -263,10 +263,12 @@ Home makeHome(const QString& root, const QString& program) {
     QDir().mkpath(root + QLatin1Char('/') + QLatin1String(sub));
   QFile::setPermissions(root + QStringLiteral("/run"),
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  // The program and what lies beside it (the user manual), as installed.
+  // The program and what lies beside it (the user manual, the document
+  // controls' library), as installed.
   const QDir from = QFileInfo(program).dir();
   for (const QFileInfo& file : from.entryInfoList(QDir::Files)) {
     if (file.fileName() == QFileInfo(program).fileName() ||
+        file.fileName() == QLatin1String(VORN_DOCVIEW_MODULE_NAME) ||
         file.suffix().compare(QStringLiteral("doc"), Qt::CaseInsensitive) == 0)
       QFile::copy(file.absoluteFilePath(), root + QStringLiteral("/app/") + file.fileName());
   }

@@ -2,8 +2,11 @@
 
 #include <QCryptographicHash>
 #include <QList>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QtEndian>
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace store {
@@ -26,8 +29,28 @@ struct Parsed {
 };
 
 QByteArray deriveKey(const QString& password, const QByteArray& salt, int iterations) {
-  return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
-                                            iterations, kKeyBytes);
+  return pbkdf2HmacSha256(password.toUtf8(), salt, iterations, kKeyBytes);
+}
+
+// Block `index` (from 1) of PBKDF2: U1 = HMAC(salt || index), Ui = HMAC(Ui-1),
+// their exclusive or. The HMAC keeps the password as its key across resets,
+// so each round hashes only its 32 bytes.
+QByteArray pbkdf2Block(QMessageAuthenticationCode& hmac, const QByteArray& salt, quint32 index,
+                       int iterations) {
+  const quint32 bigEndianIndex = qToBigEndian(index);
+  hmac.reset();
+  hmac.addData(salt);
+  hmac.addData(reinterpret_cast<const char*>(&bigEndianIndex), sizeof(bigEndianIndex));
+  QByteArray round = hmac.result();
+  QByteArray block = round;
+  for (int i = 1; i < iterations; ++i) {
+    hmac.reset();
+    hmac.addData(round);
+    round = hmac.result();
+    std::transform(block.cbegin(), block.cend(), round.cbegin(), block.begin(),
+                   std::bit_xor<char>());
+  }
+  return block;
 }
 
 std::optional<QByteArray> fromBase64(const QByteArray& text) {
@@ -61,6 +84,16 @@ bool equalInConstantTime(const QByteArray& a, const QByteArray& b) {
 }
 
 }  // namespace
+
+QByteArray pbkdf2HmacSha256(const QByteArray& password, const QByteArray& salt, int iterations,
+                            int keyBytes) {
+  QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password);
+  QByteArray key;
+  for (quint32 index = 1; key.size() < keyBytes; ++index)
+    key += pbkdf2Block(hmac, salt, index, iterations);
+  key.truncate(keyBytes);
+  return key;
+}
 
 QByteArray PasswdVerifier::make(const QString& password) {
   quint32 words[kSaltBytes / sizeof(quint32)];

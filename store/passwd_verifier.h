@@ -26,4 +26,9 @@ class PasswdVerifier {
   static bool matches(const QByteArray& stored, const QString& typed);
 };
 
+// PBKDF2 with HMAC-SHA256 (RFC 8018): `keyBytes` bytes derived from
+// `password` and `salt` in `iterations` rounds.
+QByteArray pbkdf2HmacSha256(const QByteArray& password, const QByteArray& salt, int iterations,
+                            int keyBytes);
+
 }  // namespace store

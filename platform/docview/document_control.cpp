@@ -1,9 +1,10 @@
 #include "platform/docview/document_control.h"
 
-#include <QMediaPlayer>
 #include <QVBoxLayout>
 #include <array>
 
+#include "platform/docview/backend_entries.h"
+#include "platform/docview/backend_module.h"
 #include "platform/docview/office_frame.h"
 
 namespace platform::docview {
@@ -15,11 +16,11 @@ bool& forced(ControlKind kind) {
   return g_forcedUnavailable[static_cast<std::size_t>(kind)];
 }
 
-// Whether the multimedia backend can make players; asked once, as it does
-// not change while the program runs.
+// Whether the multimedia backend can make players; the library asks it once,
+// as it does not change while the program runs.
 bool mediaBackendAvailable() {
-  static const bool available = QMediaPlayer().isAvailable();
-  return available;
+  const BackendEntries* entries = backendEntries();
+  return entries && entries->mediaAvailable();
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/docview/document_control.h"
 #include "platform/event.h"
 
-class QAudioOutput;
 class QMediaPlayer;
 class QVideoWidget;
 
 namespace platform::docview {
 
+class MediaBackend;
+
 // The audio and video player, for both media kinds: the Windows Media kind
 // loads and starts a file with setUrl, the RealPlayer kind sets it with
-// setSource and starts it with doPlay.
+// setSource and starts it with doPlay. The player comes from the document
+// controls' loadable library; without it the kind is not available, and a
+// control made all the same plays nothing and raises no event.
 class MediaControl : public DocumentControl {
  public:
   // `kind` is ControlKind::MediaPlayer or ControlKind::RealPlayer.
@@ -38,20 +43,12 @@ class MediaControl : public DocumentControl {
   // the file.
   platform::Event<const QString&> failed;
 
-  QMediaPlayer* player() const { return m_player; }
-  QVideoWidget* videoWidget() const { return m_video; }
+  // Null without the loadable library.
+  QMediaPlayer* player() const;
+  QVideoWidget* videoWidget() const;
 
  private:
-  void load(const QString& path, bool start);
-  void onStatus();
-  void onError();
-
-  QMediaPlayer* m_player;
-  QAudioOutput* m_audio;
-  QVideoWidget* m_video;
-  // Whether the events of the file loaded were raised.
-  bool m_loadedRaised = false;
-  bool m_failedRaised = false;
+  std::unique_ptr<MediaBackend> m_backend;
 };
 
 }  // namespace platform::docview

@@ -2,9 +2,11 @@
 
 #include <QPointF>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "platform/docview/document_control.h"
+#include "platform/docview/pdf_backend.h"
 #include "platform/event.h"
 
 class QPdfDocument;
@@ -14,7 +16,9 @@ namespace platform::docview {
 
 // The PDF viewer: every page, scrolled, fitted to the width of the control.
 // Dragging the left button over a page selects its text between the two
-// points, which is drawn marked and raised as textSelected.
+// points, which is drawn marked and raised as textSelected. The document and
+// its view come from the document controls' loadable library; without it the
+// control stays empty and every file fails to load, saying why.
 class PdfControl : public DocumentControl {
  public:
   explicit PdfControl(QWidget* parent = nullptr);
@@ -27,14 +31,11 @@ class PdfControl : public DocumentControl {
   // then empty.
   void loadFile(const QString& path);
 
-  QPdfDocument* document() const { return m_document; }
+  // Null without the loadable library.
+  QPdfDocument* document() const;
   QPdfView* view() const;
 
-  // A point of a page, in the page's points.
-  struct PagePoint {
-    int page = 0;
-    QPointF point;
-  };
+  using PagePoint = PdfPagePoint;
   // Where `at` (a point of the view's viewport) lies on the pages as the
   // view lays them out; nothing outside every page.
   std::optional<PagePoint> pageAt(QPoint at) const;
@@ -50,15 +51,9 @@ class PdfControl : public DocumentControl {
   platform::Event<const QString&> textSelected;
 
  private:
-  class SelectingView;
-  class DragWatch;
-  // The page's rectangle in the document's layout (viewport points plus
-  // the scrolled distance).
-  QRect pageGeometry(int page) const;
   void throwCleared(const QString& description);
 
-  QPdfDocument* m_document;
-  SelectingView* m_view;
+  std::unique_ptr<PdfBackend> m_backend;
 };
 
 }  // namespace platform::docview

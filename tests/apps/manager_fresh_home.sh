@@ -5,12 +5,14 @@
 # the library with its six classes, a log whose first line is the empty
 # command line and settings of its own in the home; the settings beside the
 # executable are read once and never written. Without a session bus it
-# starts no bus of its own (dbus-launch).
-# Usage: manager_fresh_home.sh <path of VORNManager>
+# starts no bus of its own (dbus-launch). The document controls' library
+# lies beside the program, as installed.
+# Usage: manager_fresh_home.sh <path of VORNManager> <path of the document controls' library>
 # Exits 77 (skipped) when a tool it needs is missing.
 set -u
 
 program=$1
+module=$2
 for tool in Xvfb xauth mcookie xdotool sqlite3; do
   command -v $tool >/dev/null 2>&1 || exit 77
 done
@@ -20,6 +22,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/app" "$work/home/data" "$work/home/config" "$work/home/state" "$work/run"
 chmod 700 "$work/run"
 cp "$program" "$work/app/VORNManager"
+cp "$module" "$work/app/"
 printf '[systemOptions]\r\nregShellEx=1\r\n' >"$work/app/VORNManager.INI"
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
 export XDG_STATE_HOME="$work/home/state"
@@ -62,7 +65,8 @@ if ! grep -q "^currDB=$lib" "$settings"; then
   echo "the settings in the home do not name the library: $(cat "$settings")" >&2
   exit 1
 fi
-if [ "$(ls "$work/app")" != "$(printf 'VORNManager\nVORNManager.INI')" ] ||
+written=$(ls "$work/app" | grep -vxF "$(basename "$module")")
+if [ "$written" != "$(printf 'VORNManager\nVORNManager.INI')" ] ||
   [ "$(cat "$work/app/VORNManager.INI")" != "$(printf '[systemOptions]\r\nregShellEx=1\r')" ]; then
   echo "the manager wrote beside its executable: $(ls "$work/app")" >&2
   exit 1

@@ -81,4 +81,51 @@ TEST(PasswdVerifierTest, HonoursTheIterationCountStoredWithIt) {
   EXPECT_FALSE(PasswdVerifier::matches(otherCount, QStringLiteral("pw")));
 }
 
+TEST(Pbkdf2HmacSha256Test, GivesThePublishedVectors) {
+  struct Case {
+    QByteArray password;
+    QByteArray salt;
+    int iterations;
+    QByteArray hexKey;
+  };
+  const Case cases[] = {
+      // RFC 7914, section 11: two blocks.
+      {"passwd", "salt", 1,
+       "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+       "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"},
+      // The longer inputs of RFC 6070's set, with SHA-256: a key cut within
+      // its second block.
+      {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096,
+       "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"},
+  };
+  for (const Case& c : cases) {
+    const QByteArray expected = QByteArray::fromHex(c.hexKey);
+    EXPECT_EQ(
+        store::pbkdf2HmacSha256(c.password, c.salt, c.iterations, int(expected.size())).toHex(),
+        c.hexKey)
+        << c.password.toStdString();
+  }
+}
+
+TEST(Pbkdf2HmacSha256Test, AgreesWithQtsDigestor) {
+  const QByteArray password = QStringLiteral("Lotus 莲花").toUtf8();
+  const QByteArray salt("0123456789abcdef");
+  for (const int iterations : {1, 2, 1000}) {
+    for (const int keyBytes : {1, 32, 33, 100}) {
+      EXPECT_EQ(store::pbkdf2HmacSha256(password, salt, iterations, keyBytes),
+                QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt,
+                                                   iterations, keyBytes))
+          << iterations << " rounds, " << keyBytes << " bytes";
+    }
+  }
+  // A verifier made here checks with the key Qt derives from its salt.
+  const QByteArray stored = PasswdVerifier::make(QStringLiteral("pw"));
+  const QList<QByteArray> parts = stored.split('$');
+  ASSERT_EQ(parts.size(), 4);
+  EXPECT_EQ(QByteArray::fromBase64(parts[3]),
+            QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, "pw",
+                                               QByteArray::fromBase64(parts[2]),
+                                               PasswdVerifier::kIterations, 32));
+}
+
 }  // namespace
