@@ -658,8 +658,10 @@ void paintLights(Scene& s) {
     g.setColorAt(0, c);
     g.setColorAt(0.8, QColor(c.red(), c.green(), c.blue(), c.alpha() * 3 / 4));
     g.setColorAt(1, QColor(c.red(), c.green(), c.blue(), 0));
-    s.p.setBrush(g);
-    s.p.drawEllipse(at, radius, radius);
+    // The light fades to nothing at its rim and the gradient pads with that
+    // beyond it, so filling the light's square draws the same disc without
+    // tracing its outline.
+    s.p.fillRect(QRectF(at - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)), g);
   }
 }
 
