@@ -348,6 +348,18 @@ TEST(CustomResources, PicturesForASizeAreDrawnThereOnlyWhereTheyStretch) {
             asked.constBits());
   EXPECT_EQ(customPicture(212, QSize(333, 222)).size(), QSize(333, 222));
   EXPECT_NE(customPicture(kBrowserBackgroundPicture).size(), QSize(333, 222));
+
+  // Only the last size of a picture stays kept: a window resized step by
+  // step does not hold a full-size picture for each step.
+  const QImage own = customPicture(kBrowserBackgroundPicture);
+  for (int width = 300; width < 310; ++width)
+    customPicture(kBrowserBackgroundPicture, QSize(width, 200));
+  EXPECT_EQ(customPicture(kBrowserBackgroundPicture).constBits(), own.constBits());
+  const QImage last = customPicture(kBrowserBackgroundPicture, QSize(309, 200));
+  EXPECT_EQ(customPicture(kBrowserBackgroundPicture, QSize(309, 200)).constBits(),
+            last.constBits());
+  EXPECT_NE(customPicture(kBrowserBackgroundPicture, QSize(333, 222)).constBits(),
+            asked.constBits());
 }
 
 // Threads asking for a picture that one of them is making wait for it: all

@@ -122,6 +122,14 @@ struct DrawnPictures {
     // The format the screen paints from without a conversion.
     picture.convertTo(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                 : QImage::Format_RGB32);
+    // A picture drawn for a window's size replaces the one drawn for its
+    // last size: a window dragged to many sizes keeps one picture, not eight
+    // of its full size.
+    if (!wanted.size.isEmpty()) {
+      recent.removeIf([&](const auto& kept) {
+        return kept.first.id == wanted.id && !kept.first.size.isEmpty();
+      });
+    }
     recent.prepend({wanted, std::move(picture)});
     while (recent.size() > kDrawnPicturesKept) recent.removeLast();
     return recent.first().second;
