@@ -1,16 +1,21 @@
 #include "toolkit/form_basics.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QThread>
+#include <QThreadPool>
 #include <QTime>
 #include <QWidget>
 #include <QWindow>
 
 #include "platform/window_services/twips.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace toolkit::form {
 
@@ -105,6 +110,32 @@ void showPainted(QWidget& form) {
   // expose in time is painted all the same.
   if (!exposed) form.repaint();
   QCoreApplication::processEvents();
+}
+
+void mapPaintBufferAhead(QWidget& form) {
+  if (!form.isWindow()) return;
+  form.winId();
+  QBackingStore* store = form.backingStore();
+  if (!store) return;
+  if (store->size() != form.size()) store->resize(form.size());
+  const auto* buffer = dynamic_cast<const QImage*>(store->paintDevice());
+  if (!buffer || buffer->isNull()) return;
+  // Bringing pages in for writing leaves their contents as they are, so it
+  // is safe while the window thread paints, and a buffer replaced meanwhile
+  // leaves the call failing or bringing in whatever lies there now.
+  const auto first = reinterpret_cast<std::uintptr_t>(buffer->constBits());
+  const auto page = static_cast<std::uintptr_t>(getpagesize());
+  const std::uintptr_t start = first & ~(page - 1);
+  const auto length = static_cast<size_t>(first + buffer->sizeInBytes() - start);
+  // A few pages at a time: each call holds the process's memory map for
+  // reading, which would hold up the window thread's own mapping calls.
+  QThreadPool::globalInstance()->start([start, length, page] {
+    const size_t chunk = 32 * page;
+    for (size_t done = 0; done < length; done += chunk) {
+      const size_t step = std::min(chunk, length - done);
+      if (madvise(reinterpret_cast<void*>(start + done), step, MADV_POPULATE_WRITE) != 0) return;
+    }
+  });
 }
 
 void centreOnScreen(QWidget& form) {

@@ -70,6 +70,11 @@ void centreOnOwner(QWidget& form, const QWidget* owner);
 // painted and flushed to the screen.
 inline constexpr int kShowPaintedWaitMs = 200;
 void showPainted(QWidget& form);
+// Makes the top-level `form`'s window and its paint buffer at the form's
+// present size, and has a pool thread bring the buffer's memory pages in, so
+// that the first paint, which writes every pixel, finds them there instead of
+// taking a page fault for each. Called while the form is being filled.
+void mapPaintBufferAhead(QWidget& form);
 
 // The time of day as the forms' clocks show it, "HH:MM:SS".
 QString timeOfDay();

@@ -16,6 +16,7 @@
 #include "platform/window_services/twips.h"
 #include "toolkit/core/custom_resources.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
+#include "toolkit/core/picture_canvas.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/window_picture.h"
@@ -218,6 +219,8 @@ void drawFormBackPicAhead(const QWidget& window, std::int32_t id) {
   const QSize size = innerSize(window);
   toolkit::resources::drawAhead(
       {id}, modGDIPlusResize::stretchedPictureSize(size.width(), size.height()));
+  // The canvas the picture is placed on.
+  toolkit::picture::makeImageAhead(size, QImage::Format_RGB32);
 }
 
 bool setFormPictureBackPic(QWidget& window, std::int32_t id, std::int32_t width,

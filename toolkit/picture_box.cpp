@@ -37,6 +37,14 @@ void PictureBox::Cls() {
   remakeLayer(false);
 }
 
+void PictureBox::clearDrawing() {
+  if (m_painter.isActive()) m_painter.end();
+  m_layer = QImage();
+  m_drawnOn = false;
+  m_layerDue = true;
+  update();
+}
+
 void PictureBox::setBackColor(platform::ui::ColorRef color) {
   m_backColor = color;
   remakeLayer(false);

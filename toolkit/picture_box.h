@@ -39,6 +39,10 @@ class PictureBox : public QFrame, public platform::ui::PictureTarget {
   void Refresh() override { update(); }
 
  protected:
+  // Clears what is drawn, as Cls does, and ends the painter handed out by
+  // hDC instead of moving it onto a new layer: for a box done drawing, which
+  // then makes no layer until it is drawn on again.
+  void clearDrawing();
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -38,7 +38,8 @@ void SplashForm::showEvent(QShowEvent* event) {
 
 void SplashForm::closeEvent(QCloseEvent* event) {
   m_timer1->stop();
-  Cls();
+  // The next show draws the splash again.
+  clearDrawing();
   m_loaded = false;
   PictureBox::closeEvent(event);
 }

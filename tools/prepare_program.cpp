@@ -4,12 +4,14 @@
 #include "platform/shell/icon_theme.h"
 #include "platform/shell/session_bus.h"
 #include "platform/window_services/prompter.h"
+#include "toolkit/core/picture_canvas.h"
 #include "tools/class_picker.h"
 
 namespace ModUI {
 
 void prepareProgram(platform::ui::Prompter& prompter) {
   platform::ui::setPrompter(&prompter);
+  toolkit::picture::loadFormatPluginsAhead();
   platform::shell::connectAccessibilityWithoutBusLaunch();
   platform::shell::useDefaultIconTheme();
   platform::locations::removeStaleTempFolders();

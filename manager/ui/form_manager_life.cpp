@@ -241,6 +241,7 @@ void FormQuillmoor书库管理器::loadSteps() {
   replaceDefs =
       ModUI::cfilePath->loadTxtFile(platform::locations::appPath() + QStringLiteral("txtrep.txt"));
   platform::ui::setWaitCursor(true);
+  toolkit::form::mapPaintBufferAhead(*this);
   m_check1->setChecked(Modtree3::getZipAssign(QStringLiteral("Other")) != 0);
   createViewer();
   connectViewerCommands();

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QLabel>
 #include <QTest>
+#include <QThreadPool>
 #include <QWindow>
 
 #include "toolkit/activation.h"
@@ -73,6 +75,30 @@ TEST(FormBasicsTest, ShowPaintedPaintsTheWindowOnceBeforeItReturns) {
   toolkit::form::showPainted(form);
   ASSERT_TRUE(form.windowHandle() && form.windowHandle()->isExposed());
   EXPECT_EQ(form.paints, 1);
+}
+
+TEST(FormBasicsTest, APaintBufferMappedAheadIsPaintedWhole) {
+  // Mapped ahead at one size and shown at the same size, or at another size
+  // it takes on before the show.
+  for (const QSize shown : {QSize(300, 200), QSize(420, 260)}) {
+    SCOPED_TRACE(testing::Message() << shown.width() << "x" << shown.height());
+    QWidget form;
+    form.setAutoFillBackground(true);
+    form.setPalette(QPalette(QColor(10, 200, 30)));
+    form.resize(300, 200);
+    toolkit::form::mapPaintBufferAhead(form);
+    ASSERT_NE(form.backingStore(), nullptr);
+    EXPECT_EQ(form.backingStore()->size(), QSize(300, 200));
+    form.resize(shown);
+    toolkit::form::showPainted(form);
+    QThreadPool::globalInstance()->waitForDone();
+    const auto* buffer = dynamic_cast<const QImage*>(form.backingStore()->paintDevice());
+    ASSERT_NE(buffer, nullptr);
+    QImage painted = buffer->copy(QRect(QPoint(), shown));
+    QImage green(shown, painted.format());
+    green.fill(QColor(10, 200, 30));
+    EXPECT_EQ(painted, green);
+  }
 }
 
 TEST(ActivationTest, OnFirstShowingAndOnReturnFromAnotherWindowOfTheProgramOnly) {

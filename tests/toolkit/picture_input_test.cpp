@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QThreadPool>
 
 #include "foundation/mod_public.h"
 #include "tests/support/temp_dir.h"
 #include "tests/toolkit/picture_test_support.h"
 #include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
+#include "toolkit/core/picture_canvas.h"
 
 namespace {
 
@@ -158,6 +161,95 @@ TEST_F(PictureInputTest, LargeJpegsAreDecodedReducedWithTheSameGeometry) {
   h = 100;
   EXPECT_EQ(drawnArea(modGDIPlusResize::picDataToPicture(bytes, w, h, kBackRef, false)),
             QRect(2, 2, 296, 96));
+}
+
+// The process's mapped memory in kilobytes, from /proc.
+qint64 mappedKb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmSize:")) return line.mid(7).trimmed().split(' ').first().toLongLong();
+  }
+  return -1;
+}
+
+TEST(NewImageTest, ImagesOfEverySizeBehaveAsImagesQtMakes) {
+  const struct {
+    int w;
+    int h;
+    QImage::Format format;
+  } cases[] = {
+      {40, 30, QImage::Format_RGB32},
+      {1280, 720, QImage::Format_RGB32},
+      {1001, 333, QImage::Format_ARGB32_Premultiplied},
+      {900, 700, QImage::Format_RGB888},
+      {300, 300, QImage::Format_Grayscale8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " format " << c.format);
+    QImage image = toolkit::picture::newImage(c.w, c.h, c.format);
+    ASSERT_FALSE(image.isNull());
+    QImage red(c.w, c.h, c.format);
+    red.fill(Qt::red);
+    EXPECT_EQ(image.size(), red.size());
+    EXPECT_EQ(image.format(), red.format());
+    EXPECT_EQ(image.bytesPerLine(), red.bytesPerLine());
+    // Writing through the only owner writes in place; a copy written to
+    // leaves the first as it was.
+    QImage blue(c.w, c.h, c.format);
+    blue.fill(Qt::blue);
+    const uchar* pixels = image.constBits();
+    image.fill(Qt::red);
+    EXPECT_EQ(image.bits(), pixels);
+    QImage copy = image;
+    QPainter(&copy).fillRect(QRect(0, 0, c.w, c.h), Qt::blue);
+    EXPECT_EQ(image, red);
+    EXPECT_EQ(copy, blue);
+    // A copy outlives the first image's end.
+    image = QImage();
+    EXPECT_EQ(copy, blue);
+    EXPECT_FALSE(copy.convertToFormat(QImage::Format_ARGB32).isNull());
+  }
+}
+
+TEST(NewImageTest, TheMemoryOfLargeImagesGoesWithThem) {
+  const qint64 before = mappedKb();
+  ASSERT_GT(before, 0);
+  // 2.4 GB in all, one image at a time.
+  for (int i = 0; i < 300; ++i) {
+    QImage image = toolkit::picture::newImage(2048, 1024, QImage::Format_RGB32);
+    ASSERT_FALSE(image.isNull());
+    image.bits()[i] = 1;
+  }
+  EXPECT_LT(mappedKb() - before, 64 * 1024);
+}
+
+TEST(NewImageTest, AnImageMadeAheadIsHandedOutOnceAndOnlyForItsSizeAndFormat) {
+  toolkit::picture::makeImageAhead(QSize(800, 600), QImage::Format_RGB32);
+  QThreadPool::globalInstance()->waitForDone();
+  const QImage other = toolkit::picture::newImage(800, 600, QImage::Format_ARGB32);
+  const QImage smaller = toolkit::picture::newImage(800, 599, QImage::Format_RGB32);
+  QImage first = toolkit::picture::newImage(800, 600, QImage::Format_RGB32);
+  QImage second = toolkit::picture::newImage(800, 600, QImage::Format_RGB32);
+  ASSERT_FALSE(first.isNull());
+  ASSERT_FALSE(second.isNull());
+  for (const QImage* image : {&other, &smaller, static_cast<const QImage*>(&second)}) {
+    EXPECT_NE(image->constBits(), first.constBits());
+  }
+  // Each is its own: writing one leaves the other as it was.
+  first.fill(Qt::red);
+  second.fill(Qt::blue);
+  EXPECT_EQ(first.pixelColor(799, 599), QColor(Qt::red));
+}
+
+TEST(NewImageTest, FormatPluginsLoadedAheadServeTheWindowThread) {
+  toolkit::picture::loadFormatPluginsAhead();
+  QThreadPool::globalInstance()->waitForDone();
+  QBuffer buffer;
+  buffer.setData(kGif);
+  QImageReader reader(&buffer);
+  EXPECT_EQ(reader.format(), QByteArray("gif"));
+  EXPECT_EQ(reader.read().size(), QSize(1, 1));
 }
 
 }  // namespace

@@ -108,6 +108,21 @@ TEST(SplashFormsTest, LoadDrawsWallpaperPicturesFrameAndTheMessageOnASurfaceThat
   EXPECT_EQ(splash.image(), plain);
 }
 
+TEST(SplashFormsTest, AClosedSplashIsDrawnAfreshWhenShownAgain) {
+  const QImage plain = splashDrawing(QString());
+  toolkit::FormLoad splash;
+  platform::ui::Random::seed(3);
+  splash.setMessage(QStringLiteral("Data Loading ......"));
+  splash.show();
+  splash.close();
+  platform::ui::Random::seed(7);
+  splash.show();
+  EXPECT_EQ(splash.image(), plain);
+  // Drawing on it after the second show draws on what is shown.
+  splash.hDC()->fillRect(QRect(0, 0, 4, 4), Qt::white);
+  EXPECT_EQ(splash.image().pixelColor(1, 1), QColor(Qt::white));
+}
+
 TEST(SplashFormsTest, SplashTakesItsMessageIntoTheHiddenLabelAndEmptiesIt) {
   toolkit::FormLoad splash;
   splash.setMessage(QStringLiteral("Data Loading ......"));

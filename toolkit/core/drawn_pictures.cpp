@@ -1,5 +1,7 @@
 #include "toolkit/core/drawn_pictures.h"
 
+#include "toolkit/core/picture_canvas.h"
+
 #include <QColor>
 #include <QLinearGradient>
 #include <QPainter>
@@ -524,7 +526,7 @@ constexpr std::array<Pattern, 10> kTexturePatterns{
 
 QImage painted(QSize size, Seeded& random, const Palette& palette, const Wave& swell, double wash,
                Pattern pattern) {
-  QImage image(size, QImage::Format_RGB32);
+  QImage image = picture::newImage(size.width(), size.height(), QImage::Format_RGB32);
   Canvas canvas{image, random, palette};
   pattern(canvas);
   applyWash(image, {WaveTable(swell, size), wash});
@@ -764,7 +766,8 @@ QImage windowPicture(int index, QSize size) {
   const QSize own = windowPictureSize(index);
   if (own.isEmpty() || size.isEmpty()) return {};
   Seeded random(seedOf(Kind::Window, index));
-  QImage image(size, QImage::Format_RGB32);
+  QImage image = picture::newImage(size.width(), size.height(), QImage::Format_RGB32);
+  if (image.isNull()) return {};
   QPainter p(&image);
   smoothShapes(p);
   // The scene is laid out on its own size and stretched onto the picture's,

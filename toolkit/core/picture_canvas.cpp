@@ -3,8 +3,14 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QMutex>
 #include <QPainter>
+#include <QThreadPool>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include <sys/mman.h>
 
 #include "platform/vb_numbers.h"
 #include "toolkit/core/custom_resources.h"
@@ -54,6 +60,79 @@ QRect innerPixels(const QRectF& rect) {
   return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
+// Images from this size up take their pixels from whole large pages where
+// the system offers them: a 4 KiB page costs a fault of its own when first
+// written, so a window-sized canvas costs about a thousand faults, where
+// large pages cost two.
+constexpr qsizetype kLargePageImageBytes = 1024 * 1024;
+constexpr size_t kLargePage = 2 * 1024 * 1024;
+
+struct MappedPixels {
+  void* start;
+  size_t length;
+};
+
+void unmapPixels(void* info) {
+  const auto* mapped = static_cast<MappedPixels*>(info);
+  munmap(mapped->start, mapped->length);
+  delete mapped;
+}
+
+// `length` bytes of zeroed memory aligned on a large page and advised to be
+// backed by large pages; nullptr when the memory cannot be had.
+void* mapLargePages(size_t length) {
+  const size_t spanned = length + kLargePage;
+  void* mapped = mmap(nullptr, spanned, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const auto address = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (address + kLargePage - 1) & ~(std::uintptr_t(kLargePage) - 1);
+  const size_t head = aligned - address;
+  if (head > 0) munmap(mapped, head);
+  const size_t tail = spanned - head - length;
+  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + length), tail);
+  auto* start = reinterpret_cast<void*>(aligned);
+  madvise(start, length, MADV_HUGEPAGE);
+  return start;
+}
+
+// A w x h image of a 32-bit format whose pixels lie on large pages; null when
+// it is too small to gain from them or the memory cannot be had.
+QImage largePageImage(std::int32_t w, std::int32_t h, QImage::Format format) {
+  if (QImage::toPixelFormat(format).bitsPerPixel() != 32) return {};
+  const qsizetype bytesPerLine = qsizetype(w) * 4;
+  const qsizetype bytes = bytesPerLine * h;
+  if (bytes < kLargePageImageBytes) return {};
+  const size_t length = (size_t(bytes) + kLargePage - 1) & ~(kLargePage - 1);
+  void* start = mapLargePages(length);
+  if (!start) return {};
+  auto* mapped = new MappedPixels{start, length};
+  return QImage(static_cast<uchar*>(start), w, h, bytesPerLine, format, unmapPixels, mapped);
+}
+
+QImage allocatedImage(std::int32_t w, std::int32_t h, QImage::Format format) {
+  QImage image = largePageImage(w, h, format);
+  if (image.isNull()) image = QImage(w, h, format);
+  return image;
+}
+
+// The image made ahead for the next newImage of its size and format.
+struct SpareImage {
+  QMutex mutex;
+  QImage image;
+};
+
+SpareImage& spareImage() {
+  static SpareImage spare;
+  return spare;
+}
+
+QImage takeSpareImage(QSize size, QImage::Format format) {
+  SpareImage& spare = spareImage();
+  const QMutexLocker lock(&spare.mutex);
+  if (spare.image.size() != size || spare.image.format() != format) return {};
+  return std::exchange(spare.image, QImage());
+}
+
 }  // namespace
 
 std::int32_t rnd(double x) {
@@ -62,7 +141,26 @@ std::int32_t rnd(double x) {
 
 QImage newImage(std::int32_t w, std::int32_t h, QImage::Format format) {
   if (!withinCeiling(QSize(w, h))) return QImage();
-  return QImage(w, h, format);
+  if (QImage spare = takeSpareImage(QSize(w, h), format); !spare.isNull()) return spare;
+  return allocatedImage(w, h, format);
+}
+
+void makeImageAhead(QSize size, QImage::Format format) {
+  if (!withinCeiling(size)) return;
+  QThreadPool::globalInstance()->start([size, format] {
+    QImage image = allocatedImage(size.width(), size.height(), format);
+    if (image.isNull()) return;
+    // Written once, so its memory is there when it is taken.
+    image.fill(0);
+    SpareImage& spare = spareImage();
+    const QMutexLocker lock(&spare.mutex);
+    spare.image = std::move(image);
+  });
+}
+
+void loadFormatPluginsAhead() {
+  // Listing the formats loads every plugin, on a pool thread.
+  QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
 }
 
 QRectF Loaded::toImage(const QRectF& rect) const {

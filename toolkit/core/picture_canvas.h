@@ -24,7 +24,19 @@ std::int32_t rnd(double x);
 
 // A new image of w x h, or a null image when a side is below 1, the size
 // passes the ceiling or the memory cannot be had. Its pixels are not set.
+// A large one takes its pixels from large memory pages, which are written
+// first in a fraction of the time.
 QImage newImage(std::int32_t w, std::int32_t h, QImage::Format format);
+// Has a pool thread make an image of `size` and `format` and write it once,
+// for the next newImage of that size and format to take, whose memory is
+// then there already. One is kept; a later one replaces it.
+void makeImageAhead(QSize size, QImage::Format format);
+
+// Loads the picture format plugins on a pool thread. A picture read without
+// a named format (a tool bar's own icons, theme icons) loads every one of
+// them on the thread that reads it; started as a program starts, that read
+// finds them loaded.
+void loadFormatPluginsAhead();
 
 // A picture as loaded for drawing: `image` may be a reduced decode, and
 // `size` is always the picture's own size, which every rule measures with.
