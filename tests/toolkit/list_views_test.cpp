@@ -42,6 +42,44 @@ TEST(KeyedIconList, KeysAreUniqueAndPicturesComeAtTheCellSize) {
   EXPECT_TRUE(list.add("txt", filled(16, qRgb(1, 1, 1))));
 }
 
+TEST(KeyedIconList, APictureMadeOnUseIsMadeOnceWhenFirstAskedFor) {
+  KeyedIconList list;
+  int made = 0;
+  EXPECT_TRUE(list.addMadeOnUse("exe", [&] {
+    ++made;
+    return filled(32, qRgb(4, 4, 4));
+  }));
+  EXPECT_TRUE(list.addMadeOnUse("none", [&] {
+    ++made;
+    return QImage();
+  }));
+  EXPECT_FALSE(list.addMadeOnUse("exe", [] { return filled(16, qRgb(5, 5, 5)); }));
+  EXPECT_FALSE(list.add("exe", filled(16, qRgb(5, 5, 5))));
+  EXPECT_FALSE(list.addMadeOnUse("", [] { return filled(16, qRgb(5, 5, 5)); }));
+  EXPECT_TRUE(list.add("txt", filled(16, qRgb(1, 1, 1))));
+  EXPECT_EQ(list.keys(), QStringList({"exe", "none", "txt"}));
+  EXPECT_TRUE(list.contains("exe"));
+  EXPECT_EQ(made, 0);
+
+  EXPECT_EQ(list.image("exe").pixel(8, 8), qRgb(4, 4, 4) | 0xFF000000u);
+  EXPECT_EQ(list.image("exe").size(), QSize(16, 16));
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(list.image("none").isNull());
+  EXPECT_TRUE(list.image("none").isNull());
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(list.image("txt").pixel(8, 8), qRgb(1, 1, 1) | 0xFF000000u);
+
+  // A list cleared before its pictures were asked for makes none of them.
+  list.clear();
+  EXPECT_TRUE(list.addMadeOnUse("late", [&] {
+    ++made;
+    return filled(16, qRgb(6, 6, 6));
+  }));
+  list.clear();
+  EXPECT_TRUE(list.image("late").isNull());
+  EXPECT_EQ(made, 2);
+}
+
 TEST(ReportListView, ItemsGoWhereTheyAreAddedUnderUniqueKeys) {
   ReportListView view;
   view.setColumnCount(3);

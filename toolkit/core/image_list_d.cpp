@@ -150,13 +150,16 @@ QString cImageListD::imgIndex(const QString& gs, const QString& path) {
 void cImageListD::loadFixedIcons() {
   if (m_imglist == nullptr) return;
   m_imglist->clear();
-  for (const FixedIcon& icon : kFixedIcons) addResIcon(icon.id, QString::fromLatin1(icon.key));
-}
-
-bool cImageListD::addResIcon(qint32 id, const QString& key) {
-  const std::optional<QByteArray> bytes = toolkit::resources::customIcon(id);
-  if (!bytes || !LoadFromData(*bytes) || keyExists(key)) return false;
-  return addPicture(key, IconToPicture(hIcon(0)));
+  // Several come from the desktop's icon theme, whose lookups take time;
+  // each is made when a view first shows it.
+  for (const FixedIcon& icon : kFixedIcons) {
+    const qint32 id = icon.id;
+    m_imglist->addMadeOnUse(QString::fromLatin1(icon.key), [id] {
+      const std::optional<QByteArray> bytes = toolkit::resources::customIcon(id);
+      toolkit::ico::IconFile file;
+      return bytes && file.read(*bytes) ? file.image(0) : QImage();
+    });
+  }
 }
 
 bool cImageListD::keyExists(const QString& key) const {

@@ -104,7 +104,6 @@ class cImageListD {
  private:
   void initExtIconTable();
   void loadFixedIcons();
-  bool addResIcon(qint32 id, const QString& key);
   bool keyExists(const QString& key) const;
   // Adds `picture` under `key`; false for a null picture or a key held.
   bool addPicture(const QString& key, const QImage& picture);

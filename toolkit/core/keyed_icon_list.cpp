@@ -26,6 +26,7 @@ void KeyedIconList::clear() {
   m_indexByKey.clear();
   m_keys.clear();
   m_pictures.clear();
+  m_makers.clear();
   m_generation = nextGeneration();
 }
 
@@ -37,10 +38,25 @@ bool KeyedIconList::add(const QString& key, const QImage& picture) {
   return true;
 }
 
+bool KeyedIconList::addMadeOnUse(const QString& key, std::function<QImage()> make) {
+  if (key.isEmpty() || !make || m_indexByKey.contains(key)) return false;
+  const int index = static_cast<int>(m_pictures.size());
+  m_indexByKey.insert(key, index);
+  m_keys.append(key);
+  m_pictures.append(QImage());
+  m_makers.insert(index, std::move(make));
+  return true;
+}
+
 QImage KeyedIconList::image(const QString& key) const {
   const auto found = m_indexByKey.constFind(key);
   if (found == m_indexByKey.cend()) return {};
+  if (const auto maker = m_makers.constFind(*found); maker != m_makers.cend()) {
+    m_pictures[*found] = (*maker)();
+    m_makers.erase(maker);
+  }
   const QImage& picture = m_pictures.at(*found);
+  if (picture.isNull()) return {};
   if (picture.size() == QSize(m_width, m_height)) return picture;
   // A smaller picture sits centred in its cell; a larger one is shrunk to fit.
   const QImage fitted =

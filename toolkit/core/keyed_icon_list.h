@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "platform/lifetime.h"
 
@@ -29,6 +30,10 @@ class KeyedIconList {
   // Adds `picture` under `key`: false, with nothing added, for an empty key,
   // a key the list holds already (keys compare exactly) or a null picture.
   bool add(const QString& key, const QImage& picture);
+  // Adds under `key` a picture that `make` draws the first time a view asks
+  // for it, for pictures that take time to find and that no view may show:
+  // false, with nothing added, for an empty key or a key the list holds.
+  bool addMadeOnUse(const QString& key, std::function<QImage()> make);
   bool contains(const QString& key) const { return m_indexByKey.contains(key); }
   int count() const { return m_pictures.size(); }
   // The keys in the order their pictures were added.
@@ -50,7 +55,9 @@ class KeyedIconList {
   int m_height = 16;
   QHash<QString, int> m_indexByKey;
   QStringList m_keys;
-  QList<QImage> m_pictures;
+  // A picture made on use is made by the first image() that asks for it.
+  mutable QList<QImage> m_pictures;
+  mutable QHash<int, std::function<QImage()>> m_makers;
   platform::Lifetime m_lifetime;
 };
 
