@@ -1,6 +1,8 @@
 // Book type tests and library recognition.
 
 #include <QFile>
+#include <algorithm>
+#include <initializer_list>
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_public.h"
@@ -102,6 +104,20 @@ platform::dao::Database openForReading(const QString& fname) {
   return platform::dao::Database::open(fname, options);
 }
 
+// True when the library file holds every one of `tables`; opened once.
+bool containsTables(const QString& fname, std::initializer_list<const char16_t*> tables) {
+  try {
+    platform::dao::Database db = openForReading(fname);
+    const bool all = std::all_of(tables.begin(), tables.end(), [&](const char16_t* table) {
+      return db.tableExists(QString::fromUtf16(table));
+    });
+    db.close();
+    return all;
+  } catch (...) {
+    return false;
+  }
+}
+
 // The library mark that a table carries, 0 when it has none.
 qint32 libraryMark(const platform::dao::Database& db, const QString& table) {
   bool ok = false;
@@ -123,10 +139,7 @@ bool clsFilePath::dbContainTab(const QString& fname, const QString& tabname) con
 }
 
 bool clsFilePath::isTreeBookDB(const QString& fname) const {
-  if (!fileExist(fname)) return false;
-  const bool hasTree = dbContainTab(fname, QStringLiteral("tree"));
-  const bool hasNr = dbContainTab(fname, QStringLiteral("nr"));
-  return hasTree && hasNr;
+  return fileExist(fname) && containsTables(fname, {u"tree", u"nr"});
 }
 
 bool clsFilePath::isVORNFile(const QString& fname) const {
@@ -143,9 +156,5 @@ bool clsFilePath::isVORNFile(const QString& fname) const {
 }
 
 bool clsFilePath::isDualLXBookDB(const QString& fname) const {
-  if (!fileExist(fname)) return false;
-  const bool zlx = dbContainTab(fname, QStringLiteral("zlx"));
-  const bool lx = dbContainTab(fname, QStringLiteral("lx"));
-  const bool articles = dbContainTab(fname, QStringLiteral("分类文章"));
-  return zlx && lx && articles;
+  return fileExist(fname) && containsTables(fname, {u"zlx", u"lx", u"分类文章"});
 }
