@@ -1,7 +1,9 @@
 #include "toolkit/form_load.h"
 
 #include <QLabel>
+#include <utility>
 
+#include "foundation/mod_public_random.h"
 #include "toolkit/core/custom_resources.h"
 #include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/form_basics.h"
@@ -11,6 +13,12 @@ namespace {
 
 constexpr int kDecorationSide = 100;
 constexpr int kSmallDecorationSide = 90;
+
+// The wallpaper drawDecorationsAhead chose; -1 when there is none.
+int& wallPaperAhead() {
+  static int id = -1;
+  return id;
+}
 
 }  // namespace
 
@@ -28,9 +36,16 @@ FormLoad::FormLoad()
 }
 
 void FormLoad::drawDecorationsAhead() {
+  wallPaperAhead() = ModPublic::rndWallPaperID();
+  resources::drawAhead({wallPaperAhead()}, QSize());
   resources::drawAhead({resources::kDecorationPicture}, QSize(kDecorationSide, kDecorationSide));
   resources::drawAhead({resources::kSmallDecorationPicture},
                        QSize(kSmallDecorationSide, kSmallDecorationSide));
+}
+
+int FormLoad::wallPaperID() {
+  const int chosen = std::exchange(wallPaperAhead(), -1);
+  return chosen != -1 ? chosen : SplashForm::wallPaperID();
 }
 
 void FormLoad::drawDecorations() {

@@ -10,13 +10,17 @@ class FormLoad : public SplashForm {
  public:
   FormLoad();
 
-  // Starts drawing the splash's decorations on another thread, at the sizes
-  // it shows them, so that its first paint finds them drawn.
+  // Chooses the next splash's wallpaper and starts drawing it and the
+  // decorations on other threads, at the sizes the splash shows the
+  // decorations, so that its first paint finds them drawn.
   static void drawDecorationsAhead();
 
  protected:
   void drawDecorations() override;
   void showMessage(const QString& message) override;
+  // The wallpaper chosen ahead for the first splash shown after it, else
+  // one chosen now.
+  int wallPaperID() override;
 };
 
 }  // namespace toolkit

@@ -58,8 +58,12 @@ void SplashForm::load() {
   }
 }
 
+int SplashForm::wallPaperID() {
+  return ModPublic::rndWallPaperID();
+}
+
 void SplashForm::drawWallPaper() {
-  drawResourcePicture(ModPublic::rndWallPaperID(), 8, 8, innerWidth() - 8, innerHeight() - 8);
+  drawResourcePicture(wallPaperID(), 8, 8, innerWidth() - 8, innerHeight() - 8);
 }
 
 bool SplashForm::drawResourcePicture(int id, int x, int y, int width, int height) {

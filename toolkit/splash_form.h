@@ -33,6 +33,8 @@ class SplashForm : public PictureBox {
   virtual void drawDecorations() = 0;
   // Step 6, run when `Message` is not empty; emptying it is left to load.
   virtual void showMessage(const QString& message) = 0;
+  // The wallpaper of step 2: a picture chosen at random.
+  virtual int wallPaperID();
 
   // Picture `id` scaled into (x, y, width, height) of the surface, its
   // aspect not kept; false when it cannot be drawn.

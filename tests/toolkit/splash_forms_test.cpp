@@ -123,6 +123,15 @@ TEST(SplashFormsTest, AClosedSplashIsDrawnAfreshWhenShownAgain) {
   EXPECT_EQ(splash.image().pixelColor(1, 1), QColor(Qt::white));
 }
 
+TEST(SplashFormsTest, TheSplashDrawnAheadIsTheOneDrawnWhenShown) {
+  const QImage plain = splashDrawing(QString());
+  platform::ui::Random::seed(7);
+  toolkit::FormLoad::drawDecorationsAhead();
+  toolkit::FormLoad splash;
+  splash.show();
+  EXPECT_EQ(splash.image(), plain);
+}
+
 TEST(SplashFormsTest, SplashTakesItsMessageIntoTheHiddenLabelAndEmptiesIt) {
   toolkit::FormLoad splash;
   splash.setMessage(QStringLiteral("Data Loading ......"));
