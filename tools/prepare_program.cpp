@@ -11,11 +11,13 @@ namespace ModUI {
 
 void prepareProgram(platform::ui::Prompter& prompter) {
   platform::ui::setPrompter(&prompter);
-  toolkit::picture::loadFormatPluginsAhead();
   platform::shell::connectAccessibilityWithoutBusLaunch();
   platform::shell::useDefaultIconTheme();
   platform::locations::removeStaleTempFolders();
   tools::registerClassPicker();
+  // Last: loading the plugins holds the library loader, which the steps
+  // above would wait for.
+  toolkit::picture::loadFormatPluginsAhead();
 }
 
 }  // namespace ModUI
