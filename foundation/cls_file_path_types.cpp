@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <algorithm>
-#include <initializer_list>
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_public.h"
@@ -104,13 +103,13 @@ platform::dao::Database openForReading(const QString& fname) {
   return platform::dao::Database::open(fname, options);
 }
 
-// True when the library file holds every one of `tables`; opened once.
-bool containsTables(const QString& fname, std::initializer_list<const char16_t*> tables) {
+// True when the library file holds every one of `tables`; opened once. A
+// file that cannot be opened holds none.
+bool containsTables(const QString& fname, const QStringList& tables) {
   try {
     platform::dao::Database db = openForReading(fname);
-    const bool all = std::all_of(tables.begin(), tables.end(), [&](const char16_t* table) {
-      return db.tableExists(QString::fromUtf16(table));
-    });
+    const bool all = std::all_of(tables.begin(), tables.end(),
+                                 [&](const QString& table) { return db.tableExists(table); });
     db.close();
     return all;
   } catch (...) {
@@ -128,18 +127,11 @@ qint32 libraryMark(const platform::dao::Database& db, const QString& table) {
 }  // namespace
 
 bool clsFilePath::dbContainTab(const QString& fname, const QString& tabname) const {
-  try {
-    platform::dao::Database db = openForReading(fname);
-    const bool found = db.tableExists(tabname);
-    db.close();
-    return found;
-  } catch (...) {
-    return false;
-  }
+  return containsTables(fname, {tabname});
 }
 
 bool clsFilePath::isTreeBookDB(const QString& fname) const {
-  return fileExist(fname) && containsTables(fname, {u"tree", u"nr"});
+  return fileExist(fname) && containsTables(fname, {QStringLiteral("tree"), QStringLiteral("nr")});
 }
 
 bool clsFilePath::isVORNFile(const QString& fname) const {
@@ -156,5 +148,6 @@ bool clsFilePath::isVORNFile(const QString& fname) const {
 }
 
 bool clsFilePath::isDualLXBookDB(const QString& fname) const {
-  return fileExist(fname) && containsTables(fname, {u"zlx", u"lx", u"分类文章"});
+  return fileExist(fname) && containsTables(fname, {QStringLiteral("zlx"), QStringLiteral("lx"),
+                                                    QStringLiteral("分类文章")});
 }
