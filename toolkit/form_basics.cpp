@@ -123,9 +123,11 @@ void mapPaintBufferAhead(QWidget& form) {
   // Bringing pages in for writing leaves their contents as they are, so it
   // is safe while the window thread paints, and a buffer replaced meanwhile
   // leaves the call failing or bringing in whatever lies there now.
-  const auto first = reinterpret_cast<std::uintptr_t>(buffer->constBits());
-  const auto page = static_cast<std::uintptr_t>(getpagesize());
-  const std::uintptr_t start = first & ~(page - 1);
+  const auto page = static_cast<size_t>(getpagesize());
+  // The buffer is the window's own, written by its paints: its pixels are
+  // not read-only, only handed out as such.
+  auto* first = const_cast<uchar*>(buffer->constBits());
+  uchar* start = first - reinterpret_cast<std::uintptr_t>(first) % page;
   const auto length = static_cast<size_t>(first + buffer->sizeInBytes() - start);
   // A few pages at a time: each call holds the process's memory map for
   // reading, which would hold up the window thread's own mapping calls.
@@ -133,7 +135,7 @@ void mapPaintBufferAhead(QWidget& form) {
     const size_t chunk = 32 * page;
     for (size_t done = 0; done < length; done += chunk) {
       const size_t step = std::min(chunk, length - done);
-      if (madvise(reinterpret_cast<void*>(start + done), step, MADV_POPULATE_WRITE) != 0) return;
+      if (madvise(start + done, step, MADV_POPULATE_WRITE) != 0) return;
     }
   });
 }

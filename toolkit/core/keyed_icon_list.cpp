@@ -38,13 +38,13 @@ bool KeyedIconList::add(const QString& key, const QImage& picture) {
   return true;
 }
 
-bool KeyedIconList::addMadeOnUse(const QString& key, std::function<QImage()> make) {
+bool KeyedIconList::addMadeOnUse(const QString& key, const std::function<QImage()>& make) {
   if (key.isEmpty() || !make || m_indexByKey.contains(key)) return false;
   const int index = static_cast<int>(m_pictures.size());
   m_indexByKey.insert(key, index);
   m_keys.append(key);
   m_pictures.append(QImage());
-  m_makers.insert(index, std::move(make));
+  m_makers.insert(index, make);
   return true;
 }
 

@@ -33,7 +33,7 @@ class KeyedIconList {
   // Adds under `key` a picture that `make` draws the first time a view asks
   // for it, for pictures that take time to find and that no view may show:
   // false, with nothing added, for an empty key or a key the list holds.
-  bool addMadeOnUse(const QString& key, std::function<QImage()> make);
+  bool addMadeOnUse(const QString& key, const std::function<QImage()>& make);
   bool contains(const QString& key) const { return m_indexByKey.contains(key); }
   int count() const { return m_pictures.size(); }
   // The keys in the order their pictures were added.

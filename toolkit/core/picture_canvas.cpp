@@ -84,13 +84,13 @@ void* mapLargePages(size_t length) {
   const size_t spanned = length + kLargePage;
   void* mapped = mmap(nullptr, spanned, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
-  const auto address = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (address + kLargePage - 1) & ~(std::uintptr_t(kLargePage) - 1);
-  const size_t head = aligned - address;
-  if (head > 0) munmap(mapped, head);
+  auto* base = static_cast<char*>(mapped);
+  const size_t head =
+      (kLargePage - reinterpret_cast<std::uintptr_t>(base) % kLargePage) % kLargePage;
+  char* start = base + head;
+  if (head > 0) munmap(base, head);
   const size_t tail = spanned - head - length;
-  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + length), tail);
-  auto* start = reinterpret_cast<void*>(aligned);
+  if (tail > 0) munmap(start + length, tail);
   madvise(start, length, MADV_HUGEPAGE);
   return start;
 }
