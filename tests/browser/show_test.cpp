@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <vector>
 
 #include "browser/selection_history.h"
@@ -155,6 +156,9 @@ TEST_F(BrowserLibraryTest, PanelOneIsPaintedClearedOnlyBeforeAShowThatMayTakeAWh
     sub = lib.addClass(shelf, QStringLiteral("Sub"));
   }
   startOn({file});
+  // The clock's tick redraws panel 2, and the status bar then repaints all
+  // its panels: a tick must not fall among the paints counted here.
+  child<QTimer>(QStringLiteral("Timer1"))->stop();
   click(shelf);
   auto* panel =
       child<QStatusBar>(QStringLiteral("StatusBar1"))->findChild<QLabel*>(QStringLiteral("Panel1"));
