@@ -6,6 +6,7 @@
 #include "foundation/mod_public_random.h"
 #include "toolkit/core/custom_resources.h"
 #include "toolkit/core/mod_gdiplus.h"
+#include "toolkit/core/picture_canvas.h"
 #include "toolkit/form_basics.h"
 
 namespace toolkit {
@@ -37,10 +38,11 @@ FormLoad::FormLoad()
 
 void FormLoad::drawDecorationsAhead() {
   wallPaperAhead() = ModPublic::rndWallPaperID();
-  resources::drawAhead({wallPaperAhead()}, QSize());
+  resources::drawStretchedAhead(wallPaperAhead(), wallPaperPlace().size());
   resources::drawAhead({resources::kDecorationPicture}, QSize(kDecorationSide, kDecorationSide));
   resources::drawAhead({resources::kSmallDecorationPicture},
                        QSize(kSmallDecorationSide, kSmallDecorationSide));
+  picture::makeImageAhead(contentsRect().size(), QImage::Format_RGB32);
 }
 
 int FormLoad::wallPaperID() {

@@ -10,10 +10,10 @@ class FormLoad : public SplashForm {
  public:
   FormLoad();
 
-  // Chooses the next splash's wallpaper and starts drawing it and the
-  // decorations on other threads, at the sizes the splash shows the
-  // decorations, so that its first paint finds them drawn.
-  static void drawDecorationsAhead();
+  // Chooses the next show's wallpaper and starts making it, the
+  // decorations and the surface on other threads, at the sizes this splash
+  // shows them, so that its first paint finds them made.
+  void drawDecorationsAhead();
 
  protected:
   void drawDecorations() override;

@@ -62,8 +62,13 @@ int SplashForm::wallPaperID() {
   return ModPublic::rndWallPaperID();
 }
 
+QRect SplashForm::wallPaperPlace() const {
+  return {8, 8, innerWidth() - 8, innerHeight() - 8};
+}
+
 void SplashForm::drawWallPaper() {
-  drawResourcePicture(wallPaperID(), 8, 8, innerWidth() - 8, innerHeight() - 8);
+  const QRect place = wallPaperPlace();
+  drawResourcePicture(wallPaperID(), place.x(), place.y(), place.width(), place.height());
 }
 
 bool SplashForm::drawResourcePicture(int id, int x, int y, int width, int height) {
@@ -71,7 +76,7 @@ bool SplashForm::drawResourcePicture(int id, int x, int y, int width, int height
   if (!dc) return false;
   std::int32_t w = width;
   std::int32_t h = height;
-  return modGDIPlus::drawPicOnDC(dc, resources::customPicture(id, QSize(w, h)), x, y, w, h) == 1;
+  return modGDIPlus::drawPicOnDC(dc, resources::stretchedPicture(id, QSize(w, h)), x, y, w, h) == 1;
 }
 
 }  // namespace toolkit

@@ -39,6 +39,8 @@ class SplashForm : public PictureBox {
   // Picture `id` scaled into (x, y, width, height) of the surface, its
   // aspect not kept; false when it cannot be drawn.
   bool drawResourcePicture(int id, int x, int y, int width, int height);
+  // Where on the surface the wallpaper is drawn.
+  QRect wallPaperPlace() const;
 
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

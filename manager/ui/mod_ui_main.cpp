@@ -31,12 +31,11 @@ std::unique_ptr<FormQuillmoor书库管理器> Main(const QStringList& arguments)
     releaseServices();
     return nullptr;
   }
-  // The splash's decorations are drawn on other threads while the splash is
-  // made.
-  toolkit::FormLoad::drawDecorationsAhead();
   // The splash is painted first; the registration, which the user does not
-  // see unless it fails, follows behind it.
+  // see unless it fails, follows behind it. Its pictures are made on other
+  // threads while it shows.
   toolkit::FormLoad& splash = FormQuillmoor书库管理器::splash();
+  splash.drawDecorationsAhead();
   splash.setMessage(QStringLiteral("Data Loading ......"));
   toolkit::form::showPainted(splash);
   const bool registered = registerOnce();

@@ -362,6 +362,45 @@ TEST(CustomResources, PicturesForASizeAreDrawnThereOnlyWhereTheyStretch) {
             asked.constBits());
 }
 
+// A picture stretched to a size is the one drawn for it where pictures are
+// drawn at sizes, else its own picture resampled as a smooth stretch would;
+// either is kept for the next stretch to that size, made ahead or not.
+TEST(CustomResources, StretchedPicturesAreDrawnOrScaledOnceForTheirSize) {
+  struct Row {
+    int id;
+    QSize size;
+    QImage expected;
+  };
+  const QImage background = customPicture(kFirstWallPaperID + 5);
+  const QImage texture = customPicture(kFirstSmallPicID + 2);
+  const Row rows[] = {
+      {kFirstWallPaperID + 5, QSize(451, 255),
+       background.scaled(451, 255, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)},
+      {kFirstSmallPicID + 2, QSize(13, 70),
+       texture.scaled(13, 70, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)},
+      {kDecorationPicture, QSize(100, 100), pictures::rosette(100)},
+      {kViewerBackgroundPicture, QSize(640, 410), pictures::windowPicture(1, QSize(640, 410))},
+      {kFirstWallPaperID + 5, QSize(), background},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.id << " at " << row.size.width());
+    const QImage picture = stretchedPicture(row.id, row.size);
+    EXPECT_EQ(picture, row.expected.convertToFormat(picture.format()));
+    EXPECT_EQ(stretchedPicture(row.id, row.size).constBits(), picture.constBits()) << "made again";
+  }
+  // Scaling leaves the picture at its own size as it was.
+  EXPECT_EQ(customPicture(kFirstWallPaperID + 5).constBits(), background.constBits());
+  EXPECT_EQ(customPicture(kFirstWallPaperID + 5, QSize(451, 255)).size(), background.size());
+  EXPECT_TRUE(stretchedPicture(1000, QSize(10, 10)).isNull());
+
+  drawStretchedAhead(kFirstWallPaperID + 9, QSize(320, 200));
+  const QImage asked = stretchedPicture(kFirstWallPaperID + 9, QSize(320, 200));
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_EQ(asked.size(), QSize(320, 200));
+  EXPECT_EQ(stretchedPicture(kFirstWallPaperID + 9, QSize(320, 200)).constBits(),
+            asked.constBits());
+}
+
 // Threads asking for a picture that one of them is making wait for it: all
 // get the one picture, whether it was drawn ahead or asked for at once.
 TEST(CustomResources, APictureBeingMadeIsWaitedForNotMadeAgain) {

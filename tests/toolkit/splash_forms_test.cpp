@@ -126,8 +126,8 @@ TEST(SplashFormsTest, AClosedSplashIsDrawnAfreshWhenShownAgain) {
 TEST(SplashFormsTest, TheSplashDrawnAheadIsTheOneDrawnWhenShown) {
   const QImage plain = splashDrawing(QString());
   platform::ui::Random::seed(7);
-  toolkit::FormLoad::drawDecorationsAhead();
   toolkit::FormLoad splash;
+  splash.drawDecorationsAhead();
   splash.show();
   EXPECT_EQ(splash.image(), plain);
 }

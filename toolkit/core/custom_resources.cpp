@@ -64,11 +64,12 @@ bool isPictureId(int id) {
          id == kDecorationPicture || id == kSmallDecorationPicture;
 }
 
-// A picture asked for: `id` at its own size (an empty `size`) or drawn for
-// `size`.
+// A picture asked for: `id` at its own size (an empty `size`), drawn for
+// `size`, or (`scaled`) scaled to `size` from its own size.
 struct Wanted {
   int id = 0;
   QSize size;
+  bool scaled = false;
   friend bool operator==(const Wanted&, const Wanted&) = default;
 };
 
@@ -83,6 +84,11 @@ bool drawsAtSize(int id, QSize size) {
 
 Wanted wantedFor(int id, QSize size) {
   return {id, drawsAtSize(id, size) ? size : QSize()};
+}
+
+Wanted stretchedFor(int id, QSize size) {
+  if (size.isEmpty() || drawsAtSize(id, size)) return wantedFor(id, size);
+  return {id, size, true};
 }
 
 // The picture of `id`, one of the picture ids, as drawn for `size` (its own
@@ -122,7 +128,7 @@ struct DrawnPictures {
     // The format the screen paints from without a conversion.
     picture.convertTo(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                 : QImage::Format_RGB32);
-    // A picture drawn for a window's size replaces the one drawn for its
+    // A picture made for a window's size replaces the one made for its
     // last size: a window dragged to many sizes keeps one picture, not eight
     // of its full size.
     if (!wanted.size.isEmpty()) {
@@ -183,9 +189,21 @@ class Making {
   Wanted m_wanted;
 };
 
+QImage keptPicture(const Wanted& wanted);
+
+// The picture wanted, made anew: decoded from `file` when there is one, else
+// scaled from the picture at its own size or drawn.
+QImage makePicture(const Wanted& wanted, const QByteArray& file) {
+  if (!file.isEmpty()) return QImage::fromData(file);
+  if (!wanted.scaled) return drawPicture(wanted.id, wanted.size);
+  // The same resampling a painter's smooth stretch of the picture gives.
+  return keptPicture({wanted.id, {}})
+      .scaled(wanted.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 // The picture wanted from the kept ones, else (at its own size) from its
-// file when that was made, else drawn. Drawing and decoding run outside the
-// lock, so threads asking for different pictures make them side by side.
+// file when that was made, else made. Making runs outside the lock, so
+// threads asking for different pictures make them side by side.
 QImage keptPicture(const Wanted& wanted) {
   QByteArray file;
   std::optional<Making> making;
@@ -196,7 +214,7 @@ QImage keptPicture(const Wanted& wanted) {
     if (wanted.size.isEmpty()) file = madePictures().value(wanted.id);
     making.emplace(wanted);
   }
-  const QImage made = file.isEmpty() ? drawPicture(wanted.id, wanted.size) : QImage::fromData(file);
+  const QImage made = makePicture(wanted, file);
   if (made.isNull()) return {};
   const QMutexLocker lock(&picturesMutex());
   return drawnPictures().add(wanted, made);
@@ -235,6 +253,10 @@ QImage customPicture(int id, QSize size) {
   return isPictureId(id) ? keptPicture(wantedFor(id, size)) : QImage();
 }
 
+QImage stretchedPicture(int id, QSize size) {
+  return isPictureId(id) ? keptPicture(stretchedFor(id, size)) : QImage();
+}
+
 void drawAhead(const QList<int>& ids, QSize size) {
   // The application's own pool: its threads run at the window thread's
   // priority, which soon waits for these pictures, and the application
@@ -242,6 +264,10 @@ void drawAhead(const QList<int>& ids, QSize size) {
   QThreadPool::globalInstance()->start([ids, size] {
     for (int id : ids) customPicture(id, size);
   });
+}
+
+void drawStretchedAhead(int id, QSize size) {
+  QThreadPool::globalInstance()->start([id, size] { stretchedPicture(id, size); });
 }
 
 QImage drawnPicture(const QByteArray& bytes) {

@@ -43,11 +43,18 @@ QImage customPicture(int id);
 // picture, and any picture for an empty size, at its own size, as
 // customPicture(id) gives it.
 QImage customPicture(int id, QSize size);
+// Picture `id` as customPicture(id, size) gives it when that is drawn at
+// `size`; else its own picture scaled smoothly to `size`, kept like the
+// drawn ones so that a picture shown stretched again is not scaled again.
+QImage stretchedPicture(int id, QSize size);
 // Starts drawing pictures `ids` for `size` (their own sizes when empty) on a
 // thread of their own, one after another, so that a window asking for one
 // of them soon finds it drawn, or waits for the drawing under way instead of
 // drawing it again.
 void drawAhead(const QList<int>& ids, QSize size = QSize());
+// Starts making stretchedPicture(id, size) on a thread of its own, as
+// drawAhead does.
+void drawStretchedAhead(int id, QSize size);
 
 // The picture that `bytes` hold when they are the very bytes customResource
 // gave for a picture, 32 bits a pixel (premultiplied where it has
