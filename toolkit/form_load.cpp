@@ -1,6 +1,7 @@
 #include "toolkit/form_load.h"
 
 #include <QLabel>
+#include <QThreadPool>
 #include <utility>
 
 #include "foundation/mod_public_random.h"
@@ -37,12 +38,20 @@ FormLoad::FormLoad()
 }
 
 void FormLoad::drawDecorationsAhead() {
-  wallPaperAhead() = ModPublic::rndWallPaperID();
-  resources::drawStretchedAhead(wallPaperAhead(), wallPaperPlace().size());
-  resources::drawAhead({resources::kDecorationPicture}, QSize(kDecorationSide, kDecorationSide));
-  resources::drawAhead({resources::kSmallDecorationPicture},
-                       QSize(kSmallDecorationSide, kSmallDecorationSide));
-  picture::makeImageAhead(contentsRect().size(), QImage::Format_RGB32);
+  const int wallPaper = ModPublic::rndWallPaperID();
+  wallPaperAhead() = wallPaper;
+  const QSize wallPaperSize = wallPaperPlace().size();
+  const QSize surface = contentsRect().size();
+  // The window thread starts one task, which starts the others: making a
+  // pool thread waits on the process's memory map, which the threads
+  // already drawing keep busy.
+  QThreadPool::globalInstance()->start([wallPaper, wallPaperSize, surface] {
+    resources::drawAhead({resources::kDecorationPicture}, QSize(kDecorationSide, kDecorationSide));
+    resources::drawAhead({resources::kSmallDecorationPicture},
+                         QSize(kSmallDecorationSide, kSmallDecorationSide));
+    picture::makeImageAhead(surface, QImage::Format_RGB32);
+    resources::stretchedPicture(wallPaper, wallPaperSize);
+  });
 }
 
 int FormLoad::wallPaperID() {

@@ -364,7 +364,7 @@ TEST(CustomResources, PicturesForASizeAreDrawnThereOnlyWhereTheyStretch) {
 
 // A picture stretched to a size is the one drawn for it where pictures are
 // drawn at sizes, else its own picture resampled as a smooth stretch would;
-// either is kept for the next stretch to that size, made ahead or not.
+// either is kept for the next stretch to that size.
 TEST(CustomResources, StretchedPicturesAreDrawnOrScaledOnceForTheirSize) {
   struct Row {
     int id;
@@ -393,12 +393,16 @@ TEST(CustomResources, StretchedPicturesAreDrawnOrScaledOnceForTheirSize) {
   EXPECT_EQ(customPicture(kFirstWallPaperID + 5, QSize(451, 255)).size(), background.size());
   EXPECT_TRUE(stretchedPicture(1000, QSize(10, 10)).isNull());
 
-  drawStretchedAhead(kFirstWallPaperID + 9, QSize(320, 200));
-  const QImage asked = stretchedPicture(kFirstWallPaperID + 9, QSize(320, 200));
-  QThreadPool::globalInstance()->waitForDone();
-  EXPECT_EQ(asked.size(), QSize(320, 200));
-  EXPECT_EQ(stretchedPicture(kFirstWallPaperID + 9, QSize(320, 200)).constBits(),
-            asked.constBits());
+  // Threads stretching one picture at once get the one scaled picture.
+  std::vector<QImage> got(3);
+  std::vector<std::thread> threads;
+  for (QImage& picture : got) {
+    threads.emplace_back(
+        [&picture] { picture = stretchedPicture(kFirstWallPaperID + 9, QSize(320, 200)); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(got.front().size(), QSize(320, 200));
+  for (const QImage& picture : got) EXPECT_EQ(picture.constBits(), got.front().constBits());
 }
 
 // Threads asking for a picture that one of them is making wait for it: all

@@ -266,10 +266,6 @@ void drawAhead(const QList<int>& ids, QSize size) {
   });
 }
 
-void drawStretchedAhead(int id, QSize size) {
-  QThreadPool::globalInstance()->start([id, size] { stretchedPicture(id, size); });
-}
-
 QImage drawnPicture(const QByteArray& bytes) {
   if (bytes.isEmpty()) return {};
   int id = 0;

@@ -52,9 +52,6 @@ QImage stretchedPicture(int id, QSize size);
 // of them soon finds it drawn, or waits for the drawing under way instead of
 // drawing it again.
 void drawAhead(const QList<int>& ids, QSize size = QSize());
-// Starts making stretchedPicture(id, size) on a thread of its own, as
-// drawAhead does.
-void drawStretchedAhead(int id, QSize size);
 
 // The picture that `bytes` hold when they are the very bytes customResource
 // gave for a picture, 32 bits a pixel (premultiplied where it has
