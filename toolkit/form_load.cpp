@@ -42,14 +42,17 @@ void FormLoad::drawDecorationsAhead() {
   wallPaperAhead() = wallPaper;
   const QSize wallPaperSize = wallPaperPlace().size();
   const QSize surface = contentsRect().size();
-  // The window thread starts one task, which starts the others: making a
-  // pool thread waits on the process's memory map, which the threads
-  // already drawing keep busy.
+  // The window thread starts one task, which starts the next: making a pool
+  // thread waits on the process's memory map, which the threads already
+  // drawing keep busy. The wallpaper, drawn and then scaled, takes longest.
   QThreadPool::globalInstance()->start([wallPaper, wallPaperSize, surface] {
-    resources::drawAhead({resources::kDecorationPicture}, QSize(kDecorationSide, kDecorationSide));
-    resources::drawAhead({resources::kSmallDecorationPicture},
-                         QSize(kSmallDecorationSide, kSmallDecorationSide));
-    picture::makeImageAhead(surface, QImage::Format_RGB32);
+    QThreadPool::globalInstance()->start([surface] {
+      picture::makeImageAhead(surface, QImage::Format_RGB32);
+      resources::customPicture(resources::kDecorationPicture,
+                               QSize(kDecorationSide, kDecorationSide));
+      resources::customPicture(resources::kSmallDecorationPicture,
+                               QSize(kSmallDecorationSide, kSmallDecorationSide));
+    });
     resources::stretchedPicture(wallPaper, wallPaperSize);
   });
 }
