@@ -16,12 +16,6 @@ namespace {
 constexpr int kDecorationSide = 100;
 constexpr int kSmallDecorationSide = 90;
 
-// The wallpaper drawDecorationsAhead chose; -1 when there is none.
-int& wallPaperAhead() {
-  static int id = -1;
-  return id;
-}
-
 }  // namespace
 
 FormLoad::FormLoad()
@@ -39,7 +33,7 @@ FormLoad::FormLoad()
 
 void FormLoad::drawDecorationsAhead() {
   const int wallPaper = ModPublic::rndWallPaperID();
-  wallPaperAhead() = wallPaper;
+  m_wallPaperAhead = wallPaper;
   const QSize wallPaperSize = wallPaperPlace().size();
   const QSize surface = contentsRect().size();
   // The window thread starts one task, which starts the next: making a pool
@@ -58,7 +52,7 @@ void FormLoad::drawDecorationsAhead() {
 }
 
 int FormLoad::wallPaperID() {
-  const int chosen = std::exchange(wallPaperAhead(), -1);
+  const int chosen = std::exchange(m_wallPaperAhead, -1);
   return chosen != -1 ? chosen : SplashForm::wallPaperID();
 }
 

@@ -18,9 +18,13 @@ class FormLoad : public SplashForm {
  protected:
   void drawDecorations() override;
   void showMessage(const QString& message) override;
-  // The wallpaper chosen ahead for the first splash shown after it, else
-  // one chosen now.
+  // The wallpaper chosen ahead for this splash's next show, else one chosen
+  // now.
   int wallPaperID() override;
+
+ private:
+  // The wallpaper drawDecorationsAhead chose; -1 when there is none.
+  int m_wallPaperAhead = -1;
 };
 
 }  // namespace toolkit
