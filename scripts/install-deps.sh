@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-zenhei fonts-liberation fonts-dejavu-core adwaita-icon-theme gtk-update-icon-cache
   xvfb xauth xdotool libxcb1-dev libxcb-damage0-dev
-  clang-format clang-tidy python3
+  clang-format clang-tidy python3 ccache
 )
 
 missing=()
