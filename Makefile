@@ -30,8 +30,16 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The suite leaves the user's and the machine's settings folders as it found
+# them: their state before and after must be the same.
+HOME_STATE = bash scripts/home_state.sh
+HOME_UNCHANGED = $(HOME_STATE) | diff -u --label before --label after $(1)/home-before.txt - \
+	  || { echo "the tests changed the home's or the machine's settings folders" >&2; exit 1; }
+
 test: build
+	$(HOME_STATE) > $(BUILD_DIR)/home-before.txt
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(call HOME_UNCHANGED,$(BUILD_DIR))
 
 # `make test-asan` builds the tree with the sanitizers in its own folder and
 # runs every test there. Qt keeps some allocations until exit, so leaks are
@@ -40,8 +48,10 @@ test-asan: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_BENCH=OFF \
 	  "-DCMAKE_CXX_FLAGS_DEBUG=$(ASAN_DEBUG_FLAGS)" "-DCMAKE_CXX_FLAGS=$(ASAN_FLAGS) $(ASAN_WARNINGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(ASAN_FLAGS)"
 	cmake --build $(ASAN_DIR) -j $(JOBS)
+	$(HOME_STATE) > $(ASAN_DIR)/home-before.txt
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(ASAN_TEST_JOBS)
+	$(call HOME_UNCHANGED,$(ASAN_DIR))
 
 run: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target VORNManager

@@ -6,6 +6,7 @@
 
 #include "shellext/server.h"
 #include "shellext/vorn_ext.h"
+#include "tests/support/private_home.h"
 
 namespace shellext {
 namespace {
@@ -40,6 +41,7 @@ TEST(WithoutAGuiApplication, TheMenuGetsNothingAndNoTextIsKept) {
 }  // namespace shellext
 
 int main(int argc, char** argv) {
+  const testsupport::PrivateHome home;
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

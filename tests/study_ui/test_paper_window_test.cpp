@@ -17,6 +17,7 @@
 #include "platform/window_services/random.h"
 #include "tests/document/docx_fixture.h"
 #include "tests/support/library_writer.h"
+#include "tests/support/own_registry.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/write_lock.h"
@@ -34,6 +35,9 @@ class TestPaperWindowTest : public documenttest::DocumentTest {
  protected:
   void SetUp() override {
     DocumentTest::SetUp();
+    // The first book shows in the window: the notices of viewers that are
+    // not installed are given already.
+    testsupport::useOwnRegistry(dir());
     ModPublic::initPublicVars();
     platform::ui::Random::seed(11);
     const QString lib = path(QStringLiteral("papers.ebl"));
@@ -57,6 +61,7 @@ class TestPaperWindowTest : public documenttest::DocumentTest {
   void TearDown() override {
     window.reset();
     book.closeDB();
+    testsupport::useStandardRegistry();
     DocumentTest::TearDown();
   }
   static qint32 addQuestion(testsupport::LibraryWriter& w, qint32 cls, int i, qint32 first) {

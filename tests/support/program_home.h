@@ -6,6 +6,7 @@
 #include "manager/modfilerelate.h"
 #include "platform/locations.h"
 #include "platform/registry/registry.h"
+#include "tests/support/own_registry.h"
 
 namespace testsupport {
 
@@ -16,17 +17,7 @@ namespace testsupport {
 // refreshed. Answers the hive files.
 inline platform::registry::HiveFiles setUpProgramHome(const QString& dir) {
   platform::locations::setAppPath(dir);
-  const platform::registry::HiveFiles files{
-      .machine = {dir + QStringLiteral("/etc/machine.json"), true},
-      .user = {dir + QStringLiteral("/home/user.json"), false}};
-  platform::registry::Registry::setDefaultHiveFiles(files);
-  for (const char* name :
-       {"PdfViewerMissingShown", "FlashPlayerMissingShown", "MediaPlayerMissingShown",
-        "RealPlayerMissingShown", "OfficeViewerMissingShown"}) {
-    platform::registry::Registry().setDword(platform::registry::Root::CurrentUser,
-                                            QStringLiteral("Software\\VORN\\Viewers"),
-                                            QString::fromLatin1(name), 1);
-  }
+  const platform::registry::HiveFiles files = useOwnRegistry(dir);
   QDir().mkpath(dir + QStringLiteral("/programs"));
   Modfilerelate::setProgramFolder(dir + QStringLiteral("/programs"));
   platform::registry::DesktopIntegration desktop(dir + QStringLiteral("/data"));
