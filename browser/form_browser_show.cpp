@@ -7,6 +7,7 @@
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "foundation/mod_ui_log.h"
+#include "platform/docview/office_frame.h"
 #include "platform/error.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
@@ -22,6 +23,7 @@
 #include "toolkit/status_text.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
+#include "viewers/word_position.h"
 
 namespace {
 
@@ -368,9 +370,16 @@ void FormQuillmoor书库浏览器::rollBackSelection(bool showit) {
   try {
     if (!m_selectionHistory) return;
     const std::optional<SelectionHistory::Entry> entry = m_selectionHistory->stepBack();
-    if (!entry || !gotoBookID(entry->id, showit, false) || !m_rt1->isVisible()) return;
-    m_rt1->setSelStart(entry->pos);
-    m_rt1->setSelLength(kRollBackSelection);
+    if (!entry || !gotoBookID(entry->id, showit, false)) return;
+    // An Office book goes back to the place it was left at, shown over the
+    // text box; a picture has none.
+    if (auto* office = dynamic_cast<platform::docview::OfficeFrame*>(
+            m_cmedia ? m_cmedia->currentControl() : nullptr)) {
+      Modtree3::gotoWordPos(*office, entry->pos);
+    } else if (m_rt1->isVisible()) {
+      m_rt1->setSelStart(entry->pos);
+      m_rt1->setSelLength(kRollBackSelection);
+    }
   } catch (const std::exception&) {
     // nothing further happens
   }

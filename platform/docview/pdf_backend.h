@@ -47,6 +47,8 @@ class PdfBackend {
   virtual QPoint viewportPointOf(int page, QPointF point) const = 0;
   virtual QString selectBetween(QPoint from, QPoint to) = 0;
   virtual QString selectedText() const = 0;
+  virtual std::optional<PdfPagePoint> placeShown() const = 0;
+  virtual void showPlace(const PdfPagePoint& place) = 0;
 };
 
 }  // namespace platform::docview

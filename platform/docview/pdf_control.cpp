@@ -56,6 +56,15 @@ QString PdfControl::selectedText() const {
   return m_backend ? m_backend->selectedText() : QString();
 }
 
+std::optional<PdfControl::PagePoint> PdfControl::placeShown() const {
+  if (!m_backend) return std::nullopt;
+  return m_backend->placeShown();
+}
+
+void PdfControl::showPlace(const PagePoint& place) {
+  if (m_backend) m_backend->showPlace(place);
+}
+
 void PdfControl::loadFile(const QString& path) {
   if (m_backend) m_backend->close();
   if (path.isEmpty()) return;

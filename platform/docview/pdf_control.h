@@ -47,6 +47,19 @@ class PdfControl : public DocumentControl {
   QString selectBetween(QPoint from, QPoint to);
   QString selectedText() const;
 
+  // The reader's place: the page at the top of the view and the height on
+  // it, in the page's points (x is 0), where the reader scrolled to or
+  // showPlace put it; a top in the gap above a page gives that page's top.
+  // A new width, which scales the pages, or a view not laid out yet keeps
+  // the place: the view scrolls back to it once laid out. A document opens
+  // at page 0's top. Nothing while no document is shown.
+  std::optional<PagePoint> placeShown() const;
+  // Makes `place` the reader's place and scrolls it to the top of the view,
+  // as far as the scrolling reaches; a page beyond the last means the last,
+  // one before the first the first, a height beyond the page its bottom.
+  // Does nothing while no document is shown.
+  void showPlace(const PagePoint& place);
+
   // The user selected text: the selection's text.
   platform::Event<const QString&> textSelected;
 

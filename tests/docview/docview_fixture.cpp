@@ -1,13 +1,16 @@
 #include "tests/docview/docview_fixture.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScrollBar>
 #include <QtEndian>
 #include <cmath>
 
+#include "platform/docview/pdf_control.h"
 #include "platform/error.h"
 #include "platform/window_services/clock.h"
 
@@ -50,6 +53,15 @@ void writePdf(const QString& path, int pages) {
     painter.drawText(72, 100, QStringLiteral("Page %1").arg(page));
     painter.drawImage(QRect(72, 140, 240, 160), picture);
   }
+}
+
+QScrollBar* verticalScrollBar(const platform::docview::PdfControl& pdf) {
+  return pdf.findChild<QAbstractScrollArea*>()->verticalScrollBar();
+}
+
+void scrollBelowPageTop(const platform::docview::PdfControl& pdf, int page, int pixels) {
+  QScrollBar* scroll = verticalScrollBar(pdf);
+  scroll->setValue(scroll->value() + pdf.viewportPointOf(page, QPointF(0, 0)).y() + pixels);
 }
 
 QString failureOf(const std::function<void()>& action) {

@@ -4,7 +4,25 @@
 #include <QString>
 #include <functional>
 
+class QScrollBar;
+
+namespace platform::docview {
+class PdfControl;
+}
+
 namespace docviewtest {
+
+// A body for testsupport::TempDirTest::putOfficeStandIn: every document
+// becomes the PDF "standin.pdf" of the test's folder.
+inline constexpr char kPreparedPdfConverter[] = R"(
+name=$(basename "$last")
+cp "$dir/standin.pdf" "$outdir/${name%.*}.pdf"
+)";
+
+// The vertical scroll bar of `pdf`'s view.
+QScrollBar* verticalScrollBar(const platform::docview::PdfControl& pdf);
+// Scrolls `pdf` as the reader does, to `pixels` below the top of `page`.
+void scrollBelowPageTop(const platform::docview::PdfControl& pdf, int page, int pixels);
 
 // Half a second of a 440 Hz tone as a WAV file: 8 kHz, mono, 16-bit PCM.
 QByteArray waveFile();

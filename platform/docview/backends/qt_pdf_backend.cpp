@@ -6,8 +6,11 @@
 #include <QPdfPageNavigator>
 #include <QPdfSelection>
 #include <QPdfView>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
+#include <algorithm>
+#include <vector>
 
 #include "platform/docview/backends/qt_backends.h"
 
@@ -36,11 +39,11 @@ const QColor kSelectionMark(0, 120, 215, 80);
 
 class QtPdfBackend;
 
-// The view with the selection marked over the pages.
+// The view with the selection marked over the pages. It keeps the reader's
+// place at its top when its width changes, which scales every page.
 class SelectingView : public QPdfView {
  public:
-  SelectingView(QWidget* control, const QtPdfBackend& backend)
-      : QPdfView(control), m_backend(backend) {}
+  SelectingView(QWidget* control, QtPdfBackend& backend) : QPdfView(control), m_backend(backend) {}
 
   void select(int page, const QPdfSelection& selection) {
     m_page = page;
@@ -55,9 +58,10 @@ class SelectingView : public QPdfView {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  const QtPdfBackend& m_backend;
+  QtPdfBackend& m_backend;
   int m_page = 0;
   std::optional<QPdfSelection> m_selection;
 };
@@ -79,6 +83,7 @@ class QtPdfBackend final : public PdfBackend {
   void close() override {
     m_view->clearSelection();
     m_document->close();
+    m_place.reset();
   }
 
   std::optional<PdfPagePoint> pageAt(QPoint at) const override;
@@ -86,11 +91,28 @@ class QtPdfBackend final : public PdfBackend {
   QString selectBetween(QPoint from, QPoint to) override;
   QString selectedText() const override { return m_view->selectedText(); }
   void clearSelection() { m_view->clearSelection(); }
+  std::optional<PdfPagePoint> placeShown() const override;
+  void showPlace(const PdfPagePoint& place) override;
+  // Lays the view out again by `layout`, then brings the kept place back to
+  // its top.
+  void relayout(const std::function<void()>& layout);
 
  private:
-  // The page's rectangle in the document's layout (viewport points plus
-  // the scrolled distance).
+  // The place at the top of the view as the layout and the scrolling give it.
+  std::optional<PdfPagePoint> placeAtTop() const;
+  // Scrolls the kept place to the top, as far as the scrolling reaches.
+  void scrollToPlace();
+  // The pages' rectangles in the document's layout (viewport points plus
+  // the scrolled distance), in page order.
+  std::vector<QRect> pageLayout() const;
+  // One page's rectangle of that layout; an empty one for no such page.
   QRect pageGeometry(int page) const;
+  // Layout pixels per point of `page` as the view draws it; 0 for a page
+  // without a size.
+  qreal pixelsPerPoint(int page, const QRect& geometry) const {
+    const qreal width = m_document->pagePointSize(page).width();
+    return width > 0 ? geometry.width() / width : 0;
+  }
   QPoint scrolled() const {
     return {m_view->horizontalScrollBar()->value(), m_view->verticalScrollBar()->value()};
   }
@@ -98,6 +120,11 @@ class QtPdfBackend final : public PdfBackend {
   std::function<void(const QString&)> m_textSelected;
   QPdfDocument* m_document;
   SelectingView* m_view;
+  // The reader's place: where the reader scrolled to, or the place given
+  // last. A layout that scrolls by itself (a new width, a scroll range not
+  // laid out yet) leaves it as it is.
+  std::optional<PdfPagePoint> m_place;
+  bool m_placing = false;
 };
 
 void SelectingView::paintEvent(QPaintEvent* event) {
@@ -111,6 +138,10 @@ void SelectingView::paintEvent(QPaintEvent* event) {
     for (const QPointF& point : polygon) shown << m_backend.viewportPointOf(m_page, point);
     painter.drawPolygon(shown);
   }
+}
+
+void SelectingView::resizeEvent(QResizeEvent* event) {
+  m_backend.relayout([&] { QPdfView::resizeEvent(event); });
 }
 
 // A drag of the left button on the viewport selects; a click clears.
@@ -152,6 +183,9 @@ QtPdfBackend::QtPdfBackend(QWidget* control, std::function<void(const QString&)>
   m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
   m_view->setDocument(m_document);
   m_view->viewport()->installEventFilter(new DragWatch(control, *this));
+  QObject::connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, control, [this] {
+    if (!m_placing) m_place = placeAtTop();
+  });
 }
 
 PdfBackend::OpenResult QtPdfBackend::open(const QString& path, const QString& password) {
@@ -161,36 +195,51 @@ PdfBackend::OpenResult QtPdfBackend::open(const QString& path, const QString& pa
   if (status == QPdfDocument::Error::IncorrectPassword) return {Opening::NeedsPassword, {}};
   if (status != QPdfDocument::Error::None) return {Opening::Failed, reasonFor(status)};
   m_view->pageNavigator()->jump(0, QPointF(), m_view->zoomFactor());
+  m_place = PdfPagePoint{};
   return {Opening::Opened, {}};
 }
 
 // The view lays its pages out one below the other, each scaled from its
 // size in points at the screen's resolution to the viewport's width less
 // the document's margins, centred, with the page spacing between them.
-QRect QtPdfBackend::pageGeometry(int page) const {
+std::vector<QRect> QtPdfBackend::pageLayout() const {
   const qreal resolution = QGuiApplication::primaryScreen()->logicalDotsPerInch() / 72.0;
   const QMargins margins = m_view->documentMargins();
   const int viewportWidth = m_view->viewport()->width();
-  const auto sizeOf = [&](int p) {
-    QSize size = QSizeF(m_document->pagePointSize(p) * resolution).toSize();
-    if (size.width() <= 0) return QSize();
-    return size * (qreal(viewportWidth - margins.left() - margins.right()) / size.width());
-  };
-  int totalWidth = 0;
-  for (int p = 0; p < m_document->pageCount(); ++p)
-    totalWidth = std::max(totalWidth, sizeOf(p).width());
-  totalWidth += margins.left() + margins.right();
+  const int pages = std::max(0, m_document->pageCount());
+  std::vector<QSize> sizes;
+  sizes.reserve(static_cast<size_t>(pages));
+  int widest = 0;
+  for (int page = 0; page < pages; ++page) {
+    QSize size = QSizeF(m_document->pagePointSize(page) * resolution).toSize();
+    size = size.width() > 0
+               ? size * (qreal(viewportWidth - margins.left() - margins.right()) / size.width())
+               : QSize();
+    widest = std::max(widest, size.width());
+    sizes.push_back(size);
+  }
+  const int totalWidth = std::max(widest + margins.left() + margins.right(), viewportWidth);
+  std::vector<QRect> layout;
+  layout.reserve(sizes.size());
   int y = margins.top();
-  for (int p = 0; p < page; ++p) y += sizeOf(p).height() + m_view->pageSpacing();
-  const QSize size = sizeOf(page);
-  return {QPoint((std::max(totalWidth, viewportWidth) - size.width()) / 2, y), size};
+  for (const QSize& size : sizes) {
+    layout.emplace_back(QPoint((totalWidth - size.width()) / 2, y), size);
+    y += size.height() + m_view->pageSpacing();
+  }
+  return layout;
+}
+
+QRect QtPdfBackend::pageGeometry(int page) const {
+  const std::vector<QRect> layout = pageLayout();
+  return page >= 0 && page < int(layout.size()) ? layout[size_t(page)] : QRect();
 }
 
 std::optional<PdfPagePoint> QtPdfBackend::pageAt(QPoint at) const {
   if (m_document->status() != QPdfDocument::Status::Ready) return std::nullopt;
   const QPoint inLayout = at + scrolled();
-  for (int page = 0; page < m_document->pageCount(); ++page) {
-    const QRect geometry = pageGeometry(page);
+  const std::vector<QRect> layout = pageLayout();
+  for (int page = 0; page < int(layout.size()); ++page) {
+    const QRect& geometry = layout[size_t(page)];
     if (!geometry.contains(inLayout)) continue;
     const qreal scale = m_document->pagePointSize(page).width() / geometry.width();
     return PdfPagePoint{page, QPointF(inLayout - geometry.topLeft()) * scale};
@@ -198,11 +247,56 @@ std::optional<PdfPagePoint> QtPdfBackend::pageAt(QPoint at) const {
   return std::nullopt;
 }
 
+std::optional<PdfPagePoint> QtPdfBackend::placeShown() const {
+  if (m_document->status() != QPdfDocument::Status::Ready) return std::nullopt;
+  return m_place;
+}
+
+void QtPdfBackend::showPlace(const PdfPagePoint& place) {
+  if (m_document->status() != QPdfDocument::Status::Ready || m_document->pageCount() <= 0) return;
+  const int page = std::clamp(place.page, 0, m_document->pageCount() - 1);
+  const qreal height = std::clamp(place.point.y(), 0.0, m_document->pagePointSize(page).height());
+  m_place = PdfPagePoint{page, QPointF(0, height)};
+  scrollToPlace();
+}
+
+void QtPdfBackend::relayout(const std::function<void()>& layout) {
+  {
+    const QScopedValueRollback placing(m_placing, true);
+    layout();
+  }
+  scrollToPlace();
+}
+
+std::optional<PdfPagePoint> QtPdfBackend::placeAtTop() const {
+  if (m_document->status() != QPdfDocument::Status::Ready) return std::nullopt;
+  const std::vector<QRect> layout = pageLayout();
+  const int top = scrolled().y();
+  for (int page = 0; page < int(layout.size()); ++page) {
+    const QRect& geometry = layout[size_t(page)];
+    const bool last = page + 1 == int(layout.size());
+    if (geometry.bottom() < top && !last) continue;
+    const qreal perPoint = pixelsPerPoint(page, geometry);
+    const qreal height = perPoint > 0 ? std::max(0, top - geometry.top()) / perPoint : 0;
+    return PdfPagePoint{page, QPointF(0, height)};
+  }
+  return std::nullopt;
+}
+
+void QtPdfBackend::scrollToPlace() {
+  if (!m_place || m_document->status() != QPdfDocument::Status::Ready) return;
+  const QRect geometry = pageGeometry(m_place->page);
+  if (geometry.isEmpty()) return;
+  const QScopedValueRollback placing(m_placing, true);
+  m_view->verticalScrollBar()->setValue(
+      geometry.top() + qRound(m_place->point.y() * pixelsPerPoint(m_place->page, geometry)));
+}
+
 QPoint QtPdfBackend::viewportPointOf(int page, QPointF point) const {
   const QRect geometry = pageGeometry(page);
-  const qreal width = m_document->pagePointSize(page).width();
-  if (width <= 0) return {};
-  const QPointF inLayout = geometry.topLeft() + point * (geometry.width() / width);
+  const qreal perPoint = pixelsPerPoint(page, geometry);
+  if (perPoint <= 0) return {};
+  const QPointF inLayout = geometry.topLeft() + point * perPoint;
   return (inLayout - QPointF(scrolled())).toPoint();
 }
 

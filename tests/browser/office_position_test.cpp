@@ -1,0 +1,89 @@
+#include "platform/docview/office_frame.h"
+#include "platform/docview/pdf_control.h"
+#include "tests/browser/library_fixture.h"
+#include "tests/docview/docview_fixture.h"
+#include "viewers/c_media_show.h"
+
+namespace {
+
+using browsertest::BrowserLibraryTest;
+
+constexpr qint32 kPageStep = 65536;
+
+// Office.ebl: the class Docs (2) with the Word book Report (3) and the
+// text book Notes (4). LibreOffice's stand-in makes every document a PDF of
+// six pages.
+class BrowserOfficePositionTest : public BrowserLibraryTest {
+ protected:
+  static constexpr qint32 kDocs = 2;
+  static constexpr qint32 kReport = 3;
+  static constexpr qint32 kNotes = 4;
+
+  void SetUp() override {
+    BrowserLibraryTest::SetUp();
+    m_path = qgetenv("PATH");
+    docviewtest::writePdf(path(QStringLiteral("standin.pdf")), 6);
+    putOfficeStandIn(docviewtest::kPreparedPdfConverter, m_path);
+    testsupport::LibraryWriter lib(library());
+    lib.addClass(browsertest::kRoot, QStringLiteral("Docs"));
+    lib.addBook(kDocs, QStringLiteral("Report"), QByteArray("a report"), QStringLiteral("doc"));
+    lib.addBook(kDocs, QStringLiteral("Notes"), QByteArray("some notes to read"));
+  }
+  void TearDown() override {
+    BrowserLibraryTest::TearDown();
+    qputenv("PATH", m_path);
+  }
+  QString library() const { return path(QStringLiteral("Office.ebl")); }
+  platform::docview::OfficeFrame* office() const {
+    return dynamic_cast<platform::docview::OfficeFrame*>(
+        form->cmedia()->getControl(QStringLiteral("dso1")));
+  }
+  // Shows Report and scrolls it as the reader does, to 60 pixels below the
+  // top of page 3; the reading position there.
+  qint32 readReportToPage3() {
+    click(kDocs);
+    click(kReport);
+    EXPECT_TRUE(office() && office()->isVisible()) << form->panelText(1).toStdString();
+    if (!office()) return 0;
+    docviewtest::scrollBelowPageTop(*office()->pdfView(), 2, 60);
+    return form->getReadPos();
+  }
+
+ private:
+  QByteArray m_path;
+};
+
+TEST_F(BrowserOfficePositionTest, TheLastLibraryOpensAtThePlaceTheOfficeBookWasLeftAt) {
+  startOn({library()});
+  const qint32 pos = readReportToPage3();
+  EXPECT_EQ(pos / kPageStep, 2);
+  EXPECT_GT(pos % kPageStep, 0);
+  closeForm();
+  EXPECT_TRUE(settingsText().contains(
+      QStringLiteral("currBookID=3id\r\nbookPos=%1\r\n").arg(pos)));
+
+  ModUI::cmdLine = {};
+  start();
+  EXPECT_EQ(selectedId(), kReport);
+  ASSERT_TRUE(office() && office()->isVisible());
+  EXPECT_EQ(form->getReadPos(), pos);
+  // That place is at the top of the view, as the window lays it out now.
+  EXPECT_NEAR(office()->pdfView()->viewportPointOf(2, QPointF(0, pos % kPageStep)).y(), 0, 1);
+}
+
+TEST_F(BrowserOfficePositionTest, BookmarksAndTheRollBackKeepTheOfficeBooksPlace) {
+  startOn({library()});
+  const qint32 pos = readReportToPage3();
+  ASSERT_EQ(pos / kPageStep, 2);
+  prompter.answer(QStringLiteral("report"));
+  form->addBookmark();
+  EXPECT_EQ(form->panelText(1), QStringLiteral("bookmark<report>directed to ID=3，pos=%1").arg(pos));
+
+  click(kNotes);
+  form->menu_undo1_Click();
+  EXPECT_EQ(selectedId(), kReport);
+  ASSERT_TRUE(office()->isVisible());
+  EXPECT_EQ(form->getReadPos(), pos);
+}
+
+}  // namespace
