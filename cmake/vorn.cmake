@@ -51,6 +51,10 @@ function(vorn_tests folder)
   target_compile_definitions(${exe} PRIVATE VORN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures/")
   target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <QtCore/QString>
                             <QtCore/QByteArray>)
+  # The test files, heavy with the framework's macros, are optimised lightly:
+  # at -O1 they compile several times faster than at -O3, and the code
+  # they test keeps the build's optimisation in its own libraries.
+  target_compile_options(${exe} PRIVATE $<$<CONFIG:Release>:-O1>)
   # Test files are compiled eight to a unit: they share their headers and the
   # test framework's templates, and compiled one by one they took about half
   # of the build. Two files of a folder therefore cannot both define a
