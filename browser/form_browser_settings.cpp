@@ -215,8 +215,8 @@ void FormQuillmoor书库浏览器::loadViewOptions() {
   }
 }
 
-// The keys go to the file in one replace: one per key cost a disk flush
-// each, most of the time of opening a library.
+// The keys go to the file in one replace, so saving them costs one disk
+// flush, not one per key.
 void FormQuillmoor书库浏览器::saveSettings() {
   platform::profile::WriteBatch batch;
   keyByKey([] { ModRestTime::saveRestTime(); });

@@ -105,8 +105,8 @@ void FormQuillmoor书库浏览器::tvw1_Click() {
 // stopped. Panel 1 is cleared first and, for a class, painted cleared at
 // once; the book view paints it cleared only before a show that may take a
 // while. A short text or a picture is painted with the tree's new
-// selection and its status text in one pass, where a cleared panel painted
-// first cost a second round of painting and messages.
+// selection and its status text in one pass, without a second round of
+// painting and messages for a cleared panel.
 void FormQuillmoor书库浏览器::showSelectedNode(bool record) {
   try {
     platform::ui::WaitCursorScope wait;

@@ -1,8 +1,9 @@
 #include "bulk/bulk_frame.h"
 
-#include <QElapsedTimer>
+#include <cstdint>
 #include <exception>
 
+#include "platform/window_services/clock.h"
 #include "platform/window_services/list_control.h"
 #include "platform/window_services/twips.h"
 
@@ -84,22 +85,24 @@ class DoneRows {
     m_first = position;
     ++m_count;
   }
-  // Takes the waiting rows out when some time has passed since rows last
-  // left the list.
+  // Takes the waiting rows out when some time of the runner's clock has
+  // passed since rows last left the list.
   void flushWhenDue() {
-    if (!m_sinceFlush.isValid() || m_sinceFlush.elapsed() >= kRemoveEveryMs) flush();
+    if (!m_flushed || platform::ui::clock().nowMs() - m_lastFlushMs >= kRemoveEveryMs) flush();
   }
   void flush() {
     if (m_count > 0) m_list.removeRange(m_first, m_count);
     m_count = 0;
-    m_sinceFlush.start();
+    m_flushed = true;
+    m_lastFlushMs = platform::ui::clock().nowMs();
   }
 
  private:
   ListControl& m_list;
   int m_first = 0;
   int m_count = 0;
-  QElapsedTimer m_sinceFlush;
+  bool m_flushed = false;
+  std::int64_t m_lastFlushMs = 0;
 };
 
 }  // namespace

@@ -48,8 +48,8 @@ QStringList entryNames(const QString& folder, const QFileInfoList& entries, bool
 
 // Entries of `kind` in `folder` and every folder below it, depth first,
 // letting window messages run after each subfolder. An unreadable folder adds
-// nothing. Each folder is read once and nothing is sorted: counting a folder
-// of ten thousand files took two listings sorted by name.
+// nothing. Each folder is read once and nothing is sorted, as a count needs
+// no order.
 int countBelow(const QString& folder, EntryKind kind) {
   const std::optional<FolderScan> scan = scanEntries(folder);
   if (!scan) return 0;

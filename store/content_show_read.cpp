@@ -1,9 +1,8 @@
-// Reading a book's content for showing it. A table recordset reads the small
-// columns of the row when it seeks it and the content when asked, keeping
-// the bytes, so decoding them in place copies them first; a 24-megapixel
-// picture is read twice over its overflow pages and copied twice more. Here
-// one query reads the columns the viewer needs and nothing else holds the
-// bytes when they are decoded.
+// Reading a book's content for showing it. One query reads the columns the
+// viewer needs and nothing else holds the bytes when they are decoded, so a
+// large picture is read once over its overflow pages and decoded in place;
+// a table recordset would read the row when it seeks it, keep the bytes and
+// have them copied before each decode.
 
 #include <limits>
 

@@ -200,8 +200,9 @@ ctreebook::ExportRows ctreebook::readExportRows(Recordset& tree, Recordset& nr, 
   return rows;
 }
 
-// Two seeks through the recordsets, each reading its row and then the
-// content's bytes by themselves, took most of the reader's time per book.
+// One query reads a book's tree row and its content row together, instead of
+// a seek through each recordset that reads the row and then the content's
+// bytes by themselves.
 std::optional<ctreebook::ExportRows> ctreebook::ExportReader::readJoined(Database& db, qint32 id,
                                                                          qint32 mode) {
   std::vector<QVariantList> found;

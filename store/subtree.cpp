@@ -49,10 +49,9 @@ qint32 ctreebook::collectChildren(qint32 pid, ChildKind kind, IdArray& first, Id
   qint32 others = 0;
   try {
     if (!m_open) return 0;
-    // Plain rows in the order of the "pid" index (pid, then id): a class of
-    // ten thousand books is listed in a few milliseconds, where a walk of
-    // the tree recordset took a tenth of a second in which no window
-    // message could run.
+    // Plain rows in the order of the "pid" index (pid, then id), read by one
+    // query: a walk of the tree recordset would read them row by row with no
+    // window message running in between.
     const std::vector<QVariantList> rows =
         m_myDB.selectRows(QStringLiteral("SELECT id, path FROM %1 WHERE pid = ? ORDER BY id")
                               .arg(platform::dao::quoteId(m_myTabName)),

@@ -82,8 +82,8 @@ void FormQuillmoor书库管理器::tvw1_DblClick() {
 
 // Status panel 1 is cleared first, but painted cleared only before a show
 // that may take a while: a picture's status text follows its show at once and
-// paints the panel with everything else that changed, where a cleared panel
-// painted first cost a second round of painting and messages.
+// paints the panel with everything else that changed, without a second round
+// of painting and messages for a cleared panel.
 void FormQuillmoor书库管理器::showSelectedBook(bool focusTree) {
   platform::ui::WaitCursorScope wait;
   m_run->holdText(QString(), 1);

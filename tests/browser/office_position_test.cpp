@@ -59,8 +59,7 @@ TEST_F(BrowserOfficePositionTest, TheLastLibraryOpensAtThePlaceTheOfficeBookWasL
   EXPECT_EQ(pos / kPageStep, 2);
   EXPECT_GT(pos % kPageStep, 0);
   closeForm();
-  EXPECT_TRUE(settingsText().contains(
-      QStringLiteral("currBookID=3id\r\nbookPos=%1\r\n").arg(pos)));
+  EXPECT_TRUE(settingsText().contains(QStringLiteral("currBookID=3id\r\nbookPos=%1\r\n").arg(pos)));
 
   ModUI::cmdLine = {};
   start();
@@ -77,7 +76,8 @@ TEST_F(BrowserOfficePositionTest, BookmarksAndTheRollBackKeepTheOfficeBooksPlace
   ASSERT_EQ(pos / kPageStep, 2);
   prompter.answer(QStringLiteral("report"));
   form->addBookmark();
-  EXPECT_EQ(form->panelText(1), QStringLiteral("bookmark<report>directed to ID=3，pos=%1").arg(pos));
+  EXPECT_EQ(form->panelText(1),
+            QStringLiteral("bookmark<report>directed to ID=3，pos=%1").arg(pos));
 
   click(kNotes);
   form->menu_undo1_Click();

@@ -256,9 +256,9 @@ TEST_F(RecodeLibrary, ADamagedRowLeavesTheLibraryAsItWas) {
   EXPECT_EQ(b, rows[1].plain);
 }
 
-// Between rows another store object on the same library writes at once (it
-// used to wait for the lock and fail): a book it adds and a book it rewrites
-// after that book was re-coded both end in the new mode.
+// Between rows another store object on the same library writes at once,
+// without waiting for the lock: a book it adds and a book it rewrites after
+// that book was re-coded both end in the new mode.
 TEST_F(RecodeLibrary, AnotherStoreWritesWhileTheModeChanges) {
   const auto rows = fill();
   ctreebook other;

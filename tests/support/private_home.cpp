@@ -14,8 +14,8 @@ constexpr const char* kMarker = "VORN_TEST_HOME";
 
 std::string makeRoot() {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                        "/vorn-test-home-XXXXXX";
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vorn-test-home-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     return {};
   }
