@@ -52,21 +52,6 @@ QString safeExtension(const QString& part) {
   return ext;
 }
 
-const XmlNode* findWithAttribute(const std::optional<XmlNode>& part, QStringView element,
-                                 QStringView attribute, const QString& value) {
-  if (!part) return nullptr;
-  for (const XmlNode& c : part->children)
-    if (c.is(ns::w, element) && c.attribute(ns::w, attribute) == value) return &c;
-  return nullptr;
-}
-
-int largestNumber(const XmlNode& part, QStringView element, QStringView attribute) {
-  int largest = 0;
-  for (const XmlNode& c : part.children)
-    if (c.is(ns::w, element)) largest = std::max(largest, c.attribute(ns::w, attribute).toInt());
-  return largest;
-}
-
 XmlNode newPartRoot(const QString& name) {
   XmlNode root = XmlNode::element(ns::w, QStringLiteral("w"), name);
   root.namespaces = {{QStringLiteral("w"), ns::w}};
@@ -130,8 +115,8 @@ QString WordDocument::Package::adoptRelationship(const Package& source, const QS
     copy.target = part.mid(QStringLiteral("word/").size());
   }
   copy.id = newRelationshipId();
-  rels.push_back(copy);
   copiedRels[key] = copy.id;
+  addRelationship(copy);
   return copy.id;
 }
 
@@ -182,61 +167,97 @@ void WordDocument::Package::adoptDefaults(const Package& source) {
       adoptStyle(source, style.attribute(ns::w, u"styleId"));
 }
 
+// Styles refer to styles (based on, next, linked) in chains as long as a
+// document makes them, and a chain may come back to where it began: the
+// styles still to copy wait in a list that this call works off, a style
+// referred to while one is being copied joins the list, and a style copied
+// already is skipped.
 void WordDocument::Package::adoptStyle(const Package& source, const QString& styleId) {
-  if (styleId.isEmpty() || m_stylesComing.count(styleId) ||
-      findWithAttribute(styles, u"style", u"styleId", styleId))
-    return;
-  const XmlNode* style = findWithAttribute(source.styles, u"style", u"styleId", styleId);
-  if (!style) return;
-  m_stylesComing.insert(styleId);
-  XmlNode copy = *style;
+  m_stylesWaiting.push_back(styleId);
+  if (m_adoptingStyles) return;
+  m_adoptingStyles = true;
+  try {
+    while (!m_stylesWaiting.empty()) {
+      const QString next = std::move(m_stylesWaiting.back());
+      m_stylesWaiting.pop_back();
+      adoptOneStyle(source, next);
+    }
+  } catch (...) {
+    m_stylesWaiting.clear();
+    m_adoptingStyles = false;
+    throw;
+  }
+  m_adoptingStyles = false;
+}
+
+void WordDocument::Package::adoptOneStyle(const Package& source, const QString& styleId) {
+  if (style(styleId)) return;
+  const XmlNode* original = source.style(styleId);
+  if (!original) return;
+  XmlNode copy = *original;
   // Only the first source's defaults are this document's defaults.
   if (defaultsSource != source.serial) copy.removeAttribute(ns::w, u"default");
-  adoptTree(source, copy);
+  // Added before what it refers to is looked at, so a chain that comes
+  // back to this style ends here.
+  addStyle(std::move(copy));
+  adoptTree(source, styles->children.back());
+}
+
+void WordDocument::Package::addStyle(XmlNode style) {
   if (!styles) styles = newPartRoot(QStringLiteral("styles"));
-  styles->children.push_back(std::move(copy));
-  m_stylesComing.erase(styleId);
+  const QString id = style.attribute(ns::w, u"styleId");
+  styles->children.push_back(std::move(style));
+  if (m_stylesIndexed) m_styleIndex.emplace(id, styles->children.size() - 1);
 }
 
 QString WordDocument::Package::adoptNumber(const Package& source, const QString& numId) {
   if (numId.isEmpty() || numId == QLatin1String("0")) return numId;
   const auto key = std::make_pair(source.serial, numId);
   if (const auto known = copiedNums.find(key); known != copiedNums.end()) return known->second;
-  const XmlNode* num = findWithAttribute(source.numbering, u"num", u"numId", numId);
+  const XmlNode* num = source.list(numId);
   const XmlNode* abstractId = num ? num->child(ns::w, u"abstractNumId") : nullptr;
-  const QString sourceAbstract = abstractId ? abstractId->attribute(ns::w, u"val") : QString();
   const XmlNode* abstract =
-      findWithAttribute(source.numbering, u"abstractNum", u"abstractNumId", sourceAbstract);
-  // A list the source does not define shows as no list.
+      abstractId ? source.abstractList(abstractId->attribute(ns::w, u"val")) : nullptr;
+  // A list the source does not define, or defines without the ids that tie
+  // its parts together, shows as no list.
   if (!abstract) return copiedNums[key] = QStringLiteral("0");
-  if (!numbering) numbering = newPartRoot(QStringLiteral("numbering"));
 
-  const QString newNum = QString::number(largestNumber(*numbering, u"num", u"numId") + 1);
-  copiedNums[key] = newNum;
-  const auto abstractKey =
-      std::make_pair(source.serial, QStringLiteral("abstract ") + sourceAbstract);
-  QString newAbstract;
-  if (const auto known = copiedNums.find(abstractKey); known != copiedNums.end()) {
-    newAbstract = known->second;
-  } else {
-    newAbstract = QString::number(largestNumber(*numbering, u"abstractNum", u"abstractNumId") + 1);
-    copiedNums[abstractKey] = newAbstract;
-    XmlNode copy = *abstract;
-    copy.setAttribute(ns::w, QStringLiteral("w"), QStringLiteral("abstractNumId"), newAbstract);
-    adoptTree(source, copy);
-    // Abstract lists come before the lists that use them.
-    auto& children = numbering->children;
-    const auto firstNum = std::find_if(children.begin(), children.end(),
-                                       [](const XmlNode& c) { return c.is(ns::w, u"num"); });
-    children.insert(firstNum, std::move(copy));
-  }
+  // Copied before anything is added: the source may be this document.
   XmlNode copy = *num;
+  indexNumbering();
+  const QString newNum = QString::number(++m_numberingIndex->largestList);
+  copiedNums[key] = newNum;
+  const QString newAbstract = adoptAbstractList(source, *abstract);
   copy.setAttribute(ns::w, QStringLiteral("w"), QStringLiteral("numId"), newNum);
   copy.child(ns::w, u"abstractNumId")
       ->setAttribute(ns::w, QStringLiteral("w"), QStringLiteral("val"), newAbstract);
   adoptTree(source, copy);
-  numbering->children.push_back(std::move(copy));
+  addNumbering(std::move(copy));
   return newNum;
+}
+
+QString WordDocument::Package::adoptAbstractList(const Package& source, const XmlNode& abstract) {
+  const auto key = std::make_pair(
+      source.serial, QStringLiteral("abstract ") + abstract.attribute(ns::w, u"abstractNumId"));
+  if (const auto known = copiedNums.find(key); known != copiedNums.end()) return known->second;
+  XmlNode copy = abstract;
+  indexNumbering();
+  const QString newId = QString::number(++m_numberingIndex->largestAbstractList);
+  copiedNums[key] = newId;
+  copy.setAttribute(ns::w, QStringLiteral("w"), QStringLiteral("abstractNumId"), newId);
+  adoptTree(source, copy);
+  addNumbering(std::move(copy));
+  return newId;
+}
+
+void WordDocument::Package::addNumbering(XmlNode definition) {
+  if (!numbering) numbering = newPartRoot(QStringLiteral("numbering"));
+  indexNumbering();
+  const bool isList = definition.is(ns::w, u"num");
+  const QString id = definition.attribute(ns::w, isList ? u"numId" : u"abstractNumId");
+  numbering->children.push_back(std::move(definition));
+  auto& ids = isList ? m_numberingIndex->lists : m_numberingIndex->abstractLists;
+  ids.emplace(id, numbering->children.size() - 1);
 }
 
 }  // namespace platform::document

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "platform/document/office_converter.h"
 #include "platform/document/private/package.h"
@@ -231,6 +232,20 @@ void collectText(const XmlNode& node, QString& text) {
   }
 }
 
+// The numbering part in the order Word reads it: picture bullets, the
+// abstract lists, then the lists that use them.
+XmlNode orderedNumbering(XmlNode numbering) {
+  const auto rank = [](const XmlNode& c) {
+    if (c.is(ns::w, u"numPicBullet")) return 0;
+    if (c.is(ns::w, u"num")) return 2;
+    if (c.is(ns::w, u"numIdMacAtCleanup")) return 3;
+    return 1;
+  };
+  std::stable_sort(numbering.children.begin(), numbering.children.end(),
+                   [&](const XmlNode& a, const XmlNode& b) { return rank(a) < rank(b); });
+  return numbering;
+}
+
 QString typeOverride(const QString& part, const QString& type) {
   return QStringLiteral("<Override PartName=\"/%1\" ContentType=\"%2\"/>").arg(part, type);
 }
@@ -259,7 +274,7 @@ std::vector<std::pair<QString, QByteArray>> packageEntries(const Package& p) {
     addPart(QStringLiteral("numbering"),
             QStringLiteral(
                 "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"),
-            *p.numbering);
+            orderedNumbering(*p.numbering));
   for (const auto& [part, added] : p.added) {
     parts.emplace_back(part, added.bytes);
     overrides += typeOverride(part, added.type.toHtmlEscaped());

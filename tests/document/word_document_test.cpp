@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "tests/document/docx_fixture.h"
+#include "tests/support/child_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform::document {
@@ -38,6 +39,31 @@ class WordDocumentTest : public documenttest::DocumentTest {
   std::map<QString, QByteArray> saved(const WordDocument& doc, const QString& name) {
     doc.saveAs(path(name));
     return entriesOf(readFile(path(name)));
+  }
+  // Opens the package at `file` in a child process, copies every paragraph
+  // into a new document, saves that and reads it back: answers the copy's
+  // paragraph texts joined by "|", then its styles and numbering parts, or
+  // the failure's description.
+  testsupport::ChildRun copiedInChild(const QString& file, const QString& copy) {
+    return testsupport::runInChild(
+        [&] {
+          try {
+            const WordDocument source = WordDocument::open(file);
+            WordDocument target;
+            for (int i = 1; i <= source.paragraphCount(); ++i) target.copyParagraph(source, i);
+            target.saveAs(copy);
+            const auto entries = entriesOf(readFile(copy));
+            const auto part = [&](const char* name) {
+              const auto found = entries.find(QString::fromLatin1(name));
+              return found != entries.end() ? found->second : QByteArray();
+            };
+            return textsOf(WordDocument::open(copy)).join(QLatin1Char('|')).toUtf8() + "\n" +
+                   part("word/styles.xml") + "\n" + part("word/numbering.xml");
+          } catch (const Error& e) {
+            return QByteArray("failed: ") + e.description().toUtf8();
+          }
+        },
+        120);
   }
 };
 
@@ -132,10 +158,15 @@ TEST_F(WordDocumentTest, ListsOfTwoSourcesStayApart) {
   target.copyParagraph(one, 3);
   target.copyParagraph(two, 3);
   target.copyParagraph(one, 4);
-  const QString document = QString::fromUtf8(
-      saved(target, QStringLiteral("lists.docx")).at(QStringLiteral("word/document.xml")));
+  const auto entries = saved(target, QStringLiteral("lists.docx"));
+  const QString document = QString::fromUtf8(entries.at(QStringLiteral("word/document.xml")));
   EXPECT_EQ(document.count(QStringLiteral("<w:numId w:val=\"1\"/>")), 2);
   EXPECT_EQ(document.count(QStringLiteral("<w:numId w:val=\"2\"/>")), 1);
+  // Word reads the abstract lists before the lists that use them.
+  const QString numbering = QString::fromUtf8(entries.at(QStringLiteral("word/numbering.xml")));
+  EXPECT_EQ(numbering.count(QStringLiteral("<w:abstractNum ")), 2);
+  EXPECT_LT(numbering.lastIndexOf(QStringLiteral("<w:abstractNum ")),
+            numbering.indexOf(QStringLiteral("<w:num ")));
 }
 
 TEST_F(WordDocumentTest, AppendedParagraphsCarryTheirFontAndInsertedDocumentsFollow) {
@@ -184,6 +215,82 @@ TEST_F(WordDocumentTest, AFailedSaveLeavesNoFileAndKeepsTheOldOne) {
   EXPECT_EQ(QDir(dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             (QStringList{QStringLiteral("app"), QStringLiteral("bin"), QStringLiteral("file"),
                          QStringLiteral("taken.docx")}));
+}
+
+TEST_F(WordDocumentTest, AListWhoseDefinitionLacksItsIdsIsCopiedAsPlainParagraphs) {
+  const QString goodLevel = QStringLiteral(
+      "<w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/></w:lvl>");
+  const struct {
+    const char* what;
+    QString numbering;
+  } cases[] = {
+      {"an abstract list and a list without ids",
+       QStringLiteral("<w:abstractNum>%1</w:abstractNum><w:num w:numId=\"1\"/>").arg(goodLevel)},
+      {"a list whose abstract id has no value",
+       QStringLiteral("<w:abstractNum>%1</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId/>"
+                      "</w:num>")
+           .arg(goodLevel)},
+      {"a list without its abstract id",
+       QStringLiteral("<w:abstractNum w:abstractNumId=\"0\">%1</w:abstractNum>"
+                      "<w:num w:numId=\"1\"/>")
+           .arg(goodLevel)},
+      {"a list naming an abstract list that is not there",
+       QStringLiteral("<w:num w:numId=\"1\"><w:abstractNumId w:val=\"7\"/></w:num>")},
+      {"no list of that id", QStringLiteral("<w:num w:numId=\"2\"/>")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    documenttest::DocxBuilder b;
+    b.numbering = c.numbering;
+    b.body = QStringLiteral(
+        "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+        "<w:r><w:t>item</w:t></w:r></w:p><w:p><w:r><w:t>after</w:t></w:r></w:p>");
+    const testsupport::ChildRun run = copiedInChild(
+        writeFile(QStringLiteral("list.docx"), b.bytes()), path(QStringLiteral("copy.docx")));
+    ASSERT_EQ(run.end, testsupport::ChildRun::End::Returned) << "signal " << run.signal;
+    const QList<QByteArray> parts = run.output.split('\n');
+    EXPECT_EQ(parts[0], QByteArray("item\r|after\r"));
+    const QString document =
+        QString::fromUtf8(entriesOf(readFile(path(QStringLiteral("copy.docx"))))
+                              .at(QStringLiteral("word/document.xml")));
+    EXPECT_TRUE(document.contains(QStringLiteral("<w:numId w:val=\"0\"/>")))
+        << document.toStdString();
+    EXPECT_FALSE(parts.value(2).contains("<w:num ")) << parts.value(2).toStdString();
+  }
+}
+
+TEST_F(WordDocumentTest, ALongChainOfBasedOnStylesIsCopiedWholeAndACycleEnds) {
+  constexpr int kChain = 20000;
+  QString styles;
+  for (int i = 0; i < kChain; ++i) {
+    styles +=
+        QStringLiteral("<w:style w:type=\"paragraph\" w:styleId=\"S%1\"><w:name w:val=\"s%1\"/>")
+            .arg(i);
+    if (i > 0) styles += QStringLiteral("<w:basedOn w:val=\"S%1\"/>").arg(i - 1);
+    styles += QStringLiteral("</w:style>");
+  }
+  // Two styles based on each other, and one based on itself.
+  styles += QStringLiteral(
+      "<w:style w:styleId=\"A\"><w:basedOn w:val=\"B\"/></w:style>"
+      "<w:style w:styleId=\"B\"><w:basedOn w:val=\"A\"/><w:next w:val=\"A\"/></w:style>"
+      "<w:style w:styleId=\"Self\"><w:basedOn w:val=\"Self\"/></w:style>");
+  documenttest::DocxBuilder b;
+  b.styles = styles;
+  for (const char* style : {"S19999", "A", "Self"})
+    b.body +=
+        QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"%1\"/></w:pPr><w:r><w:t>%1</w:t></w:r></w:p>")
+            .arg(QLatin1String(style));
+  const QByteArray bytes = b.bytes();
+  ASSERT_LT(bytes.size(), 200 * 1024);
+  const testsupport::ChildRun run = copiedInChild(writeFile(QStringLiteral("chain.docx"), bytes),
+                                                  path(QStringLiteral("copy.docx")));
+  ASSERT_EQ(run.end, testsupport::ChildRun::End::Returned) << "signal " << run.signal;
+  const QList<QByteArray> parts = run.output.split('\n');
+  EXPECT_EQ(parts[0], QByteArray("S19999\r|A\r|Self\r"));
+  const QByteArray copiedStyles = parts.value(1);
+  EXPECT_EQ(copiedStyles.count("<w:style "), kChain + 3);
+  for (const char* id : {"S0", "S19999", "A", "B", "Self"})
+    EXPECT_EQ(copiedStyles.count(QByteArray("w:styleId=\"") + id + '"'), 1) << id;
 }
 
 // The sample package with the entry `name` holding `data`.

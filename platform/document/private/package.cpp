@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 
 #include "platform/error.h"
@@ -117,10 +118,70 @@ QString WordDocument::Package::contentType(const QString& part) const {
   return typed != defaultTypes.end() ? typed->second : QString();
 }
 
+const XmlNode* WordDocument::Package::style(const QString& styleId) const {
+  if (!styles || styleId.isEmpty()) return nullptr;
+  const auto& children = styles->children;
+  if (!m_stylesIndexed) {
+    m_styleIndex.clear();
+    for (std::size_t i = 0; i < children.size(); ++i)
+      if (children[i].is(ns::w, u"style"))
+        m_styleIndex.emplace(children[i].attribute(ns::w, u"styleId"), i);
+    m_stylesIndexed = true;
+  }
+  const auto found = m_styleIndex.find(styleId);
+  return found != m_styleIndex.end() ? &children[found->second] : nullptr;
+}
+
 const Relationship* WordDocument::Package::relationship(const QString& id) const {
-  for (const Relationship& rel : rels)
-    if (rel.id == id) return &rel;
-  return nullptr;
+  if (!m_relsIndexed) {
+    m_relIndex.clear();
+    for (std::size_t i = 0; i < rels.size(); ++i) m_relIndex.emplace(rels[i].id, i);
+    m_relsIndexed = true;
+  }
+  const auto found = m_relIndex.find(id);
+  return found != m_relIndex.end() ? &rels[found->second] : nullptr;
+}
+
+void WordDocument::Package::addRelationship(Relationship rel) {
+  const QString id = rel.id;
+  rels.push_back(std::move(rel));
+  if (m_relsIndexed) m_relIndex.emplace(id, rels.size() - 1);
+}
+
+void WordDocument::Package::indexNumbering() const {
+  if (m_numberingIndex) return;
+  m_numberingIndex.emplace();
+  if (!numbering) return;
+  NumberingIndex& index = *m_numberingIndex;
+  const auto& children = numbering->children;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const XmlNode& c = children[i];
+    if (c.is(ns::w, u"num")) {
+      const QString id = c.attribute(ns::w, u"numId");
+      index.lists.emplace(id, i);
+      index.largestList = std::max<qint64>(index.largestList, id.toInt());
+    } else if (c.is(ns::w, u"abstractNum")) {
+      const QString id = c.attribute(ns::w, u"abstractNumId");
+      index.abstractLists.emplace(id, i);
+      index.largestAbstractList = std::max<qint64>(index.largestAbstractList, id.toInt());
+    }
+  }
+}
+
+const XmlNode* WordDocument::Package::list(const QString& numId) const {
+  indexNumbering();
+  const auto found = m_numberingIndex->lists.find(numId);
+  return found != m_numberingIndex->lists.end() && !numId.isEmpty()
+             ? &numbering->children[found->second]
+             : nullptr;
+}
+
+const XmlNode* WordDocument::Package::abstractList(const QString& abstractNumId) const {
+  indexNumbering();
+  const auto found = m_numberingIndex->abstractLists.find(abstractNumId);
+  return found != m_numberingIndex->abstractLists.end() && !abstractNumId.isEmpty()
+             ? &numbering->children[found->second]
+             : nullptr;
 }
 
 }  // namespace platform::document

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "platform/document/private/xml_tree.h"
@@ -80,6 +79,13 @@ struct WordDocument::Package {
   void changed() { m_indexed = false; }
   QString contentType(const QString& part) const;
   const Relationship* relationship(const QString& id) const;
+  void addRelationship(Relationship rel);
+  // The style `styleId` of the styles part; nullptr when there is none.
+  const XmlNode* style(const QString& styleId) const;
+  // The list `numId` (a "num") or the abstract list `abstractNumId` (an
+  // "abstractNum") of the numbering part; nullptr when there is none.
+  const XmlNode* list(const QString& numId) const;
+  const XmlNode* abstractList(const QString& abstractNumId) const;
 
   // Appends `node` (a paragraph or a table) of `source` with what it refers to.
   void adopt(const Package& source, XmlNode node);
@@ -89,13 +95,37 @@ struct WordDocument::Package {
   QString adoptRelationship(const Package& source, const QString& id);
   QString adoptPart(const Package& source, const QString& part);
   void adoptStyle(const Package& source, const QString& styleId);
+  void adoptOneStyle(const Package& source, const QString& styleId);
+  void addStyle(XmlNode style);
   void adoptDefaults(const Package& source);
   QString adoptNumber(const Package& source, const QString& numId);
+  QString adoptAbstractList(const Package& source, const XmlNode& abstract);
+  void addNumbering(XmlNode definition);
+  void indexNumbering() const;
   QString newRelationshipId() const;
 
+  // The relationships' positions by id, made at the first look-up and kept
+  // as relationships are added.
+  mutable std::map<QString, std::size_t> m_relIndex;
+  mutable bool m_relsIndexed = false;
   mutable std::vector<const XmlNode*> m_paragraphs;
   mutable bool m_indexed = false;
-  std::set<QString> m_stylesComing;
+  // The styles part's children by style id, made at the first look-up and
+  // kept as styles are added.
+  mutable std::map<QString, std::size_t> m_styleIndex;
+  mutable bool m_stylesIndexed = false;
+  // The numbering part's lists and abstract lists by id, and the largest
+  // ids, made at the first look-up and kept as lists are added.
+  struct NumberingIndex {
+    std::map<QString, std::size_t> lists;
+    std::map<QString, std::size_t> abstractLists;
+    qint64 largestList = 0;
+    qint64 largestAbstractList = 0;
+  };
+  mutable std::optional<NumberingIndex> m_numberingIndex;
+  // Styles a copy refers to that wait to be copied.
+  std::vector<QString> m_stylesWaiting;
+  bool m_adoptingStyles = false;
 };
 
 }  // namespace platform::document
