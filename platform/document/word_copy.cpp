@@ -138,7 +138,8 @@ QString WordDocument::Package::adoptPart(const Package& source, const QString& p
   if (partRels == source.parts.end()) return name;
   std::vector<Relationship> rels;
   try {
-    rels = parseRelationships(partRels->second, source.name);
+    TreeBudget budget(kMaxDocumentMemory);
+    rels = parseRelationships(partRels->second, source.name, budget);
   } catch (const Error&) {
     return name;
   }

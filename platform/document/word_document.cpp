@@ -51,14 +51,15 @@ bool isEncryptedPackage(const QByteArray& bytes) {
 }
 
 std::optional<XmlNode> parsePartOf(const std::map<QString, QByteArray>& entries,
-                                   const QString& part, const QString& name) {
+                                   const QString& part, const QString& name, TreeBudget& budget) {
   const auto found = entries.find(part);
   if (found == entries.end()) return std::nullopt;
-  return parseXml(found->second, partLabel(name, part));
+  return parseXml(found->second, partLabel(name, part), budget);
 }
 
-void readContentTypes(Package& p, const std::map<QString, QByteArray>& entries) {
-  const auto types = parsePartOf(entries, QStringLiteral("[Content_Types].xml"), p.name);
+void readContentTypes(Package& p, const std::map<QString, QByteArray>& entries,
+                      TreeBudget& budget) {
+  const auto types = parsePartOf(entries, QStringLiteral("[Content_Types].xml"), p.name, budget);
   if (!types) return;
   for (const XmlNode& c : types->children) {
     if (c.is(ns::types, u"Default"))
@@ -70,10 +71,12 @@ void readContentTypes(Package& p, const std::map<QString, QByteArray>& entries) 
 }
 
 // The main part: the package's office document, else word/document.xml.
-QString mainPartOf(const std::map<QString, QByteArray>& entries, const QString& name) {
+QString mainPartOf(const std::map<QString, QByteArray>& entries, const QString& name,
+                   TreeBudget& budget) {
   const QString rootRels = QStringLiteral("_rels/.rels");
   if (const auto found = entries.find(rootRels); found != entries.end()) {
-    for (const Relationship& rel : parseRelationships(found->second, partLabel(name, rootRels)))
+    for (const Relationship& rel :
+         parseRelationships(found->second, partLabel(name, rootRels), budget))
       if (!rel.external && rel.type == kRelationshipTypes + QStringLiteral("officeDocument"))
         return resolvePart(QStringLiteral("/"), rel.target);
   }
@@ -83,23 +86,26 @@ QString mainPartOf(const std::map<QString, QByteArray>& entries, const QString& 
 std::unique_ptr<Package> fromPackage(std::map<QString, QByteArray> entries, const QString& name) {
   auto p = std::make_unique<Package>();
   p->name = name;
-  p->mainPart = mainPartOf(entries, name);
-  auto document = parsePartOf(entries, p->mainPart, name);
+  TreeBudget budget(kMaxDocumentMemory);
+  for (const auto& [part, bytes] : entries)
+    if (!budget.take(bytes.size())) refuse(name, QStringLiteral("its entries are too large"));
+  p->mainPart = mainPartOf(entries, name, budget);
+  auto document = parsePartOf(entries, p->mainPart, name, budget);
   if (!document) refuse(name, QStringLiteral("it holds no %1").arg(p->mainPart));
   if (!document->is(ns::w, u"document") || !document->child(ns::w, u"body"))
     refuse(name, QStringLiteral("its %1 holds no Word document body").arg(p->mainPart));
   p->document = std::move(*document);
-  readContentTypes(*p, entries);
+  readContentTypes(*p, entries, budget);
   const QString relsPart = relationshipsPart(p->mainPart);
   if (const auto found = entries.find(relsPart); found != entries.end())
-    p->rels = parseRelationships(found->second, partLabel(name, relsPart));
+    p->rels = parseRelationships(found->second, partLabel(name, relsPart), budget);
   for (const Relationship& rel : p->rels) {
     if (rel.external) continue;
     const QString part = resolvePart(p->mainPart, rel.target);
     if (rel.type == kRelationshipTypes + QStringLiteral("styles"))
-      p->styles = parsePartOf(entries, part, name);
+      p->styles = parsePartOf(entries, part, name, budget);
     else if (rel.type == kRelationshipTypes + QStringLiteral("numbering"))
-      p->numbering = parsePartOf(entries, part, name);
+      p->numbering = parsePartOf(entries, part, name, budget);
   }
   p->parts = std::move(entries);
   return p;

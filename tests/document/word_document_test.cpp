@@ -349,7 +349,7 @@ TEST_F(WordDocumentTest, BadDocumentsAreRefusedWithTheirNameAndReason) {
        "its part word/styles.xml: it holds a document type declaration"},
       {"big.docx",
        withEntry(QStringLiteral("word/media/big.bin"), QByteArray(kMaxEntrySize + 1, '\0')),
-       "its entry word/media/big.bin is larger than 64 MB."},
+       "its entry word/media/big.bin is larger than 32 MB."},
       {"many.docx", platform::document::writeZip(manyEntries),
        "its package holds more than 10000 entries."},
       {"locked.docx", encrypted, "it is protected by a password."},
@@ -378,6 +378,69 @@ TEST_F(WordDocumentTest, BadDocumentsAreRefusedWithTheirNameAndReason) {
   // Nothing was unpacked anywhere.
   EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("app/tmp"))) &&
                !QDir(path(QStringLiteral("app/tmp"))).isEmpty(QDir::Files));
+}
+
+// Packages of a few kilobytes that unpack to more than a document may
+// take: each is refused while it is read, with a reason, in bounded memory.
+TEST_F(WordDocumentTest, ASmallPackageThatUnpacksToTooMuchIsRefusedWhileItIsRead) {
+  const QString paragraph = QStringLiteral("<w:p><w:r><w:t>text</w:t></w:r></w:p>");
+  documenttest::DocxBuilder emptyParagraphs;
+  emptyParagraphs.body = QStringLiteral("<w:p/>").repeated(1000000);
+  documenttest::DocxBuilder longText;
+  longText.body = QStringLiteral("<w:p><w:r><w:t>%1</w:t></w:r></w:p>")
+                      .arg(QString(30 * 1000 * 1000, QLatin1Char('a')));
+  documenttest::DocxBuilder attributes;
+  attributes.body =
+      QStringLiteral("<w:p w:rsidR=\"00A1B2C3\" w:rsidRDefault=\"00A1B2C3\" w:rsidP=\"00A1\"/>")
+          .repeated(300000);
+  documenttest::DocxBuilder styles;
+  styles.body = paragraph;
+  for (int i = 0; i < 200000; ++i)
+    styles.styles += QStringLiteral("<w:style w:styleId=\"S%1\"/>").arg(i);
+  documenttest::DocxBuilder inflating;
+  inflating.body = paragraph;
+  for (int i = 0; i < 5; ++i)
+    inflating.parts[QStringLiteral("word/media/big%1.bin").arg(i)] = QByteArray(30000000, '\0');
+
+  const QString tooMuch = QStringLiteral("it holds more than a document may hold (more than 48 MB");
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString reason;
+  } cases[] = {
+      {"paragraphs.docx", emptyParagraphs.bytes(), QStringLiteral("word/document.xml: ") + tooMuch},
+      {"text.docx", longText.bytes(), QStringLiteral("word/document.xml: ") + tooMuch},
+      {"attributes.docx", attributes.bytes(), QStringLiteral("word/document.xml: ") + tooMuch},
+      {"styles.docx", styles.bytes(), QStringLiteral("word/styles.xml: ") + tooMuch},
+      {"inflating.docx", inflating.bytes(),
+       QStringLiteral("its entries add up to more than 64 MB.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LT(c.bytes.size(), 1024 * 1024);
+    const QString file = writeFile(QString::fromLatin1(c.name), c.bytes);
+    const testsupport::ChildRun run = testsupport::runInChild(
+        [&] { return failureOf([&] { WordDocument::open(file); }).toUtf8(); }, 60);
+    ASSERT_EQ(run.end, testsupport::ChildRun::End::Returned) << "signal " << run.signal;
+    const QString failure = QString::fromUtf8(run.output);
+    EXPECT_TRUE(
+        failure.startsWith(
+            QStringLiteral("The document %1 can not be read: ").arg(QString::fromLatin1(c.name))) &&
+        failure.contains(c.reason))
+        << failure.toStdString();
+    if (!testsupport::kSanitized) EXPECT_LT(run.grownKilobytes(), 200 * 1024);
+  }
+}
+
+// A question document of many pages is read whole.
+TEST_F(WordDocumentTest, ALongDocumentIsReadWhole) {
+  QStringList texts;
+  for (int i = 0; i < 3000; ++i)
+    texts << QStringLiteral("第 %1 段：这是一个很长的题目的一段文字。").arg(i);
+  const WordDocument doc = WordDocument::open(
+      writeFile(QStringLiteral("long.docx"), documenttest::paragraphsDocx(texts)));
+  ASSERT_EQ(doc.paragraphCount(), 3000);
+  EXPECT_EQ(doc.paragraphText(3000), texts.last() + QLatin1Char('\r'));
 }
 
 TEST_F(WordDocumentTest, PlainTextReadsAsOneParagraphPerLineWithoutLibreOffice) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <exception>
 
 namespace testsupport {
@@ -13,10 +14,18 @@ namespace {
 void writeAll(int fd, const QByteArray& bytes) {
   qsizetype done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    const ssize_t n =
+        ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
     if (n <= 0) return;
     done += n;
   }
+}
+
+long residentKilobytes() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.value(1).toLong() * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
 QByteArray readAll(int fd) {
@@ -39,6 +48,8 @@ ChildRun runInChild(const std::function<QByteArray()>& work, unsigned seconds) {
   if (child == 0) {
     ::close(pipeEnds[0]);
     ::alarm(seconds);
+    const QByteArray start = QByteArray::number(residentKilobytes()) + '\n';
+    writeAll(pipeEnds[1], start);
     QByteArray output;
     try {
       output = work();
@@ -55,6 +66,9 @@ ChildRun runInChild(const std::function<QByteArray()>& work, unsigned seconds) {
   }
   run.output = readAll(pipeEnds[0]);
   ::close(pipeEnds[0]);
+  const qsizetype lineEnd = run.output.indexOf('\n');
+  run.startKilobytes = run.output.left(lineEnd).toLong();
+  run.output.remove(0, lineEnd + 1);
   int status = 0;
   struct rusage usage {};
   if (::wait4(child, &status, 0, &usage) != child) return run;

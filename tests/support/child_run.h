@@ -10,13 +10,17 @@ namespace testsupport {
 struct ChildRun {
   enum class End { Returned, Crashed, TimedOut };
   End end = End::Crashed;
-  int signal = 0;          // the signal that ended a crashed child
-  QByteArray output;       // what the work answered
-  long peakKilobytes = 0;  // the child's largest resident size
+  int signal = 0;           // the signal that ended a crashed child
+  QByteArray output;        // what the work answered
+  long peakKilobytes = 0;   // the child's largest resident size
+  long startKilobytes = 0;  // its resident size, this program's share, as the work began
+
+  // What the work took beyond what the child had from this program.
+  long grownKilobytes() const { return peakKilobytes - startKilobytes; }
 };
 
 inline void PrintTo(ChildRun::End end, std::ostream* os) {
-  *os << (end == ChildRun::End::Returned  ? "returned"
+  *os << (end == ChildRun::End::Returned   ? "returned"
           : end == ChildRun::End::TimedOut ? "timed out"
                                            : "crashed");
 }

@@ -64,9 +64,10 @@ QString relationshipsPart(const QString& part) {
          QStringLiteral(".rels");
 }
 
-std::vector<Relationship> parseRelationships(const QByteArray& bytes, const QString& what) {
+std::vector<Relationship> parseRelationships(const QByteArray& bytes, const QString& what,
+                                             TreeBudget& budget) {
   std::vector<Relationship> rels;
-  for (const XmlNode& c : parseXml(bytes, what).children) {
+  for (const XmlNode& c : parseXml(bytes, what, budget).children) {
     if (!c.is(ns::rels, u"Relationship")) continue;
     rels.push_back({c.attribute({}, u"Id"), c.attribute({}, u"Type"), c.attribute({}, u"Target"),
                     c.attribute({}, u"TargetMode") == QLatin1String("External")});

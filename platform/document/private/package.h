@@ -21,6 +21,11 @@ extern const QString rels;
 extern const QString types;
 }  // namespace ns
 
+// What one document may take in memory once read (TreeBudget): its
+// package's unpacked entries and its parts' trees together. About 8,000
+// paragraphs of formatted text fit, some 250 pages.
+constexpr qint64 kMaxDocumentMemory = 48LL * 1024 * 1024;
+
 struct Relationship {
   QString id;
   QString type;
@@ -34,7 +39,8 @@ struct Relationship {
 QString resolvePart(const QString& part, const QString& target);
 // The relationships part of `part` ("word/_rels/document.xml.rels").
 QString relationshipsPart(const QString& part);
-std::vector<Relationship> parseRelationships(const QByteArray& bytes, const QString& what);
+std::vector<Relationship> parseRelationships(const QByteArray& bytes, const QString& what,
+                                             TreeBudget& budget);
 QByteArray writeRelationships(const std::vector<Relationship>& rels);
 
 // What a WordDocument holds: the main part's tree, its relationships, its

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QString>
+#include <unordered_set>
 #include <vector>
 
 namespace platform::document {
@@ -46,10 +48,46 @@ struct XmlNode {
   static XmlNode textNode(const QString& text);
 };
 
-// Parses a part. A part with a document type declaration is refused, so no
-// entity is ever declared, let alone fetched. Throws platform::Error naming
-// `what` (the document and the part) and the reason.
-XmlNode parseXml(const QByteArray& bytes, const QString& what);
+// What one document may take in memory, taken as it is read: the nodes,
+// attributes and texts of its trees, and whatever else its reader takes
+// (the package's unpacked entries). Names (of elements, attributes and
+// namespaces) are held once for the whole document and shared by the
+// nodes that carry them.
+class TreeBudget {
+ public:
+  explicit TreeBudget(qint64 bytes) : m_limit(bytes), m_left(bytes) {}
+  TreeBudget(const TreeBudget&) = delete;
+  TreeBudget& operator=(const TreeBudget&) = delete;
+
+  // Takes `bytes` from what is left; false when there is not that much.
+  bool take(qint64 bytes);
+  void giveBack(qint64 bytes) { m_left = qMin(m_limit, m_left + bytes); }
+  qint64 limit() const { return m_limit; }
+  qint64 left() const { return m_left; }
+  // `name` as the one string of the document that holds it; a name not
+  // met before is taken from the budget (then false).
+  bool share(QStringView name, QString& shared);
+
+ private:
+  struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(QStringView v) const noexcept { return qHash(v); }
+  };
+  struct ViewEqual {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+  };
+  qint64 m_limit;
+  qint64 m_left;
+  std::unordered_set<QString, ViewHash, ViewEqual> m_names;
+};
+
+// Parses a part, taking what its tree holds from `budget`. A part with a
+// document type declaration is refused, so no entity is ever declared, let
+// alone fetched; so is a part nested deeper than any real one, and one
+// whose tree would pass the budget. Throws platform::Error naming `what`
+// (the document and the part) and the reason.
+XmlNode parseXml(const QByteArray& bytes, const QString& what, TreeBudget& budget);
 
 // Writes a part, UTF-8 with an XML declaration. Every namespace the tree uses
 // is declared on the root element, under the prefix it was read with unless

@@ -32,6 +32,14 @@ QString damaged(archive* a) {
       .arg(text ? QString::fromUtf8(text) : QStringLiteral("unknown error"));
 }
 
+constexpr qint64 kMegabyte = 1024 * 1024;
+
+QString tooLarge(const QString& entry) {
+  return QStringLiteral("its entry %1 is larger than %2 MB")
+      .arg(entry)
+      .arg(kMaxEntrySize / kMegabyte);
+}
+
 QString entryName(archive_entry* entry) {
   const char* utf8 = archive_entry_pathname_utf8(entry);
   QString path =
@@ -49,11 +57,12 @@ QByteArray entryData(archive* a, const QString& name, const QString& entry, qint
     const la_ssize_t n = archive_read_data(a, buffer, sizeof buffer);
     if (n == 0) break;
     if (n < 0) refuse(name, damaged(a));
-    if (data.size() + n > kMaxEntrySize)
-      refuse(name, QStringLiteral("its entry %1 is larger than 64 MB").arg(entry));
+    if (data.size() + n > kMaxEntrySize) refuse(name, tooLarge(entry));
     total += n;
     if (total > kMaxPackageSize)
-      refuse(name, QStringLiteral("its entries add up to more than 256 MB"));
+      refuse(
+          name,
+          QStringLiteral("its entries add up to more than %1 MB").arg(kMaxPackageSize / kMegabyte));
     data.append(buffer, n);
   }
   return data;
@@ -88,7 +97,7 @@ std::map<QString, QByteArray> readZip(const QByteArray& bytes, const QString& na
     if (archive_entry_filetype(entry) != AE_IFREG) continue;
     const QString entryPath = entryName(entry);
     if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > kMaxEntrySize)
-      refuse(name, QStringLiteral("its entry %1 is larger than 64 MB").arg(entryPath));
+      refuse(name, tooLarge(entryPath));
     // Readers that took one or the other of two equally named entries
     // would read different documents.
     if (!entries.emplace(entryPath, entryData(a.get(), name, entryPath, total)).second)

@@ -6,11 +6,12 @@
 
 namespace platform::document {
 
-// Limits on a package read: no entry may unpack to more than kMaxEntrySize
-// bytes, nor all of them together to more than kMaxPackageSize, and a
-// package holds at most kMaxEntries entries.
-constexpr qint64 kMaxEntrySize = 64LL * 1024 * 1024;
-constexpr qint64 kMaxPackageSize = 256LL * 1024 * 1024;
+// Limits on a package read, checked while it unpacks: no entry may unpack
+// to more than kMaxEntrySize bytes, nor all of them together to more than
+// kMaxPackageSize, and a package holds at most kMaxEntries entries. A
+// question document with its pictures takes a few megabytes.
+constexpr qint64 kMaxEntrySize = 32LL * 1024 * 1024;
+constexpr qint64 kMaxPackageSize = 64LL * 1024 * 1024;
 constexpr int kMaxEntries = 10000;
 
 // The entries of a zip package by name (without a leading "/"), read from
