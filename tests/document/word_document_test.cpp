@@ -428,7 +428,9 @@ TEST_F(WordDocumentTest, ASmallPackageThatUnpacksToTooMuchIsRefusedWhileItIsRead
             QStringLiteral("The document %1 can not be read: ").arg(QString::fromLatin1(c.name))) &&
         failure.contains(c.reason))
         << failure.toStdString();
-    if (!testsupport::kSanitized) EXPECT_LT(run.grownKilobytes(), 200 * 1024);
+    if (!testsupport::kSanitized) {
+      EXPECT_LT(run.grownKilobytes(), 200 * 1024);
+    }
   }
 }
 
