@@ -151,7 +151,7 @@ void WordDocument::Package::addRelationship(Relationship rel) {
 
 void WordDocument::Package::indexNumbering() const {
   if (m_numberingIndex) return;
-  m_numberingIndex.emplace();
+  m_numberingIndex = NumberingIndex();
   if (!numbering) return;
   NumberingIndex& index = *m_numberingIndex;
   const auto& children = numbering->children;
