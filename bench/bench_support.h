@@ -335,4 +335,19 @@ inline QString openFreshLibrary(ctreebook& store, const QString& work, const QSt
   return library;
 }
 
+// A text of numbered CR LF lines, each `line` followed by its number,
+// `bytes` long or a line more.
+inline QByteArray numberedLines(const QByteArray& line, int bytes) {
+  QByteArray text;
+  for (int i = 0; text.size() < bytes; ++i) text += line + QByteArray::number(i) + "\r\n";
+  return text;
+}
+
+// Adds `text` to `store` as the "txt" book `title` under `parent`; its id.
+inline qint32 addTextBook(ctreebook& store, qint32 parent, const QString& title,
+                          const QByteArray& text) {
+  return store.insertBinData(parent, title, text, static_cast<qint32>(text.size()),
+                             QStringLiteral("txt"));
+}
+
 }  // namespace benchsupport

@@ -65,7 +65,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -694,12 +693,10 @@ void benchShows(const QString& self, const QString& work, int argc, char** argv)
     pictureClass = store.insertPathBT(QStringLiteral("Pictures"), 1, 0x10);
     benchsupport::addPictures(store, pictureClass, kShowBooks, 4, kPictureSize);
     textClass = store.insertPathBT(QStringLiteral("Texts"), 1, 0x10);
-    const QByteArray line("A line of a text book of the step figures, ");
+    const QByteArray text =
+        benchsupport::numberedLines("A line of a text book of the step figures, ", kTextBookBytes);
     for (int i = 0; i < kShowBooks; ++i) {
-      QByteArray text;
-      while (text.size() < kTextBookBytes) text += line + QByteArray::number(i) + "\r\n";
-      store.insertBinData(textClass, QStringLiteral("text %1").arg(i + 1), text,
-                          static_cast<qint32>(text.size()), QStringLiteral("txt"));
+      benchsupport::addTextBook(store, textClass, QStringLiteral("text %1").arg(i + 1), text);
     }
     store.closeDB();
   }
@@ -827,12 +824,10 @@ void benchSplitter(const QString& self, const QString& work, int argc, char** ar
     QGuiApplication app(argc, argv);
     ctreebook store;
     library = benchsupport::openFreshLibrary(store, work, QStringLiteral("browser_splitter"));
-    const QByteArray line("A line of the text shown beside the splitter, ");
-    QByteArray bytes;
-    for (int i = 0; bytes.size() < kTextBookBytes; ++i)
-      bytes += line + QByteArray::number(i) + "\r\n";
-    text = store.insertBinData(1, QStringLiteral("text"), bytes, static_cast<qint32>(bytes.size()),
-                               QStringLiteral("txt"));
+    text = benchsupport::addTextBook(
+        store, 1, QStringLiteral("text"),
+        benchsupport::numberedLines("A line of the text shown beside the splitter, ",
+                                    kTextBookBytes));
     const QByteArray jpeg = benchsupport::gradientJpeg(kPictureSize, 3);
     picture = store.insertBinData(1, QStringLiteral("picture"), jpeg,
                                   static_cast<qint32>(jpeg.size()), QStringLiteral("jpg"));
@@ -1003,20 +998,11 @@ int main(int argc, char** argv) {
   const QString pickerFolder = work + QStringLiteral("/picker");
   QDir(pickerFolder).removeRecursively();
   makePickerFolder(pickerFolder);
-  std::vector<double> firstShows;
-  std::vector<double> secondShows;
-  for (int i = 0; i < runs; ++i) {
-    QProcess child;
-    child.start(self, {QStringLiteral("--picker"), pickerFolder});
-    if (!child.waitForFinished(300000) || child.exitCode() != 0) fail("a picker run failed");
-    const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
-    firstShows.push_back(values.value(0).toDouble());
-    secondShows.push_back(values.value(1).toDouble());
-  }
+  const auto shows = runChildren(self, runs, {pickerFolder}, QStringLiteral("--picker"));
   std::printf("picker_10000_files_1000_folders_first_paint_ms: %.1f\n",
-              benchsupport::median(firstShows));
+              benchsupport::median(shows.at(0)));
   std::printf("picker_10000_files_1000_folders_second_paint_ms: %.1f\n",
-              benchsupport::median(secondShows));
+              benchsupport::median(shows.at(1)));
   QDir(pickerFolder).removeRecursively();
   benchShows(self, work, argc, argv);
   benchReader(self, work, argc, argv);

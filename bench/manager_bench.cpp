@@ -379,11 +379,9 @@ void benchShows(const QString& self, const QString& work, int argc, char** argv)
     library = benchsupport::openFreshLibrary(store, work, QStringLiteral("manager_shows"));
     pictureClass = store.insertPathBT(QStringLiteral("Pictures"), 1, 0x10);
     benchsupport::addPictures(store, pictureClass, kPictureBooks, 4, kPictureSize);
-    const QByteArray line("A line of the long text book, ");
-    QByteArray text;
-    while (text.size() < kTextBookBytes) text += line + QByteArray::number(text.size()) + "\r\n";
-    textBook = store.insertBinData(1, QStringLiteral("Long text"), text,
-                                   static_cast<qint32>(text.size()), QStringLiteral("txt"));
+    textBook = benchsupport::addTextBook(
+        store, 1, QStringLiteral("Long text"),
+        benchsupport::numberedLines("A line of the long text book, ", kTextBookBytes));
     store.closeDB();
   }
   const auto shows = runChildren(

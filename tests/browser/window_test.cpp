@@ -9,19 +9,20 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest/QTest>
 
 #include "browser/form_browser.h"
+#include "browser/form_browser_menus.h"
 #include "foundation/c_inifile.h"
 #include "foundation/mod_ini.h"
 #include "platform/error.h"
 #include "platform/window_services/colorref.h"
 #include "store/ctreebook.h"
 #include "tests/browser/browser_fixture.h"
+#include "tests/support/menu_bar_check.h"
 #include "toolkit/form_load.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/report_list_view.h"
@@ -117,98 +118,6 @@ TEST_F(BrowserStartTest, EveryControlIsFoundByItsName) {
   EXPECT_EQ(form->cbook()->ihwnd(), form->hwnd());
 }
 
-struct MenuCase {
-  const char* menu;  // "" for the menu bar
-  const char* name;  // "" for a separator
-  const char* caption;
-  const char* shortcut;
-  bool visible;
-};
-
-#define SEP(menu) \
-  { menu, "", "", "", true }
-
-// The menu bar in its order: each menu's entries, separators included.
-const MenuCase kMenus[] = {
-    {"", "pmenu", "&Library", "", true},
-    {"pmenu", "menu_去上级目录", "Go Parent Node", "Ctrl+S", true},
-    {"pmenu", "menu_去下一目录", "Go Parent Next", "Ctrl+X", true},
-    {"pmenu", "menu_标为已读", "Mark Me Readed", "Ctrl+R", true},
-    {"pmenu", "menu_标为未读", "Mark Me Not Readed", "Ctrl+T", true},
-    {"pmenu", "menu_刷新节点", "Refresh Selected Node", "Ctrl+U", true},
-    {"pmenu", "menu_全屏幕浏览", "Full Screen Show", "Ctrl+F", true},
-    {"pmenu", "menu_用notepad打开", "Open Me With OS ", "Ctrl+W", true},
-    {"pmenu", "menu_列表选定类型tvw1", "List Selected Class", "", true},
-    SEP("pmenu"),
-    {"pmenu", "menu_更改书库口令", "Change Library Password", "Ctrl+L", true},
-    {"pmenu", "menu_更改当前书类口令", "Change Class Passwd", "Ctrl+P", true},
-    {"pmenu", "menu_打开书库文件", "Open A Book Lib", "Ctrl+O", true},
-    {"pmenu", "menu_选择书库文件", "Select Book Lib", "", true},
-    {"pmenu", "menu_showListview", "Show ListView", "", true},
-    {"pmenu", "menu_bookNotes", "Book Notes", "", true},
-    {"pmenu", "menu_阅读定位3455", "Read Position", "", true},
-    {"pmenu", "menu_其他dd", "Quition Test Library", "", true},
-    SEP("pmenu"),
-    {"pmenu", "menu_QuitAll", "&Quit", "", true},
-    {"pmenu", "menu_图标大小zz", "图标大小", "", false},
-    {"menu_选择书库文件", "menu_历史书库文件s(0)", "Book Lib In History", "", true},
-    {"menu_showListview", "Show Book Doc ListView", "Show Book Doc ListView", "Ctrl+Ins", true},
-    {"menu_showListview", "Show Search Doc ListView", "Show Search Doc ListView", "Shift+Ins",
-     true},
-    {"menu_showListview", "Show Flash Frame", "Show Flash Frame", "", true},
-    {"menu_showListview", "Show WebBrowser Frame", "Show WebBrowser Frame", "", true},
-    {"menu_showListview", "Show WMPlayer Frame", "Show WMPlayer Frame", "", true},
-    {"menu_showListview", "Show DOC Frame", "Show DOC Frame", "", true},
-    {"menu_showListview", "Show Text Frame", "Show Text Frame", "", true},
-    {"menu_showListview", "Show PDF Frame", "Show PDF Frame", "", true},
-    {"menu_bookNotes", "Show Text Note", "Show Text Note", "", true},
-    {"menu_bookNotes", "Show File Note", "Show File Note", "", true},
-    {"menu_bookNotes", "Notes Browser and Edit", "Notes Browser and Edit", "", true},
-    {"menu_阅读定位3455", "Go To Link 1", "Go To Link 1", "", true},
-    {"menu_阅读定位3455", "Go To Link 2", "Go To Link 2", "", true},
-    {"menu_阅读定位3455", "Go To Link 3", "Go To Link 3", "", true},
-    SEP("menu_阅读定位3455"),
-    {"menu_阅读定位3455", "Add Bookmark", "Add Bookmark", "F3", true},
-    {"menu_阅读定位3455", "Position by Bookmark", "Position by Bookmark", "F4", true},
-    SEP("menu_阅读定位3455"),
-    {"menu_阅读定位3455", "menu_undo1", "Roll Back Selection", "Ctrl+Z", true},
-    {"menu_阅读定位3455", "menu_liblist", "Lib List and Select", "", true},
-    {"menu_其他dd", "menu_题库答题", "Answer Quition", "", true},
-    {"menu_其他dd", "menu_试卷生成", "Create Test Paper", "", true},
-    {"menu_图标大小zz", "小号", "小号", "", true},
-    {"menu_图标大小zz", "中号", "中号", "", true},
-    {"menu_图标大小zz", "大号", "大号", "", true},
-    {"", "tmenu", "&Picture", "", true},
-    {"tmenu", "menu_图像扩展", "&Original Size", "", true},
-    {"tmenu", "menu_图片加边框", "Show Pic &Border", "", true},
-    {"tmenu", "menu_全屏浏览", "&Show Pic in Full Screen", "", true},
-    {"tmenu", "menu_浏览缩略图jpg", "&Thumbnail", "", true},
-    {"tmenu", "menu_设为桌面墙纸", "Set as Desk &Wallpaper", "", true},
-    {"tmenu", "menu_exportPicToFile", "&Export The Picture to File", "", true},
-    {"", "menu_bmMenu", "&Bookmark", "", true},
-    {"menu_bmMenu", "menu_bm去到选定书签", "&Go To Selected Bookmark", "Ctrl+G", true},
-    {"menu_bmMenu", "menu_bm标签改名", "Re&name Bookmark", "Ctrl+N", true},
-    {"menu_bmMenu", "menu_bm返回", "&Return", "Ctrl+Q", true},
-    SEP("menu_bmMenu"),
-    {"menu_bmMenu", "menu_bm删除选定", "&Delete Selected", "Del", true},
-    {"menu_bmMenu", "menu_bm全选", "&Select All", "Ctrl+A", true},
-    {"menu_bmMenu", "menu_bm删除所有", "Delete All", "", true},
-    {"", "menu_other", "&Other", "", true},
-    {"menu_other", "menu_关于本程序", "&About ...", "", true},
-    {"menu_other", "menu_设置参数", "&Options", "", true},
-    {"menu_other", "menu_homepage", "&Home Page", "", true},
-    {"menu_other", "menu_usermanual", "&User Manual", "", true},
-    {"", "menu_隐藏工具条", "&Hide ToolBar", "", true},
-};
-
-#undef SEP
-
-QList<QAction*> entriesOf(Form& form, const QString& menu) {
-  if (menu.isEmpty()) return form.menuBar()->actions();
-  QMenu* owner = form.menuNamed(menu);
-  return owner ? owner->actions() : QList<QAction*>();
-}
-
 // Each panel's picture is a little larger than the panel; the bar and its
 // panels keep their size however many texts they show.
 TEST_F(BrowserStartTest, StatusTextsLeaveTheBarsSizeAsItWas) {
@@ -225,35 +134,34 @@ TEST_F(BrowserStartTest, StatusTextsLeaveTheBarsSizeAsItWas) {
   EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Panel1"))->size(), panelSize);
 }
 
-TEST_F(BrowserStartTest, EveryMenuEntryInItsPlaceWithItsCaptionAndShortcut) {
+// Each row of the menu table is an entry of the menu bar: in its menu, in
+// the table's order, with its caption, shortcut and starting state.
+TEST_F(BrowserStartTest, TheMenuBarFollowsItsTable) {
   startRegistered();
-  QHash<QString, int> position;
-  QSet<QString> shortcuts;
-  for (const MenuCase& c : kMenus) {
-    const QString menu = QString::fromUtf8(c.menu);
-    SCOPED_TRACE(std::string(c.menu) + " / " + c.name);
-    const QList<QAction*> entries = entriesOf(*form, menu);
-    const int at = position[menu]++;
-    ASSERT_LT(at, entries.size());
-    QAction* entry = entries.at(at);
-    if (*c.name == '\0') {
-      EXPECT_TRUE(entry->isSeparator());
-      continue;
-    }
-    EXPECT_EQ(entry->objectName(), QString::fromUtf8(c.name));
-    EXPECT_EQ(entry->text(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(entry->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut)));
-    EXPECT_EQ(entry->isVisible(), c.visible);
-    if (!entry->shortcut().isEmpty()) {
-      EXPECT_EQ(entry->shortcutContext(), Qt::WindowShortcut);
-      EXPECT_FALSE(shortcuts.contains(entry->shortcut().toString()));
-      shortcuts.insert(entry->shortcut().toString());
-    }
+  const QHash<QString, QStringList> built = menucheck::builtRows(*form->menuBar());
+  const QHash<QString, QStringList> table = menucheck::tableRows(BrowserMenus::kRows);
+  EXPECT_EQ(built.keys().size(), table.keys().size());
+  for (auto it = table.cbegin(); it != table.cend(); ++it) {
+    EXPECT_EQ(built.value(it.key()), it.value()) << "menu " << it.key().toStdString();
   }
-  for (auto it = position.cbegin(); it != position.cend(); ++it) {
-    EXPECT_EQ(entriesOf(*form, it.key()).size(), it.value()) << it.key().toStdString();
+  EXPECT_TRUE(form->actionNamed(QString::fromUtf8(BrowserMenus::kHistoryItem0))->data().isNull());
+}
+
+// Every entry offered that is not a menu of its own runs a command when
+// chosen; no two entries share a shortcut, and each works wherever the focus
+// lies in the window. The history's first entry is only a caption while the
+// history is empty.
+TEST_F(BrowserStartTest, EveryMenuEntryDispatchesAndShortcutsAreUnique) {
+  startRegistered();
+  QMenuBar& bar = *form->menuBar();
+  EXPECT_EQ(menucheck::silentEntries(bar, {QString::fromUtf8(BrowserMenus::kHistoryItem0)}),
+            QStringList());
+  EXPECT_EQ(menucheck::sharedShortcuts(bar), QStringList());
+  EXPECT_FALSE(menucheck::shortcutOwners(bar).isEmpty());
+  for (const auto& [menu, action] : menucheck::menuBarEntries(bar)) {
+    if (action->shortcut().isEmpty()) continue;
+    EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut) << action->objectName().toStdString();
   }
-  EXPECT_TRUE(form->actionNamed(QStringLiteral("menu_历史书库文件s(0)"))->data().isNull());
 }
 
 TEST_F(BrowserStartTest, TheToolBarAndBorderCaptionsFollowTheSettings) {

@@ -39,6 +39,7 @@
 #include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
+#include "tests/support/menu_bar_check.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/c_v_splitter.h"
@@ -354,66 +355,16 @@ TEST_F(ManagerStartTest, DamagedSettingsStillLoadTheWindow) {
   EXPECT_LT(form->splitter()->Left(), form->centralWidget()->width());
 }
 
-// The entries of a menu and its submenus, depth first, with the menu each
-// lies in.
-void listEntries(QMenu* menu, QList<std::pair<QMenu*, QAction*>>& entries) {
-  for (QAction* action : menu->actions()) {
-    entries.append({menu, action});
-    if (QMenu* sub = action->menu()) listEntries(sub, entries);
-  }
-}
-
-QList<std::pair<QMenu*, QAction*>> menuBarEntries(QMenuBar& bar) {
-  QList<std::pair<QMenu*, QAction*>> entries;
-  for (QAction* action : bar.actions()) {
-    entries.append({nullptr, action});
-    if (QMenu* menu = action->menu()) listEntries(menu, entries);
-  }
-  return entries;
-}
-
-// How many receivers listen to an action's triggered signal: read through
-// a class of Qt's own that may ask.
-struct TriggeredReceivers : QAction {
-  static int of(const QAction& action) {
-    return (action.*(&TriggeredReceivers::receivers))(SIGNAL(triggered(bool)));
-  }
-};
-
 // Each row of the menu table is an entry of the menu bar: in its menu, in
 // the table's order, with its caption, shortcut and starting state.
 TEST_F(ManagerStartTest, TheMenuBarFollowsItsTable) {
   start();
-  QHash<QString, QStringList> built;
-  for (const auto& [menu, action] : menuBarEntries(*form->menuBar())) {
-    const QString parent = menu ? menu->objectName() : QString();
-    // Qt disables what it hides: the state an item comes back with counts.
-    const bool hidden = !action->isVisible();
-    action->setVisible(true);
-    const bool disabled = !action->isEnabled();
-    action->setVisible(!hidden);
-    built[parent] << (action->isSeparator()
-                          ? QStringLiteral("-")
-                          : QStringList{action->objectName(), action->text(),
-                                        action->shortcut().toString(), QString::number(hidden),
-                                        QString::number(disabled)}
-                                .join(u'|'));
-  }
-  QHash<QString, QStringList> table;
-  for (const ManagerMenus::Row* row = ManagerMenus::kRows; row->parent; ++row) {
-    const bool separator = row->flags & ManagerMenus::kSeparator;
-    // The picture border item's caption is set by the load.
-    const QString caption = QString::fromUtf8(row->name) == u"menu_图片加边框"
-                                ? QStringLiteral("Show Pic &Border")
-                                : QString::fromUtf8(row->caption);
-    table[QString::fromUtf8(row->parent)]
-        << (separator ? QStringLiteral("-")
-                      : QStringList{QString::fromUtf8(row->name), caption,
-                                    QString::fromUtf8(row->shortcut),
-                                    QString::number((row->flags & ManagerMenus::kHidden) != 0),
-                                    QString::number((row->flags & ManagerMenus::kDisabled) != 0)}
-                            .join(u'|'));
-  }
+  const QHash<QString, QStringList> built = menucheck::builtRows(*form->menuBar());
+  // The picture border item's caption is set by the load.
+  const QHash<QString, QStringList> table =
+      menucheck::tableRows(ManagerMenus::kRows, [](const QString& name) {
+        return name == u"menu_图片加边框" ? QStringLiteral("Show Pic &Border") : QString();
+      });
   EXPECT_EQ(built.keys().size(), table.keys().size());
   for (auto it = table.cbegin(); it != table.cend(); ++it) {
     EXPECT_EQ(built.value(it.key()), it.value()) << "menu " << it.key().toStdString();
@@ -422,29 +373,15 @@ TEST_F(ManagerStartTest, TheMenuBarFollowsItsTable) {
 }
 
 // Every entry offered that is not a menu of its own runs a command when
-// chosen, and no two entries share a shortcut.
+// chosen, and no two entries share a shortcut. The history's first entry is
+// only a caption while the history is empty.
 TEST_F(ManagerStartTest, EveryMenuEntryDispatchesAndShortcutsAreUnique) {
   start();
-  QMenu plain;
-  const int menuOwn = TriggeredReceivers::of(*plain.addAction(QStringLiteral("nothing")));
-  QStringList silent;
-  QHash<QString, QString> shortcuts;
-  for (const auto& [menu, action] : menuBarEntries(*form->menuBar())) {
-    if (action->isSeparator() || action->menu() != nullptr) continue;
-    // An entry hidden from the start offers nothing, and the history's first
-    // entry is only a caption while the history is empty.
-    const bool offered = action->isVisible() &&
-                         action->objectName() != QString::fromUtf8(ManagerMenus::kHistoryItem0);
-    if (offered && TriggeredReceivers::of(*action) <= menuOwn) silent << action->objectName();
-    const QString keys = action->shortcut().toString();
-    if (keys.isEmpty()) continue;
-    EXPECT_FALSE(shortcuts.contains(keys))
-        << keys.toStdString() << " on " << action->objectName().toStdString() << " and "
-        << shortcuts.value(keys).toStdString();
-    shortcuts.insert(keys, action->objectName());
-  }
-  EXPECT_TRUE(silent.isEmpty()) << silent.join(u' ').toStdString();
-  EXPECT_FALSE(shortcuts.isEmpty());
+  QMenuBar& bar = *form->menuBar();
+  EXPECT_EQ(menucheck::silentEntries(bar, {QString::fromUtf8(ManagerMenus::kHistoryItem0)}),
+            QStringList());
+  EXPECT_EQ(menucheck::sharedShortcuts(bar), QStringList());
+  EXPECT_FALSE(menucheck::shortcutOwners(bar).isEmpty());
 }
 
 TEST_F(ManagerStartTest, ToolBarButtonsDispatchByKey) {

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -124,8 +125,10 @@ TEST_F(OfficeEditTest, AnEditedBookIsStoredBackWhenLibreOfficeEndsAndTheWindowAn
   EXPECT_EQ(readFile(file), kDocument);
   EXPECT_EQ(QFile::permissions(file) & 0x0077, 0);
 
-  // The window goes on while LibreOffice runs: nothing is stored yet.
-  QTest::qWait(100);
+  // The window goes on while LibreOffice runs, which the stand-in keeps
+  // doing until it is let go: what its start posted has run, and nothing is
+  // stored yet.
+  QCoreApplication::processEvents();
   EXPECT_EQ(stored(), kDocument);
   EXPECT_FALSE(form->busy());
   form->tvw1_DblClick();
