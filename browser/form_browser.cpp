@@ -1,5 +1,6 @@
 #include "browser/form_browser.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,16 +22,19 @@
 #include "platform/window_services/colorref.h"
 #include "platform/window_services/twips.h"
 #include "store/ctreebook.h"
+#include "toolkit/book_list_columns.h"
 #include "toolkit/command_run_controls.h"
 #include "toolkit/control_drag.h"
 #include "toolkit/core/icon_resources.h"
 #include "toolkit/core/keyed_icon_list.h"
+#include "toolkit/form_basics.h"
 #include "toolkit/form_load.h"
 #include "toolkit/kept_panel.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/program_about.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
+#include "toolkit/tool_icon.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
@@ -55,9 +59,7 @@ constexpr ColorRef kLetterBarBackColor = 0x00FFFF80;
 constexpr ColorRef kTitleTextColor = 0x00FF0000;
 constexpr int kClockMs = 2000;
 constexpr int kToolbarTwips = 600;
-
-// The window's design place and size, twips.
-const QRect kDesignRect(165, 855, 12525, 7500);
+constexpr int kHistoryListWidth = 240;
 
 template <typename Control>
 Control* named(QWidget* parent, const char* name) {
@@ -86,11 +88,22 @@ QFont makeFont(const char* family, double points, bool bold = false) {
   return f;
 }
 
-QPushButton* graphicalButton(QWidget* parent, const char* name, const char* tip,
-                             const QRect& twips) {
-  auto* button = named<QPushButton>(parent, name);
-  button->setToolTip(QString::fromLatin1(tip));
-  button->setGeometry(twipsToPixels(twips));
+// A button of the button bar: its picture is the icon theme's, or a drawn
+// tile of `mark` where the theme has none.
+struct GraphicalButton {
+  const char* name;
+  const char* tip;
+  QRect twips;
+  const char* themeIcon;
+  const char* mark;
+};
+
+QPushButton* graphicalButton(QWidget* parent, const GraphicalButton& row) {
+  auto* button = named<QPushButton>(parent, row.name);
+  button->setToolTip(QString::fromLatin1(row.tip));
+  button->setGeometry(twipsToPixels(row.twips));
+  button->setIcon(
+      toolkit::toolIcon(QString::fromLatin1(row.themeIcon), QString::fromUtf8(row.mark)));
   return button;
 }
 
@@ -132,9 +145,8 @@ void FormQuillmoor书库浏览器::Form_Initialize() {
 void FormQuillmoor书库浏览器::buildControls() {
   setWindowTitle(QStringLiteral("VORN Browser"));
   setWindowIcon(browserIcon());
-  setFont(makeFont("Times New Roman", 10.5));
   setBackColor(*this, kWindowBackColor);
-  setGeometry(twipsToPixels(kDesignRect));
+  toolkit::form::placeFirstWindow(*this);
   m_imageList16 = std::make_unique<toolkit::KeyedIconList>();
   m_imageList32 = std::make_unique<toolkit::KeyedIconList>();
   auto* surface = new QWidget(this);
@@ -166,15 +178,18 @@ void FormQuillmoor书库浏览器::buildButtonBar() {
   m_picBar = named<toolkit::PictureBox>(centralWidget(), "PicBar");
   m_picBar->setBackColor(kPicBarBackColor);
   m_picBar->setGeometry(place(-30, 600, 10305, 375));
-  m_command1 =
-      graphicalButton(m_picBar, "Command1", "Select a book lib to browse. ", QRect(0, 0, 585, 364));
+  m_command1 = graphicalButton(m_picBar, {"Command1", "Select a book lib to browse. ",
+                                          QRect(0, 0, 585, 364), "document-open", "O"});
   m_command2 =
-      graphicalButton(m_picBar, "Command2", "Select font for text show.", QRect(570, 0, 480, 364));
-  m_command3 = graphicalButton(m_picBar, "Command3", "Select back color for text show.",
-                               QRect(1050, 0, 510, 364));
-  m_command5 =
-      graphicalButton(m_picBar, "Command5", "Go previous document.", QRect(1560, 0, 630, 364));
-  m_command6 = graphicalButton(m_picBar, "Command6", "Go next document.", QRect(2190, 0, 690, 364));
+      graphicalButton(m_picBar, {"Command2", "Select font for text show.", QRect(570, 0, 480, 364),
+                                 "preferences-desktop-font", "F"});
+  m_command3 =
+      graphicalButton(m_picBar, {"Command3", "Select back color for text show.",
+                                 QRect(1050, 0, 510, 364), "preferences-desktop-wallpaper", "C"});
+  m_command5 = graphicalButton(m_picBar, {"Command5", "Go previous document.",
+                                          QRect(1560, 0, 630, 364), "go-previous", "<"});
+  m_command6 = graphicalButton(
+      m_picBar, {"Command6", "Go next document.", QRect(2190, 0, 690, 364), "go-next", ">"});
   m_text1 = named<QLineEdit>(m_picBar, "Text1");
   m_text1->setText(QStringLiteral("Title"));
   m_text1->setAlignment(Qt::AlignCenter);
@@ -186,7 +201,6 @@ void FormQuillmoor书库浏览器::buildButtonBar() {
   m_text1->setGeometry(twipsToPixels(QRect(2850, -30, 10305 - 1815 - 2850, 390)));
   toolkit::keepPanelPicture(*m_text1);
   m_combo4 = named<QComboBox>(m_picBar, "Combo4");
-  m_combo4->setFont(makeFont("Times New Roman", 11.25));
   m_combo4->setToolTip(QStringLiteral("search key word in left text box."));
   m_combo4->setGeometry(twipsToPixels(QRect(10305 - 1815, -30, 1815, 390)));
 }
@@ -226,6 +240,9 @@ void FormQuillmoor书库浏览器::buildListPanes() {
   m_listView1 = named<toolkit::ReportListView>(surface, "ListView1");
   m_listView2 = named<toolkit::ReportListView>(surface, "ListView2");
   m_listView3 = named<toolkit::ReportListView>(surface, "ListView3");
+  toolkit::addBookListColumns(*m_listView1);
+  m_listView1->setSmallIcons(m_imageList16.get());
+  m_listView1->setIcons(m_imageList32.get());
   for (const char* header : {"BookMark Name", " BookPath", "Position In Library"}) {
     m_listView3->addColumnHeader(QString::fromLatin1(header));
   }
@@ -255,9 +272,9 @@ void FormQuillmoor书库浏览器::buildStatusBar() {
   m_combo1 = named<QComboBox>(this, "Combo1");
   m_combo1->setFont(makeFont("Tahoma", 9));
   m_combo1->resize(160, m_combo1->sizeHint().height());
+  m_combo1->view()->setMinimumWidth(kHistoryListWidth);
   m_command4 = named<QPushButton>(this, "Command4");
   m_command4->setText(QStringLiteral("Full Screen"));
-  m_command4->setFont(makeFont("Times New Roman", 12));
   m_command4->setToolTip(QStringLiteral("Full Screen Browsing"));
   m_command4->resize(m_command4->sizeHint());
   buildCommandRunControls();
@@ -291,6 +308,7 @@ void FormQuillmoor书库浏览器::connectCommands() {
   onMenuCommand("menu_QuitAll", [this] { menu_QuitAll_Click(); });
   connectLibraryCommands();
   connectShowCommands();
+  connectKeyboard();
   connectStepCommands();
   connectMarkCommands();
   connectPaneCommands();

@@ -169,6 +169,11 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void ListView1_ColumnClick(int column);
   // Esc in the book or search list shows the tree's selection again.
   void listKeyDown(int keyCode);
+  // Enter in the tree shows its selected node, as a click does; in the book
+  // list it shows the selected book as a double click does, or opens the
+  // selected class as a click does; in the search list it goes to the
+  // selected hit as a double click does. Other controls do nothing.
+  void enterKeyDown(const QObject& control);
   void ComLetter_Click(int index);
   void cbook_changeSelectID(QObject* tree, const QString& key, bool& handled);
 
@@ -463,6 +468,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
 
  private:
   class WheelClient;
+  class EnterKeys;
   class TreeMouse;
   class PaneMouse;
 
@@ -475,6 +481,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void connectCommands();
   void connectLibraryCommands();
   void connectShowCommands();
+  void connectKeyboard();
   void onMenuCommand(const char* name, std::function<void()> command);
 
   void openStartLibrary();

@@ -22,6 +22,7 @@ namespace {
 constexpr std::int32_t kWindowPicture = 200;
 constexpr int kLetterButtons = 27;
 constexpr int kFirstLetterLeft = 10;
+constexpr int kMinHistoryWidth = 40;
 
 // Runs one step of the layout; a value that cannot be applied skips it.
 void layoutStep(const std::function<void()>& run) {
@@ -130,7 +131,7 @@ void FormQuillmoor书库浏览器::layoutLetterBar(int paneLeft, int width) {
 // Panels of 3/5, 1/5 and 1/5 of the width, each at once, so a text painted
 // into a panel before the bar lays itself out has the panel's width; the
 // bar may give them less (its spacing), never more. The history box and
-// the full-screen button over the bar's right end.
+// the full-screen button over the bar's right end, on panel 3.
 void FormQuillmoor书库浏览器::layoutStatusRow() {
   const int width = this->width();
   const int height = this->height();
@@ -146,9 +147,13 @@ void FormQuillmoor书库浏览器::layoutStatusRow() {
     place(*m_command4, width - m_command4->width(), height - barHeight + 2, m_command4->width(),
           barHeight);
   });
-  layoutStep([this, height] {
-    place(*m_combo1, m_command4->x() - m_combo1->width(), height - m_combo1->height() + 3,
-          m_combo1->width(), m_combo1->height());
+  layoutStep([this, width, height] {
+    // The history box takes the rest of panel 3, so panel 2 shows its text
+    // whole; its list opens wider than it.
+    const int panel3Left = width - qRound(width / 5.0);
+    const int boxWidth = qMax(kMinHistoryWidth, m_command4->x() - panel3Left);
+    place(*m_combo1, m_command4->x() - boxWidth, height - m_combo1->height() + 3, boxWidth,
+          m_combo1->height());
     for (QWidget* control : {static_cast<QWidget*>(m_combo1), static_cast<QWidget*>(m_command4)}) {
       control->show();
       control->raise();

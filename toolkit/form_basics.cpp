@@ -148,6 +148,15 @@ void centreOnScreen(QWidget& form) {
   form.move(frame.topLeft());
 }
 
+void placeFirstWindow(QWidget& form) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  QRect placed(QPoint(), area.size() * 2 / 3);
+  placed.moveCenter(area.center());
+  form.setGeometry(placed);
+}
+
 void centreOnOwner(QWidget& form, const QWidget* owner) {
   if (!owner) {
     centreOnScreen(form);

@@ -62,6 +62,9 @@ void makeFixedDialog(QWidget& form);
 
 // Moves `form` to the middle of the screen, or of `owner` when one is given.
 void centreOnScreen(QWidget& form);
+// Where a main window first opens, until a stored position replaces it: two
+// thirds of the primary screen's available area each way, centred on it.
+void placeFirstWindow(QWidget& form);
 void centreOnOwner(QWidget& form, const QWidget* owner);
 
 // Shows `form` and paints it at once, before the caller goes on with work

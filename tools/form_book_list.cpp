@@ -16,6 +16,7 @@
 #include "platform/window_services/twips.h"
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"
+#include "toolkit/book_list_columns.h"
 #include "toolkit/c_v_splitter.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/form_basics.h"
@@ -83,20 +84,7 @@ void Form书库列表::buildControls() {
   m_frame1->setObjectName(QStringLiteral("Frame1"));
   m_listView1 = new toolkit::ReportListView(m_frame1);
   m_listView1->setObjectName(QStringLiteral("ListView1"));
-  const struct {
-    const char* text;
-    const char* tag;
-    int width;  // pixels
-  } columns[] = {{"Title", "str", 260},
-                 {"Size(K)", "num", 70},
-                 {"Doc Type", "str", 80},
-                 {"Date LastUpdated", "date", 150},
-                 {"Ziped", "", 50}};
-  for (const auto& c : columns) {
-    m_listView1->addColumnHeader(QString::fromLatin1(c.text), c.width)
-        .setTag(QString::fromLatin1(c.tag));
-  }
-  m_listView1->columnHeader(2)->setAlignment(platform::ui::ColumnAlignment::Right);
+  toolkit::addBookListColumns(*m_listView1);
   m_statusBar1 = new QStatusBar(this);
   m_statusBar1->setObjectName(QStringLiteral("StatusBar1"));
   m_statusBar1->setSizeGripEnabled(false);

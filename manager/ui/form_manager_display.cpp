@@ -1,7 +1,5 @@
 #include <QFrame>
-#include <QGuiApplication>
 #include <QPalette>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <functional>
@@ -14,6 +12,7 @@
 #include "platform/vb_numbers.h"
 #include "platform/window_services/colorref.h"
 #include "toolkit/core/moddrawback.h"
+#include "toolkit/form_basics.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
@@ -73,14 +72,7 @@ void FormQuillmoor书库管理器::loadWindowOptions() {
   step([this] {
     if (!cini) return;
     cini->setSection(kSystemOptions);
-    // Two thirds of the screen's available area, centred, until a stored
-    // position replaces it.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      const QRect area = screen->availableGeometry();
-      QRect placed(QPoint(), area.size() * 2 / 3);
-      placed.moveCenter(area.center());
-      setGeometry(placed);
-    }
+    toolkit::form::placeFirstWindow(*this);
     cini->LoadFormPosition(this, kMinFormSize, kMinFormSize);
   });
   Modini::iniSection = kSystemOptions;

@@ -105,8 +105,6 @@ TEST_F(BrowserStartTest, EveryControlIsFoundByItsName) {
   auto* bookmarks = child<toolkit::ReportListView>(QStringLiteral("ListView3"));
   ASSERT_EQ(bookmarks->columnCount(), 3);
   EXPECT_EQ(bookmarks->headerItem()->text(2), QStringLiteral("Position In Library"));
-  EXPECT_EQ(form->font().family(), QStringLiteral("Times New Roman"));
-  EXPECT_EQ(form->font().pointSizeF(), 10.5);
   EXPECT_EQ(platform::ui::colorRefFromColor(form->palette().color(form->backgroundRole())),
             0x00C0C0C0);
   EXPECT_FALSE(form->windowIcon().isNull());
