@@ -43,8 +43,9 @@ class TreeNode;
 }
 
 namespace viewers {
+class ConversionWaits;
 class FormThunmb;
-}
+}  // namespace viewers
 
 namespace toolkit {
 class CommandRunControls;
@@ -582,6 +583,8 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   CommonDialog m_commonDialog1;
   std::unique_ptr<toolkit::CommandRunControls> m_runControls;
   std::unique_ptr<toolkit::CommandRun> m_run;
+  // The waits for the viewer's Office conversions, through m_run.
+  std::unique_ptr<viewers::ConversionWaits> m_conversionWaits;
   std::unique_ptr<SelectionHistory> m_selectionHistory;
   int m_barSpace = 0;
   QSize m_backPictureSize;

@@ -41,6 +41,7 @@
 #include "toolkit/status_text.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
+#include "viewers/conversion_waits.h"
 #include "viewers/form_thunmb.h"
 #include "viewers/mod_explain.h"
 #include "viewers/picture_browser.h"
@@ -205,6 +206,8 @@ void FormQuillmoor书库浏览器::createViewer() {
   m_picture1 = m_cmedia->getControl(QStringLiteral("picture1"));
   m_picture3 = m_cmedia->getControl(QStringLiteral("picture3"));
   m_officeFrame = m_cmedia->getControl(QStringLiteral("dso1"));
+  m_conversionWaits = std::make_unique<viewers::ConversionWaits>(*m_run);
+  m_conversionWaits->watch(*m_cmedia);
   connectViewerEvents();
 }
 

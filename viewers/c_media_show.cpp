@@ -260,9 +260,17 @@ platform::docview::OfficeFrame* CMediaShow::officeFrame() {
     });
     m_dsoSelection = m_dso->pdfView()->textSelected.subscribe(
         [this](const QString& text) { officeTextSelected(text); });
+    m_dsoConverting = m_dso->converting.subscribe(
+        [this](const QString& name, bool waiting) { conversionWait.raise(name, waiting); });
+    m_dso->setStopCheck(m_conversionStop);
     parkOfficeFrame();
   }
   return m_dso;
+}
+
+void CMediaShow::setConversionStop(std::function<bool()> stop) {
+  m_conversionStop = std::move(stop);
+  if (m_dso) m_dso->setStopCheck(m_conversionStop);
 }
 
 // Flash can never be installed here, so its text only goes to the log.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -150,6 +151,12 @@ class CMediaShow {
   // "Edit" was clicked in the Office frame: the host edits the document the
   // frame shows.
   platform::Event<qint32, bool&> editDocument;
+  // An Office document is converted for showing: raised with its name and
+  // true as LibreOffice starts, with false once the conversion has ended;
+  // a document converted earlier in this run raises nothing.
+  platform::Event<const QString&, bool> conversionWait;
+  // Asked while a conversion runs: true ends it, and nothing is shown.
+  void setConversionStop(std::function<bool()> stop);
 
   // ---- Office selections ----
   // What a Word or PowerPoint selection asks for: its explanation, handed to
@@ -294,6 +301,8 @@ class CMediaShow {
   platform::Subscription m_webLinkFailed;
   platform::Subscription m_dsoEdit;
   platform::Subscription m_dsoSelection;
+  platform::Subscription m_dsoConverting;
+  std::function<bool()> m_conversionStop;
   // The format of the document the Office frame shows.
   QString m_officeFormat;
   // The private folder of the content shown last through a temporary file,

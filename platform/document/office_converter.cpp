@@ -164,6 +164,7 @@ std::optional<QString> OfficeRun::run(const QString& copy, const QString& outDir
   process.setWorkingDirectory(outDir);
   process.setChildProcessModifier([] { ::setpgid(0, 0); });
   process.start();
+  if (m_started) m_started();
 
   bool stopped = false;
   platform::ui::waitPumping(m_limit.count(), [&] {

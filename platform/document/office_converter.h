@@ -42,6 +42,9 @@ class OfficeRun {
   // Kills a running conversion now; convert then answers nothing.
   void kill();
 
+  // Called as LibreOffice starts for a conversion; a document converted
+  // earlier in this run starts nothing.
+  void setStarted(std::function<void()> started) { m_started = std::move(started); }
   void setLimit(std::chrono::milliseconds limit) { m_limit = limit; }
   std::chrono::milliseconds limit() const { return m_limit; }
 
@@ -52,6 +55,7 @@ class OfficeRun {
   std::unique_ptr<QProcess> m_process;
   bool m_killed = false;
   std::chrono::milliseconds m_limit = kConversionLimit;
+  std::function<void()> m_started;
 };
 
 // "LibreOffice could not convert <name>: <reason>".

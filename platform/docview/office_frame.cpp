@@ -66,7 +66,23 @@ void OfficeFrame::openDocument(const QString& path) {
   m_run = run;
   const std::uint64_t generation = m_generation;
   const QPointer<OfficeFrame> self(this);
-  const auto pdf = run->convert(path, name, QStringLiteral("pdf"));
+  const QString shownName = info.completeBaseName();
+  bool started = false;
+  run->setStarted([this, &started, &shownName] {
+    started = true;
+    converting.raise(shownName, true);
+  });
+  const auto ended = [&] {
+    if (self && started) converting.raise(shownName, false);
+  };
+  std::optional<QString> pdf;
+  try {
+    pdf = run->convert(path, name, QStringLiteral("pdf"), m_stop);
+  } catch (...) {
+    ended();
+    throw;
+  }
+  ended();
   if (!self) throw Error(closedWhileOpening(name));
   if (m_generation != generation)
     throw Error(QStringLiteral("LibreOffice stopped converting %1: another document was opened.")

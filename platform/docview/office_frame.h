@@ -4,6 +4,7 @@
 #include <QVariantList>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/document/office_converter.h"
@@ -53,6 +54,14 @@ class OfficeFrame : public DocumentControl {
 
   PdfControl* pdfView() const { return m_view; }
 
+  // A conversion that starts LibreOffice: raised with the document's name
+  // (its file name without the extension) and true as it starts, and with
+  // false once it has ended; a document converted earlier in this run
+  // raises nothing.
+  platform::Event<const QString&, bool> converting;
+  // Asked while a conversion runs: true ends it, and the frame shows nothing.
+  void setStopCheck(std::function<bool()> stop) { m_stop = std::move(stop); }
+
   // Whether "Edit" is offered (hidden when not).
   void setEditable(bool editable);
   bool editable() const { return m_editable; }
@@ -68,6 +77,7 @@ class OfficeFrame : public DocumentControl {
   std::shared_ptr<platform::document::OfficeRun> m_run;
   std::uint64_t m_generation = 0;
   std::chrono::milliseconds m_limit = kConversionLimit;
+  std::function<bool()> m_stop;
 };
 
 }  // namespace platform::docview

@@ -17,6 +17,7 @@
 #include "platform/window_services/pump.h"
 #include "platform/window_services/twips.h"
 #include "study/answer_database.h"
+#include "toolkit/command_run_controls.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
@@ -26,6 +27,7 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/status_text.h"
 #include "viewers/c_media_show.h"
+#include "viewers/conversion_waits.h"
 
 namespace study {
 namespace {
@@ -91,8 +93,13 @@ void Form试题库答题::buildControls() {
     m_panels[p]->setObjectName(QStringLiteral("Panel") + QString::number(p + 1));
     m_statusBar1->addWidget(m_panels[p]);
   }
-  m_runView = std::make_unique<toolkit::NoView>();
-  m_run = std::make_unique<toolkit::CommandRun>(*m_runView);
+  // Texts of the runner go to the status bar; Esc stops what it runs.
+  auto controls = std::make_unique<toolkit::CommandRunControls>(
+      [this](int panel, const QString& text) { showStatus(text, panel); });
+  m_run = std::make_unique<toolkit::CommandRun>(*controls);
+  controls->connectStop(*m_run, this);
+  m_runView = std::move(controls);
+  m_conversionWaits = std::make_unique<viewers::ConversionWaits>(*m_run);
 
   m_timer1 = new QTimer(this);
   m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -273,6 +280,7 @@ void Form试题库答题::makeViewers() {
     viewer->initCls();
     viewer->visiable(false);
     viewer->setDocEditable(false);
+    m_conversionWaits->watch(*viewer);
     return viewer;
   };
   m_cmedia1 = make(m_rt1, kQuestionViewer);

@@ -28,6 +28,10 @@ class ReportListView;
 class RichTextBox;
 }  // namespace toolkit
 
+namespace viewers {
+class ConversionWaits;
+}
+
 namespace study {
 
 // The question bank window: the questions of one class of a question bank,
@@ -149,6 +153,8 @@ class Form试题库答题 : public QDialog {
   std::vector<platform::Subscription> m_viewerEvents;
   std::unique_ptr<toolkit::CommandRunView> m_runView;
   std::unique_ptr<toolkit::CommandRun> m_run;
+  // The waits for the viewers' Office conversions, through m_run.
+  std::unique_ptr<viewers::ConversionWaits> m_conversionWaits;
   std::array<QString, 2> m_panelTexts;
 
   QComboBox* m_combo1 = nullptr;

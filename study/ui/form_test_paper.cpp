@@ -21,6 +21,7 @@
 #include "study/question_document.h"
 #include "study/test_paper.h"
 #include "study/ui/document_view.h"
+#include "toolkit/command_run_controls.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
@@ -30,6 +31,7 @@
 #include "toolkit/status_text.h"
 #include "tools/form_book_list.h"
 #include "viewers/c_media_show.h"
+#include "viewers/conversion_waits.h"
 
 namespace study {
 namespace {
@@ -123,8 +125,13 @@ void Form出卷::buildControls() {
     m_panels[i]->setObjectName(QStringLiteral("Panel") + QString::number(i + 1));
     m_statusBar1->addWidget(m_panels[i]);
   }
-  m_runView = std::make_unique<toolkit::NoView>();
-  m_run = std::make_unique<toolkit::CommandRun>(*m_runView);
+  // Texts of the runner go to the status bar; Esc stops what it runs.
+  auto controls = std::make_unique<toolkit::CommandRunControls>(
+      [this](int panel, const QString& text) { showStatus(text, panel); });
+  m_run = std::make_unique<toolkit::CommandRun>(*controls);
+  controls->connectStop(*m_run, this);
+  m_runView = std::move(controls);
+  m_conversionWaits = std::make_unique<viewers::ConversionWaits>(*m_run);
   m_timer1 = new QTimer(this);
   m_timer1->setObjectName(QStringLiteral("Timer1"));
   m_timer1->setInterval(kClockMs);
@@ -166,6 +173,7 @@ void Form出卷::load() {
     m_cmedia->initCls();
     m_cmedia->visiable(false);
     m_cmedia->setDocEditable(false);
+    m_conversionWaits->watch(*m_cmedia);
     layoutAll();
     if (m_cbook == nullptr) throw platform::Error(QStringLiteral("No library is open."));
     setWindowTitle(

@@ -22,6 +22,10 @@ class CommandRunView;
 class RichTextBox;
 }  // namespace toolkit
 
+namespace viewers {
+class ConversionWaits;
+}
+
 namespace study {
 
 // The test paper window: the user lists source classes and a question
@@ -98,6 +102,8 @@ class Form出卷 : public QDialog {
   platform::Subscription m_viewerEvent;
   std::unique_ptr<toolkit::CommandRunView> m_runView;
   std::unique_ptr<toolkit::CommandRun> m_run;
+  // The waits for the viewers' Office conversions, through m_run.
+  std::unique_ptr<viewers::ConversionWaits> m_conversionWaits;
   std::array<QString, 2> m_panelTexts;
 
   QWidget* m_picture1 = nullptr;

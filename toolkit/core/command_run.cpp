@@ -124,6 +124,11 @@ void CommandRun::showProgress(int total) {
   m_view.showProgress(m_maximum);
 }
 
+void CommandRun::showBusy() {
+  showProgress(1);
+  m_view.showProgress(0);
+}
+
 void CommandRun::setProgress(int value) {
   value = qBound(0, value, m_maximum);
   m_toldValue = value;

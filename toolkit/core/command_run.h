@@ -20,7 +20,8 @@ class CommandRunView {
   virtual ~CommandRunView() = default;
   // Panel 1 to 3 shows `text`.
   virtual void paintPanel(int panel, const QString& text) = 0;
-  // The progress bar at 0 of `maximum`, and Stop, are shown.
+  // The progress bar at 0 of `maximum`, and Stop, are shown; a `maximum`
+  // of 0 shows a busy bar without a value.
   virtual void showProgress(int maximum) { (void)maximum; }
   virtual void setProgressValue(int value) { (void)value; }
   // The progress bar and Stop are hidden.
@@ -117,6 +118,8 @@ class CommandRun {
   // range since the value shown; on a bar of more steps than a hundred the
   // value waits for the next turn. The start and the end show at once.
   void setProgress(int value);
+  // A busy bar without a value, with Stop: a wait whose length is not known.
+  void showBusy();
   void hideProgress();
   bool progressShown() const { return m_progressShown; }
   // The value told last, shown or not.
