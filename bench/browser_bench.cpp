@@ -133,13 +133,20 @@ double fillHidden(Form& form, qint32 bigClass) {
   return msSince(step);
 }
 
+// The period of the timer that notes the gaps between handled window
+// events.
+constexpr int kGapTimerMs = 10;
+
 // One start in a fresh application folder, with the library of `arguments`
-// as item 1 when given; prints the figures of this start, space-separated.
+// as item 1 when given; prints the figures of this start, space-separated:
+// each step's time, then each step's longest gap between handled window
+// events.
 int runOnce(int argc, char** argv, const QStringList& arguments) {
   QElapsedTimer clock;
   clock.start();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  benchsupport::GapWatch gaps(kGapTimerMs);
 
   // The start ends with the tree's first finished paint: the library's
   // root and its children, or the empty tree.
@@ -150,6 +157,7 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   form->tree()->viewport()->installEventFilter(&watch);
   untilPainted(watch);
   const double startMs = msSince(clock);
+  const double startGapMs = gaps.longestMs();
   if (items.isEmpty()) {
     std::printf("%.2f\n", startMs);
     return 0;
@@ -159,9 +167,11 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   const qint32 deepBook = arguments.value(2).toInt();
 
   QElapsedTimer step;
+  gaps.reset();
   step.start();
   form->Combo1_Click(0);
   const double reopenMs = msSince(step);
+  const double reopenGapMs = gaps.longestMs();
 
   // The big class's node, reached as the user reaches it.
   if (!form->gotoBookID(bigClass, false, true)) fail("no big class");
@@ -169,24 +179,32 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   form->findChild<toolkit::ReportListView*>(QStringLiteral("ListView1"))
       ->viewport()
       ->installEventFilter(&listWatch);
+  gaps.reset();
   step.restart();
-  form->tvw1_Click();
+  form->runCommand([form] { form->tvw1_Click(); });
   untilPainted(listWatch);
   const double clickMs = msSince(step);
+  const double clickGapMs = gaps.longestMs();
   const double fillMs = fillHidden(*form, bigClass);
 
   form->execDB(form->currLibPath);
+  gaps.reset();
   step.restart();
   const bool revealed = form->gotoBookID(deepBook, false, true);
   const double gotoMs = msSince(step);
+  const double gotoGapMs = gaps.longestMs();
   if (!revealed) fail("the deep book was not revealed");
   if (!form->gotoBookID(1, false, true)) fail("no root");
+  gaps.reset();
   step.restart();
-  const bool marked = form->markSelectedRead(true);
+  bool marked = false;
+  form->runCommand([&] { marked = form->markSelectedRead(true); });
   const double markMs = msSince(step);
+  const double markGapMs = gaps.longestMs();
   if (!marked) fail("the root was not marked");
-  std::printf("%.2f %.2f %.2f %.2f %.2f %.2f\n", startMs, reopenMs, clickMs, fillMs, gotoMs,
-              markMs);
+  std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f\n", startMs, reopenMs,
+              clickMs, fillMs, gotoMs, markMs, startGapMs, reopenGapMs, clickGapMs, gotoGapMs,
+              markGapMs);
   return 0;
 }
 
@@ -199,7 +217,6 @@ constexpr int kShowStarts = 3;
 const QString kTitleKey = QStringLiteral("文档 1");
 constexpr int kSearchRepeats = 3;
 constexpr int kSearchStarts = 3;
-constexpr int kGapTimerMs = 10;
 
 struct StepFigures {
   double stepMs = 0;
@@ -296,13 +313,16 @@ int runSearch(int argc, char** argv, const QStringList& arguments) {
   // The first searches read the library into the disk cache for both.
   storeMs(titleAlone);
   std::vector<double> title, titleStore, content, contentStore;
+  benchsupport::GapWatch gaps(kGapTimerMs);
+  double titleGapMs = 0;
   for (int i = 0; i < kSearchRepeats; ++i) {
+    gaps.reset();
     title.push_back(searchUntilPainted(*form, QStringLiteral("Search Title"), kTitleKey));
+    titleGapMs = std::max(titleGapMs, gaps.longestMs());
     titleStore.push_back(storeMs(titleAlone));
   }
   if (!form->gotoBookID(texts, false, true)) fail("no text class");
   storeMs(contentAlone);
-  benchsupport::GapWatch gaps(kGapTimerMs);
   double gapMs = 0;
   for (int i = 0; i < kSearchRepeats; ++i) {
     gaps.reset();
@@ -317,8 +337,8 @@ int runSearch(int argc, char** argv, const QStringList& arguments) {
                                           benchlib::kMissKey, benchlib::kTexts / 2));
   }
   using benchsupport::median;
-  std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %d\n", median(title), median(titleStore),
-              median(content), median(contentStore), gapMs, median(stops), titleHits);
+  std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %d %.2f\n", median(title), median(titleStore),
+              median(content), median(contentStore), gapMs, median(stops), titleHits, titleGapMs);
   return 0;
 }
 
@@ -375,10 +395,12 @@ int runReader(int argc, char** argv, const QStringList& arguments) {
   if (!form->gotoBookID(arguments.value(1).toInt(), true, true)) fail("no reader book");
   ReaderPaints paints;
   app.installEventFilter(&paints);
+  benchsupport::GapWatch gaps(kGapTimerMs);
   paints.clock.start();
-  form->menu_全屏幕浏览_Click();
+  form->runCommand([&] { form->menu_全屏幕浏览_Click(); });
   while (paints.paintedNs.empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const double openMs = paints.paintedNs.front() / 1e6;
+  const double openGapMs = gaps.longestMs();
   FormBook* reader = form->reader();
   if (reader == nullptr) fail("the reader did not open");
   reader->setWindowState(Qt::WindowNoState);
@@ -390,7 +412,7 @@ int runReader(int argc, char** argv, const QStringList& arguments) {
   paints.stopAfter = kRollSteps + 1;
   reader->Command1_Click();
   if (int(paints.paintedNs.size()) <= kRollSteps) fail("the roll stopped early");
-  std::printf("%.2f", openMs);
+  std::printf("%.2f %.2f", openMs, openGapMs);
   for (int i = 1; i <= kRollSteps; ++i) {
     std::printf(" %.3f", (paints.paintedNs[size_t(i)] - paints.paintedNs[size_t(i - 1)]) / 1e6);
   }
@@ -612,12 +634,15 @@ int runOptions(int argc, char** argv) {
   PaintWatch watch;
   start.form->tree()->viewport()->installEventFilter(&watch);
   untilPainted(watch);
+  benchsupport::GapWatch gaps(kGapTimerMs);
+  gaps.reset();
   std::printf("%.2f ", showOptions([](FormBroserParam&) {}));
+  const double firstGapMs = gaps.longestMs();
   std::vector<double> later;
   for (int i = 0; i < 4; ++i) later.push_back(showOptions([](FormBroserParam&) {}));
   std::printf("%.2f ", benchsupport::median(later));
   showOptions(timeThumbPages);
-  std::printf("\n");
+  std::printf("%.2f\n", firstGapMs);
   return 0;
 }
 
@@ -674,6 +699,8 @@ void benchSearch(const QString& self, const QString& library, qint32 texts) {
   std::printf("search_alldoc_10000_texts_combo4_ms: %.1f\n", content);
   std::printf("search_alldoc_store_hidden_ms: %.1f\n", contentStore);
   std::printf("search_alldoc_to_store: %.2f\n", content / contentStore);
+  std::printf("search_title_gap_ms: %.1f\n",
+              *std::max_element(figures.at(7).begin(), figures.at(7).end()));
   std::printf("search_alldoc_longest_gap_ms: %.1f\n",
               *std::max_element(figures.at(4).begin(), figures.at(4).end()));
   std::printf("search_alldoc_stop_to_count_ms: %.1f\n", benchsupport::median(figures.at(5)));
@@ -746,11 +773,12 @@ void benchReader(const QString& self, const QString& work, int argc, char** argv
   const auto figures = runChildren(self, kReaderStarts, {library, QString::number(book), picture},
                                    QStringLiteral("--reader"));
   std::vector<double> steps;
-  for (size_t i = 1; i < figures.size(); ++i)
+  for (size_t i = 2; i < figures.size(); ++i)
     steps.insert(steps.end(), figures[i].begin(), figures[i].end());
   std::sort(steps.begin(), steps.end());
   std::printf("full_screen_show_text_10mb_until_painted_ms: %.1f\n",
               benchsupport::median(figures.at(0)));
+  std::printf("full_screen_show_text_10mb_gap_ms: %.1f\n", benchsupport::median(figures.at(1)));
   std::printf("roll_step_1920x1080_back_picture_median_ms: %.2f\n", benchsupport::median(steps));
   std::printf("roll_step_1920x1080_back_picture_p95_ms: %.2f\n", steps.at(steps.size() * 95 / 100));
   std::fflush(stdout);
@@ -861,9 +889,10 @@ void benchClock(const QString& self, int runs) {
 // The options dialog's figures over `runs` starts.
 void benchOptions(const QString& self, int runs) {
   const auto figures = runChildren(self, runs, {}, QStringLiteral("--options"));
-  if (figures.size() != 11) fail("the options runs printed too little");
+  if (figures.size() != 12) fail("the options runs printed too little");
   const auto median = [&](std::size_t i) { return benchsupport::median(figures.at(i)); };
   std::printf("options_first_showing_ms: %.1f (target < 300)\n", median(0));
+  std::printf("options_first_showing_gap_ms: %.1f (target < 100)\n", median(11));
   std::printf("options_later_showings_ms: %.1f (target < 300)\n", median(1));
   for (int page = 2; page <= 5; ++page) {
     std::printf("options_page_%d_first_ms: %.1f (target < 500)\n", page, median(page));
@@ -991,6 +1020,11 @@ int main(int argc, char** argv) {
   std::printf("click_to_hidden_fill: %.2f\n", click / fill);
   std::printf("gotoBookID_three_deep_ms: %.2f\n", benchsupport::median(figures.at(4)));
   std::printf("mark_root_100000_books_ms: %.1f\n", benchsupport::median(figures.at(5)));
+  std::printf("library_start_gap_ms: %.1f\n", benchsupport::median(figures.at(6)));
+  std::printf("reopen_from_combo1_gap_ms: %.1f\n", benchsupport::median(figures.at(7)));
+  std::printf("click_10000_book_class_gap_ms: %.1f\n", benchsupport::median(figures.at(8)));
+  std::printf("gotoBookID_three_deep_gap_ms: %.1f\n", benchsupport::median(figures.at(9)));
+  std::printf("mark_root_100000_books_gap_ms: %.1f\n", benchsupport::median(figures.at(10)));
   std::fflush(stdout);
   benchSearch(self, library, classes.all.front());
   QFile::remove(library);
