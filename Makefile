@@ -18,6 +18,14 @@ ASAN_DEBUG_FLAGS := -g1
 # Most sanitized test time is spent waiting on the disk, not computing, so
 # twice as many tests as cores run at once.
 ASAN_TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
+# The test suites (folders of tests/) the sanitizer run builds and runs:
+# every one when empty. `ASAN_SUITES="store document"` builds only those
+# suites and what they link, and runs only their tests.
+ASAN_SUITES ?=
+empty :=
+space := $(empty) $(empty)
+ASAN_TARGETS := $(if $(strip $(ASAN_SUITES)),$(addsuffix _tests,$(ASAN_SUITES)),all)
+ASAN_SELECT := $(if $(strip $(ASAN_SUITES)),-R '^($(subst $(space),|,$(strip $(ASAN_SUITES))))\.')
 
 .PHONY: deps configure build test test-asan run run-browser format format-check tidy clean
 
@@ -47,10 +55,10 @@ test: build
 test-asan: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_BENCH=OFF \
 	  "-DCMAKE_CXX_FLAGS_DEBUG=$(ASAN_DEBUG_FLAGS)" "-DCMAKE_CXX_FLAGS=$(ASAN_FLAGS) $(ASAN_WARNINGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(ASAN_FLAGS)"
-	cmake --build $(ASAN_DIR) -j $(JOBS)
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target $(ASAN_TARGETS)
 	$(HOME_STATE) > $(ASAN_DIR)/home-before.txt
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(ASAN_TEST_JOBS)
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(ASAN_TEST_JOBS) $(ASAN_SELECT)
 	$(call HOME_UNCHANGED,$(ASAN_DIR))
 
 run: configure
