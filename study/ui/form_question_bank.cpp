@@ -17,7 +17,6 @@
 #include "platform/window_services/pump.h"
 #include "platform/window_services/twips.h"
 #include "study/answer_database.h"
-#include "toolkit/command_run_controls.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
@@ -93,13 +92,11 @@ void Form试题库答题::buildControls() {
     m_panels[p]->setObjectName(QStringLiteral("Panel") + QString::number(p + 1));
     m_statusBar1->addWidget(m_panels[p]);
   }
-  // Texts of the runner go to the status bar; Esc stops what it runs.
-  auto controls = std::make_unique<toolkit::CommandRunControls>(
-      [this](int panel, const QString& text) { showStatus(text, panel); });
-  m_run = std::make_unique<toolkit::CommandRun>(*controls);
-  controls->connectStop(*m_run, this);
-  m_runView = std::move(controls);
-  m_conversionWaits = std::make_unique<viewers::ConversionWaits>(*m_run);
+  viewers::StatusRun run = viewers::makeStatusRun(
+      *this, [this](int panel, const QString& text) { showStatus(text, panel); });
+  m_runView = std::move(run.view);
+  m_run = std::move(run.run);
+  m_conversionWaits = std::move(run.waits);
 
   m_timer1 = new QTimer(this);
   m_timer1->setObjectName(QStringLiteral("Timer1"));

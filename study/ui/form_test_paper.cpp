@@ -21,7 +21,6 @@
 #include "study/question_document.h"
 #include "study/test_paper.h"
 #include "study/ui/document_view.h"
-#include "toolkit/command_run_controls.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
@@ -125,13 +124,11 @@ void Form出卷::buildControls() {
     m_panels[i]->setObjectName(QStringLiteral("Panel") + QString::number(i + 1));
     m_statusBar1->addWidget(m_panels[i]);
   }
-  // Texts of the runner go to the status bar; Esc stops what it runs.
-  auto controls = std::make_unique<toolkit::CommandRunControls>(
-      [this](int panel, const QString& text) { showStatus(text, panel); });
-  m_run = std::make_unique<toolkit::CommandRun>(*controls);
-  controls->connectStop(*m_run, this);
-  m_runView = std::move(controls);
-  m_conversionWaits = std::make_unique<viewers::ConversionWaits>(*m_run);
+  viewers::StatusRun run = viewers::makeStatusRun(
+      *this, [this](int panel, const QString& text) { showStatus(text, panel); });
+  m_runView = std::move(run.view);
+  m_run = std::move(run.run);
+  m_conversionWaits = std::move(run.waits);
   m_timer1 = new QTimer(this);
   m_timer1->setObjectName(QStringLiteral("Timer1"));
   m_timer1->setInterval(kClockMs);
