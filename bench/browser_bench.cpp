@@ -146,7 +146,9 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   clock.start();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The start holds the loop from here: its first gap is counted whole.
   benchsupport::GapWatch gaps(kGapTimerMs);
+  gaps.reset();
 
   // The start ends with the tree's first finished paint: the library's
   // root and its children, or the empty tree.

@@ -24,6 +24,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
+#include "store/turn_points.h"
 #include "study/mod_rest_time.h"
 #include "toolkit/command_run_controls.h"
 #include "toolkit/core/keyed_icon_list.h"
@@ -95,6 +96,7 @@ FormQuillmoor书库浏览器::FormQuillmoor书库浏览器() {
 }
 
 FormQuillmoor书库浏览器::~FormQuillmoor书库浏览器() {
+  store::setTurnPointHook(nullptr);
   m_events.clear();
   if (toolkit::mainForm() == this) toolkit::setMainForm(nullptr);
 }
@@ -141,6 +143,11 @@ void FormQuillmoor书库浏览器::loadSteps() {
   step(7, [this] {
     m_cbook = std::make_unique<ctreebook>();
     m_cbook->setIhwnd(hwnd());
+    // A long fill within a command of the user lets the messages run at the
+    // runner's turns.
+    store::setTurnPointHook([this] {
+      if (m_run->busy()) m_run->turn();
+    });
     m_events.push_back(
         m_cbook->showMsg.subscribe([this](qint32 id, const QString& text, bool& handled) {
           if (id != hwnd()) return;

@@ -14,6 +14,7 @@
 #include "store/private/class_sizes.h"
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
+#include "store/turn_points.h"
 
 using store::detail::cancelPending;
 using store::detail::storedFlag;
@@ -302,6 +303,7 @@ bool ctreebook::changeReaded(qint32 id, bool readed, LockedSubtrees locked) {
       if (!m_myRS.field(QStringLiteral("path")).toBool()) return writeReadedRows(rows, readed);
     }
     for (const ClassInWalk& c : classesBelow(id, locked)) {
+      store::turnPoint();
       if (c.depth > 0) rows.push_back(c.id);
       if (c.locked) {
         leftOut += booksBelow(c.id);
@@ -324,7 +326,7 @@ bool ctreebook::changeReaded(qint32 id, bool readed, LockedSubtrees locked) {
 }
 
 // Sets `readed` on the tree rows `ids`; each transaction commits a few
-// thousand rows, each statement a few hundred.
+// thousand rows and ends at a turn point, each statement a few hundred.
 bool ctreebook::writeReadedRows(const std::vector<qint32>& ids, bool readed) {
   constexpr std::size_t kPerStatement = 500;
   constexpr std::size_t kPerTransaction = 5000;
@@ -345,6 +347,7 @@ bool ctreebook::writeReadedRows(const std::vector<qint32>& ids, bool readed) {
                      params);
     }
     transaction.commit();
+    store::turnPoint();
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/dao/sql_name.h"
 #include "platform/window_services/list_control.h"
 #include "store/ctreebook.h"
+#include "store/turn_points.h"
 
 namespace {
 
@@ -83,7 +84,9 @@ qint32 ctreebook::listBooksAndClasses(qint32 pid, platform::ui::ListControl& Lis
   if (!keep) List1.clear();
   platform::dao::Recordset rows = childRows(pid);
   qint32 added = 0;
+  qint32 read = 0;
   for (; !rows.eof(); rows.moveNext()) {
+    if (++read % store::kRowsPerTurnPoint == 0) store::turnPoint();
     const qint32 id = rows.field(QStringLiteral("id")).toInt();
     const bool isClass = rows.field(QStringLiteral("path")).toBool();
     if (isClass && !withClasses) continue;

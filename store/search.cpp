@@ -15,6 +15,7 @@
 #include "platform/window_services/list_control.h"
 #include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
+#include "store/turn_points.h"
 #include "store/walk_guard.h"
 
 namespace {
@@ -135,7 +136,9 @@ qint32 ctreebook::listTitleHits(const std::vector<TitleHit>& hits, platform::ui:
   QHash<qint32, ClassPlace> known;
   qint32 count = 0;
   qint32 leftOut = 0;
+  qint32 read = 0;
   for (const TitleHit& hit : hits) {
+    if (++read % store::kRowsPerTurnPoint == 0) store::turnPoint();
     const ClassPlace& place = classPlace(hit.pid, known);
     if (place.locked) {
       ++leftOut;

@@ -15,6 +15,7 @@
 #include "store/private/class_sizes.h"
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
+#include "store/turn_points.h"
 #include "store/walk_guard.h"
 
 namespace {
@@ -83,9 +84,8 @@ bool ctreebook::book2TVWzlx(platform::ui::TreeControl& tvw1, qint32 pid, qint32 
 }
 
 // One query gives the whole level with each book's format, so filling a
-// class costs no lookup per node. Only the columns a node shows are read:
-// a class of many books is filled in one step, between two turns of the
-// window's messages.
+// class costs no lookup per node. Only the columns a node shows are read;
+// a class of many books passes turn points on its way.
 bool ctreebook::book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key, bool dofiles,
                             qint32 BKColor) {
   const auto call = m_failure.call();
@@ -95,7 +95,9 @@ bool ctreebook::book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key,
     enum Column { kId, kTitle, kIsClass, kRead, kFormat };
     platform::dao::Recordset rows =
         childRows(idOfKey(key), QStringLiteral("t.id, t.bt, t.path, t.readed, n.gs"));
+    qint32 read = 0;
     for (; !rows.eof(); rows.moveNext()) {
+      if (++read % store::kRowsPerTurnPoint == 0) store::turnPoint();
       const bool isClass = rows.field(kIsClass).toBool();
       if (!isClass && !dofiles) continue;
       const QString gs = rows.field(kFormat).toString().trimmed().toLower();

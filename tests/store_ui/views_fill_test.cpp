@@ -4,11 +4,13 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <functional>
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
 #include "platform/window_services/colorref.h"
 #include "platform/window_services/contrast.h"
+#include "store/turn_points.h"
 #include "tests/store/library_fixture.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
@@ -319,3 +321,32 @@ TEST_F(ViewsFillTest, ListsOfEmptyClassesAndWithoutALibrary) {
 }
 
 }  // namespace
+
+// The long fills and the read marks of a subtree give the window its turns:
+// one every kRowsPerTurnPoint rows of a class of 450 books.
+TEST_F(ViewsFillTest, LongFillsRaiseATurnPointEveryFewHundredRows) {
+  const qint32 cls = book.insertPathBT("Many", 1);
+  for (int i = 0; i < 450; ++i) {
+    book.insertBinData(cls, QStringLiteral("book %1").arg(i), QByteArray("x"), 1, "txt");
+  }
+  int turns = 0;
+  store::setTurnPointHook([&] { ++turns; });
+  const auto turnsOf = [&](const std::function<void()>& work) {
+    turns = 0;
+    work();
+    return turns;
+  };
+  ASSERT_TRUE(book.book2TVWzlx(tree));
+  ASSERT_TRUE(book.book2TVWsub(tree, "1id"));
+  const QString key = QString::number(cls) + "id";
+  EXPECT_EQ(turnsOf([&] { book.book2TVWsub(tree, key); }), 2);
+  ASSERT_NE(tree.find(key), nullptr);
+  EXPECT_EQ(tree.find(key)->children(), 450);
+  EXPECT_EQ(turnsOf([&] { book.btToListView(cls, list, false); }), 2);
+  EXPECT_EQ(list.count(), 450);
+  EXPECT_EQ(turnsOf([&] { book.searchKeyToLVW(QStringLiteral("book"), list, false); }), 2);
+  EXPECT_EQ(list.count(), 450);
+  // The class itself, then each transaction of marks written.
+  EXPECT_GE(turnsOf([&] { book.changeReaded(cls, true); }), 2);
+  store::setTurnPointHook(nullptr);
+}
