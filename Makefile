@@ -27,7 +27,11 @@ space := $(empty) $(empty)
 ASAN_TARGETS := $(if $(strip $(ASAN_SUITES)),$(addsuffix _tests,$(ASAN_SUITES)),all)
 ASAN_SELECT := $(if $(strip $(ASAN_SUITES)),-R '^($(subst $(space),|,$(strip $(ASAN_SUITES))))\.')
 
-.PHONY: deps configure build test test-asan run run-browser format format-check tidy clean
+FUZZ_DIR ?= build-fuzz
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps configure build test test-asan fuzz-build fuzz run run-browser format format-check tidy clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -61,6 +65,20 @@ test-asan: deps
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(ASAN_TEST_JOBS) $(ASAN_SELECT)
 	$(call HOME_UNCHANGED,$(ASAN_DIR))
 
+# `make fuzz` builds the fuzz targets with clang in their own folder (only
+# the libraries they link), makes their seed corpora with the project's
+# writers, and runs each target FUZZ_SECONDS seconds; a crash or a sanitizer
+# report fails it. Debug at -O1, as the sanitizer build.
+fuzz-build: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_FUZZ=ON \
+	  -DVORN_BENCH=OFF "-DCMAKE_CXX_FLAGS_DEBUG=$(ASAN_DEBUG_FLAGS) -O1"
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz
+	rm -rf $(FUZZ_DIR)/seeds
+	$(FUZZ_DIR)/fuzz/fuzz_seeds $(FUZZ_DIR)/seeds
+
+fuzz: fuzz-build
+	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 run: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target VORNManager
 	$(BUILD_DIR)/apps/VORNManager
@@ -84,4 +102,4 @@ tidy: build
 	bash scripts/tidy.sh $(BUILD_DIR) $(JOBS) $(TIDY_SINCE)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

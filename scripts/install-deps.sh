@@ -14,6 +14,7 @@ packages=(
   fonts-wqy-zenhei fonts-liberation fonts-dejavu-core adwaita-icon-theme gtk-update-icon-cache
   xvfb xauth xdotool libxcb1-dev libxcb-damage0-dev
   clang-format clang-tidy python3 ccache
+  clang libclang-rt-14-dev
 )
 
 missing=()
