@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
+#include <QSet>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,6 +56,14 @@ QString unquote(QString value) {
 
 bool sameName(const QString& a, const QString& b) {
   return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+// True the first time `name` is met in `seen`, names compared as sameName
+// compares them.
+bool firstSighting(QSet<QString>& seen, const QString& name) {
+  const qsizetype before = seen.size();
+  seen.insert(name.toCaseFolded());
+  return seen.size() != before;
 }
 
 Line parseLine(QString text) {
@@ -131,20 +140,20 @@ class Document {
       size_t end = i + 1;
       while (end < m_lines.size() && m_lines[end].kind != LineKind::Section) ++end;
       bodies.emplace_back(i + 1, end);
+      i = end - 1;
     }
     return bodies;
   }
 
-  // Calls `visit` for the first line of each distinct key of `section`.
+  // Calls `visit` for the first line of each distinct key of `section`, in
+  // one pass over the file.
   template <class Visit>
   void forEachKey(const QString& section, Visit visit) const {
-    QStringList seen;
+    QSet<QString> seen;
     for (auto [begin, end] : bodiesOf(section)) {
       for (size_t i = begin; i < end; ++i) {
         const Line& line = m_lines[i];
-        if (line.kind != LineKind::Key || seen.contains(line.name, Qt::CaseInsensitive)) continue;
-        seen.append(line.name);
-        visit(line);
+        if (line.kind == LineKind::Key && firstSighting(seen, line.name)) visit(line);
       }
     }
   }
@@ -160,10 +169,9 @@ class Document {
 
   QStringList sectionNames() const {
     QStringList names;
+    QSet<QString> seen;
     for (const Line& line : m_lines) {
-      if (line.kind == LineKind::Section && !names.contains(line.name, Qt::CaseInsensitive)) {
-        names.append(line.name);
-      }
+      if (line.kind == LineKind::Section && firstSighting(seen, line.name)) names.append(line.name);
     }
     return names;
   }
