@@ -10,8 +10,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/locations.h"
@@ -36,15 +38,44 @@ QString makePrivateFolder(const QString& path) {
   return path;
 }
 
-// LibreOffice's profile for this run: a fresh one keeps LibreOffice's default
-// macro security, and a LibreOffice the user has open is left alone.
-QString profileFolder() {
-  static QString folder;
-  if (folder.isEmpty() || !QFileInfo(folder).isDir())
-    folder =
-        makePrivateFolder(platform::locations::tempFolder() + QStringLiteral("office-profile/"));
-  return folder;
-}
+// LibreOffice's profiles of this run, made fresh so that they keep
+// LibreOffice's default macro security and leave a LibreOffice the user has
+// open alone. LibreOffice runs one office per profile and hands a document
+// opened on a profile in use to the office running there, so a conversion
+// holds a profile of its own while it runs: the first free one, the first
+// of all ("office-profile") whenever no other conversion runs. Conversions
+// run on the window thread, one inside another while messages run.
+class ProfileLease {
+ public:
+  ProfileLease() {
+    auto& used = inUse();
+    m_index = static_cast<std::size_t>(std::find(used.begin(), used.end(), false) - used.begin());
+    if (m_index == used.size()) used.push_back(false);
+    used[m_index] = true;
+    QString name = QStringLiteral("office-profile");
+    if (m_index > 0) name += QLatin1Char('-') + QString::number(m_index + 1);
+    try {
+      m_folder = makePrivateFolder(platform::locations::tempFolder() + name + QLatin1Char('/'));
+    } catch (...) {
+      used[m_index] = false;
+      throw;
+    }
+  }
+  ~ProfileLease() { inUse()[m_index] = false; }
+  ProfileLease(const ProfileLease&) = delete;
+  ProfileLease& operator=(const ProfileLease&) = delete;
+
+  const QString& folder() const { return m_folder; }
+
+ private:
+  static std::vector<bool>& inUse() {
+    static std::vector<bool> used;
+    return used;
+  }
+
+  std::size_t m_index = 0;
+  QString m_folder;
+};
 
 // A new folder for one conversion, so copies of equally named documents
 // never meet.
@@ -153,11 +184,12 @@ std::optional<QString> OfficeRun::convert(const QString& path, const QString& na
 std::optional<QString> OfficeRun::run(const QString& copy, const QString& outDir,
                                       const QString& name, const QString& format,
                                       const std::function<bool()>& stop) {
+  const ProfileLease profile;
   m_process = std::make_unique<QProcess>();
   QProcess& process = *m_process;
   process.setProgram(officeConverter());
   process.setArguments({QStringLiteral("-env:UserInstallation=") +
-                            QUrl::fromLocalFile(profileFolder()).toString(QUrl::FullyEncoded),
+                            QUrl::fromLocalFile(profile.folder()).toString(QUrl::FullyEncoded),
                         QStringLiteral("--headless"), QStringLiteral("--norestore"),
                         QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir,
                         copy});

@@ -17,11 +17,13 @@ QString officeConverter();
 // The time a conversion may take before it is killed.
 constexpr std::chrono::milliseconds kConversionLimit{60000};
 
-// One conversion by LibreOffice, run headless with a profile of its own in
-// the program's private temporary folder, in a process group of its own so
-// that killing it ends the helpers it starts. Owners that may go away while
-// it runs hold it through a shared pointer and kill it; the caller of
-// convert keeps its own pointer, so the run outlives its owner.
+// One conversion by LibreOffice, run headless on a LibreOffice profile in the
+// program's private temporary folder that no other running conversion uses
+// (conversions started while another one runs get profiles of their own),
+// in a process group of its own so that killing it ends the helpers it
+// starts. Owners that may go away while it runs hold it through a shared
+// pointer and kill it; the caller of convert keeps its own pointer, so the
+// run outlives its owner.
 class OfficeRun {
  public:
   OfficeRun();

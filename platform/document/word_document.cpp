@@ -32,14 +32,37 @@ QString partLabel(const QString& name, const QString& part) {
   return QStringLiteral("The document %1 can not be read: its part %2").arg(name, part);
 }
 
-// What a file's first bytes say it is.
-enum class Kind { Package, Compound, RichText, Other };
+// What a file's first bytes say it is; a text that holds markup is told
+// by markupKindOf.
+enum class Kind { Package, Compound, RichText, WebPage, WebArchive, XmlDocument, Other };
 
 Kind kindOf(const QByteArray& bytes) {
   if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06")) return Kind::Package;
   if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return Kind::Compound;
   if (bytes.startsWith("{\\rtf")) return Kind::RichText;
   return Kind::Other;
+}
+
+// The kind of markup a text holds: a web page (HTML), a web archive (MHT,
+// a MIME message) or an XML document (Word 2003 XML among them); Other for a
+// text without markup. Such documents say what they are at their start,
+// after blanks; a plain text that merely mentions a tag is no markup.
+Kind markupKindOf(const QString& text) {
+  qsizetype start = 0;
+  while (start < text.size() && (text[start].isSpace() || text[start] == QChar(0xFEFF))) ++start;
+  const QStringView from = QStringView(text).mid(start);
+  if (from.startsWith(u"MIME-Version:", Qt::CaseInsensitive) ||
+      from.startsWith(u"Content-Type: multipart/", Qt::CaseInsensitive))
+    return Kind::WebArchive;
+  if (from.startsWith(u"<?xml") || from.startsWith(u"<w:wordDocument")) {
+    constexpr qsizetype kHead = 4096;
+    return from.left(kHead).contains(u"<html", Qt::CaseInsensitive) ? Kind::WebPage
+                                                                    : Kind::XmlDocument;
+  }
+  static const QRegularExpression pageStart(
+      QStringLiteral("^<(!|(html|head|body|meta|title|style|div|p|table)\\b)"),
+      QRegularExpression::CaseInsensitiveOption);
+  return pageStart.match(from).hasMatch() ? Kind::WebPage : Kind::Other;
 }
 
 // A Word package protected by a password is a compound file holding the
@@ -146,17 +169,55 @@ XmlNode paragraphOf(const QString& line, const XmlNode* runProperties = nullptr)
   return p;
 }
 
+// Calls `line` with each line of `text` in turn: CR LF, CR or LF end a
+// line, and a line end at the very end makes no further line.
+void forEachLine(QStringView text, const std::function<void(QStringView)>& line) {
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c != u'\r' && c != u'\n') continue;
+    line(text.mid(start, i - start));
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size() || start == 0) line(text.mid(start));
+}
+
 QStringList linesOf(const QString& text) {
-  static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-  QStringList lines = text.split(lineEnd);
-  if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+  QStringList lines;
+  forEachLine(text, [&](QStringView line) { lines << line.toString(); });
   return lines;
 }
 
+// The largest text read as a document: its text and its paragraphs fit the
+// budget of a document.
+constexpr qint64 kMaxTextSize = kMaxDocumentMemory / 2;
+
+// What a line takes as a paragraph: a paragraph, a run, a text element
+// with its attribute and its text, and an element for every tab.
+qint64 paragraphCost(QStringView line) {
+  constexpr qint64 kNode = static_cast<qint64>(sizeof(XmlNode));
+  constexpr qint64 kBlock = 32;
+  const qint64 tabs = line.count(u'\t');
+  return 4 * (kNode + kBlock) + static_cast<qint64>(sizeof(XmlAttribute)) + tabs * kNode +
+         2 * static_cast<qint64>(line.size());
+}
+
+// A plain text as a document, one paragraph a line, bounded as a package's
+// trees are: a text of more lines than a document may hold is refused
+// while it is read.
 std::unique_ptr<Package> fromText(const QString& text, const QString& name) {
   auto p = std::make_unique<Package>();
   p->name = name;
-  for (const QString& line : linesOf(text)) p->body().children.push_back(paragraphOf(line));
+  TreeBudget budget(kMaxDocumentMemory);
+  auto& paragraphs = p->body().children;
+  forEachLine(text, [&](QStringView line) {
+    if (!budget.take(paragraphCost(line)))
+      refuse(name, QStringLiteral("it holds more lines than a document may hold (more than "
+                                  "%1 MB once read)")
+                       .arg(kMaxDocumentMemory / (1024 * 1024)));
+    paragraphs.push_back(paragraphOf(line.toString()));
+  });
   return p;
 }
 
@@ -166,6 +227,9 @@ QString conversionName(const QString& fileName, Kind kind, const QByteArray& byt
   const QString base = QFileInfo(fileName).completeBaseName();
   if (kind == Kind::RichText) return base + QStringLiteral(".rtf");
   if (kind == Kind::Compound) return base + QStringLiteral(".doc");
+  if (kind == Kind::WebPage) return base + QStringLiteral(".html");
+  if (kind == Kind::WebArchive) return base + QStringLiteral(".mht");
+  if (kind == Kind::XmlDocument) return base + QStringLiteral(".xml");
   if (kind == Kind::Package && bytes.contains("application/vnd.oasis.opendocument.text"))
     return base + QStringLiteral(".odt");
   return fileName;
@@ -173,8 +237,14 @@ QString conversionName(const QString& fileName, Kind kind, const QByteArray& byt
 
 std::unique_ptr<Package> converted(const QString& path, const QString& name, Kind kind,
                                    const QByteArray& bytes, const std::function<bool()>& stop) {
-  if (officeConverter().isEmpty())
+  if (officeConverter().isEmpty()) {
+    if (kind == Kind::WebPage || kind == Kind::WebArchive || kind == Kind::XmlDocument)
+      throw Error(QStringLiteral("The document %1 is a web page or an XML document, which needs "
+                                 "LibreOffice to be read; LibreOffice is not installed.")
+                      .arg(name),
+                  0, ErrorKind::NotFound);
     throw Error(cannotConvert(name, QStringLiteral("it is not installed")));
+  }
   OfficeRun run;
   const auto docx = run.convert(path, conversionName(name, kind, bytes),
                                 QStringLiteral("docx:MS Word 2007 XML"), stop);
@@ -196,7 +266,7 @@ std::unique_ptr<Package> openPackage(const QString& path, const std::function<bo
   QString why;
   if (!readRegularFile(path, WordDocument::kMaxFileSize, bytes, &why)) refuse(name, why);
   if (bytes.isEmpty()) refuse(name, QStringLiteral("it is empty"));
-  const Kind kind = kindOf(bytes);
+  Kind kind = kindOf(bytes);
   if (kind == Kind::Package) {
     auto entries = readZip(bytes, name);
     const auto mimetype = entries.find(QStringLiteral("mimetype"));
@@ -206,7 +276,15 @@ std::unique_ptr<Package> openPackage(const QString& path, const std::function<bo
   } else if (kind == Kind::Compound && isEncryptedPackage(bytes)) {
     refuse(name, QStringLiteral("it is protected by a password"));
   } else if (kind == Kind::Other) {
-    if (const auto text = platform::text::readKnownText(bytes)) return fromText(text->text, name);
+    // A plain text reads as it is; one holding markup goes to LibreOffice,
+    // which reads the markup rather than showing it, and so does a file
+    // larger than any text read as a document.
+    const auto text =
+        bytes.size() <= kMaxTextSize ? platform::text::readKnownText(bytes) : std::nullopt;
+    if (text) {
+      kind = markupKindOf(text->text);
+      if (kind == Kind::Other) return fromText(text->text, name);
+    }
   }
   return converted(path, name, kind, bytes, stop);
 }

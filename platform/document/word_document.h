@@ -31,9 +31,10 @@ class WordDocument {
   ~WordDocument();
 
   // Opens the document at `path` read-only, told by its content, not its
-  // name: a Word package is read directly; a plain text reads as one
-  // paragraph per line; any other document (a Word 97-2003 file, rich text,
-  // an OpenDocument text) is first converted to a Word package by LibreOffice
+  // name: a Word package is read directly; a plain text without markup reads
+  // as one paragraph per line; any other document (a Word 97-2003 file, rich
+  // text, an OpenDocument text, a web page, a web archive, Word 2003 XML) is
+  // first converted to a Word package by LibreOffice
   // (platform::document::OfficeRun), which fails when LibreOffice is not
   // installed. The file itself is never changed. `stop` is asked while a
   // conversion runs; stopping fails the open.

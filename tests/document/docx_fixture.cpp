@@ -49,6 +49,10 @@ void DocumentTest::useStandIn(const QByteArray& converted) {
   putOfficeStandIn(kStandIn, m_path);
 }
 
+void DocumentTest::useStandInScript(const char* body) {
+  putOfficeStandIn(body, m_path);
+}
+
 QStringList DocumentTest::standInArguments() const {
   return QString::fromUtf8(readFile(path(QStringLiteral("args.txt"))))
       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);

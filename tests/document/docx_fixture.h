@@ -58,6 +58,10 @@ class DocumentTest : public testsupport::TempDirTest {
   // Puts first on the PATH a stand-in for LibreOffice that records its
   // arguments and runs and answers every conversion with `converted`.
   void useStandIn(const QByteArray& converted);
+  // Puts first on the PATH a stand-in for LibreOffice running `body` after
+  // the head of testsupport::TempDirTest::putOfficeStandIn, with the PATH the
+  // tests started with after its own folder.
+  void useStandInScript(const char* body);
   // The stand-in's arguments of its last run, one a line, and its runs.
   QStringList standInArguments() const;
   int standInRuns() const;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include "platform/document/office_converter.h"
 #include "platform/error.h"
@@ -381,7 +382,8 @@ TEST_F(WordDocumentTest, BadDocumentsAreRefusedWithTheirNameAndReason) {
 }
 
 // Packages of a few kilobytes that unpack to more than a document may
-// take: each is refused while it is read, with a reason, in bounded memory.
+// take, and texts of more lines than it may hold: each is refused while it
+// is read, with a reason, in bounded memory.
 TEST_F(WordDocumentTest, ASmallPackageThatUnpacksToTooMuchIsRefusedWhileItIsRead) {
   const QString paragraph = QStringLiteral("<w:p><w:r><w:t>text</w:t></w:r></w:p>");
   documenttest::DocxBuilder emptyParagraphs;
@@ -403,6 +405,8 @@ TEST_F(WordDocumentTest, ASmallPackageThatUnpacksToTooMuchIsRefusedWhileItIsRead
     inflating.parts[QStringLiteral("word/media/big%1.bin").arg(i)] = QByteArray(30000000, '\0');
 
   const QString tooMuch = QStringLiteral("it holds more than a document may hold (more than 48 MB");
+  const QString tooManyLines =
+      QStringLiteral("it holds more lines than a document may hold (more than 48 MB");
   const struct {
     const char* name;
     QByteArray bytes;
@@ -414,6 +418,9 @@ TEST_F(WordDocumentTest, ASmallPackageThatUnpacksToTooMuchIsRefusedWhileItIsRead
       {"styles.docx", styles.bytes(), QStringLiteral("word/styles.xml: ") + tooMuch},
       {"inflating.docx", inflating.bytes(),
        QStringLiteral("its entries add up to more than 64 MB.")},
+      // Plain texts: a paragraph a line, a tab element a tab.
+      {"lines.doc", QByteArray(1000000, '\n'), tooManyLines},
+      {"tabs.doc", "x" + QByteArray(1000000, '\t'), tooManyLines},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -469,6 +476,127 @@ TEST_F(WordDocumentTest, OtherDocumentsNeedLibreOffice) {
   EXPECT_EQ(readFile(file), doc);
 }
 
+// Exam sites hand out web pages, web archives and Word 2003 XML under
+// ".doc": LibreOffice reads them; a plain text, tags mentioned in it or not,
+// reads as text without it.
+struct MarkupCase {
+  const char* what;
+  QByteArray bytes;
+  const char* convertedAs;  // the extension LibreOffice is given
+};
+
+std::vector<MarkupCase> markupCases() {
+  const QByteArray page =
+      "<html><head><meta charset=\"utf-8\"></head><body><p>\xE7\xAC\xAC\xE4\xB8\x80"
+      "</p><p>\xE7\xAD\x94\xE6\xA1\x88\xEF\xBC\x9A"
+      "A</p></body></html>";
+  QString utf16 = QStringLiteral("\uFEFF<!DOCTYPE html><html><body>题</body></html>");
+  return {
+      {"a web page", "<!DOCTYPE html>\n" + page, "html"},
+      {"a page saved by a browser", "\r\n<!-- saved from url=(0014)about:internet -->\r\n" + page,
+       "html"},
+      {"a page fragment", "  <P>Question</P><p>Answer</p>", "html"},
+      {"a UTF-16 page", QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2),
+       "html"},
+      {"an XHTML page", "<?xml version=\"1.0\"?>\n" + page, "html"},
+      {"a web archive",
+       "MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"b\"\r\n\r\n--b\r\n"
+       "Content-Type: text/html\r\n\r\n" +
+           page + "\r\n--b--\r\n",
+       "mht"},
+      {"Word 2003 XML",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<?mso-application "
+       "progid=\"Word.Document\"?>\n<w:wordDocument "
+       "xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"><w:body><w:p><w:r>"
+       "<w:t>Q</w:t></w:r></w:p></w:body></w:wordDocument>",
+       "xml"},
+  };
+}
+
+const QByteArray kPlainTexts[] = {
+    "1 < 2 and <b> is bold\n\xE7\xAD\x94\xE6\xA1\x88\xEF\xBC\x9A"
+    "A\n",
+    "<A> which tag opens a page: <html>?\nAnswer",
+    "<<choice>>\n<?>\n",
+};
+
+TEST_F(WordDocumentTest, WebPagesAndWordXmlNeedLibreOfficeAndPlainTextDoesNot) {
+  ASSERT_TRUE(officeConverter().isEmpty());
+  for (const MarkupCase& c : markupCases()) {
+    SCOPED_TRACE(c.what);
+    const QString file = writeFile(QStringLiteral("page.doc"), c.bytes);
+    EXPECT_EQ(failureOf([&] { WordDocument::open(file); }),
+              QStringLiteral("The document page.doc is a web page or an XML document, which "
+                             "needs LibreOffice to be read; LibreOffice is not installed."));
+    EXPECT_EQ(readFile(file), c.bytes);
+  }
+  for (const QByteArray& text : kPlainTexts) {
+    SCOPED_TRACE(text.toStdString());
+    const WordDocument doc = WordDocument::open(writeFile(QStringLiteral("plain.doc"), text));
+    EXPECT_EQ(doc.paragraphText(1), QString::fromUtf8(text.split('\n')[0]) + QLatin1Char('\r'));
+  }
+}
+
+TEST_F(WordDocumentTest, WebPagesAndWordXmlAreConvertedUnderTheNameOfWhatTheyAre) {
+  useStandIn(documenttest::paragraphsDocx({QStringLiteral("第一"), QStringLiteral("答案：A")}));
+  int runs = 0;
+  for (const MarkupCase& c : markupCases()) {
+    SCOPED_TRACE(c.what);
+    const QString file = writeFile(QStringLiteral("page.doc"), c.bytes);
+    EXPECT_EQ(textsOf(WordDocument::open(file)),
+              (QStringList{QStringLiteral("第一\r"), QStringLiteral("答案：A\r")}));
+    EXPECT_EQ(standInRuns(), ++runs);
+    EXPECT_TRUE(
+        standInArguments().last().endsWith(QStringLiteral("/page.") + QLatin1String(c.convertedAs)))
+        << standInArguments().last().toStdString();
+  }
+  for (const QByteArray& text : kPlainTexts)
+    WordDocument::open(writeFile(QStringLiteral("plain.doc"), text));
+  EXPECT_EQ(standInRuns(), runs) << "plain texts are read without LibreOffice";
+}
+
+// Conversions that run at the same time, one started while another one
+// lets messages run, never share a LibreOffice profile; a conversion alone
+// takes the first profile again.
+TEST_F(WordDocumentTest, ConversionsRunningAtOnceHaveProfilesOfTheirOwn) {
+  writeFile(QStringLiteral("converted.docx"), documenttest::paragraphsDocx({QStringLiteral("x")}));
+  useStandInScript(R"sh(
+for a in "$@"; do
+  case "$a" in -env:UserInstallation=file://*) profile=${a#-env:UserInstallation=file://} ;; esac
+done
+echo "$profile" >> "$dir/profiles.txt"
+mkdir "$profile/in-use" 2>/dev/null || echo "$profile" >> "$dir/shared.txt"
+case "$(cat "$last")" in *slow*) sleep 1 ;; esac
+rmdir "$profile/in-use"
+name=$(basename "$last")
+cp "$dir/converted.docx" "$outdir/${name%.*}.docx"
+)sh");
+  const QString outer = writeFile(QStringLiteral("outer.doc"), "{\\rtf1 outer slow\\par}");
+  const QString inner = writeFile(QStringLiteral("inner.doc"), "{\\rtf1 inner\\par}");
+  const QString after = writeFile(QStringLiteral("after.doc"), "{\\rtf1 after\\par}");
+  // The inner conversion starts once the outer one has taken its profile.
+  int innerParagraphs = 0;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!QFile::exists(path(QStringLiteral("profiles.txt")))) return;
+    poll.stop();
+    innerParagraphs = WordDocument::open(inner).paragraphCount();
+  });
+  poll.start();
+  EXPECT_EQ(WordDocument::open(outer).paragraphCount(), 1);
+  EXPECT_EQ(innerParagraphs, 1);
+  EXPECT_EQ(WordDocument::open(after).paragraphCount(), 1);
+
+  const QStringList profiles = QString::fromUtf8(readFile(path(QStringLiteral("profiles.txt"))))
+                                   .split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(profiles.size(), 3);
+  EXPECT_NE(profiles[0], profiles[1]);
+  EXPECT_EQ(profiles[2], profiles[0]);
+  EXPECT_TRUE(profiles[0].endsWith(QStringLiteral("/office-profile/")));
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("shared.txt"))));
+}
+
 TEST_F(WordDocumentTest, OtherDocumentsAreConvertedOnceForEachContent) {
   useStandIn(
       documenttest::paragraphsDocx({QStringLiteral("converted"), QStringLiteral("答案：B")}));
@@ -503,6 +631,18 @@ TEST_F(WordDocumentTest, AStoppedConversionFailsTheOpen) {
   EXPECT_EQ(failureOf([&] { WordDocument::open(file, [&] { return ++asked > 2; }); }),
             QStringLiteral("Opening the document slow.doc was stopped."));
   EXPECT_EQ(asked, 3);
+}
+
+TEST_F(WordDocumentTest, LibreOfficeConvertsAWebPageSavedAsDoc) {
+  restorePath();
+  if (officeConverter().isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+  const QString page =
+      writeFile(QStringLiteral("tmp4305.doc"),
+                "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body><p>First</p>"
+                "<p>\xE7\xAD\x94\xE6\xA1\x88\xEF\xBC\x9A"
+                "A</p></body></html>\n");
+  EXPECT_EQ(textsOf(WordDocument::open(page)),
+            (QStringList{QStringLiteral("First\r"), QStringLiteral("答案：A\r")}));
 }
 
 TEST_F(WordDocumentTest, LibreOfficeConvertsRichText) {
