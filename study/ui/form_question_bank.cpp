@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -17,6 +18,7 @@
 #include "platform/window_services/pump.h"
 #include "platform/window_services/twips.h"
 #include "study/answer_database.h"
+#include "toolkit/command_run_controls.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
@@ -92,11 +94,21 @@ void Form试题库答题::buildControls() {
     m_panels[p]->setObjectName(QStringLiteral("Panel") + QString::number(p + 1));
     m_statusBar1->addWidget(m_panels[p]);
   }
-  viewers::StatusRun run = viewers::makeStatusRun(
-      *this, [this](int panel, const QString& text) { showStatus(text, panel); });
-  m_runView = std::move(run.view);
-  m_run = std::move(run.run);
-  m_conversionWaits = std::move(run.waits);
+  // A question load's progress and Stop, over panel 2 while it runs; the
+  // runner's texts go to the status bar, and Esc stops what it runs.
+  m_progress = new QProgressBar(m_statusBar1);
+  m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+  m_progress->setTextVisible(false);
+  m_progress->hide();
+  m_stop = new QPushButton(QStringLiteral("Stop"), m_statusBar1);
+  m_stop->setObjectName(QStringLiteral("CommandStop"));
+  m_stop->setAutoDefault(false);
+  m_stop->hide();
+  m_runControls = std::make_unique<toolkit::CommandRunControls>(
+      [this](int panel, const QString& text) { showStatus(text, panel); }, m_progress, m_stop);
+  m_run = std::make_unique<toolkit::CommandRun>(*m_runControls);
+  m_runControls->connectStop(*m_run, this);
+  m_conversionWaits = std::make_unique<viewers::ConversionWaits>(*m_run);
 
   m_timer1 = new QTimer(this);
   m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -258,7 +270,11 @@ void Form试题库答题::loadSteps() {
   setWindowTitle(m_formName.isEmpty() ? QStringLiteral("试题库答题 -- ") + m_tableName
                                       : m_formName);
   makeViewers();
-  nextQuestion();
+  // The first question loads inside exec()'s event loop, so that a close
+  // while it loads ends that loop.
+  m_waiting = [this] { nextQuestion(); };
+  m_waitingChangesClass = true;
+  QTimer::singleShot(0, this, [this] { runWaitingCommand(); });
 }
 
 void Form试题库答题::makeViewers() {
@@ -330,6 +346,10 @@ void Form试题库答题::layoutAll() {
     m_lvw1->setGeometry(x, y, w, h);
     m_panels[0]->setFixedWidth(innerW * 2 / 3);
     m_panels[1]->setFixedWidth(innerW / 3);
+    const int stopW = m_stop->sizeHint().width();
+    const int panel2X = innerW - innerW / 3;
+    m_stop->setGeometry(innerW - stopW, 0, stopW, barH);
+    m_progress->setGeometry(panel2X, 0, qMax(0, innerW - stopW - panel2X), barH);
     ModPublic::setFormWallPaper(*this, 0);
     ModPublic::setControlWallPaper(*m_picture2, 0, m_picture2->width(), m_picture2->height());
     ModPublic::setControlWallPaper(*m_lvw1, 0, m_lvw1->width(), m_lvw1->height());
@@ -338,7 +358,9 @@ void Form试题库答题::layoutAll() {
 }
 
 void Form试题库答题::done(int result) {
-  // Clearing the records still walks the recordset: it ends first.
+  // A question load or the clearing of the records ends first; a command
+  // that waited for the load is dropped.
+  m_waiting = nullptr;
   if (m_run->deferClose(
           [this, result] { QTimer::singleShot(0, this, [this, result] { done(result); }); }))
     return;

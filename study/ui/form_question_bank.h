@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@ class CMediaShow;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
@@ -23,7 +25,7 @@ class QTimer;
 
 namespace toolkit {
 class CommandRun;
-class CommandRunView;
+class CommandRunControls;
 class ReportListView;
 class RichTextBox;
 }  // namespace toolkit
@@ -43,8 +45,17 @@ namespace study {
 // day summary, and the library's answers can be cleared.
 //
 // Protocol: setCbook, setBookID (and setFormName), then exec(); the load
-// runs at the first showing. The store stays the opener's and open.
-// While "Clear Records" runs, the window's other commands are refused.
+// runs at the first showing, and the first question loads once the window's
+// event loop runs. The store stays the opener's and open.
+//
+// Loading a question (writing its book, converting it, splitting it) is one
+// command of the window, shown with a progress bar and Stop. While it runs,
+// "Next Quition", Space, a class chosen in Combo1 and "Content" stop it and
+// wait for it to end, the last of them then running in its place; the
+// other commands are refused, and a close stops it and closes the window
+// once it has ended. A load that was stopped leaves the question record as
+// it was. While "Clear Records" runs, the window's other commands are
+// refused.
 class Form试题库答题 : public QDialog {
  public:
   explicit Form试题库答题(QWidget* parent = nullptr);
@@ -83,6 +94,8 @@ class Form试题库答题 : public QDialog {
   bool randomMode() const { return m_randomMode; }
   // A question is on show: answers are checked against it.
   bool questionOnShow() const { return m_onShow; }
+  // A question is being loaded, or a command waits to load one.
+  bool loading() const { return m_loading || m_waiting != nullptr; }
   // The text panel 1 or 2 shows.
   QString panelText(int panel) const;
   bool busy() const;
@@ -114,7 +127,11 @@ class Form试题库答题 : public QDialog {
   void newQuiz();
   void nextQuestion();
   void endOfQuiz();
-  void loadQuestion(qint32 bookId);
+  void showQuestion(qint32 qid);
+  bool loadQuestion(QuestionRecord& record, QString& failure);
+  void takeQuestion(const QuestionRecord& loaded, bool readable, const QString& failure);
+  bool waitsForLoad(std::function<void()> command, bool classChange);
+  void runWaitingCommand();
   void showQuestionPart(const QString& part);
   void showAnswerPart();
   void showViewers(bool visible);
@@ -151,10 +168,15 @@ class Form试题库答题 : public QDialog {
   std::unique_ptr<CMediaShow> m_cmedia1;
   std::unique_ptr<CMediaShow> m_cmedia2;
   std::vector<platform::Subscription> m_viewerEvents;
-  std::unique_ptr<toolkit::CommandRunView> m_runView;
+  std::unique_ptr<toolkit::CommandRunControls> m_runControls;
   std::unique_ptr<toolkit::CommandRun> m_run;
   // The waits for the viewers' Office conversions, through m_run.
   std::unique_ptr<viewers::ConversionWaits> m_conversionWaits;
+  bool m_loading = false;
+  // The command that waits for the running load to end, and whether it
+  // changes the class (a later "Next Quition" does not replace that).
+  std::function<void()> m_waiting;
+  bool m_waitingChangesClass = false;
   std::array<QString, 2> m_panelTexts;
 
   QComboBox* m_combo1 = nullptr;
@@ -175,6 +197,8 @@ class Form试题库答题 : public QDialog {
   QLabel* m_label3 = nullptr;
   QStatusBar* m_statusBar1 = nullptr;
   std::array<QLabel*, 2> m_panels{};
+  QProgressBar* m_progress = nullptr;
+  QPushButton* m_stop = nullptr;
   QTimer* m_timer1 = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "foundation/mod_public_random.h"
 #include "foundation/spaces.h"
@@ -24,6 +25,9 @@ namespace study {
 namespace {
 
 constexpr qint16 kMaxClassTitles = 30;
+// The steps of a question load the progress bar counts: the book written,
+// the document split, the question shown.
+constexpr int kLoadSteps = 3;
 const QString kContentPart = QStringLiteral("内容");
 const QString kAnswerPart = QStringLiteral("答案");
 
@@ -64,7 +68,7 @@ void Form试题库答题::newQuiz() {
 }
 
 void Form试题库答题::Combo1_Click() {
-  if (busy()) return;
+  if (waitsForLoad([this] { Combo1_Click(); }, true) || busy()) return;
   try {
     qint32 id = m_combo1->currentData().toInt();
     setQuestionClass(id);
@@ -74,7 +78,7 @@ void Form试题库答题::Combo1_Click() {
 }
 
 void Form试题库答题::Command8_Click() {
-  if (busy() || m_cbook == nullptr) return;
+  if (waitsForLoad([this] { Command8_Click(); }, true) || busy() || m_cbook == nullptr) return;
   try {
     const int selected = m_combo1->currentIndex();
     const qint32 id = selected >= 0 ? m_combo1->itemData(selected).toInt() : 0;
@@ -92,8 +96,9 @@ void Form试题库答题::Command8_Click() {
   }
 }
 
+// The mode takes effect at the next question; a load running meanwhile
+// keeps the question it was asked for.
 void Form试题库答题::Option2_Click(int index) {
-  if (busy()) return;
   m_option2[index]->setChecked(true);
   m_randomMode = index != 0;
 }
@@ -109,14 +114,7 @@ void Form试题库答题::nextQuestion() {
     if (count == 0) return;
     qint32 qid = m_position;
     if (m_randomMode) ModPublic::stepIndex(0, qid, 1, count);
-    m_record.qid = qid;
-    m_record.qbookid = m_questions[static_cast<std::size_t>(qid - 1)];
-    loadQuestion(m_record.qbookid);
-    showQuestionPart(kContentPart);
-    m_text2->clear();
-    m_text2->setFocus();
-    ++m_shown;
-    letMessagesRun();
+    showQuestion(qid);
     return;
   }
   if (m_shown > 0) endOfQuiz();
@@ -145,21 +143,63 @@ void Form试题库答题::showScore() {
              1);
 }
 
-// Brings book `bookId` through the split into the question record. A
-// question that cannot be read leaves no documents to show, and panel 1
-// says why.
-void Form试题库答题::loadQuestion(qint32 bookId) {
-  m_record.information.clear();
-  QString failure;
-  const QString source = writeQuestionBook(*m_cbook, bookId, m_files);
-  QString split;
-  if (source.isEmpty()) {
-    failure = QStringLiteral("The question book %1 could not be written.").arg(bookId);
-  } else {
-    split = splitQuestionDoc(source, m_record.questionDocPath, m_record.answerDocPath, m_record,
-                             m_files, failure);
+// Loads question `qid` of the list as one command and shows it. The record
+// takes the loaded question only when the load was not stopped, so a load
+// that a newer one replaced changes nothing; a command that waited for the
+// load runs once the loop has run again.
+void Form试题库答题::showQuestion(qint32 qid) {
+  {
+    const toolkit::CommandRun::Scope scope(*m_run);
+    if (!scope.entered()) return;
+    m_loading = true;
+    m_run->showProgress(kLoadSteps);
+    QuestionRecord loaded;
+    loaded.qid = qid;
+    loaded.qbookid = m_questions[static_cast<std::size_t>(qid - 1)];
+    QString failure;
+    const bool readable = loadQuestion(loaded, failure);
+    m_loading = false;
+    if (m_run->stopRequested()) {
+      // Stopped by Stop or Esc: the question before is no longer on show.
+      if (!m_waiting) {
+        m_label9->clear();
+        m_label6->clear();
+        showViewers(false);
+        showStatus(QStringLiteral("loadQuestion: ") + failure, 1);
+      }
+    } else {
+      takeQuestion(loaded, readable, failure);
+    }
   }
-  if (split.isEmpty()) {
+  if (m_waiting) QTimer::singleShot(0, this, [this] { runWaitingCommand(); });
+}
+
+// Brings the book of `record` through the split into `record`; false, with
+// the reason in `failure`, when it cannot be read or the load was stopped.
+bool Form试题库答题::loadQuestion(QuestionRecord& record, QString& failure) {
+  const QString source = writeQuestionBook(*m_cbook, record.qbookid, m_files);
+  if (source.isEmpty()) {
+    failure = QStringLiteral("The question book %1 could not be written.").arg(record.qbookid);
+    return false;
+  }
+  m_run->setProgress(1);
+  const QString split =
+      splitQuestionDoc(source, record.questionDocPath, record.answerDocPath, record, m_files,
+                       failure, [this] { return m_run->stopRequested(); });
+  m_run->setProgress(2);
+  return !split.isEmpty();
+}
+
+// Makes the loaded question the one on show. A question that cannot be read
+// leaves no documents to show, and panel 1 says why.
+void Form试题库答题::takeQuestion(const QuestionRecord& loaded, bool readable,
+                                  const QString& failure) {
+  m_record = loaded;
+  if (readable) {
+    m_label9->setText(foundation::trimSpaces(m_record.heading).remove(QLatin1Char('\r')));
+    m_label6->setText(m_record.information);
+    m_onShow = true;
+  } else {
     m_record.questionDocPath.clear();
     m_record.answerDocPath.clear();
     m_record.rightAnswer.clear();
@@ -167,11 +207,33 @@ void Form试题库答题::loadQuestion(qint32 bookId) {
     m_label6->clear();
     if (m_cmedia2) m_cmedia2->visiable(false);
     showStatus(QStringLiteral("loadQuestion: ") + failure, 1);
-    return;
   }
-  m_label9->setText(foundation::trimSpaces(m_record.heading).remove(QLatin1Char('\r')));
-  m_label6->setText(m_record.information);
-  m_onShow = true;
+  showQuestionPart(kContentPart);
+  m_text2->clear();
+  m_text2->setFocus();
+  ++m_shown;
+  m_run->setProgress(kLoadSteps);
+  letMessagesRun();
+}
+
+// Whether `command`, which starts a question load, has to wait: while a load
+// runs, which it stops, or while another command waits. It then waits in
+// place of the waiting one, unless that one changes the class and it does
+// not.
+bool Form试题库答题::waitsForLoad(std::function<void()> command, bool classChange) {
+  if (!m_loading && !m_waiting) return false;
+  if (!m_waiting || classChange || !m_waitingChangesClass) {
+    m_waiting = std::move(command);
+    m_waitingChangesClass = classChange;
+  }
+  if (m_loading) m_run->requestStop();
+  return true;
+}
+
+void Form试题库答题::runWaitingCommand() {
+  if (m_loading) return;
+  const auto command = std::exchange(m_waiting, nullptr);
+  if (command && m_loaded) command();
 }
 
 void Form试题库答题::showQuestionPart(const QString& part) {
@@ -203,7 +265,7 @@ void Form试题库答题::showViewers(bool visible) {
 // ---- Answers ----
 
 void Form试题库答题::Command1_Click() {
-  if (busy()) return;
+  if (waitsForLoad([this] { Command1_Click(); }, false) || busy()) return;
   try {
     m_label2->clear();
     m_label3->clear();

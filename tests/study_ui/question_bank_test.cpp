@@ -4,15 +4,20 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <set>
+
+#include <signal.h>
 
 #include "foundation/mod_public.h"
 #include "platform/window_services/prompter.h"
@@ -39,7 +44,8 @@ constexpr qint32 kBookTypeTestPaper = 8192;
 // A question bank written by the store: the classes Ten, Nineteen and Four
 // with that many questions (question i answers "Ans i"), a locked class
 // under Four holding one more, Broken with one readable question and one
-// that cannot be read, and Empty.
+// that cannot be read, and Empty. Converted holds ".doc" books that only
+// LibreOffice reads (see useConverter).
 class QuestionBankTest : public documenttest::DocumentTest {
  protected:
   void SetUp() override {
@@ -74,8 +80,19 @@ class QuestionBankTest : public documenttest::DocumentTest {
                 QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(100, '\1'),
                 QStringLiteral("doc"));
       empty = w.addClass(1, QStringLiteral("Empty"));
+      converted = w.addClass(1, QStringLiteral("Converted"));
+      for (const char* tags : {"101", "102 slow", "103", "104 slow broken", "105 broken"})
+        convertedBooks.push_back(addConvertedBook(w, converted, tags));
+      slower = w.addClass(1, QStringLiteral("Slower"));
+      addConvertedBook(w, slower, "106 slower");
     }
     ASSERT_TRUE(book.openDB(lib, QStringLiteral("tree"), QStringLiteral("nr")));
+  }
+
+  static qint32 addConvertedBook(testsupport::LibraryWriter& w, qint32 cls, const char* tags) {
+    return w.addBook(cls, QString::fromLatin1(tags),
+                     QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "question=" + tags,
+                     QStringLiteral("doc"));
   }
 
   static std::vector<qint32> addQuestions(testsupport::LibraryWriter& w, qint32 cls, int n) {
@@ -97,7 +114,64 @@ class QuestionBankTest : public documenttest::DocumentTest {
     window->setBookID(id);
     window->setToday(day);
     window->show();
+    waitForLoads();
     return *window;
+  }
+  // Lets the window's loads, and the commands waiting for them, run.
+  void waitForLoads() {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->loading(); }, 60000));
+  }
+  // A stand-in for LibreOffice that turns the ".doc" book of question N
+  // (its content says "question=N", then its tags) into a Word document
+  // whose heading is "Question N" and whose answer is "Ans N". A "slow" book
+  // takes 2 s, a "slower" one 30 s; a "broken" one then fails. The stand-in
+  // notes the books it starts on in started.txt, and any profile it finds in
+  // use by another conversion in shared.txt.
+  void useConverter() {
+    for (int n = 101; n <= 106; ++n) {
+      writeFile(QStringLiteral("q%1.docx").arg(n),
+                documenttest::paragraphsDocx(
+                    {QStringLiteral("Question %1").arg(n), QStringLiteral("答案：Ans %1").arg(n)}));
+    }
+    useStandInScript(R"sh(
+for a in "$@"; do
+  case "$a" in -env:UserInstallation=file://*) profile=${a#-env:UserInstallation=file://} ;; esac
+done
+lock="$profile/in-use"
+if [ -f "$lock" ] && kill -0 "$(cat "$lock")" 2>/dev/null; then
+  echo "$profile" >> "$dir/shared.txt"
+fi
+echo $$ > "$lock"
+tags=$(grep -ao 'question=[0-9a-z ]*' "$last")
+n=$(echo "$tags" | cut -c10-12)
+echo "$n $$" >> "$dir/started.txt"
+case "$tags" in *slower*) sleep 30 ;; *slow*) sleep 2 ;; esac
+rm -f "$lock"
+case "$tags" in *broken*) echo "broken document" >&2; exit 1 ;; esac
+name=$(basename "$last")
+cp "$dir/q$n.docx" "$outdir/${name%.*}.docx"
+)sh");
+  }
+  // Whether the stand-in has started on question `n`; its process id.
+  bool converterStarted(int n, qint64* pid = nullptr) {
+    const QString started = QString::fromUtf8(readFile(path(QStringLiteral("started.txt"))));
+    for (const QString& line : started.split(u'\n', Qt::SkipEmptyParts)) {
+      if (!line.startsWith(QString::number(n) + u' ')) continue;
+      if (pid) *pid = line.section(u' ', 1).toLongLong();
+      return true;
+    }
+    return false;
+  }
+  // Runs `act` once the stand-in has started on question `n`.
+  void whenConverting(int n, std::function<void()> act) {
+    auto* poll = new QTimer(window.get());
+    QObject::connect(poll, &QTimer::timeout, window.get(), [this, poll, n, act] {
+      if (!converterStarted(n)) return;
+      poll->stop();
+      poll->deleteLater();
+      act();
+    });
+    poll->start(5);
   }
   template <typename T>
   T& child(const char* name) {
@@ -131,7 +205,10 @@ class QuestionBankTest : public documenttest::DocumentTest {
   qint32 four = 0;
   qint32 broken = 0;
   qint32 empty = 0;
+  qint32 converted = 0;
+  qint32 slower = 0;
   std::vector<qint32> tenBooks;
+  std::vector<qint32> convertedBooks;
   testsupport::ScriptedPrompter prompter;
 };
 
@@ -476,6 +553,144 @@ TEST_F(QuestionBankTest, AReadOnlyAnswerFileShowsWhyEachAnswerIsNotKept) {
   answerWithEnter(rightAnswer());
   EXPECT_TRUE(panel1().startsWith(QStringLiteral("saveAnswerRecord: "))) << panel1().toStdString();
   EXPECT_EQ(text("Label3"), QStringLiteral("回答正确。"));
+}
+
+// "Next Quition" clicked again while a question converts: that load stops
+// and the newer one is shown, whether the stopped conversion would have
+// succeeded or failed. The record, the stored row and the verdict belong to
+// the question shown, and a stopped question is not counted as shown.
+TEST_F(QuestionBankTest, ANewerNextQuestionReplacesTheLoadThatIsConverting) {
+  useConverter();
+  struct Case {
+    const char* what;
+    int skipped;  // the question whose conversion is stopped
+    int skippedIndex;
+  };
+  for (const Case& c :
+       {Case{"a conversion that succeeds", 102, 1}, Case{"a conversion that fails", 104, 3}}) {
+    SCOPED_TRACE(c.what);
+    open(converted);
+    // Up to the question before the slow one.
+    while (window->question().qid < c.skippedIndex) {
+      click("Command1");
+      waitForLoads();
+    }
+    const qint32 shownBefore = window->shown();
+    bool progressShown = false;
+    whenConverting(c.skipped, [&] {
+      progressShown = child<QProgressBar>("ProgressBar1").isVisible() &&
+                      child<QPushButton>("CommandStop").isVisible();
+      click("Command1");
+    });
+    click("Command1");
+    waitForLoads();
+    EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(child<QProgressBar>("ProgressBar1").isVisible());
+    const int next = c.skipped + 1;
+    const QuestionRecord& record = window->question();
+    EXPECT_EQ(record.qid, c.skippedIndex + 2);
+    EXPECT_EQ(record.qbookid, convertedBooks[static_cast<std::size_t>(c.skippedIndex + 1)]);
+    EXPECT_EQ(window->shown(), shownBefore + 1);
+    EXPECT_EQ(child<QComboBox>("Combo1").currentText(), QStringLiteral("Converted"));
+    if (next == 105) {
+      // The newer question cannot be read either: nothing of the stopped one
+      // or of the one before stands in for it, and no answer is taken.
+      EXPECT_FALSE(window->questionOnShow());
+      EXPECT_EQ(record.rightAnswer, QString());
+      EXPECT_EQ(text("Label9"), QString());
+      EXPECT_TRUE(
+          panel1().startsWith(QStringLiteral("loadQuestion: LibreOffice could not convert")))
+          << panel1().toStdString();
+      answerWithEnter(QStringLiteral("ans 105"));
+      EXPECT_TRUE(rowsOf(20260502).empty());
+    } else {
+      EXPECT_EQ(text("Label9"), QStringLiteral("Question %1").arg(next));
+      EXPECT_EQ(record.rightAnswer, QStringLiteral("ans %1").arg(next));
+      answerWithEnter(QStringLiteral("Ans %1").arg(next));
+      EXPECT_EQ(text("Label3"), QStringLiteral("回答正确。"));
+      const auto rows = rowsOf(20260502);
+      ASSERT_EQ(rows.size(), 1U);
+      EXPECT_EQ(rows[0].qid, record.qid);
+      EXPECT_EQ(rows[0].rightAnswer, QStringLiteral("ans %1").arg(next));
+      EXPECT_TRUE(rows[0].right);
+      click("Command10");
+    }
+    window.reset();
+  }
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("shared.txt"))));
+}
+
+// While a question loads, answers and the other commands are refused;
+// Stop ends the load and leaves no question on show.
+TEST_F(QuestionBankTest, StopEndsALoadAndOtherCommandsWaitForIt) {
+  useConverter();
+  open(converted);
+  answerWithEnter(QStringLiteral("ans 101"));
+  const qint32 shown = window->shown();
+  whenConverting(102, [&] {
+    answerWithEnter(QStringLiteral("ans 102"));
+    click("Command4");
+    click("Command10");
+    click("CommandStop");
+  });
+  click("Command1");
+  waitForLoads();
+  EXPECT_EQ(window->shown(), shown);
+  EXPECT_FALSE(window->questionOnShow());
+  EXPECT_TRUE(panel1().startsWith(QStringLiteral("loadQuestion: Opening the document ")) &&
+              panel1().endsWith(QStringLiteral(" was stopped.")))
+      << panel1().toStdString();
+  EXPECT_FALSE(window->lvw1().isVisible()) << "Answers Today was refused";
+  const auto rows = rowsOf(20260502);
+  ASSERT_EQ(rows.size(), 1U) << "neither the answer nor Clear Records was taken";
+  EXPECT_EQ(rows[0].rightAnswer, QStringLiteral("ans 101"));
+  EXPECT_EQ(text("Label9"), QString());
+  // The quiz goes on with the next question.
+  click("Command1");
+  waitForLoads();
+  EXPECT_EQ(text("Label9"), QStringLiteral("Question 103"));
+}
+
+// Closed, by Quit or by the title bar, while its first question converts,
+// the window stops the conversion and its exec() returns at once, not when
+// the 30 s conversion would have ended.
+TEST_F(QuestionBankTest, AWindowClosedDuringItsFirstConversionReturnsFromExec) {
+  useConverter();
+  for (const bool quitButton : {true, false}) {
+    SCOPED_TRACE(quitButton ? "Quit" : "title bar");
+    QFile::remove(path(QStringLiteral("started.txt")));
+    window = std::make_unique<Form试题库答题>();
+    window->setCbook(book);
+    window->setBookID(slower);
+    window->setToday(QDate(2026, 5, 2));
+    QElapsedTimer sinceClose;
+    whenConverting(106, [&] {
+      sinceClose.start();
+      if (quitButton) {
+        click("Command5");
+      } else {
+        window->close();
+      }
+    });
+    bool hung = false;
+    QTimer::singleShot(20000, window.get(), [&] {
+      // Ends a loop that the close did not end, so the test fails instead
+      // of hanging.
+      hung = true;
+      window->setVisible(true);
+      window->QDialog::done(QDialog::Rejected);
+    });
+    const int result = window->exec();
+    EXPECT_FALSE(hung);
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_LT(sinceClose.elapsed(), 10000);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->shown(), 0);
+    qint64 pid = 0;
+    ASSERT_TRUE(converterStarted(106, &pid));
+    EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0) << "the converter was ended";
+    window.reset();
+  }
 }
 
 }  // namespace
