@@ -566,7 +566,10 @@ for a in "$@"; do
 done
 echo "$profile" >> "$dir/profiles.txt"
 mkdir "$profile/in-use" 2>/dev/null || echo "$profile" >> "$dir/shared.txt"
-case "$(cat "$last")" in *slow*) sleep 1 ;; esac
+case "$(cat "$last")" in *slow*)
+  i=0
+  while [ ! -e "$dir/release" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done ;;
+esac
 rmdir "$profile/in-use"
 name=$(basename "$last")
 cp "$dir/converted.docx" "$outdir/${name%.*}.docx"
@@ -582,6 +585,8 @@ cp "$dir/converted.docx" "$outdir/${name%.*}.docx"
     if (!QFile::exists(path(QStringLiteral("profiles.txt")))) return;
     poll.stop();
     innerParagraphs = WordDocument::open(inner).paragraphCount();
+    // The outer conversion ends once the inner one has.
+    writeFile(QStringLiteral("release"), "");
   });
   poll.start();
   EXPECT_EQ(WordDocument::open(outer).paragraphCount(), 1);
