@@ -3,20 +3,23 @@
 // text are stored as books of a new library and read back; the picture is
 // shown in a 1920 x 1080 viewer fitted and at its own size, next to a plain
 // full-size decode of the same bytes (the baseline), and then the text.
-// Then a 16,000 x 16,000 PNG: shown at its own size and fitted (time until
-// painted, peak resident memory added), the thumbnail window over eight of
-// them (the longest gap between two input events handled while it fills),
-// and an animated show of the picture browser while its window is hidden
-// (the processor time it takes).
+// Then 16,000 x 16,000 pictures: a PNG shown at its own size, and a PNG, a
+// JPEG, a progressive JPEG and a TIFF fitted (time until painted, peak
+// resident memory added), the thumbnail window over one of each kind and
+// over eight PNGs (the longest gap between two input events handled while it
+// fills), and an animated show of the picture browser while its window is
+// hidden (the processor time it takes).
 // Prints one `name: value` line per figure, times as medians.
 // Usage: viewer_bench [runs]   (default 5)
 #include <png.h>
+#include <tiffio.h>
 #include <time.h>
 
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -30,6 +33,7 @@
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "store/ctreebook.h"
+#include "tests/support/jpeg_rows.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/rich_text_box.h"
 #include "viewers/c_media_show.h"
@@ -127,6 +131,53 @@ QByteArray hugePng(int side, int seed) {
   return out;
 }
 
+// A side x side photo-like JPEG at quality 90 (colour ramps with fine
+// detail, so it has a photograph's size and decoding cost), written row by
+// row; a progressive one keeps its coefficients while it is written.
+QByteArray hugeJpeg(int side, bool progressive) {
+  return testsupport::jpegFromRows(
+      side, side, {.progressive = progressive}, [side](int y, unsigned char* row) {
+        for (int x = 0; x < side; ++x) {
+          row[x * 3] = static_cast<unsigned char>((x * 255 / side + (x ^ y) % 23) & 0xff);
+          row[x * 3 + 1] =
+              static_cast<unsigned char>((y * 255 / side + (qint64(x) * y) % 17) & 0xff);
+          row[x * 3 + 2] = static_cast<unsigned char>(((x + y) / 8) & 0xff);
+        }
+      });
+}
+
+// A side x side RGB TIFF of the PNG's bands, deflated in strips of 16 rows,
+// written row by row through a file in `folder`.
+QByteArray hugeTiff(int side, const QString& folder) {
+  const QString path = folder + QStringLiteral("/huge.tif");
+  TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+  if (!tiff) fail("tiff not written");
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, side);
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, side);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+  TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
+  std::vector<unsigned char> row(size_t(side) * 3);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      row[size_t(x) * 3] = static_cast<unsigned char>((x / 500 * 37) % 256);
+      row[size_t(x) * 3 + 1] = static_cast<unsigned char>((y / 500 * 53) % 256);
+      row[size_t(x) * 3 + 2] = static_cast<unsigned char>(((x + y) / 1000 * 29) % 256);
+    }
+    if (TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0) < 0) fail("tiff not written");
+  }
+  TIFFClose(tiff);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) fail("tiff not read");
+  QByteArray bytes = file.readAll();
+  file.remove();
+  return bytes;
+}
+
 double processCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -195,7 +246,7 @@ class InputProbe : public QObject {
 // The thumbnail window over class `cls`: the time until every picture is
 // placed, and meanwhile the longest gap between two input events handled
 // and between two turns of the event loop.
-void thumbnailFigures(ctreebook& store, qint32 cls) {
+void thumbnailFigures(ctreebook& store, qint32 cls, const QString& what) {
   viewers::FormThunmb form;
   form.setPicLib(&store);
   form.setInitID(cls);
@@ -213,10 +264,10 @@ void thumbnailFigures(ctreebook& store, qint32 cls) {
     waitMs = input.longestWaitMs();
   }
   std::printf(
-      "thumbnail window over %d PNGs of %d x %d: all placed in %.0f ms, longest gap between "
+      "thumbnail window over %s of %d x %d: all placed in %.0f ms, longest gap between "
       "handled input events %.1f ms, longest wait of one %.1f ms (target < 100 ms), between "
       "turns of the event loop %.1f ms\n",
-      kHugeCount, kHugeSide, kHugeSide, timer.nsecsElapsed() / 1e6, gapMs, waitMs,
+      qPrintable(what), kHugeSide, kHugeSide, timer.nsecsElapsed() / 1e6, gapMs, waitMs,
       gaps.longestMs());
   form.close();
 }
@@ -250,39 +301,79 @@ void hiddenShowFigure(ctreebook& store, const QString& title) {
   viewers::Formtree图像浏览::release();
 }
 
+using ShowPicture = std::function<void(const QByteArray&, const char*)>;
+
+// The time until `bytes` are painted by the viewer and the peak resident
+// memory added meanwhile, with the longest gap between input events handled.
+void shownFigure(CMediaShow& viewer, QWidget* picture, const ShowPicture& show, const char* name,
+                 const QByteArray& bytes, const char* format, bool fitted) {
+  viewer.setPicStrechMode(fitted);
+  double ms = 0;
+  double gapMs = 0;
+  const double mb = benchsupport::peakAddedMb([&] {
+    InputProbe input(*picture);
+    QElapsedTimer timer;
+    timer.start();
+    show(bytes, format);
+    ms = timer.nsecsElapsed() / 1e6;
+    gapMs = input.longestGapMs();
+  });
+  std::printf(
+      "%s %s: %.0f ms until painted, peak resident +%.0f MB (targets < 1000 ms, "
+      "< 300 MB), longest gap between handled input events %.1f ms (target < 100 ms)\n",
+      name, fitted ? "fitted" : "at its own size", ms, mb, gapMs);
+}
+
+struct HugePicture {
+  const char* name;
+  QByteArray bytes;
+  const char* format;
+};
+
+// A 16,000 x 16,000 picture of every kind the viewers show that can be so
+// large: PNG and TIFF of broad bands, and photo-like JPEGs, baseline and
+// progressive.
+std::vector<HugePicture> hugePictures(const QString& folder) {
+  std::vector<HugePicture> pictures;
+  pictures.push_back({"PNG", hugePng(kHugeSide, 0), "png"});
+  pictures.push_back({"JPEG", hugeJpeg(kHugeSide, false), "jpg"});
+  pictures.push_back({"progressive JPEG", hugeJpeg(kHugeSide, true), "jpg"});
+  pictures.push_back({"TIFF", hugeTiff(kHugeSide, folder), "tif"});
+  for (const HugePicture& p : pictures) {
+    std::printf("%s of %d x %d: %.2f MB\n", p.name, kHugeSide, kHugeSide,
+                p.bytes.size() / 1048576.0);
+  }
+  return pictures;
+}
+
 void largePictureFigures(CMediaShow& viewer, QWidget* picture, const QString& folder,
-                         const std::function<void(const QByteArray&)>& show) {
+                         const ShowPicture& show) {
   ctreebook store;
-  ModPublic::browserTypeExts[2] = QStringLiteral("jpg;png");
+  ModPublic::browserTypeExts[2] = QStringLiteral("jpg;png;tif");
   const QString library = folder + QStringLiteral("/huge.ebl");
   if (!store.createBookMDB(library) || !store.openDB(library)) fail("no library");
+  const std::vector<HugePicture> pictures = hugePictures(folder);
+  shownFigure(viewer, picture, show, "PNG", pictures[0].bytes, "png", false);
+  for (const HugePicture& p : pictures)
+    shownFigure(viewer, picture, show, p.name, p.bytes, p.format, true);
+
+  const qint32 kinds = store.insertPathBT(QStringLiteral("Kinds"), 1);
+  for (const HugePicture& p : pictures) {
+    store.insertBinData(kinds, QString::fromLatin1(p.name), p.bytes, qint32(p.bytes.size()),
+                        QString::fromLatin1(p.format));
+  }
+  double thumbnailsMb = benchsupport::peakAddedMb(
+      [&] { thumbnailFigures(store, kinds, QStringLiteral("one picture of each kind")); });
+  std::printf("thumbnail window over one picture of each kind: peak resident +%.0f MB\n",
+              thumbnailsMb);
+
   const qint32 huge = store.insertPathBT(QStringLiteral("Huge"), 1);
-  QByteArray first;
   for (int i = 0; i < kHugeCount; ++i) {
-    const QByteArray png = hugePng(kHugeSide, i);
-    if (i == 0) first = png;
+    const QByteArray png = i == 0 ? pictures[0].bytes : hugePng(kHugeSide, i);
     store.insertBinData(huge, QStringLiteral("huge %1").arg(i + 1), png, qint32(png.size()),
                         QStringLiteral("png"));
   }
-  std::printf("PNG of %d x %d: %.2f MB\n", kHugeSide, kHugeSide, first.size() / 1048576.0);
-  for (const bool fitted : {false, true}) {
-    viewer.setPicStrechMode(fitted);
-    double ms = 0;
-    double gapMs = 0;
-    const double mb = benchsupport::peakAddedMb([&] {
-      InputProbe input(*picture);
-      QElapsedTimer timer;
-      timer.start();
-      show(first);
-      ms = timer.nsecsElapsed() / 1e6;
-      gapMs = input.longestGapMs();
-    });
-    std::printf(
-        "PNG %s: %.0f ms until painted, peak resident +%.0f MB (targets < 1000 ms, "
-        "< 300 MB), longest gap between handled input events %.1f ms (target < 100 ms)\n",
-        fitted ? "fitted" : "at its own size", ms, mb, gapMs);
-  }
-  thumbnailFigures(store, huge);
+  thumbnailFigures(store, huge, QStringLiteral("%1 PNGs").arg(kHugeCount));
 
   const qint32 small = store.insertPathBT(QStringLiteral("Small"), 1);
   benchsupport::addPictures(store, small, 4, 4, QSize(800, 600));
@@ -368,7 +459,6 @@ int main(int argc, char** argv) {
   // The text box splits the 10 MB text's long lines in the background while
   // it holds it; the figures below are of pictures alone.
   if (!viewer.showData(QByteArray(), 0, QStringLiteral("txt"))) fail("not shown");
-  largePictureFigures(viewer, picture, folder.path(),
-                      [&](const QByteArray& bytes) { pictureShown(bytes, "png"); });
+  largePictureFigures(viewer, picture, folder.path(), pictureShown);
   return 0;
 }

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   qt6-pdf-dev qt6-multimedia-dev qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  libsqlite3-dev sqlite3 zlib1g-dev libpng-dev libdeflate-dev libisal-dev libarchive-dev libchm-dev
+  libsqlite3-dev sqlite3 zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libdeflate-dev libisal-dev libarchive-dev libchm-dev
   libarchive-tools libchm-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-zenhei fonts-liberation fonts-dejavu-core adwaita-icon-theme gtk-update-icon-cache

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QRect>
+#include <algorithm>
 
 // Pictures for the picture procedure tests: a red picture inside a 2-pixel
 // green frame, drawn on a blue background, so that where a picture went and
@@ -56,6 +57,23 @@ inline bool holds(const QImage& canvas, QRgb colour) {
     }
   }
   return false;
+}
+
+// The block of `factor` x `factor` pixels at (bx, by) averaged as `image`
+// holds them (premultiplied pixels for a premultiplied picture), cut at the
+// edges.
+inline QRgb blockAverage(const QImage& image, int bx, int by, int factor) {
+  int sum[4] = {0, 0, 0, 0};
+  int count = 0;
+  for (int y = by * factor; y < std::min(image.height(), (by + 1) * factor); ++y) {
+    for (int x = bx * factor; x < std::min(image.width(), (bx + 1) * factor); ++x) {
+      const QRgb p = image.pixel(x, y);
+      sum[0] += qRed(p), sum[1] += qGreen(p), sum[2] += qBlue(p), sum[3] += qAlpha(p);
+      ++count;
+    }
+  }
+  return qRgba((sum[0] + count / 2) / count, (sum[1] + count / 2) / count,
+               (sum[2] + count / 2) / count, (sum[3] + count / 2) / count);
 }
 
 }  // namespace picturetest

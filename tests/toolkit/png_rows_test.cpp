@@ -17,6 +17,7 @@
 
 namespace {
 
+using picturetest::blockAverage;
 using toolkit::picture::decodePngPart;
 using toolkit::picture::decodePngReduced;
 
@@ -34,22 +35,6 @@ QImage pattern(int w, int h) {
 bool near(QRgb a, QRgb b, int tolerance) {
   return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
          std::abs(qBlue(a) - qBlue(b)) <= tolerance && std::abs(qAlpha(a) - qAlpha(b)) <= tolerance;
-}
-
-// The block of `factor` x `factor` pixels at (bx, by) averaged, cut at the
-// edges (premultiplied pixels for a picture with alpha).
-QRgb blockAverage(const QImage& image, int bx, int by, int factor) {
-  int sum[4] = {0, 0, 0, 0};
-  int count = 0;
-  for (int y = by * factor; y < std::min(image.height(), (by + 1) * factor); ++y) {
-    for (int x = bx * factor; x < std::min(image.width(), (bx + 1) * factor); ++x) {
-      const QRgb p = image.pixel(x, y);
-      sum[0] += qRed(p), sum[1] += qGreen(p), sum[2] += qBlue(p), sum[3] += qAlpha(p);
-      ++count;
-    }
-  }
-  return qRgba((sum[0] + count / 2) / count, (sum[1] + count / 2) / count,
-               (sum[2] + count / 2) / count, (sum[3] + count / 2) / count);
 }
 
 void appendToArray(png_structp png, png_bytep data, size_t length) {

@@ -14,7 +14,9 @@
 
 #include "platform/vb_numbers.h"
 #include "toolkit/core/custom_resources.h"
+#include "toolkit/core/jpeg_eighth.h"
 #include "toolkit/core/png_rows.h"
+#include "toolkit/core/tiff_reduced.h"
 
 namespace toolkit::picture {
 namespace {
@@ -133,6 +135,52 @@ QImage takeSpareImage(QSize size, QImage::Format format) {
   return std::exchange(spare.image, QImage());
 }
 
+// The whole factor a PNG or a TIFF is reduced by to be at least `drawSize`.
+int wholeFactor(QSize own, QSize drawSize) {
+  return std::min(own.width() / std::max(drawSize.width(), 1),
+                  own.height() / std::max(drawSize.height(), 1));
+}
+
+// Whether a picture of `format` is read by a reduced decode of its own
+// instead of Qt's reader: PNG and TIFF pictures reduced by a factor of 2 or
+// more, JPEG pictures drawn at an eighth or less (the reduced decode takes
+// only progressive ones).
+bool hasReducedDecode(const QByteArray& format, QSize own, QSize drawSize) {
+  if (format == "png" || format == "tiff") return wholeFactor(own, drawSize) >= 2;
+  return format == "jpeg" && reducedSize(own, drawSize) == reducedSize(own, QSize(0, 0));
+}
+
+// The picture reduced by its format's own decode; a null image when it is
+// damaged, std::nullopt when that decode does not take it.
+std::optional<QImage> reducedDecode(const QByteArray& format, const QByteArray& bytes, QSize own,
+                                    QSize drawSize) {
+  // Rows of a PNG or TIFF are averaged as they are read, so no full-size
+  // copy is ever made; a progressive JPEG at an eighth needs only the first
+  // coefficient of each block.
+  if (format == "png") return decodePngReduced(bytes, wholeFactor(own, drawSize));
+  if (format == "tiff") return decodeTiffReduced(bytes, wholeFactor(own, drawSize));
+  return decodeProgressiveJpegEighth(bytes);
+}
+
+// The bytes of `device` from `start` on: a buffer's own bytes, shared.
+QByteArray bytesFrom(QIODevice& device, qint64 start) {
+  if (const auto* buffer = qobject_cast<QBuffer*>(&device)) return buffer->data().mid(start);
+  return device.readAll();
+}
+
+// Reads the picture `reader` has opened, at the smallest power-of-two
+// reduction that is still at least `drawSize` where the format offers one.
+Loaded readScaled(QImageReader& reader, QSize own, QSize drawSize) {
+  if (drawSize.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+    const QSize reduced = reducedSize(own, drawSize);
+    if (reduced != own) reader.setScaledSize(reduced);
+  }
+  Loaded loaded;
+  if (!reader.read(&loaded.image)) return {};
+  loaded.size = own.isValid() ? own : loaded.image.size();
+  return loaded;
+}
+
 }  // namespace
 
 std::int32_t rnd(double x) {
@@ -184,28 +232,20 @@ Loaded load(QIODevice& device, const DrawSizeFor& drawSizeFor) {
   const QSize own = reader.size();
   if (own.isValid() && !withinCeiling(own)) return {};
   const QSize drawSize = own.isValid() && drawSizeFor ? drawSizeFor(own) : QSize();
-  if (drawSize.isValid() && reader.format() == "png") {
-    const int factor = std::min(own.width() / std::max(drawSize.width(), 1),
-                                own.height() / std::max(drawSize.height(), 1));
-    // A PNG has no reduced decode of its own: its rows are averaged as they
-    // are read, so no full-size copy is ever made.
-    if (factor >= 2 && device.seek(start)) {
-      if (const auto reduced = decodePngReduced(device.readAll(), factor)) {
-        if (reduced->isNull()) return {};
-        return Loaded{*reduced, own};
-      }
-      device.seek(start);
-      return load(device, {});
-    }
+  const QByteArray format = reader.format();
+  if (!drawSize.isValid() || !hasReducedDecode(format, own, drawSize)) {
+    return readScaled(reader, own, drawSize);
   }
-  if (drawSize.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-    const QSize reduced = reducedSize(own, drawSize);
-    if (reduced != own) reader.setScaledSize(reduced);
+  if (!device.seek(start)) return {};
+  if (const auto reduced = reducedDecode(format, bytesFrom(device, start), own, drawSize)) {
+    if (reduced->isNull()) return {};
+    return Loaded{*reduced, own};
   }
-  Loaded loaded;
-  if (!reader.read(&loaded.image)) return {};
-  loaded.size = own.isValid() ? own : loaded.image.size();
-  return loaded;
+  // The first reader has read past the header: a new one reads the picture.
+  if (!device.seek(start)) return {};
+  QImageReader again(&device);
+  // A PNG the row reader leaves is read whole, as Qt reads it.
+  return readScaled(again, own, format == "png" ? QSize() : drawSize);
 }
 
 Loaded loadPart(const QByteArray& bytes, const QRect& part) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "toolkit/core/block_averager.h"
 #include "toolkit/core/png_idat_rows.h"
 
 namespace toolkit::picture {
@@ -114,85 +115,6 @@ bool readRows(Stream& s, int count, png_bytep row,
   return true;
 }
 
-// Adds a pixel of `Channels` samples to `sum`, its colour weighted by its
-// alpha when it has one, so transparent pixels lend a block no colour.
-template <int Channels, typename Sum>
-inline void addPixel(Sum* sum, const png_byte* p) {
-  if constexpr (Channels == 3) {
-    sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
-  } else {
-    const Sum alpha = p[3];
-    sum[0] += p[0] * alpha, sum[1] += p[1] * alpha, sum[2] += p[2] * alpha, sum[3] += alpha;
-  }
-}
-
-// The pixel of a block of `count` pixels whose samples add up to `sum`,
-// premultiplied when it has alpha.
-template <int Channels>
-QRgb blockPixel(const std::uint64_t* sum, std::uint64_t count) {
-  const auto mean = [](std::uint64_t total, std::uint64_t n) { return int((total + n / 2) / n); };
-  if constexpr (Channels == 3) {
-    return qRgb(mean(sum[0], count), mean(sum[1], count), mean(sum[2], count));
-  } else {
-    const std::uint64_t weighted = count * 255;
-    return qRgba(mean(sum[0], weighted), mean(sum[1], weighted), mean(sum[2], weighted),
-                 mean(sum[3], count));
-  }
-}
-
-// How many of a picture's `extent` pixels block `index` of `factor` holds.
-std::uint64_t blockExtent(int index, int factor, int extent) {
-  return std::uint64_t(std::min(factor, extent - index * factor));
-}
-
-// Averages rows of `Channels` samples into blocks of `factor` x `factor`
-// pixels while they stream by: the rows of one band of blocks are summed
-// column by column (for opaque pictures a loop the compiler runs on vectors),
-// and the band is summed across once it is complete.
-template <int Channels>
-class BlockAverager {
- public:
-  BlockAverager(QImage& out, int width, int height, int factor)
-      : m_out(out),
-        m_width(width),
-        m_height(height),
-        m_factor(factor),
-        m_columns(size_t(width) * Channels, 0) {}
-
-  void add(int y, const png_byte* row) {
-    std::uint32_t* sum = m_columns.data();
-    const size_t samples = size_t(m_width) * Channels;
-    if constexpr (Channels == 3) {
-      for (size_t i = 0; i < samples; ++i) sum[i] += row[i];
-    } else {
-      for (size_t i = 0; i < samples; i += Channels) addPixel<Channels>(sum + i, row + i);
-    }
-    if (y % m_factor == m_factor - 1 || y == m_height - 1) flush(y / m_factor);
-  }
-
- private:
-  void flush(int band) {
-    auto* out = reinterpret_cast<QRgb*>(m_out.scanLine(band));
-    const std::uint32_t* column = m_columns.data();
-    const std::uint64_t rows = blockExtent(band, m_factor, m_height);
-    for (int tx = 0; tx < m_out.width(); ++tx) {
-      const std::uint64_t columns = blockExtent(tx, m_factor, m_width);
-      std::uint64_t sum[Channels] = {};
-      for (std::uint64_t x = 0; x < columns; ++x, column += Channels) {
-        for (int c = 0; c < Channels; ++c) sum[c] += column[c];
-      }
-      out[tx] = blockPixel<Channels>(sum, columns * rows);
-    }
-    std::fill(m_columns.begin(), m_columns.end(), 0);
-  }
-
-  QImage& m_out;
-  int m_width;
-  int m_height;
-  int m_factor;
-  std::vector<std::uint32_t> m_columns;
-};
-
 // Averages an interlaced picture into blocks: its rows come pass by pass,
 // each pass a sparse grid of the picture's pixels, so the sums of every
 // block are kept until the last pass.
@@ -223,7 +145,7 @@ class PassAverager {
     const int columns = int(PNG_PASS_COLS(m_width, m_pass));
     for (int j = 0; j < columns; ++j, row += Channels) {
       const int x = int(PNG_COL_FROM_PASS_COL(j, m_pass));
-      addPixel<Channels>(band + size_t(x / m_factor) * Channels, row);
+      addPixel<Channels, AlphaSamples::Straight>(band + size_t(x / m_factor) * Channels, row);
     }
     if (++m_row == int(PNG_PASS_ROWS(m_height, m_pass))) {
       m_row = 0;
@@ -238,7 +160,8 @@ class PassAverager {
       auto* out = reinterpret_cast<QRgb*>(m_out.scanLine(ty));
       const std::uint64_t rows = blockExtent(ty, m_factor, m_height);
       for (int tx = 0; tx < m_out.width(); ++tx, sum += Channels)
-        out[tx] = blockPixel<Channels>(sum, blockExtent(tx, m_factor, m_width) * rows);
+        out[tx] = blockPixel<Channels, AlphaSamples::Straight>(
+            sum, blockExtent(tx, m_factor, m_width) * rows);
     }
   }
 
