@@ -10,7 +10,10 @@
 // fills), and an animated show of the picture browser while its window is
 // hidden (the processor time it takes).
 // Prints one `name: value` line per figure, times as medians.
-// Usage: viewer_bench [runs]   (default 5)
+// "--qt-readers" adds, after each huge picture fitted, Qt's reader alone on
+// it at the reduction it offers (what the viewer does without a reduced
+// decode of its own for the kind).
+// Usage: viewer_bench [runs] [--qt-readers]   (default 5 runs)
 #include <png.h>
 #include <tiffio.h>
 #include <time.h>
@@ -34,6 +37,7 @@
 #include "foundation/mod_public.h"
 #include "store/ctreebook.h"
 #include "tests/support/jpeg_rows.h"
+#include "toolkit/core/picture_canvas.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/rich_text_box.h"
 #include "viewers/c_media_show.h"
@@ -346,16 +350,47 @@ std::vector<HugePicture> hugePictures(const QString& folder) {
   return pictures;
 }
 
+// Qt's reader alone on `bytes` at the reduction it offers for a fit into
+// the viewer (a power of two down to an eighth for a JPEG, none for a PNG
+// or a TIFF): the time and the peak resident memory added.
+void qtReaderFigure(const HugePicture& p) {
+  QElapsedTimer timer;
+  timer.start();
+  const double mb = benchsupport::peakAddedMb([&] {
+    QImageReader::setAllocationLimit(0);
+    QBuffer buffer;
+    buffer.setData(p.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize own = reader.size();
+    const QSize fitted = toolkit::picture::fittedSize(own, kViewWidth, kViewHeight);
+    if (reader.supportsOption(QImageIOHandler::ScaledSize)) {
+      for (int d : {8, 4, 2}) {
+        const QSize reduced = own / d;
+        if (reduced.width() >= fitted.width() && reduced.height() >= fitted.height()) {
+          reader.setScaledSize(reduced);
+          break;
+        }
+      }
+    }
+    if (reader.read().isNull()) fail("Qt's reader failed");
+  });
+  std::printf("%s fitted, Qt's reader alone: %.0f ms, peak resident +%.0f MB\n", p.name,
+              timer.nsecsElapsed() / 1e6, mb);
+}
+
 void largePictureFigures(CMediaShow& viewer, QWidget* picture, const QString& folder,
-                         const ShowPicture& show) {
+                         const ShowPicture& show, bool qtReaders) {
   ctreebook store;
   ModPublic::browserTypeExts[2] = QStringLiteral("jpg;png;tif");
   const QString library = folder + QStringLiteral("/huge.ebl");
   if (!store.createBookMDB(library) || !store.openDB(library)) fail("no library");
   const std::vector<HugePicture> pictures = hugePictures(folder);
   shownFigure(viewer, picture, show, "PNG", pictures[0].bytes, "png", false);
-  for (const HugePicture& p : pictures)
+  for (const HugePicture& p : pictures) {
     shownFigure(viewer, picture, show, p.name, p.bytes, p.format, true);
+    if (qtReaders) qtReaderFigure(p);
+  }
 
   const qint32 kinds = store.insertPathBT(QStringLiteral("Kinds"), 1);
   for (const HugePicture& p : pictures) {
@@ -387,6 +422,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+  const bool qtReaders = argc > 2 && QByteArray(argv[2]) == "--qt-readers";
   QTemporaryDir folder;
   ModPublic::initPublicVars();
   Modini::pictureBackColor = 0;
@@ -459,6 +495,6 @@ int main(int argc, char** argv) {
   // The text box splits the 10 MB text's long lines in the background while
   // it holds it; the figures below are of pictures alone.
   if (!viewer.showData(QByteArray(), 0, QStringLiteral("txt"))) fail("not shown");
-  largePictureFigures(viewer, picture, folder.path(), pictureShown);
+  largePictureFigures(viewer, picture, folder.path(), pictureShown, qtReaders);
   return 0;
 }

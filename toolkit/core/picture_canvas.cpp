@@ -162,9 +162,11 @@ std::optional<QImage> reducedDecode(const QByteArray& format, const QByteArray& 
   return decodeProgressiveJpegEighth(bytes);
 }
 
-// The bytes of `device` from `start` on: a buffer's own bytes, shared.
+// The bytes of `device` from `start` on: a buffer's own bytes, shared,
+// where it stays in place; the rest read from `start`.
 QByteArray bytesFrom(QIODevice& device, qint64 start) {
   if (const auto* buffer = qobject_cast<QBuffer*>(&device)) return buffer->data().mid(start);
+  if (!device.seek(start)) return {};
   return device.readAll();
 }
 
@@ -236,16 +238,18 @@ Loaded load(QIODevice& device, const DrawSizeFor& drawSizeFor) {
   if (!drawSize.isValid() || !hasReducedDecode(format, own, drawSize)) {
     return readScaled(reader, own, drawSize);
   }
-  if (!device.seek(start)) return {};
+  const qint64 readerAt = device.pos();
   if (const auto reduced = reducedDecode(format, bytesFrom(device, start), own, drawSize)) {
     if (reduced->isNull()) return {};
     return Loaded{*reduced, own};
   }
-  // The first reader has read past the header: a new one reads the picture.
+  // A PNG the row reader leaves is read whole, as Qt reads it.
+  const QSize scaledTo = format == "png" ? QSize() : drawSize;
+  if (device.pos() == readerAt) return readScaled(reader, own, scaledTo);
+  // The bytes were read past the reader's place: a new reader reads them.
   if (!device.seek(start)) return {};
   QImageReader again(&device);
-  // A PNG the row reader leaves is read whole, as Qt reads it.
-  return readScaled(again, own, format == "png" ? QSize() : drawSize);
+  return readScaled(again, own, scaledTo);
 }
 
 Loaded loadPart(const QByteArray& bytes, const QRect& part) {
