@@ -55,7 +55,8 @@
 // Command6 steps alone, "--reader-only": the reader's
 // figures alone, "--options-only": the options dialog's alone,
 // "--splitter-only": the splitter's alone, "--clock-only": the study-time
-// ticks alone)
+// ticks alone; "--books N": the figures of the generated library alone, made
+// of N books, its big class and its texts a tenth of them each)
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -334,9 +335,11 @@ int runSearch(int argc, char** argv, const QStringList& arguments) {
     contentStore.push_back(storeMs(contentAlone));
   }
   std::vector<double> stops;
+  IdArray textBooks;
+  const qint32 halfOfTexts = store.getAllNRSubID(texts, textBooks) / 2;
   for (int i = 0; i < kSearchRepeats; ++i) {
     stops.push_back(stopUntilCountPainted(*form, store, QStringLiteral("Search AllDoc"),
-                                          benchlib::kMissKey, benchlib::kTexts / 2));
+                                          benchlib::kMissKey, halfOfTexts));
   }
   using benchsupport::median;
   std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %d %.2f\n", median(title), median(titleStore),
@@ -946,9 +949,12 @@ int main(int argc, char** argv) {
   bool optionsOnly = false;
   bool splitterOnly = false;
   bool clockOnly = false;
+  int books = 0;
   for (int i = 1; i < argc; ++i) {
     if (QByteArray(argv[i]) == "--work" && i + 1 < argc) {
       work = QString::fromLocal8Bit(argv[++i]);
+    } else if (QByteArray(argv[i]) == "--books" && i + 1 < argc) {
+      books = std::max(1000, std::atoi(argv[++i]));
     } else if (QByteArray(argv[i]) == "--search-only") {
       searchOnly = true;
     } else if (QByteArray(argv[i]) == "--shows-only") {
@@ -987,7 +993,9 @@ int main(int argc, char** argv) {
     benchClock(self, runs);
     return 0;
   }
-  const double emptyStart = searchOnly ? 0 : emptyStarts(self, runs);
+  const bool sizeOnly = books > 0;
+  const double emptyStart = searchOnly || sizeOnly ? 0 : emptyStarts(self, runs);
+  if (sizeOnly) std::printf("books: %d\n", books);
 
   const QString library = work + QStringLiteral("/browser_bench.ebl");
   QFile::remove(library);
@@ -995,7 +1003,7 @@ int main(int argc, char** argv) {
   qint32 deepBook = 0;
   {
     QCoreApplication app(argc, argv);
-    classes = benchlib::makeLibrary(library);
+    classes = benchlib::makeLibrary(library, sizeOnly ? books : benchlib::kBooks);
     // A book of the last leaf: three classes deep.
     ctreebook store;
     if (!store.openDB(library)) fail("cannot open the library");
@@ -1015,7 +1023,7 @@ int main(int argc, char** argv) {
   const double click = benchsupport::median(figures.at(2));
   const double fill = benchsupport::median(figures.at(3));
   std::printf("library_start_to_first_paint_ms: %.1f\n", start);
-  std::printf("library_start_to_empty_start: %.2f\n", start / emptyStart);
+  if (!sizeOnly) std::printf("library_start_to_empty_start: %.2f\n", start / emptyStart);
   std::printf("reopen_from_combo1_ms: %.1f\n", benchsupport::median(figures.at(1)));
   std::printf("click_10000_book_class_ms: %.1f\n", click);
   std::printf("book2TVWsub_btToListView_10000_books_hidden_ms: %.1f\n", fill);
@@ -1030,6 +1038,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   benchSearch(self, library, classes.all.front());
   QFile::remove(library);
+  if (sizeOnly) return 0;
 
   const QString pickerFolder = work + QStringLiteral("/picker");
   QDir(pickerFolder).removeRecursively();

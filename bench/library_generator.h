@@ -1,10 +1,11 @@
 #pragma once
 
 // The generated library the view and manager benchmarks share: 100,000 books
-// in 1,000 classes three levels deep (10 top classes, 9 middle classes each,
-// 10 leaves each), one leaf holding 10,000 books, 10,000 books texts of about
-// 10 KB in the subtree of the first top class. Titles are Chinese with one
-// in kHitEvery holding the search key.
+// (or another count) in 1,000 classes three levels deep (10 top classes, 9
+// middle classes each, 10 leaves each), one leaf holding a tenth of the books
+// (10,000), a tenth of the books texts of about 10 KB in the subtree of the
+// first top class. Titles are Chinese with one in kHitEvery holding the
+// search key.
 
 #include <QDateTime>
 #include <QString>
@@ -20,8 +21,13 @@ constexpr int kTopClasses = 10;
 constexpr int kMidPerTop = 9;
 constexpr int kLeafPerMid = 10;
 constexpr int kBooks = 100000;
-constexpr int kTexts = 10000;
-constexpr int kBigClassBooks = 10000;
+// The texts, and the books of the big class, of a library of `books` books.
+constexpr int textsOf(int books) {
+  return books / 10;
+}
+constexpr int bigClassBooksOf(int books) {
+  return books / 10;
+}
 constexpr int kTextBytes = 10 * 1024;
 // One title in this many holds the search key, in changing letter case.
 constexpr int kHitEvery = 100;
@@ -40,7 +46,7 @@ struct Classes {
 
 class LibraryMaker {
  public:
-  explicit LibraryMaker(ctreebook& store) : m_store(store), m_random(20261214) {
+  LibraryMaker(ctreebook& store, int books) : m_store(store), m_books(books), m_random(20261214) {
     m_tree = store.myRS();
     m_nr = store.nrRS();
   }
@@ -65,10 +71,11 @@ class LibraryMaker {
     std::erase(c.otherClasses, c.big);
 
     int n = 0;
-    for (int i = 0; i < kTexts; ++i, ++n)
+    for (int i = 0; i < textsOf(m_books); ++i, ++n)
       addBook(c.textClasses[i % c.textClasses.size()], n, QStringLiteral("txt"), text());
-    for (int i = 0; i < kBigClassBooks; ++i, ++n) addBook(c.big, n, QStringLiteral("pdf"), small());
-    for (int i = 0; n < kBooks; ++i, ++n)
+    for (int i = 0; i < bigClassBooksOf(m_books); ++i, ++n)
+      addBook(c.big, n, QStringLiteral("pdf"), small());
+    for (int i = 0; n < m_books; ++i, ++n)
       addBook(c.otherClasses[i % c.otherClasses.size()], n, i % 2 ? "jpg" : "doc", small());
     return c;
   }
@@ -138,19 +145,20 @@ class LibraryMaker {
   }
 
   ctreebook& m_store;
+  int m_books;
   platform::dao::Recordset m_tree;
   platform::dao::Recordset m_nr;
   std::mt19937_64 m_random;
   qint32 m_lastId = 1;
 };
 
-// Makes the library `path` in one transaction; its classes.
-inline Classes makeLibrary(const QString& path) {
+// Makes the library `path` of `books` books in one transaction; its classes.
+inline Classes makeLibrary(const QString& path, int books = kBooks) {
   ctreebook maker;
   if (!maker.createBookMDB(path) || !maker.openDB(path))
     throw std::runtime_error("cannot make the library");
   maker.myDB().beginTrans();
-  Classes classes = LibraryMaker(maker).make();
+  Classes classes = LibraryMaker(maker, books).make();
   maker.myDB().commitTrans();
   maker.closeDB();
   return classes;

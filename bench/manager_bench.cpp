@@ -36,7 +36,11 @@
 // That library is built with the compress table the manager loads from fresh
 // settings, so its books are stored as the manager would store them (JPEGs
 // and texts uncompressed).
-// Usage: manager_bench [runs] [--work DIR] [--shows-only]   (default 5 runs)
+// "--books N" makes the generated library of N books instead (its big class
+// and its texts a tenth of them each) and measures that library alone, with
+// each of its figures also per book; the growth from one size to another is
+// read from two such runs.
+// Usage: manager_bench [runs] [--work DIR] [--shows-only] [--books N]   (default 5 runs)
 #include <unistd.h>
 #include <QAction>
 #include <QApplication>
@@ -294,8 +298,10 @@ int runText(int argc, char** argv, const QStringList& arguments) {
       timedWithGaps(1, [&] {
         searchUntilPainted(*form, QStringLiteral("Search TextDoc"), benchlib::kMissKey);
       }).gapMs;
+  IdArray textBooks;
+  const qint32 halfOfTexts = store.getAllNRSubID(texts, textBooks) / 2;
   const double stopMs = stopUntilCountPainted(*form, store, QStringLiteral("Search TextDoc"),
-                                              benchlib::kMissKey, benchlib::kTexts / 2);
+                                              benchlib::kMissKey, halfOfTexts);
 
   const QString rules = QStringLiteral("Results\\#/Outcome\r\n");
   if (!form->openLibrary(arguments.value(1))) fail("no window copy");
@@ -426,9 +432,12 @@ int main(int argc, char** argv) {
   int runs = 5;
   QString work = QDir::tempPath() + QStringLiteral("/manager_bench");
   bool showsOnly = false;
+  int books = 0;
   for (int i = 1; i < argc; ++i) {
     if (QByteArray(argv[i]) == "--work" && i + 1 < argc) {
       work = QString::fromLocal8Bit(argv[++i]);
+    } else if (QByteArray(argv[i]) == "--books" && i + 1 < argc) {
+      books = std::max(1000, atoi(argv[++i]));
     } else if (QByteArray(argv[i]) == "--shows-only") {
       showsOnly = true;
     } else {
@@ -441,11 +450,22 @@ int main(int argc, char** argv) {
     benchShows(self, work, argc, argv);
     return 0;
   }
-  const auto empty = runChildren(self, runs, {});
-  const double emptyStart = benchsupport::median(empty.at(0));
-  std::printf("start_to_first_paint_ms: %.1f\n", emptyStart);
-  std::printf("drag_step_1920x1080_ms: %.2f\n", benchsupport::median(empty.at(1)));
-  std::fflush(stdout);
+  // A library size of its own measures the library alone.
+  const bool sizeOnly = books > 0;
+  if (!sizeOnly) books = benchlib::kBooks;
+  double emptyStart = 0;
+  if (!sizeOnly) {
+    const auto empty = runChildren(self, runs, {});
+    emptyStart = benchsupport::median(empty.at(0));
+    std::printf("start_to_first_paint_ms: %.1f\n", emptyStart);
+    std::printf("drag_step_1920x1080_ms: %.2f\n", benchsupport::median(empty.at(1)));
+    std::fflush(stdout);
+  }
+  std::printf("books: %d\nbig_class_books: %d\n", books, benchlib::bigClassBooksOf(books));
+  // Each figure of the library also per book of it, in microseconds.
+  const auto perBook = [books](const char* name, double ms) {
+    std::printf("%s_per_book_us: %.3f\n", name, ms * 1000.0 / books);
+  };
 
   QDir().mkpath(work);
   const QString library = work + QStringLiteral("/manager_bench.ebl");
@@ -453,7 +473,10 @@ int main(int argc, char** argv) {
   benchlib::Classes classes;
   {
     QCoreApplication app(argc, argv);
-    classes = benchlib::makeLibrary(library);
+    QElapsedTimer made;
+    made.start();
+    classes = benchlib::makeLibrary(library, books);
+    std::printf("make_library_ms: %.0f\n", msSince(made));
   }
   // A book of the last leaf: three classes deep.
   const qint32 leaf = classes.all.back();
@@ -472,12 +495,14 @@ int main(int argc, char** argv) {
   const double click = benchsupport::median(withLibrary.at(2));
   const double fill = benchsupport::median(withLibrary.at(3));
   std::printf("library_start_to_first_paint_ms: %.1f\n", start);
-  std::printf("library_start_to_empty_start: %.2f\n", start / emptyStart);
+  perBook("library_start_to_first_paint", start);
+  if (!sizeOnly) std::printf("library_start_to_empty_start: %.2f\n", start / emptyStart);
   std::printf("reopen_from_combo1_ms: %.1f\n", benchsupport::median(withLibrary.at(1)));
   std::printf("reopen_longest_gap_ms: %.1f\n", benchsupport::median(withLibrary.at(5)));
-  std::printf("click_10000_book_class_ms: %.1f\n", click);
+  std::printf("click_big_class_ms: %.1f\n", click);
+  perBook("click_big_class", click);
   std::printf("click_longest_gap_ms: %.1f\n", benchsupport::median(withLibrary.at(6)));
-  std::printf("book2TVWsub_10000_books_hidden_ms: %.1f\n", fill);
+  std::printf("book2TVWsub_big_class_hidden_ms: %.1f\n", fill);
   std::printf("click_to_book2TVWsub: %.2f\n", click / fill);
   std::printf("gotoBookID_three_deep_ms: %.2f\n", benchsupport::median(withLibrary.at(4)));
   std::fflush(stdout);
@@ -506,6 +531,8 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < std::size(names); ++i) {
     std::printf("%s: %.1f\n", names[i], benchsupport::median(text.at(i)));
   }
+  perBook("search_title_combo4", benchsupport::median(text.at(0)));
+  perBook("search_content_combo4", benchsupport::median(text.at(2)));
   std::printf("search_title_to_store: %.2f\n",
               benchsupport::median(text.at(0)) / benchsupport::median(text.at(1)));
   std::printf("search_content_to_store: %.2f\n",
@@ -523,14 +550,16 @@ int main(int argc, char** argv) {
   const double deletion = benchsupport::median(editing.at(2));
   const double deleteAlone = benchsupport::median(editing.at(3));
   std::printf("readjust_size_root_ms: %.1f\n", readjust);
+  perBook("readjust_size_root", readjust);
   std::printf("sizePid_root_alone_ms: %.1f\n", sizeAlone);
   std::printf("readjust_to_sizePid: %.2f\n", readjust / sizeAlone);
   std::printf("readjust_longest_gap_ms: %.1f\n", benchsupport::median(editing.at(4)));
-  std::printf("delete_10000_book_class_ms: %.1f\n", deletion);
-  std::printf("deletePath_10000_book_class_alone_ms: %.1f\n", deleteAlone);
+  std::printf("delete_big_class_ms: %.1f\n", deletion);
+  perBook("delete_big_class", deletion);
+  std::printf("deletePath_big_class_alone_ms: %.1f\n", deleteAlone);
   std::printf("delete_to_deletePath: %.2f\n", deletion / deleteAlone);
   std::printf("delete_longest_gap_ms: %.1f\n", benchsupport::median(editing.at(5)));
   QFile::remove(library);
-  benchShows(self, work, argc, argv);
+  if (!sizeOnly) benchShows(self, work, argc, argv);
   return 0;
 }

@@ -96,15 +96,7 @@ int main(int argc, char** argv) {
 
   QElapsedTimer timer;
   timer.start();
-  Classes classes;
-  {
-    ctreebook maker;
-    if (!maker.createBookMDB(library) || !maker.openDB(library)) fail(QStringLiteral("no library"));
-    maker.myDB().beginTrans();
-    classes = LibraryMaker(maker).make();
-    maker.myDB().commitTrans();
-    maker.closeDB();
-  }
+  const Classes classes = makeLibrary(library);
   printSeconds("make_library_seconds", seconds(timer));
 
   toolkit::KeyedIconList small, large;
