@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/error.h"
+#include "platform/shell/desktop_applications.h"
 #include "platform/window_services/prompter.h"
 #include "toolkit/core/custom_resources.h"
 #include "toolkit/core/mod_gdiplus.h"
@@ -46,6 +47,12 @@ void drawResourcePicture(QPainter* dc, int id, int x, int y, int width, int heig
 
 QString programTitle() {
   return QGuiApplication::applicationDisplayName();
+}
+
+// The desktop entry categories of a program that shows what the system
+// holds and does.
+QStringList systemInformationCategories() {
+  return {QStringLiteral("System"), QStringLiteral("Monitor")};
 }
 
 // The value's bytes from the last to the first, two hex digits each.
@@ -123,6 +130,9 @@ void programAbout::load() {
 }
 
 void programAbout::StartSysInfo() {
+  const std::vector<platform::shell::DesktopApplication> programs =
+      platform::shell::applicationsInCategories(systemInformationCategories());
+  if (!programs.empty() && platform::shell::startApplication(programs.front())) return;
   platform::ui::prompter().msgBox(QStringLiteral("System Information Is Unavailable At This Time"),
                                   platform::ui::vbOKOnly, programTitle());
 }

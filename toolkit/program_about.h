@@ -20,8 +20,9 @@ class programAbout : public QDialog {
   explicit programAbout(QWidget* parent = nullptr);
   ~programAbout() override;
 
-  // Tells that the system-information program is unavailable: this system
-  // has none to start.
+  // Starts the desktop's system-information program, the first of the
+  // installed applications listed as a system monitor; where there is none
+  // or it cannot be started, tells that it is unavailable.
   void StartSysInfo();
 
   // Reads the value `valueName` of the key `keyName` under `keyRoot` as text

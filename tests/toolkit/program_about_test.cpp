@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 #include "tests/toolkit/window_test_support.h"
@@ -16,6 +20,7 @@ namespace {
 using platform::registry::HiveFiles;
 using platform::registry::Registry;
 using platform::registry::Root;
+using testsupport::ScopedEnv;
 using toolkit::programAbout;
 
 QString text(QWidget& box, const char* name) {
@@ -64,19 +69,60 @@ class ProgramAboutRegistryTest : public testsupport::TempDirTest {
   HiveFiles m_saved;
 };
 
-TEST_F(ProgramAboutRegistryTest, SystemInfoIsUnavailableWhateverTheRegistryNames) {
-  const QString msinfo = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
-  Registry().setString(Root::LocalMachine, msinfo, QStringLiteral("PATH"),
-                       QStringLiteral("/bin/true"));
+// The desktop's applications: a user data folder and a system one, both
+// empty until a test writes an entry.
+class ProgramAboutSysInfoTest : public ProgramAboutRegistryTest {
+ protected:
+  void SetUp() override {
+    ProgramAboutRegistryTest::SetUp();
+    m_home = std::make_unique<ScopedEnv>("XDG_DATA_HOME", encoded("user"));
+    m_dirs = std::make_unique<ScopedEnv>("XDG_DATA_DIRS", encoded("system"));
+    m_desktop = std::make_unique<ScopedEnv>("XDG_CURRENT_DESKTOP", "MATE");
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Library Browser"));
+  }
+  QByteArray encoded(const char* name) const {
+    return QFile::encodeName(path(QString::fromLatin1(name)));
+  }
+  void clickSysInfo() {
+    programAbout box;
+    box.show();
+    QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("cmdSysInfo")), Qt::LeftButton);
+  }
+
+ private:
+  std::unique_ptr<ScopedEnv> m_home, m_dirs, m_desktop;
+};
+
+TEST_F(ProgramAboutSysInfoTest, TheDesktopsSystemMonitorStartsWithItsArguments) {
+  const QString monitor = putRecordingStandIn(QStringLiteral("monitor"));
+  writeFile(QStringLiteral("system/applications/editor.desktop"),
+            "[Desktop Entry]\nType=Application\nCategories=Utility;\nExec=/bin/false\n");
+  writeFile(QStringLiteral("system/applications/mate-monitor.desktop"),
+            "[Desktop Entry]\nType=Application\nCategories=MATE;System;Monitor;\nExec=\"" +
+                QFile::encodeName(monitor) + "\" --tab \"the system\" %U\n");
+  testsupport::ScriptedPrompter script;
+  clickSysInfo();
+  EXPECT_TRUE(script.prompts().isEmpty());
+  QDeadlineTimer deadline(10000);
+  while (recordedCalls().isEmpty() && !deadline.hasExpired()) QThread::msleep(10);
+  EXPECT_EQ(recordedCalls(), (QList<QStringList>{{"monitor", "--tab", "the system"}}));
+}
+
+TEST_F(ProgramAboutSysInfoTest, WithoutOneTheSystemInformationIsUnavailable) {
+  // A Windows registry value naming a program is no system monitor here.
+  Registry().setString(Root::LocalMachine,
+                       QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
+                       QStringLiteral("PATH"), putRecordingStandIn(QStringLiteral("msinfo")));
+  // Nor is an entry whose program is not installed.
+  writeFile(QStringLiteral("user/applications/gone.desktop"),
+            "[Desktop Entry]\nType=Application\nCategories=System;Monitor;\nExec=/no/such/tool\n");
   testsupport::ScriptedPrompter script;
   script.answer(1);
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("Library Browser"));
-  programAbout box;
-  box.show();
-  QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("cmdSysInfo")), Qt::LeftButton);
+  clickSysInfo();
   EXPECT_EQ(script.prompts(),
             QStringList{QStringLiteral("System Information Is Unavailable At This Time")});
   EXPECT_TRUE(script.done());
+  EXPECT_TRUE(recordedCalls().isEmpty());
 }
 
 TEST_F(ProgramAboutRegistryTest, GetKeyValueReadsStringsAndDoubleWordsAndFailsOnMissingOnes) {
