@@ -1,13 +1,11 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 namespace platform::shell {
 
 // Makes a picture file the desktop's wallpaper. The desktop's own setter
-// asks GNOME-family desktops through gsettings; tests put a recording one in
-// its place.
+// asks the desktop's program for it; tests put a recording one in its place.
 class WallpaperSetter {
  public:
   virtual ~WallpaperSetter() = default;
@@ -16,20 +14,23 @@ class WallpaperSetter {
   virtual void setWallpaper(const QString& pictureFile) = 0;
 };
 
-// The setter for GNOME, Unity, Budgie and Pantheon desktops: the picture's
-// file URI into the background schema's picture-uri and, where the schema
-// has it, picture-uri-dark. gsettings runs as a program with an argument
-// list, never through a shell.
-class GsettingsWallpaper : public WallpaperSetter {
+// The desktop's own setter. The first desktop of XDG_CURRENT_DESKTOP that
+// it knows chooses the program, which runs with an argument list, never
+// through a shell:
+// - GNOME, GNOME Flashback, Unity, Budgie, Pantheon: gsettings sets the
+//   file URI as org.gnome.desktop.background picture-uri and, where the
+//   schema has it, picture-uri-dark;
+// - Cinnamon: gsettings, the file URI as org.cinnamon.desktop.background
+//   picture-uri;
+// - MATE: gsettings, the path as org.mate.background picture-filename;
+// - KDE Plasma: plasma-apply-wallpaperimage with the path;
+// - Xfce: xfconf-query sets the path as every backdrop's last-image in the
+//   xfce4-desktop channel;
+// - LXQt: pcmanfm-qt --set-wallpaper; LXDE: pcmanfm --set-wallpaper.
+// A key gsettings cannot write counts as no way to set the wallpaper.
+class DesktopWallpaper : public WallpaperSetter {
  public:
   void setWallpaper(const QString& pictureFile) override;
-
- protected:
-  // Runs gsettings with `arguments`: true, with its trimmed output, when it
-  // ran and succeeded.
-  virtual bool run(const QStringList& arguments, QString& output);
-  // XDG_CURRENT_DESKTOP, a list separated by colons.
-  virtual QString currentDesktop() const;
 };
 
 // The setter in use.

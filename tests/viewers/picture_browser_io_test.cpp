@@ -225,7 +225,7 @@ TEST_F(PictureBrowserIoTest, WallpapersUseTwoNamesInTurnAndReportADesktopThatCan
 
   // The desktop's own setter on a desktop it cannot ask.
   const QByteArray desktopName = qgetenv("XDG_CURRENT_DESKTOP");
-  qputenv("XDG_CURRENT_DESKTOP", "KDE");
+  qputenv("XDG_CURRENT_DESKTOP", "Enlightenment");
   prompter.answer(6);
   form().wallpaperCommand();
   qputenv("XDG_CURRENT_DESKTOP", desktopName);
