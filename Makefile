@@ -1,5 +1,7 @@
 # `make test` installs what the project needs, builds it and runs every test.
-# `make run` builds the library manager and what it links, and starts it;
+# `make run` builds the programs the first start registers (the library
+# manager, the library browser, the file manager's extension and its
+# helper) and what they link, and starts the manager;
 # `make run-browser` builds and starts the library browser, handing it ARGS
 # as its command line.
 BUILD_DIR ?= build
@@ -80,7 +82,7 @@ fuzz: fuzz-build
 	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 run: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target VORNManager
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target VORNManager VORNBrowser vornext vornext_run
 	$(BUILD_DIR)/apps/VORNManager
 
 run-browser: configure

@@ -3,13 +3,22 @@
 
 #include "browser/form_browser.h"
 #include "browser/mod_ui_main.h"
+#include "manager/mod_ui.h"
 #include "toolkit/window_prompter.h"
 #include "tools/prepare_program.h"
 
 int main(int argc, char** argv) {
+  // Answered before any window or display connection is made, so it works
+  // in any terminal.
+  if (const int code =
+          ModUI::answerUsage(ModUI::programArguments(argc, argv), ModUI::browserUsageText());
+      code >= 0)
+    return code;
   QApplication app(argc, argv);
   toolkit::WindowPrompter prompter;
   ModUI::prepareProgram(prompter);
-  const std::unique_ptr<FormQuillmoor书库浏览器> form = ModUI::Main(app.arguments().mid(1));
+  // Qt has taken its own options out of argv.
+  const std::unique_ptr<FormQuillmoor书库浏览器> form =
+      ModUI::Main(ModUI::programArguments(argc, argv));
   return app.exec();
 }

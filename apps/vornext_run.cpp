@@ -2,14 +2,19 @@
 // run. Loads the extension library beside this program and carries out one
 // of its context-menu commands on the given paths, as the shell would: the
 // handler is made through the library's class object, initialised with the
-// paths, asked for its menu and told to run the command by its offset.
+// paths, asked for its menu and told to run the command by its offset. A
+// path relative to the current folder (as a file manager's scripts get
+// them) is made absolute first. The started program gets this program's
+// environment as the file manager gave it.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <QByteArrayList>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -21,6 +26,7 @@ using namespace shellext;
 
 constexpr int kUsageError = 2;
 constexpr int kLibraryError = 1;
+constexpr int kStartError = 3;
 constexpr char kLibraryName[] = "libvornext.so";
 constexpr HRESULT DV_E_FORMATETC = static_cast<HRESULT>(0x80040064u);
 
@@ -83,6 +89,27 @@ struct Released {
 template <typename T>
 using Ref = std::unique_ptr<T, Released>;
 
+// Which program a command starts, as its path value is named.
+QString programName(int offset) {
+  return offset == 0 ? QStringLiteral("browser") : QStringLiteral("manager");
+}
+
+// Why the command started nothing, from the handler's result and the path
+// the handler looked up.
+QByteArray startFailure(IUnknown* handler, int offset, HRESULT result) {
+  QString name = programName(offset);
+  QString path;
+  void* out = nullptr;
+  if (SUCCEEDED(handler->QueryInterface(IID__vornExt, &out))) {
+    const Ref<_vornExt> own(static_cast<_vornExt*>(out));
+    QString key = QStringLiteral("vorn");
+    path = own->getexePathEx(key, &name);
+  }
+  if (result == E_FILE_NOT_FOUND || path.isEmpty())
+    return "no path of the " + name.toUtf8() + " is registered; start the manager once";
+  return "the " + name.toUtf8() + " could not be started: " + QFile::encodeName(path);
+}
+
 int runCommand(DllGetClassObjectFn getClassObject, int offset, const QByteArrayList& paths) {
   void* out = nullptr;
   if (!SUCCEEDED(getClassObject(&CLSID_vornExt, &IID_IClassFactory, &out)))
@@ -101,8 +128,22 @@ int runCommand(DllGetClassObjectFn getClassObject, int offset, const QByteArrayL
     return fail(kLibraryError, "the extension offered no commands");
   CMINVOKECOMMANDINFO invoke;
   invoke.lpVerb = MAKEINTRESOURCEA(static_cast<std::uint16_t>(offset));
-  menu->InvokeCommand(&invoke);
+  const HRESULT started = menu->InvokeCommand(&invoke);
+  if (!SUCCEEDED(started)) return fail(kStartError, startFailure(menu.get(), offset, started));
   return 0;
+}
+
+// `path` made absolute against the current folder, as bytes, so a name
+// that is not UTF-8 stays as it is.
+QByteArray absolutePath(const QByteArray& path) {
+  if (path.startsWith('/')) return path;
+  QByteArray folder(4096, '\0');
+  while (!::getcwd(folder.data(), static_cast<size_t>(folder.size()))) {
+    if (errno != ERANGE) return path;
+    folder.resize(folder.size() * 2);
+  }
+  folder.truncate(static_cast<qsizetype>(qstrlen(folder.constData())));
+  return folder.endsWith('/') ? folder + path : folder + '/' + path;
 }
 
 }  // namespace
@@ -116,12 +157,17 @@ int main(int argc, char** argv) {
   const int offset = commandOffset(arguments.first());
   if (offset < 0)
     return fail(kUsageError, "the command must be 0, 1, 2 or 3, not \"" + arguments.first() + '"');
-  // The paths go to the library as they are; it makes text of them.
-  const QByteArrayList paths = arguments.mid(1);
+  // The paths go to the library as they are, made absolute; it makes text
+  // of them.
+  QByteArrayList paths;
+  for (const QByteArray& path : arguments.mid(1)) paths << absolutePath(path);
 
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qtArgc = 1;
-  char* qtArgv[] = {argv[0], nullptr};
+  // The hidden menu needs no display. Said on the application's own command
+  // line, not in the environment, which the started program inherits.
+  char platformOption[] = "-platform";
+  char offscreen[] = "offscreen";
+  int qtArgc = 3;
+  char* qtArgv[] = {argv[0], platformOption, offscreen, nullptr};
   QGuiApplication app(qtArgc, qtArgv);
   const QString library =
       QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kLibraryName);

@@ -1,6 +1,9 @@
 #include "manager/mod_ui.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
 
 #include "foundation/c_inifile.h"
 #include "foundation/cls_file_path.h"
@@ -11,6 +14,7 @@
 #include "manager/modfilerelate.h"
 #include "platform/error.h"
 #include "platform/locations.h"
+#include "platform/text/encoding.h"
 #include "toolkit/core/mod_gdiplus.h"
 
 namespace ModUI {
@@ -45,6 +49,70 @@ void openLogOrDropLines(const QString& path) {
   }
 }
 
+// The joined form: the raw line trimmed, an option split off, the rest split
+// at every "&&" into trimmed pieces, empty ones dropped.
+void parseJoinedLine(cmdLineRec& rec, const QString& raw) {
+  QString rest = foundation::trimSpaces(raw);
+  if (rest.startsWith(QLatin1Char('-'))) {
+    rec.opt = rest.mid(1, 1).toLower();
+    rest = foundation::trimSpaces(rest.mid(2));
+  }
+  for (const QString& piece : rest.split(kSeparator)) {
+    const QString item = foundation::trimSpaces(piece);
+    if (!item.isEmpty()) rec.items.append(item);
+  }
+}
+
+// The items of a list file: each followed by a zero byte (the last one may
+// lack it), empty ones dropped. A file that is no regular file, cannot be
+// read or is larger than kMaxItemListBytes gives none, and the log says why.
+QStringList readItemList(const QString& path) {
+  QFile file(path);
+  const QFileInfo info(path);
+  QString failure;
+  QByteArray bytes;
+  if (!info.isFile())
+    failure = QStringLiteral("no such file");
+  else if (info.size() > kMaxItemListBytes)
+    failure = QStringLiteral("larger than %1 bytes").arg(kMaxItemListBytes);
+  else if (!file.open(QIODevice::ReadOnly))
+    failure = file.errorString();
+  else
+    bytes = file.read(kMaxItemListBytes + 1);
+  if (bytes.size() > kMaxItemListBytes)
+    failure = QStringLiteral("larger than %1 bytes").arg(kMaxItemListBytes);
+  if (!failure.isEmpty()) {
+    writeLog(kItemsFromOption + QLatin1Char(' ') + path + QStringLiteral(": ") + failure);
+    return {};
+  }
+  QStringList items;
+  for (const QByteArray& item : bytes.split('\0'))
+    if (!item.isEmpty()) items << platform::text::decodeFileName(item);
+  return items;
+}
+
+// Each argument is one item, whole. A leading "-" on the first argument
+// that is not blank starts the option: its next character, lower-cased (a
+// blank for a dash alone before more arguments), and any text after it is
+// the first item. "--items-from FILE" stands for the items listed in FILE.
+void parseEachArgument(cmdLineRec& rec, QStringList arguments) {
+  while (!arguments.isEmpty() && foundation::trimSpaces(arguments.first()).isEmpty())
+    arguments.removeFirst();
+  if (arguments.isEmpty()) return;
+  const QString first = foundation::trimLeadingSpaces(arguments.first());
+  if (first.startsWith(QLatin1Char('-')) && first != kItemsFromOption) {
+    const bool dashAlone = first.size() == 1;
+    rec.opt = (dashAlone && arguments.size() > 1 ? QStringLiteral(" ") : first.mid(1, 1)).toLower();
+    arguments.first() = foundation::trimSpaces(first.mid(2));
+  }
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == kItemsFromOption && i + 1 < arguments.size())
+      rec.items += readItemList(arguments[++i]);
+    else if (!arguments[i].isEmpty())
+      rec.items.append(arguments[i]);
+  }
+}
+
 }  // namespace
 
 QString rawCommandLine(const QStringList& arguments) {
@@ -54,26 +122,10 @@ QString rawCommandLine(const QStringList& arguments) {
 std::int32_t parseCommandLine(cmdLineRec& rec, const QStringList& arguments) {
   rec = cmdLineRec{};
   rec.items.append(QString());
-  const QString line = foundation::trimSpaces(rawCommandLine(arguments));
-  if (line.isEmpty()) return 0;
-  // With a separator of its own among the arguments, the line is one text
-  // split at "&&"; otherwise each argument is an item of its own, so a path
-  // with blanks needs no separators.
-  QStringList pieces = arguments.contains(kSeparator) ? QStringList{line} : arguments;
-  while (foundation::trimSpaces(pieces.first()).isEmpty()) pieces.removeFirst();
-  pieces.first() = foundation::trimSpaces(pieces.first());
-  if (line.startsWith(QLatin1Char('-'))) {
-    // A dash standing alone takes the blank that joins it to the next
-    // argument as its option.
-    rec.opt = line.mid(1, 1).toLower();
-    pieces.first().remove(0, 2);
-  }
-  for (const QString& piece : pieces) {
-    for (const QString& part : piece.split(kSeparator)) {
-      const QString item = foundation::trimSpaces(part);
-      if (!item.isEmpty()) rec.items.append(item);
-    }
-  }
+  if (arguments.contains(kSeparator))
+    parseJoinedLine(rec, rawCommandLine(arguments));
+  else
+    parseEachArgument(rec, arguments);
   rec.count = static_cast<std::int32_t>(rec.items.size() - 1);
   return rec.count;
 }
@@ -81,6 +133,7 @@ std::int32_t parseCommandLine(cmdLineRec& rec, const QStringList& arguments) {
 CommandLineRequest commandLineRequest(const QStringList& arguments) {
   const QString first = arguments.isEmpty() ? QString() : foundation::trimSpaces(arguments.first());
   if (first == kHelpOption) return CommandLineRequest::Help;
+  if (first == kItemsFromOption || first == kSeparator) return CommandLineRequest::Run;
   if (first.size() < 2 || !first.startsWith(QLatin1Char('-'))) return CommandLineRequest::Run;
   const QChar option = first.at(1).toLower();
   const bool known = option == QLatin1Char(' ') || option == QLatin1Char('n') ||
@@ -107,7 +160,37 @@ QString usageText() {
       "\n"
       "Each argument is one item. When an argument is \"&&\" on its own, the\n"
       "arguments are joined with blanks and split at \"&&\" instead:\n"
-      "  VORNManager -n /a/My Papers '&&' /b/Papers\n");
+      "  VORNManager -n /a/My Papers '&&' /b/Papers\n"
+      "\"--items-from FILE\" stands for the items listed in FILE, each followed by\n"
+      "a zero byte:\n"
+      "  find ~/Papers -name '*.pdf' -print0 > list; VORNManager -n --items-from list\n");
+}
+
+QString browserUsageText() {
+  return QStringLiteral(
+      "Usage: VORNBrowser [LIBRARY | --help]\n"
+      "\n"
+      "  (nothing)    opens the library read last\n"
+      "  LIBRARY      opens that library (a .ebl file):\n"
+      "                 VORNBrowser ~/Books/papers.ebl\n"
+      "  --help       prints this text\n"
+      "\n"
+      "The option letters of the manager (-n, -a, -x) are accepted and ignored;\n"
+      "of several items only the first is opened.\n");
+}
+
+int answerUsage(const QStringList& arguments, const QString& usage) {
+  const CommandLineRequest request = commandLineRequest(arguments);
+  if (request == CommandLineRequest::Run) return -1;
+  const bool help = request == CommandLineRequest::Help;
+  std::fputs(usage.toLocal8Bit().constData(), help ? stdout : stderr);
+  return help ? 0 : 2;
+}
+
+QStringList programArguments(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << platform::text::decodeFileName(argv[i]);
+  return arguments;
 }
 
 std::int32_t parseCommandLine(cmdLineRec& rec) {
@@ -140,8 +223,9 @@ void startServices(const ProgramFiles& program, const QStringList& arguments) {
 }
 
 bool registerOnce() {
-  if (Modini::regShellEx != 0) return true;
-  if (Modfilerelate::createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn"))) {
+  const QString progId = QStringLiteral("vorn");
+  if (Modini::regShellEx != 0 && !Modfilerelate::programPathsNeedRepair(progId)) return true;
+  if (Modfilerelate::createFileAssociation(QStringLiteral(".ebl"), progId)) {
     Modini::regShellEx = 1;
     return true;
   }

@@ -40,13 +40,22 @@ inline std::uint32_t gdipToken = 0;
 // by single blanks, empty when there are none.
 QString rawCommandLine(const QStringList& arguments);
 
-// Parses `arguments` (after the program's name) into `rec`. The raw line is
-// trimmed of blanks; when it begins with "-", the next character,
-// lower-cased, is the option. When an argument is exactly "&&", the rest of
-// the raw line after the option is split at every "&&"; otherwise each
-// argument (the first one without its option) is split at "&&" on its own,
-// so every argument is at least one item. Pieces are trimmed and empty
-// pieces dropped; quotes stay in the items. Answers the number of items.
+// The argument before a list file of items: "--items-from FILE", the file
+// holding each item followed by a zero byte. Callers with more items than a
+// command line holds pass them so.
+inline const QString kItemsFromOption = QStringLiteral("--items-from");
+// The largest list file read.
+inline constexpr qint64 kMaxItemListBytes = 64 * 1024 * 1024;
+
+// Parses `arguments` (after the program's name) into `rec`. Each argument is
+// one item, whole: nothing is split or trimmed. The first argument that is
+// not blank may begin with "-": its next character, lower-cased, is the
+// option, and text glued to it (trimmed) is the first item; a dash alone
+// before other arguments gives the option " ". "--items-from FILE" stands
+// for the items listed in FILE. Only when an argument is exactly "&&" are
+// the arguments one joined text: the raw line, trimmed, with its option
+// split off, is split at every "&&" into trimmed items. Empty items are
+// dropped; quotes stay in the items. Answers the number of items.
 std::int32_t parseCommandLine(cmdLineRec& rec, const QStringList& arguments);
 // The same from this process's arguments.
 std::int32_t parseCommandLine(cmdLineRec& rec);
@@ -59,8 +68,18 @@ enum class CommandLineRequest {
             // standard error, exit code 2
 };
 CommandLineRequest commandLineRequest(const QStringList& arguments);
-// The usage text: each command-line form with an example.
+// The usage texts of the two programs: each command-line form with an
+// example.
 QString usageText();
+QString browserUsageText();
+// What a program's main does before anything else: for "--help" or an
+// unknown option it writes `usage` (to standard output or standard error)
+// and answers the exit code (0 or 2); otherwise -1, and the program runs.
+int answerUsage(const QStringList& arguments, const QString& usage);
+// The arguments of a program's command line after its name, each decoded
+// as a file name (platform::text::decodeFileName), so that bytes that are
+// not UTF-8 survive.
+QStringList programArguments(int argc, char** argv);
 
 // The start of the extended combo-box controls: Qt's controls need none, so
 // nothing is done; true.
@@ -83,7 +102,8 @@ inline const QString kAssociationFailure = QStringLiteral("File associated failu
 // extension, with no message box: while "regShellEx" is 0 it registers and,
 // on success, sets it to 1 (the next settings save writes it); a failure
 // goes to the log and leaves it 0, so the next start tries again. With 1
-// nothing is registered. False when a registration failed.
+// nothing is registered unless a stored program path is stale (the
+// programs moved), which registers again. False when a registration failed.
 bool registerOnce();
 
 // "&Home Page": opens the address in the setting "homePage" of

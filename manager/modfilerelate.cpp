@@ -26,6 +26,11 @@ const QString kManagerEntry = QStringLiteral("vorn-manager");
 const QString kActionGroup = QStringLiteral("vornext");
 const QString kActionProgram = QStringLiteral("vornext_run");
 
+bool namesProgram(const QString& path) {
+  const QFileInfo info(path);
+  return info.isFile() && info.isExecutable();
+}
+
 QMutex& desktopMutex() {
   static QMutex mutex;
   return mutex;
@@ -104,9 +109,15 @@ void installDesktopFiles(const QString& progId) {
   d.installMimeType({QString::fromLatin1(platform::registry::kLibraryMimeType),
                      progId + QStringLiteral(" file"),
                      {QStringLiteral("*.ebl")}});
-  d.installDesktopEntry(programEntry(kBrowserEntry, kBrowserName));
-  d.installDesktopEntry(programEntry(kManagerEntry, kManagerName));
-  d.setDefaultApplication(QString::fromLatin1(platform::registry::kLibraryMimeType), kBrowserEntry);
+  // Only a program that is there gets an entry, and only a browser that is
+  // there opens library files.
+  if (namesProgram(detail::inProgramFolder(kBrowserName))) {
+    d.installDesktopEntry(programEntry(kBrowserEntry, kBrowserName));
+    d.setDefaultApplication(QString::fromLatin1(platform::registry::kLibraryMimeType),
+                            kBrowserEntry);
+  }
+  if (namesProgram(detail::inProgramFolder(kManagerName)))
+    d.installDesktopEntry(programEntry(kManagerEntry, kManagerName));
 }
 
 // The extension's four commands in the file manager, each running the
@@ -129,21 +140,33 @@ QList<platform::registry::FileManagerAction> extensionActions() {
   return actions;
 }
 
-// Writes the programs' path values in one hive when its path key can be made.
-void writeProgramPaths(RegRoot root, const QString& progId) {
-  const auto hive = detail::hiveRoot(root);
-  const QString key = detail::pathKey(progId);
-  const bool made =
-      runStep(QStringLiteral("registerShellExt"), [&] { Registry().createKey(*hive, key); });
-  if (!made) return;
-  setRegString(root, key, QStringLiteral("browser"), detail::inProgramFolder(kBrowserName));
-  setRegString(root, key, QStringLiteral("manager"), detail::inProgramFolder(kManagerName));
+struct ProgramPathValue {
+  QString name;  // the value's name
+  QString file;  // the program's file name
+};
+
+const ProgramPathValue kProgramPaths[] = {
+    {QStringLiteral("browser"), kBrowserName},
+    {QStringLiteral("manager"), kManagerName},
+};
+
+// Whether a stored program path is to be replaced: it names no program, or
+// the program folder's copy of it is the program running and the stored
+// path names another one.
+bool isStaleProgramPath(const QString& stored, const QString& file) {
+  if (!namesProgram(stored)) return true;
+  const QString running = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+  const bool runsHere = QFileInfo(detail::inProgramFolder(file)).canonicalFilePath() == running;
+  return runsHere && QFileInfo(stored).canonicalFilePath() != running;
 }
 
-QString readProgramPathUserFirst(const QString& progId, const QString& name) {
+// Writes, in the user's hive, each program path that is missing or stale as
+// the program of that name in the program folder.
+void writeProgramPaths(const QString& progId) {
   const QString key = detail::pathKey(progId);
-  const QString user = getRegString(RegRoot::CurrentUser, key, name);
-  return user.isEmpty() ? getRegString(RegRoot::LocalMachine, key, name) : user;
+  for (const ProgramPathValue& value : kProgramPaths)
+    if (isStaleProgramPath(getProgramPath(progId, value.name), value.file))
+      setRegString(RegRoot::CurrentUser, key, value.name, detail::inProgramFolder(value.file));
 }
 
 const QString kApprovedKey =
@@ -163,6 +186,14 @@ QStringList handlerKeys(const QString& progId, bool withDrivesAndFolders) {
 }
 
 }  // namespace
+
+bool programPathsNeedRepair(const QString& progId) {
+  for (const ProgramPathValue& value : kProgramPaths) {
+    const QString stored = getProgramPath(progId, value.name);
+    if (!stored.isEmpty() && isStaleProgramPath(stored, value.file)) return true;
+  }
+  return false;
+}
 
 void setDesktopIntegration(std::optional<DesktopIntegration> desktop) {
   QMutexLocker locker(&desktopMutex());
@@ -195,11 +226,7 @@ bool registerShellExt(const QString& progId) {
   QString clsid;
   getClsidOfProgId(QString::fromLatin1(kExtensionProgId), clsid);
   if (clsid.isEmpty()) return false;
-  if (readProgramPathUserFirst(progId, QStringLiteral("browser")).isEmpty() ||
-      readProgramPathUserFirst(progId, QStringLiteral("manager")).isEmpty()) {
-    writeProgramPaths(RegRoot::LocalMachine, progId);
-    writeProgramPaths(RegRoot::CurrentUser, progId);
-  }
+  writeProgramPaths(progId);
   createClassesKey(progId + QStringLiteral("\\shellex\\ContextMenuHandlers\\") + clsid);
   setDefault(progId + QStringLiteral("\\shellex\\DropHandler"), clsid);
   setDefault(QStringLiteral("CLSID\\") + clsid, progId);
@@ -212,7 +239,7 @@ bool registerShellExt(const QString& progId) {
   const bool actions = runStep(QStringLiteral("registerShellExt"), [] {
     desktop().installFileManagerActions(kActionGroup, extensionActions());
   });
-  setRegString(RegRoot::LocalMachine, kApprovedKey, clsid, QStringLiteral("Apartment"));
+  setRegString(RegRoot::CurrentUser, kApprovedKey, clsid, QStringLiteral("Apartment"));
   setRegDword(RegRoot::CurrentUser, kExplorerKey, QStringLiteral("DesktopProcess"), 1);
   return actions;
 }
@@ -262,8 +289,7 @@ bool removeFileAssociation(const QString& ext, const QString& progId) {
   removed &= runStep(QStringLiteral("removeFileAssociation"),
                      [] { desktop().removeFileManagerActions(kActionGroup); });
   removed &= deleteKey(RegRoot::CurrentUser, detail::pathKey(progId));
-  removed &= deleteKey(RegRoot::LocalMachine, detail::pathKey(progId));
-  if (!clsid.isEmpty()) removed &= deleteValue(RegRoot::LocalMachine, kApprovedKey, clsid);
+  if (!clsid.isEmpty()) removed &= deleteValue(RegRoot::CurrentUser, kApprovedKey, clsid);
   removed &= deleteValue(RegRoot::CurrentUser, kExplorerKey, QStringLiteral("DesktopProcess"));
   return removed;
 }

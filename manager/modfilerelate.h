@@ -54,11 +54,20 @@ void setDesktopIntegration(std::optional<platform::registry::DesktopIntegration>
 // "label: description" of the last failure a function of this module trapped.
 QString lastFailure();
 
+// The program paths are the user's own: they are written to and removed
+// from the user's hive only, and read there before the machine's. A
+// registration writes each path that is missing or stale: one that names no
+// program, or, for the program running (when the program folder's copy is
+// it), one that names another program; it writes a desktop entry only for a
+// program that is in the program folder.
 bool createFileAssociation(const QString& ext, const QString& progId);
 bool registerShellExt(const QString& progId);
 bool removeFileAssociation(const QString& ext, const QString& progId);
 
 QString getProgramPath(const QString& progId, const QString& name);
+// Whether a stored program path is stale (see createFileAssociation); a
+// missing one is not, as after a removal.
+bool programPathsNeedRepair(const QString& progId);
 // How getRegString gives a double-word value: as nothing, or as its decimal text.
 enum class DwordValue { Empty, DecimalText };
 QString getRegString(RegRoot root, const QString& subKey, const QString& valueName,

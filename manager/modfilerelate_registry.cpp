@@ -160,7 +160,8 @@ std::int32_t deleteRegValue(RegRoot root, const QString& subKey, const QString& 
 QString getProgramPath(const QString& progId, const QString& name) {
   const QString value = name.isEmpty() ? QStringLiteral("manager") : name;
   const QString key = detail::pathKey(progId);
-  for (RegRoot root : {RegRoot::LocalMachine, RegRoot::CurrentUser}) {
+  // The user's own value wins over a machine-wide one.
+  for (RegRoot root : {RegRoot::CurrentUser, RegRoot::LocalMachine}) {
     QString path = getRegString(root, key, value);
     if (!path.isEmpty()) return path.remove(QLatin1Char('"'));
   }

@@ -133,7 +133,7 @@ HRESULT vornExt::Initialize(const void* /*pidlFolder*/, IDataObject* lpdobj,
   const std::uint32_t count = DragQueryFileCount(medium.hGlobal);
   for (std::uint32_t i = 0; i < count; ++i) {
     const QString name = platform::text::decodeFileName(DragQueryFile(medium.hGlobal, i));
-    if (!name.isEmpty()) m_szFile += kSeparator + name;
+    if (!name.isEmpty()) m_paths << name;
   }
   ReleaseStgMedium(&medium);
   return S_OK;
@@ -179,27 +179,33 @@ int vornExt::commandOffset(const char* verb) {
   return static_cast<int>(keptItemTexts().indexOf(QString::fromUtf8(verb)));
 }
 
+QString vornExt::get_m_szFile() const {
+  QString list;
+  for (const QString& path : m_paths) list += kSeparator + path;
+  return list;
+}
+
+void vornExt::put_m_szFile(const QString& list) {
+  m_paths = list.split(kSeparator, Qt::SkipEmptyParts);
+}
+
 HRESULT vornExt::InvokeCommand(const CMINVOKECOMMANDINFO* lpcmi) {
   if (!lpcmi) return S_OK;
   const int offset = commandOffset(lpcmi->lpVerb);
-  if (offset >= 0) startCommand(offset);
-  return S_OK;
+  return offset >= 0 ? startCommand(offset) : S_OK;
 }
 
-void vornExt::startCommand(int offset) {
+HRESULT vornExt::startCommand(int offset) {
   const Command& command = kCommands[static_cast<std::size_t>(offset)];
   QString mkey = kProgramsKey;
   QString name = QString::fromUtf16(command.program);
   const QString program = getexePathEx(mkey, &name);
-  if (program.isEmpty()) return;
-  // An argument list, never a shell's line: the program's raw command line
-  // (its arguments joined by blanks) is the option and the item list.
-  QStringList arguments;
+  if (program.isEmpty()) return E_FILE_NOT_FOUND;
+  // An argument list, never a shell's line: the option, then each path as
+  // an argument of its own, so no path is split or trimmed on the way.
   const QString option = QString::fromUtf16(command.option);
-  if (!option.isEmpty()) arguments << option;
-  if (!m_szFile.isEmpty()) arguments << m_szFile;
-  // A start that fails is not reported.
-  startProgram(program, arguments);
+  const QStringList options = option.isEmpty() ? QStringList() : QStringList{option};
+  return startProgram(program, options, m_paths) ? S_OK : E_FAIL;
 }
 
 QString vornExt::getexePath(QString& mkey) {

@@ -6,9 +6,12 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <optional>
 
 #include "platform/error.h"
+#include "platform/text/encoding.h"
 
 namespace platform::registry {
 
@@ -22,6 +25,13 @@ QString actionsFolder(const QString& data) {
 QString serviceMenuFolder(const QString& data) {
   return data + QStringLiteral("/kio/servicemenus");
 }
+QString nemoActionsFolder(const QString& data) {
+  return data + QStringLiteral("/nemo/actions");
+}
+QString scriptsFolder(const QString& data) {
+  return data + QStringLiteral("/nautilus/scripts");
+}
+const QString kNemoSuffix = QStringLiteral(".nemo_action");
 
 // Whether `path` holds exactly `bytes` with at least the permissions `extra`.
 bool holds(const QString& path, const QByteArray& bytes, QFile::Permissions extra) {
@@ -142,6 +152,142 @@ QByteArray serviceMenuFile(const QList<FileManagerAction>& actions) {
   return linesToBytes(lines);
 }
 
+// One word of a command line as GLib's shell-like parser reads it (the
+// file managers' own quoting of the paths is the same): in single quotes,
+// each single quote inside written as '\''.
+QString shellWord(const QString& text) {
+  QString quoted = text;
+  quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+  return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString shellCommand(const FileManagerAction& action) {
+  QStringList words{shellWord(action.program)};
+  for (const QString& arg : action.arguments) words << shellWord(arg);
+  return words.join(QLatin1Char(' '));
+}
+
+// A command in which the file manager replaces "%F" by the selected paths
+// and reads "%%" as "%".
+QString fileListCommand(const FileManagerAction& action) {
+  return shellCommand(action).replace(QLatin1Char('%'), QStringLiteral("%%")) +
+         QStringLiteral(" %F");
+}
+
+QByteArray nemoActionFile(const FileManagerAction& action) {
+  QStringList lines{
+      QStringLiteral("[Nemo Action]"),
+      QStringLiteral("Active=true"),
+      QStringLiteral("Name=") + escapeValue(action.caption),
+      QStringLiteral("Comment=") + escapeValue(action.caption),
+      QStringLiteral("Exec=") + escapeValue(fileListCommand(action)),
+  };
+  if (!action.icon.isEmpty()) lines << QStringLiteral("Icon-Name=") + escapeValue(action.icon);
+  // Each path in single quotes, as shellWord quotes.
+  lines << QStringLiteral("Selection=notnone") << QStringLiteral("Extensions=any;")
+        << QStringLiteral("Quote=single");
+  return linesToBytes(lines);
+}
+
+QString scriptMarker(const QString& group) {
+  return QStringLiteral("# Written for ") + group +
+         QStringLiteral(" by the library programs; removing their file associations removes it.");
+}
+
+// A script of the scripts folder: the file manager runs it in the folder
+// shown, with the names of the selected items as its arguments.
+QByteArray scriptFile(const QString& group, const FileManagerAction& action) {
+  return "#!/bin/sh\n" + scriptMarker(group).toUtf8() + '\n' + "exec " +
+         platform::text::encodeFileName(shellCommand(action)) + " \"$@\"\n";
+}
+
+QString scriptName(int index, const FileManagerAction& action) {
+  return QString::number(index + 1) + QLatin1Char(' ') + action.caption;
+}
+
+bool isOurScript(const QString& path, const QString& group) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  file.readLine(256);
+  return file.readLine(1024).trimmed() == scriptMarker(group).toUtf8();
+}
+
+QString thunarAction(const QString& group, const FileManagerAction& action) {
+  const auto element = [](const QString& name, const QString& text) {
+    return QStringLiteral("\t<%1>%2</%1>\n").arg(name, text.toHtmlEscaped());
+  };
+  QString xml = QStringLiteral("<action>\n");
+  xml += element(QStringLiteral("icon"), action.icon);
+  xml += element(QStringLiteral("name"), action.caption);
+  xml += element(QStringLiteral("unique-id"), group + QLatin1Char('-') + action.id);
+  xml += element(QStringLiteral("command"), fileListCommand(action));
+  xml += element(QStringLiteral("description"), action.caption);
+  xml += element(QStringLiteral("patterns"), QStringLiteral("*"));
+  for (const char* kind :
+       {"directories", "audio-files", "image-files", "other-files", "text-files", "video-files"})
+    xml += QStringLiteral("\t<%1/>\n").arg(QLatin1String(kind));
+  return xml + QStringLiteral("</action>\n");
+}
+
+const QString kEmptyThunarFile =
+    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n</actions>\n");
+
+// Where the XML after a leading declaration begins (older writers of the
+// file put its attributes in an order the reader refuses).
+qsizetype afterDeclaration(const QString& text) {
+  if (!text.startsWith(QStringLiteral("<?xml"))) return 0;
+  const qsizetype end = text.indexOf(QStringLiteral("?>"));
+  return end < 0 ? 0 : end + 2;
+}
+
+// `existing` (a custom actions file) without the group's actions and with
+// `ours` before its closing tag; nothing when it is no well-formed actions
+// file. Everything else keeps its characters.
+std::optional<QString> mergedThunarActions(const QString& existing, const QString& group,
+                                           const QString& ours) {
+  const QString text = existing.trimmed().isEmpty() ? kEmptyThunarFile : existing;
+  const qsizetype start = afterDeclaration(text);
+  const QString body = text.mid(start);
+  QXmlStreamReader reader(body);
+  // Offsets in `body`. After a start or an end tag the reader stands just
+  // behind it, so a tag begins at the last "<name" before that.
+  QList<std::pair<qsizetype, qsizetype>> dropped;
+  qsizetype actionStart = 0, closing = -1;
+  int depth = 0;
+  bool mine = false;
+  const QString idPrefix = group + QLatin1Char('-');
+  while (!reader.atEnd()) {
+    reader.readNext();
+    if (reader.isStartElement()) {
+      ++depth;
+      if (depth == 1 && reader.name() != u"actions") return std::nullopt;
+      if (depth == 2) {
+        actionStart =
+            body.lastIndexOf(QLatin1Char('<') + reader.name().toString(), reader.characterOffset());
+        mine = false;
+      }
+      if (depth == 3 && reader.name() == u"unique-id") {
+        mine = reader.readElementText().startsWith(idPrefix);
+        --depth;
+      }
+    } else if (reader.isEndElement()) {
+      if (depth == 2 && mine) dropped.append({actionStart, reader.characterOffset()});
+      if (depth == 1)
+        closing = body.lastIndexOf(QStringLiteral("</") + reader.name().toString(),
+                                   reader.characterOffset());
+      --depth;
+    }
+  }
+  if (reader.hasError() || closing < 0) return std::nullopt;
+  QString merged = text.left(start);
+  qsizetype at = 0;
+  for (auto [from, to] : dropped) {
+    merged += body.mid(at, from - at);
+    at = to < body.size() && body[to] == QLatin1Char('\n') ? to + 1 : to;
+  }
+  return merged + body.mid(at, closing - at) + ours + body.mid(closing);
+}
+
 QStringList readLines(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
@@ -170,13 +316,18 @@ const QString kDefaultsGroup = QStringLiteral("Default Applications");
 
 }  // namespace
 
-DesktopIntegration::DesktopIntegration(QString dataFolder)
+DesktopIntegration::DesktopIntegration(QString dataFolder, QString configFolder)
     : m_dataFolder(std::move(dataFolder)),
+      m_configFolder(std::move(configFolder)),
       m_refresh(&DesktopIntegration::runDesktopTools),
       m_iconRefresh(&DesktopIntegration::updateIconCache) {}
 
 QString DesktopIntegration::standardDataFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString DesktopIntegration::standardConfigFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
 void DesktopIntegration::runDesktopTools(const QString& dataFolder) {
@@ -315,6 +466,10 @@ void DesktopIntegration::removeIcon(const QString& context, const QString& name,
   if (m_iconRefresh) m_iconRefresh(m_dataFolder);
 }
 
+QString DesktopIntegration::thunarActionsFile() const {
+  return m_configFolder + QStringLiteral("/Thunar/uca.xml");
+}
+
 QStringList DesktopIntegration::fileManagerActionFiles(const QString& group) const {
   QStringList files;
   const QDir actions(actionsFolder(m_dataFolder));
@@ -323,28 +478,56 @@ QStringList DesktopIntegration::fileManagerActionFiles(const QString& group) con
     files << actions.filePath(name);
   const QString menu = serviceMenuFolder(m_dataFolder) + QLatin1Char('/') + group + kDesktopSuffix;
   if (QFile::exists(menu)) files << menu;
+  const QDir nemo(nemoActionsFolder(m_dataFolder));
+  for (const QString& name :
+       nemo.entryList({group + QStringLiteral("-*") + kNemoSuffix}, QDir::Files, QDir::Name))
+    files << nemo.filePath(name);
+  const QDir scripts(scriptsFolder(m_dataFolder));
+  for (const QString& name : scripts.entryList(QDir::Files, QDir::Name))
+    if (isOurScript(scripts.filePath(name), group)) files << scripts.filePath(name);
   return files;
 }
 
 void DesktopIntegration::installFileManagerActions(const QString& group,
                                                    const QList<FileManagerAction>& actions) {
   QStringList kept;
-  for (const FileManagerAction& action : actions) {
-    kept << QDir::cleanPath(actionsFolder(m_dataFolder) + QLatin1Char('/') +
-                            actionFileName(group, action.id));
-    writeFileAtomically(kept.last(), actionFile(action));
+  const auto keep = [&](const QString& path, const QByteArray& bytes, QFile::Permissions extra) {
+    kept << QDir::cleanPath(path);
+    writeFileAtomically(kept.last(), bytes, extra);
+  };
+  QString thunar;
+  for (int i = 0; i < actions.size(); ++i) {
+    const FileManagerAction& action = actions[i];
+    keep(actionsFolder(m_dataFolder) + QLatin1Char('/') + actionFileName(group, action.id),
+         actionFile(action), {});
+    keep(nemoActionsFolder(m_dataFolder) + QLatin1Char('/') + group + QLatin1Char('-') + action.id +
+             kNemoSuffix,
+         nemoActionFile(action), {});
+    keep(scriptsFolder(m_dataFolder) + QLatin1Char('/') + scriptName(i, action),
+         scriptFile(group, action), QFile::ExeOwner | QFile::ExeUser);
+    thunar += thunarAction(group, action);
   }
   // The file manager of KDE only runs service menus of the user's folder
   // that are marked executable.
-  kept << QDir::cleanPath(serviceMenuFolder(m_dataFolder) + QLatin1Char('/') + group +
-                          kDesktopSuffix);
-  writeFileAtomically(kept.last(), serviceMenuFile(actions), QFile::ExeOwner | QFile::ExeUser);
+  keep(serviceMenuFolder(m_dataFolder) + QLatin1Char('/') + group + kDesktopSuffix,
+       serviceMenuFile(actions), QFile::ExeOwner | QFile::ExeUser);
   for (const QString& file : fileManagerActionFiles(group))
     if (!kept.contains(QDir::cleanPath(file))) removeFile(file);
+  mergeThunarActions(group, thunar);
 }
 
 void DesktopIntegration::removeFileManagerActions(const QString& group) {
   for (const QString& file : fileManagerActionFiles(group)) removeFile(file);
+  mergeThunarActions(group, QString());
+}
+
+void DesktopIntegration::mergeThunarActions(const QString& group, const QString& ours) {
+  QFile file(thunarActionsFile());
+  if (!file.exists() && ours.isEmpty()) return;
+  QString existing;
+  if (file.open(QIODevice::ReadOnly)) existing = QString::fromUtf8(file.readAll());
+  if (const std::optional<QString> merged = mergedThunarActions(existing, group, ours))
+    writeFileAtomically(thunarActionsFile(), merged->toUtf8());
 }
 
 }  // namespace platform::registry

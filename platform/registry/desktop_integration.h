@@ -41,20 +41,23 @@ struct FileManagerAction {
 // Writes and removes the freedesktop files that tie the programs into the
 // desktop: a shared MIME type, desktop entries and the default application
 // of a MIME type, and file-manager context-menu actions. Everything lives under
-// one data folder ($XDG_DATA_HOME unless given), so nothing needs rights
-// beyond the user's own. A file is written only when what would be written
-// differs from what it holds (compared byte for byte), and then replaced
-// atomically, so installing again what is installed writes nothing and runs
-// no refresh; failures throw platform::Error.
+// the user's data folder ($XDG_DATA_HOME unless given) and, for one file
+// manager's actions, the user's configuration folder ($XDG_CONFIG_HOME unless
+// given), so nothing needs rights beyond the user's own. A file is written only when what would be
+// written differs from what it holds (compared byte for byte), and then replaced atomically, so
+// installing again what is installed writes nothing and runs no refresh; failures throw
+// platform::Error.
 class DesktopIntegration {
  public:
   // Called after the MIME or application files changed, with the data
   // folder, so the desktop rebuilds its caches.
   using Refresh = std::function<void(const QString& dataFolder)>;
 
-  explicit DesktopIntegration(QString dataFolder = standardDataFolder());
+  explicit DesktopIntegration(QString dataFolder = standardDataFolder(),
+                              QString configFolder = standardConfigFolder());
 
   static QString standardDataFolder();
+  static QString standardConfigFolder();
   // Runs update-mime-database and update-desktop-database on the data
   // folder when they are installed; the default refresh.
   static void runDesktopTools(const QString& dataFolder);
@@ -86,10 +89,22 @@ class DesktopIntegration {
   // Removes the line only while it still names `fileId`.
   void removeDefaultApplication(const QString& mimeType, const QString& fileId);
 
-  // One action file per command in file-manager/actions, named
-  // "<group>-<id>.desktop", and one service menu "<group>.desktop" in
-  // kio/servicemenus holding them all. Installing replaces the group's
-  // earlier actions.
+  // The commands in the forms the desktop's file managers read, each in
+  // the order given:
+  // - one action file per command in file-manager/actions, named
+  //   "<group>-<id>.desktop" (the file-manager actions format);
+  // - one service menu "<group>.desktop" in kio/servicemenus holding them all;
+  // - one "<group>-<id>.nemo_action" per command in nemo/actions;
+  // - one script per command in nautilus/scripts, named "<n> <caption>"
+  //   (that file manager lists its scripts by name), marked as ours by its
+  //   second line;
+  // - one <action> per command, its unique id "<group>-<id>", in the custom
+  //   actions file Thunar/uca.xml of the configuration folder, which also
+  //   holds the user's own actions: ours are merged in and taken out, the
+  //   rest of the file stays as it is (a file that is not well-formed is
+  //   left alone).
+  // Installing replaces the group's earlier actions; removing takes only the
+  // group's files and actions away.
   // A theme icon from PNG bytes:
   // icons/hicolor/<size>x<size>/<context>/<name>.png, where context is
   // "apps" for a program or "mimetypes" for a file type.
@@ -108,14 +123,20 @@ class DesktopIntegration {
   void installIcon(const QString& context, const QString& name, int size, const QByteArray& png);
   void removeIcon(const QString& context, const QString& name, int size);
 
+  QString thunarActionsFile() const;
+  // The group's files (Thunar's shared file not among them).
   QStringList fileManagerActionFiles(const QString& group) const;
   void installFileManagerActions(const QString& group, const QList<FileManagerAction>& actions);
   void removeFileManagerActions(const QString& group);
 
  private:
   void refresh();
+  // Thunar's custom actions file without the group's actions and with
+  // `ours` (its <action> elements) added.
+  void mergeThunarActions(const QString& group, const QString& ours);
 
   QString m_dataFolder;
+  QString m_configFolder;
   Refresh m_refresh;
   Refresh m_iconRefresh;
 };

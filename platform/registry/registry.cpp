@@ -225,7 +225,9 @@ HiveFiles HiveFiles::standard() {
   // The first entry is the user's writable folder; the system folders follow.
   const QString systemDir = configDirs.size() > 1 ? configDirs.at(1) : QStringLiteral("/etc/xdg");
   HiveFiles files;
-  files.machine.path = systemDir + file;
+  // Machine-wide values are read, never written: a run as root writes only
+  // root's own hive, so no run sets what every user's programs read.
+  files.machine = {systemDir + file, true};
   files.user.path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + file;
   return files;
 }

@@ -42,8 +42,9 @@ struct HiveFiles {
   HiveFile user;
 
   // The machine hive in the first system configuration folder
-  // ($XDG_CONFIG_DIRS, usually /etc/xdg), the user hive in the user's
-  // configuration folder ($XDG_CONFIG_HOME, usually ~/.config).
+  // ($XDG_CONFIG_DIRS, usually /etc/xdg), read-only for every user root
+  // included; the user hive in the user's configuration folder
+  // ($XDG_CONFIG_HOME, usually ~/.config).
   static HiveFiles standard();
 };
 

@@ -7,6 +7,7 @@
 #include "foundation/mod_ini.h"
 #include "foundation/mod_ui_log.h"
 #include "platform/locations.h"
+#include "platform/text/encoding.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -23,16 +24,20 @@ struct ParseCase {
 const ParseCase kParseCases[] = {
     {"none", {}, {}, {}},
     {"one path", {QStringLiteral("/libs/a.ebl")}, {}, {QStringLiteral("/libs/a.ebl")}},
-    {"extension form",
+    {"joined list without its separator argument stays one item",
      {QStringLiteral("-n"), QStringLiteral("&&/a&&/b")},
      QStringLiteral("n"),
-     {QStringLiteral("/a"), QStringLiteral("/b")}},
+     {QStringLiteral("&&/a&&/b")}},
     {"upper-case option",
      {QStringLiteral("-N"), QStringLiteral("x")},
      QStringLiteral("n"),
      {QStringLiteral("x")}},
     {"separator after option",
      {QStringLiteral("-x&&/a.ebl")},
+     QStringLiteral("x"),
+     {QStringLiteral("&&/a.ebl")}},
+    {"separator argument after glued option",
+     {QStringLiteral("-x&&/a.ebl"), QStringLiteral("&&")},
      QStringLiteral("x"),
      {QStringLiteral("/a.ebl")}},
     {"text glued to option",
@@ -50,10 +55,16 @@ const ParseCase kParseCases[] = {
      {QStringLiteral("-"), QStringLiteral("n"), QStringLiteral("x")},
      QStringLiteral(" "),
      {QStringLiteral("n"), QStringLiteral("x")}},
-    {"each argument one item",
-     {QStringLiteral("-n"), QStringLiteral("/a/My Papers"), QStringLiteral(" /b/Papers ")},
+    {"each argument one item, whole",
+     {QStringLiteral("-n"), QStringLiteral("/a/My Papers"), QStringLiteral(" /b/Papers "),
+      QStringLiteral("/papers/R&&D"), QStringLiteral("/c/line\nbreak"), QStringLiteral("-x")},
      QStringLiteral("n"),
-     {QStringLiteral("/a/My Papers"), QStringLiteral("/b/Papers")}},
+     {QStringLiteral("/a/My Papers"), QStringLiteral(" /b/Papers "), QStringLiteral("/papers/R&&D"),
+      QStringLiteral("/c/line\nbreak"), QStringLiteral("-x")}},
+    {"library name holding the separator",
+     {QStringLiteral("/libs/Tom && Jerry.ebl")},
+     {},
+     {QStringLiteral("/libs/Tom && Jerry.ebl")}},
     {"library path with blanks",
      {QStringLiteral("/my libs/a.ebl")},
      {},
@@ -70,7 +81,7 @@ const ParseCase kParseCases[] = {
     {"separators inside one argument",
      {QStringLiteral("-a"), QStringLiteral("/a && /b"), QStringLiteral("/c")},
      QStringLiteral("a"),
-     {QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")}},
+     {QStringLiteral("/a && /b"), QStringLiteral("/c")}},
     {"blank arguments before the option",
      {QString(), QStringLiteral(" "), QStringLiteral(" -x"), QStringLiteral("/l.ebl")},
      QStringLiteral("x"),
@@ -98,6 +109,50 @@ TEST(ParseCommandLine, TableOfCommandLines) {
     EXPECT_EQ(count, c.items.size());
     EXPECT_EQ(rec.count, c.items.size());
     EXPECT_EQ(rec.items.mid(1), c.items);
+  }
+}
+
+class ItemListTest : public testsupport::TempDirTest {};
+
+TEST_F(ItemListTest, AListFileStandsForTheItemsItHolds) {
+  const QByteArray names[] = {"/a/Tom && Documents", "/a/ends in a blank ",
+                              "/a/line\nbreak",      "/a/-x",
+                              "/a/\xff\xfe.ebl",     "&&"};
+  QByteArray list;
+  QStringList items;
+  for (const QByteArray& name : names) {
+    list += name + '\0';
+    items << platform::text::decodeFileName(name);
+  }
+  const QByteArray last("\0\0/last/without/zero", 20);
+  const QString file = writeFile(QStringLiteral("list"), list + last);
+  items << QStringLiteral("/last/without/zero");
+  ModUI::cmdLineRec rec;
+  EXPECT_EQ(ModUI::parseCommandLine(rec, {QStringLiteral("-n"), QStringLiteral("/first"),
+                                          ModUI::kItemsFromOption, file, QStringLiteral("/after")}),
+            items.size() + 2);
+  EXPECT_EQ(rec.opt, QStringLiteral("n"));
+  EXPECT_EQ(rec.items.mid(1),
+            QStringList{QStringLiteral("/first")} + items + QStringList{QStringLiteral("/after")});
+
+  // The list alone, as the browser gets it: no option.
+  EXPECT_EQ(ModUI::parseCommandLine(rec, {ModUI::kItemsFromOption, file}), items.size());
+  EXPECT_EQ(rec.opt, QString());
+  EXPECT_EQ(ModUI::commandLineRequest({ModUI::kItemsFromOption, file}),
+            ModUI::CommandLineRequest::Run);
+}
+
+TEST_F(ItemListTest, AListThatCannotBeReadGivesNoItems) {
+  QFile big(path(QStringLiteral("big")));
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(big.resize(ModUI::kMaxItemListBytes + 1));
+  big.close();
+  for (const QString& file : {path(QStringLiteral("missing")), dir(), big.fileName()}) {
+    ModUI::cmdLineRec rec;
+    EXPECT_EQ(ModUI::parseCommandLine(rec, {QStringLiteral("-a"), ModUI::kItemsFromOption, file}),
+              0)
+        << file.toStdString();
+    EXPECT_EQ(rec.opt, QStringLiteral("a"));
   }
 }
 
@@ -146,7 +201,7 @@ class StartServicesTest : public testsupport::TempDirTest {
 };
 
 TEST_F(StartServicesTest, EachStartWritesItsRawCommandLineFirst) {
-  ModUI::startServices(ModUI::managerFiles(), {QStringLiteral("-n"), QStringLiteral("&&/a")});
+  ModUI::startServices(ModUI::managerFiles(), {QStringLiteral("-n"), QStringLiteral("/a")});
   EXPECT_EQ(cini->path(), path(QStringLiteral("VORNManager.INI")));
   EXPECT_EQ(ModUI::cmdLine.opt, QStringLiteral("n"));
   EXPECT_EQ(ModUI::cmdLine.items.mid(1), QStringList{QStringLiteral("/a")});
@@ -155,8 +210,8 @@ TEST_F(StartServicesTest, EachStartWritesItsRawCommandLineFirst) {
 
   ModUI::startServices(ModUI::managerFiles(), {});
   EXPECT_EQ(ModUI::cmdLine.count, 0);
-  EXPECT_EQ(logLines(), (QStringList{QStringLiteral("-n &&/a"), QStringLiteral("later"), QString(),
-                                     QString()}));
+  EXPECT_EQ(logLines(),
+            (QStringList{QStringLiteral("-n /a"), QStringLiteral("later"), QString(), QString()}));
 }
 
 TEST_F(StartServicesTest, StoredColoursReplaceThePresets) {

@@ -65,6 +65,20 @@ class ModfilerelateTest : public testsupport::TempDirTest {
     return programs + QLatin1Char('/') + QLatin1String(kExtensionLibrary);
   }
   QString inPrograms(const QString& name) const { return programs + QLatin1Char('/') + name; }
+  // An executable stand-in for a program at `path`.
+  void standIn(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  // Both programs in the program folder.
+  void installPrograms() {
+    standIn(inPrograms(QStringLiteral("VORNBrowser")));
+    standIn(inPrograms(QStringLiteral("VORNManager")));
+  }
 
   // The machine hive as an administrator writes it.
   Registry machineAdmin() const {
@@ -161,6 +175,7 @@ TEST_F(ModfilerelateTest, TheFileManagerActionsRunTheHelperWithTheCommandOffset)
 
 TEST_F(ModfilerelateTest, TheDesktopFilesOpenLibrariesWithTheBrowser) {
   installExtension();
+  installPrograms();
   ASSERT_TRUE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
   const QString mime = QString::fromUtf8(
       readFile(data->mimePackageFile(QString::fromLatin1(platform::registry::kLibraryMimeType))));
@@ -188,21 +203,64 @@ TEST_F(ModfilerelateTest, TheDesktopFilesOpenLibrariesWithTheBrowser) {
   }
 }
 
-TEST_F(ModfilerelateTest, StoredProgramPathsStayAndLoseTheirQuotes) {
+TEST_F(ModfilerelateTest, AProgramThatIsNotThereGetsNoDesktopEntry) {
   installExtension();
-  Registry admin = machineAdmin();
-  admin.setString(Root::LocalMachine, kPathKey, QStringLiteral("browser"),
-                  QStringLiteral("\"/opt/other place/VORNBrowser\""));
-  admin.setString(Root::LocalMachine, kPathKey, QStringLiteral("manager"),
-                  QStringLiteral("/opt/other place/VORNManager"));
+  standIn(inPrograms(QStringLiteral("VORNManager")));
   ASSERT_TRUE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
-  EXPECT_FALSE(Registry().keyExists(Root::CurrentUser, kPathKey));
+  EXPECT_TRUE(QFile::exists(data->desktopEntryFile(QStringLiteral("vorn-manager"))));
+  EXPECT_FALSE(QFile::exists(data->desktopEntryFile(QStringLiteral("vorn-browser"))));
+  EXPECT_FALSE(QFile::exists(data->mimeAppsFile()));
+}
+
+TEST_F(ModfilerelateTest, StoredProgramPathsStayWhileTheyNameProgramsAndLoseTheirQuotes) {
+  installExtension();
+  installPrograms();
+  const QString other = path(QStringLiteral("other place"));
+  standIn(other + QStringLiteral("/VORNBrowser"));
+  // The user's own paths win over machine-wide ones.
+  machineAdmin().setString(Root::LocalMachine, kPathKey, QStringLiteral("browser"),
+                           QStringLiteral("/opt/elsewhere/VORNBrowser"));
+  Registry().setString(Root::CurrentUser, kPathKey, QStringLiteral("browser"),
+                       QLatin1Char('"') + other + QStringLiteral("/VORNBrowser\""));
+  Registry().setString(Root::CurrentUser, kPathKey, QStringLiteral("manager"),
+                       other + QStringLiteral("/VORNManager"));
+  EXPECT_TRUE(programPathsNeedRepair(QStringLiteral("vorn")));
+  ASSERT_TRUE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+  // The browser there stays; the manager that is not there is replaced by
+  // the program folder's.
   EXPECT_EQ(getProgramPath(QStringLiteral("vorn"), QStringLiteral("browser")),
-            QStringLiteral("/opt/other place/VORNBrowser"));
+            other + QStringLiteral("/VORNBrowser"));
   EXPECT_EQ(getProgramPath(QStringLiteral("vorn"), QString()),
-            QStringLiteral("/opt/other place/VORNManager"));
+            inPrograms(QStringLiteral("VORNManager")));
   EXPECT_EQ(classesText(QStringLiteral("vorn\\shell\\open\\command")),
-            QStringLiteral("\"/opt/other place/VORNBrowser\" \"%1\""));
+            QLatin1Char('"') + other + QStringLiteral("/VORNBrowser\" \"%1\""));
+  EXPECT_FALSE(programPathsNeedRepair(QStringLiteral("vorn")));
+}
+
+TEST_F(ModfilerelateTest, ThePathOfTheRunningProgramNamesIt) {
+  // The program folder's manager is this running program; the stored one
+  // is another, still there.
+  installExtension();
+  ASSERT_TRUE(QFile::link(QCoreApplication::applicationFilePath(),
+                          inPrograms(QStringLiteral("VORNManager"))));
+  const QString other = path(QStringLiteral("old build"));
+  standIn(other + QStringLiteral("/VORNManager"));
+  standIn(other + QStringLiteral("/VORNBrowser"));
+  Registry().setString(Root::CurrentUser, kPathKey, QStringLiteral("manager"),
+                       other + QStringLiteral("/VORNManager"));
+  Registry().setString(Root::CurrentUser, kPathKey, QStringLiteral("browser"),
+                       other + QStringLiteral("/VORNBrowser"));
+  EXPECT_TRUE(programPathsNeedRepair(QStringLiteral("vorn")));
+  ASSERT_TRUE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+  EXPECT_EQ(getProgramPath(QStringLiteral("vorn"), QString()),
+            inPrograms(QStringLiteral("VORNManager")));
+  EXPECT_EQ(getProgramPath(QStringLiteral("vorn"), QStringLiteral("browser")),
+            other + QStringLiteral("/VORNBrowser"));
+  EXPECT_FALSE(programPathsNeedRepair(QStringLiteral("vorn")));
+
+  // Removed paths are no repair: a removal stays removed.
+  ASSERT_TRUE(removeFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+  EXPECT_FALSE(programPathsNeedRepair(QStringLiteral("vorn")));
 }
 
 TEST_F(ModfilerelateTest, ExtensionsAreRegisteredTrimmedLowerCaseWithTheirDot) {
@@ -284,6 +342,7 @@ TEST_F(ModfilerelateTest, RegistrationEntriesRunToTheirEnd) {
 
 TEST_F(ModfilerelateTest, RemovalKeepsTheAssociationAndTakesTheExtension) {
   installExtension();
+  installPrograms();
   ASSERT_TRUE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
   // Another program's handler and settings beside ours stay.
   Registry().setString(Root::ClassesRoot, QStringLiteral("*\\shellex\\ContextMenuHandlers\\other"),
@@ -326,10 +385,29 @@ TEST_F(ModfilerelateTest, RemovalWithNothingRegisteredSucceeds) {
 }
 
 TEST_F(ModfilerelateTest, RemovalFailsWhenAnEntryThatExistsStays) {
-  machineAdmin().setString(Root::LocalMachine, kPathKey, QStringLiteral("browser"),
-                           QStringLiteral("/opt/VORNBrowser"));
+  installExtension();
+  ASSERT_TRUE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+  HiveFiles locked = files;
+  locked.user.readOnly = true;
+  Registry::setDefaultHiveFiles(locked);
   EXPECT_FALSE(removeFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
   EXPECT_FALSE(lastFailure().isEmpty());
+}
+
+TEST_F(ModfilerelateTest, RegistrationAndRemovalLeaveTheMachineHiveAlone) {
+  installExtension();
+  installPrograms();
+  machineAdmin().setString(Root::LocalMachine, kPathKey, QStringLiteral("browser"),
+                           QStringLiteral("/opt/VORNBrowser"));
+  const QByteArray machine = readFile(files.machine.path);
+  // A hive root may write to: what the standard hives would be for root.
+  files.machine.readOnly = false;
+  Registry::setDefaultHiveFiles(files);
+  ASSERT_TRUE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+  EXPECT_EQ(getProgramPath(QStringLiteral("vorn"), QStringLiteral("browser")),
+            inPrograms(QStringLiteral("VORNBrowser")));
+  EXPECT_TRUE(removeFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
+  EXPECT_EQ(readFile(files.machine.path), machine);
 }
 
 TEST_F(ModfilerelateTest, ADamagedHiveFailsTheRegistrationAndStaysAsItWas) {

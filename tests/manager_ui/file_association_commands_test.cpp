@@ -82,12 +82,13 @@ TEST_F(FileAssociationCommandsTest, RemovingReportsSuccessOrFailure) {
 
   testsupport::ScriptedPrompter second;
   second.answer(1);
-  // A path value in the machine hive, which the user cannot remove.
-  platform::registry::HiveFiles admin = files;
-  admin.machine.readOnly = false;
-  Registry(admin).setString(platform::registry::Root::LocalMachine,
-                            QStringLiteral("SOFTWARE\\Tevo\\vorn\\path"), QStringLiteral("browser"),
-                            QStringLiteral("/opt/VORNBrowser"));
+  // A path value in a user hive that cannot be written.
+  Registry().setString(platform::registry::Root::CurrentUser,
+                       QStringLiteral("SOFTWARE\\Tevo\\vorn\\path"), QStringLiteral("browser"),
+                       QStringLiteral("/opt/VORNBrowser"));
+  platform::registry::HiveFiles locked = files;
+  locked.user.readOnly = true;
+  Registry::setDefaultHiveFiles(locked);
   ManagerCommands::menu_清除程序关联_Click(&owner);
   ASSERT_EQ(second.ownBoxes().size(), 1u);
   EXPECT_EQ(second.ownBoxes().front().message, QStringLiteral("Remove File Associations Failure!"));

@@ -17,7 +17,8 @@ class DesktopIntegrationTest : public testsupport::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    desktop = std::make_unique<DesktopIntegration>(path(QStringLiteral("data")));
+    desktop = std::make_unique<DesktopIntegration>(path(QStringLiteral("data")),
+                                                   path(QStringLiteral("config")));
     desktop->setRefresh([this](const QString& folder) { refreshed << folder; });
     desktop->setIconRefresh([this](const QString& folder) {
       iconsRefreshed << folder;
@@ -84,18 +85,20 @@ TEST_F(DesktopIntegrationTest, WritesTheAssociationFiles) {
               "[Default Applications]\napplication/x-vorn-library=vorn-browser.desktop;\n")));
 
   const QStringList actionFiles = desktop->fileManagerActionFiles(QStringLiteral("vornext"));
-  ASSERT_EQ(actionFiles.size(), 5);  // four actions and the service menu holding all four
+  // Four actions, the service menu holding all four, four Nemo actions and
+  // four scripts.
+  ASSERT_EQ(actionFiles.size(), 13);
   const QString first = text(actionFiles[0]);
   EXPECT_TRUE(first.contains(QStringLiteral("Name= Command 0\n")));
   EXPECT_TRUE(first.contains(QStringLiteral("Exec=/opt/vorn/vornext-run 0 %F\n")));
   EXPECT_TRUE(first.contains(QStringLiteral("\nIcon=vorn-icon\n")));
   EXPECT_FALSE(text(actionFiles[3]).contains(QStringLiteral("Icon=")));
-  const QString menu = text(actionFiles.last());
+  const QString menu = text(actionFiles[4]);
   EXPECT_TRUE(menu.contains(QStringLiteral("Actions=cmd0;cmd1;cmd2;cmd3;\n")));
   EXPECT_TRUE(menu.contains(
       QStringLiteral("[Desktop Action cmd2]\nName= Command 2\nIcon=vorn-icon\nExec=")));
   EXPECT_TRUE(menu.contains(QStringLiteral("[Desktop Action cmd3]\nName= Command 3\nExec=")));
-  EXPECT_TRUE(QFileInfo(actionFiles.last()).isExecutable());
+  EXPECT_TRUE(QFileInfo(actionFiles[4]).isExecutable());
   EXPECT_FALSE(refreshed.isEmpty());
   EXPECT_EQ(refreshed.last(), desktop->dataFolder());
 }
@@ -191,7 +194,8 @@ TEST_F(DesktopIntegrationTest, DefaultOfAnotherProgramIsLeftAlone) {
 TEST_F(DesktopIntegrationTest, ReinstallingActionsDropsCommandsNoLongerOffered) {
   desktop->installFileManagerActions(QStringLiteral("vornext"), actions(4));
   desktop->installFileManagerActions(QStringLiteral("vornext"), actions(2));
-  EXPECT_EQ(desktop->fileManagerActionFiles(QStringLiteral("vornext")).size(), 3);
+  // Two actions, the service menu, two Nemo actions and two scripts.
+  EXPECT_EQ(desktop->fileManagerActionFiles(QStringLiteral("vornext")).size(), 7);
 }
 
 TEST_F(DesktopIntegrationTest, ExecLinePassesArgumentsUnchanged) {

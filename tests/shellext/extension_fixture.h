@@ -11,7 +11,10 @@
 #include <QThread>
 #include <vector>
 
+#include "foundation/command_line.h"
+#include "manager/mod_ui.h"
 #include "platform/registry/registry.h"
+#include "platform/text/encoding.h"
 #include "tests/support/temp_dir.h"
 
 namespace shellext::testing {
@@ -24,9 +27,18 @@ inline const QString kPathKey = QStringLiteral("SOFTWARE\\Tevo\\vorn\\path");
 inline const QString kClsid = QStringLiteral("{C29C9C17-4F39-41AF-9944-16E19B4A57D3}");
 
 // A program that records its arguments: the count and each argument, every
-// one followed by a zero byte, in "<program>.args" (written whole at once).
+// one followed by a zero byte, in "<program>.args" (written last, whole at
+// once); a copy of the list file that follows "--items-from" in
+// "<program>.list"; and QT_QPA_PLATFORM as it got it ("unset" without it)
+// in "<program>.env".
 inline QByteArray standInScript() {
   return "#!/bin/sh\n"
+         "printf '%s' \"${QT_QPA_PLATFORM-unset}\" > \"$0.env\"\n"
+         "previous=\n"
+         "for a in \"$@\"; do\n"
+         "  [ \"$previous\" = --items-from ] && cat \"$a\" > \"$0.list\"\n"
+         "  previous=$a\n"
+         "done\n"
          "{ printf '%s\\0' \"$#\"; printf '%s\\0' \"$@\"; } > \"$0.args.part\"\n"
          "mv \"$0.args.part\" \"$0.args\"\n";
 }
@@ -51,9 +63,23 @@ inline std::optional<QByteArrayList> waitForArguments(const QString& program, in
   return std::nullopt;
 }
 
-// The raw command line of a started program: its arguments joined by blanks.
-inline QByteArray rawLine(const QByteArrayList& arguments) {
-  return arguments.join(' ');
+// What the program's parser makes of the arguments a stand-in recorded; a
+// list file is read from the stand-in's copy.
+inline ModUI::cmdLineRec parsedCommandLine(const QString& program,
+                                           const QByteArrayList& arguments) {
+  QStringList texts;
+  for (const QByteArray& a : arguments) texts << platform::text::decodeFileName(a);
+  const qsizetype at = texts.indexOf(ModUI::kItemsFromOption);
+  if (at >= 0 && at + 1 < texts.size()) texts[at + 1] = program + QStringLiteral(".list");
+  ModUI::cmdLineRec rec;
+  ModUI::parseCommandLine(rec, texts);
+  return rec;
+}
+
+inline QStringList decodedPaths(const QByteArrayList& paths) {
+  QStringList texts;
+  for (const QByteArray& p : paths) texts << platform::text::decodeFileName(p);
+  return texts;
 }
 
 struct Finished {

@@ -15,7 +15,6 @@ using platform::registry::Registry;
 using platform::registry::Root;
 using testing::ExtensionTest;
 using testing::kClsid;
-using testing::rawLine;
 using testing::recordedArguments;
 using testing::runBytes;
 using testing::waitForArguments;
@@ -123,8 +122,7 @@ TEST_F(RegistrationTest, TheProgramsRegisterTheRealLibraryAndItsActionsStartTheP
                           QStringLiteral("/file-manager/actions/vornext-command%1.desktop");
   const QByteArrayList selection{"/books/a b.txt", "/books/x.ebl"};
   const QString started[] = {browser, manager, manager, manager};
-  const char* lines[] = {"&&/books/a b.txt&&/books/x.ebl", "-n &&/books/a b.txt&&/books/x.ebl",
-                         "-a &&/books/a b.txt&&/books/x.ebl", "-x &&/books/a b.txt&&/books/x.ebl"};
+  const QByteArrayList options[] = {{}, {"-n"}, {"-a"}, {"-x"}};
   for (int offset = 0; offset < 4; ++offset) {
     QFile::remove(browser + QStringLiteral(".args"));
     QFile::remove(manager + QStringLiteral(".args"));
@@ -135,8 +133,12 @@ TEST_F(RegistrationTest, TheProgramsRegisterTheRealLibraryAndItsActionsStartTheP
     ASSERT_EQ(run.status, 0) << run.errors.toStdString();
     const auto args = waitForArguments(started[offset]);
     ASSERT_TRUE(args) << offset;
-    EXPECT_EQ(rawLine(*args), QByteArray(lines[offset]));
+    EXPECT_EQ(*args, options[offset] + selection);
   }
+  // Nothing went to the machine's configuration folder.
+  const QDir machine(path(QStringLiteral("etc/xdg")));
+  EXPECT_TRUE(!machine.exists() || machine.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                   QDir::Hidden | QDir::System));
 
   ASSERT_TRUE(Modfilerelate::unregisterDll(programs + QStringLiteral("/libvornext.so")));
   EXPECT_FALSE(Registry().keyExists(Root::ClassesRoot, kProgId));

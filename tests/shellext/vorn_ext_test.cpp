@@ -15,6 +15,7 @@
 namespace shellext {
 namespace {
 
+using platform::registry::HiveFiles;
 using platform::registry::Registry;
 using platform::registry::Root;
 using testing::ExtensionTest;
@@ -110,11 +111,11 @@ class VornExtTest : public ExtensionTest {
     ASSERT_EQ(handler->Initialize(nullptr, &data, nullptr), S_OK);
   }
 
-  void invoke(const char* verb) {
-    CMINVOKECOMMANDINFO info;
-    info.lpVerb = verb;
-    EXPECT_EQ(menu->InvokeCommand(&info), S_OK);
+  const CMINVOKECOMMANDINFO& info(const char* verb) {
+    invokeInfo.lpVerb = verb;
+    return invokeInfo;
   }
+  void invoke(const char* verb) { EXPECT_EQ(menu->InvokeCommand(&info(verb)), S_OK); }
 
   // Nothing was started: give a wrongly started stand-in time to record.
   void expectNothingStarted() {
@@ -123,6 +124,7 @@ class VornExtTest : public ExtensionTest {
     EXPECT_FALSE(recordedArguments(manager));
   }
 
+  CMINVOKECOMMANDINFO invokeInfo;
   IClassFactory* factory = nullptr;
   std::unique_ptr<IShellExtInit, Released> handler;
   std::unique_ptr<IContextMenu, Released> menu;
@@ -241,27 +243,67 @@ TEST_F(VornExtTest, CommandStringsByKindAndLength) {
   EXPECT_EQ(menu->GetCommandString(0, GCS_HELPTEXTA, nullptr, nullptr, 64), S_OK);
 }
 
-TEST_F(VornExtTest, EachCommandStartsItsProgramWithTheListAsOneArgument) {
+TEST_F(VornExtTest, EachCommandStartsItsProgramWithEachPathAsOneArgument) {
   registerPrograms();
-  select({"/books/a b.txt", "/docs/c"});
+  const QByteArrayList selection{"/books/a b.txt", "/docs/Tom && Documents", "/docs/R&&D ",
+                                 "/docs/-x"};
+  select(selection);
   RecordingMenu recording;
   menu->QueryContextMenu(&recording, 0, 0, 100, CMF_NORMAL);
-  const QByteArray list = "&&/books/a b.txt&&/docs/c";
   const char* options[] = {"-n", "-a", "-x"};
   for (int offset = 1; offset <= 3; ++offset) {
     QFile::remove(manager + QStringLiteral(".args"));
-    invoke(MAKEINTRESOURCEA(offset));
+    EXPECT_EQ(menu->InvokeCommand(&info(MAKEINTRESOURCEA(offset))), S_OK);
     const auto args = waitForArguments(manager);
     ASSERT_TRUE(args) << offset;
-    EXPECT_EQ(*args, (QByteArrayList{options[offset - 1], list}));
-    ModUI::cmdLineRec rec;
-    ModUI::parseCommandLine(rec, {QString::fromUtf8(args->at(0)), QString::fromUtf8(args->at(1))});
+    EXPECT_EQ(*args, QByteArrayList{options[offset - 1]} + selection);
+    const ModUI::cmdLineRec rec = testing::parsedCommandLine(manager, *args);
     EXPECT_EQ(rec.opt, QString::fromLatin1(options[offset - 1] + 1));
-    EXPECT_EQ(rec.items.mid(1),
-              (QStringList{QStringLiteral("/books/a b.txt"), QStringLiteral("/docs/c")}));
+    EXPECT_EQ(rec.items.mid(1), testing::decodedPaths(selection));
   }
   invoke(kItemTexts[0].toUtf8().constData());
-  EXPECT_EQ(waitForArguments(browser), QByteArrayList{list});
+  EXPECT_EQ(waitForArguments(browser), selection);
+  // The property still gives the joined form.
+  EXPECT_EQ(platform::text::encodeFileName(own->get_m_szFile()), "&&" + selection.join("&&"));
+}
+
+TEST_F(VornExtTest, ASelectionBeyondTheCommandLinesLimitsGoesInAListFile) {
+  registerPrograms();
+  // 20,000 paths of 300 bytes: 6 MB, three times what a command line holds;
+  // and one name longer than one argument may be.
+  QByteArrayList selection;
+  const QByteArray folder = "/deep/" + QByteArray(280, 'f') + '/';
+  for (int i = 0; i < 20000; ++i)
+    selection << folder + "name && " + QByteArray::number(i) + (i % 2 ? " " : "\n");
+  const QByteArray tooLong = "/" + QByteArray(200 * 1024, 'n');
+  struct Case {
+    QByteArrayList paths;
+  } cases[] = {{selection}, {{"/a.ebl", tooLong}}};
+  for (const Case& c : cases) {
+    menu.reset();
+    handler = make<IShellExtInit>(IID_IShellExtInit);
+    menu = make<IContextMenu>(IID_IContextMenu, handler.get());
+    select(c.paths);
+    QFile::remove(manager + QStringLiteral(".args"));
+    EXPECT_EQ(menu->InvokeCommand(&info(MAKEINTRESOURCEA(1))), S_OK);
+    const auto args = waitForArguments(manager);
+    ASSERT_TRUE(args);
+    ASSERT_EQ(args->size(), 3);
+    EXPECT_EQ(args->at(0), "-n");
+    EXPECT_EQ(args->at(1), "--items-from");
+    EXPECT_TRUE(args->at(2).startsWith("/dev/fd/"));
+    const ModUI::cmdLineRec rec = testing::parsedCommandLine(manager, *args);
+    EXPECT_EQ(rec.opt, QStringLiteral("n"));
+    EXPECT_EQ(rec.items.mid(1), testing::decodedPaths(c.paths));
+  }
+}
+
+TEST_F(VornExtTest, AProgramThatCannotStartIsAFailure) {
+  select({"/books/a.ebl"});
+  Registry().setString(Root::CurrentUser, kPathKey, QStringLiteral("manager"),
+                       path(QStringLiteral("programs/missing")));
+  EXPECT_EQ(menu->InvokeCommand(&info(MAKEINTRESOURCEA(1))), E_FAIL);
+  expectNothingStarted();
 }
 
 TEST_F(VornExtTest, WithoutASelectionTheProgramsGetTheOptionAlone) {
@@ -295,20 +337,24 @@ TEST_F(VornExtTest, ProgramPathsFromEitherHiveWithoutQuotes) {
   invoke(MAKEINTRESOURCEA(0));
   EXPECT_TRUE(waitForArguments(browser));
 
-  // The machine hive comes first; an empty name asks for the manager and
-  // says so in the caller's variable.
-  Registry().setString(Root::LocalMachine, kPathKey, QStringLiteral("manager"), manager);
-  Registry().setString(Root::CurrentUser, kPathKey, QStringLiteral("manager"), browser);
+  // A machine-wide value, as an administrator writes it, serves while the
+  // user has none; the user's own wins. An empty name asks for the manager
+  // and says so in the caller's variable.
+  HiveFiles administrator = Registry().hiveFiles();
+  administrator.machine.readOnly = false;
+  Registry(administrator)
+      .setString(Root::LocalMachine, kPathKey, QStringLiteral("manager"), manager);
   QString empty;
   EXPECT_EQ(own->getexePathEx(mkey, &empty), manager);
   EXPECT_EQ(empty, QStringLiteral("manager"));
-  EXPECT_EQ(own->getexePathEx(mkey), manager);
+  Registry().setString(Root::CurrentUser, kPathKey, QStringLiteral("manager"), browser);
+  EXPECT_EQ(own->getexePathEx(mkey), browser);
 }
 
 TEST_F(VornExtTest, AMissingProgramPathStartsNothing) {
   Registry().setString(Root::CurrentUser, kPathKey, QStringLiteral("browser"), QString());
-  invoke(MAKEINTRESOURCEA(0));
-  invoke(MAKEINTRESOURCEA(1));
+  EXPECT_EQ(menu->InvokeCommand(&info(MAKEINTRESOURCEA(0))), E_FILE_NOT_FOUND);
+  EXPECT_EQ(menu->InvokeCommand(&info(MAKEINTRESOURCEA(1))), E_FILE_NOT_FOUND);
   expectNothingStarted();
 }
 

@@ -14,7 +14,6 @@ using platform::registry::Registry;
 using platform::registry::Root;
 using testing::ExtensionTest;
 using testing::Finished;
-using testing::rawLine;
 using testing::recordedArguments;
 using testing::runBytes;
 using testing::waitForArguments;
@@ -37,16 +36,21 @@ class VornextRunTest : public ExtensionTest {
   }
 };
 
-// The selection of every run: blanks, "&&" inside a name, characters a
-// shell would act on, and a byte that is not UTF-8.
-const QByteArrayList kSelection{"/books/a b.txt", "/books/one&&two.ebl",
+// The selection of every run: blanks, "&&" inside a name, a blank at the
+// end, a line break, a leading "-", characters a shell would act on, and a
+// byte that is not UTF-8.
+const QByteArrayList kSelection{"/books/a b.txt",
+                                "/books/Tom && Documents",
+                                "/books/one&&two.ebl",
+                                "/books/ends in a blank ",
+                                "/books/line\nbreak",
+                                "/books/-n",
                                 "/books/\"q\" 'r';$(touch pwned)`touch pwned`.txt",
                                 "/books/\xff"
                                 "name.ebl"};
 
 TEST_F(VornextRunTest, EachCommandStartsItsProgramWithTheSelection) {
   registerPrograms();
-  const QByteArray list = "&&" + kSelection.join("&&");
   const char* options[] = {"", "-n", "-a", "-x"};
   for (int command = 0; command < 4; ++command) {
     QFile::remove(browser + QStringLiteral(".args"));
@@ -60,25 +64,80 @@ TEST_F(VornextRunTest, EachCommandStartsItsProgramWithTheSelection) {
     const auto args = waitForArguments(started);
     ASSERT_TRUE(args) << command;
     const QByteArray option = options[command];
-    EXPECT_EQ(rawLine(*args), option.isEmpty() ? list : option + ' ' + list) << command;
-    EXPECT_EQ(args->size(), option.isEmpty() ? 1 : 2);
+    EXPECT_EQ(*args, option.isEmpty() ? kSelection : QByteArrayList{option} + kSelection);
 
-    // What the program's parser makes of it: the option and the items,
-    // the name holding "&&" as two of them.
-    QStringList texts;
-    for (const QByteArray& a : *args) texts << platform::text::decodeFileName(a);
-    ModUI::cmdLineRec rec;
-    EXPECT_EQ(ModUI::parseCommandLine(rec, texts), 5);
+    // What the program's parser makes of it: the option and each path whole.
+    const ModUI::cmdLineRec rec = testing::parsedCommandLine(started, *args);
     EXPECT_EQ(rec.opt, QString::fromLatin1(option.mid(1)));
-    EXPECT_EQ(platform::text::encodeFileName(rec.items[2]), "/books/one");
-    EXPECT_EQ(platform::text::encodeFileName(rec.items[3]), "two.ebl");
-    EXPECT_EQ(platform::text::encodeFileName(rec.items[5]),
-              "/books/\xff"
-              "name.ebl");
+    EXPECT_EQ(rec.items.mid(1), testing::decodedPaths(kSelection));
     EXPECT_FALSE(recordedArguments(idle));
   }
   EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("work/pwned"))));
   EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("pwned"))));
+}
+
+TEST_F(VornextRunTest, TheProgramGetsTheEnvironmentTheHelperGot) {
+  registerPrograms();
+  const QByteArray saved = qgetenv("QT_QPA_PLATFORM");
+  for (const QByteArray& value : {QByteArray("xcb"), QByteArray()}) {
+    QFile::remove(browser + QStringLiteral(".args"));
+    if (value.isNull())
+      qunsetenv("QT_QPA_PLATFORM");
+    else
+      qputenv("QT_QPA_PLATFORM", value);
+    const Finished run = helper({"0", "/books/a.ebl"});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    ASSERT_TRUE(waitForArguments(browser));
+    EXPECT_EQ(readFile(browser + QStringLiteral(".env")), value.isNull() ? "unset" : value);
+  }
+  qputenv("QT_QPA_PLATFORM", saved);
+}
+
+TEST_F(VornextRunTest, LargeSelectionsArriveWhole) {
+  registerPrograms();
+  // 1,000 names in a deep folder (beyond one argument of 128 KiB when
+  // joined), and 20,000 (the list a file manager can still hand over).
+  for (const int count : {1000, 20000}) {
+    QFile::remove(manager + QStringLiteral(".args"));
+    const QByteArray folder = "/deep/" + QByteArray(count == 1000 ? 300 : 40, 'f') + '/';
+    QByteArrayList selection;
+    for (int i = 0; i < count; ++i) selection << folder + QByteArray::number(i) + " && x ";
+    const Finished run = helper(QByteArrayList{"1"} + selection);
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    const auto args = waitForArguments(manager, 30000);
+    ASSERT_TRUE(args) << count;
+    const ModUI::cmdLineRec rec = testing::parsedCommandLine(manager, *args);
+    EXPECT_EQ(rec.opt, QStringLiteral("n"));
+    EXPECT_EQ(rec.items.mid(1), testing::decodedPaths(selection)) << count;
+  }
+}
+
+TEST_F(VornextRunTest, RelativeNamesAreTakenFromTheCurrentFolder) {
+  // As a file manager's scripts get them: names in the folder it runs in.
+  registerPrograms();
+  const Finished run = helper(QByteArrayList{"2", "-n", "a b.txt", "sub/c"});
+  ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+  const QByteArray work = QFile::encodeName(path(QStringLiteral("work")));
+  EXPECT_EQ(waitForArguments(manager),
+            (QByteArrayList{"-a", work + "/-n", work + "/a b.txt", work + "/sub/c"}));
+}
+
+TEST_F(VornextRunTest, ACommandThatStartsNothingSaysSoAndFails) {
+  Registry().setString(Root::CurrentUser, testing::kPathKey, QStringLiteral("manager"),
+                       path(QStringLiteral("programs/gone")));
+  struct Case {
+    QByteArray command;
+    const char* says;
+  } cases[] = {
+      {"0", "no path of the browser is registered"},
+      {"3", "the manager could not be started: "},
+  };
+  for (const Case& c : cases) {
+    const Finished run = helper({c.command, "/books/a.ebl"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(run.errors.contains(c.says)) << run.errors.toStdString();
+  }
+  expectNothingStarted();
 }
 
 TEST_F(VornextRunTest, BadInputIsRefusedAndStartsNothing) {
@@ -118,14 +177,7 @@ TEST_F(VornextRunTest, APathThatDoesNotExistIsPassedOn) {
   registerPrograms();
   const Finished run = helper(QByteArrayList{"3", "/no/such/library.ebl"});
   ASSERT_EQ(run.status, 0) << run.errors.toStdString();
-  EXPECT_EQ(waitForArguments(manager), (QByteArrayList{"-x", "&&/no/such/library.ebl"}));
-}
-
-TEST_F(VornextRunTest, QtOptionsAmongThePathsAreJustPaths) {
-  registerPrograms();
-  const Finished run = helper(QByteArrayList{"0", "-platform", "xcb", "-style"});
-  ASSERT_EQ(run.status, 0) << run.errors.toStdString();
-  EXPECT_EQ(waitForArguments(browser), QByteArrayList{"&&-platform&&xcb&&-style"});
+  EXPECT_EQ(waitForArguments(manager), (QByteArrayList{"-x", "/no/such/library.ebl"}));
 }
 
 TEST_F(VornextRunTest, FromTheHelpersStartToTheProgramsStart) {

@@ -20,7 +20,8 @@ inline platform::registry::HiveFiles setUpProgramHome(const QString& dir) {
   const platform::registry::HiveFiles files = useOwnRegistry(dir);
   QDir().mkpath(dir + QStringLiteral("/programs"));
   Modfilerelate::setProgramFolder(dir + QStringLiteral("/programs"));
-  platform::registry::DesktopIntegration desktop(dir + QStringLiteral("/data"));
+  platform::registry::DesktopIntegration desktop(dir + QStringLiteral("/data"),
+                                                 dir + QStringLiteral("/config"));
   desktop.setRefresh([](const QString&) {});
   desktop.setIconRefresh([](const QString&) {});
   Modfilerelate::setDesktopIntegration(desktop);

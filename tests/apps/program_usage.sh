@@ -1,9 +1,11 @@
 #!/bin/sh
-# The manager's usage text: "--help" prints it on standard output and exits
+# A program's usage text: "--help" prints it on standard output and exits
 # 0, an unknown option prints it on standard error and exits 2; neither needs
-# a display. Usage: manager_usage.sh <path of VORNManager>
+# a display, and neither opens a window or registers anything.
+# Usage: program_usage.sh <path of the program> <form the text shows>...
 set -u
 program=$1
+shift
 out=$(mktemp)
 err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
@@ -24,7 +26,7 @@ check() {
 
 check 0 --help
 [ -s "$err" ] && { echo "--help wrote to standard error: $(cat "$err")" >&2; exit 1; }
-for form in "-n ITEM" "-a ITEM" "-x LIBRARY" "VORNManager -n ~/Papers" "--help"; do
+for form in "$@" "--help"; do
   grep -qF -- "$form" "$out" || { echo "the usage text lacks '$form'" >&2; exit 1; }
 done
 for unknown in -z --version -q; do
@@ -32,4 +34,9 @@ for unknown in -z --version -q; do
   [ -s "$out" ] && { echo "$unknown wrote to standard output" >&2; exit 1; }
   grep -qF -- "--help" "$err" || { echo "$unknown: no usage text on standard error" >&2; exit 1; }
 done
+if [ -n "$(find "${XDG_DATA_HOME:-$HOME/.local/share}" "${XDG_CONFIG_HOME:-$HOME/.config}" \
+  -mindepth 1 2>/dev/null | head -n 1)" ]; then
+  echo "the usage runs wrote into the home" >&2
+  exit 1
+fi
 echo "usage text and exit codes as expected"
