@@ -38,9 +38,10 @@ class HuffmanTable {
         if (code >= (1 << length)) return false;
         if (length <= kFastBits) {
           const int spread = 1 << (kFastBits - length);
+          const int first = code << (kFastBits - length);
           for (int j = 0; j < spread; ++j) {
-            m_fast[size_t((code << (kFastBits - length)) + j)] =
-                std::uint16_t(length << 8 | m_symbols[size_t(index)]);
+            const int at = first + j;
+            m_fast[size_t(at)] = std::uint16_t(length << 8 | m_symbols[size_t(index)]);
           }
         }
       }
@@ -62,7 +63,8 @@ class HuffmanTable {
   // reaches it.
   int symbol(std::int32_t code, int length) const {
     if (code > m_maxCode[length]) return -1;
-    return m_symbols[size_t(code + m_offset[length])];
+    const std::int32_t at = code + m_offset[length];
+    return m_symbols[size_t(at)];
   }
 
  private:
