@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +83,22 @@ inline QStringList decodedPaths(const QByteArrayList& paths) {
   return texts;
 }
 
+// How a detached start's child ends when its exec fails.
+inline constexpr int kExecFailed = 127;
+
+// Whether this process has a child, running or ended and not yet waited
+// for. Nothing is reaped.
+inline bool hasChild() {
+  siginfo_t info{};
+  return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+}
+
+// Waits for every child of this process: the programs earlier tests started.
+inline void reapChildren() {
+  while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+  }
+}
+
 struct Finished {
   int status = -1;
   QByteArray errors;
@@ -118,10 +135,17 @@ inline Finished runBytes(const QByteArray& program, const QByteArrayList& argume
 // process of the test through the environment, as the library and the
 // helper program find them; stand-ins for the two programs, registered as
 // "browser" and "manager" in the user hive.
+//
+// The test process reaps the orphans of its descendants, so every program
+// started detached, by the library in this process or by the helper it
+// runs, becomes its child: a test proves that nothing was started by finding
+// no child at all, without waiting for a time.
 class ExtensionTest : public testsupport::TempDirTest {
  protected:
+  static void SetUpTestSuite() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
   void SetUp() override {
     TempDirTest::SetUp();
+    reapChildren();
     for (const char* name : kVariables) saved.push_back(qgetenv(name));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("home/config"))));
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(path(QStringLiteral("etc/xdg"))));
@@ -149,6 +173,21 @@ class ExtensionTest : public testsupport::TempDirTest {
   void registerPrograms(Root root = Root::CurrentUser) {
     Registry().setString(root, kPathKey, QStringLiteral("browser"), browser);
     Registry().setString(root, kPathKey, QStringLiteral("manager"), manager);
+  }
+
+  // Nothing was started since the test began: every child this process has
+  // is a start whose exec failed, and none ran a program.
+  void expectNothingStarted() {
+    for (;;) {
+      int status = 0;
+      const pid_t child = ::waitpid(-1, &status, 0);
+      if (child < 0 && errno == EINTR) continue;
+      if (child < 0) break;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExecFailed)
+          << "a program was started and ended with status " << status;
+    }
+    EXPECT_FALSE(recordedArguments(browser));
+    EXPECT_FALSE(recordedArguments(manager));
   }
 
   QString browser;

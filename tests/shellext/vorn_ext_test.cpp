@@ -117,13 +117,6 @@ class VornExtTest : public ExtensionTest {
   }
   void invoke(const char* verb) { EXPECT_EQ(menu->InvokeCommand(&info(verb)), S_OK); }
 
-  // Nothing was started: give a wrongly started stand-in time to record.
-  void expectNothingStarted() {
-    QThread::msleep(300);
-    EXPECT_FALSE(recordedArguments(browser));
-    EXPECT_FALSE(recordedArguments(manager));
-  }
-
   CMINVOKECOMMANDINFO invokeInfo;
   IClassFactory* factory = nullptr;
   std::unique_ptr<IShellExtInit, Released> handler;

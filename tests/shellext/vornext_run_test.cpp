@@ -29,11 +29,6 @@ class VornextRunTest : public ExtensionTest {
     ExtensionTest::SetUp();
     QDir().mkpath(path(QStringLiteral("work")));
   }
-  void expectNothingStarted() {
-    QThread::msleep(300);
-    EXPECT_FALSE(recordedArguments(browser));
-    EXPECT_FALSE(recordedArguments(manager));
-  }
 };
 
 // The selection of every run: blanks, "&&" inside a name, a blank at the
@@ -63,6 +58,7 @@ TEST_F(VornextRunTest, EachCommandStartsItsProgramWithTheSelection) {
     const QString idle = command == 0 ? manager : browser;
     const auto args = waitForArguments(started);
     ASSERT_TRUE(args) << command;
+    EXPECT_TRUE(testing::hasChild()) << "a started program is not this process's child";
     const QByteArray option = options[command];
     EXPECT_EQ(*args, option.isEmpty() ? kSelection : QByteArrayList{option} + kSelection);
 
