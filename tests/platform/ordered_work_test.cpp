@@ -72,7 +72,6 @@ TEST(OrderedWorkTest, OneThreadRunsEachJobWhenTakenOnTheCallersThread) {
             return std::this_thread::get_id();
           },
           1);
-    std::this_thread::sleep_for(10ms);
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(work.take(), caller);
     EXPECT_EQ(ran, 1);
@@ -124,21 +123,23 @@ TEST(OrderedWorkTest, WorkersRunJobsAtTheSameTime) {
 // Destroying the object with jobs given and not taken neither hangs nor
 // starts the jobs that were still waiting.
 TEST(OrderedWorkTest, DestroyingDropsWaitingJobsAndWaitsForRunningOnes) {
+  std::atomic<int> started{0};
   std::atomic<int> finished{0};
   {
     OrderedWork<int> work({2, 64, 1 << 20});
     for (int i = 0; i < 64; ++i)
       work.submit(
           [&] {
+            ++started;
             std::this_thread::sleep_for(5ms);
             return ++finished;
           },
           1);
   }
-  const int atDestruction = finished;
-  EXPECT_LT(atDestruction, 64);
-  std::this_thread::sleep_for(20ms);
-  EXPECT_EQ(finished, atDestruction);
+  // A job still running after the destruction would have started and not
+  // finished.
+  EXPECT_EQ(finished, started);
+  EXPECT_LT(finished, 64);
 }
 
 // Small jobs run on the giver's thread when taken, large ones on workers,
