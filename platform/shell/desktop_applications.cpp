@@ -24,6 +24,16 @@ constexpr int kNamesLooked = 20000;
 
 using Fields = QHash<QString, QString>;
 
+// The character a value's escape (a backslash, then `code`) stands for; none
+// for a code the Exec line's own quoting reads.
+std::optional<QChar> escapedCharacter(QChar code) {
+  static const QHash<QChar, QChar> characters = {
+      {u's', u' '}, {u'n', u'\n'}, {u't', u'\t'}, {u'r', u'\r'}, {u'\\', u'\\'}};
+  const auto found = characters.constFind(code);
+  if (found == characters.cend()) return std::nullopt;
+  return *found;
+}
+
 // A value as the entry means it: \s, \n, \t, \r and \\ turned into their
 // characters. Any other backslash stays for the Exec line's own quoting.
 QString unescapeValue(const QString& raw) {
@@ -35,25 +45,11 @@ QString unescapeValue(const QString& raw) {
       continue;
     }
     const QChar next = raw[++i];
-    switch (next.unicode()) {
-      case u's':
-        value += u' ';
-        break;
-      case u'n':
-        value += u'\n';
-        break;
-      case u't':
-        value += u'\t';
-        break;
-      case u'r':
-        value += u'\r';
-        break;
-      case u'\\':
-        value += u'\\';
-        break;
-      default:
-        value += u'\\';
-        value += next;
+    if (const std::optional<QChar> character = escapedCharacter(next)) {
+      value += *character;
+    } else {
+      value += u'\\';
+      value += next;
     }
   }
   return value;

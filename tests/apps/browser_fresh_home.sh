@@ -12,21 +12,12 @@
 set -u
 
 program=$1
-for tool in Xvfb xauth mcookie xdotool; do
-  command -v $tool >/dev/null 2>&1 || exit 77
-done
 here=$(dirname "$0")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/app" "$work/home/data" "$work/home/config" "$work/home/state" "$work/run"
-chmod 700 "$work/run"
+. "$here/../support/fresh_home.sh"
+fresh_home Xvfb xauth mcookie xdotool
 cp "$program" "$work/app/VORNBrowser"
 printf '[systemOptions]\r\nregShellEx=1\r\n' >"$work/app/VORNBrowser.ini"
-export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
-export XDG_STATE_HOME="$work/home/state"
 settings="$XDG_CONFIG_HOME/vorn/VORNBrowser.ini"
-export XDG_RUNTIME_DIR="$work/run"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 if ! sh "$here/virtual_display.sh" sh "$here/start_and_quit.sh" \
   "$work/app/VORNBrowser" '^VORN Browser$'; then

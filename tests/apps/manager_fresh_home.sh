@@ -13,21 +13,12 @@ set -u
 
 program=$1
 module=$2
-for tool in Xvfb xauth mcookie xdotool sqlite3; do
-  command -v $tool >/dev/null 2>&1 || exit 77
-done
 here=$(dirname "$0")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/app" "$work/home/data" "$work/home/config" "$work/home/state" "$work/run"
-chmod 700 "$work/run"
+. "$here/../support/fresh_home.sh"
+fresh_home Xvfb xauth mcookie xdotool sqlite3
 cp "$program" "$work/app/VORNManager"
 cp "$module" "$work/app/"
 printf '[systemOptions]\r\nregShellEx=1\r\n' >"$work/app/VORNManager.INI"
-export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
-export XDG_STATE_HOME="$work/home/state"
-export XDG_RUNTIME_DIR="$work/run"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 # A dbus-launch that records each start, found before any real one.
 mkdir "$work/bin"
 printf '#!/bin/sh\necho "$*" >>"%s/bus-launched"\nexit 1\n' "$work" >"$work/bin/dbus-launch"

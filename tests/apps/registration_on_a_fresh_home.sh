@@ -12,24 +12,14 @@
 #        <vornext_run> <document controls' library>
 # Exits 77 (skipped) when a tool it needs is missing.
 set -u
-for tool in Xvfb xauth mcookie xdotool; do
-  command -v $tool >/dev/null 2>&1 || exit 77
-done
 here=$(dirname "$0")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/app" "$work/home/data" "$work/home/config" "$work/home/state" "$work/run" \
-  "$work/etc/xdg"
-chmod 700 "$work/run"
+. "$here/../support/fresh_home.sh"
+fresh_home Xvfb xauth mcookie xdotool
 cp "$1" "$work/app/VORNManager"
 cp "$2" "$work/app/VORNBrowser"
 cp "$3" "$work/app/libvornext.so"
 cp "$4" "$work/app/vornext_run"
 cp "$5" "$work/app/"
-export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
-export XDG_STATE_HOME="$work/home/state" XDG_RUNTIME_DIR="$work/run"
-export XDG_CONFIG_DIRS="$work/etc/xdg"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 lib="$XDG_DATA_HOME/vorn/PersonLib.ebl"
 log="$XDG_STATE_HOME/vorn/vornm_log.txt"
 registry="$XDG_CONFIG_HOME/vorn/registry.json"
