@@ -108,7 +108,8 @@ void installDesktopFiles(const QString& progId) {
   d.installIcons(icons);
   d.installMimeType({QString::fromLatin1(platform::registry::kLibraryMimeType),
                      progId + QStringLiteral(" file"),
-                     {QStringLiteral("*.ebl")}});
+                     {QStringLiteral("*.ebl")},
+                     libraryFileIcon()});
   // Only a program that is there gets an entry, and only a browser that is
   // there opens library files.
   if (namesProgram(detail::inProgramFolder(kBrowserName))) {

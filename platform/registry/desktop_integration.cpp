@@ -373,6 +373,10 @@ void DesktopIntegration::installMimeType(const MimeTypeInfo& info) {
     w.writeEmptyElement(QStringLiteral("glob"));
     w.writeAttribute(QStringLiteral("pattern"), glob);
   }
+  if (!info.icon.isEmpty()) {
+    w.writeEmptyElement(QStringLiteral("generic-icon"));
+    w.writeAttribute(QStringLiteral("name"), info.icon);
+  }
   w.writeEndElement();
   w.writeEndElement();
   w.writeEndDocument();

@@ -14,6 +14,11 @@ struct MimeTypeInfo {
   QString type;       // "application/x-vorn-library"
   QString comment;    // shown by file managers as the type's description
   QStringList globs;  // "*.ebl"
+  // The theme icon of the type's files ("application-x-vorn-library"), also
+  // named as the type's generic icon: file managers look a type's icon up
+  // theme by theme, so a theme's generic file icon would otherwise stand in
+  // for an icon that only the fallback theme holds. None when empty.
+  QString icon{};
 };
 
 // A program's desktop entry: applications/<fileId>.desktop.

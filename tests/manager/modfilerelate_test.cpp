@@ -180,6 +180,10 @@ TEST_F(ModfilerelateTest, TheDesktopFilesOpenLibrariesWithTheBrowser) {
   const QString mime = QString::fromUtf8(
       readFile(data->mimePackageFile(QString::fromLatin1(platform::registry::kLibraryMimeType))));
   EXPECT_TRUE(mime.contains(QStringLiteral("<glob pattern=\"*.ebl\"/>")));
+  // The installed icon is the type's generic icon too, so no theme's
+  // generic file icon is found before it.
+  EXPECT_TRUE(mime.contains(QStringLiteral("<generic-icon name=\"") + kLibraryIcon +
+                            QStringLiteral("\"/>")));
   for (const auto& [id, program] :
        {std::pair{QStringLiteral("vorn-browser"), QStringLiteral("VORNBrowser")},
         std::pair{QStringLiteral("vorn-manager"), QStringLiteral("VORNManager")}}) {

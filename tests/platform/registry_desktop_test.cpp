@@ -292,5 +292,28 @@ TEST_F(DesktopIntegrationTest, TheIconCacheToolIndexesTheInstalledIcons) {
   EXPECT_GE(cache.lastModified(), folder.lastModified());
 }
 
+// The shared MIME database the desktop's tool builds from the package names
+// the type's own icon as its generic icon, the name file managers look up
+// after the one the type's name gives, in place of the theme's generic file
+// icon; a type given no icon keeps the theme's.
+TEST_F(DesktopIntegrationTest, TheMimeDatabaseNamesTheTypeIconAsItsGenericIcon) {
+  if (QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
+    GTEST_SKIP() << "update-mime-database is not installed";
+  }
+  DesktopIntegration real(path(QStringLiteral("real")));
+  real.setIconRefresh({});
+  real.installMimeType({QString::fromLatin1(kLibraryMimeType),
+                        QStringLiteral("vorn file"),
+                        {QStringLiteral("*.ebl")},
+                        QStringLiteral("application-x-vorn-library")});
+  real.installMimeType({QStringLiteral("application/x-vorn-plain"),
+                        QStringLiteral("plain file"),
+                        {QStringLiteral("*.vpl")}});
+  const QString database = real.dataFolder() + QStringLiteral("/mime/");
+  EXPECT_EQ(text(database + QStringLiteral("generic-icons")),
+            QStringLiteral("application/x-vorn-library:application-x-vorn-library\n"));
+  EXPECT_TRUE(text(database + QStringLiteral("globs2")).contains(QStringLiteral(":*.vpl")));
+}
+
 }  // namespace
 }  // namespace platform::registry
