@@ -3,7 +3,9 @@
 // The data folder of the import benchmarks: a reproducible folder of mixed
 // files (UTF-8 and GB18030 texts, PNG and JPEG pictures, binary files) under
 // Chinese names, spread over folders nested three deep. Every byte follows
-// from kSeed and the file count.
+// from kSeed, the file count and the size class. Small folders (the growth
+// runs of a million files) keep texts under 8 KB, binary files under 4 KB
+// and pictures under 48 pixels a side, so a million files fit in a few GB.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -56,7 +58,10 @@ inline const char* const kPhrases[] = {
 
 class Generator {
  public:
-  explicit Generator(int files) : m_files(files), m_random(kSeed) {
+  enum class Sizes { Mixed, Small };
+
+  explicit Generator(int files, Sizes sizes = Sizes::Mixed)
+      : m_files(files), m_small(sizes == Sizes::Small), m_random(kSeed) {
     for (const char* phrase : kPhrases) {
       const QString text = QString::fromUtf8(phrase);
       m_utf8.push_back(text.toUtf8());
@@ -147,15 +152,15 @@ class Generator {
   QByteArray contentOf(int i) {
     switch (kindOf(i)) {
       case Kind::Utf8Text:
-        return text(m_utf8, sizeOf(1 << 20));
+        return text(m_utf8, sizeOf(m_small ? 8 << 10 : 1 << 20));
       case Kind::Gb18030Text:
-        return text(m_gb18030, sizeOf(1 << 20));
+        return text(m_gb18030, sizeOf(m_small ? 8 << 10 : 1 << 20));
       case Kind::Png:
         return picture("PNG");
       case Kind::Jpeg:
         return picture("JPG");
       case Kind::Binary:
-        return binary(sizeOf(512 << 10));
+        return binary(sizeOf(m_small ? 4 << 10 : 512 << 10));
     }
     return {};
   }
@@ -169,7 +174,7 @@ class Generator {
   }
 
   QByteArray picture(const char* format) {
-    std::uniform_int_distribution<int> side(64, 480);
+    std::uniform_int_distribution<int> side(m_small ? 16 : 64, m_small ? 48 : 480);
     QImage image(side(m_random), side(m_random), QImage::Format_RGB32);
     std::uniform_int_distribution<int> channel(0, 255);
     image.fill(QColor(channel(m_random), channel(m_random), channel(m_random)));
@@ -195,6 +200,7 @@ class Generator {
   }
 
   int m_files;
+  bool m_small;
   std::mt19937_64 m_random;
   std::vector<QByteArray> m_utf8;
   std::vector<QByteArray> m_gb18030;

@@ -7,6 +7,8 @@
 // first top class. Titles are Chinese with one in kHitEvery holding the
 // search key.
 
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QString>
 #include <random>
@@ -153,6 +155,10 @@ class LibraryMaker {
 };
 
 // Makes the library `path` of `books` books in one transaction; its classes.
+// The file is on the disk before this returns: a start that writes to the
+// library (a class's size, the read marks) would otherwise wait for the
+// system to write out the whole new file first (tens of seconds for a
+// million books), which no user meets.
 inline Classes makeLibrary(const QString& path, int books = kBooks) {
   ctreebook maker;
   if (!maker.createBookMDB(path) || !maker.openDB(path))
@@ -161,6 +167,7 @@ inline Classes makeLibrary(const QString& path, int books = kBooks) {
   Classes classes = LibraryMaker(maker, books).make();
   maker.myDB().commitTrans();
   maker.closeDB();
+  ::sync();
   return classes;
 }
 

@@ -1,7 +1,8 @@
 // Times the library store against an SQLite Archive made by Debian's sqlite3
 // tool from the same folder on the same machine:
 //
-//   store_bench [--files N | --source DIR] [--threads N] [--runs N] [--import-only] [--work DIR]
+//   store_bench [--files N | --source DIR | --books N] [--threads N] [--runs N] [--import-only]
+//               [--work DIR]
 //
 // makes a reproducible folder of N mixed files under the work folder (or
 // takes the real folder DIR), imports it into a new library and into an
@@ -11,7 +12,10 @@
 // counts, the peak resident memory). `--threads` lowers the store's worker
 // threads; `--runs` repeats the exports (3 by default; the medians are
 // compared); `--import-only` stops after the store's own import (for the
-// memory figure of a folder too large to export twice).
+// memory figure of a folder too large to export twice). `--books N` is the
+// growth run: a generated folder of N small files (a million fit in a few
+// GB), the store alone without the peer, one export unless `--runs` says
+// otherwise, and each time also per book, in microseconds.
 
 #include <sys/resource.h>
 #include <QByteArray>
@@ -51,6 +55,7 @@ struct Options {
   QString source;
   int threads = QThread::idealThreadCount();
   bool importOnly = false;
+  bool growth = false;
   int runs = 3;
 };
 
@@ -76,6 +81,10 @@ double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+void printPerBook(const char* name, double seconds, qint64 books) {
+  std::printf("%s_per_book_us: %.3f\n", name, books > 0 ? seconds * 1e6 / double(books) : 0.0);
+  std::fflush(stdout);
 }
 void printRatio(const char* name, double ours, double peer, int decimals = 2) {
   print(name, peer > 0 ? QString::number(ours / peer, 'f', decimals) : QStringLiteral("n/a"));
@@ -219,6 +228,7 @@ int exportMismatches(const QString& folder, const QHash<QString, qint32>& crcs, 
 Options parseOptions(const QStringList& arguments) {
   Options options;
   options.work = QDir::tempPath() + QStringLiteral("/store_bench");
+  bool runsGiven = false;
   for (int i = 1; i < arguments.size(); ++i) {
     const QString& a = arguments.at(i);
     const bool hasValue = i + 1 < arguments.size();
@@ -226,6 +236,11 @@ Options parseOptions(const QStringList& arguments) {
       bool ok = false;
       options.files = arguments.at(++i).toInt(&ok);
       if (!ok || options.files < 1) fail(QStringLiteral("--files needs a positive number"));
+    } else if (a == QStringLiteral("--books") && hasValue) {
+      bool ok = false;
+      options.files = arguments.at(++i).toInt(&ok);
+      if (!ok || options.files < 1) fail(QStringLiteral("--books needs a positive number"));
+      options.growth = true;
     } else if (a == QStringLiteral("--work") && hasValue) {
       options.work = arguments.at(++i);
     } else if (a == QStringLiteral("--source") && hasValue) {
@@ -240,14 +255,18 @@ Options parseOptions(const QStringList& arguments) {
       bool ok = false;
       options.runs = arguments.at(++i).toInt(&ok);
       if (!ok || options.runs < 1) fail(QStringLiteral("--runs needs a positive number"));
+      runsGiven = true;
     } else if (a == QStringLiteral("--import-only")) {
       options.importOnly = true;
     } else {
       fail(
-          QStringLiteral("usage: store_bench [--files N | --source DIR] [--threads N] "
+          QStringLiteral("usage: store_bench [--files N | --source DIR | --books N] [--threads N] "
                          "[--runs N] [--import-only] [--work DIR]"));
     }
   }
+  if (options.growth && !options.source.isEmpty())
+    fail(QStringLiteral("--books makes its own folder; it takes no --source"));
+  if (options.growth && !runsGiven) options.runs = 1;
   return options;
 }
 
@@ -303,7 +322,8 @@ int main(int argc, char** argv) {
   // symbolic links too and then cannot extract its own archive.
   QStringList peerFiles{folderName};
   if (generated) {
-    crcs = Generator(options.files).write(data, dataBytes);
+    const auto sizes = options.growth ? Generator::Sizes::Small : Generator::Sizes::Mixed;
+    crcs = Generator(options.files, sizes).write(data, dataBytes);
     printSeconds("generate_seconds", timer.nsecsElapsed() / 1e9);
   } else {
     print("source", options.source);
@@ -330,15 +350,18 @@ int main(int argc, char** argv) {
   }
   print("imported_books", imported);
   printSeconds("import_seconds", importSeconds);
+  printPerBook("import", importSeconds, imported);
   print("import_peak_resident_bytes", peakResidentBytes());
   if (options.importOnly) {
     print("library_bytes", fileBytes(library));
     return 0;
   }
-  const double peerImportSeconds =
-      runPeer(data, QStringList{archive, QStringLiteral("-Ac")} + peerFiles);
-  printSeconds("peer_import_seconds", peerImportSeconds);
-  printRatio("import_ratio", importSeconds, peerImportSeconds);
+  if (!options.growth) {
+    const double peerImportSeconds =
+        runPeer(data, QStringList{archive, QStringLiteral("-Ac")} + peerFiles);
+    printSeconds("peer_import_seconds", peerImportSeconds);
+    printRatio("import_ratio", importSeconds, peerImportSeconds);
+  }
 
   // 3: open and list.
   ctreebook store;
@@ -347,8 +370,10 @@ int main(int argc, char** argv) {
   timer.restart();
   if (!store.openDB(library)) fail(QStringLiteral("cannot open the library"));
   const Listing listing = listWholeTree(store, rootSeconds, timer);
+  const double listSeconds = timer.nsecsElapsed() / 1e9;
   printSeconds("open_list_root_seconds", rootSeconds);
-  printSeconds("open_list_all_seconds", timer.nsecsElapsed() / 1e9);
+  printSeconds("open_list_all_seconds", listSeconds);
+  printPerBook("open_list_all", listSeconds, qint64(listing.books.size()));
   print("listed_classes", qint64(listing.classes.size()));
   print("listed_books", qint64(listing.books.size()));
 
@@ -372,7 +397,9 @@ int main(int argc, char** argv) {
     timer.restart();
     mismatches = readBack(store, listing.books, readBytes) == sourceContents ? 0 : 1;
   }
-  printSeconds("read_seconds", timer.nsecsElapsed() / 1e9);
+  const double readSeconds = timer.nsecsElapsed() / 1e9;
+  printSeconds("read_seconds", readSeconds);
+  printPerBook("read", readSeconds, qint64(listing.books.size()));
   print("read_bytes", readBytes);
   print("read_crc_mismatches", mismatches);
 
@@ -396,19 +423,23 @@ int main(int argc, char** argv) {
     timer.restart();
     exported = store.saveToFileLX(1, exportFolder);
     exportRuns.push_back(timer.nsecsElapsed() / 1e9);
+    if (options.growth) continue;
     emptied(peerOut);
     peerExportRuns.push_back(runPeer(peerOut, {archive, QStringLiteral("-Ax")}));
   }
   const QString exportTop = ourOut + QLatin1Char('/') + store.BTByID(1);
   store.closeDB();
   const double exportSeconds = median(exportRuns);
-  const double peerExportSeconds = median(peerExportRuns);
   print("exported_books", exported);
   printSeconds("export_seconds", exportSeconds);
-  printSeconds("peer_export_seconds", peerExportSeconds);
-  printRatio("export_ratio", exportSeconds, peerExportSeconds);
+  printPerBook("export", exportSeconds, exported);
   printRuns("export_runs_seconds", exportRuns);
-  printRuns("peer_export_runs_seconds", peerExportRuns);
+  if (!options.growth) {
+    const double peerExportSeconds = median(peerExportRuns);
+    printSeconds("peer_export_seconds", peerExportSeconds);
+    printRatio("export_ratio", exportSeconds, peerExportSeconds);
+    printRuns("peer_export_runs_seconds", peerExportRuns);
+  }
   qint64 exportedFiles = 0;
   int exportErrors = 0;
   if (generated) {
@@ -422,10 +453,12 @@ int main(int argc, char** argv) {
 
   // 6: sizes and memory.
   print("library_bytes", fileBytes(library));
-  print("archive_bytes", fileBytes(archive));
-  // Three decimals: the target of 1.02 is missed by 1.021, which two would
-  // round to it.
-  printRatio("size_ratio", double(fileBytes(library)), double(fileBytes(archive)), 3);
+  if (!options.growth) {
+    print("archive_bytes", fileBytes(archive));
+    // Three decimals: the target of 1.02 is missed by 1.021, which two would
+    // round to it.
+    printRatio("size_ratio", double(fileBytes(library)), double(fileBytes(archive)), 3);
+  }
   print("peak_resident_bytes", peakResidentBytes());
   return mismatches == 0 && exportErrors == 0 && exportedFiles == sourceFiles &&
                  imported == sourceFiles
