@@ -24,11 +24,10 @@ platform::Error elementNotFound() {
                          platform::ErrorKind::NotFound);
 }
 
-bool hasNextSibling(const QTreeWidgetItem* item, const QTreeWidget* tree) {
-  if (const QTreeWidgetItem* parent = item->parent())
-    return parent->indexOfChild(const_cast<QTreeWidgetItem*>(item)) + 1 < parent->childCount();
-  return tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) + 1 <
-         tree->topLevelItemCount();
+// By the model's rows, which the model keeps a guess of: a sibling list of
+// many thousand nodes is not searched for every painted row.
+bool hasNextSibling(const QModelIndex& index) {
+  return index.row() + 1 < index.model()->rowCount(index.parent());
 }
 
 int depthOf(const QTreeWidgetItem* item) {
@@ -91,13 +90,23 @@ class TreeView::Node : public QTreeWidgetItem, public platform::ui::TreeNode {
   void setExpanded(bool expanded) override { QTreeWidgetItem::setExpanded(expanded); }
   int children() const override { return childCount(); }
   TreeNode* child() override {
-    return childCount() > 0 ? asNode(QTreeWidgetItem::child(0)) : nullptr;
+    if (childCount() == 0) return nullptr;
+    Node* first = asNode(QTreeWidgetItem::child(0));
+    first->m_rowHint = 0;
+    return first;
   }
+  // A walk along the siblings costs one step a node: each node handed out
+  // keeps its row, which is looked up again only when the rows moved.
   TreeNode* next() override {
     QTreeWidgetItem* up = QTreeWidgetItem::parent();
     if (up == nullptr) return m_view->nextTopLevel(this);
-    const int at = up->indexOfChild(this) + 1;
-    return at < up->childCount() ? asNode(up->child(at)) : nullptr;
+    if (m_rowHint < 0 || m_rowHint >= up->childCount() || up->child(m_rowHint) != this)
+      m_rowHint = up->indexOfChild(this);
+    const int at = m_rowHint + 1;
+    if (at >= up->childCount()) return nullptr;
+    Node* after = asNode(up->child(at));
+    after->m_rowHint = at;
+    return after;
   }
   TreeNode* parent() override { return asNode(QTreeWidgetItem::parent()); }
   void ensureVisible() override {
@@ -118,6 +127,8 @@ class TreeView::Node : public QTreeWidgetItem, public platform::ui::TreeNode {
   }
 
   TreeView* m_view;
+  // The node's row under its parent when last looked up (-1: not known).
+  int m_rowHint = -1;
 };
 
 TreeView::TreeView(QWidget* parent) : HeldBackView(parent) {
@@ -333,14 +344,14 @@ void TreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIn
   const int x = left + indent / 2;
   const bool linkedAbove = item->parent() != nullptr || index.row() > 0;
   painter->drawLine(x, linkedAbove ? rect.top() : midY, x,
-                    hasNextSibling(item, this) ? rect.bottom() : midY);
+                    hasNextSibling(index) ? rect.bottom() : midY);
   painter->drawLine(x, midY, left + indent - 2, midY);
-  const QTreeWidgetItem* ancestor = item->parent();
-  for (int column = columns - 2; column >= 0 && ancestor != nullptr; --column) {
+  QModelIndex ancestor = index.parent();
+  for (int column = columns - 2; column >= 0 && ancestor.isValid(); --column) {
     left -= indent;
-    if (hasNextSibling(ancestor, this))
+    if (hasNextSibling(ancestor))
       painter->drawLine(left + indent / 2, rect.top(), left + indent / 2, rect.bottom());
-    ancestor = ancestor->parent();
+    ancestor = ancestor.parent();
   }
   painter->restore();
 }

@@ -26,6 +26,29 @@ int errorCode(const std::function<void()>& step) {
   return 0;
 }
 
+// A walk along the siblings stays right after the rows move under it: a
+// node removed before the one the walk is at, and one added at the end.
+TEST(TreeView, SiblingWalksFollowRowsThatMoved) {
+  TreeView tree;
+  tree.add("", "1id", "root");
+  for (int i = 2; i <= 6; ++i) tree.add("1id", QStringLiteral("%1id").arg(i), "book");
+  const auto keysFrom = [](TreeNode* node) {
+    QStringList keys;
+    for (; node != nullptr; node = node->next()) keys << node->key();
+    return keys;
+  };
+  TreeNode* root = tree.find("1id");
+  EXPECT_EQ(keysFrom(root->child()), QStringList({"2id", "3id", "4id", "5id", "6id"}));
+  TreeNode* fourth = tree.find("4id");
+  tree.remove("2id");
+  tree.remove("3id");
+  EXPECT_EQ(fourth->next()->key(), "5id");
+  tree.add("1id", "7id", "book");
+  EXPECT_EQ(keysFrom(fourth), QStringList({"4id", "5id", "6id", "7id"}));
+  tree.remove("6id");
+  EXPECT_EQ(keysFrom(tree.find("5id")), QStringList({"5id", "7id"}));
+}
+
 TEST(TreeView, NodesGoUnderTheirParentByUniqueKeys) {
   TreeView tree;
   tree.add("", "1id", "root");
