@@ -8,6 +8,7 @@
 
 #include <QByteArrayMatcher>
 #include <QHash>
+#include <limits>
 
 #include "foundation/spaces.h"
 #include "platform/dao/sql_name.h"
@@ -84,18 +85,39 @@ void ctreebook::initSearchLVW(platform::ui::ListControl& lvw, bool searchForPath
   lvw.setTag(QStringLiteral("search"));
 }
 
+// The tree's rows are scanned in slices of kRowsPerTitleSlice rows in
+// storage order, with a turn point after each: the scan of a large library
+// takes longer than a window may wait. Each slice ends at the row found that
+// many rows on (however sparse the row numbers), and the hits come in the
+// order of one scan of the whole table.
 std::vector<ctreebook::TitleHit> ctreebook::titleHits(const QString& key1, bool searchForPath) {
+  constexpr qint64 kRowsPerTitleSlice = 20000;
+  const QString tree = platform::dao::quoteId(m_myTabName);
+  const QString sliceEnd =
+      QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT 1 OFFSET %2")
+          .arg(tree)
+          .arg(kRowsPerTitleSlice - 1);
+  const QString sql = QStringLiteral(
+                          "SELECT t.id AS id, t.bt AS bt, t.pid AS pid, n.gs AS gs FROM %1 AS t "
+                          "LEFT JOIN %2 AS n ON n.id = t.id WHERE t.rowid > ? AND t.rowid <= ? AND "
+                          "(ifnull(t.path, 0) <> 0) = ? AND instr(foldcase(t.bt), foldcase(?)) > 0 "
+                          "ORDER BY t.rowid")
+                          .arg(tree, platform::dao::quoteId(m_myNRTabName));
   std::vector<TitleHit> hits;
-  platform::dao::Recordset rs = m_myDB.openSql(
-      QStringLiteral("SELECT t.id AS id, t.bt AS bt, t.pid AS pid, n.gs AS gs FROM %1 AS t "
-                     "LEFT JOIN %2 AS n ON n.id = t.id WHERE (ifnull(t.path, 0) <> 0) = ? AND "
-                     "instr(foldcase(t.bt), foldcase(?)) > 0")
-          .arg(platform::dao::quoteId(m_myTabName), platform::dao::quoteId(m_myNRTabName)),
-      {searchForPath ? 1 : 0, key1});
-  for (; !rs.eof(); rs.moveNext()) {
-    hits.push_back({rs.field(QStringLiteral("id")).toInt(), rs.field(QStringLiteral("pid")).toInt(),
-                    foundation::trimSpaces(rs.field(QStringLiteral("bt")).toString()),
-                    searchForPath, rs.field(QStringLiteral("gs")).toString().trimmed().toLower()});
+  for (qint64 from = std::numeric_limits<qint64>::min();;) {
+    const std::vector<QVariantList> end = m_myDB.selectRows(sliceEnd, {from});
+    const qint64 to =
+        end.empty() ? std::numeric_limits<qint64>::max() : end.front().at(0).toLongLong();
+    platform::dao::Recordset rs = m_myDB.openSql(sql, {from, to, searchForPath ? 1 : 0, key1});
+    for (; !rs.eof(); rs.moveNext()) {
+      hits.push_back(
+          {rs.field(QStringLiteral("id")).toInt(), rs.field(QStringLiteral("pid")).toInt(),
+           foundation::trimSpaces(rs.field(QStringLiteral("bt")).toString()), searchForPath,
+           rs.field(QStringLiteral("gs")).toString().trimmed().toLower()});
+    }
+    if (end.empty()) break;
+    from = to;
+    store::turnPoint();
   }
   return hits;
 }

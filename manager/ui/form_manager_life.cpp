@@ -31,6 +31,7 @@
 #include "platform/widgets/window_id.h"
 #include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
+#include "store/turn_points.h"
 #include "toolkit/c_v_splitter.h"
 #include "toolkit/command_run_controls.h"
 #include "toolkit/core/command_run.h"
@@ -98,6 +99,7 @@ FormQuillmoor书库管理器::FormQuillmoor书库管理器() {
 }
 
 FormQuillmoor书库管理器::~FormQuillmoor书库管理器() {
+  store::setTurnPointHook(nullptr);
   m_events.clear();
   if (toolkit::mainForm() == this) toolkit::setMainForm(nullptr);
 }
@@ -225,6 +227,11 @@ void FormQuillmoor书库管理器::loadSteps() {
   m_events.push_back(m_cVSplitter->formResize.subscribe(
       [this](std::int32_t& id) { m_cVSplitter_formResize(id); }));
   m_cbook = std::make_unique<ctreebook>();
+  // A long fill or walk within a command of the user lets the messages run
+  // at the runner's turns.
+  store::setTurnPointHook([this] {
+    if (m_run->busy()) m_run->turn();
+  });
   m_events.push_back(m_cbook->showMsg.subscribe(
       [this](qint32 id, const QString& sMsg, bool& handled) { cbookShowMsg(id, sMsg, handled); }));
   m_events.push_back(

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "platform/text/encoding.h"
+#include "store/turn_points.h"
 #include "tests/store/library_fixture.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
@@ -120,6 +121,30 @@ TEST_F(SearchTest, EveryCharacterOfAKeyIsLiteral) {
     EXPECT_EQ(texts(), c.hits) << c.key;
   }
   EXPECT_EQ(book.treeRecCount(), 1 + titles.size());
+}
+
+// A title search of a large library reads the tree in slices of rows, with
+// a turn point between them; the hits keep the order of the rows as stored,
+// however far apart the row numbers lie.
+TEST_F(SearchTest, TitleSearchOfManyRowsKeepsTheStoredOrderAcrossSlices) {
+  constexpr int kBooks = 45000;
+  book.myDB().beginTrans();
+  for (int i = 0; i < kBooks; ++i) {
+    addBook(10 + i, 1, i % 5000 == 0 ? QStringLiteral("Needle %1").arg(i) : QStringLiteral("b"));
+  }
+  book.myDB().commitTrans();
+  // The later half of the rows far on in storage, the first hit's row last.
+  book.myDB().execute("UPDATE tree SET rowid = rowid + 1000000000 WHERE id >= 22510");
+  book.myDB().execute("UPDATE tree SET rowid = 4000000000 WHERE id = 10");
+  int turns = 0;
+  store::setTurnPointHook([&] { ++turns; });
+  EXPECT_EQ(book.searchKeyToLVW("needle", list, false), 9);
+  store::setTurnPointHook(nullptr);
+  QStringList expected;
+  for (int i = 5000; i < kBooks; i += 5000) expected << QStringLiteral("Needle %1").arg(i);
+  expected << "Needle 0";
+  EXPECT_EQ(texts(), expected);
+  EXPECT_GE(turns, 2);
 }
 
 TEST_F(SearchTest, PinyinCodesFindBooksAndClasses) {
