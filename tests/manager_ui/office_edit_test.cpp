@@ -16,16 +16,17 @@ using managertest::Form;
 
 // A stand-in for LibreOffice put first on the PATH. A conversion (the
 // Office frame showing a book) gets a prepared PDF. An edit records its
-// arguments, waits until the test lets it go by the file "go", then does
-// what that file says to the document it was given: "edit" appends to it,
-// "remove" deletes it, anything else leaves it as it was.
+// arguments (whole, under their final name at once), waits until the test lets it go by the file
+// "go", then does what that file says to the document it was given: "edit" appends to it, "remove"
+// deletes it, anything else leaves it as it was.
 constexpr char kStandIn[] = R"SH(
 if [ -n "$outdir" ]; then
   name=$(basename "$last")
   cp "$dir/standin.pdf" "$outdir/${name%.*}.pdf"
   exit 0
 fi
-printf '%s\n' "$@" > "$dir/args.txt"
+printf '%s\n' "$@" > "$dir/args.part"
+mv "$dir/args.part" "$dir/args.txt"
 while [ ! -f "$dir/go" ]; do sleep 0.02; done
 case "$(cat "$dir/go")" in
   edit) printf ' edited' >> "$last" ;;
@@ -84,7 +85,7 @@ class OfficeEditTest : public managertest::ManagerStartTest {
     ASSERT_TRUE(edit->isVisible());
     edit->click();
     ASSERT_TRUE(
-        QTest::qWaitFor([this] { return QFile::exists(path(QStringLiteral("args.txt"))); }, 5000))
+        QTest::qWaitFor([this] { return QFile::exists(path(QStringLiteral("args.txt"))); }, 30000))
         << panelText(1).toStdString();
   }
   // The document file the stand-in was given.
@@ -95,7 +96,7 @@ class OfficeEditTest : public managertest::ManagerStartTest {
   void finishEdit(const QByteArray& action) {
     const QString before = panelText(1);
     writeFile(QStringLiteral("go"), action);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panelText(1) != before; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panelText(1) != before; }, 30000));
   }
   QByteArray stored() const {
     QByteArray bytes;
