@@ -134,12 +134,22 @@ std::unique_ptr<Package> fromPackage(std::map<QString, QByteArray> entries, cons
   return p;
 }
 
+// What a node made from a text takes: the node and the block of its own
+// lists.
+constexpr qint64 kNodeCost = static_cast<qint64>(sizeof(XmlNode)) + 32;
+
+// Called with what each part of a paragraph made from a text takes in
+// memory, before it is made; it throws to refuse the text.
+using CostTaker = std::function<void(qint64)>;
+
 // Characters a part cannot hold become nothing; tabs and line breaks become
 // their elements.
-void appendRuns(XmlNode& run, const QString& text) {
+void appendRuns(XmlNode& run, const QString& text, const CostTaker& take) {
   QString pending;
   const auto flush = [&] {
     if (pending.isEmpty()) return;
+    // The text element with its room in the run, its attribute and its text.
+    if (take) take(3 * kNodeCost + static_cast<qint64>(sizeof(XmlAttribute)) + 2 * pending.size());
     XmlNode t = XmlNode::element(ns::w, QStringLiteral("w"), QStringLiteral("t"));
     t.attributes.push_back({QStringLiteral("http://www.w3.org/XML/1998/namespace"),
                             QStringLiteral("xml"), QStringLiteral("space"),
@@ -151,6 +161,7 @@ void appendRuns(XmlNode& run, const QString& text) {
   for (const QChar c : text) {
     if (c == u'\t' || c == QChar(11)) {
       flush();
+      if (take) take(kNodeCost);
       run.children.push_back(XmlNode::element(
           ns::w, QStringLiteral("w"), c == u'\t' ? QStringLiteral("tab") : QStringLiteral("br")));
     } else if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF) {
@@ -160,11 +171,13 @@ void appendRuns(XmlNode& run, const QString& text) {
   flush();
 }
 
-XmlNode paragraphOf(const QString& line, const XmlNode* runProperties = nullptr) {
+XmlNode paragraphOf(const QString& line, const XmlNode* runProperties = nullptr,
+                    const CostTaker& take = {}) {
+  if (take) take(2 * kNodeCost);
   XmlNode p = XmlNode::element(ns::w, QStringLiteral("w"), QStringLiteral("p"));
   XmlNode r = XmlNode::element(ns::w, QStringLiteral("w"), QStringLiteral("r"));
   if (runProperties) r.children.push_back(*runProperties);
-  appendRuns(r, line);
+  appendRuns(r, line, take);
   p.children.push_back(std::move(r));
   return p;
 }
@@ -193,30 +206,22 @@ QStringList linesOf(const QString& text) {
 // budget of a document.
 constexpr qint64 kMaxTextSize = kMaxDocumentMemory / 2;
 
-// What a line takes as a paragraph: a paragraph, a run, a text element
-// with its attribute and its text, and an element for every tab.
-qint64 paragraphCost(QStringView line) {
-  constexpr qint64 kNode = static_cast<qint64>(sizeof(XmlNode));
-  constexpr qint64 kBlock = 32;
-  const qint64 tabs = line.count(u'\t');
-  return 4 * (kNode + kBlock) + static_cast<qint64>(sizeof(XmlAttribute)) + tabs * kNode +
-         2 * static_cast<qint64>(line.size());
-}
-
 // A plain text as a document, one paragraph a line, bounded as a package's
-// trees are: a text of more lines than a document may hold is refused
+// trees are: a text that would take more than a document may is refused
 // while it is read.
 std::unique_ptr<Package> fromText(const QString& text, const QString& name) {
   auto p = std::make_unique<Package>();
   p->name = name;
   TreeBudget budget(kMaxDocumentMemory);
+  const CostTaker take = [&](qint64 bytes) {
+    if (!budget.take(bytes))
+      refuse(name, QStringLiteral("it holds more than a document may hold (more than %1 MB "
+                                  "once read)")
+                       .arg(kMaxDocumentMemory / (1024 * 1024)));
+  };
   auto& paragraphs = p->body().children;
   forEachLine(text, [&](QStringView line) {
-    if (!budget.take(paragraphCost(line)))
-      refuse(name, QStringLiteral("it holds more lines than a document may hold (more than "
-                                  "%1 MB once read)")
-                       .arg(kMaxDocumentMemory / (1024 * 1024)));
-    paragraphs.push_back(paragraphOf(line.toString()));
+    paragraphs.push_back(paragraphOf(line.toString(), nullptr, take));
   });
   return p;
 }

@@ -382,7 +382,7 @@ TEST_F(WordDocumentTest, BadDocumentsAreRefusedWithTheirNameAndReason) {
 }
 
 // Packages of a few kilobytes that unpack to more than a document may
-// take, and texts of more lines than it may hold: each is refused while it
+// take, and texts that would take more than it may: each is refused while it
 // is read, with a reason, in bounded memory.
 TEST_F(WordDocumentTest, ASmallPackageThatUnpacksToTooMuchIsRefusedWhileItIsRead) {
   const QString paragraph = QStringLiteral("<w:p><w:r><w:t>text</w:t></w:r></w:p>");
@@ -405,8 +405,6 @@ TEST_F(WordDocumentTest, ASmallPackageThatUnpacksToTooMuchIsRefusedWhileItIsRead
     inflating.parts[QStringLiteral("word/media/big%1.bin").arg(i)] = QByteArray(30000000, '\0');
 
   const QString tooMuch = QStringLiteral("it holds more than a document may hold (more than 48 MB");
-  const QString tooManyLines =
-      QStringLiteral("it holds more lines than a document may hold (more than 48 MB");
   const struct {
     const char* name;
     QByteArray bytes;
@@ -418,9 +416,12 @@ TEST_F(WordDocumentTest, ASmallPackageThatUnpacksToTooMuchIsRefusedWhileItIsRead
       {"styles.docx", styles.bytes(), QStringLiteral("word/styles.xml: ") + tooMuch},
       {"inflating.docx", inflating.bytes(),
        QStringLiteral("its entries add up to more than 64 MB.")},
-      // Plain texts: a paragraph a line, a tab element a tab.
-      {"lines.doc", QByteArray(1000000, '\n'), tooManyLines},
-      {"tabs.doc", "x" + QByteArray(1000000, '\t'), tooManyLines},
+      // Plain texts: a paragraph a line, an element a tab or line break, a
+      // text element each stretch between them.
+      {"lines.doc", QByteArray(1000000, '\n'), tooMuch},
+      {"tabs.doc", "x" + QByteArray(1000000, '\t'), tooMuch},
+      {"breaks.doc", QByteArray(1000000, '\v'), tooMuch},
+      {"words.doc", QByteArray("a\v").repeated(500000), tooMuch},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -439,6 +440,74 @@ TEST_F(WordDocumentTest, ASmallPackageThatUnpacksToTooMuchIsRefusedWhileItIsRead
       EXPECT_LT(run.grownKilobytes(), 200 * 1024);
     }
   }
+}
+
+// An element of more attributes, or more namespace declarations in force,
+// than any real part has is refused before the part is parsed; attributes
+// spread over many elements, declarations that go out of force with their
+// element, and markup inside values, comments and character data are read.
+TEST_F(WordDocumentTest, AnElementOfTooManyAttributesOrNamespacesIsRefused) {
+  const auto attributes = [](int count, const char* form) {
+    QString all;
+    for (int i = 0; i < count; ++i) all += QString::fromLatin1(form).arg(i);
+    return all;
+  };
+  const QString paragraph = QStringLiteral("<w:p><w:r><w:t>text</w:t></w:r></w:p>");
+  documenttest::DocxBuilder style;
+  style.body = paragraph;
+  style.styles = QStringLiteral("<w:style w:styleId=\"S\"%1/>").arg(attributes(300, " a%1=\"1\""));
+  documenttest::DocxBuilder spaced;
+  spaced.body = QStringLiteral("<w:p%1/>").arg(attributes(300, " a%1 =\t'x>y'"));
+  documenttest::DocxBuilder nested;
+  nested.body = QStringLiteral("<w:customXml%1><w:customXml%2>%3</w:customXml></w:customXml>")
+                    .arg(attributes(150, " xmlns:a%1=\"urn:a\""),
+                         attributes(150, " xmlns:b%1 = \"urn:b\""), paragraph);
+  const QString utf16Part =
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><w:document%1/>")
+          .arg(attributes(300, " a%1=\"1\""));
+  const QByteArray utf16 =
+      QByteArray("\xFF\xFE") +
+      QByteArray(reinterpret_cast<const char*>(utf16Part.utf16()), 2 * utf16Part.size());
+
+  const QString tooMany = QStringLiteral(
+      ": one of its elements carries more attributes than a "
+      "document may hold.");
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString reason;
+  } refused[] = {
+      {"style.docx", style.bytes(), QStringLiteral("word/styles.xml") + tooMany},
+      {"spaced.docx", spaced.bytes(), QStringLiteral("word/document.xml") + tooMany},
+      {"nested.docx", nested.bytes(),
+       QStringLiteral("word/document.xml: it declares more namespaces at once than a document "
+                      "may hold.")},
+      {"utf16.docx", withEntry(QStringLiteral("word/document.xml"), utf16),
+       QStringLiteral("word/document.xml") + tooMany},
+  };
+  for (const auto& c : refused) {
+    const QString name = QString::fromLatin1(c.name);
+    EXPECT_EQ(failureOf([&] { WordDocument::open(writeFile(name, c.bytes)); }).toStdString(),
+              QStringLiteral("The document %1 can not be read: its part %2")
+                  .arg(name, c.reason)
+                  .toStdString());
+  }
+
+  documenttest::DocxBuilder spread;
+  for (int i = 0; i < 400; ++i)
+    spread.body += QStringLiteral(
+                       "<w:p xmlns:x=\"urn:x\" xmlns:y=\"urn:y\" x:a=\"1\"><w:r><w:t>"
+                       "%1</w:t></w:r></w:p><w:bookmarkStart xmlns:z=\"urn:z\"/>")
+                       .arg(i);
+  spread.body += QStringLiteral(
+                     "<!-- <w:p%1/> --><w:p w:rsidR=\"%2\"><w:r><w:t><![CDATA[<a%1>]]>"
+                     "</w:t></w:r></w:p>")
+                     .arg(attributes(300, " b%1=\"1\""), QString(300, QLatin1Char('=')));
+  const WordDocument doc =
+      WordDocument::open(writeFile(QStringLiteral("spread.docx"), spread.bytes()));
+  ASSERT_EQ(doc.paragraphCount(), 401);
+  EXPECT_EQ(doc.paragraphText(400), QStringLiteral("399\r"));
+  EXPECT_TRUE(doc.paragraphText(401).startsWith(QStringLiteral("<a b0=\"1\"")));
 }
 
 // A question document of many pages is read whole.

@@ -4,6 +4,7 @@
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "platform/error.h"
 
@@ -39,6 +40,153 @@ qint64 listCost(qint64 itemCost, qsizetype items) {
 // The part's bytes go to the reader in pieces of this size, and between
 // them the token it is reading is held to what the budget leaves.
 constexpr qsizetype kPieceSize = 1024 * 1024;
+
+// More attributes on one element, and more namespace declarations in force
+// at once, than any real part has. The XML reader checks each attribute of
+// an element against those before it and looks a prefix up through every
+// declaration in force, so without these bounds one element's cost grows
+// with the square of its length.
+constexpr int kMaxAttributes = 256;
+constexpr int kMaxDeclarationsInForce = 256;
+
+// A part's characters one code unit at a time, in the part's encoding
+// (UTF-16 of either byte order, else a byte per unit, which keeps the
+// ASCII characters of markup as they are in UTF-8 and the legacy
+// encodings alike).
+class CodeUnits {
+ public:
+  explicit CodeUnits(const QByteArray& bytes) : m_bytes(bytes) {
+    const bool little = bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArrayView("<\0", 2));
+    const bool big = bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArrayView("\0<", 2));
+    if (little || big) m_width = 2;
+    if (big) m_low = 1;
+  }
+  qsizetype size() const { return m_bytes.size() / m_width; }
+  char16_t operator[](qsizetype i) const {
+    const auto byte = [&](qsizetype k) { return static_cast<unsigned char>(m_bytes[k]); };
+    if (m_width == 1) return byte(i);
+    return static_cast<char16_t>(byte(2 * i + m_low) | (byte(2 * i + 1 - m_low) << 8));
+  }
+  // Whether `text` (ASCII) begins at `i`.
+  bool at(qsizetype i, std::string_view text) const {
+    if (i + static_cast<qsizetype>(text.size()) > size()) return false;
+    for (std::size_t k = 0; k < text.size(); ++k)
+      if ((*this)[i + static_cast<qsizetype>(k)] != static_cast<char16_t>(text[k])) return false;
+    return true;
+  }
+  // The position after the first `text` at or after `i`; size() when none.
+  qsizetype after(qsizetype i, std::string_view text) const {
+    for (; i < size(); ++i)
+      if (at(i, text)) return i + static_cast<qsizetype>(text.size());
+    return size();
+  }
+
+ private:
+  const QByteArray& m_bytes;
+  int m_width = 1;
+  int m_low = 0;
+};
+
+bool isXmlSpace(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// One pass over a part's markup before it is parsed, refusing an element of
+// more attributes, or more namespace declarations in force, than a part may
+// have. Comments, character data, processing instructions and declarations
+// are stepped over; what is not well-formed the reader refuses after.
+class MarkupShape {
+ public:
+  MarkupShape(const QByteArray& bytes, const QString& what) : m_units(bytes), m_what(what) {}
+
+  void check() {
+    const qsizetype n = m_units.size();
+    for (qsizetype i = 0; i < n; ++i) {
+      if (m_units[i] != u'<') continue;
+      if (m_units.at(i, "<!--"))
+        i = m_units.after(i + 4, "-->") - 1;
+      else if (m_units.at(i, "<![CDATA["))
+        i = m_units.after(i + 9, "]]>") - 1;
+      else if (m_units.at(i, "<?"))
+        i = m_units.after(i + 2, "?>") - 1;
+      else if (m_units.at(i, "<!"))
+        i = m_units.after(i + 2, ">") - 1;
+      else if (m_units.at(i, "</"))
+        i = endTag(i);
+      else
+        i = startTag(i);
+    }
+  }
+
+ private:
+  // Steps over the start tag at `i` and answers the position of its ">".
+  qsizetype startTag(qsizetype i) {
+    const qsizetype n = m_units.size();
+    int attributes = 0;
+    int declarations = 0;
+    qsizetype lastName = -1;  // where the last name before an "=" began
+    bool inName = false;
+    char16_t quote = 0;
+    for (++i; i < n; ++i) {
+      const char16_t c = m_units[i];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == u'"' || c == u'\'') {
+        quote = c;
+      } else if (c == u'>') {
+        break;
+      } else if (c == u'=') {
+        if (++attributes > kMaxAttributes)
+          refuse(QStringLiteral("one of its elements carries more attributes"));
+        if (lastName >= 0 && isDeclaration(lastName)) ++declarations;
+        lastName = -1;
+        inName = false;
+      } else if (isXmlSpace(c)) {
+        inName = false;
+      } else if (!inName) {
+        inName = true;
+        lastName = i;
+      }
+    }
+    if (m_inForce + declarations > kMaxDeclarationsInForce)
+      refuse(QStringLiteral("it declares more namespaces at once"));
+    if (i < n && m_units[i - 1] == u'/') return i;
+    ++m_depth;
+    if (declarations > 0) {
+      m_declared.emplace_back(m_depth, declarations);
+      m_inForce += declarations;
+    }
+    return i;
+  }
+
+  qsizetype endTag(qsizetype i) {
+    if (!m_declared.empty() && m_declared.back().first == m_depth) {
+      m_inForce -= m_declared.back().second;
+      m_declared.pop_back();
+    }
+    --m_depth;
+    return m_units.after(i, ">") - 1;
+  }
+
+  bool isDeclaration(qsizetype nameStart) const {
+    if (!m_units.at(nameStart, "xmlns")) return false;
+    const char16_t next = nameStart + 5 < m_units.size() ? m_units[nameStart + 5] : u'=';
+    return next == u':' || next == u'=' || isXmlSpace(next);
+  }
+
+  [[noreturn]] void refuse(const QString& reason) const {
+    throw Error(
+        m_what + QStringLiteral(": ") + reason + QStringLiteral(" than a document may hold."), 0,
+        ErrorKind::Format);
+  }
+
+  CodeUnits m_units;
+  const QString& m_what;
+  qint64 m_depth = 0;
+  // The open elements that declare namespaces: depth and how many.
+  std::vector<std::pair<qint64, int>> m_declared;
+  int m_inForce = 0;
+};
 
 // Builds one part's tree from the reader's tokens, taking what it holds
 // from the budget: every node, attribute and text, and the room of each
@@ -278,6 +426,7 @@ bool TreeBudget::share(QStringView name, QString& shared) {
 }
 
 XmlNode parseXml(const QByteArray& bytes, const QString& what, TreeBudget& budget) {
+  MarkupShape(bytes, what).check();
   TreeBuilder builder(budget, what);
   QXmlStreamReader reader;
   qsizetype fed = 0;
