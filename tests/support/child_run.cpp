@@ -73,6 +73,8 @@ ChildRun runInChild(const std::function<QByteArray()>& work, unsigned seconds) {
   struct rusage usage {};
   if (::wait4(child, &status, 0, &usage) != child) return run;
   run.peakKilobytes = usage.ru_maxrss;
+  const auto milliseconds = [](const timeval& t) { return t.tv_sec * 1000L + t.tv_usec / 1000; };
+  run.processorMilliseconds = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
     run.end = ChildRun::End::Returned;
   } else if (WIFSIGNALED(status)) {

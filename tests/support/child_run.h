@@ -10,10 +10,11 @@ namespace testsupport {
 struct ChildRun {
   enum class End { Returned, Crashed, TimedOut };
   End end = End::Crashed;
-  int signal = 0;           // the signal that ended a crashed child
-  QByteArray output;        // what the work answered
-  long peakKilobytes = 0;   // the child's largest resident size
-  long startKilobytes = 0;  // its resident size, this program's share, as the work began
+  int signal = 0;                  // the signal that ended a crashed child
+  QByteArray output;               // what the work answered
+  long peakKilobytes = 0;          // the child's largest resident size
+  long startKilobytes = 0;         // its resident size, this program's share, as the work began
+  long processorMilliseconds = 0;  // the child's user and system time
 
   // What the work took beyond what the child had from this program.
   long grownKilobytes() const { return peakKilobytes - startKilobytes; }
