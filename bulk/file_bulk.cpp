@@ -243,8 +243,7 @@ bool FileBulk::performRow(int code, const FileRow& r, bool deleteSource,
     case opHtmToTxt:
       return htmToTxt(r, deleteSource, destination);
     case opReplace:
-      return rewrite(r,
-                     [this](const QString& text) { return m_replacements.replaceStrings(text); });
+      return rewrite(r, [this](const QString& text) { return m_replacements.replaceAll(text); });
     case opMoveToSubPath:
       return move(r, true);
     case opMoveToPath:

@@ -2,6 +2,9 @@
 
 #include "foundation/ansi_text_file.h"
 #include "foundation/spaces.h"
+#include "platform/error.h"
+
+#include <algorithm>
 
 clsStrOP::clsStrOP() : m_splitStr(QStringLiteral("\\#/")) {}
 
@@ -26,13 +29,60 @@ QString clsStrOP::findRepStrRow() const {
   return QString::number(m_pairs.size());
 }
 
-QString clsStrOP::replaceStrings(const QString& buff) const {
-  QString text = buff;
-  for (const replacementPair& pair : m_pairs) {
+namespace {
+
+// The number of matches of `source` in `text`, found left to right without
+// overlap, as QString::replace finds them.
+qint64 matchesOf(const QString& text, const QString& source) {
+  qint64 n = 0;
+  for (qsizetype at = text.indexOf(source); at >= 0;
+       at = text.indexOf(source, at + source.size())) {
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+qint64 clsStrOP::grownLimit(qsizetype length) {
+  return std::max<qint64>(qint64(length) * kGrowthFactor, kGrowthFloor);
+}
+
+// Each pair is applied once, in order; before a pair replaces anything, the
+// length its result would have is checked against the limit, so no step
+// makes a text larger than the limit allows.
+QString clsStrOP::applyPairs(const QString& buff, QString& text) const {
+  text = buff;
+  const qint64 limit = grownLimit(buff.size());
+  for (size_t i = 0; i < m_pairs.size(); ++i) {
+    const replacementPair& pair = m_pairs[i];
+    if (pair.source.isEmpty()) continue;
+    const qint64 grown =
+        text.size() + matchesOf(text, pair.source) * (pair.replacement.size() - pair.source.size());
+    if (grown > limit) {
+      return QStringLiteral(
+                 "The replacement definitions make the text more than %1 times "
+                 "longer (definition %2); the text is left as it was.")
+          .arg(kGrowthFactor)
+          .arg(i + 1);
+    }
     // QString::replace finds matches left to right without overlap and does
     // not search the inserted text again.
-    if (!pair.source.isEmpty()) text.replace(pair.source, pair.replacement, Qt::CaseSensitive);
+    text.replace(pair.source, pair.replacement, Qt::CaseSensitive);
   }
+  return QString();
+}
+
+QString clsStrOP::replaceStrings(const QString& buff) const {
+  QString text;
+  applyPairs(buff, text);
+  return text;
+}
+
+QString clsStrOP::replaceAll(const QString& buff) const {
+  QString text;
+  const QString failure = applyPairs(buff, text);
+  if (!failure.isEmpty()) throw platform::Error(failure, 0, platform::ErrorKind::Format);
   return text;
 }
 

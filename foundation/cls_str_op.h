@@ -31,9 +31,23 @@ class clsStrOP {
   // The number of pairs, in decimal.
   QString findRepStrRow() const;
 
-  // `buff` with every pair applied in order; matching is exact and
-  // case-sensitive, and a pair with an empty source changes nothing.
+  // `buff` with every pair applied once, in order; matching is exact and
+  // case-sensitive, and a pair with an empty source changes nothing. A pair
+  // that would make the text longer than `grownLimit` of `buff`'s length
+  // stops the run: the text comes back as the pairs before it left it.
   QString replaceStrings(const QString& buff) const;
+  // As replaceStrings, but a text that would grow past the limit throws
+  // platform::Error saying so, so that nothing half-replaced is stored.
+  QString replaceAll(const QString& buff) const;
+
+  // The longest text the pairs may make of a text of `length` characters:
+  // kGrowthFactor times as long, and never less than kGrowthFloor, so a
+  // short text may still take a long replacement. Definitions whose output
+  // holds their input (such as "a" into "aa" on many lines) would otherwise
+  // double the text per line.
+  static constexpr qint64 kGrowthFactor = 64;
+  static constexpr qint64 kGrowthFloor = qint64(1) << 20;
+  static qint64 grownLimit(qsizetype length);
 
   // `ss` split at every `sp`: the pieces that are not empty after trimming
   // blanks, from element 0 of `ff` on; `ff` gets one element per piece (the
@@ -45,6 +59,10 @@ class clsStrOP {
                     short Direction = -1) const;
 
  private:
+  // Applies the pairs to `buff` into `text`; the error text when a pair
+  // stopped at the limit (then `text` is as the pairs before it left it),
+  // else empty.
+  QString applyPairs(const QString& buff, QString& text) const;
   void parseDefinitions();
   replacementPair splitDefinitionLine(const QString& line) const;
   static QString unescapeDefinition(QString text);

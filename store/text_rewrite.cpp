@@ -24,7 +24,7 @@ TextRewrite rewriteStoredText(ctreebook& store, qint32 id,
 TextRewrite replaceInStoredText(ctreebook& store, qint32 id, const clsStrOP& rules) {
   if (store.gsByid(id) != QLatin1String("txt") || store.isLocked(id)) return TextRewrite::Failed;
   return rewriteStoredText(store, id,
-                           [&rules](const QString& text) { return rules.replaceStrings(text); });
+                           [&rules](const QString& text) { return rules.replaceAll(text); });
 }
 
 }  // namespace store

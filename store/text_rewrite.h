@@ -25,7 +25,8 @@ TextRewrite rewriteStoredText(ctreebook& store, qint32 id,
 
 // The replacement `rules` apply to book `id`: only a book of format "txt"
 // that is not locked, whose bytes would not survive the trip through text
-// otherwise.
+// otherwise. Rules that would make the text grow past their limit throw
+// platform::Error and leave the book as it was.
 TextRewrite replaceInStoredText(ctreebook& store, qint32 id, const clsStrOP& rules);
 
 // True for the ends that leave the book holding the changed text.

@@ -4,6 +4,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "foundation/cls_str_op.h"
+#include "platform/error.h"
 
 namespace {
 
@@ -43,6 +44,45 @@ TEST(StrOp, DefinitionsAppliedToTexts) {
     EXPECT_EQ(op.replaceStrings(c.input), c.expected) << c.name;
     EXPECT_EQ(op.srcRep(), c.definitions) << c.name;
   }
+}
+
+// Definitions whose output holds their input double the text on every line:
+// forty such lines would make a one-letter text a trillion letters long. Each
+// line is applied once, and the run stops at the line that would pass the
+// limit: replaceStrings answers the text as the lines before it left it,
+// replaceAll refuses with an error naming the line.
+TEST(StrOp, GrowthPastTheLimitStops) {
+  QStringList doubling;
+  for (int i = 0; i < 40; ++i) doubling << QStringLiteral("a\\#/aa");
+  clsStrOP op;
+  op.srcRep(doubling.join(QStringLiteral("\r\n")));
+  ASSERT_EQ(op.findRepStrRow(), "40");
+  // 2^20 letters is the floor for short texts; the 21st line would pass it.
+  const QString grown = op.replaceStrings(QStringLiteral("a"));
+  EXPECT_EQ(grown.size(), qsizetype(1) << 20);
+  try {
+    op.replaceAll(QStringLiteral("a"));
+    ADD_FAILURE() << "no error past the limit";
+  } catch (const platform::Error& e) {
+    EXPECT_EQ(e.description(),
+              "The replacement definitions make the text more than 64 times longer "
+              "(definition 21); the text is left as it was.");
+  }
+
+  // A text longer than the floor allows may grow by the factor; one
+  // doubling more is refused.
+  constexpr qsizetype kLong = 32768;
+  ASSERT_GT(kLong * clsStrOP::kGrowthFactor, clsStrOP::kGrowthFloor);
+  const QString text(kLong, QLatin1Char('b'));
+  clsStrOP sixtyFour;
+  sixtyFour.srcRep(QStringLiteral("b\\#/") + QString(64, QLatin1Char('c')));
+  EXPECT_EQ(sixtyFour.replaceAll(text).size(), kLong * 64);
+  sixtyFour.srcRep(sixtyFour.srcRep() + QStringLiteral("\r\nc\\#/cc"));
+  EXPECT_THROW(sixtyFour.replaceAll(text), platform::Error);
+  // Shrinking and equal-length definitions never reach the limit.
+  clsStrOP shrinking;
+  shrinking.srcRep(QStringLiteral("bb\\#/b\r\nb\\#/d"));
+  EXPECT_EQ(shrinking.replaceAll(text), QString(kLong / 2, QLatin1Char('d')));
 }
 
 TEST(StrOp, PairCountAndSeparator) {

@@ -131,6 +131,17 @@ TEST_F(TextReplace, TextsInNoKnownEncodingAreLeftAsTheyWere) {
   EXPECT_EQ(plain(book, u), platform::text::encodeUtf16Le(QString::fromUtf8("红 dog\r\nx")));
 }
 
+// Definitions that would grow the text past their limit leave the book as it
+// was instead of storing what the lines before the limit made of it.
+TEST_F(TextReplace, GrowthPastTheLimitLeavesTheBook) {
+  const qint32 t = textBook(1, "T", "a cat");
+  QStringList doubling{QStringLiteral("cat\\#/dog")};
+  for (int i = 0; i < 30; ++i) doubling << QStringLiteral("a\\#/aa");
+  EXPECT_FALSE(book.replaceStrLX(t, doubling.join(QStringLiteral("\r\n"))));
+  EXPECT_EQ(plain(book, t), "a cat");
+  EXPECT_EQ(messages.last(), "T replace failure!");
+}
+
 TEST_F(TextReplace, NothingHappensWithoutALibrary) {
   const qint32 t = textBook(1, "T", "cat");
   book.closeDB();
