@@ -318,6 +318,7 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
             const HoldMessages hold(m_heldMessages, held.messages);
             openImportBatch(batch);
             held.stored = book && writeFileBook(frame.lx, *book) != 0;
+            if (!held.stored && leftOutAsEmpty(step.path, aslink)) ++m_emptyFilesLeftOut;
             held.messages << QStringLiteral("Importing: ") + step.path;
           }
           batch.books.push_back(std::move(held));

@@ -516,6 +516,12 @@ class ctreebook {
   qint32 insertOrUpdateDirs(QString& path, const QString& gs, qint32 pid, bool aslink = false);
   qint32 insertOrUpdateDirs(const QString& path, const QString& gs, qint32 pid,
                             bool aslink = false);
+  // How many empty files the last folder import left out: a file of 0 bytes
+  // makes no book.
+  qint32 emptyFilesLeftOut() const { return m_emptyFilesLeftOut; }
+  // True for a file an import leaves out because it holds nothing: a
+  // regular file of 0 bytes imported by its content.
+  static bool leftOutAsEmpty(const QString& fname, bool aslink);
   bool loadFromFileLX(qint32 pid, const QString& pathx, const QString& gsname = QString());
 
   // One field of one row.
@@ -714,6 +720,7 @@ class ctreebook {
   qint32 m_ihwnd = 0;
   bool m_stopRequested = false;
   qint32 m_lockedLeftOut = 0;
+  qint32 m_emptyFilesLeftOut = 0;
 
   /* ---------------------------------------------------------------------
    * Media books and the media-protect queue (media_books.cpp, media_queue.cpp)

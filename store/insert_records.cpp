@@ -467,8 +467,14 @@ qint32 ctreebook::insertOrUpdateDirs(const QString& path, const QString& gs, qin
   return insertOrUpdateDirs(folder, gs, pid, aslink);
 }
 
+bool ctreebook::leftOutAsEmpty(const QString& fname, bool aslink) {
+  const QFileInfo info(fname);
+  return !aslink && info.isFile() && !info.isSymLink() && info.size() == 0;
+}
+
 qint32 ctreebook::insertOrUpdateDirs(QString& path, const QString& gs, qint32 pid, bool aslink) {
   m_stopRequested = false;
+  m_emptyFilesLeftOut = 0;
   store::detail::dropClosingSlash(path);
   if (!QFileInfo(path).isDir()) {
     raiseShowMsg(QStringLiteral("The folder <") + path + QStringLiteral("> does not exist."));

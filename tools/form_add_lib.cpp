@@ -465,6 +465,7 @@ void FormAddLib::addToLibrary() {
     const auto ended = qScopeGuard([this] { m_going = false; });
     startProgress(m_fileSum);
     qint32 sum = 0;
+    m_emptyLeftOut = 0;
     // The summary row is known by its place, so an item named "Total" is
     // imported like any other.
     for (int row = 1; row <= m_itemRows && !m_run->stopRequested(); ++row) {
@@ -480,7 +481,7 @@ void FormAddLib::addToLibrary() {
       }
     }
     m_scbook->closeDB();
-    showStatus(store::importedText(sum));
+    showStatus(store::importedText(sum, m_emptyLeftOut));
     addToHistory(target);
   } catch (const std::exception& e) {
     // The library stays open until the next Go or the window closes.
@@ -498,7 +499,8 @@ qint32 FormAddLib::importPath(const QString& path) {
     }
     showStatus(QStringLiteral("Importing Path <") + path + QStringLiteral(">......"));
     const qint32 n = m_scbook->insertOrUpdateDirs(path, QStringLiteral("*"), 1, false);
-    showStatus(store::importedText(n));
+    m_emptyLeftOut += m_scbook->emptyFilesLeftOut();
+    showStatus(store::importedText(n, m_scbook->emptyFilesLeftOut()));
     return n;
   } catch (const std::exception& e) {
     showStatus(platform::formatFailure(QStringLiteral("importing error"), e));
@@ -510,9 +512,11 @@ qint32 FormAddLib::importFile(const QString& file) {
   try {
     showStatus(QString());
     const platform::ui::WaitCursorScope wait;
-    const qint32 n = store::importIntoClass(*m_scbook, nullptr, 1, {file}, false, *m_run).count;
-    showStatus(store::importedText(n));
-    return n;
+    const store::ImportedFiles imported =
+        store::importIntoClass(*m_scbook, nullptr, 1, {file}, false, *m_run);
+    m_emptyLeftOut += imported.emptyLeftOut;
+    showStatus(store::importedText(imported.count, imported.emptyLeftOut));
+    return imported.count;
   } catch (const std::exception& e) {
     showStatus(platform::formatFailure(QStringLiteral("importing error"), e));
     return 0;

@@ -108,6 +108,8 @@ class FormAddLib : public QDialog {
   bool m_isEnd = false;
   bool m_loaded = false;
   bool m_going = false;
+  // The empty files the imports of one Go left out.
+  qint32 m_emptyLeftOut = 0;
   std::unique_ptr<ctreebook> m_scbook;
   // The window's id, which its store's texts carry (looked up once: the
   // store reports every book).

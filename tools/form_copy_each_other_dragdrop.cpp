@@ -290,7 +290,7 @@ bool Form书库对拷::importFolder(toolkit::TreeView* tree, const QString& targ
     store.addNode(*tree, newId, true, ctreebook::nodeKey(parent), title, false);
     // The walk shows each class it opens: the count comes after it.
     selectRow(tree, newId);
-    showStatus(store::importedText(count), side);
+    showStatus(store::importedText(count, store.emptyFilesLeftOut()), side);
     return true;
   } catch (const std::exception&) {
     showStatus(QStringLiteral("import error: ") + platform::currentFailureDescription(), side);
@@ -312,10 +312,10 @@ bool Form书库对拷::importFiles(toolkit::TreeView* tree, const QString& targe
     const platform::ui::WaitCursorScope wait;
     const qint32 parent = importTarget(tree, targetKey);
     if (parent == 0) return true;
-    const auto [count, last] =
+    const store::ImportedFiles imported =
         store::importIntoClass(store, tree, parent, files, false, *m_run, side);
-    if (count > 0) selectRow(tree, last);
-    showStatus(store::importedText(count), side);
+    if (imported.count > 0) selectRow(tree, imported.last);
+    showStatus(store::importedText(imported.count, imported.emptyLeftOut), side);
     return true;
   } catch (const std::exception&) {
     showStatus(QStringLiteral("file importing error: ") + platform::currentFailureDescription(),

@@ -598,7 +598,7 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void importSelectedFiles(bool aslink);
   qint32 importTargetClass(const QString& targetKey);
   bool unlockImportTarget(qint32 id);
-  void selectImported(qint32 id, qint32 count);
+  void selectImported(qint32 id, const QString& doneText);
 
   // ---- The options dialog (form_manager_options.cpp) ----
  public:

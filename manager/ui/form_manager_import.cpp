@@ -111,11 +111,11 @@ bool FormQuillmoor书库管理器::unlockImportTarget(qint32 id) {
 // Walks the tree to row `id`, each ancestor's children loaded behind its
 // password check, and selects it. The tree's own walk is used rather than
 // one that shows every ancestor's size and book count: those totals read
-// each book of the class just imported, and the result text of the `count`
-// files imported takes panel 1 afterwards.
-void FormQuillmoor书库管理器::selectImported(qint32 id, qint32 count) {
+// each book of the class just imported, and the import's result text
+// `doneText` takes panel 1 afterwards.
+void FormQuillmoor书库管理器::selectImported(qint32 id, const QString& doneText) {
   gotoBookID(id, false);
-  showmsg(store::importedText(count));
+  showmsg(doneText);
 }
 
 bool FormQuillmoor书库管理器::importPath(const QString& targetKey, const QString& path,
@@ -147,8 +147,9 @@ bool FormQuillmoor书库管理器::importPath(const QString& targetKey, const QS
     if (made != 0 && m_tvw1->find(idToKey(made)) == nullptr) {
       m_cbook->addNode(*m_tvw1, made, true, idToKey(target), name, false);
     }
-    showmsg(store::importedText(count));
-    if (made != 0) selectImported(made, count);
+    const QString done = store::importedText(count, m_cbook->emptyFilesLeftOut());
+    showmsg(done);
+    if (made != 0) selectImported(made, done);
     return true;
   } catch (const std::exception&) {
     showmsg(QStringLiteral("impoting path error: ") + platform::currentFailureDescription());
@@ -174,10 +175,11 @@ bool FormQuillmoor书库管理器::importFiles(const QString& targetKey, const Q
       const QString& name = names.at(i);
       files << (name.startsWith(QLatin1Char('/')) ? name : base + u'/' + name);
     }
-    const auto [made, last] =
+    const store::ImportedFiles imported =
         store::importIntoClass(*m_cbook, m_tvw1, target, files, aslink, *m_run);
-    showmsg(store::importedText(made));
-    if (last != 0) selectImported(last, made);
+    const QString done = store::importedText(imported.count, imported.emptyLeftOut);
+    showmsg(done);
+    if (imported.last != 0) selectImported(imported.last, done);
     return true;
   } catch (const std::exception&) {
     showmsg(QStringLiteral("import failure: ") + platform::currentFailureDescription());

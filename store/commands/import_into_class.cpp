@@ -22,8 +22,14 @@ void loadClassRows(ctreebook& store, platform::ui::TreeControl& tree, qint32 cla
 
 }  // namespace
 
-QString importedText(qint32 count) {
-  return QString::number(count) + QStringLiteral(" files imported.");
+QString importedText(qint32 count, qint32 emptyLeftOut) {
+  QString text = QString::number(count) + QStringLiteral(" files imported.");
+  if (emptyLeftOut > 0) {
+    text += QLatin1Char(' ') + QString::number(emptyLeftOut) +
+            (emptyLeftOut == 1 ? QStringLiteral(" empty file") : QStringLiteral(" empty files")) +
+            QStringLiteral(" left out.");
+  }
+  return text;
 }
 
 ImportedFiles importIntoClass(ctreebook& store, platform::ui::TreeControl* tree, qint32 classId,
@@ -43,7 +49,10 @@ ImportedFiles importIntoClass(ctreebook& store, platform::ui::TreeControl* tree,
     run.showText(QStringLiteral("Importing file <") + file + QStringLiteral(">......"), panel);
     const qint32 id = store.insertFile(classId, file, QString(), asLink);
     run.setProgress(ownBar ? static_cast<int>(i + 1) : run.progressValue() + 1);
-    if (id == 0) continue;
+    if (id == 0) {
+      if (ctreebook::leftOutAsEmpty(file, asLink)) ++imported.emptyLeftOut;
+      continue;
+    }
     if (tree != nullptr) {
       // The format is the file's extension, as the store keeps it.
       store.addBookNode(*tree, id, classKey, names.getFileTitleName(file),

@@ -164,7 +164,7 @@ TEST_F(ImportCallersTest, TheThreeImportsOfFilesIntoAClassAgree) {
        {"a.txt", "empty.txt"},
        false,
        {"a"},
-       "1 files imported.",
+       "1 files imported. 1 empty file left out.",
        "a"},
       {"a missing file is passed over",
        {"gone.txt", "c.txt"},

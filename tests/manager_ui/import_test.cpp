@@ -94,7 +94,7 @@ TEST_F(ImportTest, FolderCommandsPickTheTargetClassAndReimportUpdates) {
   ASSERT_TRUE(reader.openDB(file));
   const qint32 imported = reader.findPidBT(2, QStringLiteral("Music"));
   ASSERT_NE(imported, 0);
-  EXPECT_EQ(panelText(1), QStringLiteral("3 files imported."));
+  EXPECT_EQ(panelText(1), QStringLiteral("3 files imported. 1 empty file left out."));
   EXPECT_EQ(booksUnder(reader, imported), 3) << "the empty file made no book";
   EXPECT_NE(reader.findPidBT(imported, QStringLiteral("sub")), 0);
   ASSERT_NE(node(imported), nullptr);
@@ -105,7 +105,7 @@ TEST_F(ImportTest, FolderCommandsPickTheTargetClassAndReimportUpdates) {
   // updated rather than added.
   writeFile(QStringLiteral("disk/Music/a.txt"), "alpha, again");
   EXPECT_TRUE(form->importPath(Form::idToKey(2), music + u'/', false, false));
-  EXPECT_EQ(panelText(1), QStringLiteral("3 files imported."));
+  EXPECT_EQ(panelText(1), QStringLiteral("3 files imported. 1 empty file left out."));
   EXPECT_EQ(reader.findPidBT(2, QStringLiteral("Music")), imported);
   EXPECT_EQ(reader.countPid(2, false), 2);
   EXPECT_EQ(booksUnder(reader, imported), 3);

@@ -232,7 +232,8 @@ TEST_F(AddLibTest, NewModeCreatesTheLibraryAndImportsFoldersAndFiles) {
     for (int i = 0; i < box->count(); ++i) history << box->itemText(i);
     progress = form.findChild<QProgressBar*>()->value();
   });
-  EXPECT_EQ(shown, QStringLiteral("3 files imported.")) << "the empty file is not a book";
+  EXPECT_EQ(shown, QStringLiteral("3 files imported. 1 empty file left out."))
+      << "the empty file is not a book";
   EXPECT_EQ(history, QStringList{lib});
   EXPECT_EQ(progress, 4) << "every file of the Total count was handled";
   ctreebook book;
