@@ -67,6 +67,7 @@ class ImportCallersTest : public managertest::ManagerStartTest {
     writeFile(QStringLiteral("in/b.txt"), "bravo");
     writeFile(QStringLiteral("in/c.txt"), "charlie");
     writeFile(QStringLiteral("in/empty.txt"), "");
+    writeFile(QStringLiteral("in/void.txt"), "");
   }
   void TearDown() override {
     platform::ui::setClock(nullptr);
@@ -166,6 +167,12 @@ TEST_F(ImportCallersTest, TheThreeImportsOfFilesIntoAClassAgree) {
        {"a"},
        "1 files imported. 1 empty file left out.",
        "a"},
+      {"two empty files",
+       {"empty.txt", "b.txt", "void.txt"},
+       false,
+       {"b"},
+       "1 files imported. 2 empty files left out.",
+       "b"},
       {"a missing file is passed over",
        {"gone.txt", "c.txt"},
        false,
