@@ -2,6 +2,7 @@
 // ids, the two row writers, the entry points that take a text, a file or a
 // buffer, and the import of a disk folder.
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <limits>
@@ -467,9 +468,15 @@ qint32 ctreebook::insertOrUpdateDirs(const QString& path, const QString& gs, qin
   return insertOrUpdateDirs(folder, gs, pid, aslink);
 }
 
+// A size of 0 alone does not tell: kernel files report 0 and hold text or
+// refuse reading, which the store reports apart. Empty is a file that opens
+// and reads nothing.
 bool ctreebook::leftOutAsEmpty(const QString& fname, bool aslink) {
   const QFileInfo info(fname);
-  return !aslink && info.isFile() && !info.isSymLink() && info.size() == 0;
+  if (aslink || !info.isFile() || info.isSymLink() || info.size() != 0) return false;
+  QFile file(fname);
+  char byte = 0;
+  return file.open(QIODevice::ReadOnly) && file.read(&byte, 1) == 0;
 }
 
 qint32 ctreebook::insertOrUpdateDirs(QString& path, const QString& gs, qint32 pid, bool aslink) {

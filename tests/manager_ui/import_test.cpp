@@ -146,7 +146,7 @@ TEST_F(ImportTest, FileCommandsAddNewBooksFromTheListedPaths) {
   tvw2()->setSelectedNode(tvw2()->find(QStringLiteral("1k")));
   run("menu_导入3");
   ASSERT_TRUE(reader.openDB(file));
-  EXPECT_EQ(panelText(1), QStringLiteral("2 files imported."));
+  EXPECT_EQ(panelText(1), QStringLiteral("2 files imported. 1 empty file left out."));
   EXPECT_EQ(childTitles(node(4)), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
   // The last name gave no book: the last book made is selected.
   EXPECT_EQ(tree()->selectedNode()->text(), QStringLiteral("b"));
@@ -233,7 +233,7 @@ TEST_F(LockedImportTest, ARefusedClassPasswordImportsNothing) {
   prompter.answer(QStringLiteral("pw"));
   EXPECT_TRUE(form->importPath(Form::idToKey(2), music, false, false));
   EXPECT_EQ(booksUnder(reader, 2), 4);
-  EXPECT_EQ(panelText(1), QStringLiteral("3 files imported."));
+  EXPECT_EQ(panelText(1), QStringLiteral("3 files imported. 1 empty file left out."));
   EXPECT_TRUE(prompter.done());
 }
 

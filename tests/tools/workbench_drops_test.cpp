@@ -342,7 +342,7 @@ TEST_F(WorkbenchDropTest, FilesNoneOfWhichCanBeImportedCountNoneAndSelectNothing
   const auto data = testsupport::filesData({path("in/empty1.txt"), path("in/empty2.txt")});
   dropOn(1, other, *data);
   settle();
-  EXPECT_EQ(form->panelText(1), "0 files imported.");
+  EXPECT_EQ(form->panelText(1), "0 files imported. 2 empty files left out.");
   EXPECT_EQ(tree(1)->selectedNode(), node(1, other));
   EXPECT_EQ(titlesUnder(a->store, other), QStringList({"Delta"}));
 }
