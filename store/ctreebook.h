@@ -767,7 +767,8 @@ class ctreebook {
                              bool withClasses);
   // The rows directly under `pid` in id order, each with its content row's
   // format (gs), length (nsize) and compression (zed), Null without one;
-  // the row's own size is tsize. One query for a whole class.
+  // the row's own size is tsize; its date dt is the stored text, unread.
+  // One query for a whole class.
   platform::dao::Recordset childRows(qint32 pid);
   // The same rows with only `columns`, named through the aliases t (the
   // tree row) and n (the content row).

@@ -4,19 +4,38 @@
 #include "foundation/cls_file_path.h"
 #include "foundation/spaces.h"
 #include "platform/dao/sql_name.h"
+#include "platform/text/date_text.h"
 #include "platform/window_services/list_control.h"
 #include "store/ctreebook.h"
 #include "store/turn_points.h"
 
 namespace {
 
+// The date a row without one shows, as dateByid gives it.
+const QDate kMissingDate(1899, 12, 30);
+
 // "2010/8/23 9:5": no leading zeros anywhere but the four-digit year.
-QString listDate(const QDateTime& dt) {
-  return dt.toString(QStringLiteral("yyyy/M/d H:m"));
+QString listDate(const QDate& date, const QTime& time) {
+  return date.toString(QStringLiteral("yyyy/M/d")) + QLatin1Char(' ') +
+         time.toString(QStringLiteral("H:m"));
 }
 
-// The date a row without one shows, as dateByid gives it.
-const QDateTime kMissingDate(QDate(1899, 12, 30), QTime(0, 0));
+// The list's date of a row's stored date text. The stored form "YYYY-MM-DD
+// HH:MM:SS" is local time already and is read as its date and time alone:
+// a local date-time looks the time zone up for each row, which costs more
+// than the rest of the row's listing. Other stored forms are read as the
+// database layer reads them.
+QString listDateOfStored(const QVariant& stored) {
+  const QString text = stored.toString().trimmed();
+  constexpr qsizetype kStoredLength = 19;
+  if (text.size() == kStoredLength && text.at(10) == QLatin1Char(' ')) {
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    const QTime time = QTime::fromString(text.mid(11), Qt::ISODate);
+    if (date.isValid() && time.isValid()) return listDate(date, time);
+  }
+  const QDateTime dt = platform::text::parseDate(text);
+  return dt.isValid() ? listDate(dt.date(), dt.time()) : listDate(kMissingDate, QTime(0, 0));
+}
 
 QString yesNo(bool flag) {
   return flag ? QStringLiteral("Yes") : QStringLiteral("No");
@@ -116,17 +135,17 @@ qint32 ctreebook::listBooksAndClasses(qint32 pid, platform::ui::ListControl& Lis
       item.setSubItem(2, gs);
       setFormatIcons(item, gs);
     }
-    const QDateTime dt = rows.field(QStringLiteral("dt")).toDateTime();
-    item.setSubItem(3, listDate(dt.isValid() ? dt : kMissingDate));
+    item.setSubItem(3, listDateOfStored(rows.field(QStringLiteral("dt"))));
     if (withClasses) item.setSubItem(4, yesNo(rows.field(QStringLiteral("zed")).toBool()));
   }
   return added;
 }
 
 platform::dao::Recordset ctreebook::childRows(qint32 pid) {
-  return childRows(pid, QStringLiteral("t.id AS id, t.bt AS bt, t.path AS path, t.attr AS attr, "
-                                       "t.dt AS dt, t.readed AS readed, t.size AS tsize, "
-                                       "n.gs AS gs, n.size AS nsize, n.zed AS zed"));
+  return childRows(pid,
+                   QStringLiteral("t.id AS id, t.bt AS bt, t.path AS path, t.attr AS attr, "
+                                  "CAST(t.dt AS TEXT) AS dt, t.readed AS readed, t.size AS tsize, "
+                                  "n.gs AS gs, n.size AS nsize, n.zed AS zed"));
 }
 
 platform::dao::Recordset ctreebook::childRows(qint32 pid, const QString& columns) {

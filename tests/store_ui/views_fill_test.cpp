@@ -8,6 +8,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
+#include "platform/dao/sql_name.h"
 #include "platform/window_services/colorref.h"
 #include "platform/window_services/contrast.h"
 #include "store/turn_points.h"
@@ -271,6 +272,23 @@ TEST_F(ViewsFillTest, ListsShowSizesFormatsDatesAndCompression) {
   }
   EXPECT_EQ(list.item(1)->subItem(3), "2010/8/23 9:5");
   EXPECT_EQ(list.item(2)->subItem(3), "2021/12/31 23:59");
+  // Dates stored by other writers, and none, as the database layer reads
+  // them.
+  const struct {
+    const char* stored;
+    const char* shown;
+  } dates[] = {{"2010-08-23T09:05:00", "2010/8/23 9:5"},
+               {"2010-08-23", "2010/8/23 0:0"},
+               {"", "1899/12/30 0:0"},
+               {"not a date", "1899/12/30 0:0"},
+               {nullptr, "1899/12/30 0:0"}};
+  for (const auto& d : dates) {
+    book.myDB().execute(QStringLiteral("UPDATE %1 SET dt = ? WHERE id = 5")
+                            .arg(platform::dao::quoteId(book.myTabName())),
+                        {d.stored ? QVariant(QString::fromUtf8(d.stored)) : QVariant()});
+    book.btToListView(2, list);
+    EXPECT_EQ(list.find(book.nodeKey(5))->subItem(3), d.shown) << d.stored;
+  }
   EXPECT_EQ(list.item(1)->subItem(4), "No");
   EXPECT_EQ(list.item(2)->subItem(4), "Yes");
   platform::ui::ListItem* sub = list.item(5);
