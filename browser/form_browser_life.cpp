@@ -108,19 +108,25 @@ toolkit::TextSelection* FormQuillmoor书库浏览器::rt1() {
 
 // ---- Load ----
 
+// The load is a command of the window: its steps, and the fills of the
+// library it opens, let messages run at the runner's turns (the splash
+// paints meanwhile), and a close asked for meanwhile waits for its end.
 void FormQuillmoor书库浏览器::Form_Load() {
-  try {
-    loadSteps();
-  } catch (const std::exception& e) {
-    showmsg(platform::formatFailure(QStringLiteral("form load error"), e), 2);
-    splash().close();
-    platform::ui::setWaitCursor(false);
-  }
+  m_run->run([this] {
+    try {
+      loadSteps();
+    } catch (const std::exception& e) {
+      showmsg(platform::formatFailure(QStringLiteral("form load error"), e), 2);
+      splash().close();
+      platform::ui::setWaitCursor(false);
+    }
+  });
 }
 
 void FormQuillmoor书库浏览器::step(int number, const std::function<void()>& run) {
   if (m_loadStepHook) m_loadStepHook(number);
   run();
+  m_run->turn();
 }
 
 // The steps are numbered in the load's order; the load-step hook gets each
