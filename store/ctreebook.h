@@ -773,6 +773,12 @@ class ctreebook {
   // The same rows with only `columns`, named through the aliases t (the
   // tree row) and n (the content row).
   platform::dao::Recordset childRows(qint32 pid, const QString& columns);
+  // The first `count` of childRows(pid) whose id is above `afterId`.
+  platform::dao::Recordset childRowsAfter(qint32 pid, qint32 afterId, qint32 count);
+  // Adds the current row of `rows` (childRows) to the list at `position`
+  // unless it is a class and `withClasses` is false; whether it was added.
+  bool addListRow(const platform::dao::Recordset& rows, platform::ui::ListControl& List1,
+                  qint32 position, bool withClasses);
   void readBookSummaries(qint32 pid, std::vector<BookSummary>& books);
   // addNode with the book's format known (`gs` null: looked up).
   bool addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPath, const QString& pkey,

@@ -1,6 +1,8 @@
 // Listing one class's classes and books in a list control, through its
 // widget-free interface.
 
+#include <limits>
+
 #include "foundation/cls_file_path.h"
 #include "foundation/spaces.h"
 #include "platform/dao/sql_name.h"
@@ -36,6 +38,14 @@ QString listDateOfStored(const QVariant& stored) {
   const QDateTime dt = platform::text::parseDate(text);
   return dt.isValid() ? listDate(dt.date(), dt.time()) : listDate(kMissingDate, QTime(0, 0));
 }
+
+// The columns of childRows.
+const QString kChildColumns = QStringLiteral(
+    "t.id AS id, t.bt AS bt, t.path AS path, t.attr AS attr, CAST(t.dt AS TEXT) AS dt, "
+    "t.readed AS readed, t.size AS tsize, n.gs AS gs, n.size AS nsize, n.zed AS zed");
+
+// A list fill reads a class's rows this many at a time.
+constexpr qint32 kRowsPerRead = 1000;
 
 QString yesNo(bool flag) {
   return flag ? QStringLiteral("Yes") : QStringLiteral("No");
@@ -96,56 +106,75 @@ qint32 ctreebook::FilesToListView(qint32 pid, platform::ui::ListControl& List1, 
 
 // The items go in at positions 1, 2, ..., so with `keep` they stand ahead of
 // the present ones. `withClasses` lists classes too and adds the compressed
-// column. Each row's fields come from one query for the whole class rather
-// than a lookup per field. Errors reach the caller.
+// column. Each row's fields come from one query for a page of the class's
+// rows rather than a lookup per field; a turn point passes between the
+// pages as well as every kRowsPerTurnPoint rows, so no read of a class of
+// many thousands of rows holds the window alone. Errors reach the caller.
 qint32 ctreebook::listBooksAndClasses(qint32 pid, platform::ui::ListControl& List1, bool keep,
                                       bool withClasses) {
   if (!keep) List1.clear();
-  platform::dao::Recordset rows = childRows(pid);
   qint32 added = 0;
   qint32 read = 0;
-  for (; !rows.eof(); rows.moveNext()) {
-    if (++read % store::kRowsPerTurnPoint == 0) store::turnPoint();
-    const qint32 id = rows.field(QStringLiteral("id")).toInt();
-    const bool isClass = rows.field(QStringLiteral("path")).toBool();
-    if (isClass && !withClasses) continue;
-    const QString title = foundation::trimSpaces(rows.field(QStringLiteral("bt")).toString());
-    platform::ui::ListItem& item = List1.add(added + 1, nodeKey(id), title);
-    ++added;
-    item.setToolTipText(title);
-    if (isClass) {
-      item.setTag(QStringLiteral("lx"));
-      qint32 size = rows.field(QStringLiteral("tsize")).toInt();
-      if (size == 0) {
-        // Computed once and kept in the class's row for later listings.
-        size = sizePid(id, true);
-        changeSize(id, size);
-      }
-      item.setSubItem(1, kilobytes(size));
-      item.setSmallIcon(QStringLiteral("path"));
-      item.setIcon(QStringLiteral("path"));
-      item.setSubItem(2, QStringLiteral("path"));
-    } else {
-      item.setTag(QStringLiteral("nr"));
-      // A media book's length is that of its disk file.
-      const bool media = (rows.field(QStringLiteral("attr")).toInt() & attrMedia) != 0;
-      item.setSubItem(
-          1, kilobytes(media ? sizeByidNR(id) : rows.field(QStringLiteral("nsize")).toInt()));
-      const QString gs = rows.field(QStringLiteral("gs")).toString().trimmed().toLower();
-      item.setSubItem(2, gs);
-      setFormatIcons(item, gs);
+  qint32 lastId = std::numeric_limits<qint32>::min();
+  for (bool more = true; more;) {
+    platform::dao::Recordset rows = childRowsAfter(pid, lastId, kRowsPerRead);
+    qint32 inPage = 0;
+    for (; !rows.eof(); rows.moveNext()) {
+      ++inPage;
+      if (++read % store::kRowsPerTurnPoint == 0) store::turnPoint();
+      lastId = rows.field(QStringLiteral("id")).toInt();
+      if (addListRow(rows, List1, added + 1, withClasses)) ++added;
     }
-    item.setSubItem(3, listDateOfStored(rows.field(QStringLiteral("dt"))));
-    if (withClasses) item.setSubItem(4, yesNo(rows.field(QStringLiteral("zed")).toBool()));
+    more = inPage == kRowsPerRead;
   }
   return added;
 }
 
+bool ctreebook::addListRow(const platform::dao::Recordset& rows, platform::ui::ListControl& List1,
+                           qint32 position, bool withClasses) {
+  const qint32 id = rows.field(QStringLiteral("id")).toInt();
+  const bool isClass = rows.field(QStringLiteral("path")).toBool();
+  if (isClass && !withClasses) return false;
+  const QString title = foundation::trimSpaces(rows.field(QStringLiteral("bt")).toString());
+  platform::ui::ListItem& item = List1.add(position, nodeKey(id), title);
+  item.setToolTipText(title);
+  if (isClass) {
+    item.setTag(QStringLiteral("lx"));
+    qint32 size = rows.field(QStringLiteral("tsize")).toInt();
+    if (size == 0) {
+      // Computed once and kept in the class's row for later listings.
+      size = sizePid(id, true);
+      changeSize(id, size);
+    }
+    item.setSubItem(1, kilobytes(size));
+    item.setSmallIcon(QStringLiteral("path"));
+    item.setIcon(QStringLiteral("path"));
+    item.setSubItem(2, QStringLiteral("path"));
+  } else {
+    item.setTag(QStringLiteral("nr"));
+    // A media book's length is that of its disk file.
+    const bool media = (rows.field(QStringLiteral("attr")).toInt() & attrMedia) != 0;
+    item.setSubItem(
+        1, kilobytes(media ? sizeByidNR(id) : rows.field(QStringLiteral("nsize")).toInt()));
+    const QString gs = rows.field(QStringLiteral("gs")).toString().trimmed().toLower();
+    item.setSubItem(2, gs);
+    setFormatIcons(item, gs);
+  }
+  item.setSubItem(3, listDateOfStored(rows.field(QStringLiteral("dt"))));
+  if (withClasses) item.setSubItem(4, yesNo(rows.field(QStringLiteral("zed")).toBool()));
+  return true;
+}
+
 platform::dao::Recordset ctreebook::childRows(qint32 pid) {
-  return childRows(pid,
-                   QStringLiteral("t.id AS id, t.bt AS bt, t.path AS path, t.attr AS attr, "
-                                  "CAST(t.dt AS TEXT) AS dt, t.readed AS readed, t.size AS tsize, "
-                                  "n.gs AS gs, n.size AS nsize, n.zed AS zed"));
+  return childRows(pid, kChildColumns);
+}
+
+platform::dao::Recordset ctreebook::childRowsAfter(qint32 pid, qint32 afterId, qint32 count) {
+  return m_myDB.openSql(QStringLiteral("SELECT %1 FROM %2 AS t LEFT JOIN %3 AS n ON n.id = t.id "
+                                       "WHERE t.pid = ? AND t.id > ? ORDER BY t.id LIMIT ?")
+                            .arg(kChildColumns, platform::dao::quoteId(m_myTabName),
+                                 platform::dao::quoteId(m_myNRTabName)),
+                        {pid, afterId, count});
 }
 
 platform::dao::Recordset ctreebook::childRows(qint32 pid, const QString& columns) {
