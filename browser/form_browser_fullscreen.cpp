@@ -84,7 +84,7 @@ void FormQuillmoor书库浏览器::openReader() {
     if (!m_rt1->isVisible() || node == nullptr) return;
     if (!m_reader || !m_reader->isVisible()) m_reader = new FormBook(this);
     m_reader->setTitleStr(m_cbook->getPPathName(idOfKey(node->key()), true));
-    m_reader->setBuffer(m_rt1->Text());
+    m_reader->setBuffer(m_rt1->heldText());
     m_reader->setSelstart(m_rt1->SelStart());
     m_reader->show();
     m_reader->activateWindow();

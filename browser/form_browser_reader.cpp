@@ -84,7 +84,7 @@ void FormBook::dressControls() {
 }
 
 void FormBook::showOpenedText() {
-  rt1().setText(m_buffer);
+  rt1().setHeldText(m_buffer);
   Label1().setText(m_titleStr);
   rt1().setSelStart(selstart());
   rt1().setSelLength(kOpeningSelection);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
+#include "toolkit/rich_text_box.h"
 #include "viewers/form_book.h"
 
 class QGroupBox;
@@ -22,7 +24,8 @@ class FormBook final : public viewers::FormBook {
   explicit FormBook(QWidget* owner);
 
   void setTitleStr(const QString& title) { m_titleStr = title; }
-  void setBuffer(const QString& text) { m_buffer = text; }
+  // The text of the main window's text box, as that box holds it.
+  void setBuffer(toolkit::RichTextBox::HeldText text) { m_buffer = std::move(text); }
 
   void Command5_Click() override;
   void Command6_Click() override;
@@ -46,7 +49,7 @@ class FormBook final : public viewers::FormBook {
   void takeNextText(int n);
 
   QString m_titleStr;
-  QString m_buffer;
+  toolkit::RichTextBox::HeldText m_buffer;
   bool m_closed = false;
   QGroupBox* m_frame1;
   QPlainTextEdit* m_text2;

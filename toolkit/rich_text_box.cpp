@@ -200,6 +200,33 @@ void RichTextBox::setText(const QString& text) {
   startSlices();
 }
 
+RichTextBox::HeldText RichTextBox::heldText() const {
+  HeldText held{document()->toRawText()};
+  if (hasJoinedLines()) {
+    held.joinedFrom = m_joinedFrom.position();
+    held.joinedTo = m_joinedTo.position();
+  }
+  return held;
+}
+
+// The raw text's paragraph separators end blocks as they did in the box it
+// came from, and its line separators stay joined lines.
+void RichTextBox::setHeldText(const HeldText& text) {
+  watchLayout();
+  stopSplitting();
+  m_layoutFrom = 0;
+  setPlainText(text.raw);
+  if (text.joinedFrom < 0) return;
+  QTextCursor edit(document());
+  edit.beginEditBlock();
+  m_joinedFrom = QTextCursor(document());
+  m_joinedFrom.setPosition(text.joinedFrom);
+  m_joinedTo = QTextCursor(document());
+  m_joinedTo.setPosition(text.joinedTo);
+  edit.endEditBlock();
+  startSlices();
+}
+
 void RichTextBox::holdSplitting(bool held) {
   m_splitHeld = held;
   if (!held && hasJoinedLines() && !m_layoutTimer.isActive()) {

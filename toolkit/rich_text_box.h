@@ -44,6 +44,18 @@ class RichTextBox : public QTextEdit {
   QString Text() const;
   void setText(const QString& text);
 
+  // The text as the document holds it, with the part whose lines may still
+  // be joined, for another box to show through setHeldText: the same as
+  // passing Text() to setText(), without turning a text of megabytes to CR
+  // LF and back and joining its lines again.
+  struct HeldText {
+    QString raw;
+    int joinedFrom = -1;  // -1: no joined lines
+    int joinedTo = -1;
+  };
+  HeldText heldText() const;
+  void setHeldText(const HeldText& text);
+
   // The caret, or the start of the selection; a position past the end goes
   // to the end. Setting it clears the selection.
   int SelStart() const;

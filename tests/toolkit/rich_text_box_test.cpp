@@ -409,6 +409,44 @@ TEST(RichTextBoxLongTest, ReadersGiveTheTextAsSplitAndLeaveItJoined) {
   EXPECT_EQ(box.document()->blockCount(), joined);
 }
 
+// A text handed over as held shows in the other box as the text itself:
+// joined where the first box still joined it, split where it had split,
+// and split to a block per line in its turn.
+TEST(RichTextBoxLongTest, AHeldTextShowsInAnotherBoxAsItsTextDoes) {
+  const QString text = longText();
+  Reference reference(text);
+  RichTextBox first;
+  first.setText(text);
+  // A selection far in splits the blocks it takes in, and only those.
+  const QTextBlock far = reference.edit.document()->findBlockByNumber(5000);
+  first.setSelStart(far.position());
+  first.setSelLength(200);
+  ASSERT_LT(first.document()->blockCount(), reference.edit.document()->blockCount());
+  RichTextBox second;
+  second.resize(420, 300);
+  second.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+  second.setHeldText(first.heldText());
+  EXPECT_EQ(second.document()->blockCount(), first.document()->blockCount());
+  EXPECT_EQ(second.Text(), text);
+  second.setSelStart(first.SelStart());
+  second.setSelLength(first.SelLength());
+  EXPECT_EQ(second.SelText(), first.SelText());
+  untilSplit(second, reference.edit.document()->blockCount());
+  expectSameDocument(*second.document(), *reference.edit.document());
+
+  // Texts without joined lines: short, and holding line separators of
+  // their own.
+  QString own = longText();
+  own.insert(20, QChar::LineSeparator);
+  for (const QString& plain : {QStringLiteral("one\r\ntwo\u2028three"), own}) {
+    first.setText(plain);
+    second.setHeldText(first.heldText());
+    EXPECT_EQ(second.Text(), plain);
+    EXPECT_EQ(second.document()->blockCount(), first.document()->blockCount());
+  }
+}
+
 TEST(RichTextBoxLongTest, LineSeparatorsOfTheTextAndATextPutInWhileSplittingAreKept) {
   // A long text holding line separators of its own goes in a block per line.
   QString own = longText();
