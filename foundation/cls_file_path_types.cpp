@@ -88,7 +88,8 @@ namespace {
 // Recognition must leave the file as it was. A database already in the
 // shared (WAL) journal mode, as every library is, opens shared: its last
 // connection to close removes the journal files again. Any other database
-// opens read-only, so its journal mode is not changed.
+// opens read-only, so its journal mode is not changed; so does one on a
+// medium or in a folder this process cannot write.
 bool isInWalMode(const QString& fname) {
   QFile file(fname);
   if (!file.open(QIODevice::ReadOnly)) return false;
@@ -100,6 +101,7 @@ bool isInWalMode(const QString& fname) {
 platform::dao::Database openForReading(const QString& fname) {
   platform::dao::OpenOptions options;
   options.readOnly = !isInWalMode(fname);
+  options.readOnlyWhenUnwritable = true;
   return platform::dao::Database::open(fname, options);
 }
 

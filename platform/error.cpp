@@ -31,8 +31,24 @@ QString currentFailureDescription() {
   }
 }
 
+namespace {
+
+ErrorKind currentFailureKind() {
+  try {
+    throw;
+  } catch (const Error& e) {
+    return e.kind();
+  } catch (...) {
+    return ErrorKind::General;
+  }
+}
+
+}  // namespace
+
 void FailureRecord::trap(QStringView label) {
   note(label, currentFailureDescription());
+  m_kind = currentFailureKind();
+  if (m_kind == ErrorKind::ReadOnly) ++m_readOnlyTraps;
 }
 
 void FailureRecord::note(QStringView label, const QString& description) {
@@ -41,6 +57,7 @@ void FailureRecord::note(QStringView label, const QString& description) {
 
 void FailureRecord::take(const QString& failure) {
   m_text = failure;
+  m_kind = ErrorKind::General;
   m_failed = true;
 }
 

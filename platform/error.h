@@ -14,6 +14,7 @@ enum class ErrorKind {
   TooLong,
   ZeroLength,
   Busy,
+  ReadOnly,
   NotADatabase,
   Io,
   Format,
@@ -72,6 +73,11 @@ class FailureRecord {
 
   Call call() { return Call(*this); }
   const QString& text() const { return m_text; }
+  // The kind of the failure kept: a trapped platform::Error's, else General.
+  ErrorKind kind() const { return m_text.isEmpty() ? ErrorKind::General : m_kind; }
+  // How many failures of kind ReadOnly were trapped so far: a caller that
+  // runs many members learns whether any write was refused on the way.
+  int readOnlyTraps() const { return m_readOnlyTraps; }
   // Inside a catch block: keeps `label` with the description of the
   // exception being handled.
   void trap(QStringView label);
@@ -82,6 +88,8 @@ class FailureRecord {
 
  private:
   QString m_text;
+  ErrorKind m_kind = ErrorKind::General;
+  int m_readOnlyTraps = 0;
   int m_depth = 0;
   bool m_failed = false;
 };

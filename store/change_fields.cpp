@@ -79,6 +79,12 @@ bool ctreebook::changeSize(qint32 id, qint32 Size) {
   }
 }
 
+bool ctreebook::cacheSize(qint32 id, qint32 Size) {
+  if (readOnly()) return false;
+  const platform::dao::LockWaitLimit noWait(m_myDB, 0);
+  return changeSize(id, Size);
+}
+
 // The format is cut to the width of its field, as the writers cut it.
 bool ctreebook::changeGS(qint32 id, const QString& gs) {
   const auto call = m_failure.call();

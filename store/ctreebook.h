@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,6 +82,19 @@ class ctreebook {
   // Why the last member that answered its failure value failed, as "label:
   // description"; cleared when a later member call ends without a failure.
   QString lastError() const { return m_failure.text(); }
+  // Whether that failure was another program holding the library's lock.
+  bool lastFailureBusy() const { return m_failure.kind() == platform::ErrorKind::Busy; }
+  // A library whose file or folder this process cannot write (a disc, a
+  // write-protected medium, a read-only share) opens read-only: it reads as
+  // any other, and every write fails with lastFailureReadOnly().
+  bool readOnly() const;
+  bool lastFailureReadOnly() const { return m_failure.kind() == platform::ErrorKind::ReadOnly; }
+  // How many writes a read-only library refused since this store was made.
+  int writesRefused() const { return m_failure.readOnlyTraps(); }
+  // The longest one read or write waits for another program's lock, for the
+  // open library and every later open; -1 leaves the layer's own wait. A
+  // window that writes on its own thread bounds it, so it never freezes.
+  void setLockWaitLimit(qint32 limitMs);
   // Handles to the open database and its recordsets; a closed store gives
   // handles that are not open. Copies refer to the same object.
   platform::dao::Database myDB() const { return m_myDB; }
@@ -181,6 +195,12 @@ class ctreebook {
   // addNode, false when no row qualified.
   bool book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key, bool dofiles = true,
                    qint32 BKColor = -999);
+  // book2TVWsub for several classes at once, from one query: the children of
+  // each key's class, the keys taken in their order (a class before the
+  // classes under it, so a chain of classes fills top down in one pass). A
+  // key whose node is not in the tree, or is a book, is passed over.
+  bool book2TVWsubs(platform::ui::TreeControl& tvw1, const QStringList& keys, bool dofiles = true,
+                    qint32 BKColor = -999);
   // One class or book node under the node `pkey`, dressed as the library
   // tree draws it; false when it could not be added or dressed.
   bool addNode(platform::ui::TreeControl& tvw1, qint32 id, bool isPath, const QString& pkey,
@@ -531,6 +551,10 @@ class ctreebook {
   bool changeBT(qint32 id, const QString& bt);
   bool renamePathBT(qint32 id, const QString& bt);
   bool changeSize(qint32 id, qint32 Size);
+  // changeSize for a size computed on the way (a class shown or listed):
+  // never waits for another program's lock; a busy library keeps the old
+  // cached size and the caller goes on with the one it computed.
+  bool cacheSize(qint32 id, qint32 Size);
   bool changeGS(qint32 id, const QString& gs);
   qint32 changeToSubPath(qint32 id, const QString& subpath);
 
@@ -681,6 +705,7 @@ class ctreebook {
   bool bookmarkOK = false;
   bool fileOK = false;
   bool m_open = false;
+  qint32 m_lockWaitLimitMs = -1;
   qint32 m_btSize = 70;
   // The highest id this store gave since the library was opened.
   qint32 lastID = 0;
@@ -781,6 +806,10 @@ class ctreebook {
                   qint32 position, bool withClasses);
   void readBookSummaries(qint32 pid, std::vector<BookSummary>& books);
   // addNode with the book's format known (`gs` null: looked up).
+  // The fill of book2TVWsub and book2TVWsubs; `skipBooks` passes over keys
+  // whose node is missing or is a book.
+  bool fillChildNodes(platform::ui::TreeControl& tvw1, const QStringList& keys, bool dofiles,
+                      qint32 BKColor, bool skipBooks);
   bool addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPath, const QString& pkey,
                  const QString& bt, bool readed, qint32 BKColor, const QString* gs);
   QString kilobytes(qint32 bytes) const;
@@ -970,7 +999,9 @@ class ctreebook {
   void openTreeTable();
   void addRootRowWhenEmpty();
   void openNrTable();
-  void openFurtherTables();
+  // Opens the note, bookmark and file tables, making the missing ones when
+  // `makeMissing`.
+  void openFurtherTables(bool makeMissing);
   void closeMainTables();
 
   // Lookups (lookups.cpp): seek a row by id on "primaryKey"; false when the

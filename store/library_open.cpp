@@ -73,6 +73,15 @@ bool ctreebook::openDB(const QString& dbName, const QString& treetabname,
   return Initialize();
 }
 
+bool ctreebook::readOnly() const {
+  return m_open && m_myDB.isOpen() && m_myDB.isReadOnly();
+}
+
+void ctreebook::setLockWaitLimit(qint32 limitMs) {
+  m_lockWaitLimitMs = limitMs;
+  if (m_myDB.isOpen()) m_myDB.setLockWaitLimit(limitMs);
+}
+
 bool ctreebook::Initialize() {
   const auto call = m_failure.call();
   if (m_open) {
@@ -84,12 +93,14 @@ bool ctreebook::Initialize() {
   lastID = 0;
   try {
     recogniseLibrary();
-    m_myDB = Database::open(m_myDBName);
-    addNoteTextField(QStringLiteral("pycode"), true);
+    m_myDB = Database::open(m_myDBName,
+                            {.readOnlyWhenUnwritable = true, .lockWaitLimitMs = m_lockWaitLimitMs});
+    const bool writable = !m_myDB.isReadOnly();
+    addNoteTextField(QStringLiteral("pycode"), writable);
     openTreeTable();
-    addRootRowWhenEmpty();
+    if (writable) addRootRowWhenEmpty();
     openNrTable();
-    openFurtherTables();
+    openFurtherTables(writable);
   } catch (...) {
     m_failure.trap(u"Initialize");
     closeMainTables();
@@ -154,7 +165,7 @@ std::vector<std::pair<QString, QString>> ctreebook::furtherTableIndexes() const 
           {fileTabName, kPrimaryKey}};
 }
 
-void ctreebook::openFurtherTables() {
+void ctreebook::openFurtherTables(bool makeMissing) {
   struct Further {
     bool (ctreebook::*create)(Database&, const QString&);
     Recordset& rs;
@@ -172,8 +183,8 @@ void ctreebook::openFurtherTables() {
     t.ok = false;
     t.rs = Recordset();
     // Another program opening the library may make the table first.
-    if (!tableExists(m_myDB, name) && !(this->*t.create)(m_myDB, name) &&
-        !tableExists(m_myDB, name))
+    if (!tableExists(m_myDB, name) &&
+        !(makeMissing && (this->*t.create)(m_myDB, name) && tableExists(m_myDB, name)))
       continue;
     t.rs = openIndexed(m_myDB, name, index);
     t.ok = true;

@@ -124,8 +124,7 @@ QString expandSelectedID(ctreebook& store, platform::ui::TreeControl& tvw, const
     if (size == 0) {
       size = store.sizePid(id, true);
       throwIfFailed(store);
-      store.changeSize(id, size);
-      throwIfFailed(store);
+      store.cacheSize(id, size);
     }
     const QString path = store.getPPathName(id, true);
     throwIfFailed(store);

@@ -83,46 +83,89 @@ bool ctreebook::book2TVWzlx(platform::ui::TreeControl& tvw1, qint32 pid, qint32 
   }
 }
 
-// One query gives the whole level with each book's format, so filling a
-// class costs no lookup per node. Only the columns a node shows are read;
-// a class of many books passes turn points on its way.
 bool ctreebook::book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key, bool dofiles,
                             qint32 BKColor) {
   const auto call = m_failure.call();
+  return fillChildNodes(tvw1, {key}, dofiles, BKColor, false);
+}
+
+bool ctreebook::book2TVWsubs(platform::ui::TreeControl& tvw1, const QStringList& keys, bool dofiles,
+                             qint32 BKColor) {
+  const auto call = m_failure.call();
+  return fillChildNodes(tvw1, keys, dofiles, BKColor, true);
+}
+
+// One query gives the children of every class asked for, with each book's
+// format, so filling costs no lookup per node and no query per class. Only
+// the columns a node shows are read: a class of many books, or a chain of
+// many classes, is filled in one step between two turns of the window's
+// messages.
+bool ctreebook::fillChildNodes(platform::ui::TreeControl& tvw1, const QStringList& keys,
+                               bool dofiles, qint32 BKColor, bool skipBooks) {
   bool result = false;
   try {
-    if (!m_open) return false;
-    enum Column { kId, kTitle, kIsClass, kRead, kFormat };
-    platform::dao::Recordset rows =
-        childRows(idOfKey(key), QStringLiteral("t.id, t.bt, t.path, t.readed, n.gs"));
-    qint32 read = 0;
-    for (; !rows.eof(); rows.moveNext()) {
-      if (++read % store::kRowsPerTurnPoint == 0) store::turnPoint();
-      const bool isClass = rows.field(kIsClass).toBool();
-      if (!isClass && !dofiles) continue;
-      const QString gs = rows.field(kFormat).toString().trimmed().toLower();
-      result = addNodeOf(tvw1, rows.field(kId).toInt(), isClass, key, rows.field(kTitle).toString(),
-                         rows.field(kRead).toBool(), BKColor, &gs);
-    }
+    if (!m_open || keys.isEmpty()) return false;
+    QStringList ids;
+    for (const QString& key : keys) ids << QString::number(idOfKey(key));
+    const QString pids = QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
+    const QString tree = platform::dao::quoteId(m_myTabName);
+    struct Child {
+      qint32 id;
+      QString bt;
+      bool isClass;
+      bool readed;
+      QString gs;  // a book's format; for a class under a book, the book's title
+    };
+    QHash<qint32, std::vector<Child>> children;
+    QStringList names;
+    m_myDB.forEachRow(
+        QStringLiteral("SELECT t.pid, t.id, t.bt, t.path, t.readed, n.gs FROM %1 AS t LEFT JOIN "
+                       "%2 AS n ON n.id = t.id WHERE t.pid IN (SELECT value FROM json_each(?)) "
+                       "ORDER BY t.id")
+            .arg(tree, platform::dao::quoteId(m_myNRTabName)),
+        {pids}, names, [&](const QVariantList& row) {
+          const bool isClass = row.at(3).toLongLong() != 0;
+          if (!isClass && !dofiles) return;
+          children[row.at(0).toInt()].push_back(Child{row.at(1).toInt(), row.at(2).toString(),
+                                                      isClass, row.at(4).toLongLong() != 0,
+                                                      row.at(5).toString().trimmed().toLower()});
+        });
     // A class whose parent is a book (made so by an older version of the
-    // manager) is reached by no walk from the root: it is listed here, under
-    // the class of its book, and said, so nothing stays hidden and it can be
+    // manager) is reached by no walk from the root: it is listed under the
+    // class of its book, and said, so nothing stays hidden and it can be
     // moved where it belongs.
-    platform::dao::Recordset under = m_myDB.openSql(
-        QStringLiteral("SELECT c.id, c.bt, c.readed, b.bt FROM %1 AS c JOIN %1 AS b "
-                       "ON c.pid = b.id WHERE b.pid = ? AND b.path = 0 AND c.path <> 0 "
-                       "ORDER BY c.id")
-            .arg(platform::dao::quoteId(m_myTabName)),
-        {idOfKey(key)});
-    for (; !under.eof(); under.moveNext()) {
-      const QString title = under.field(1).toString();
-      if (!addNodeOf(tvw1, under.field(0).toInt(), true, key, title, under.field(2).toBool(),
-                     BKColor, nullptr))
-        continue;
-      result = true;
-      raiseShowMsg(QStringLiteral("Class <") + title + QStringLiteral("> lies under the book <") +
-                   under.field(3).toString() +
-                   QStringLiteral(">; it is shown in the book's class."));
+    QHash<qint32, std::vector<Child>> underBooks;
+    m_myDB.forEachRow(
+        QStringLiteral("SELECT b.pid, c.id, c.bt, c.readed, b.bt FROM %1 AS c JOIN %1 AS b "
+                       "ON c.pid = b.id WHERE b.pid IN (SELECT value FROM json_each(?)) "
+                       "AND b.path = 0 AND c.path <> 0 ORDER BY c.id")
+            .arg(tree),
+        {pids}, names, [&](const QVariantList& row) {
+          underBooks[row.at(0).toInt()].push_back(Child{row.at(1).toInt(), row.at(2).toString(),
+                                                        true, row.at(3).toLongLong() != 0,
+                                                        row.at(4).toString()});
+        });
+    qint32 added = 0;
+    for (const QString& key : keys) {
+      // A book on a chain of classes holds no children of its own.
+      if (skipBooks) {
+        const platform::ui::TreeNode* node = tvw1.find(key);
+        if (node == nullptr || node->tag() == u"nr") continue;
+      }
+      const qint32 pid = idOfKey(key);
+      for (const Child& child : children.value(pid)) {
+        if (++added % store::kRowsPerTurnPoint == 0) store::turnPoint();
+        result = addNodeOf(tvw1, child.id, child.isClass, key, child.bt, child.readed, BKColor,
+                           child.isClass ? nullptr : &child.gs);
+      }
+      for (const Child& child : underBooks.value(pid)) {
+        if (!addNodeOf(tvw1, child.id, true, key, child.bt, child.readed, BKColor, nullptr))
+          continue;
+        result = true;
+        raiseShowMsg(QStringLiteral("Class <") + child.bt +
+                     QStringLiteral("> lies under the book <") + child.gs +
+                     QStringLiteral(">; it is shown in the book's class."));
+      }
     }
     return result;
   } catch (...) {
@@ -195,14 +238,26 @@ qint32 ctreebook::getParentIDs(qint32 id, IdArray& ids) {
   const auto call = m_failure.call();
   if (id <= 0) return 0;
   try {
+    // One query walks the whole chain; UNION drops a row met again, which
+    // ends the walk round a damaged file's loop of parents.
+    const std::vector<QVariantList> rows = m_myDB.selectRows(
+        QStringLiteral("WITH RECURSIVE up(id, pid) AS (SELECT id, pid FROM %1 WHERE id = ? "
+                       "UNION SELECT t.id, t.pid FROM %1 AS t JOIN up ON t.id = up.pid "
+                       "WHERE up.pid > 0 AND up.pid <> up.id) SELECT id FROM up")
+            .arg(platform::dao::quoteId(m_myTabName)),
+        {id});
+    ids.resize(std::max<size_t>(rows.size(), 1) + 1);
+    // A missing row stands for itself alone.
+    if (rows.empty()) {
+      ids[1] = id;
+      return 1;
+    }
     qint32 n = 0;
     store::WalkGuard guard;
-    for (qint32 current = id; guard.visit(current);) {
-      ids.resize(static_cast<size_t>(n) + 2);
+    for (const QVariantList& row : rows) {
+      const qint32 current = row.at(0).toInt();
+      if (!guard.visit(current)) break;
       ids[static_cast<size_t>(++n)] = current;
-      const qint32 parent = pidByID(current);
-      if (parent <= 0 || parent == current) break;
-      current = parent;
     }
     return n;
   } catch (...) {

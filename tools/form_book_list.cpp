@@ -241,7 +241,7 @@ bool Form书库列表::tvwClick() {
     if (size == 0) {
       // A class's size is computed once and kept in the library.
       size = m_cbooks->sizePid(id, true);
-      m_cbooks->changeSize(id, size);
+      m_cbooks->cacheSize(id, size);
     }
     bool added = false;
     if (isClassTag(node->tag())) {

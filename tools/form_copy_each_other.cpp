@@ -522,7 +522,7 @@ bool Form书库对拷::showNodeInfo(toolkit::TreeView* tree, int side) {
     qint32 size = store->sizeByid(id);
     if (size == 0) {
       size = store->sizePid(id, true);
-      store->changeSize(id, size);
+      store->cacheSize(id, size);
     }
     QString text;
     if (isClassTag(tag)) {

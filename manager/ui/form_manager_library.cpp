@@ -90,7 +90,8 @@ bool FormQuillmoor书库管理器::openLibrary(const QString& path) {
 // export command.
 void FormQuillmoor书库管理器::showOpenedLibrary() {
   fillLibraryTree();
-  setWindowTitle(QStringLiteral("VORNManager -- ") + currentLibraryPath);
+  setWindowTitle(QStringLiteral("VORNManager -- ") + currentLibraryPath +
+                 (m_cbook->readOnly() ? QStringLiteral(" (read-only)") : QString()));
   if (platform::ui::TreeNode* first = firstTreeNode()) {
     m_tvw1->setSelectedNode(first);
     tvw1_Click();

@@ -526,8 +526,18 @@ void FormQuillmoor书库管理器::showPane(QWidget* pane) {
 
 // ---- Commands ----
 
+// A command that met a library opened read-only says why it changed
+// nothing, whatever else it reported.
 bool FormQuillmoor书库管理器::runCommand(const std::function<void()>& command) {
-  return !m_unloaded && m_run->run(command);
+  if (m_unloaded) return false;
+  const int refusedBefore = m_cbook ? m_cbook->writesRefused() : 0;
+  const bool ran = m_run->run(command);
+  if (ran && m_cbook && m_cbook->writesRefused() != refusedBefore) {
+    showmsg(QStringLiteral("The library is read-only: its file or folder cannot be written, so it "
+                           "cannot be changed."),
+            1);
+  }
+  return ran;
 }
 
 bool FormQuillmoor书库管理器::busy() const {

@@ -82,12 +82,12 @@ bool FormQuillmoor书库管理器::unlockClassesAbove(qint32 id) {
 std::pair<qint32, qint32> FormQuillmoor书库管理器::sizeAndCount(qint32 id) {
   qint32 size = m_cbook->sizeByid(id);
   if (id == kRootId) {
-    if (size == 0) m_cbook->changeSize(id, size = m_cbook->sizePid(id, true));
+    if (size == 0) m_cbook->cacheSize(id, size = m_cbook->sizePid(id, true));
     return {size, m_cbook->treeRecCount()};
   }
   if (size != 0) return {size, m_cbook->countPid(id, true)};
   const ctreebook::SubtreeTotals totals = m_cbook->subtreeTotals(id);
-  m_cbook->changeSize(id, totals.size);
+  m_cbook->cacheSize(id, totals.size);
   return {totals.size, totals.count};
 }
 

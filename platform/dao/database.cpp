@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QUrl>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -100,10 +101,10 @@ void choosePageSize(Connection& connection, int pageSize) {
 // extended error codes, the wait for other connections' locks and the
 // case-folding function.
 std::shared_ptr<Connection> openHandle(const QString& path, int flags, bool readOnly,
-                                       int busyTimeoutMs) {
+                                       int busyTimeoutMs, const QByteArray& uri = {}) {
   sqlite3* db = nullptr;
-  const int rc =
-      sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, detail::readAheadVfsName());
+  const QByteArray name = uri.isEmpty() ? QFile::encodeName(path) : uri;
+  const int rc = sqlite3_open_v2(name.constData(), &db, flags, detail::readAheadVfsName());
   if (rc != SQLITE_OK) {
     const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close_v2(db);
@@ -118,6 +119,25 @@ std::shared_ptr<Connection> openHandle(const QString& path, int flags, bool read
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_create_function_v2(db, "foldcase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                              foldCase, nullptr, nullptr, nullptr);
+  return connection;
+}
+
+// A WAL file opened read-only needs the index of its log, which SQLite
+// reads or makes beside the file; in a folder that allows neither (a disc,
+// a write-protected medium with no log left there) the file is opened as
+// immutable, which reads the file alone and takes no lock.
+std::shared_ptr<Connection> openReadOnly(const QString& path, int flags, int busyTimeoutMs) {
+  try {
+    auto connection = openHandle(path, flags, true, busyTimeoutMs);
+    exec(*connection, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+    return connection;
+  } catch (const Error& e) {
+    if (e.kind() != ErrorKind::Io && e.kind() != ErrorKind::ReadOnly) throw;
+  }
+  const QByteArray uri =
+      "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
+  auto connection = openHandle(path, flags | SQLITE_OPEN_URI, true, busyTimeoutMs, uri);
+  exec(*connection, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
   return connection;
 }
 
@@ -298,16 +318,28 @@ Database Database::create(const QString& path, const QString& locale, int pageSi
 Database Database::open(const QString& path, const OpenOptions& options) {
   requireExistingFile(path);
   checkDatabaseFile(path);
-  const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                    (options.oneThreadAtATime ? SQLITE_OPEN_NOMUTEX : 0);
-  auto connection = openHandle(path, flags, options.readOnly, options.busyTimeoutMs);
-  exec(*connection, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+  const bool readOnly = options.readOnly || (options.readOnlyWhenUnwritable && !canWrite(path));
+  const int threads = options.oneThreadAtATime ? SQLITE_OPEN_NOMUTEX : 0;
+  std::shared_ptr<Connection> connection;
+  if (readOnly) {
+    connection = openReadOnly(path, SQLITE_OPEN_READONLY | threads, options.busyTimeoutMs);
+  } else {
+    connection = openHandle(path, SQLITE_OPEN_READWRITE | threads, false, options.busyTimeoutMs);
+    exec(*connection, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+  }
+  connection->setLockWaitLimit(options.lockWaitLimitMs);
   detail::checkCollations(*connection);
-  if (!options.readOnly) {
+  if (!readOnly) {
     setSharedMode(*connection);
     foldLogOnClose(*connection);
   }
   return Database(connection);
+}
+
+bool Database::canWrite(const QString& path) {
+  const QFileInfo file(path);
+  return ::access(QFile::encodeName(file.absoluteFilePath()).constData(), W_OK) == 0 &&
+         ::access(QFile::encodeName(file.absolutePath()).constData(), W_OK) == 0;
 }
 
 bool Database::isOpen() const {
@@ -328,6 +360,24 @@ QString Database::locale() const {
 
 bool Database::isReadOnly() const {
   return connection().readOnly();
+}
+
+void Database::setLockWaitLimit(int limitMs) {
+  connection().setLockWaitLimit(limitMs);
+}
+
+int Database::lockWaitLimit() const {
+  return connection().lockWaitLimit();
+}
+
+LockWaitLimit::LockWaitLimit(Database db, int limitMs) : m_db(std::move(db)) {
+  if (!m_db.isOpen()) return;
+  m_previous = m_db.lockWaitLimit();
+  m_db.setLockWaitLimit(limitMs);
+}
+
+LockWaitLimit::~LockWaitLimit() {
+  if (m_db.isOpen()) m_db.setLockWaitLimit(m_previous);
 }
 
 void Database::execute(const QString& sql, const QVariantList& params) {

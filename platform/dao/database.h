@@ -28,9 +28,18 @@ struct ContentMark {
 
 struct OpenOptions {
   bool readOnly = false;
+  // Opens read-only a file that this process cannot write, or whose folder
+  // it cannot write (a disc, a write-protected medium, a read-only share or
+  // folder), instead of failing: the shared journal needs files beside it.
+  bool readOnlyWhenUnwritable = false;
   // How long a statement waits for another connection's lock before it
   // fails with ErrorKind::Busy.
   int busyTimeoutMs = 10000;
+  // The longest one statement waits for a lock in all, however often the
+  // holder commits meanwhile (-1: no bound beyond busyTimeoutMs). A window
+  // thread bounds its waits so that another program's long write never
+  // freezes it.
+  int lockWaitLimitMs = -1;
   // Only one thread at a time uses the connection (and its copies): SQLite
   // then takes no lock of its own around each call, which a long read
   // would pay for every value.
@@ -64,7 +73,13 @@ class Database {
   // Opens an existing file. Fails with NotFound when it is missing (never
   // creates one) and NotADatabase when it is not a database or is damaged;
   // a failed open changes nothing on disk.
+  // A read-only open reads the journal log left beside the file where
+  // SQLite can; where the folder lets it neither read nor make the log's
+  // index, the file opens as immutable and shows what it holds itself.
   static Database open(const QString& path, const OpenOptions& options = {});
+  // Whether this process may write the file and its folder, as a shared open
+  // for writing needs.
+  static bool canWrite(const QString& path);
 
   bool isOpen() const;
   explicit operator bool() const { return isOpen(); }
@@ -74,6 +89,10 @@ class Database {
   QString path() const;
   QString locale() const;
   bool isReadOnly() const;
+  // The bound of OpenOptions::lockWaitLimitMs, changed for the connection
+  // and every copy of it.
+  void setLockWaitLimit(int limitMs);
+  int lockWaitLimit() const;
 
   // Runs one SQL statement with `params` bound to its "?" placeholders in
   // order. Table and field names in the text must be quoted identifiers
@@ -152,6 +171,22 @@ class Database {
   explicit Database(std::shared_ptr<detail::Connection> connection);
   detail::Connection& connection() const;
   std::shared_ptr<detail::Connection> m_connection;
+};
+
+// Bounds the lock waits of `db` to `limitMs` while it lives (0: a locked
+// file fails at once), then puts the bound it found back. A write that may be
+// skipped (a cached value) takes it with 0, so it never waits for another
+// program.
+class LockWaitLimit {
+ public:
+  LockWaitLimit(Database db, int limitMs);
+  ~LockWaitLimit();
+  LockWaitLimit(const LockWaitLimit&) = delete;
+  LockWaitLimit& operator=(const LockWaitLimit&) = delete;
+
+ private:
+  Database m_db;
+  int m_previous = -1;
 };
 
 }  // namespace platform::dao

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
+#include "tests/support/write_lock.h"
 #include "toolkit/core/custom_resources.h"
 #include "toolkit/tree_view.h"
 
@@ -135,6 +137,29 @@ TEST_F(EditingTest, InsertingClassesRemembersTheEntries) {
 
 // With a book selected, a sub-class goes under the book's class, where the
 // tree finds it again once the library is opened anew.
+// A library on a medium or in a folder that cannot be written opens
+// read-only: its tree and books show, the caption says so, and a command
+// that would change it says why nothing changed.
+TEST_F(EditingTest, AReadOnlyLibraryIsShownAndItsChangesAreRefusedWithTheReason) {
+  writer.closeDB();
+  QDir().mkpath(path(QStringLiteral("disc")));
+  const QString disc = path(QStringLiteral("disc/Books.ebl"));
+  ASSERT_TRUE(QFile::copy(file, disc));
+  const testsupport::WriteLock lock(path(QStringLiteral("disc")));
+  if (!lock.held()) GTEST_SKIP() << "nothing keeps this process from writing here";
+  start();
+  ASSERT_TRUE(form->openLibrary(disc));
+  EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" (read-only)")));
+  select(2);
+  ASSERT_NE(node(3), nullptr);
+  select(3);
+  prompter.answer(QStringLiteral("Poems"));
+  run("menu_插入总类");
+  EXPECT_EQ(panelText(1), QStringLiteral("The library is read-only: its file or folder cannot be "
+                                         "written, so it cannot be changed."));
+  EXPECT_EQ(tree()->find(Form::idToKey(8)), nullptr);
+}
+
 TEST_F(EditingTest, ASubClassOfABookGoesUnderTheBooksClass) {
   open();
   select(2);

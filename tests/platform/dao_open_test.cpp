@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -17,6 +18,7 @@
 
 #include "tests/platform/dao_fixture.h"
 #include "tests/support/crafted_sql.h"
+#include "tests/support/write_lock.h"
 
 using namespace daotest;
 using platform::ErrorKind;
@@ -225,6 +227,67 @@ TEST_F(DaoOpen, AWriterWaitsWhileTheHolderKeepsCommitting) {
   rs.setIndex("primaryKey");
   rs.seek("=", 50);
   EXPECT_FALSE(rs.noMatch());
+}
+
+// A bound on the whole wait holds even while the holder keeps committing,
+// and a bound of 0 refuses at once; the bound before comes back after.
+TEST_F(DaoOpen, ABoundedWaitEndsBusyWhateverTheHolderCommits) {
+  using namespace std::chrono_literals;
+  const QString file = makeLibrary("bounded.ebl", 5);
+  std::atomic<bool> started = false;
+  std::atomic<bool> stop = false;
+  std::thread batches([&] {
+    Database writer = Database::open(file);
+    Recordset rs = writer.openRecordset("tree");
+    for (int id = 100; !stop; ++id) {
+      writer.beginTrans();
+      started = true;
+      addTreeRow(rs, id, 1, "batch");
+      std::this_thread::sleep_for(20ms);
+      writer.commitTrans();
+    }
+  });
+  while (!started) std::this_thread::sleep_for(1ms);
+  Database waiting = Database::open(file, {.lockWaitLimitMs = 300});
+  Recordset rs = waiting.openRecordset("tree");
+  const auto begun = std::chrono::steady_clock::now();
+  EXPECT_EQ(kindOf([&] {
+              waiting.beginTrans();
+              addTreeRow(rs, 50, 1, "never");
+            }),
+            ErrorKind::Busy);
+  // Far below the open's own 10 s: the bound, not the holder, ended the wait.
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, 5s);
+  {
+    const platform::dao::LockWaitLimit noWait(waiting, 0);
+    EXPECT_EQ(waiting.lockWaitLimit(), 0);
+    EXPECT_EQ(kindOf([&] { waiting.beginTrans(); }), ErrorKind::Busy);
+  }
+  EXPECT_EQ(waiting.lockWaitLimit(), 300);
+  stop = true;
+  batches.join();
+}
+
+// A library on a medium or in a folder this process cannot write: the shared
+// journal cannot make its files beside it, so the open falls back to
+// read-only, reads every row and refuses writes as read-only.
+TEST_F(DaoOpen, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
+  QDir().mkpath(path("disc"));
+  const QString file = makeLibrary("disc/lib.ebl", 7);
+  ASSERT_TRUE(isWal(file));
+  const testsupport::WriteLock lock(path("disc"));
+  if (!lock.held()) GTEST_SKIP() << "nothing keeps this process from writing here";
+  EXPECT_FALSE(Database::canWrite(file));
+  EXPECT_THROW(Database::open(file), platform::Error);
+
+  Database db = Database::open(file, {.readOnlyWhenUnwritable = true});
+  EXPECT_TRUE(db.isReadOnly());
+  Recordset rs = db.openRecordset("tree");
+  EXPECT_EQ(rs.recordCount(), 7);
+  EXPECT_EQ(kindOf([&] { addTreeRow(rs, 60, 1, "refused"); }), ErrorKind::ReadOnly);
+  db.close();
+  EXPECT_FALSE(QFile::exists(file + "-shm"));
+  EXPECT_TRUE(Database::canWrite(makeLibrary("lib.ebl", 1)));
 }
 
 TEST_F(DaoOpen, AnotherProcessWritesAreSeenWithoutReopening) {

@@ -58,6 +58,10 @@ platform::Error sqliteError(int rc, const QString& message) {
       return platform::Error(
           QStringLiteral("The database is locked by another user or program (%1).").arg(message),
           code::kLocked, ErrorKind::Busy);
+    case SQLITE_READONLY:
+      return platform::Error(
+          QStringLiteral("The database cannot be written: it is open read-only (%1).").arg(message),
+          rc, ErrorKind::ReadOnly);
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
       return platform::Error(
@@ -134,6 +138,10 @@ Connection::FileStamp Connection::fileStamp() const {
 int Connection::waitForLock(void* connection, int tries) {
   auto& self = *static_cast<Connection*>(connection);
   const auto now = std::chrono::steady_clock::now();
+  if (tries == 0) self.m_lockWaitStart = now;
+  if (self.m_lockLimitMs >= 0 &&
+      now - self.m_lockWaitStart >= std::chrono::milliseconds(self.m_lockLimitMs))
+    return 0;
   const FileStamp stamp = self.fileStamp();
   if (tries == 0 || !(stamp == self.m_lockStamp)) {
     self.m_lockStamp = stamp;

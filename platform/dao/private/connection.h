@@ -115,6 +115,10 @@ class Connection {
   // connection keeps committing, and fails as busy once the file and its log
   // stayed unchanged for `timeoutMs` (at once for 0).
   void setLockWait(int timeoutMs);
+  // Bounds one statement's whole wait for a lock, however often the holder
+  // commits meanwhile: busy after `limitMs` (at once for 0); -1 for no bound.
+  void setLockWaitLimit(int limitMs) { m_lockLimitMs = limitMs; }
+  int lockWaitLimit() const { return m_lockLimitMs; }
 
  private:
   // What the file and its log looked like at the last look: any commit of
@@ -143,8 +147,10 @@ class Connection {
   QHash<QString, Cached> m_cache;
   std::unique_ptr<LogFolder> m_logFolder;
   int m_lockTimeoutMs = 0;
+  int m_lockLimitMs = -1;
   FileStamp m_lockStamp;
   std::chrono::steady_clock::time_point m_lockProgress;
+  std::chrono::steady_clock::time_point m_lockWaitStart;
 };
 
 // The Error for SQLite result `rc` with the message `message`.
