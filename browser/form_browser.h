@@ -108,6 +108,15 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // open library's section (window position, tree pane width) and the view
   // options. An error ends it with "getIni: " and its description in panel 2.
   void getIni(bool onlyLibrary);
+  // The settings section of the library at `path` (window place, tree
+  // width, node and reading position): its file title and a digest of its
+  // full path, so that libraries of one name in different folders keep
+  // their own.
+  static QString librarySection(const QString& path);
+  // The section to read them from: the library's own; for a library that
+  // has none yet, the section named by its file title alone that earlier
+  // versions kept, when there is one. Writing always goes to its own.
+  static QString librarySectionToRead(const QString& path);
   void loadViewOptions();
   // Everything the window owns, each key written on its own.
   void saveSettings();
@@ -237,6 +246,15 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // click, key or wheel message arriving while a dispatch lets messages run
   // is refused.
   bool runCommand(const std::function<void()>& command);
+  // Why the store refused the write it was last asked for, when the user can
+  // act on it (another program holds the library, or it opened read-only),
+  // after a blank; otherwise empty.
+  QString writeRefusal() const;
+  // A command that would write a library opened read-only says so in
+  // panel 1 and is refused (true).
+  bool refusedReadOnly();
+  static inline const QString kReadOnlyRefusal = QStringLiteral(
+      "The library is read-only: its file or folder cannot be written, so it cannot be changed.");
   // The runner of the window's commands: their progress, Stop and texts.
   toolkit::CommandRun& commandRun() { return *m_run; }
   // The record id a node's or list item's key begins with.
@@ -489,6 +507,17 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   bool openStoreOn(const QString& path, const QString& treeTable, const QString& nrTable);
   void fillLibraryTree();
   void emptyLibraryTree();
+  // A click on the tree that a running command refused.
+  void treeClickWhileBusy();
+  void runPendingTreeClick();
+  // The key of the node the dispatch showed last, and of a tree click that
+  // waits for the running command to end.
+  QString m_shownKey;
+  QString m_pendingClickKey;
+  void clearLibraryLists();
+  // "VORN Browser -- " and the open library's path, marked when the library
+  // opened read-only.
+  QString libraryCaption() const;
   void fillHistoryCombo();
   bool loadClassChildren(platform::ui::TreeNode& node);
   qint32 classSize(qint32 id);
@@ -537,6 +566,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void connectPaneCommands();
   // The class view's password check of a class node.
   bool classPasswordGiven(const platform::ui::TreeNode& node);
+  bool classPasswordGiven(qint32 id, const QString& title);
   // A wheel message that reached the window: one mousewhell per notch.
   void wheelMessage(std::int32_t wParam, std::int32_t lParam);
 

@@ -128,6 +128,7 @@ qint32 FormQuillmoor书库浏览器::selectedNodeId() const {
 }
 
 void FormQuillmoor书库浏览器::addBookmark() {
+  if (refusedReadOnly()) return;
   const QString name = platform::ui::prompter().inputBox(
       QStringLiteral("Please Enter a Bookmark Name"), kEnter, lastBookmarkName);
   lastBookmarkName = name;
@@ -141,7 +142,7 @@ void FormQuillmoor书库浏览器::addBookmark() {
                   QStringLiteral("，pos=") + QString::number(pos),
               0);
     } else {
-      showmsg(head + QStringLiteral(">added failure."), 0);
+      showmsg(head + QStringLiteral(">added failure.") + writeRefusal(), 0);
     }
   } catch (const std::exception&) {
     showmsg(head + QStringLiteral(">error: ") + platform::currentFailureDescription(), 0);
@@ -197,6 +198,7 @@ void FormQuillmoor书库浏览器::menu_bm标签改名_Click() {
   try {
     platform::ui::ListItem* item = ModPublic::firstSelectedItem(*m_listView3);
     if (item == nullptr) throw platform::Error(QStringLiteral("no bookmark is selected"));
+    if (refusedReadOnly()) return;
     const QString oldName = item->text();
     const QString newName = platform::ui::prompter().inputBox(
         QStringLiteral("Please Enter a New Name"), kEnter, oldName);
@@ -205,7 +207,7 @@ void FormQuillmoor书库浏览器::menu_bm标签改名_Click() {
       item->setText(newName);
       showmsg(QStringLiteral("bookmark rename OK."), 0);
     } else {
-      showmsg(QStringLiteral("bookmark rename failure."), 0);
+      showmsg(QStringLiteral("bookmark rename failure.") + writeRefusal(), 0);
     }
   } catch (const std::exception&) {
     showmsg(QStringLiteral("bookmark rename error: ") + platform::currentFailureDescription(), 0);
@@ -231,6 +233,7 @@ void FormQuillmoor书库浏览器::menu_bm删除所有_Click() {
 }
 
 void FormQuillmoor书库浏览器::deleteBookmarkRows(bool all) {
+  if (refusedReadOnly()) return;
   try {
     const int total = m_listView3->count();
     int deleted = 0;
@@ -243,7 +246,7 @@ void FormQuillmoor书库浏览器::deleteBookmarkRows(bool all) {
         m_listView3->remove(i);
         ++deleted;
       } else {
-        showmsg(QStringLiteral("Delete<") + name + QStringLiteral(">failure."), 0);
+        showmsg(QStringLiteral("Delete<") + name + QStringLiteral(">failure.") + writeRefusal(), 0);
       }
     }
     if (all) m_listView3->clear();

@@ -18,6 +18,7 @@
 #include "store/password_prompts.h"
 #include "toolkit/history_menu.h"
 #include "toolkit/mod_public_windows.h"
+#include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
@@ -33,11 +34,6 @@ constexpr int kReadPosSelection = 4;
 
 QString fileName(const QString& path) {
   return clsFilePath().GetFileName(path);
-}
-
-// The settings section of a library: its file title.
-QString librarySection(const QString& path) {
-  return clsFilePath().getFileTitleName(path);
 }
 
 }  // namespace
@@ -81,16 +77,21 @@ void FormQuillmoor书库浏览器::menu_历史书库文件s_Click(const QAction&
 // would lead into the next one.
 bool FormQuillmoor书库浏览器::execDB(const QString& path) {
   try {
+    // The place in the library being left is saved while its viewer still
+    // holds it: with the viewers off, every reading position reads 0.
+    const bool isLibrary = clsFilePath().isVORNFile(path);
+    if (isLibrary) {
+      addLibHistory(path);
+      saveLibHistory();
+      saveSettings();
+    }
     m_cmedia->setCtlOff(nullptr);
-    if (!clsFilePath().isVORNFile(path)) {
+    if (!isLibrary) {
       showmsg(QStringLiteral("File ") + path +
                   QStringLiteral(" is not a book Library!, can't load into the browser."),
               99);
       return false;
     }
-    addLibHistory(path);
-    saveLibHistory();
-    saveSettings();
     platform::ui::WaitCursorScope wait;
     currLibPath = path;
     if (m_selectionHistory) *m_selectionHistory = SelectionHistory();
@@ -107,7 +108,7 @@ bool FormQuillmoor书库浏览器::execDB(const QString& path) {
     }
     getIni(true);
     fillLibraryTree();
-    setWindowTitle(QStringLiteral("VORN Browser -- ") + currLibPath);
+    setWindowTitle(libraryCaption());
     restoreReadPos();
     Form_Resize();
     return true;
@@ -126,10 +127,28 @@ bool FormQuillmoor书库浏览器::openStoreOn(const QString& path, const QStrin
   m_cbook->setMyDBName(path);
   m_cbook->setMyTabName(treeTabName);
   m_cbook->setMyNRTabName(nrTabName);
+  clearLibraryLists();
   if (m_cbook->openDB(path, treeTable, nrTable)) return true;
   showmsg(QStringLiteral("execDB: ") + m_cbook->lastError(), 2);
   emptyLibraryTree();
   return false;
+}
+
+// Search hits, the book list and the bookmarks name records of the library
+// they were read from; left in place they would lead into the next one.
+void FormQuillmoor书库浏览器::clearLibraryLists() {
+  m_shownKey.clear();
+  m_pendingClickKey.clear();
+  for (toolkit::ReportListView* list : {m_listView1, m_listView2, m_listView3}) {
+    list->clear();
+    list->setTag(QString());
+  }
+  showPane(nullptr);
+}
+
+QString FormQuillmoor书库浏览器::libraryCaption() const {
+  return QStringLiteral("VORN Browser -- ") + currLibPath +
+         (m_cbook->readOnly() ? QStringLiteral(" (read-only)") : QString());
 }
 
 void FormQuillmoor书库浏览器::fillLibraryTree() {
@@ -179,7 +198,7 @@ void FormQuillmoor书库浏览器::openStartLibrary() {
     return;
   }
   fillLibraryTree();
-  setWindowTitle(QStringLiteral("VORN Browser -- ") + currLibPath);
+  setWindowTitle(libraryCaption());
 }
 
 // ---- History ----
@@ -243,14 +262,15 @@ void FormQuillmoor书库浏览器::fillHistoryCombo() {
 
 void FormQuillmoor书库浏览器::restoreReadPos() {
   try {
-    Modini::iniSection = librarySection(currLibPath);
+    const QString section = librarySectionToRead(currLibPath);
+    Modini::iniSection = section;
     const auto id =
         static_cast<qint32>(platform::vb::Val(Modini::readIni(QStringLiteral("currBookID"))));
     if (id <= 0) return;
     gotoBookID(id, true, true);
     platform::ui::TreeNode* node = m_tvw1->selectedNode();
     if (node == nullptr || node->tag() != u"nr") return;
-    Modini::iniSection = librarySection(currLibPath);
+    Modini::iniSection = section;
     const QString pos = foundation::trimSpaces(Modini::readIni(QStringLiteral("bookPos")));
     if (!pos.isEmpty()) setReadPos(static_cast<qint32>(platform::vb::Val(pos)));
   } catch (const std::exception& e) {

@@ -55,6 +55,10 @@ constexpr int kPanelCount = 3;
 constexpr qint16 kViewerInstance = 11;
 constexpr int kTextBoxTarget = 1;
 constexpr int kPictureViewTarget = 7;
+// The store's reads and writes run on the window's thread: one that meets
+// another program's lock gives up after this long instead of freezing the
+// window, and the command says that the library is busy.
+constexpr qint32 kWindowLockWaitMs = 500;
 
 const ModPublic::backPicTarget& target(int entry) {
   return ModPublic::backPicTargets[entry];
@@ -154,6 +158,7 @@ void FormQuillmoor书库浏览器::loadSteps() {
     store::setTurnPointHook([this] {
       if (m_run->busy()) m_run->turn();
     });
+    m_cbook->setLockWaitLimit(kWindowLockWaitMs);
     m_events.push_back(
         m_cbook->showMsg.subscribe([this](qint32 id, const QString& text, bool& handled) {
           if (id != hwnd()) return;

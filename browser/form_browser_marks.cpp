@@ -100,10 +100,14 @@ bool FormQuillmoor书库浏览器::markSelectedRead(bool readed) {
   try {
     platform::ui::WaitCursorScope wait;
     TreeNode* node = m_tvw1->selectedNode();
-    if (node == nullptr || !m_cbook) return false;
+    if (node == nullptr || !m_cbook || refusedReadOnly()) return false;
     const bool ok =
         m_cbook->changeReaded(idOfKey(node->key()), readed, ctreebook::LockedSubtrees::LeaveOut);
-    if (ok) recolourSubtree(node, readed);
+    if (ok) {
+      recolourSubtree(node, readed);
+    } else if (const QString why = writeRefusal(); !why.isEmpty()) {
+      showmsg(QStringLiteral("The mark was not written.") + why, 0);
+    }
     return ok;
   } catch (const std::exception&) {
     return false;
@@ -190,6 +194,7 @@ void FormQuillmoor书库浏览器::menu_更改当前书类口令_Click() {
     showmsg(QStringLiteral("Lib not loaded yet or Class not selected!"), 0);
     return;
   }
+  if (refusedReadOnly()) return;
   qint32 id = idOfKey(node->key());
   const QString title =
       QStringLiteral("Please input password for Class <") + node->text() + QStringLiteral(">: ");
@@ -204,6 +209,7 @@ void FormQuillmoor书库浏览器::menu_更改书库口令_Click() {
     showmsg(QStringLiteral("Lib not loaded yet !"), 0);
     return;
   }
+  if (refusedReadOnly()) return;
   qint32 root = kRootId;
   const QString title = QStringLiteral("Please input password for Lib <") +
                         clsFilePath().getFileTitleName(m_cbook->myDBName(), false) +

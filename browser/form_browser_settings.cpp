@@ -1,3 +1,5 @@
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <array>
 #include <functional>
@@ -37,6 +39,8 @@ constexpr std::int32_t kDefaultBarBackColor = 0xEC93BD;
 constexpr std::int32_t kDefaultThumbWidth = 60;
 constexpr std::int32_t kMinThumbWidth = 10;
 constexpr std::int32_t kMaxThumbWidth = 200;
+// Hex digits of the path's digest in a library's section name.
+constexpr int kSectionDigestLength = 12;
 
 QString read(const char* key) {
   return Modini::readIni(QString::fromLatin1(key));
@@ -164,8 +168,32 @@ void FormQuillmoor书库浏览器::readWindowOptions() {
 // The open library's section: the window's place (kept on the screen and
 // at least 3,000 twips each way) and the tree pane's width, which must be
 // above 0 and at most half the window's inner width, else 200.
+QString FormQuillmoor书库浏览器::librarySection(const QString& path) {
+  if (path.isEmpty()) return QString();
+  const QByteArray where = QFileInfo(path).absoluteFilePath().toUtf8();
+  const QByteArray digest = QCryptographicHash::hash(where, QCryptographicHash::Sha1).toHex();
+  return clsFilePath().getFileTitleName(path) + QLatin1Char('_') +
+         QString::fromLatin1(digest.left(kSectionDigestLength));
+}
+
+QString FormQuillmoor书库浏览器::librarySectionToRead(const QString& path) {
+  const QString own = librarySection(path);
+  if (!cini) return own;
+  QStringList sections;
+  try {
+    sections = platform::profile::sectionNames(cini->path());
+  } catch (const std::exception&) {
+    return own;
+  }
+  const QString byTitle = clsFilePath().getFileTitleName(path);
+  if (!sections.contains(own, Qt::CaseInsensitive) &&
+      sections.contains(byTitle, Qt::CaseInsensitive))
+    return byTitle;
+  return own;
+}
+
 void FormQuillmoor书库浏览器::readLibrarySection() {
-  const QString section = clsFilePath().getFileTitleName(currLibPath);
+  const QString section = librarySectionToRead(currLibPath);
   if (cini) {
     cini->setSection(section);
     cini->LoadFormPosition(this, kMinFormTwips, kMinFormTwips);
@@ -251,7 +279,7 @@ void FormQuillmoor书库浏览器::writeWindowOptions() {
 
 // With a node selected, its key and the reading place in its book.
 void FormQuillmoor书库浏览器::writeLibrarySection() {
-  const QString section = clsFilePath().getFileTitleName(currLibPath);
+  const QString section = librarySection(currLibPath);
   if (cini) {
     cini->setSection(section);
     cini->SaveFormPosition(this);

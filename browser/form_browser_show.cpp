@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "browser/form_browser.h"
 #include "foundation/mod_ini.h"
@@ -60,8 +61,9 @@ void logFailure(const QString& label, const std::exception& e) {
 }  // namespace
 
 void FormQuillmoor书库浏览器::connectShowCommands() {
-  QObject::connect(m_tvw1, &QTreeWidget::itemClicked, this,
-                   [this] { runCommand([this] { tvw1_Click(); }); });
+  QObject::connect(m_tvw1, &QTreeWidget::itemClicked, this, [this] {
+    if (!runCommand([this] { tvw1_Click(); })) treeClickWhileBusy();
+  });
   QObject::connect(m_listView1, &QAbstractItemView::clicked, this,
                    [this] { runCommand([this] { ListView1_Click(); }); });
   QObject::connect(m_listView1, &QAbstractItemView::doubleClicked, this,
@@ -89,9 +91,45 @@ qint32 FormQuillmoor书库浏览器::idOfKey(const QString& key) {
   return static_cast<qint32>(platform::vb::Val(key));
 }
 
+QString FormQuillmoor书库浏览器::writeRefusal() const {
+  if (m_cbook && m_cbook->lastFailureBusy()) {
+    return QStringLiteral(
+        " The library is busy: another program is writing it. Try again in a "
+        "moment.");
+  }
+  if (m_cbook && m_cbook->lastFailureReadOnly()) return QLatin1Char(' ') + kReadOnlyRefusal;
+  return {};
+}
+
+bool FormQuillmoor书库浏览器::refusedReadOnly() {
+  if (!m_cbook || !m_cbook->readOnly()) return false;
+  showmsg(kReadOnlyRefusal, 0);
+  return true;
+}
+
 bool FormQuillmoor书库浏览器::runCommand(const std::function<void()>& command) {
   if (m_unloaded) return false;
-  return m_run->run(command);
+  const bool ran = m_run->run(command);
+  if (ran && !m_run->busy()) runPendingTreeClick();
+  return ran;
+}
+
+// The tree has moved its selection to the node clicked before the click
+// arrives; a command running meanwhile (a show that converts an Office
+// document) would leave it selecting another node than the one on view, and
+// the commands on the selected node would act on that one. The selection
+// goes back to the node shown, and the click runs once the command ends.
+void FormQuillmoor书库浏览器::treeClickWhileBusy() {
+  const TreeNode* clicked = m_tvw1->selectedNode();
+  if (clicked == nullptr || m_unloaded) return;
+  m_pendingClickKey = clicked->key();
+  if (!m_shownKey.isEmpty()) selectTreeNode(m_shownKey);
+}
+
+void FormQuillmoor书库浏览器::runPendingTreeClick() {
+  const QString key = std::exchange(m_pendingClickKey, QString());
+  if (key.isEmpty() || m_unloaded || selectTreeNode(key) == nullptr) return;
+  runCommand([this] { tvw1_Click(); });
 }
 
 // ---- The dispatch ----
@@ -116,6 +154,7 @@ void FormQuillmoor书库浏览器::showSelectedNode(bool record) {
     if (node == nullptr || node->tag() != u"nr") paintClearedPanel();
     if (node == nullptr) return;
     const qint32 id = idOfKey(node->key());
+    m_shownKey = node->key();
     if (record) pushHistory(id, 0);
     if (isClassTag(node->tag())) {
       showBookLXID(id);
@@ -157,10 +196,13 @@ bool FormQuillmoor书库浏览器::loadClassChildren(TreeNode& node) {
 }
 
 bool FormQuillmoor书库浏览器::classPasswordGiven(const TreeNode& node) {
-  qint32 id = idOfKey(node.key());
-  const QString title =
-      QStringLiteral("Please enter class password for <") + node.text() + QStringLiteral("> ");
-  return ModPublic::checkRSpassword(*m_cbook, id, title);
+  return classPasswordGiven(idOfKey(node.key()), node.text());
+}
+
+bool FormQuillmoor书库浏览器::classPasswordGiven(qint32 id, const QString& title) {
+  const QString prompt =
+      QStringLiteral("Please enter class password for <") + title + QStringLiteral("> ");
+  return ModPublic::checkRSpassword(*m_cbook, id, prompt);
 }
 
 // The cached size of a class; one walk computes and stores it when it is 0.
@@ -168,7 +210,7 @@ qint32 FormQuillmoor书库浏览器::classSize(qint32 id) {
   const qint32 cached = m_cbook->sizeByid(id);
   if (cached != 0) return cached;
   const qint32 size = m_cbook->subtreeTotals(id).size;
-  m_cbook->changeSize(id, size);
+  m_cbook->cacheSize(id, size);
   return size;
 }
 
@@ -252,15 +294,35 @@ void FormQuillmoor书库浏览器::showBookNRID(qint32 id) {
 
 // ---- Going to a record ----
 
+// The way up is read in one query. Classes already read into the tree are
+// passed; from the first one whose children are not, every class on the way
+// down is checked for its password (none asked when nothing on the way is
+// locked), and then all of them are filled in one pass. A refused password
+// fills the classes above it and selects nothing.
 bool FormQuillmoor书库浏览器::gotoBookID(qint32 id, bool showit, bool undoit) {
   try {
     IdArray path;
     const qint32 n = id > 0 ? m_cbook->getParentIDs(id, path) : 0;
-    for (qint32 i = n; i >= 1; --i) {
-      TreeNode* node = m_tvw1->find(keyOfId(path.at(static_cast<size_t>(i))));
-      if (node == nullptr || node->children() != 0 || node->tag() == u"nr") continue;
-      if (!loadClassChildren(*node)) return false;
+    const bool anyLocked = n > 0 && m_cbook->isLocked(id);
+    QStringList toFill;
+    bool refused = false;
+    for (qint32 i = n; i >= 1 && !refused; --i) {
+      const qint32 classId = path.at(static_cast<size_t>(i));
+      const QString key = keyOfId(classId);
+      const TreeNode* node = m_tvw1->find(key);
+      // A node not in the tree is passed over, unless a class above it is
+      // about to be filled.
+      if (node == nullptr ? toFill.isEmpty() : node->children() != 0 || node->tag() == u"nr")
+        continue;
+      if (anyLocked) {
+        const QString title = node != nullptr ? node->text() : m_cbook->BTByID(classId);
+        refused = !classPasswordGiven(classId, title);
+        if (refused) break;
+      }
+      toFill << key;
     }
+    if (!toFill.isEmpty()) m_cbook->book2TVWsubs(*m_tvw1, toFill, true, Modini::libraryBackColor);
+    if (refused) return false;
     TreeNode* node = selectTreeNode(keyOfId(id));
     if (node == nullptr) return false;
     if (showit) showSelectedNode(undoit);

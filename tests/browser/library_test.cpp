@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -69,6 +70,35 @@ TEST_F(BrowserLibraryTest, TheLastLibraryOpensOnTheBookAndPlaceItWasLeftOn) {
   EXPECT_EQ(text()->SelLength(), 4);
   // The node was shown once by the restore, recorded in the history.
   EXPECT_EQ(form->selectionHistory()->slot(1).id, kUtf8Book);
+}
+
+// Each library keeps its own place, whatever its file is named; a place kept
+// under the file title alone, as earlier runs kept it, is read once for a
+// library that has none of its own.
+TEST_F(BrowserLibraryTest, SameNamedLibrariesInTwoFoldersKeepTheirOwnPlaces) {
+  QDir().mkpath(path(QStringLiteral("one")));
+  QDir().mkpath(path(QStringLiteral("two")));
+  const QString one = makeLibrary(QStringLiteral("one/Books.ebl"));
+  const QString two = makeLibrary(QStringLiteral("two/Books.ebl"));
+  startOn({}, "[Books]\r\ncurrBookID=7id\r\n");
+  ASSERT_TRUE(form->execDB(one));
+  EXPECT_EQ(selectedId(), kDeepest);
+  click(kClassA);
+  click(kUtf8Book);
+  text()->setSelStart(8);
+  ASSERT_TRUE(form->execDB(two));
+  EXPECT_EQ(selectedId(), kDeepest);
+  click(kClassA);
+  click(kGbBook);
+  text()->setSelStart(2);
+
+  ASSERT_TRUE(form->execDB(one));
+  EXPECT_EQ(selectedId(), kUtf8Book);
+  EXPECT_EQ(text()->SelStart(), 8);
+  ASSERT_TRUE(form->execDB(two));
+  EXPECT_EQ(selectedId(), kGbBook);
+  EXPECT_EQ(text()->SelStart(), 2);
+  EXPECT_NE(Form::librarySection(one), Form::librarySection(two));
 }
 
 TEST_F(BrowserLibraryTest, AStoredClassIsShownWithoutAReadingPosition) {

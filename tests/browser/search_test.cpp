@@ -229,5 +229,28 @@ TEST_F(BrowserContentSearchTest, StopAndEscKeepTheHitsSoFarWithTheirCount) {
   }
 }
 
+// The hits, the book list and the bookmarks name records of the library
+// they came from: opening another empties them all.
+TEST_F(BrowserSearchTest, AnotherLibraryOpenedEmptiesTheListsOfTheLastOne) {
+  startOnFinding();
+  click(shelf);
+  search(QStringLiteral("Search Title"), QStringLiteral("alpha"));
+  ASSERT_FALSE(results().isEmpty());
+  ASSERT_TRUE(form->cbook()->addBookmark(alphaOne, 0, QStringLiteral("mark")));
+  form->positionByBookmark();
+  ASSERT_EQ(rows(QStringLiteral("ListView3")), QStringList{"mark"});
+  ASSERT_FALSE(rows(QStringLiteral("ListView1")).isEmpty());
+
+  ASSERT_TRUE(form->execDB(makeLibrary()));
+  for (const char* list : {"ListView1", "ListView2", "ListView3"}) {
+    EXPECT_TRUE(rows(QString::fromUtf8(list)).isEmpty()) << list;
+    EXPECT_FALSE(child(QString::fromUtf8(list))->isVisible()) << list;
+  }
+  // A double click on the emptied hit list selects nothing in the new tree.
+  click(kClassA);
+  form->ListView2_DblClick();
+  EXPECT_EQ(selectedId(), kClassA);
+}
+
 }  // namespace
 }  // namespace browsertest

@@ -69,9 +69,9 @@ QByteArray everyKey(const QString& library) {
         "statusBarBackColor=20"}) {
     text += QByteArray(pair) + "\r\n";
   }
-  text +=
-      "[lib]\r\nMaximised=0\r\nLeft=1500\r\nTop=750\r\nWidth=9000\r\nHeight=6000\r\n"
-      "tvwDialogWidth=250\r\n";
+  text += "[" + Form::librarySection(library).toUtf8() +
+          "]\r\nMaximised=0\r\nLeft=1500\r\nTop=750\r\nWidth=9000\r\nHeight=6000\r\n"
+          "tvwDialogWidth=250\r\n";
   int n = 0;
   for (const char* section :
        {"libTreeViewFont", "bookListViewFont", "textBrowserFont", "fullTextBrowserFont",

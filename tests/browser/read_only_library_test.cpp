@@ -1,0 +1,46 @@
+// A library on a medium or in a folder that cannot be written: the browser
+// opens it read-only, says so, reads it, and refuses the commands that would
+// write it with the reason.
+
+#include <QDir>
+
+#include "tests/browser/library_fixture.h"
+#include "tests/support/write_lock.h"
+
+namespace browsertest {
+namespace {
+
+class BrowserReadOnlyLibraryTest : public BrowserLibraryTest {};
+
+TEST_F(BrowserReadOnlyLibraryTest, ALibraryThatCannotBeWrittenIsReadAndRefusesWrites) {
+  QDir().mkpath(path(QStringLiteral("disc")));
+  const QString file = makeLibrary(QStringLiteral("disc/Books.ebl"));
+  const testsupport::WriteLock lock(path(QStringLiteral("disc")));
+  if (!lock.held()) GTEST_SKIP() << "nothing keeps this process from writing here";
+  startOn({});
+  ASSERT_TRUE(form->execDB(file));
+  EXPECT_TRUE(form->cbook()->readOnly());
+  EXPECT_EQ(form->windowTitle(),
+            QStringLiteral("VORN Browser -- ") + file + QStringLiteral(" (read-only)"));
+  click(kClassA);
+  EXPECT_EQ(bookList()->count(), 2);
+  click(kUtf8Book);
+  EXPECT_EQ(text()->Text(), kUtf8Text);
+
+  EXPECT_FALSE(form->markSelectedRead(true));
+  EXPECT_EQ(form->panelText(1), Form::kReadOnlyRefusal);
+  EXPECT_NE(node(kUtf8Book)->foreColor(), Modini::readedCOLOR);
+  form->addBookmark();
+  EXPECT_TRUE(prompter.inputs().empty());
+  EXPECT_EQ(form->panelText(1), Form::kReadOnlyRefusal);
+  form->menu_更改书库口令_Click();
+  EXPECT_EQ(form->panelText(1), Form::kReadOnlyRefusal);
+
+  // A library that can be written clears the mark.
+  ASSERT_TRUE(form->execDB(makeLibrary(QStringLiteral("Other.ebl"))));
+  EXPECT_FALSE(form->cbook()->readOnly());
+  EXPECT_FALSE(form->windowTitle().endsWith(QStringLiteral(" (read-only)")));
+}
+
+}  // namespace
+}  // namespace browsertest
