@@ -135,8 +135,6 @@ TEST_F(EditingTest, InsertingClassesRemembersTheEntries) {
   EXPECT_TRUE(prompter.done());
 }
 
-// With a book selected, a sub-class goes under the book's class, where the
-// tree finds it again once the library is opened anew.
 // A library on a medium or in a folder that cannot be written opens
 // read-only: its tree and books show, the caption says so, and a command
 // that would change it says why nothing changed.
@@ -160,6 +158,8 @@ TEST_F(EditingTest, AReadOnlyLibraryIsShownAndItsChangesAreRefusedWithTheReason)
   EXPECT_EQ(tree()->find(Form::idToKey(8)), nullptr);
 }
 
+// With a book selected, a sub-class goes under the book's class, where the
+// tree finds it again once the library is opened anew.
 TEST_F(EditingTest, ASubClassOfABookGoesUnderTheBooksClass) {
   open();
   select(2);
