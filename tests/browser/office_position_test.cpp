@@ -1,3 +1,5 @@
+#include <QTimer>
+
 #include "platform/docview/office_frame.h"
 #include "platform/docview/pdf_control.h"
 #include "tests/browser/library_fixture.h"
@@ -49,7 +51,7 @@ class BrowserOfficePositionTest : public BrowserLibraryTest {
     return form->getReadPos();
   }
 
- private:
+ protected:
   QByteArray m_path;
 };
 
@@ -84,6 +86,48 @@ TEST_F(BrowserOfficePositionTest, BookmarksAndTheRollBackKeepTheOfficeBooksPlace
   EXPECT_EQ(selectedId(), kReport);
   ASSERT_TRUE(office()->isVisible());
   EXPECT_EQ(form->getReadPos(), pos);
+}
+
+// LibreOffice's stand-in: a while before it makes the PDF.
+constexpr char kSlowConverter[] = R"(
+sleep 2
+name=$(basename "$last")
+cp "$dir/standin.pdf" "$outdir/${name%.*}.pdf"
+)";
+
+// A show that takes seconds (an Office document converted first): a click
+// on another node meanwhile never leaves the tree selecting a node other
+// than the one shown.
+class BrowserSlowShowTest : public BrowserOfficePositionTest {
+ protected:
+  void SetUp() override {
+    BrowserOfficePositionTest::SetUp();
+    putOfficeStandIn(kSlowConverter, m_path);
+    startOn({library()});
+  }
+  // A click of the user: the tree selects the node, then reports the click.
+  void userClick(qint32 id) {
+    tree()->setSelectedNode(node(id));
+    emit tree()->itemClicked(tree()->currentItem(), 0);
+  }
+};
+
+TEST_F(BrowserSlowShowTest, AClickDuringTheShowWaitsAndTheSelectionStaysOnTheShownBook) {
+  userClick(kDocs);
+  qint32 selectedMeanwhile = 0;
+  qint32 shownMeanwhile = 0;
+  QTimer::singleShot(300, form.get(), [&] {
+    userClick(kNotes);
+    selectedMeanwhile = selectedId();
+    shownMeanwhile = form->lastShownID;
+  });
+  userClick(kReport);
+  EXPECT_EQ(selectedMeanwhile, kReport);
+  EXPECT_EQ(shownMeanwhile, kDocs);  // Report's show had not ended yet
+  // The click waited for the show, then ran.
+  EXPECT_EQ(form->lastShownID, kNotes);
+  EXPECT_EQ(selectedId(), kNotes);
+  EXPECT_EQ(text()->Text(), QStringLiteral("some notes to read"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "tests/platform/dao_fixture.h"
@@ -31,6 +32,27 @@ const char* const kChildHang = "VORN_DAO_CHILD_HANG";
 
 class DaoOpen : public testsupport::TempDirTest {
  protected:
+  // A thread that adds one row after another to `file`'s tree, each in a
+  // transaction held 20 ms (an import), until `stop` or `longest` has passed;
+  // it returns once the first transaction has begun.
+  static std::thread commitBatches(const QString& file, std::atomic<bool>& stop,
+                                   std::chrono::milliseconds longest) {
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    std::thread batches([file, &stop, longest, started] {
+      Database writer = Database::open(file);
+      Recordset rs = writer.openRecordset("tree");
+      const auto end = std::chrono::steady_clock::now() + longest;
+      for (int id = 100; !stop && std::chrono::steady_clock::now() < end; ++id) {
+        writer.beginTrans();
+        *started = true;
+        addTreeRow(rs, id, 1, "batch");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        writer.commitTrans();
+      }
+    });
+    while (!*started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return batches;
+  }
   // The page size a database file's header records.
   static int pageSizeOf(const QString& file) {
     const QByteArray header = readFile(file).left(18);
@@ -206,20 +228,8 @@ TEST_F(DaoOpen, TwoConnectionsSeeEachOthersCommitsAndWalksStayInPlace) {
 TEST_F(DaoOpen, AWriterWaitsWhileTheHolderKeepsCommitting) {
   using namespace std::chrono_literals;
   const QString file = makeLibrary("batches.ebl", 5);
-  std::atomic<bool> started = false;
-  std::thread batches([&] {
-    Database writer = Database::open(file);
-    Recordset rs = writer.openRecordset("tree");
-    const auto end = std::chrono::steady_clock::now() + 1500ms;
-    for (int id = 100; std::chrono::steady_clock::now() < end; ++id) {
-      writer.beginTrans();
-      started = true;
-      addTreeRow(rs, id, 1, "batch");
-      std::this_thread::sleep_for(20ms);
-      writer.commitTrans();
-    }
-  });
-  while (!started) std::this_thread::sleep_for(1ms);
+  std::atomic<bool> stop = false;
+  std::thread batches = commitBatches(file, stop, 1500ms);
   Database waiting = Database::open(file, {.busyTimeoutMs = 200});
   Recordset rs = waiting.openRecordset("tree");
   EXPECT_NO_THROW(addTreeRow(rs, 50, 1, "waited"));
@@ -234,20 +244,8 @@ TEST_F(DaoOpen, AWriterWaitsWhileTheHolderKeepsCommitting) {
 TEST_F(DaoOpen, ABoundedWaitEndsBusyWhateverTheHolderCommits) {
   using namespace std::chrono_literals;
   const QString file = makeLibrary("bounded.ebl", 5);
-  std::atomic<bool> started = false;
   std::atomic<bool> stop = false;
-  std::thread batches([&] {
-    Database writer = Database::open(file);
-    Recordset rs = writer.openRecordset("tree");
-    for (int id = 100; !stop; ++id) {
-      writer.beginTrans();
-      started = true;
-      addTreeRow(rs, id, 1, "batch");
-      std::this_thread::sleep_for(20ms);
-      writer.commitTrans();
-    }
-  });
-  while (!started) std::this_thread::sleep_for(1ms);
+  std::thread batches = commitBatches(file, stop, 60s);
   Database waiting = Database::open(file, {.lockWaitLimitMs = 300});
   Recordset rs = waiting.openRecordset("tree");
   const auto begun = std::chrono::steady_clock::now();
