@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <vector>
 
 #include "platform/error.h"
 #include "toolkit/core/keyed_icon_list.h"
@@ -30,6 +31,19 @@ bool hasNextSibling(const QModelIndex& index) {
   return index.row() + 1 < index.model()->rowCount(index.parent());
 }
 
+// Deletes items already taken out of the view with all they hold, from the
+// bottom up: each item lets go of children that hold nothing any more, so no
+// step walks a subtree again (a chain of n classes costs n steps, not n²)
+// and no deletion recurses as deep as the tree.
+void deleteSubtree(const QList<QTreeWidgetItem*>& items) {
+  std::vector<QTreeWidgetItem*> all(items.cbegin(), items.cend());
+  for (size_t i = 0; i < all.size(); ++i) {
+    for (int c = 0; c < all[i]->childCount(); ++c) all.push_back(all[i]->child(c));
+  }
+  for (auto it = all.rbegin(); it != all.rend(); ++it) qDeleteAll((*it)->takeChildren());
+  qDeleteAll(items);
+}
+
 int depthOf(const QTreeWidgetItem* item) {
   int depth = 0;
   for (const QTreeWidgetItem* p = item->parent(); p != nullptr; p = p->parent()) ++depth;
@@ -53,7 +67,7 @@ class TreeView::Node : public QTreeWidgetItem, public platform::ui::TreeNode {
   }
   ~Node() override {
     // The children go first, each leaving the key map itself.
-    qDeleteAll(takeChildren());
+    deleteSubtree(takeChildren());
     m_view->forget(this);
   }
 
