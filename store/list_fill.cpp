@@ -144,7 +144,7 @@ bool ctreebook::addListRow(const platform::dao::Recordset& rows, platform::ui::L
     if (size == 0) {
       // Computed once and kept in the class's row for later listings.
       size = sizePid(id, true);
-      changeSize(id, size);
+      cacheSize(id, size);
     }
     item.setSubItem(1, kilobytes(size));
     item.setSmallIcon(QStringLiteral("path"));
