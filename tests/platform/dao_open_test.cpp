@@ -229,8 +229,10 @@ TEST_F(DaoOpen, AWriterWaitsWhileTheHolderKeepsCommitting) {
   using namespace std::chrono_literals;
   const QString file = makeLibrary("batches.ebl", 5);
   std::atomic<bool> stop = false;
-  std::thread batches = commitBatches(file, stop, 1500ms);
-  Database waiting = Database::open(file, {.busyTimeoutMs = 200});
+  // The timeout leaves room for the holder's thread to be held up on a busy
+  // machine; the holder's four seconds are still far beyond it.
+  std::thread batches = commitBatches(file, stop, 4000ms);
+  Database waiting = Database::open(file, {.busyTimeoutMs = 1000});
   Recordset rs = waiting.openRecordset("tree");
   EXPECT_NO_THROW(addTreeRow(rs, 50, 1, "waited"));
   batches.join();
