@@ -25,14 +25,13 @@
 #include "platform/window_services/colorref.h"
 #include "platform/window_services/pump.h"
 #include "study/mod_rest_time.h"
+#include "toolkit/back_picture_page.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/modsysapi.h"
 #include "toolkit/picture_box.h"
-#include "toolkit/thumbnail_label.h"
-#include "toolkit/wallpaper_thumbs.h"
 #include "viewers/text_back_picture.h"
 
 namespace vb = platform::vb;
@@ -45,27 +44,19 @@ constexpr int kPageHeight = 360;
 // The band of the "Back &Picture" tab above its page area.
 constexpr int kPictureBand = 34;
 
-// The thumbnail grid, in pixels.
-constexpr int kCellWidth = 49;
-constexpr int kCellHeight = 48;
-constexpr int kThumbWidth = 47;
-constexpr int kThumbHeight = 46;
-constexpr int kLeftMargin = 2;
-constexpr int kThumbsPerPage = 78;
-constexpr int kFirstThumbID = 301;
-constexpr int kPastLastThumbID = 643;
-// Pages turn forward while the page's end lies before this count.
-constexpr int kThumbCount = 342;
-constexpr int kFrameWidth = 39;
-constexpr int kFrameHeight = 38;
-constexpr int kFrameOffset = 5;
-
 constexpr int kFontPage = 0;
 constexpr int kColourPage = 1;
 constexpr int kOptionsPage = 2;
 constexpr int kPicturePage = 3;
 
 const QString kSystemOptions = QStringLiteral("systemOptions");
+
+// The thumbnail grid, in pixels: 13 columns and 6 rows fill the page area.
+const toolkit::BackPictureGrid kThumbGrid{.cell = QSize(49, 48),
+                                          .perPage = 78,
+                                          .cells = toolkit::BackPictureGrid::Cells::Rounded,
+                                          .look = toolkit::BackPictureGrid::Look::Boxed,
+                                          .useCaption = QStringLiteral("Use %1 Back Picture")};
 
 struct FontRow {
   const char* button;
@@ -345,11 +336,11 @@ void FormBroserParam::buildPicturePage(QWidget& tab, QWidget& page) {
   m_textBackPic = add<QLineEdit>(page, "TextBackPic", 455, 3, 80, 22);
   m_textBackPic->setFont(toolkit::form::font(QStringLiteral("新宋体"), 9));
   m_textBackPic->setText(QStringLiteral("0"));
-  thumbnail(0);
-  m_shape1 = add<QFrame>(page, "Shape1", 0, 0, kFrameWidth, kFrameHeight);
-  m_shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
-  m_shape1->setStyleSheet(QStringLiteral("QFrame { border: 5px solid #ff0000; }"));
-  m_shape1->hide();
+  m_backPictures = std::make_unique<toolkit::BackPicturePage>(
+      toolkit::BackPictureControls{*m_combo2, *m_command28, *m_command29, *m_checkBackPic,
+                                   *m_textBackPic, *m_pict[kPicturePage]},
+      kThumbGrid, [this](int clicked) { Pics_Click(clicked); },
+      [this](const QString& failure) { showStatus(failure); });
 }
 
 void FormBroserParam::connectControls() {
@@ -388,7 +379,6 @@ void FormBroserParam::Form_Load() {
   // The wallpapers are drawn off the window thread and come as they are
   // ready: the dialog shows at once.
   step([this] { ModPublic::setFormWallPaperLater(*this, 0); });
-  m_thumbPage = 1;
   step([this] { fillBookTypeCombo(); });
   step([this] { ModPublic::setStatusBarLook(*m_statusBar1); });
   for (int row = 0; row < static_cast<int>(m_fontSamples.size()); ++row) {
@@ -607,140 +597,42 @@ void FormBroserParam::Command16_Click() {
 // ---- The "Back &Picture" page ----
 
 void FormBroserParam::fillTargetCombo() {
-  m_combo2->clear();
-  for (int entry = 1; entry <= ModPublic::backPicTargetCount; ++entry) {
-    m_combo2->addItem(ModPublic::backPicTargets.at(entry).name);
-  }
+  m_backPictures->fillTargets();
 }
 
-int FormBroserParam::chosenTarget() const {
-  const int position = m_combo2->currentIndex();
-  return position < 0 ? 0 : position + 1;
+int FormBroserParam::thumbPage() const {
+  return m_backPictures->page();
 }
 
 void FormBroserParam::Combo2_Click() {
-  m_thumbPage = 1;
-  m_command28->setEnabled(false);
-  const int entry = chosenTarget();
-  if (entry == 0) return;
-  const ModPublic::backPicTarget& target = ModPublic::backPicTargets.at(entry);
-  m_checkBackPic->setText(QStringLiteral("Use ") + target.name + QStringLiteral(" Back Picture"));
-  m_checkBackPic->setChecked(target.use != 0);
-  m_textBackPic->setText(QString::number(target.pictureID));
-  m_shape1->hide();
-  showChosenPage();
+  m_backPictures->showChosenTarget();
 }
 
 void FormBroserParam::CheckBackPic_Click() {
-  const int entry = chosenTarget();
-  if (entry == 0) return;
-  ModPublic::backPicTargets.at(entry).use = m_checkBackPic->isChecked() ? 1 : 0;
+  m_backPictures->storeUse();
 }
 
 // Any text is taken: what holds no number counts as 0; a number no id can
 // hold leaves the id as it was.
 void FormBroserParam::TextBackPic_Change() {
   step([this] {
-    const int entry = std::max(chosenTarget(), 1);
+    const int entry = std::max(m_backPictures->chosenTarget(), 1);
     if (entry > ModPublic::backPicTargetCount) return;
     ModPublic::backPicTargets.at(entry).pictureID = wholeNumber(m_textBackPic->text());
   });
 }
 
 void FormBroserParam::Command28_Click() {
-  m_command29->setEnabled(true);
-  if (m_thumbPage > 1) {
-    --m_thumbPage;
-    m_shape1->hide();
-    showChosenPage();
-  } else {
-    m_command28->setEnabled(false);
-  }
+  m_backPictures->previousPage();
 }
 
 void FormBroserParam::Command29_Click() {
-  m_command28->setEnabled(true);
-  if (m_thumbPage * kThumbsPerPage < kThumbCount) {
-    ++m_thumbPage;
-    m_shape1->hide();
-    showChosenPage();
-  } else {
-    m_command29->setEnabled(false);
-  }
+  m_backPictures->nextPage();
 }
 
-void FormBroserParam::showChosenPage() {
-  std::int32_t selectedID = 0;
-  step([&] { selectedID = wholeNumber(m_textBackPic->text()); });
-  showThumbPage(m_checkBackPic->y() + m_checkBackPic->height() + 2, selectedID);
-}
-
-// A thumbnail's picture is stretched into its single border.
-toolkit::ThumbnailLabel& FormBroserParam::thumbnail(int index) {
-  while (static_cast<int>(m_pics.size()) <= index) {
-    auto* pic = new toolkit::ThumbnailLabel(*m_pict[kPicturePage], static_cast<int>(m_pics.size()),
-                                            [this](int clicked) { Pics_Click(clicked); });
-    pic->setScaledContents(true);
-    pic->setFrameShape(QFrame::Box);
-    pic->setLineWidth(1);
-    pic->hide();
-    m_pics.push_back(pic);
-  }
-  return *m_pics[index];
-}
-
-// The page's pictures are had (made on worker threads where missing) before
-// any thumbnail changes; the first that cannot be drawn ends the page there,
-// and the thumbnails after it keep what they showed.
-void FormBroserParam::showThumbPage(int top, std::int32_t selectedID) {
-  try {
-    const toolkit::PictureBox& area = *m_pict[kPicturePage];
-    m_shape1->resize(kFrameWidth, kFrameHeight);
-    const int columns =
-        static_cast<int>(vb::roundHalfEven((area.innerWidth() - 4) / double(kCellWidth)));
-    const int rows =
-        static_cast<int>(vb::roundHalfEven((area.innerHeight() - top - 2) / double(kCellHeight)));
-    const int first = kFirstThumbID + kThumbsPerPage * (m_thumbPage - 1);
-    const int places = std::min(columns * rows, kThumbsPerPage);
-    std::vector<int> ids;
-    for (int i = 0; i < places && first + i < kPastLastThumbID; ++i) ids.push_back(first + i);
-    const std::vector<wallpaperthumbs::Thumb> thumbs =
-        wallpaperthumbs::thumbnails(ids, QSize(kThumbWidth, kThumbHeight));
-
-    for (int i = 0; i < places; ++i) {
-      toolkit::ThumbnailLabel& pic = thumbnail(i);
-      const int left = kLeftMargin + kCellWidth * (i % columns);
-      const int picTop = top + kCellHeight * (i / columns);
-      pic.setGeometry(left, picTop, kThumbWidth, kThumbHeight);
-      const int id = first + i;
-      if (id >= kPastLastThumbID) {
-        pic.hide();
-        continue;
-      }
-      const wallpaperthumbs::Thumb& thumb = thumbs[i];
-      if (thumb.image.isNull()) throw platform::Error(thumb.failure);
-      pic.setPixmap(QPixmap::fromImage(thumb.image));
-      if (id == selectedID) {
-        m_shape1->move(left + kFrameOffset, picTop + kFrameOffset);
-        m_shape1->show();
-      }
-      pic.setProperty(Modsysapi::kTagProperty, QString::number(id));
-      pic.setToolTip(QString::number(id));
-      pic.show();
-    }
-    m_shape1->raise();
-  } catch (const std::exception&) {
-    showStatus(QStringLiteral("setwallpaper: ") + platform::currentFailureDescription());
-  }
-}
-
+// The id goes to TextBackPic, which stores it.
 void FormBroserParam::Pics_Click(int index) {
-  if (index < 0 || index >= static_cast<int>(m_pics.size())) return;
-  const toolkit::ThumbnailLabel& pic = *m_pics[index];
-  m_textBackPic->setText(pic.property(Modsysapi::kTagProperty).toString());
-  m_shape1->move(pic.x() + kFrameOffset, pic.y() + kFrameOffset);
-  m_shape1->show();
-  m_shape1->raise();
+  m_backPictures->pickThumb(index);
 }
 
 // ---- OK, save and Cancel ----

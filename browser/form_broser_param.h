@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/cls_file_path.h"
@@ -10,7 +11,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,8 +19,8 @@ class QStatusBar;
 class QTabWidget;
 
 namespace toolkit {
+class BackPicturePage;
 class PictureBox;
-class ThumbnailLabel;
 }  // namespace toolkit
 
 // "Options": the browser's modal dialog for its display and reading
@@ -65,7 +65,7 @@ class FormBroserParam : public QDialog {
   void Pics_Click(int index);
 
   // The thumbnail page shown, 1 to 5.
-  int thumbPage() const { return m_thumbPage; }
+  int thumbPage() const;
 
  private:
   void build();
@@ -86,16 +86,9 @@ class FormBroserParam : public QDialog {
   void fillBookTypeCombo();
   void storeExtList();
   void fillTargetCombo();
-  // The entry of backPicTargets chosen in Combo2; 0: none chosen.
-  int chosenTarget() const;
-  // The page thumbPage below `top` of Pict(3), `selectedID` framed when on it.
-  void showThumbPage(int top, std::int32_t selectedID);
-  // showThumbPage below the use box, framing the id TextBackPic shows.
-  void showChosenPage();
-  toolkit::ThumbnailLabel& thumbnail(int index);
 
   CommonDialog m_commonDialog1;
-  int m_thumbPage = 1;
+  std::unique_ptr<toolkit::BackPicturePage> m_backPictures;
 
   QTabWidget* m_sstab1 = nullptr;
   std::array<toolkit::PictureBox*, 4> m_pict{};
@@ -115,7 +108,5 @@ class FormBroserParam : public QDialog {
   QPushButton* m_command29 = nullptr;
   QCheckBox* m_checkBackPic = nullptr;
   QLineEdit* m_textBackPic = nullptr;
-  std::vector<toolkit::ThumbnailLabel*> m_pics;
-  QFrame* m_shape1 = nullptr;
   QStatusBar* m_statusBar1 = nullptr;
 };

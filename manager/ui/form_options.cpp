@@ -24,14 +24,13 @@
 #include "platform/window_services/colorref.h"
 #include "platform/window_services/pump.h"
 #include "platform/window_services/twips.h"
+#include "toolkit/back_picture_page.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/modsysapi.h"
 #include "toolkit/picture_box.h"
-#include "toolkit/thumbnail_label.h"
-#include "toolkit/wallpaper_thumbs.h"
 
 namespace {
 
@@ -46,18 +45,12 @@ constexpr int kTabWidth = 10440;
 constexpr int kTabHeight = 5910;
 constexpr int kPictureBandHeight = 480;
 
-// Wallpaper thumbnails, in pixels: the cells they lie in and the frame that
-// marks the chosen one.
-constexpr int kThumbWidth = 52;
-constexpr int kThumbHeight = 55;
-constexpr int kCellWidth = 54;
-constexpr int kCellHeight = 57;
-constexpr int kFrameWidth = 44;
-constexpr int kFrameHeight = 47;
-constexpr int kThumbsPerPage = 60;
-// The last page is the one whose end reaches past the last wallpaper.
-constexpr int kLastPageEnd = ModPublic::kWallPaperCount;
-constexpr int kLastWallpaperID = ModPublic::kFirstWallPaperID + ModPublic::kWallPaperCount - 1;
+// Wallpaper thumbnails, in pixels, in the whole cells that fit the page box.
+const toolkit::BackPictureGrid kThumbGrid{.cell = QSize(54, 57),
+                                          .perPage = 60,
+                                          .cells = toolkit::BackPictureGrid::Cells::Whole,
+                                          .look = toolkit::BackPictureGrid::Look::Plain,
+                                          .useCaption = QStringLiteral("Use%1BackPicture")};
 
 const char* const kZipCaptions[] = {"txt", "doc", "exe", "pdf", "jpg",  "rtf",
                                     "mp3", "rar", "zip", "7z",  "Other"};
@@ -288,11 +281,11 @@ void Form参数::buildPicturePage(QWidget& page) {
   m_textBackPic = new QLineEdit(&box);
   m_textBackPic->setObjectName(QStringLiteral("TextBackPic"));
   m_textBackPic->setGeometry(412, 3, 80, 21);
-  m_shape1 = new QFrame(&box);
-  m_shape1->setObjectName(QStringLiteral("Shape1"));
-  m_shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
-  m_shape1->setStyleSheet(QStringLiteral("QFrame { border: 2px solid #e02020; }"));
-  m_shape1->hide();
+  m_backPictures = std::make_unique<toolkit::BackPicturePage>(
+      toolkit::BackPictureControls{*m_combo2, *m_command27, *m_command28, *m_checkBackPic,
+                                   *m_textBackPic, *m_picture1[3]},
+      kThumbGrid, [this](int clicked) { Pics_Click(clicked); },
+      [this](const QString& failure) { showStatus(failure); });
 
   connect(m_combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
   connect(m_checkBackPic, &QCheckBox::clicked, this, [this] { CheckBackPic_Click(); });
@@ -309,7 +302,6 @@ void Form参数::Form_Load() {
   });
   step([this] { ModPublic::setFormWallPaper(*this, 0); });
   step([this] { ModPublic::setStatusBarLook(*m_statusBar1); });
-  m_wallpaperPage = 1;
   step([this] { fillBookTypeList(); });
   for (int row = 0; row < static_cast<int>(m_fontSamples.size()); ++row) {
     step([this, row] { showFontSample(row); });
@@ -343,10 +335,7 @@ void Form参数::fillBookTypeList() {
 }
 
 void Form参数::fillTargetList() {
-  m_combo2->clear();
-  for (int entry = 1; entry <= ModPublic::backPicTargetCount; ++entry) {
-    m_combo2->addItem(ModPublic::backPicTargets.at(entry).name);
-  }
+  m_backPictures->fillTargets();
   if (m_combo2->count() == 0) return;
   m_combo2->setCurrentIndex(0);
   Combo2_Click();
@@ -417,133 +406,34 @@ void Form参数::storeShownExtList() {
 
 // ---- Back pictures ----
 
-int Form参数::chosenTarget() const {
-  const int position = m_combo2->currentIndex();
-  return position < 0 ? 0 : position + 1;
+int Form参数::wallpaperPage() const {
+  return m_backPictures->page();
 }
 
 void Form参数::Combo2_Click() {
-  m_wallpaperPage = 1;
-  m_command27->setEnabled(false);
   m_command28->setEnabled(true);
-  std::int32_t selectedId = 0;
-  if (const int entry = chosenTarget(); entry > 0) {
-    const ModPublic::backPicTarget& target = ModPublic::backPicTargets.at(entry);
-    m_checkBackPic->setText(QStringLiteral("Use") + target.name + QStringLiteral("BackPicture"));
-    m_checkBackPic->setChecked(target.use != 0);
-    m_textBackPic->setText(QString::number(target.pictureID));
-    m_shape1->hide();
-    selectedId = target.pictureID;
-  }
-  showWallpaperPage(thumbsTop(), selectedId);
+  m_backPictures->showChosenTarget();
 }
 
 void Form参数::CheckBackPic_Click() {
-  const int entry = chosenTarget();
-  if (entry == 0) return;
-  ModPublic::backPicTargets.at(entry).use = m_checkBackPic->isChecked() ? 1 : 0;
+  m_backPictures->storeUse();
 }
 
 void Form参数::Command27_Click() {
-  m_command28->setEnabled(true);
-  if (m_wallpaperPage >= 2) {
-    --m_wallpaperPage;
-    redrawPage();
-  } else {
-    m_command27->setEnabled(false);
-  }
+  m_backPictures->previousPage();
 }
 
 void Form参数::Command28_Click() {
-  m_command27->setEnabled(true);
-  if (m_wallpaperPage * kThumbsPerPage < kLastPageEnd) {
-    ++m_wallpaperPage;
-    redrawPage();
-  } else {
-    m_command28->setEnabled(false);
-  }
+  m_backPictures->nextPage();
 }
 
-int Form参数::thumbsTop() const {
-  return m_checkBackPic->y() + m_checkBackPic->height() + 2;
-}
-
-// The number typed is free text: one that is no 32-bit number frames nothing.
-void Form参数::redrawPage() {
-  m_shape1->hide();
-  std::int32_t selectedId = 0;
-  try {
-    selectedId = platform::vb::CLng(platform::vb::Val(m_textBackPic->text()));
-  } catch (const std::exception&) {
-    selectedId = 0;
-  }
-  showWallpaperPage(thumbsTop(), selectedId);
-}
-
-toolkit::ThumbnailLabel& Form参数::thumbnail(int index) {
-  while (static_cast<int>(m_pics.size()) <= index) {
-    m_pics.push_back(new toolkit::ThumbnailLabel(*m_picture1[3], static_cast<int>(m_pics.size()),
-                                                 [this](int clicked) { Pics_Click(clicked); }));
-  }
-  return *m_pics[index];
-}
-
-// The page's pictures are made (on worker threads where missing) before any
-// thumbnail changes; the first that cannot be drawn ends the page there.
-void Form参数::showWallpaperPage(int top, std::int32_t selectedId) {
-  try {
-    toolkit::PictureBox& box = *m_picture1[3];
-    m_shape1->resize(kFrameWidth, kFrameHeight);
-    const int columns = (box.innerWidth() - 4) / kCellWidth;
-    const int rows = (box.innerHeight() - top - 2) / kCellHeight;
-    const int cells = std::min(columns * rows, kThumbsPerPage);
-    const int firstId = (m_wallpaperPage - 1) * kThumbsPerPage + ModPublic::kFirstWallPaperID;
-    std::vector<int> ids;
-    for (int n = 0; n < cells && firstId + n <= kLastWallpaperID; ++n) ids.push_back(firstId + n);
-    const std::vector<wallpaperthumbs::Thumb> thumbs =
-        wallpaperthumbs::thumbnails(ids, QSize(kThumbWidth, kThumbHeight));
-
-    for (int n = 0; n < cells; ++n) {
-      const int row = n / columns + 1;
-      const int column = n % columns + 1;
-      toolkit::ThumbnailLabel& pic = thumbnail(n);
-      const int left = (column - 1) * kCellWidth + 2;
-      const int picTop = top + (row - 1) * kCellHeight;
-      pic.setGeometry(left, picTop, kThumbWidth, kThumbHeight);
-      const int id = firstId + n;
-      if (id > kLastWallpaperID) {
-        pic.hide();
-        continue;
-      }
-      const wallpaperthumbs::Thumb& thumb = thumbs[n];
-      if (thumb.image.isNull()) throw platform::Error(thumb.failure);
-      pic.setPixmap(QPixmap::fromImage(thumb.image));
-      pic.setProperty(Modsysapi::kTagProperty, QString::number(id));
-      pic.setToolTip(QString::number(id));
-      pic.show();
-      if (id == selectedId) {
-        m_shape1->move(left + 5, picTop + 5);
-        m_shape1->show();
-        m_shape1->raise();
-      }
-    }
-  } catch (const std::exception&) {
-    showStatus(QStringLiteral("setwallpaper: ") + platform::currentFailureDescription());
-  }
-}
-
+// The id typed is free text that stores nothing; a thumbnail clicked stores
+// its id as the chosen target's.
 void Form参数::Pics_Click(int index) {
-  if (index < 0 || index >= static_cast<int>(m_pics.size())) return;
-  const toolkit::ThumbnailLabel& pic = *m_pics[index];
-  const QString id = pic.property(Modsysapi::kTagProperty).toString();
-  step([&] { m_textBackPic->setText(id); });
   step([&] {
-    m_shape1->move(pic.x() + 5, pic.y() + 5);
-    m_shape1->show();
-    m_shape1->raise();
-  });
-  step([&] {
-    if (const int entry = chosenTarget(); entry > 0) {
+    const QString id = m_backPictures->pickThumb(index);
+    const int entry = m_backPictures->chosenTarget();
+    if (!id.isEmpty() && entry > 0) {
       ModPublic::backPicTargets.at(entry).pictureID = platform::vb::CLng(platform::vb::Val(id));
     }
   });

@@ -3,13 +3,13 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/cls_file_path.h"
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,8 +17,8 @@ class QStatusBar;
 class QTabWidget;
 
 namespace toolkit {
+class BackPicturePage;
 class PictureBox;
-class ThumbnailLabel;
 }  // namespace toolkit
 
 // "Options": the manager's modal dialog for the settings the whole manager
@@ -52,7 +52,7 @@ class Form参数 : public QDialog {
   void Pics_Click(int index);
 
   // The page of wallpaper thumbnails shown, 1 to 6.
-  int wallpaperPage() const { return m_wallpaperPage; }
+  int wallpaperPage() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,19 +72,10 @@ class Form参数 : public QDialog {
   void showColourSamples();
   void storeColourSamples();
   void setColourSample(int row, std::int32_t color);
-  // The chosen target's entry of the back-picture targets; 0: none chosen.
-  int chosenTarget() const;
-  // Draws the page `m_wallpaperPage` with `selectedId` framed when shown.
-  void showWallpaperPage(int top, std::int32_t selectedId);
-  // The top of the thumbnails in the page box, below the use check box.
-  int thumbsTop() const;
-  // The page `m_wallpaperPage` again, framing the id typed in TextBackPic.
-  void redrawPage();
-  toolkit::ThumbnailLabel& thumbnail(int index);
   void showStatus(const QString& text);
 
   CommonDialog m_commonDialog1;
-  int m_wallpaperPage = 1;
+  std::unique_ptr<toolkit::BackPicturePage> m_backPictures;
 
   QTabWidget* m_sstab1 = nullptr;
   std::array<toolkit::PictureBox*, 4> m_picture1{};
@@ -101,8 +92,6 @@ class Form参数 : public QDialog {
   QPushButton* m_command28 = nullptr;
   QCheckBox* m_checkBackPic = nullptr;
   QLineEdit* m_textBackPic = nullptr;
-  std::vector<toolkit::ThumbnailLabel*> m_pics;
-  QFrame* m_shape1 = nullptr;
   QPushButton* m_command1 = nullptr;
   QPushButton* m_command2 = nullptr;
   QStatusBar* m_statusBar1 = nullptr;
