@@ -34,6 +34,7 @@
 #include "toolkit/program_about.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
+#include "toolkit/status_panels.h"
 #include "toolkit/tool_icon.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
@@ -170,8 +171,9 @@ void FormQuillmoor书库浏览器::buildControls() {
   m_pictmp->hide();
   buildStatusBar();
 
-  m_timer1 = named<QTimer>(this, "Timer1");
-  m_timer1->setInterval(kClockMs);
+  // A tick is no command of the user: it runs also while a command lets
+  // messages run and inside modal windows.
+  m_timer1 = toolkit::makeClock(*this, kClockMs, [this] { Timer1_Timer(); });
 }
 
 void FormQuillmoor书库浏览器::buildButtonBar() {
@@ -259,16 +261,11 @@ void FormQuillmoor书库浏览器::buildListPanes() {
 // history box and the full-screen button are the window's own
 // and sit over the bar's right end (placed by the layout).
 void FormQuillmoor书库浏览器::buildStatusBar() {
-  m_statusBar1 = named<QStatusBar>(this, "StatusBar1");
-  m_statusBar1->setSizeGripEnabled(false);
+  const toolkit::StatusPanels status = toolkit::makeStatusPanels(
+      *this, 3, QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored), {3, 1, 1});
+  m_statusBar1 = status.bar;
+  m_panels = status.panels;
   setStatusBar(m_statusBar1);
-  for (int i = 1; i <= 3; ++i) {
-    auto* panel = new QLabel(m_statusBar1);
-    panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    m_statusBar1->addWidget(panel, i == 1 ? 3 : 1);
-    m_panels.append(panel);
-  }
   m_combo1 = named<QComboBox>(this, "Combo1");
   m_combo1->setFont(makeFont("Tahoma", 9));
   m_combo1->resize(160, m_combo1->sizeHint().height());
@@ -284,17 +281,15 @@ void FormQuillmoor书库浏览器::buildStatusBar() {
 // command shows progress; the layout puts them left of the history box.
 // Stop and Esc ask the running command, and the store it walks, to stop.
 void FormQuillmoor书库浏览器::buildCommandRunControls() {
-  m_progress = named<QProgressBar>(this, "ProgressBar1");
+  toolkit::StatusPanels status;
+  toolkit::addRunControls(status, *this);
+  m_progress = status.progress;
   m_progress->resize(160, m_combo1->height());
-  m_stop = named<QPushButton>(this, "CommandStop");
-  m_stop->setText(QStringLiteral("Stop"));
+  m_stop = status.stop;
   m_stop->resize(m_stop->sizeHint().width(), m_combo1->height());
-  m_progress->hide();
-  m_stop->hide();
-  m_runControls = std::make_unique<toolkit::CommandRunControls>(
-      [this](int panel, const QString& text) { showmsg(text, panel); }, m_progress, m_stop);
-  m_run = std::make_unique<toolkit::CommandRun>(*m_runControls);
-  m_runControls->connectStop(*m_run, this);
+  toolkit::addRun(status, *this, [this](int panel, const QString& text) { showmsg(text, panel); });
+  m_runControls = std::move(status.controls);
+  m_run = std::move(status.run);
   // The store clears a request when its walk starts, so one made while no
   // walk runs is forgotten there.
   m_events.push_back(m_run->stopRequests.subscribe([this] {
@@ -320,7 +315,6 @@ void FormQuillmoor书库浏览器::connectCommands() {
   connectAppearanceCommands();
   connectPictureCommands();
   connectToolCommands();
-  connectClock();
 }
 
 // Each menu command runs as a command of the user: refused while another

@@ -555,8 +555,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void connectFullScreenCommands();
   QPointer<FormBook> m_reader;
 
-  void connectClock();
-
   class ExplainEvents;
   void buildExplainFrame();
   QFrame* m_frame3 = nullptr;

@@ -31,12 +31,6 @@ bool behindModalWindow(const QWidget& window) {
 
 }  // namespace
 
-// A tick is no command of the user: it runs also while a command lets
-// messages run and inside modal windows.
-void FormQuillmoor书库浏览器::connectClock() {
-  QObject::connect(m_timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-}
-
 void FormQuillmoor书库浏览器::Timer1_Timer() {
   ModRestTime::checkRestTime();
   if (!isVisible() || !isEnabled() || behindModalWindow(*this)) return;

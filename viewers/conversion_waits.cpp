@@ -41,14 +41,4 @@ void ConversionWaits::end() {
   m_command.reset();
 }
 
-StatusRun makeStatusRun(QWidget& dialog, toolkit::CommandRunControls::PanelPainter painter) {
-  auto controls = std::make_unique<toolkit::CommandRunControls>(std::move(painter));
-  StatusRun made;
-  made.run = std::make_unique<toolkit::CommandRun>(*controls);
-  controls->connectStop(*made.run, &dialog);
-  made.view = std::move(controls);
-  made.waits = std::make_unique<ConversionWaits>(*made.run);
-  return made;
-}
-
 }  // namespace viewers

@@ -7,7 +7,6 @@
 
 #include "platform/event.h"
 #include "platform/widgets/wait_cursor.h"
-#include "toolkit/command_run_controls.h"
 #include "toolkit/core/command_run.h"
 
 class CMediaShow;
@@ -46,15 +45,5 @@ class ConversionWaits {
   std::optional<platform::ui::WaitCursorScope> m_pointer;
   std::vector<platform::Subscription> m_subscriptions;
 };
-
-// A dialog's command runner: its texts go to the dialog's status bar through
-// `painter`, Esc in the dialog asks it to stop, and the waits for the
-// conversions of the dialog's viewers show through it.
-struct StatusRun {
-  std::unique_ptr<toolkit::CommandRunView> view;
-  std::unique_ptr<toolkit::CommandRun> run;
-  std::unique_ptr<ConversionWaits> waits;
-};
-StatusRun makeStatusRun(QWidget& dialog, toolkit::CommandRunControls::PanelPainter painter);
 
 }  // namespace viewers

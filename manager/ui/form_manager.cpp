@@ -28,6 +28,7 @@
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
+#include "toolkit/status_panels.h"
 #include "toolkit/tool_bar_table.h"
 #include "toolkit/tool_icon.h"
 #include "toolkit/tree_view.h"
@@ -102,9 +103,7 @@ void FormQuillmoor书库管理器::buildControls() {
   m_rt1 = named<toolkit::RichTextBox>(m_surface, "rt1");
   buildStatusBar();
 
-  m_timer1 = named<QTimer>(this, "Timer1");
-  m_timer1->setInterval(2000);
-  QObject::connect(m_timer1, &QTimer::timeout, this, [this] { timer1Tick(); });
+  m_timer1 = toolkit::makeClock(*this, 2000, [this] { timer1Tick(); });
 }
 
 void FormQuillmoor书库管理器::buildSearchBar() {
@@ -144,30 +143,23 @@ void FormQuillmoor书库管理器::buildFrame1() {
 }
 
 void FormQuillmoor书库管理器::buildStatusBar() {
-  m_statusBar1 = named<QStatusBar>(m_surface, "StatusBar1");
-  m_statusBar1->setSizeGripEnabled(false);
   // A panel's picture is drawn a little larger than the panel; the panels
   // take no height from it, so the bar keeps its height however many texts
   // it shows.
-  for (int i = 1; i <= 3; ++i) {
-    auto* panel = new QLabel(m_statusBar1);
-    panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    m_statusBar1->addWidget(panel);
-    m_panels.append(panel);
-  }
-  m_progress = named<QProgressBar>(m_statusBar1, "ProgressBar1");
+  toolkit::StatusPanels status = toolkit::makeStatusPanels(
+      *m_surface, 3, QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored));
+  m_statusBar1 = status.bar;
+  m_panels = status.panels;
+  toolkit::addRunControls(status, *m_statusBar1);
+  m_progress = status.progress;
   m_progress->setMaximumWidth(200);
   m_statusBar1->addPermanentWidget(m_progress);
-  m_stop = named<QPushButton>(m_statusBar1, "CommandStop");
-  m_stop->setText(QStringLiteral("Stop"));
+  m_stop = status.stop;
   m_statusBar1->addPermanentWidget(m_stop);
-  m_progress->hide();
-  m_stop->hide();
-  m_runControls = std::make_unique<toolkit::CommandRunControls>(
-      [this](int panel, const QString& text) { paintPanel(panel, text); }, m_progress, m_stop);
-  m_run = std::make_unique<toolkit::CommandRun>(*m_runControls);
-  m_runControls->connectStop(*m_run, this);
+  toolkit::addRun(status, *this,
+                  [this](int panel, const QString& text) { paintPanel(panel, text); });
+  m_runControls = std::move(status.controls);
+  m_run = std::move(status.run);
   m_run->setFailureHandler([](const std::exception& e) {
     ModUI::writeLog(platform::formatFailure(QStringLiteral("command"), e));
   });

@@ -13,11 +13,11 @@
 #include "foundation/c_inifile.h"
 #include "foundation/mod_public.h"
 #include "platform/error.h"
-#include "platform/widgets/window_id.h"
 #include "platform/window_services/prompter.h"
 #include "platform/window_services/pump.h"
 #include "platform/window_services/twips.h"
 #include "study/answer_database.h"
+#include "study/ui/document_view.h"
 #include "toolkit/command_run_controls.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/form_basics.h"
@@ -86,34 +86,16 @@ void Form试题库答题::buildControls() {
   buildMiddle();
   buildBottomPanel();
 
-  m_statusBar1 = new QStatusBar(this);
-  m_statusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  m_statusBar1->setSizeGripEnabled(false);
-  for (int p = 0; p < 2; ++p) {
-    m_panels[p] = new QLabel(m_statusBar1);
-    m_panels[p]->setObjectName(QStringLiteral("Panel") + QString::number(p + 1));
-    m_statusBar1->addWidget(m_panels[p]);
-  }
   // A question load's progress and Stop, over panel 2 while it runs; the
   // runner's texts go to the status bar, and Esc stops what it runs.
-  m_progress = new QProgressBar(m_statusBar1);
-  m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-  m_progress->setTextVisible(false);
-  m_progress->hide();
-  m_stop = new QPushButton(QStringLiteral("Stop"), m_statusBar1);
-  m_stop->setObjectName(QStringLiteral("CommandStop"));
-  m_stop->setAutoDefault(false);
-  m_stop->hide();
-  m_runControls = std::make_unique<toolkit::CommandRunControls>(
-      [this](int panel, const QString& text) { showStatus(text, panel); }, m_progress, m_stop);
-  m_run = std::make_unique<toolkit::CommandRun>(*m_runControls);
-  m_runControls->connectStop(*m_run, this);
-  m_conversionWaits = std::make_unique<viewers::ConversionWaits>(*m_run);
+  m_status = toolkit::makeStatusPanels(*this, 2);
+  toolkit::addRunControls(m_status, *m_status.bar);
+  m_status.progress->setTextVisible(false);
+  toolkit::addRun(m_status, *this,
+                  [this](int panel, const QString& text) { showStatus(text, panel); });
+  m_conversionWaits = std::make_unique<viewers::ConversionWaits>(*m_status.run);
 
-  m_timer1 = new QTimer(this);
-  m_timer1->setObjectName(QStringLiteral("Timer1"));
-  m_timer1->setInterval(kClockMs);
-  QObject::connect(m_timer1, &QTimer::timeout, this, [this] { showStatus(form::timeOfDay(), 2); });
+  m_timer1 = toolkit::makeClock(*this, kClockMs, [this] { showStatus(form::timeOfDay(), 2); });
 }
 
 QPushButton* Form试题库答题::addButton(QWidget& parent, const QString& name, const QString& caption,
@@ -262,7 +244,7 @@ void Form试题库答题::loadSteps() {
   m_answers.setIndex(ModTKtest::kAnswerIndex);
 
   setQuestionClass(m_bookID);
-  ModPublic::setStatusBarLook(*m_statusBar1);
+  ModPublic::setStatusBarLook(*m_status.bar);
   if (cini) {
     cini->setSection(kPositionSection);
     cini->LoadFormPosition(this, kMinSizeTwips, kMinSizeTwips);
@@ -279,22 +261,10 @@ void Form试题库答题::loadSteps() {
 
 void Form试题库答题::makeViewers() {
   const auto make = [this](toolkit::RichTextBox* box, qint16 id) {
-    auto viewer = std::make_unique<CMediaShow>();
-    viewer->setForms(this);
-    viewer->setMenuShow(true);
-    viewer->setRtextbox(box);
-    viewer->setCtlNameID(id);
-    m_viewerEvents.push_back(
-        viewer->showMsg.subscribe([this](qint32 hwnd, const QString& sMsg, bool& handled) {
-          if (hwnd != platform::ui::windowId(this)) return;
-          showStatus(sMsg, 1);
-          handled = true;
-        }));
-    viewer->initCls();
-    viewer->visiable(false);
-    viewer->setDocEditable(false);
-    m_conversionWaits->watch(*viewer);
-    return viewer;
+    DocumentViewer made = makeDocumentViewer(*this, box, id, *m_conversionWaits,
+                                             [this](const QString& text) { showStatus(text, 1); });
+    m_viewerEvents.push_back(std::move(made.messages));
+    return std::move(made.viewer);
   };
   m_cmedia1 = make(m_rt1, kQuestionViewer);
   m_cmedia2 = make(m_rt2, kAnswerViewer);
@@ -329,8 +299,8 @@ void Form试题库答题::layoutAll() {
   try {
     const int innerW = width();
     const int innerH = height();
-    const int barH = m_statusBar1->sizeHint().height();
-    m_statusBar1->setGeometry(0, innerH - barH, innerW, barH);
+    const int barH = m_status.bar->sizeHint().height();
+    m_status.bar->setGeometry(0, innerH - barH, innerW, barH);
     m_picture2->setGeometry(m_picture2->x(), innerH - barH - m_picture2->height() - 1,
                             qMax(0, innerW - m_picture2->x() - 2), m_picture2->height());
     const int x = m_label1->x() + m_label1->width() + 1;
@@ -344,12 +314,12 @@ void Form试题库答题::layoutAll() {
     if (m_cmedia2) m_cmedia2->setRect(x, y + half, w, half);
     m_label4->move(m_label4->x(), y + half + 4);
     m_lvw1->setGeometry(x, y, w, h);
-    m_panels[0]->setFixedWidth(innerW * 2 / 3);
-    m_panels[1]->setFixedWidth(innerW / 3);
-    const int stopW = m_stop->sizeHint().width();
+    m_status.panels[0]->setFixedWidth(innerW * 2 / 3);
+    m_status.panels[1]->setFixedWidth(innerW / 3);
+    const int stopW = m_status.stop->sizeHint().width();
     const int panel2X = innerW - innerW / 3;
-    m_stop->setGeometry(innerW - stopW, 0, stopW, barH);
-    m_progress->setGeometry(panel2X, 0, qMax(0, innerW - stopW - panel2X), barH);
+    m_status.stop->setGeometry(innerW - stopW, 0, stopW, barH);
+    m_status.progress->setGeometry(panel2X, 0, qMax(0, innerW - stopW - panel2X), barH);
     ModPublic::setFormWallPaper(*this, 0);
     ModPublic::setControlWallPaper(*m_picture2, 0, m_picture2->width(), m_picture2->height());
     ModPublic::setControlWallPaper(*m_lvw1, 0, m_lvw1->width(), m_lvw1->height());
@@ -361,7 +331,7 @@ void Form试题库答题::done(int result) {
   // A question load or the clearing of the records ends first; a command
   // that waited for the load is dropped.
   m_waiting = nullptr;
-  if (m_run->deferClose(
+  if (m_status.run->deferClose(
           [this, result] { QTimer::singleShot(0, this, [this, result] { done(result); }); }))
     return;
   unload();
@@ -393,7 +363,7 @@ void Form试题库答题::showStatus(const QString& text, int panel) {
   if (panel == 0) panel = 1;
   if (panel < 1 || panel > 2) return;
   m_panelTexts[panel - 1] = text;
-  toolkit::showStatusText(*m_statusBar1, panel, text);
+  toolkit::showStatusText(*m_status.bar, panel, text);
 }
 
 QString Form试题库答题::panelText(int panel) const {
@@ -401,7 +371,7 @@ QString Form试题库答题::panelText(int panel) const {
 }
 
 bool Form试题库答题::busy() const {
-  return m_run->busy();
+  return m_status.run->busy();
 }
 
 void Form试题库答题::letMessagesRun() {

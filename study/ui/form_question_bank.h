@@ -12,20 +12,17 @@
 #include "platform/event.h"
 #include "store/ctreebook.h"
 #include "study/question_document.h"
+#include "toolkit/status_panels.h"
 
 class CMediaShow;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QStatusBar;
 class QTimer;
 
 namespace toolkit {
-class CommandRun;
-class CommandRunControls;
 class ReportListView;
 class RichTextBox;
 }  // namespace toolkit
@@ -168,8 +165,7 @@ class Form试题库答题 : public QDialog {
   std::unique_ptr<CMediaShow> m_cmedia1;
   std::unique_ptr<CMediaShow> m_cmedia2;
   std::vector<platform::Subscription> m_viewerEvents;
-  std::unique_ptr<toolkit::CommandRunControls> m_runControls;
-  std::unique_ptr<toolkit::CommandRun> m_run;
+  toolkit::StatusPanels m_status;
   // The waits for the viewers' Office conversions, through m_run.
   std::unique_ptr<viewers::ConversionWaits> m_conversionWaits;
   bool m_loading = false;
@@ -195,10 +191,6 @@ class Form试题库答题 : public QDialog {
   QLabel* m_label6 = nullptr;
   QLabel* m_label2 = nullptr;
   QLabel* m_label3 = nullptr;
-  QStatusBar* m_statusBar1 = nullptr;
-  std::array<QLabel*, 2> m_panels{};
-  QProgressBar* m_progress = nullptr;
-  QPushButton* m_stop = nullptr;
   QTimer* m_timer1 = nullptr;
 };
 

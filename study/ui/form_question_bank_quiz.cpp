@@ -149,17 +149,17 @@ void Form试题库答题::showScore() {
 // load runs once the loop has run again.
 void Form试题库答题::showQuestion(qint32 qid) {
   {
-    const toolkit::CommandRun::Scope scope(*m_run);
+    const toolkit::CommandRun::Scope scope(*m_status.run);
     if (!scope.entered()) return;
     m_loading = true;
-    m_run->showProgress(kLoadSteps);
+    m_status.run->showProgress(kLoadSteps);
     QuestionRecord loaded;
     loaded.qid = qid;
     loaded.qbookid = m_questions[static_cast<std::size_t>(qid - 1)];
     QString failure;
     const bool readable = loadQuestion(loaded, failure);
     m_loading = false;
-    if (m_run->stopRequested()) {
+    if (m_status.run->stopRequested()) {
       // Stopped by Stop or Esc: the question before is no longer on show.
       if (!m_waiting) {
         m_label9->clear();
@@ -182,11 +182,11 @@ bool Form试题库答题::loadQuestion(QuestionRecord& record, QString& failure)
     failure = QStringLiteral("The question book %1 could not be written.").arg(record.qbookid);
     return false;
   }
-  m_run->setProgress(1);
+  m_status.run->setProgress(1);
   const QString split =
       splitQuestionDoc(source, record.questionDocPath, record.answerDocPath, record, m_files,
-                       failure, [this] { return m_run->stopRequested(); });
-  m_run->setProgress(2);
+                       failure, [this] { return m_status.run->stopRequested(); });
+  m_status.run->setProgress(2);
   return !split.isEmpty();
 }
 
@@ -212,7 +212,7 @@ void Form试题库答题::takeQuestion(const QuestionRecord& loaded, bool readab
   m_text2->clear();
   m_text2->setFocus();
   ++m_shown;
-  m_run->setProgress(kLoadSteps);
+  m_status.run->setProgress(kLoadSteps);
   letMessagesRun();
 }
 
@@ -226,7 +226,7 @@ bool Form试题库答题::waitsForLoad(std::function<void()> command, bool class
     m_waiting = std::move(command);
     m_waitingChangesClass = classChange;
   }
-  if (m_loading) m_run->requestStop();
+  if (m_loading) m_status.run->requestStop();
   return true;
 }
 
@@ -398,7 +398,7 @@ void Form试题库答题::Command10_Click() {
 // Deletes every row of the answer table one at a time, letting messages run
 // between rows; the window's other commands are refused meanwhile.
 void Form试题库答题::clearRecords() {
-  const toolkit::CommandRun::Scope scope(*m_run);
+  const toolkit::CommandRun::Scope scope(*m_status.run);
   if (!scope.entered()) return;
   try {
     if (!m_answers.isOpen()) return;

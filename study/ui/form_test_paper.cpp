@@ -15,7 +15,6 @@
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/widgets/wait_cursor.h"
-#include "platform/widgets/window_id.h"
 #include "platform/window_services/pump.h"
 #include "platform/window_services/twips.h"
 #include "study/question_document.h"
@@ -116,23 +115,12 @@ void Form出卷::buildControls() {
   m_rt1 =
       form::addControl<toolkit::RichTextBox>(*this, QStringLiteral("rt1"), 30, 1710, 12600, 6600);
   m_rt1->setReadOnly(true);
-  m_statusBar1 = new QStatusBar(this);
-  m_statusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  m_statusBar1->setSizeGripEnabled(false);
-  for (int i = 0; i < 2; ++i) {
-    m_panels[i] = new QLabel(m_statusBar1);
-    m_panels[i]->setObjectName(QStringLiteral("Panel") + QString::number(i + 1));
-    m_statusBar1->addWidget(m_panels[i]);
-  }
-  viewers::StatusRun run = viewers::makeStatusRun(
-      *this, [this](int panel, const QString& text) { showStatus(text, panel); });
-  m_runView = std::move(run.view);
-  m_run = std::move(run.run);
-  m_conversionWaits = std::move(run.waits);
-  m_timer1 = new QTimer(this);
-  m_timer1->setObjectName(QStringLiteral("Timer1"));
-  m_timer1->setInterval(kClockMs);
-  QObject::connect(m_timer1, &QTimer::timeout, this, [this] { showStatus(form::timeOfDay(), 2); });
+  // The runner's texts go to the status bar, and Esc stops what it runs.
+  m_status = toolkit::makeStatusPanels(*this, 2);
+  toolkit::addRun(m_status, *this,
+                  [this](int panel, const QString& text) { showStatus(text, panel); });
+  m_conversionWaits = std::make_unique<viewers::ConversionWaits>(*m_status.run);
+  m_timer1 = toolkit::makeClock(*this, kClockMs, [this] { showStatus(form::timeOfDay(), 2); });
 }
 
 // ---- Loading, layout and closing ----
@@ -155,22 +143,11 @@ void Form出卷::load() {
       cini->setSection(kPositionSection);
       cini->LoadFormPosition(this, kMinSizeTwips, kMinSizeTwips);
     }
-    ModPublic::setStatusBarLook(*m_statusBar1);
-    m_cmedia = std::make_unique<CMediaShow>();
-    m_cmedia->setForms(this);
-    m_cmedia->setMenuShow(true);
-    m_cmedia->setRtextbox(m_rt1);
-    m_cmedia->setCtlNameID(kViewerInstance);
-    m_viewerEvent =
-        m_cmedia->showMsg.subscribe([this](qint32 hwnd, const QString& sMsg, bool& handled) {
-          if (hwnd != platform::ui::windowId(this)) return;
-          showStatus(sMsg, 1);
-          handled = true;
-        });
-    m_cmedia->initCls();
-    m_cmedia->visiable(false);
-    m_cmedia->setDocEditable(false);
-    m_conversionWaits->watch(*m_cmedia);
+    ModPublic::setStatusBarLook(*m_status.bar);
+    DocumentViewer made = makeDocumentViewer(*this, m_rt1, kViewerInstance, *m_conversionWaits,
+                                             [this](const QString& text) { showStatus(text, 1); });
+    m_cmedia = std::move(made.viewer);
+    m_viewerEvent = std::move(made.messages);
     layoutAll();
     if (m_cbook == nullptr) throw platform::Error(QStringLiteral("No library is open."));
     setWindowTitle(
@@ -201,14 +178,14 @@ void Form出卷::changeEvent(QEvent* e) {
 void Form出卷::layoutAll() {
   if (isMinimized()) return;
   try {
-    const int barH = m_statusBar1->sizeHint().height();
-    m_statusBar1->setGeometry(0, height() - barH, width(), barH);
+    const int barH = m_status.bar->sizeHint().height();
+    m_status.bar->setGeometry(0, height() - barH, width(), barH);
     m_picture1->resize(qMax(0, width() - m_picture1->x() - 2), m_picture1->height());
     const int top = m_picture1->y() + m_picture1->height();
     if (m_cmedia)
       m_cmedia->setRect(2, top + 1, qMax(0, width() - 3), qMax(0, height() - top - barH - 3));
-    m_panels[0]->setFixedWidth(width() * 2 / 3);
-    m_panels[1]->setFixedWidth(width() / 3);
+    m_status.panels[0]->setFixedWidth(width() * 2 / 3);
+    m_status.panels[1]->setFixedWidth(width() / 3);
     ModPublic::setFormWallPaper(*this, 0);
     ModPublic::setControlWallPaper(*m_picture1, 0, m_picture1->width(), m_picture1->height());
   } catch (const std::exception&) {
@@ -218,7 +195,7 @@ void Form出卷::layoutAll() {
 void Form出卷::done(int result) {
   // A build still uses the store and the papers: it stops at the next
   // question and the window closes once it has ended.
-  if (m_run->deferClose(
+  if (m_status.run->deferClose(
           [this, result] { QTimer::singleShot(0, this, [this, result] { done(result); }); }))
     return;
   unload();
@@ -314,9 +291,9 @@ void Form出卷::Command1_Click() {
 }
 
 void Form出卷::createPapers() {
-  const toolkit::CommandRun::Scope scope(*m_run);
+  const toolkit::CommandRun::Scope scope(*m_status.run);
   if (!scope.entered() || m_cbook == nullptr) return;
-  m_run->clearStop();
+  m_status.run->clearStop();
   platform::ui::WaitCursorScope wait;
   try {
     showStatus(QStringLiteral("Test paper creating, Wait a moment ...... "), 1);
@@ -328,7 +305,7 @@ void Form出卷::createPapers() {
             showStatus(QStringLiteral("Processing Quition %1 ...... ").arg(i), 1);
             platform::ui::pumpMessages();
           },
-          [this] { return m_run->stopRequested(); });
+          [this] { return m_status.run->stopRequested(); });
       m_paperPath = build.paperPath;
       m_answerPath = build.answerPath;
       showPaper(m_paperPath);
@@ -341,11 +318,11 @@ void Form出卷::createPapers() {
   } catch (const std::exception& e) {
     showStatus(QStringLiteral("Test paper create error: ") + descriptionOf(e), 1);
   }
-  m_run->clearStop();
+  m_status.run->clearStop();
 }
 
 void Form出卷::Command7_Click() {
-  m_run->requestStop();
+  m_status.run->requestStop();
 }
 
 void Form出卷::showPaper(const QString& path) {
@@ -398,7 +375,7 @@ void Form出卷::savePaper(const QString& path, const QString& missing, const QS
 }
 
 void Form出卷::Command6_Click() {
-  if (busy()) m_run->requestStop();
+  if (busy()) m_status.run->requestStop();
   close();
 }
 
@@ -408,7 +385,7 @@ void Form出卷::showStatus(const QString& text, int panel) {
   if (panel == 0) panel = 1;
   if (panel < 1 || panel > 2) return;
   m_panelTexts[panel - 1] = text;
-  toolkit::showStatusText(*m_statusBar1, panel, text);
+  toolkit::showStatusText(*m_status.bar, panel, text);
 }
 
 QString Form出卷::panelText(int panel) const {
@@ -416,7 +393,7 @@ QString Form出卷::panelText(int panel) const {
 }
 
 bool Form出卷::busy() const {
-  return m_run->busy();
+  return m_status.run->busy();
 }
 
 }  // namespace study

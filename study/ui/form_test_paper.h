@@ -8,17 +8,15 @@
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
 #include "store/ctreebook.h"
+#include "toolkit/status_panels.h"
 
 class CMediaShow;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QStatusBar;
 class QTimer;
 
 namespace toolkit {
-class CommandRun;
-class CommandRunView;
 class RichTextBox;
 }  // namespace toolkit
 
@@ -100,9 +98,8 @@ class Form出卷 : public QDialog {
   bool m_loaded = false;
   std::unique_ptr<CMediaShow> m_cmedia;
   platform::Subscription m_viewerEvent;
-  std::unique_ptr<toolkit::CommandRunView> m_runView;
-  std::unique_ptr<toolkit::CommandRun> m_run;
-  // The waits for the viewers' Office conversions, through m_run.
+  toolkit::StatusPanels m_status;
+  // The waits for the viewers' Office conversions, through m_status's run.
   std::unique_ptr<viewers::ConversionWaits> m_conversionWaits;
   std::array<QString, 2> m_panelTexts;
 
@@ -110,8 +107,6 @@ class Form出卷 : public QDialog {
   QLineEdit* m_text1 = nullptr;
   QListWidget* m_list1 = nullptr;
   toolkit::RichTextBox* m_rt1 = nullptr;
-  QStatusBar* m_statusBar1 = nullptr;
-  std::array<QLabel*, 2> m_panels{};
   QTimer* m_timer1 = nullptr;
 };
 
