@@ -12,12 +12,12 @@
 #include <optional>
 #include <vector>
 
-#include "browser/selection_history.h"
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
 #include "platform/window_services/colorref.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/main_window.h"
+#include "toolkit/selection_history.h"
 
 class CMediaShow;
 class FormBook;

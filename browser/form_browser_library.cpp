@@ -94,7 +94,7 @@ bool FormQuillmoor书库浏览器::execDB(const QString& path) {
     }
     platform::ui::WaitCursorScope wait;
     currLibPath = path;
-    if (m_selectionHistory) *m_selectionHistory = SelectionHistory();
+    if (m_selectionHistory) m_selectionHistory->clear();
     lastShownID = 0;
     if (!openStoreOn(currLibPath, treeTabName, nrTabName)) return false;
     fillSearchModes();

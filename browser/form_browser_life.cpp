@@ -59,6 +59,8 @@ constexpr int kPictureViewTarget = 7;
 // another program's lock gives up after this long instead of freezing the
 // window, and the command says that the library is busy.
 constexpr qint32 kWindowLockWaitMs = 500;
+// The selections the window steps back through.
+constexpr int kSelectionSlots = 20;
 
 const ModPublic::backPicTarget& target(int entry) {
   return ModPublic::backPicTargets[entry];
@@ -141,7 +143,7 @@ void FormQuillmoor书库浏览器::loadSteps() {
     platform::ui::setWaitCursor(true);
     m_timer1->stop();
   });
-  step(2, [this] { m_selectionHistory = std::make_unique<SelectionHistory>(); });
+  step(2, [this] { m_selectionHistory = std::make_unique<SelectionHistory>(kSelectionSlots); });
   step(3, [] { ModRestTime::initRestTime(); });
   step(4, [this] { getIni(false); });
   step(5, [this] { loadLibHistory(); });

@@ -16,6 +16,7 @@
 #include "platform/event.h"
 #include "store/commands/store_progress.h"
 #include "toolkit/main_window.h"
+#include "toolkit/selection_history.h"
 
 class CMediaShow;
 class ctreebook;
@@ -187,18 +188,11 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   static qint32 idOfKey(const QString& key);
   static QString idToKey(qint32 id);
 
-  // The selection ring: entries 1 to kRingSize, an id of 0 being empty.
-  // recordSelection stores a shown row with the text box's caret as the
-  // newest entry; updateRingCaret writes a row's caret into its entries
-  // before another row is shown; rollBackSelection goes back one entry.
-  struct RingEntry {
-    qint32 id = 0;
-    qint32 caret = 0;
-  };
-  static constexpr int kRingSize = 30;
-  std::array<RingEntry, kRingSize + 1> selectionRing{};
-  int ringCursor = 0;
-  int ringWriteIndex = 0;
+  // The selection ring of the last 30 rows shown, each with the text box's
+  // caret. recordSelection stores a shown row with the caret as the newest
+  // entry; updateRingCaret writes a row's caret into its entries before
+  // another row is shown; rollBackSelection goes back one entry.
+  const SelectionHistory& selectionRing() const { return m_selectionRing; }
   void recordSelection(qint32 id);
   void updateRingCaret(qint32 id, qint32 caret);
   void rollBackSelection();
@@ -244,6 +238,8 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   int pathNodeCount = 0;
 
  private:
+  SelectionHistory m_selectionRing{30};
+
   // The disk pane's load steps, controls, events and label edits.
   class DiskPaneEvents;
   void prepareDiskPane();

@@ -211,9 +211,7 @@ void FormQuillmoor书库管理器::afterFirstPaint() {
 
 void FormQuillmoor书库管理器::loadSteps() {
   m_timer1->stop();
-  selectionRing.fill(RingEntry{});
-  ringCursor = 0;
-  ringWriteIndex = 0;
+  m_selectionRing.clear();
   prestoredOpen = false;
   prestoredLib.reset();
   loadWindowOptions();

@@ -267,25 +267,18 @@ void FormQuillmoor书库管理器::clearStatusPanel() {
 // ---- Selection ring ----
 
 void FormQuillmoor书库管理器::recordSelection(qint32 id) {
-  ringWriteIndex = ringWriteIndex >= kRingSize ? 1 : ringWriteIndex + 1;
-  selectionRing[ringWriteIndex] = {id, m_rt1->SelStart()};
-  ringCursor = ringWriteIndex;
+  m_selectionRing.push(id, m_rt1->SelStart());
 }
 
 void FormQuillmoor书库管理器::updateRingCaret(qint32 id, qint32 caret) {
-  for (int i = 1; i <= kRingSize; ++i) {
-    if (selectionRing[i].id == id) selectionRing[i].caret = caret;
-  }
+  m_selectionRing.updatePos(id, caret);
 }
 
 void FormQuillmoor书库管理器::rollBackSelection() {
-  int filled = 0;
-  while (filled < kRingSize && selectionRing[filled + 1].id != 0) ++filled;
-  if (filled < 2) return;
-  if (--ringCursor < 1) ringCursor = filled;
-  const RingEntry entry = selectionRing[ringCursor];
-  if (gotoBookID(entry.id, false).value_or(false) && m_rt1->isVisible()) {
-    m_rt1->setSelStart(entry.caret);
+  const std::optional<SelectionHistory::Entry> entry = m_selectionRing.stepBack();
+  if (!entry) return;
+  if (gotoBookID(entry->id, false).value_or(false) && m_rt1->isVisible()) {
+    m_rt1->setSelStart(entry->pos);
     m_rt1->setSelLength(kRollBackSelection);
   }
 }

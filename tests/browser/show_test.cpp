@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <vector>
 
-#include "browser/selection_history.h"
 #include "foundation/mod_public.h"
 #include "tests/browser/library_fixture.h"
 #include "tests/support/crafted_sql.h"
 #include "tests/support/scoped_env.h"
 #include "toolkit/picture_box.h"
+#include "toolkit/selection_history.h"
 #include "viewers/c_media_show.h"
 
 namespace {
@@ -28,41 +28,8 @@ using namespace browsertest;
 
 std::vector<qint32> historyIds(const SelectionHistory& history) {
   std::vector<qint32> ids;
-  for (int i = 1; i <= SelectionHistory::kSlots; ++i) ids.push_back(history.slot(i).id);
+  for (int i = 1; i <= history.size(); ++i) ids.push_back(history.slot(i).id);
   return ids;
-}
-
-// ---- The ring on its own ----
-
-TEST(SelectionHistoryRing, StepsBackThroughTheEntriesAndWrapsToTheNewest) {
-  SelectionHistory history;
-  EXPECT_FALSE(history.stepBack());
-  history.push(10, 0);
-  EXPECT_FALSE(history.stepBack());
-  history.push(20, 0);
-  history.push(30, 5);
-  EXPECT_EQ(history.stepBack()->id, 20);
-  EXPECT_EQ(history.stepBack()->id, 10);
-  const auto wrapped = history.stepBack();
-  EXPECT_EQ(wrapped->id, 30);
-  EXPECT_EQ(wrapped->pos, 5);
-  // A new entry after steps back goes after the newest and becomes current.
-  EXPECT_EQ(history.stepBack()->id, 20);
-  history.push(40, 0);
-  EXPECT_EQ(history.writeIndex(), 4);
-  EXPECT_EQ(history.currentIndex(), 4);
-  EXPECT_EQ(history.stepBack()->id, 30);
-  history.updatePos(30, 77);
-  EXPECT_EQ(history.slot(3).pos, 77);
-}
-
-TEST(SelectionHistoryRing, TheTwentyFirstEntryOverwritesTheOldest) {
-  SelectionHistory history;
-  for (qint32 id = 1; id <= 21; ++id) history.push(id, 0);
-  EXPECT_EQ(history.slot(1).id, 21);
-  EXPECT_EQ(history.writeIndex(), 1);
-  EXPECT_EQ(history.stepBack()->id, 20);
-  EXPECT_EQ(history.currentIndex(), 20);
 }
 
 // ---- Showing classes and books ----

@@ -5,12 +5,12 @@
 #include <functional>
 #include <vector>
 
-#include "browser/selection_history.h"
 #include "foundation/mod_ini.h"
 #include "tests/browser/steps_fixture.h"
 #include "tests/support/crafted_sql.h"
 #include "toolkit/main_window.h"
 #include "toolkit/msubclass.h"
+#include "toolkit/selection_history.h"
 
 namespace {
 

@@ -387,9 +387,9 @@ TEST_F(LibraryTest, RollBackFollowsTheRing) {
 
   form->recordSelection(7);
   form->updateRingCaret(3, 2);
-  EXPECT_EQ(form->selectionRing[1].id, 3);
-  EXPECT_EQ(form->selectionRing[1].caret, 2);
-  EXPECT_EQ(form->ringCursor, 2);
+  EXPECT_EQ(form->selectionRing().slot(1).id, 3);
+  EXPECT_EQ(form->selectionRing().slot(1).pos, 2);
+  EXPECT_EQ(form->selectionRing().currentIndex(), 2);
   form->rollBackSelection();
   EXPECT_EQ(tree()->selectedNode(), node(3));
   QKeyEvent z(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier);
@@ -397,7 +397,7 @@ TEST_F(LibraryTest, RollBackFollowsTheRing) {
   EXPECT_EQ(tree()->selectedNode(), node(7));
   // The ring wraps after 30 entries.
   for (int i = 0; i < 30; ++i) form->recordSelection(3);
-  EXPECT_EQ(form->ringWriteIndex, 2);
+  EXPECT_EQ(form->selectionRing().writeIndex(), 2);
 }
 
 TEST_F(LibraryTest, HistoryKeepsCaseAndSavesWhatStillExists) {

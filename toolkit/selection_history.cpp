@@ -1,7 +1,10 @@
-#include "browser/selection_history.h"
+#include "toolkit/selection_history.h"
+
+SelectionHistory::SelectionHistory(int slotCount)
+    : m_slots(static_cast<size_t>(qMax(slotCount, 1))) {}
 
 void SelectionHistory::push(qint32 id, qint32 pos) {
-  m_write = m_write >= kSlots ? 1 : m_write + 1;
+  m_write = m_write >= size() ? 1 : m_write + 1;
   m_slots.at(static_cast<size_t>(m_write - 1)) = {id, pos};
   m_current = m_write;
 }
@@ -12,9 +15,15 @@ void SelectionHistory::updatePos(qint32 id, qint32 pos) {
   }
 }
 
+void SelectionHistory::clear() {
+  m_slots.assign(m_slots.size(), Entry{});
+  m_write = 0;
+  m_current = 0;
+}
+
 int SelectionHistory::filledCount() const {
   int count = 0;
-  while (count < kSlots && m_slots.at(static_cast<size_t>(count)).id != 0) ++count;
+  while (count < size() && m_slots.at(static_cast<size_t>(count)).id != 0) ++count;
   return count;
 }
 
