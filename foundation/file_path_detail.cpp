@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/read_in_pieces.h"
 #include "platform/error.h"
 #include "platform/vb_numbers.h"
 
@@ -199,10 +198,7 @@ bool moveFileNoReplace(const QString& from, const QString& to) {
   if (errno != EXDEV) return false;
   const QFileInfo source(from);
   if (source.isSymLink() || !source.isFile()) return false;
-  if (!copyFileAtomically(from, to, false)) return false;
-  if (unlinkPath(from)) return true;
-  unlinkPath(to);  // the source stays, so the copy must not
-  return false;
+  return moveByCopy(from, to);
 }
 
 bool copyFileAtomically(const QString& from, const QString& to, bool overwrite) {
@@ -215,20 +211,12 @@ bool copyFileAtomically(const QString& from, const QString& to, bool overwrite) 
       return false;
     if (!target.isSymLink() && !isOwnerWritable(target)) return false;
   }
-  QFile in(from);
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  QTemporaryFile out(target.absolutePath() + QStringLiteral("/.vorn-copy-XXXXXX"));
-  if (!out.open()) return false;
-  const bool copied = readInPieces(in, [&out](QByteArrayView piece) {
-    return out.write(piece.data(), piece.size()) == piece.size();
-  });
-  if (!copied || !out.flush()) return false;
-  out.setPermissions(source.permissions());
-  out.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
-  const QByteArray temp = QFile::encodeName(out.fileName());
+  const std::unique_ptr<QTemporaryFile> out = copyBeside(from, target.absolutePath());
+  if (!out) return false;
+  const QByteArray temp = QFile::encodeName(out->fileName());
   const bool placed = overwrite ? ::rename(temp.constData(), QFile::encodeName(to).constData()) == 0
-                                : renameNoReplace(out.fileName(), to);
-  if (placed) out.setAutoRemove(false);
+                                : renameNoReplace(out->fileName(), to);
+  if (placed) out->setAutoRemove(false);
   return placed;
 }
 

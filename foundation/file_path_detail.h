@@ -7,7 +7,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+class QTemporaryFile;
 
 namespace foundation::file_path_detail {
 
@@ -68,8 +71,25 @@ std::optional<FolderScan> scanEntries(const QString& folder);
 // check and the rename are one step where the file system offers it).
 bool renameNoReplace(const QString& from, const QString& to);
 // Moves a file, within a file system by renaming, across file systems by
-// copying then deleting the source; never replaces an existing `to`.
+// moveByCopy; never replaces an existing `to`.
 bool moveFileNoReplace(const QString& from, const QString& to);
+// Moves a file by copying it into `to`'s folder, then deleting the source,
+// so that a move killed at any point leaves one whole file, under one of
+// the two names, once removeLeftoverCopies has run on that folder (which
+// the next move into it and the next start do). Never replaces `to`.
+bool moveByCopy(const QString& from, const QString& to);
+// The bytes, permissions and write time of `from` in a new hidden file of
+// `folder` (".vorn-copy-XXXXXX"), synced to the disk and locked as in use
+// while the answer lives; null when the copy cannot be made.
+std::unique_ptr<QTemporaryFile> copyBeside(const QString& from, const QString& folder);
+// Removes what killed copies and moves left in `folder`: a copy no running
+// program holds, and the rest of a move (undone while its source exists,
+// else finished). removeLeftoverCopies does it once a run for each folder.
+void removeLeftoverCopies(const QString& folder);
+void removeLeftoversNow(const QString& folder);
+// At a program's start: removes the leftovers of the moves a killed program
+// left running, in the folders they noted.
+void recoverInterruptedMoves();
 // Copies the bytes, permissions and write time of `from` to `to` through a
 // temporary file in `to`'s folder renamed into place, so a failure never
 // damages an existing `to`; an existing `to` is replaced only with

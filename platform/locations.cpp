@@ -233,6 +233,10 @@ void removeTempFolder() {
   folder.clear();
 }
 
+QString movesFolder() {
+  return madeFolder(layout().tempRoot + QStringLiteral("moves/"));
+}
+
 int removeStaleTempFolders() {
   const QDir tmp(layout().tempRoot);
   int removed = 0;

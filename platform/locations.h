@@ -67,6 +67,11 @@ void writePrivateFile(const QString& path, const QByteArray& bytes);
 void clearTempFolder();
 // Removes this program's temporary folder and everything in it.
 void removeTempFolder();
+// The folder where moves between file systems note, while they run, the
+// folders they write to (<tempRoot>moves/, ending in "/"), made with mode
+// 0700 when missing. Unlike the private temporary folders it outlives the
+// program, so the next start finds what a killed move left behind.
+QString movesFolder();
 // Removes the temporary folders of programs that no longer run (folders of
 // tempRoot named by a process id that is not alive). Programs call it at
 // start. Returns how many were removed.

@@ -1,5 +1,6 @@
 #include "tools/prepare_program.h"
 
+#include "foundation/file_path_detail.h"
 #include "platform/locations.h"
 #include "platform/shell/icon_theme.h"
 #include "platform/shell/session_bus.h"
@@ -14,6 +15,7 @@ void prepareProgram(platform::ui::Prompter& prompter) {
   platform::shell::connectAccessibilityWithoutBusLaunch();
   platform::shell::useDefaultIconTheme();
   platform::locations::removeStaleTempFolders();
+  foundation::file_path_detail::recoverInterruptedMoves();
   tools::registerClassPicker();
   // Last: loading the plugins holds the library loader, which the steps
   // above would wait for.
