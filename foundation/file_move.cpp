@@ -3,14 +3,17 @@
 //
 // A copy is written to a hidden ".vorn-copy-XXXXXX" file in the target's
 // folder, held under an exclusive lock while this program has it open, so a
-// copy in progress is never mistaken for a leftover. A move also writes a
-// note beside it (".vorn-copy-XXXXXX.from", the source's and the target's
-// paths, synced), links the synced copy to the target name, deletes the
-// source, then the copy's name and the note. What a kill leaves is therefore
-// told apart by the note: without a note, the copy never reached the target
-// and goes; with one, a move whose source still exists is undone (the
-// target is removed when it is the copy), and one whose source is gone is
-// finished. Each move also keeps a locked record of its folder in
+// copy in progress is never mistaken for a leftover (Qt may keep it without
+// a name until its name is asked for). A move also writes a note beside it
+// (".vorn-copy-XXXXXX.from", the source's and the target's paths, synced),
+// links the synced copy to the target name, deletes the source, then the
+// copy's name and the note. What a kill leaves is therefore told apart by
+// the note: without a note, the copy never reached the target and goes;
+// with one, a move whose source still exists is undone (the target goes
+// when it is the copy, the same device and inode, and holds the source's
+// bytes), and one whose source is gone is finished (the copy takes the
+// target's name if it is free). A copy that may be the book's last copy is
+// never removed. Each move also keeps a locked record of its folder in
 // platform::locations::movesFolder(), which the next start reads.
 
 #include <fcntl.h>
@@ -78,15 +81,69 @@ bool isInFolder(const QString& path, const QString& folder) {
          QFileInfo(folder).canonicalFilePath();
 }
 
-// The target holds the copy a move placed by renaming (where the file
-// system has no hard links): the bytes and write time the copy was given.
-bool holdsCopyOf(const QFileInfo& target, const QFileInfo& source) {
-  return target.isFile() && !target.isSymLink() && target.size() == source.size() &&
-         target.lastModified() == source.lastModified();
+// Whether two files hold the same bytes, read a piece at a time.
+bool sameBytes(const QString& a, const QString& b) {
+  QFile first(a);
+  QFile second(b);
+  if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly)) return false;
+  if (first.size() != second.size()) return false;
+  return readInPieces(
+             first,
+             [&second](QByteArrayView piece) { return second.read(piece.size()) == piece; }) &&
+         second.atEnd();
+}
+
+bool isPlainFile(const QFileInfo& file) {
+  return file.isFile() && !file.isSymLink();
+}
+
+// Whether the move's target is the copy the move placed: the hidden copy
+// itself under a second name (the same device and inode), or, once the copy
+// was renamed into place (where the file system has no hard links), a file
+// with the source's write time. Never the source itself.
+bool isPlacedCopy(const QString& target, const QString& copy, const QFileInfo& source) {
+  const QFileInfo placed(target);
+  if (!isPlainFile(placed) || sameFileOnDisk(target, source.filePath())) return false;
+  if (QFileInfo::exists(copy)) return sameFileOnDisk(copy, target);
+  return placed.lastModified() == source.lastModified();
+}
+
+// Gives the synced hidden copy the target's name when it is the last copy
+// of the book (the source is gone) and the target's name is free.
+bool placeLastCopy(const QString& copy, const QString& target) {
+  if (::link(nativeName(copy).constData(), nativeName(target).constData()) == 0) return true;
+  return errno != EEXIST && renameNoReplace(copy, target);
+}
+
+// A killed move whose source still exists is undone: the target goes when
+// it is the placed copy and holds the source's bytes, and the hidden copy
+// goes (the source keeps the book).
+void undoMove(const QString& folder, const QFileInfo& source, const QString& target,
+              const QString& copy) {
+  if (isInFolder(target, folder) && isPlacedCopy(target, copy, source) &&
+      sameBytes(target, source.filePath())) {
+    unlinkName(target);
+  }
+  unlinkName(copy);
+}
+
+// A killed move whose source is gone is finished: the synced copy takes the
+// target's name when that name is free, and its hidden name goes once the
+// target is that same file. False when the copy may be the book's last and
+// stays where it is.
+bool finishMove(const QString& folder, const QString& target, const QString& copy) {
+  if (!QFileInfo::exists(copy)) return true;
+  if (!isInFolder(target, folder)) return false;
+  if (!existsOrIsLink(target) && !placeLastCopy(copy, target)) return false;
+  if (!QFileInfo::exists(copy)) return true;  // renamed into place
+  if (!sameFileOnDisk(copy, target)) return false;
+  unlinkName(copy);
+  return true;
 }
 
 // Undoes or finishes the move whose note is `notePath`, when its program no
-// longer runs.
+// longer runs, so that one whole file remains under one of the two names.
+// The note goes with the rest, unless the copy stays as the book's last.
 void recoverMove(const QString& folder, const QString& notePath) {
   const int fd = openUnused(notePath);
   if (fd < 0) return;
@@ -95,17 +152,16 @@ void recoverMove(const QString& folder, const QString& notePath) {
   if (!note.open(fd, QIODevice::ReadOnly)) return;
   const QList<QByteArray> paths = note.read(kLongestNote).split('\0');
   const QString copy = notePath.chopped(kNoteSuffix.size());
-  if (paths.size() == 2) {
-    const QFileInfo source(QFile::decodeName(paths[0]));
-    const QString target = QFile::decodeName(paths[1]);
-    const QFileInfo placed(target);
-    const bool ours =
-        isInFolder(target, folder) && placed.exists() &&
-        (QFileInfo::exists(copy) ? sameFileOnDisk(copy, target) : holdsCopyOf(placed, source));
-    if (source.exists() && ours) unlinkName(target);
+  bool settled = true;
+  if (paths.size() != 2) {
+    // A note cut short was never synced: its copy never reached the target.
+    unlinkName(copy);
+  } else if (const QFileInfo source(QFile::decodeName(paths[0])); isPlainFile(source)) {
+    undoMove(folder, source, QFile::decodeName(paths[1]), copy);
+  } else {
+    settled = finishMove(folder, QFile::decodeName(paths[1]), copy);
   }
-  unlinkName(copy);
-  unlinkName(notePath);
+  if (settled) unlinkName(notePath);
 }
 
 // The note of a move: the source's and the target's paths, synced before the
@@ -142,8 +198,10 @@ class MoveRecord {
       return;
     }
     const QByteArray text = nativeName(folder);
-    if (!m_file->open() || !lockForUse(m_file->handle()) || m_file->write(text) != text.size() ||
-        !m_file->flush()) {
+    // Asking for the name gives the file one: Qt may make a temporary file
+    // without a name, which a killed program would leave no trace of.
+    if (!m_file->open() || m_file->fileName().isEmpty() || !lockForUse(m_file->handle()) ||
+        m_file->write(text) != text.size() || !m_file->flush()) {
       m_file.reset();
     }
   }
@@ -152,7 +210,13 @@ class MoveRecord {
   std::unique_ptr<QTemporaryFile> m_file;
 };
 
+void reachedStep() {
+  if (moveStepHook != nullptr) moveStepHook();
+}
+
 }  // namespace
+
+void (*moveStepHook)() = nullptr;
 
 std::unique_ptr<QTemporaryFile> copyBeside(const QString& from, const QString& folder) {
   const QFileInfo source(from);
@@ -161,13 +225,17 @@ std::unique_ptr<QTemporaryFile> copyBeside(const QString& from, const QString& f
   auto out = std::make_unique<QTemporaryFile>(folder + QLatin1Char('/') + kCopyPrefix +
                                               QStringLiteral("XXXXXX"));
   if (!out->open() || !lockForUse(out->handle())) return nullptr;
+  reachedStep();
   const bool copied = readInPieces(in, [&out](QByteArrayView piece) {
-    return out->write(piece.data(), piece.size()) == piece.size();
+    const bool written = out->write(piece.data(), piece.size()) == piece.size() && out->flush();
+    reachedStep();
+    return written;
   });
   if (!copied || !out->flush()) return nullptr;
   out->setPermissions(source.permissions());
   out->setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
   if (::fsync(out->handle()) != 0) return nullptr;
+  reachedStep();
   return out;
 }
 
@@ -179,6 +247,7 @@ bool moveByCopy(const QString& from, const QString& to) {
     return false;
   }
   const MoveRecord record(folder);
+  reachedStep();
   std::unique_ptr<QTemporaryFile> copy = copyBeside(from, folder);
   if (!copy) return false;
   MoveNote note(copy->fileName() + kNoteSuffix, from, to);
@@ -189,15 +258,24 @@ bool moveByCopy(const QString& from, const QString& to) {
     note.remove();
   });
   if (!note.ok()) return false;
+  reachedStep();
   const QByteArray copyName = nativeName(copy->fileName());
   if (::link(copyName.constData(), nativeName(to).constData()) != 0) {
     if (errno == EEXIST || !renameNoReplace(copy->fileName(), to)) return false;
     copy->setAutoRemove(false);
   }
+  reachedStep();
   syncFolder(folder);
-  if (unlinkName(from)) return true;
-  unlinkName(to);  // the source stays, so the copy must not
-  return false;
+  if (!unlinkName(from)) {
+    unlinkName(to);  // the source stays, so the copy must not
+    return false;
+  }
+  reachedStep();
+  copy.reset();
+  reachedStep();
+  note.remove();
+  reachedStep();
+  return true;
 }
 
 void removeLeftoverCopies(const QString& folder) {

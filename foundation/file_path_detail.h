@@ -90,6 +90,10 @@ void removeLeftoversNow(const QString& folder);
 // At a program's start: removes the leftovers of the moves a killed program
 // left running, in the folders they noted.
 void recoverInterruptedMoves();
+// Called at every step of moveByCopy that changes what lies on disk (and
+// after each piece copyBeside writes); null except in tests, which kill a
+// move at each step in turn.
+extern void (*moveStepHook)();
 // Copies the bytes, permissions and write time of `from` to `to` through a
 // temporary file in `to`'s folder renamed into place, so a failure never
 // damages an existing `to`; an existing `to` is replaced only with
