@@ -1,13 +1,13 @@
 #include "browser/browser_media_show.h"
 
-#include "browser/private/ignoring_failure.h"
 #include "foundation/cls_file_path.h"
+#include "foundation/ignoring_failure.h"
 #include "foundation/mod_public.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/picture_box.h"
 #include "viewers/text_back_picture.h"
 
-using browserdetail::ignoringFailure;
+using foundation::ignoringFailure;
 
 BrowserMediaShow::BrowserMediaShow() : CMediaShow(true) {}
 

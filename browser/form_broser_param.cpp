@@ -17,6 +17,7 @@
 #include "browser/modinib.h"
 #include "browser/modtree2.h"
 #include "foundation/c_inifile.h"
+#include "foundation/ignoring_failure.h"
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "foundation/mod_public_random.h"
@@ -26,6 +27,7 @@
 #include "platform/window_services/pump.h"
 #include "study/mod_rest_time.h"
 #include "toolkit/back_picture_page.h"
+#include "toolkit/book_type_list.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"
@@ -35,6 +37,7 @@
 #include "viewers/text_back_picture.h"
 
 namespace vb = platform::vb;
+using foundation::ignoringFailure;
 
 namespace {
 
@@ -44,10 +47,8 @@ constexpr int kPageHeight = 360;
 // The band of the "Back &Picture" tab above its page area.
 constexpr int kPictureBand = 34;
 
-constexpr int kFontPage = 0;
-constexpr int kColourPage = 1;
-constexpr int kOptionsPage = 2;
-constexpr int kPicturePage = 3;
+// The tabs, in their order.
+enum Page : int { kFontPage, kColourPage, kOptionsPage, kPicturePage };
 
 const QString kSystemOptions = QStringLiteral("systemOptions");
 
@@ -122,15 +123,6 @@ const char* const kIconTypeCaptions[] = {"Internal", "Internal + Icon File", "By
 const char* const kIconSizeCaptions[] = {"16", "32", "48"};
 const char* const kStretchCaptions[] = {"No", "Yes"};
 constexpr std::int32_t kIconSizes[] = {16, 32, 48};
-
-// One load step or one step of a routine: a failure leaves the others to run.
-void step(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const std::exception&) {
-    // the step's part stays as it was
-  }
-}
 
 QString latin(const char* text) {
   return QString::fromLatin1(text);
@@ -309,6 +301,7 @@ void FormBroserParam::buildOptionsPage(QWidget& page) {
   addLabel(page, "Book Type of Brower:", 12, 236, 190);
   m_combo1 = add<QComboBox>(page, "Combo1", 210, 234, 200, 28);
   m_text11 = add<QLineEdit>(page, "Text11", 418, 235, 228, 26);
+  m_bookTypes = std::make_unique<toolkit::BookTypeList>(*m_combo1, *m_text11);
 
   auto* frame = add<QGroupBox>(page, "Frame1", 12, 272, 520, 76);
   frame->setTitle(QStringLiteral("Reading Time Control"));
@@ -372,32 +365,32 @@ void FormBroserParam::connectControls() {
 // ---- Loading ----
 
 void FormBroserParam::Form_Load() {
-  step([this] {
+  ignoringFailure([this] {
     const toolkit::MainWindow* main = toolkit::mainForm();
     if (const auto icon = main ? main->icon() : std::nullopt) setWindowIcon(*icon);
   });
   // The wallpapers are drawn off the window thread and come as they are
   // ready: the dialog shows at once.
-  step([this] { ModPublic::setFormWallPaperLater(*this, 0); });
-  step([this] { fillBookTypeCombo(); });
-  step([this] { ModPublic::setStatusBarLook(*m_statusBar1); });
+  ignoringFailure([this] { ModPublic::setFormWallPaperLater(*this, 0); });
+  ignoringFailure([this] { m_bookTypes->fill(); });
+  ignoringFailure([this] { ModPublic::setStatusBarLook(*m_statusBar1); });
   for (int row = 0; row < static_cast<int>(m_fontSamples.size()); ++row) {
-    step([this, row] { showFontSample(row); });
+    ignoringFailure([this, row] { showFontSample(row); });
   }
-  step([this] {
+  ignoringFailure([this] {
     fillTargetCombo();
     if (m_combo2->count() == 0) return;
     m_combo2->setCurrentIndex(0);
     Combo2_Click();
   });
-  step([this] { showColorSamples(); });
-  step([this] { fillOptionsPage(); });
+  ignoringFailure([this] { showColorSamples(); });
+  ignoringFailure([this] { fillOptionsPage(); });
   for (toolkit::PictureBox* box : m_pict) {
-    step([box] { ModPublic::setFormWallPaperLater(*box, 0); });
+    ignoringFailure([box] { ModPublic::setFormWallPaperLater(*box, 0); });
   }
   m_sstab1->setCurrentIndex(kPicturePage);
   connect(m_sstab1, &QTabWidget::currentChanged, this, [this](int page) {
-    if (page == kOptionsPage) step([this] { fillOptionsPage(); });
+    if (page == kOptionsPage) ignoringFailure([this] { fillOptionsPage(); });
   });
 }
 
@@ -412,7 +405,7 @@ void FormBroserParam::showFontSample(int row) {
 
 void FormBroserParam::showColorSamples() {
   for (int row = 0; row < static_cast<int>(m_colourSamples.size()); ++row) {
-    step([this, row] { setColourSample(row, *kColourRows[row].setting); });
+    ignoringFailure([this, row] { setColourSample(row, *kColourRows[row].setting); });
   }
 }
 
@@ -447,7 +440,7 @@ void FormBroserParam::fontButtonClick(int row) {
 // The dialog opens on the colour shown: a system colour (a control's own,
 // the settings' default) as the colour it stands for.
 void FormBroserParam::colourButtonClick(int row) {
-  step([this, row] {
+  ignoringFailure([this, row] {
     const ColourRow& colour = kColourRows[row];
     const std::int32_t start = colour.nodeKey ? *colour.setting : m_sampleColours[row];
     std::int32_t color = platform::ui::colorRefFromColor(platform::ui::colorFromOle(start));
@@ -473,17 +466,17 @@ void FormBroserParam::fillOptionsPage() {
       option->setChecked(true);
     }
   };
-  step([&] { choose(1, ModPublic::explainMode); });
-  step([this] { m_text3->setText(ModPublic::explainPath); });
-  step([&] { choose(2, Modinib::currIconType - 1); });
-  step([&] {
+  ignoringFailure([&] { choose(1, ModPublic::explainMode); });
+  ignoringFailure([this] { m_text3->setText(ModPublic::explainPath); });
+  ignoringFailure([&] { choose(2, Modinib::currIconType - 1); });
+  ignoringFailure([&] {
     const std::int32_t size = Modinib::currIconSize;
     choose(3, size == 32 ? 1 : size == 48 ? 2 : 0);
   });
-  step([this] { m_text4->setText(ModPublic::textWinBackPicFile); });
-  step([&] { choose(4, ModPublic::textWinBackPicStretch ? 0 : 1); });
-  step([this] { m_text5->setText(QString::number(ModPublic::textWinBackPicShowTime)); });
-  step([this] {
+  ignoringFailure([this] { m_text4->setText(ModPublic::textWinBackPicFile); });
+  ignoringFailure([&] { choose(4, ModPublic::textWinBackPicStretch ? 0 : 1); });
+  ignoringFailure([this] { m_text5->setText(QString::number(ModPublic::textWinBackPicShowTime)); });
+  ignoringFailure([this] {
     m_text1->setText(
         QString::number(ModRestTime::segTimeLen / 60, 'g', QLocale::FloatingPointShortest));
     m_text2->setText(
@@ -495,32 +488,33 @@ void FormBroserParam::fillOptionsPage() {
 // step, and the setting keeps its value.
 void FormBroserParam::applyOptionsPage() {
   const auto chosen = [this](int group) { return m_optionGroups[group - 1]->checkedId(); };
-  step([&] {
+  ignoringFailure([&] {
     if (const int mode = chosen(1); mode >= 0) ModPublic::explainMode = static_cast<qint16>(mode);
   });
-  step([this] { ModPublic::explainPath = m_text3->text().trimmed(); });
-  step([&] {
+  ignoringFailure([this] { ModPublic::explainPath = m_text3->text().trimmed(); });
+  ignoringFailure([&] {
     if (const int type = chosen(2); type >= 0) Modinib::currIconType = type + 1;
   });
-  step([&] {
+  ignoringFailure([&] {
     if (const int size = chosen(3); size >= 0) Modinib::currIconSize = kIconSizes[size];
   });
-  step([this] { storeExtList(); });
-  step([this] {
+  ignoringFailure([this] { m_bookTypes->storeShown(); });
+  ignoringFailure([this] {
     // The study-time limit takes them in memory, from its next segment and
     // rest on; the settings save stores them.
     ModRestTime::segTimeLen = vb::Val(m_text1->text()) * 60;
     ModRestTime::restTimeLen = vb::Val(m_text2->text());
   });
   const QString source = backPicSource(m_text4->text());
-  step([this] { ModPublic::textWinBackPicStretch = m_optionGroups[3]->checkedId() == 0; });
+  ignoringFailure(
+      [this] { ModPublic::textWinBackPicStretch = m_optionGroups[3]->checkedId() == 0; });
   std::int32_t interval = ModPublic::textWinBackPicShowTime;
-  step([&] { interval = wholeNumber(m_text5->text()); });
+  ignoringFailure([&] { interval = wholeNumber(m_text5->text()); });
 
-  step([&] {
+  ignoringFailure([&] {
     if (ModPublic::textWinBackPicFile != source) Modtree3::backPicLib.reset();
   });
-  step([&] {
+  ignoringFailure([&] {
     if (interval == ModPublic::textWinBackPicShowTime && source == ModPublic::textWinBackPicFile) {
       return;
     }
@@ -538,39 +532,21 @@ void FormBroserParam::applyOptionsPage() {
   });
   ModPublic::textWinBackPicFile = source;
   ModPublic::textWinBackPicShowTime = interval;
-  step([&] {
+  ignoringFailure([&] {
     if (interval == 0 && toolkit::mainForm()) toolkit::mainForm()->clearBackPic();
   });
 }
 
-void FormBroserParam::fillBookTypeCombo() {
-  m_combo1->clear();
-  for (int type = 1; type <= ModPublic::browserTypeCount; ++type) {
-    m_combo1->addItem(ModPublic::browserTypeKeys.at(type), type);
-  }
-  if (m_combo1->count() == 0) return;
-  m_combo1->setCurrentIndex(0);
-  Combo1_Click();
-}
-
 void FormBroserParam::Combo1_Click() {
-  const int type = m_combo1->currentData().toInt();
-  if (type < 1 || type > ModPublic::browserTypeCount) return;
-  m_text11->setText(ModPublic::browserTypeExts.at(type));
+  m_bookTypes->showChosen();
 }
 
 void FormBroserParam::Text11_Change() {
-  step([this] { storeExtList(); });
-}
-
-void FormBroserParam::storeExtList() {
-  const int type = m_combo1->currentData().toInt();
-  if (type < 1 || type > ModPublic::browserTypeCount) return;
-  ModPublic::browserTypeExts.at(type) = ModPublic::normalizeExtList(m_text11->text());
+  ignoringFailure([this] { m_bookTypes->storeShown(); });
 }
 
 void FormBroserParam::Command14_Click() {
-  step([this] {
+  ignoringFailure([this] {
     const QString path = Modtree2::browseForPath(
         0, QStringLiteral("Please Select Path Where Word Dictionary located"), m_text3->text());
     if (!path.isEmpty()) m_text3->setText(path);
@@ -578,7 +554,7 @@ void FormBroserParam::Command14_Click() {
 }
 
 void FormBroserParam::Command15_Click() {
-  step([this] {
+  ignoringFailure([this] {
     const QString file = clsFilePath().getAfile(
         m_commonDialog1, QStringLiteral("Please Back Picture File of Text Browser"), true,
         m_text4->text(), QStringLiteral("*.*"));
@@ -587,7 +563,7 @@ void FormBroserParam::Command15_Click() {
 }
 
 void FormBroserParam::Command16_Click() {
-  step([this] {
+  ignoringFailure([this] {
     const QString path = Modtree2::browseForPath(
         0, QStringLiteral("Please Back Picture Path of Text Browser"), m_text4->text());
     if (!path.isEmpty()) m_text4->setText(path);
@@ -615,7 +591,7 @@ void FormBroserParam::CheckBackPic_Click() {
 // Any text is taken: what holds no number counts as 0; a number no id can
 // hold leaves the id as it was.
 void FormBroserParam::TextBackPic_Change() {
-  step([this] {
+  ignoringFailure([this] {
     const int entry = std::max(m_backPictures->chosenTarget(), 1);
     if (entry > ModPublic::backPicTargetCount) return;
     ModPublic::backPicTargets.at(entry).pictureID = wholeNumber(m_textBackPic->text());
@@ -638,18 +614,18 @@ void FormBroserParam::Pics_Click(int index) {
 // ---- OK, save and Cancel ----
 
 void FormBroserParam::Command20_Click() {
-  step([this] { storeColorSamples(); });
-  step([this] { applyOptionsPage(); });
+  ignoringFailure([this] { storeColorSamples(); });
+  ignoringFailure([this] { applyOptionsPage(); });
   if (toolkit::MainWindow* main = toolkit::mainForm()) {
-    step([main] { main->setAllBackColor(); });
-    step([main] { main->setAllFont(); });
-    step([main] { main->setAllBackWallPaper(); });
+    ignoringFailure([main] { main->setAllBackColor(); });
+    ignoringFailure([main] { main->setAllFont(); });
+    ignoringFailure([main] { main->setAllBackWallPaper(); });
   }
   accept();
 }
 
 void FormBroserParam::Command13_Click() {
-  step([this] { applyOptionsPage(); });
+  ignoringFailure([this] { applyOptionsPage(); });
 }
 
 void FormBroserParam::Command19_Click() {

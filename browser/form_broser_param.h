@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "foundation/cls_file_path.h"
+#include "toolkit/back_picture_page.h"
+#include "toolkit/book_type_list.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -19,9 +21,8 @@ class QStatusBar;
 class QTabWidget;
 
 namespace toolkit {
-class BackPicturePage;
 class PictureBox;
-}  // namespace toolkit
+}
 
 // "Options": the browser's modal dialog for its display and reading
 // settings, on four pages: fonts, back colours and tree node colours, the
@@ -55,8 +56,10 @@ class FormBroserParam : public QDialog {
   void Command14_Click();  // the word library's folder
   void Command15_Click();  // the background's picture file
   void Command16_Click();  // the background's folder
+  // The book types' list and their extensions.
   void Combo1_Click();
   void Text11_Change();
+  // The back-picture page.
   void Combo2_Click();
   void CheckBackPic_Click();
   void TextBackPic_Change();
@@ -83,12 +86,11 @@ class FormBroserParam : public QDialog {
   void setColourSample(int row, std::int32_t color);
   void fillOptionsPage();
   void applyOptionsPage();
-  void fillBookTypeCombo();
-  void storeExtList();
   void fillTargetCombo();
 
   CommonDialog m_commonDialog1;
   std::unique_ptr<toolkit::BackPicturePage> m_backPictures;
+  std::unique_ptr<toolkit::BookTypeList> m_bookTypes;
 
   QTabWidget* m_sstab1 = nullptr;
   std::array<toolkit::PictureBox*, 4> m_pict{};

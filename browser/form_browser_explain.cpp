@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "browser/form_browser.h"
-#include "browser/private/ignoring_failure.h"
+#include "foundation/ignoring_failure.h"
 #include "foundation/mod_public.h"
 #include "platform/text/line_ends.h"
 #include "platform/window_services/colorref.h"
@@ -38,7 +38,7 @@ int vbButtons(Qt::MouseButtons buttons) {
          (buttons & Qt::MiddleButton ? 4 : 0);
 }
 
-using browserdetail::ignoringFailure;
+using foundation::ignoringFailure;
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "browser/modinib.h"
 #include "foundation/c_inifile.h"
 #include "foundation/cls_file_path.h"
+#include "foundation/ignoring_failure.h"
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "foundation/mod_ui_log.h"
@@ -48,6 +49,8 @@
 #include "viewers/picture_browser.h"
 #include "viewers/text_back_picture.h"
 
+using foundation::ignoringFailure;
+
 namespace {
 
 constexpr int kMessageBox = 99;
@@ -64,15 +67,6 @@ constexpr int kSelectionSlots = 20;
 
 const ModPublic::backPicTarget& target(int entry) {
   return ModPublic::backPicTargets[entry];
-}
-
-// Runs each step of a sequence that no failure stops.
-void unstoppable(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const std::exception&) {
-    // the next step runs all the same
-  }
 }
 
 }  // namespace
@@ -325,7 +319,7 @@ void FormQuillmoor书库浏览器::Form_Activate() {
 }
 
 void FormQuillmoor书库浏览器::Form_Deactivate() {
-  unstoppable([this] {
+  ignoringFailure([this] {
     if (m_cmedia) m_cmedia->stopVoice();
   });
 }
@@ -364,40 +358,40 @@ void FormQuillmoor书库浏览器::Form_Unload() {
   if (m_unloaded) return;
   m_unloaded = true;
   m_timer1->stop();
-  unstoppable([this] { closeViewerWindows(); });
-  unstoppable([] {
+  ignoringFailure([this] { closeViewerWindows(); });
+  ignoringFailure([] {
     splash().setMessage(QStringLiteral("Data Saving ..."));
     splash().show();
   });
-  unstoppable([this] { saveSettings(); });
-  unstoppable([this] { saveLibHistory(); });
-  unstoppable([] {
+  ignoringFailure([this] { saveSettings(); });
+  ignoringFailure([this] { saveLibHistory(); });
+  ignoringFailure([] {
     if (ModUI::cfilePath) ModUI::cfilePath->clearTmpPath();
   });
-  unstoppable([] { Mod解释::closeDictionary(); });
-  unstoppable([this] { m_selectionHistory.reset(); });
-  unstoppable([] { Modtree3::backPicLib.reset(); });
-  unstoppable([this] {
+  ignoringFailure([] { Mod解释::closeDictionary(); });
+  ignoringFailure([this] { m_selectionHistory.reset(); });
+  ignoringFailure([] { Modtree3::backPicLib.reset(); });
+  ignoringFailure([this] {
     m_events.clear();
     m_cmedia.reset();
   });
-  unstoppable([this] {
+  ignoringFailure([this] {
     if (m_cbook) m_cbook->closeDB();
     m_cbook.reset();
   });
-  unstoppable([] { modGDIPlus::stopGDIPlus(ModUI::gdipToken); });
-  unstoppable([] {
+  ignoringFailure([] { modGDIPlus::stopGDIPlus(ModUI::gdipToken); });
+  ignoringFailure([] {
     cini.reset();
     ModUI::cfilePath.reset();
   });
-  unstoppable([] { splash().close(); });
-  unstoppable([] { ModUI::closeLog(); });
-  unstoppable([] { Modtooltip::destroyToolTips(); });
-  unstoppable([this] {
+  ignoringFailure([] { splash().close(); });
+  ignoringFailure([] { ModUI::closeLog(); });
+  ignoringFailure([] { Modtooltip::destroyToolTips(); });
+  ignoringFailure([this] {
     if (m_wheelClient)
       toolkit::MSubclass::DetachMessage(*m_wheelClient, hwnd(), toolkit::WM_MOUSEWHEEL);
   });
-  unstoppable([this] {
+  ignoringFailure([this] {
     if (toolkit::mainForm() == this) toolkit::setMainForm(nullptr);
     QCoreApplication::exit(0);
   });

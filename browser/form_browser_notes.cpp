@@ -2,7 +2,7 @@
 // the file note through the viewer, the notes window, and the three links.
 
 #include "browser/form_browser.h"
-#include "browser/private/ignoring_failure.h"
+#include "foundation/ignoring_failure.h"
 #include "manager/mod_ui.h"
 #include "platform/locations.h"
 #include "store/ctreebook.h"
@@ -31,7 +31,7 @@ void FormQuillmoor书库浏览器::connectNoteCommands() {
 // The window is modeless; one already showing another book's notes offers
 // to save its changed text note first.
 void FormQuillmoor书库浏览器::menu_notesBrowser_Click() {
-  using browserdetail::ignoringFailure;
+  using foundation::ignoringFailure;
   qint32 id = 0;
   ignoringFailure([&] {
     if (const platform::ui::TreeNode* node = m_tvw1->selectedNode()) id = idOfKey(node->key());

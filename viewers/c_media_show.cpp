@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "foundation/ignoring_failure.h"
 #include "foundation/mod_ui_log.h"
 #include "platform/docview/media_control.h"
 #include "platform/docview/office_frame.h"
@@ -23,6 +24,8 @@
 
 using platform::docview::ControlKind;
 using platform::docview::isAvailable;
+
+using foundation::ignoringFailure;
 
 namespace {
 
@@ -72,17 +75,6 @@ void recordTold(int kind) {
                                             noticeValueName(kind), 1);
   } catch (const platform::Error& e) {
     ModUI::writeLog(platform::formatFailure(QStringLiteral("CMediaShow"), e));
-  }
-}
-
-// Runs one step whose failure the caller ignores, as the viewer does with
-// the players it stops and the controls it removes.
-template <typename Step>
-void ignoringFailure(Step step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-    // The step is best effort: a player that can not stop is left as it is.
   }
 }
 

@@ -10,11 +10,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRect>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <exception>
 #include <functional>
 
+#include "foundation/ignoring_failure.h"
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "foundation/mod_public_random.h"
@@ -25,12 +27,15 @@
 #include "platform/window_services/pump.h"
 #include "platform/window_services/twips.h"
 #include "toolkit/back_picture_page.h"
+#include "toolkit/book_type_list.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/modsysapi.h"
 #include "toolkit/picture_box.h"
+
+using foundation::ignoringFailure;
 
 namespace {
 
@@ -39,10 +44,7 @@ constexpr int kWidth = 10680;
 constexpr int kHeight = 7005;
 constexpr int kStatusHeight = 330;
 // The tab control and the band of the back-picture tab above its page box.
-constexpr int kTabLeft = 120;
-constexpr int kTabTop = 120;
-constexpr int kTabWidth = 10440;
-constexpr int kTabHeight = 5910;
+constexpr QRect kTab(120, 120, 10440, 5910);
 constexpr int kPictureBandHeight = 480;
 
 // Wallpaper thumbnails, in pixels, in the whole cells that fit the page box.
@@ -99,15 +101,6 @@ const ColourRow kColourRows[] = {
     {"Command22", "toolBar", nullptr, &Modini::toolbarBackColor, "Labtoolbar"},
 };
 
-// One load step or one step of a click: a failure leaves the others to run.
-void step(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const std::exception&) {
-    // the step's part of the dialog stays as it was
-  }
-}
-
 QString text(const char* latin) {
   return QString::fromLatin1(latin);
 }
@@ -151,8 +144,8 @@ Form参数::~Form参数() = default;
 
 void Form参数::build() {
   setWindowTitle(QStringLiteral("Options"));
-  m_sstab1 = toolkit::form::addControl<QTabWidget>(*this, QStringLiteral("SSTab1"), kTabLeft,
-                                                   kTabTop, kTabWidth, kTabHeight);
+  m_sstab1 = toolkit::form::addControl<QTabWidget>(*this, QStringLiteral("SSTab1"), kTab.left(),
+                                                   kTab.top(), kTab.width(), kTab.height());
   const char* const tabs[] = {"Zip and Type", "Font", "Back Color", "Back Picture"};
   for (int i = 0; i < 4; ++i) {
     auto* page = new QWidget;
@@ -162,7 +155,7 @@ void Form参数::build() {
     // and its wallpaper, made for its whole size, covers whatever shows.
     const int top = i == 3 ? kPictureBandHeight : 0;
     m_picture1[i] = toolkit::form::addControl<toolkit::PictureBox>(
-        *page, QStringLiteral("Picture1(%1)").arg(i), 0, top, kTabWidth, kTabHeight - top);
+        *page, QStringLiteral("Picture1(%1)").arg(i), 0, top, kTab.width(), kTab.height() - top);
     m_picture1[i]->setFrameShape(QFrame::NoFrame);
   }
   buildZipPage(*m_picture1[0]);
@@ -203,6 +196,7 @@ void Form参数::buildZipPage(QWidget& page) {
       toolkit::form::addControl<QComboBox>(page, QStringLiteral("Combo1"), 480, 2520, 3360, 345);
   m_text11 =
       toolkit::form::addControl<QLineEdit>(page, QStringLiteral("Text11"), 3960, 2520, 5880, 345);
+  m_bookTypes = std::make_unique<toolkit::BookTypeList>(*m_combo1, *m_text11);
   connect(m_combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
   connect(m_text11, &QLineEdit::textChanged, this, [this] { Text11_Change(); });
 }
@@ -296,42 +290,33 @@ void Form参数::buildPicturePage(QWidget& page) {
 // ---- Loading ----
 
 void Form参数::Form_Load() {
-  step([this] {
+  ignoringFailure([this] {
     const toolkit::MainWindow* main = toolkit::mainForm();
     if (const auto icon = main ? main->icon() : std::nullopt) setWindowIcon(*icon);
   });
-  step([this] { ModPublic::setFormWallPaper(*this, 0); });
-  step([this] { ModPublic::setStatusBarLook(*m_statusBar1); });
-  step([this] { fillBookTypeList(); });
+  ignoringFailure([this] { ModPublic::setFormWallPaper(*this, 0); });
+  ignoringFailure([this] { ModPublic::setStatusBarLook(*m_statusBar1); });
+  ignoringFailure([this] { m_bookTypes->fill(); });
   for (int row = 0; row < static_cast<int>(m_fontSamples.size()); ++row) {
-    step([this, row] { showFontSample(row); });
+    ignoringFailure([this, row] { showFontSample(row); });
   }
-  step([this] {
+  ignoringFailure([this] {
     for (int i = 0; i < 11; ++i) {
       const Modini::zipAssign& entry = Modini::fileTypeZipAssign.at(i);
       m_check1[i]->setProperty(Modsysapi::kTagProperty, entry.ext);
       m_check1[i]->setChecked(entry.flag != 0);
     }
   });
-  step([this] { fillTargetList(); });
-  step([this] { showColourSamples(); });
+  ignoringFailure([this] { fillTargetList(); });
+  ignoringFailure([this] { showColourSamples(); });
   for (toolkit::PictureBox* box : m_picture1) {
-    step([box] { ModPublic::setControlWallPaper(*box, 0, box->width(), box->height()); });
+    ignoringFailure(
+        [box] { ModPublic::setControlWallPaper(*box, 0, box->width(), box->height()); });
   }
 }
 
 void Form参数::showFontSample(int row) {
   ModPublic::showFontSample(*m_fontSamples[row], *kFontRows[row].rec);
-}
-
-void Form参数::fillBookTypeList() {
-  m_combo1->clear();
-  for (int type = 1; type <= ModPublic::browserTypeCount; ++type) {
-    m_combo1->addItem(ModPublic::browserTypeKeys.at(type), type);
-  }
-  if (m_combo1->count() == 0) return;
-  m_combo1->setCurrentIndex(0);
-  Combo1_Click();
 }
 
 void Form参数::fillTargetList() {
@@ -361,12 +346,12 @@ void Form参数::setColourSample(int row, std::int32_t color) {
 // ---- Fonts and colours ----
 
 void Form参数::fontButtonClick(int row) {
-  step([this, row] { Modtree3::selectFont(m_commonDialog1, *kFontRows[row].rec); });
-  step([this, row] { showFontSample(row); });
+  ignoringFailure([this, row] { Modtree3::selectFont(m_commonDialog1, *kFontRows[row].rec); });
+  ignoringFailure([this, row] { showFontSample(row); });
 }
 
 void Form参数::colourButtonClick(int row) {
-  step([this, row] {
+  ignoringFailure([this, row] {
     // The dialog opens on the colour the sample shows: a system colour (the
     // settings' defaults) as the colour it stands for.
     std::int32_t color =
@@ -389,19 +374,11 @@ bool Form参数::eventFilter(QObject* watched, QEvent* event) {
 // ---- Book types ----
 
 void Form参数::Combo1_Click() {
-  const int type = m_combo1->currentData().toInt();
-  if (type < 1 || type > ModPublic::browserTypeCount) return;
-  m_text11->setText(ModPublic::browserTypeExts.at(type));
+  m_bookTypes->showChosen();
 }
 
 void Form参数::Text11_Change() {
-  storeShownExtList();
-}
-
-void Form参数::storeShownExtList() {
-  const int type = m_combo1->currentData().toInt();
-  if (type < 1 || type > ModPublic::browserTypeCount) return;
-  ModPublic::browserTypeExts.at(type) = ModPublic::normalizeExtList(m_text11->text());
+  m_bookTypes->storeShown();
 }
 
 // ---- Back pictures ----
@@ -430,7 +407,7 @@ void Form参数::Command28_Click() {
 // The id typed is free text that stores nothing; a thumbnail clicked stores
 // its id as the chosen target's.
 void Form参数::Pics_Click(int index) {
-  step([&] {
+  ignoringFailure([&] {
     const QString id = m_backPictures->pickThumb(index);
     const int entry = m_backPictures->chosenTarget();
     if (!id.isEmpty() && entry > 0) {
@@ -448,7 +425,7 @@ void Form参数::showStatus(const QString& message) {
 
 void Form参数::Command1_Click() {
   try {
-    storeShownExtList();
+    m_bookTypes->storeShown();
     for (int i = 0; i < 11; ++i) {
       Modini::zipAssign& entry = Modini::fileTypeZipAssign.at(i);
       entry.ext = m_check1[i]->property(Modsysapi::kTagProperty).toString();

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "foundation/cls_file_path.h"
+#include "toolkit/back_picture_page.h"
+#include "toolkit/book_type_list.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,9 +19,8 @@ class QStatusBar;
 class QTabWidget;
 
 namespace toolkit {
-class BackPicturePage;
 class PictureBox;
-}  // namespace toolkit
+}
 
 // "Options": the manager's modal dialog for the settings the whole manager
 // shares: the compress flag of each file type, the extension list of each
@@ -43,13 +44,15 @@ class Form参数 : public QDialog {
   // List) and colour button `row` (0 to 8, in the order of the tab).
   void fontButtonClick(int row);
   void colourButtonClick(int row);
-  void Combo1_Click();
-  void Text11_Change();
+  // The back-picture page.
   void Combo2_Click();
   void CheckBackPic_Click();
   void Command27_Click();  // previous wallpaper page
   void Command28_Click();  // next wallpaper page
   void Pics_Click(int index);
+  // The book types' list and their extensions.
+  void Combo1_Click();
+  void Text11_Change();
 
   // The page of wallpaper thumbnails shown, 1 to 6.
   int wallpaperPage() const;
@@ -66,8 +69,6 @@ class Form参数 : public QDialog {
   void Form_Load();
 
   void showFontSample(int row);
-  void fillBookTypeList();
-  void storeShownExtList();
   void fillTargetList();
   void showColourSamples();
   void storeColourSamples();
@@ -76,6 +77,7 @@ class Form参数 : public QDialog {
 
   CommonDialog m_commonDialog1;
   std::unique_ptr<toolkit::BackPicturePage> m_backPictures;
+  std::unique_ptr<toolkit::BookTypeList> m_bookTypes;
 
   QTabWidget* m_sstab1 = nullptr;
   std::array<toolkit::PictureBox*, 4> m_picture1{};

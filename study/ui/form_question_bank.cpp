@@ -10,7 +10,6 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "foundation/c_inifile.h"
 #include "foundation/mod_public.h"
 #include "platform/error.h"
 #include "platform/window_services/prompter.h"
@@ -18,6 +17,7 @@
 #include "platform/window_services/twips.h"
 #include "study/answer_database.h"
 #include "study/ui/document_view.h"
+#include "study/ui/window_place.h"
 #include "toolkit/command_run_controls.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/form_basics.h"
@@ -37,7 +37,6 @@ using platform::ui::ColorRef;
 namespace form = toolkit::form;
 
 const QString kPositionSection = QStringLiteral("答题窗口定位");
-constexpr int kMinSizeTwips = 3000;
 constexpr qint16 kQuestionViewer = 11;
 constexpr qint16 kAnswerViewer = 12;
 constexpr int kClockMs = 200;
@@ -245,10 +244,7 @@ void Form试题库答题::loadSteps() {
 
   setQuestionClass(m_bookID);
   ModPublic::setStatusBarLook(*m_status.bar);
-  if (cini) {
-    cini->setSection(kPositionSection);
-    cini->LoadFormPosition(this, kMinSizeTwips, kMinSizeTwips);
-  }
+  restoreWindowPlace(*this, kPositionSection);
   setWindowTitle(m_formName.isEmpty() ? QStringLiteral("试题库答题 -- ") + m_tableName
                                       : m_formName);
   makeViewers();
@@ -348,13 +344,7 @@ void Form试题库答题::unload() {
   m_viewerEvents.clear();
   m_cmedia1.reset();
   m_cmedia2.reset();
-  try {
-    if (cini) {
-      cini->setSection(kPositionSection);
-      cini->SaveFormPosition(this);
-    }
-  } catch (const std::exception&) {
-  }
+  saveWindowPlace(*this, kPositionSection);
 }
 
 // ---- Status bar ----

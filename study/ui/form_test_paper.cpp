@@ -10,7 +10,6 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "foundation/c_inifile.h"
 #include "foundation/replace_question.h"
 #include "platform/error.h"
 #include "platform/locations.h"
@@ -20,6 +19,7 @@
 #include "study/question_document.h"
 #include "study/test_paper.h"
 #include "study/ui/document_view.h"
+#include "study/ui/window_place.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
@@ -37,7 +37,6 @@ namespace {
 namespace form = toolkit::form;
 
 const QString kPositionSection = QStringLiteral("TestPaperWinPos");
-constexpr int kMinSizeTwips = 3000;
 constexpr int kPanelHeightTwips = 1695;
 constexpr qint16 kViewerInstance = 1;
 constexpr int kClockMs = 2000;
@@ -139,10 +138,7 @@ void Form出卷::load() {
       if (const auto icon = main->icon()) setWindowIcon(*icon);
     }
     m_pool.clear();
-    if (cini) {
-      cini->setSection(kPositionSection);
-      cini->LoadFormPosition(this, kMinSizeTwips, kMinSizeTwips);
-    }
+    restoreWindowPlace(*this, kPositionSection);
     ModPublic::setStatusBarLook(*m_status.bar);
     DocumentViewer made = makeDocumentViewer(*this, m_rt1, kViewerInstance, *m_conversionWaits,
                                              [this](const QString& text) { showStatus(text, 1); });
@@ -209,13 +205,7 @@ void Form出卷::unload() {
   m_pool.clear();
   m_viewerEvent = {};
   m_cmedia.reset();
-  try {
-    if (cini) {
-      cini->setSection(kPositionSection);
-      cini->SaveFormPosition(this);
-    }
-  } catch (const std::exception&) {
-  }
+  saveWindowPlace(*this, kPositionSection);
 }
 
 // ---- The source classes and the pool ----

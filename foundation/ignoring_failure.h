@@ -2,9 +2,10 @@
 
 #include <exception>
 
-namespace browserdetail {
+namespace foundation {
 
-// Runs one step of a member whose steps go on after a failure.
+// Runs one step of a sequence whose steps go on after a failure: a step that
+// throws leaves its part as it was and the caller runs the next one.
 template <typename Step>
 void ignoringFailure(const Step& step) {
   try {
@@ -14,4 +15,4 @@ void ignoringFailure(const Step& step) {
   }
 }
 
-}  // namespace browserdetail
+}  // namespace foundation
