@@ -148,6 +148,22 @@ void cInifile::EnumerateAllSections(std::vector<QString>& sSections, int& iCount
   enumerate(names, sSections, iCount);
 }
 
+std::vector<std::pair<QString, QString>> cInifile::currentSectionEntries() const {
+  QStringList lines;
+  try {
+    lines = profile::readSection(m_path, m_section);
+  } catch (const std::exception&) {
+  }
+  std::vector<std::pair<QString, QString>> entries;
+  entries.reserve(lines.size());
+  // A key name never holds "=", so the first one ends it.
+  for (const QString& line : lines) {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    entries.emplace_back(line.left(eq), line.mid(eq + 1));
+  }
+  return entries;
+}
+
 void cInifile::write(const QString& key, const QString& value) {
   m_lastReturnCode = 0;
   profile::writeString(m_path, m_section, key, value);

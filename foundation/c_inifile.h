@@ -5,6 +5,7 @@
 #include <Qt>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // A window as the position members of cInifile see it: its state and its
@@ -96,6 +97,10 @@ class cInifile {
   // gives a count of 0 and an empty array.
   void EnumerateCurrentSection(std::vector<QString>& sKey, int& iCount) const;
   void EnumerateAllSections(std::vector<QString>& sSections, int& iCount) const;
+  // The keys of the current section with their values, in file order, each
+  // key once as Value() reads it, from one reading of the file: a list of
+  // any length costs one pass. Empty when the file cannot be read.
+  std::vector<std::pair<QString, QString>> currentSectionEntries() const;
 
   // Writes the window's state into the current section: nothing for a
   // minimised window, "Maximised" for any other, and for a window in its

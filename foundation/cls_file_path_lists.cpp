@@ -64,17 +64,13 @@ qint32 clsFilePath::comboLoadFromIni(platform::ui::ComboBox& cmb, cInifile& cini
   const qint32 count = cInifile::CLngDefault(readKey(cini, kItemCount), 0);
   if (count == 0) return 0;
   // The keys the section holds decide what is read, so a damaged count
-  // costs nothing.
-  std::vector<QString> keys;
-  int keyCount = 0;
-  cini.EnumerateCurrentSection(keys, keyCount);
+  // costs nothing, and the section is read once for all its items.
   std::map<qint64, QString> items;
-  for (int i = 1; i <= keyCount && i < static_cast<int>(keys.size()); ++i) {
-    const qint64 n = itemNumberOf(keys[i]);
-    if (n >= 1 && n <= count) items.emplace(n, keys[i]);
+  for (auto& [key, value] : cini.currentSectionEntries()) {
+    const qint64 n = itemNumberOf(key);
+    if (n >= 1 && n <= count) items.emplace(n, std::move(value));
   }
-  for (const auto& [n, key] : items) {
-    const QString value = readKey(cini, key);
+  for (const auto& [n, value] : items) {
     if (!value.isEmpty()) cmb.addItem(value);
   }
   const QString current = readKey(cini, kCurrItem);

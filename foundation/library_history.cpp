@@ -1,5 +1,6 @@
 #include "foundation/library_history.h"
 
+#include <QHash>
 #include <algorithm>
 #include <vector>
 
@@ -17,16 +18,12 @@ const QString kNameKey = QStringLiteral("DBFIleName");
 
 // The numbers from 1 to `count` that the section's name keys carry, each
 // once, ascending.
-std::vector<qint64> heldNumbers(const QString& section, qint64 count) {
-  cini->setSection(section);
-  std::vector<QString> keys;
-  int keyCount = 0;
-  cini->EnumerateCurrentSection(keys, keyCount);
+std::vector<qint64> heldNumbers(const QHash<QString, QString>& values, qint64 count) {
   std::vector<qint64> numbers;
-  for (int i = 1; i <= keyCount; ++i) {
-    if (!keys[i].startsWith(kNameKey, Qt::CaseInsensitive)) continue;
+  for (auto key = values.keyBegin(); key != values.keyEnd(); ++key) {
+    if (!key->startsWith(kNameKey, Qt::CaseInsensitive)) continue;
     bool isNumber = false;
-    const qint64 n = keys[i].mid(kNameKey.size()).toLongLong(&isNumber);
+    const qint64 n = key->mid(kNameKey.size()).toLongLong(&isNumber);
     if (isNumber && n >= 1 && n <= count) numbers.push_back(n);
   }
   std::sort(numbers.begin(), numbers.end());
@@ -41,10 +38,16 @@ QStringList load(const QString& section) {
   bool numeric = false;
   const qint64 count = foundation::trimSpaces(Modini::readIni(kCountKey)).toLongLong(&numeric);
   if (!numeric || count <= 0 || !cini) return {};
+  // The section is read once, its keys' names case folded as reads compare
+  // them.
+  cini->setSection(section);
+  QHash<QString, QString> held;
+  for (auto& [key, value] : cini->currentSectionEntries())
+    held.insert(key.toCaseFolded(), std::move(value));
   QStringList values;
-  for (qint64 n : heldNumbers(section, count)) {
-    Modini::iniSection = section;
-    const QString value = foundation::trimSpaces(Modini::readIni(kNameKey + QString::number(n)));
+  for (qint64 n : heldNumbers(held, count)) {
+    const QString value =
+        foundation::trimSpaces(held.value((kNameKey + QString::number(n)).toCaseFolded()));
     if (!value.isEmpty()) values.append(value);
   }
   return values;

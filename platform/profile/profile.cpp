@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
@@ -114,6 +115,7 @@ class Document {
       if (piece.endsWith('\r')) piece.chop(1);
       doc.m_lines.push_back(parseLine(text::decodeAnsi(piece)));
     }
+    doc.indexKeys();
     return doc;
   }
 
@@ -159,6 +161,12 @@ class Document {
   }
 
   std::optional<size_t> findKey(const QString& section, const QString& key) const {
+    if (m_keyIndex) {
+      const auto keys = m_keyIndex->constFind(section.toCaseFolded());
+      if (keys == m_keyIndex->constEnd()) return std::nullopt;
+      const auto at = keys->constFind(key.toCaseFolded());
+      return at == keys->constEnd() ? std::nullopt : std::optional<size_t>(*at);
+    }
     for (auto [begin, end] : bodiesOf(section)) {
       for (size_t i = begin; i < end; ++i) {
         if (m_lines[i].kind == LineKind::Key && sameName(m_lines[i].name, key)) return i;
@@ -178,13 +186,20 @@ class Document {
 
   const Line& at(size_t i) const { return m_lines[i]; }
 
-  void replace(size_t i, const QString& text) { m_lines[i] = parseLine(text); }
+  void replace(size_t i, const QString& text) {
+    m_keyIndex.reset();
+    m_lines[i] = parseLine(text);
+  }
 
   void insert(size_t i, const QString& text) {
+    m_keyIndex.reset();
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(i), parseLine(text));
   }
 
-  void append(const QString& text) { m_lines.push_back(parseLine(text)); }
+  void append(const QString& text) {
+    m_keyIndex.reset();
+    m_lines.push_back(parseLine(text));
+  }
 
   // Where a new key of the section starting at `body` goes: after its last key.
   size_t insertionPoint(std::pair<size_t, size_t> body) const {
@@ -208,12 +223,34 @@ class Document {
       if (!drop(i)) kept.push_back(std::move(m_lines[i]));
     }
     const bool changed = kept.size() != m_lines.size();
+    if (changed) m_keyIndex.reset();
     m_lines = std::move(kept);
     return changed;
   }
 
  private:
+  // Where the first line of each key stands, by section, names case folded:
+  // what findKey would find by walking the sections' bodies.
+  void indexKeys() {
+    KeyIndex index;
+    QHash<QString, size_t>* keys = nullptr;  // of the section being read
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+      const Line& line = m_lines[i];
+      if (line.kind == LineKind::Section) {
+        keys = &index[line.name.toCaseFolded()];
+      } else if (line.kind == LineKind::Key && keys) {
+        const QString name = line.name.toCaseFolded();
+        if (!keys->contains(name)) keys->insert(name, i);
+      }
+    }
+    m_keyIndex = std::move(index);
+  }
+
+  using KeyIndex = QHash<QString, QHash<QString, size_t>>;
   std::vector<Line> m_lines;
+  // Kept while the lines are as parsed; an edit drops it, and findKey then
+  // walks the lines.
+  std::optional<KeyIndex> m_keyIndex;
 };
 
 // The files a thread's write batch holds, by path; null without a batch.

@@ -98,6 +98,8 @@ TEST_F(Profile, ListingsGiveEachNameOnceAndRepeatedSectionsReadAsOne) {
   EXPECT_EQ(profile::keyNames(ini(), "a"), QStringList({"x", "y"}));
   EXPECT_EQ(profile::readSection(ini(), "A"), QStringList({"x=1", "y=2"}));
   EXPECT_EQ(profile::readString(ini(), "A", "y"), "2");
+  EXPECT_EQ(profile::readString(ini(), "a", "X"), "1");
+  EXPECT_EQ(profile::readString(ini(), "B", "x", "<none>"), "<none>");
   EXPECT_TRUE(profile::keyNames(ini(), "B").isEmpty());
 }
 
