@@ -302,12 +302,14 @@ bool ctreebook::changeReaded(qint32 id, bool readed, LockedSubtrees locked) {
       rows.push_back(id);
       if (!m_myRS.field(QStringLiteral("path")).toBool()) return writeReadedRows(rows, readed);
     }
-    for (const ClassInWalk& c : classesBelow(id, locked)) {
+    // A turn at each class: the walk of a library of a thousand classes
+    // looks up each one's children.
+    walkClassesBelow(id, locked, [&](const ClassInWalk& c) {
       store::turnPoint();
       if (c.depth > 0) rows.push_back(c.id);
       if (c.locked) {
         leftOut += booksBelow(c.id);
-        continue;
+        return true;
       }
       IdArray classes;
       IdArray books;
@@ -315,7 +317,8 @@ bool ctreebook::changeReaded(qint32 id, bool readed, LockedSubtrees locked) {
       qint32 fn = 0;
       getAllSubID(c.id, classes, books, dn, fn, locked);
       for (qint32 i = 1; i <= fn; ++i) rows.push_back(books[i]);
-    }
+      return true;
+    });
     const bool written = writeReadedRows(rows, readed);
     if (leftOut > 0) reportLockedLeftOut(leftOut, QStringLiteral("books"));
     return written;

@@ -368,3 +368,28 @@ TEST_F(ViewsFillTest, LongFillsRaiseATurnPointEveryFewHundredRows) {
   EXPECT_GE(turnsOf([&] { book.changeReaded(cls, true); }), 2);
   store::setTurnPointHook(nullptr);
 }
+
+// Marking a class of many classes turns at each class as the walk reaches
+// it, before it has looked up the classes further on: a class added under
+// the last one at the first turn is found and marked too.
+TEST_F(ViewsFillTest, MarkingAClassOfManyClassesTurnsAsItWalks) {
+  const qint32 top = book.insertPathBT("Top", 1);
+  constexpr int kClasses = 40;
+  qint32 last = top;
+  for (int i = 0; i < kClasses; ++i) {
+    last = book.insertPathBT(QStringLiteral("Class %1").arg(i), last);
+    book.insertBinData(last, QStringLiteral("book %1").arg(i), "x", 1, "txt");
+  }
+  int turns = 0;
+  qint32 added = 0;
+  store::setTurnPointHook([&] {
+    if (++turns == 1) added = book.insertPathBT("Added", last);
+  });
+  EXPECT_TRUE(book.changeReaded(top, true));
+  store::setTurnPointHook(nullptr);
+  EXPECT_GE(turns, kClasses + 1);
+  EXPECT_TRUE(book.myDB()
+                  .openSql("SELECT readed FROM tree WHERE id = ?", {added})
+                  .field("readed")
+                  .toBool());
+}
