@@ -70,6 +70,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
@@ -367,6 +368,8 @@ class ReaderPaints : public QObject {
     auto* widget = qobject_cast<QWidget*>(watched);
     auto* reader = widget ? dynamic_cast<FormBook*>(widget->window()) : nullptr;
     if (reader == nullptr || widget != reader->rt1().viewport()) return false;
+    // The reader paints before its text is in, and with it.
+    if (reader->rt1().textPending() || reader->rt1().document()->isEmpty()) return false;
     paintedNs.push_back(clock.nsecsElapsed());
     if (stopAfter > 0 && int(paintedNs.size()) == stopAfter) {
       QCoreApplication::postEvent(&reader->rt1(),

@@ -83,11 +83,14 @@ void FormBook::dressControls() {
   cmdOK().setToolTip(QStringLiteral("close me"));
 }
 
+// A text of megabytes is made ready on a worker thread; the caret is placed
+// once it is in.
 void FormBook::showOpenedText() {
-  rt1().setHeldText(m_buffer);
   Label1().setText(m_titleStr);
-  rt1().setSelStart(selstart());
-  rt1().setSelLength(kOpeningSelection);
+  rt1().setHeldTextLater(m_buffer, [this] {
+    rt1().setSelStart(selstart());
+    rt1().setSelLength(kOpeningSelection);
+  });
 }
 
 // A main window offering no text leaves the reader's as it is.
@@ -114,8 +117,10 @@ void FormBook::Command6_Click() {
   rt1().setFocus();
 }
 
+// Closed before its text was in, the reader leaves the main window's caret
+// where it was.
 void FormBook::cmdOK_Click() {
-  Modtree2::copyReaderCaret(rt1());
+  if (!rt1().textPending()) Modtree2::copyReaderCaret(rt1());
   reject();
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
@@ -14,6 +15,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimerEvent>
 #include <algorithm>
 #include <limits>
@@ -48,6 +51,9 @@ constexpr qint64 kLayoutSliceMs = 2;
 // after it, one by one: within this many characters of the blocks not yet
 // laid out, that is little.
 constexpr int kNearLayoutEnd = 32768;
+// A text of fewer characters goes in through setHeldTextLater at once: the
+// document makes a megabyte of text in a few milliseconds.
+constexpr qsizetype kMadeAsideFrom = qsizetype(1) << 20;
 // The wait from the end of one slice to the start of the next, of any box:
 // each pass of the event loop runs one slice at most, however many boxes lay
 // out (a timer due fires again within the same pass, once for each other
@@ -179,6 +185,7 @@ QString RichTextBox::Text() const {
 }
 
 void RichTextBox::setText(const QString& text) {
+  m_pendingText = 0;
   watchLayout();
   stopSplitting();
   m_layoutFrom = 0;
@@ -212,10 +219,15 @@ RichTextBox::HeldText RichTextBox::heldText() const {
 // The raw text's paragraph separators end blocks as they did in the box it
 // came from, and its line separators stay joined lines.
 void RichTextBox::setHeldText(const HeldText& text) {
+  m_pendingText = 0;
   watchLayout();
   stopSplitting();
   m_layoutFrom = 0;
   setPlainText(text.raw);
+  holdJoinedPart(text);
+}
+
+void RichTextBox::holdJoinedPart(const HeldText& text) {
   if (text.joinedFrom < 0) return;
   QTextCursor edit(document());
   edit.beginEditBlock();
@@ -225,6 +237,64 @@ void RichTextBox::setHeldText(const HeldText& text) {
   m_joinedTo.setPosition(text.joinedTo);
   edit.endEditBlock();
   startSlices();
+}
+
+// The document is made as QTextEdit's setPlainText makes it: with the
+// shown document's font, options and margin, and the caret's character
+// format over the whole text. A document is used by one thread at a time:
+// the worker's until it hands it over to the window thread.
+void RichTextBox::setHeldTextLater(const HeldText& text, std::function<void()> shown) {
+  if (text.raw.size() < kMadeAsideFrom) {
+    setHeldText(text);
+    if (shown) shown();
+    return;
+  }
+  const quint64 number = ++m_textsSet;
+  m_pendingText = number;
+  const QTextDocument* now = document();
+  const QFont font = now->defaultFont();
+  const QTextOption option = now->defaultTextOption();
+  const qreal margin = now->documentMargin();
+  const QTextCharFormat format = textCursor().charFormat();
+  QThread* const windowThread = thread();
+  const QPointer<RichTextBox> box(this);
+  QThreadPool::globalInstance()->start([=, shown = std::move(shown)] {
+    auto* doc = new QTextDocument;
+    doc->setUndoRedoEnabled(false);
+    doc->setDefaultFont(font);
+    doc->setDefaultTextOption(option);
+    doc->setDocumentMargin(margin);
+    doc->setPlainText(text.raw);
+    QTextCursor all(doc);
+    all.select(QTextCursor::Document);
+    all.setCharFormat(format);
+    doc->setUndoRedoEnabled(true);
+    doc->moveToThread(windowThread);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [box, doc, text, number, shown] {
+          if (!box || box->m_pendingText != number) {
+            delete doc;
+            return;
+          }
+          box->takeMadeDocument(doc, text);
+          if (shown) shown();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void RichTextBox::takeMadeDocument(QTextDocument* doc, const HeldText& text) {
+  m_pendingText = 0;
+  stopSplitting();
+  m_layoutFrom = 0;
+  const QPointer<QTextDocument> shown = document();
+  doc->setParent(this);
+  setDocument(doc);
+  // QTextEdit deletes only a document it made itself.
+  if (shown && shown->parent() == this) delete shown;
+  watchLayout();
+  holdJoinedPart(text);
 }
 
 void RichTextBox::holdSplitting(bool held) {

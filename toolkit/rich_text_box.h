@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <functional>
 
 #include "platform/window_services/colorref.h"
 #include "toolkit/main_window.h"
@@ -55,6 +56,15 @@ class RichTextBox : public QTextEdit {
   };
   HeldText heldText() const;
   void setHeldText(const HeldText& text);
+  // As setHeldText, with a text of megabytes made into a document on a
+  // worker thread: the window thread only takes the made document over, in
+  // a few hundredths of the time. The box shows what it showed until then;
+  // `shown` runs once the text is in (at once for a shorter text). A later
+  // setText or setHeldText, or the box going away, drops a text still being
+  // made.
+  void setHeldTextLater(const HeldText& text, std::function<void()> shown);
+  // Whether a text given to setHeldTextLater is still being made.
+  bool textPending() const { return m_pendingText != 0; }
 
   // The caret, or the start of the selection; a position past the end goes
   // to the end. Setting it clears the selection.
@@ -120,6 +130,12 @@ class RichTextBox : public QTextEdit {
   void passJoined(int position) const;
   void stopSplitting() const;
 
+  // Shows `doc`, made on a worker thread from `text`, in place of the
+  // document shown.
+  void takeMadeDocument(QTextDocument* doc, const HeldText& text);
+  // The joined part of a text shown through setHeldText.
+  void holdJoinedPart(const HeldText& text);
+
   // Watches the document's layout for its background steps.
   void watchLayout();
   // Whether `event`, sent to the watched layout, is its background step.
@@ -146,6 +162,10 @@ class RichTextBox : public QTextEdit {
   QPointer<QObject> m_layout;
   QBasicTimer m_layoutTimer;
   int m_layoutFrom = 0;
+  // The number of the text setHeldTextLater makes, 0 when none; each set
+  // of the text counts on from m_textsSet.
+  quint64 m_pendingText = 0;
+  quint64 m_textsSet = 0;
 };
 
 // The caret and selection of a RichTextBox as other windows set them.

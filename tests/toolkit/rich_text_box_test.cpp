@@ -6,13 +6,16 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThreadPool>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -445,6 +448,52 @@ TEST(RichTextBoxLongTest, AHeldTextShowsInAnotherBoxAsItsTextDoes) {
     EXPECT_EQ(second.Text(), plain);
     EXPECT_EQ(second.document()->blockCount(), first.document()->blockCount());
   }
+}
+
+// A held text of megabytes is made aside: the box keeps its text until the
+// made one is in, which then shows as setHeldText shows it, in the box's
+// font and the caret's colour, and a text set meanwhile, or the box going
+// away, drops it.
+TEST(RichTextBoxLongTest, AHeldTextOfMegabytesIsMadeAsideAndShowsAsSetHeldTextShowsIt) {
+  QString text;
+  while (text.size() < (1 << 20)) text += longText() + QStringLiteral("\r\n");
+  RichTextBox first;
+  first.setText(text);
+  RichTextBox second;
+  second.setText(QStringLiteral("before"));
+  QFont font = second.font();
+  font.setPointSize(font.pointSize() + 5);
+  second.setFont(font);
+  second.selectAll();
+  second.setSelColor(0x0000FF);
+  second.setSelStart(0);
+  const QPointer<QTextDocument> before = second.document();
+  int shown = 0;
+  const RichTextBox::HeldText held = first.heldText();
+  second.setHeldTextLater(held, [&] { ++shown; });
+  EXPECT_TRUE(second.textPending());
+  EXPECT_EQ(second.Text(), QStringLiteral("before"));
+  const QDeadlineTimer deadline(120000);
+  while (shown == 0 && !deadline.hasExpired()) QApplication::processEvents();
+  ASSERT_EQ(shown, 1);
+  EXPECT_FALSE(second.textPending());
+  EXPECT_TRUE(before.isNull());
+  EXPECT_EQ(second.document()->blockCount(), held.raw.count(QChar::ParagraphSeparator) + 1);
+  EXPECT_EQ(second.Text(), text);
+  EXPECT_EQ(second.document()->defaultFont(), font);
+  second.setSelStart(text.size() / 2);
+  EXPECT_EQ(second.SelColor(), 0x0000FFu);
+
+  second.setHeldTextLater(held, [&] { ++shown; });
+  second.setText(QStringLiteral("meanwhile"));
+  auto gone = std::make_unique<RichTextBox>();
+  gone->setHeldTextLater(held, [&] { ++shown; });
+  gone.reset();
+  QThreadPool::globalInstance()->waitForDone();
+  QApplication::processEvents();
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(second.textPending());
+  EXPECT_EQ(second.Text(), QStringLiteral("meanwhile"));
 }
 
 TEST(RichTextBoxLongTest, LineSeparatorsOfTheTextAndATextPutInWhileSplittingAreKept) {
