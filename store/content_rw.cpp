@@ -42,11 +42,19 @@ bool holdsTextKind(const QByteArray& b, qint32 kind) {
 // as it decodes.
 bool ctreebook::decodeChecked(qint32 id, QByteArray& stored, qint32 size, bool zed, qint32 crc) {
   const bool decoded = decodeData(stored, size, zed, -1);
-  if (crc != 0 && (!decoded || Modcrc32::getCRC32(stored) != crc)) {
-    raiseShowMsg(BTByID(id) + QStringLiteral(" is damaged (checksum mismatch)."));
+  if (!checksumHolds(stored, decoded, crc)) {
+    reportDamaged(id);
     return false;
   }
   return decoded;
+}
+
+bool ctreebook::checksumHolds(const QByteArray& plain, bool decoded, qint32 crc) {
+  return crc == 0 || (decoded && Modcrc32::getCRC32(plain) == crc);
+}
+
+void ctreebook::reportDamaged(qint32 id) {
+  raiseShowMsg(BTByID(id) + QStringLiteral(" is damaged (checksum mismatch)."));
 }
 
 // The plain bytes of the current content row, checked.

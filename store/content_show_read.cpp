@@ -7,11 +7,16 @@
 #include <limits>
 
 #include "platform/dao/sql_name.h"
+#include "store/content_reader.h"
 #include "store/ctreebook.h"
 
 namespace {
 
 enum Column { kSize, kFormat, kCrc, kZed, kContent };
+
+// The columns of `Column` of one content row; `%1` is the quoted table.
+const QString kShowColumnsSql =
+    QStringLiteral("SELECT size, gs, crc, zed, nr FROM %1 WHERE id = ?");
 
 // The row as this library writes it; anything else (a missing content, a
 // value stored as another type) is read through the recordset, whose
@@ -36,9 +41,7 @@ qint32 ctreebook::getNRtoShow(qint32 id, QByteArray& b, QString& gs) {
   try {
     if (!m_open) return -1;
     std::vector<QVariantList> rows =
-        m_myDB.selectRows(QStringLiteral("SELECT size, gs, crc, zed, nr FROM %1 WHERE id = ?")
-                              .arg(platform::dao::quoteId(m_myNRTabName)),
-                          {id});
+        m_myDB.selectRows(kShowColumnsSql.arg(platform::dao::quoteId(m_myNRTabName)), {id});
     if (rows.size() != 1 || !isPlainRow(rows.front())) {
       rows.clear();
       bool readed = false;
@@ -66,4 +69,82 @@ qint32 ctreebook::getNRtoShow(qint32 id, QByteArray& b, QString& gs) {
     b.clear();
     return -1;
   }
+}
+
+std::shared_ptr<ctreebook::ContentReader> ctreebook::contentReader() {
+  if (!m_open || m_myDBName.isEmpty() || m_myDB.transactionDepth() != 0) return nullptr;
+  return std::make_shared<ContentReader>(m_myDBName, m_myNRTabName);
+}
+
+ctreebook::ContentReader::ContentReader(const QString& library, const QString& nrTable)
+    : m_library(library),
+      m_nrTable(nrTable),
+      m_sql(kShowColumnsSql.arg(platform::dao::quoteId(nrTable))) {}
+
+ctreebook::ContentReader::~ContentReader() {
+  if (m_db) m_db->close();
+}
+
+ctreebook::ContentReader::Content ctreebook::ContentReader::read(qint32 id) {
+  Stored stored = readStored(id);
+  if (stored.outcome != Outcome::Read || stored.size <= 0) return {stored.outcome, {}};
+  try {
+    const bool decoded = uncodeContent(stored.bytes, stored.size, stored.zed, stored.mode);
+    if (!checksumHolds(stored.bytes, decoded, stored.crc)) return {Outcome::Damaged, {}};
+    if (!decoded) return {Outcome::Read, {}};
+  } catch (const std::exception&) {
+    return {};  // the store reads it and reports what fails
+  }
+  return {Outcome::Read, std::move(stored.bytes)};
+}
+
+platform::dao::Database* ctreebook::ContentReader::connection() {
+  if (!m_db && !m_failed) {
+    try {
+      m_db = platform::dao::Database::open(
+          m_library, platform::dao::OpenOptions{
+                         .readOnly = true, .busyTimeoutMs = 1000, .oneThreadAtATime = true});
+    } catch (const std::exception&) {
+      m_failed = true;
+    }
+  }
+  return m_db ? &*m_db : nullptr;
+}
+
+// The row and the crypt mode are read in one read transaction, so they come
+// from one state of the library.
+ctreebook::ContentReader::Stored ctreebook::ContentReader::readStored(qint32 id) {
+  const std::lock_guard turn(m_turn);
+  platform::dao::Database* db = connection();
+  if (!db) return {};
+  std::vector<QVariantList> rows;
+  std::optional<qint32> mode;
+  try {
+    db->execute(QStringLiteral("BEGIN"));
+    try {
+      bool ok = false;
+      const qint32 value = db->property(m_nrTable, QStringLiteral("VORNEncodeType")).toInt(&ok);
+      mode = ok ? value : 0;
+      rows = db->selectRows(m_sql, {id});
+    } catch (const std::exception&) {
+      mode.reset();
+    }
+    db->execute(QStringLiteral("COMMIT"));
+  } catch (const std::exception&) {
+    // A read transaction that cannot begin or end leaves the connection useless.
+    m_db->close();
+    m_db.reset();
+    m_failed = true;
+    return {};
+  }
+  if (!mode) return {};
+  if (rows.empty()) return {.outcome = Outcome::Read, .bytes = {}};
+  if (rows.size() != 1 || !isPlainRow(rows.front())) return {};
+  QVariantList& row = rows.front();
+  return {.outcome = Outcome::Read,
+          .size = row.at(kSize).toInt(),
+          .crc = static_cast<qint32>(row.at(kCrc).toLongLong()),
+          .zed = row.at(kZed).toLongLong() != 0,
+          .mode = *mode,
+          .bytes = row[kContent].toByteArray()};
 }

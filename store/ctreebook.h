@@ -481,6 +481,15 @@ class ctreebook {
   // `getNRfull` answers: one query of the content row's columns, and the
   // bytes decoded in the buffer the query filled instead of a copy of it.
   qint32 getNRtoShow(qint32 id, QByteArray& b, QString& gs);
+  // Reads books' content on any thread through a read-only connection of
+  // its own (store/content_reader.h), so a window has large books read off
+  // its thread. Null when the store is closed, has no file, or has a
+  // transaction open whose rows another connection would not see.
+  class ContentReader;
+  std::shared_ptr<ContentReader> contentReader();
+  // Says that book `id` is damaged, as a read of its content does when the
+  // checksum does not match.
+  void reportDamaged(qint32 id);
   // Replaces the content of an existing content row by the first `n` bytes
   // of `b`; the row's own `zed` is the compression request.
   bool updateTxtNR(qint32 id, const QByteArray& b, qint32 n);
@@ -1087,6 +1096,9 @@ class ctreebook {
   void recodeCurrentNr(qint32 id, qint32 fromMode, qint32 toMode, QByteArray& nr, bool& zed);
   void writeCurrentNr(const QByteArray& nr, bool zed);
   bool decodeChecked(qint32 id, QByteArray& stored, qint32 size, bool zed, qint32 crc);
+  // Whether decoded content matches its stored checksum; a row stored
+  // without one (0) holds as it decodes.
+  static bool checksumHolds(const QByteArray& plain, bool decoded, qint32 crc);
   bool readCurrentContent(QByteArray& b, qint32& size);
   // The text of a "txt" book and of a web page book (its visible text);
   // nothing when its content cannot be had (damaged, a media file gone).

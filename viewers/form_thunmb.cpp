@@ -16,6 +16,7 @@
 #include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
+#include "store/content_reader.h"
 #include "store/ctreebook.h"
 #include "toolkit/core/picture_canvas.h"
 #include "toolkit/form_basics.h"
@@ -145,6 +146,7 @@ void FormThunmb::Form_Load() {
   // The whole library is the root's subtree.
   const std::int32_t classId = m_initID == 0 ? 1 : m_initID;
   m_thumbCount = std::max(m_picLib->getAllNRSubID(classId, m_thumbIDs, QStringLiteral("2")), 0);
+  m_reader = m_picLib->contentReader();
   if (const qint32 leftOut = m_picLib->lockedLeftOut(); leftOut > 0)
     m_picLib->reportLockedLeftOut(leftOut, QStringLiteral("pictures"));
   m_Slider2->setEnabled(false);
@@ -162,6 +164,7 @@ void FormThunmb::Form_Unload() {
   m_thumbCount = 0;
   m_NRID = 0;
   m_thumbIDs.clear();
+  m_reader.reset();
   savePosition(*this);
   if (m_hooked) {
     toolkit::MSubclass::DetachMessage(*this, platform::ui::windowId(this), toolkit::WM_MOUSEWHEEL);
@@ -292,12 +295,11 @@ QImage decodeThumbnail(const QByteArray& bytes, int width, int height) {
 
 }  // namespace
 
-// The store is read here; the decoding runs on the thread pool, a few
-// pictures at a time (a huge picture takes memory while it decodes), and
-// each picture is placed when it arrives.
+// The books are read and decoded on the thread pool, a few pictures at a
+// time (a huge picture takes memory while it decodes), and each picture is
+// placed when it arrives. Without a reader of its own (or for a row it does
+// not take) a book is read here.
 void FormThunmb::startDecoding() {
-  const int width = m_cachedSize.width();
-  const int height = m_cachedSize.height();
   const int most = std::clamp(QThread::idealThreadCount(), 1, kMostDecodes);
   while (m_decoding < most && !m_pending.empty()) {
     const int k = m_pending.front();
@@ -309,28 +311,56 @@ void FormThunmb::startDecoding() {
     }
     if (m_requested.contains(id)) continue;
     m_requested.insert(id);
-    QByteArray bytes;
-    if (m_picLib) m_picLib->getNR(id, bytes);
-    ++m_decoding;
-    const QPointer<FormThunmb> self(this);
-    const std::uint64_t generation = m_generation;
-    platform::runInBackground([self, id, bytes, width, height, generation] {
-      QImage picture = decodeThumbnail(bytes, width, height);
-      QMetaObject::invokeMethod(
-          qApp,
-          [self, id, picture = std::move(picture), generation] {
-            if (self) self->pictureArrived(id, picture, generation);
-          },
-          Qt::QueuedConnection);
-    });
+    if (m_reader && m_picLib && !m_picLib->isLocked(id)) {
+      decodeInBackground(id, std::nullopt);
+    } else {
+      decodeInBackground(id, storedBytes(id));
+    }
   }
 }
 
-void FormThunmb::pictureArrived(std::int32_t id, const QImage& picture, std::uint64_t generation) {
+QByteArray FormThunmb::storedBytes(std::int32_t id) {
+  QByteArray bytes;
+  if (m_picLib) m_picLib->getNR(id, bytes);
+  return bytes;
+}
+
+void FormThunmb::decodeInBackground(std::int32_t id, std::optional<QByteArray> bytes) {
+  ++m_decoding;
+  const QPointer<FormThunmb> self(this);
+  const std::uint64_t generation = m_generation;
+  const int width = m_cachedSize.width();
+  const int height = m_cachedSize.height();
+  platform::runInBackground(
+      [self, reader = m_reader, id, bytes = std::move(bytes), width, height, generation] {
+        Arrival arrival;
+        if (bytes) {
+          arrival.picture = decodeThumbnail(*bytes, width, height);
+        } else {
+          ctreebook::ContentReader::Content content = reader->read(id);
+          arrival.outcome = content.outcome;
+          arrival.picture = decodeThumbnail(content.bytes, width, height);
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, id, arrival = std::move(arrival), generation] {
+              if (self) self->pictureArrived(id, arrival, generation);
+            },
+            Qt::QueuedConnection);
+      });
+}
+
+void FormThunmb::pictureArrived(std::int32_t id, const Arrival& arrival, std::uint64_t generation) {
   --m_decoding;
+  using Outcome = ctreebook::ContentReader::Outcome;
+  if (arrival.outcome == Outcome::Damaged && m_picLib) m_picLib->reportDamaged(id);
   // A picture decoded for an earlier layout is of another size.
   if (generation == m_generation) {
-    m_cache.insert(id, picture);
+    if (arrival.outcome == Outcome::Unread) {
+      decodeInBackground(id, storedBytes(id));
+      return;
+    }
+    m_cache.insert(id, arrival.picture);
     placePicture(id);
   }
   startDecoding();

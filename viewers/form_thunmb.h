@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QSet>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/event.h"
+#include "store/content_reader.h"
 #include "toolkit/i_subclass.h"
 
-class ctreebook;
 class QLineEdit;
 class QScrollBar;
 class QSlider;
@@ -96,7 +98,17 @@ class FormThunmb : public QDialog, public toolkit::ISubclass {
   // Starts decoding the pictures of the waiting cells, in their order, off
   // the window thread; each is placed when it arrives.
   void startDecoding();
-  void pictureArrived(std::int32_t id, const QImage& picture, std::uint64_t generation);
+  // What a decode hands back: the picture, and whether the reader read the
+  // book (an unread one is read here and decoded again).
+  struct Arrival {
+    QImage picture;
+    ctreebook::ContentReader::Outcome outcome = ctreebook::ContentReader::Outcome::Read;
+  };
+  // Decodes picture `id` on the thread pool from `bytes`, or from what the
+  // reader reads when there are none.
+  void decodeInBackground(std::int32_t id, std::optional<QByteArray> bytes);
+  QByteArray storedBytes(std::int32_t id);
+  void pictureArrived(std::int32_t id, const Arrival& arrival, std::uint64_t generation);
   // Gives every cell of picture `id` its kept picture.
   void placePicture(std::int32_t id);
   // Drops the waiting cells; pictures still on their way are not kept.
@@ -112,6 +124,8 @@ class FormThunmb : public QDialog, public toolkit::ISubclass {
   QScrollBar* m_vscScroll = nullptr;
 
   ctreebook* m_picLib = nullptr;
+  // Reads the books off the window thread while the window is loaded.
+  std::shared_ptr<ctreebook::ContentReader> m_reader;
   std::int32_t m_initID = 0;
   std::int32_t m_NRID = 0;
   std::int32_t m_ownerID = 0;

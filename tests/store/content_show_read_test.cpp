@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <thread>
+
 #include "platform/event.h"
+#include "store/content_reader.h"
 #include "store/ctreebook.h"
 #include "tests/store/library_fixture.h"
 
@@ -47,6 +51,21 @@ class ContentToShow : public storetest::LibraryTest {
     EXPECT_TRUE(book.putNR(id, text));
     return id;
   }
+  // A class, a book with an empty content row and one stored without a
+  // checksum, of `text`.
+  struct OddRows {
+    qint32 cls = 0;
+    qint32 empty = 0;
+    qint32 noChecksum = 0;
+  };
+  OddRows oddRows(const QByteArray& text) {
+    OddRows rows;
+    rows.cls = book.insertPathBT("Class", 1);
+    rows.empty = book.insertNRBT("Empty", rows.cls, "doc");
+    rows.noChecksum = bookOf(text, true, "txt");
+    book.myDB().execute("UPDATE nr SET crc = NULL WHERE id = ?", {rows.noChecksum});
+    return rows;
+  }
   std::vector<QString> messages;
 
  private:
@@ -79,11 +98,8 @@ TEST_F(ContentToShow, ReadsWhatGetNRfullReadsInEveryMode) {
 // No content row, an empty row, a row of another kind (no checksum, a
 // format stored as a number) and a closed library answer as getNRfull does.
 TEST_F(ContentToShow, RowsWithoutContentAndUnusualRows) {
-  const qint32 cls = book.insertPathBT("Class", 1);
-  const qint32 empty = book.insertNRBT("Empty", cls, "doc");
   const QByteArray text = numberedRows(3000);
-  const qint32 noChecksum = bookOf(text, true, "txt");
-  book.myDB().execute("UPDATE nr SET crc = NULL WHERE id = ?", {noChecksum});
+  const auto [cls, empty, noChecksum] = oddRows(text);
   const qint32 numberFormat = bookOf(text, false, "txt");
   book.myDB().execute("UPDATE nr SET gs = 7 WHERE id = ?", {numberFormat});
   for (const qint32 id : {cls, empty, noChecksum, numberFormat}) {
@@ -121,6 +137,86 @@ TEST_F(ContentToShow, DamagedRowsGiveNoBytes) {
   toShow(changed);
   EXPECT_EQ(messages,
             std::vector<QString>{book.BTByID(changed) + " is damaged (checksum mismatch)."});
+}
+
+using Outcome = ctreebook::ContentReader::Outcome;
+
+// Four threads read every book at once through one reader, in every crypt
+// mode, compressed or not: each gets the plain bytes the store reads.
+TEST_F(ContentToShow, ReaderReadsThePlainBytesFromOtherThreads) {
+  std::vector<std::pair<qint32, QByteArray>> books;
+  for (qint32 mode = 0; mode <= 4; ++mode) {
+    ASSERT_TRUE(book.setEncodeType(mode));
+    for (const QByteArray& text : {QByteArray("a"), numberedRows(5000), numberedRows(700000)}) {
+      for (const bool zed : {true, false}) books.emplace_back(bookOf(text, zed), text);
+    }
+    // The reader reads each book in the mode of the state it reads.
+    const auto reader = book.contentReader();
+    ASSERT_TRUE(reader);
+    std::vector<std::thread> threads;
+    std::vector<std::vector<ctreebook::ContentReader::Content>> read(4);
+    for (auto& mine : read) {
+      threads.emplace_back([&, r = &mine] {
+        for (const auto& b : books) r->push_back(reader->read(b.first));
+      });
+    }
+    for (std::thread& t : threads) t.join();
+    for (const auto& mine : read) {
+      for (std::size_t i = 0; i < books.size(); ++i) {
+        SCOPED_TRACE(QString("mode %1 book %2").arg(mode).arg(i).toStdString());
+        EXPECT_EQ(mine[i].outcome, Outcome::Read);
+        EXPECT_EQ(mine[i].bytes, books[i].second);
+        EXPECT_EQ(mine[i].bytes, full(books[i].first).bytes);
+      }
+    }
+    books.clear();
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+// What the reader answers for rows without content, rows it leaves to the
+// store, and damaged rows (without a message: its caller reports those).
+TEST_F(ContentToShow, ReaderOutcomes) {
+  const QByteArray text = numberedRows(3000);
+  const auto [cls, empty, noChecksum] = oddRows(text);
+  const qint32 changed = bookOf(text, false);
+  book.myDB().execute("UPDATE nr SET nr = randomblob(length(nr)) WHERE id = ?", {changed});
+  const qint32 wrongLength = bookOf("abcdef", false, "bin");
+  book.myDB().execute("UPDATE nr SET size = 60, crc = 0 WHERE id = ?", {wrongLength});
+  const struct {
+    qint32 id;
+    Outcome outcome;
+  } cases[] = {{cls, Outcome::Read},        {empty, Outcome::Unread},
+               {999999, Outcome::Read},     {noChecksum, Outcome::Unread},
+               {changed, Outcome::Damaged}, {wrongLength, Outcome::Read}};
+  const auto reader = book.contentReader();
+  ASSERT_TRUE(reader);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const ctreebook::ContentReader::Content content = reader->read(c.id);
+    EXPECT_EQ(content.outcome, c.outcome);
+    EXPECT_TRUE(content.bytes.isEmpty());
+  }
+  EXPECT_TRUE(messages.empty());
+  book.reportDamaged(changed);
+  EXPECT_EQ(messages,
+            std::vector<QString>{book.BTByID(changed) + " is damaged (checksum mismatch)."});
+}
+
+// No reader while the store's transaction holds rows another connection
+// would not see, nor for a closed store; one whose library went away reads
+// nothing and leaves every book to the store.
+TEST_F(ContentToShow, ReaderOnlyWhereItSeesTheStoresRows) {
+  const qint32 id = bookOf("text", false);
+  book.myDB().beginTrans();
+  EXPECT_FALSE(book.contentReader());
+  book.myDB().commitTrans();
+  const auto reader = book.contentReader();
+  ASSERT_TRUE(reader);
+  book.closeDB();
+  EXPECT_FALSE(book.contentReader());
+  ASSERT_TRUE(QFile::remove(lib));
+  EXPECT_EQ(reader->read(id).outcome, Outcome::Unread);
 }
 
 }  // namespace

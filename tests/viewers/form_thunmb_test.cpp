@@ -216,6 +216,22 @@ TEST_F(FormThunmbTest, ADamagedPictureLeavesItsCellEmptyWithItsTitle) {
   EXPECT_EQ(image(2)->pixmap().size(), QSize(58, 58));
 }
 
+// Read off the window thread, a book whose bytes no longer match their
+// checksum is said to be damaged once, and its cell stays empty.
+TEST_F(FormThunmbTest, APictureFailingItsChecksumIsReportedOnce) {
+  addPictures(3);
+  store.myDB().execute("UPDATE nr SET nr = randomblob(length(nr)), zed = 0 WHERE id = ?", {ids[1]});
+  std::vector<QString> messages;
+  auto subscription = store.showMsg.subscribe(
+      [&](qint32, const QString& text, bool&) { messages.push_back(text); });
+  open(cls);
+  form->fillAllPictures();
+  EXPECT_EQ(image(0)->pixmap().size(), QSize(58, 58));
+  EXPECT_TRUE(image(1)->pixmap().isNull());
+  EXPECT_EQ(image(2)->pixmap().size(), QSize(58, 58));
+  EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("p2 is damaged (checksum mismatch).")});
+}
+
 TEST_F(FormThunmbTest, PicturesUnderALockedSubClassAreLeftOutAndReported) {
   addPictures(2);
   const qint32 sub = addClass(cls, QStringLiteral("Private"));
