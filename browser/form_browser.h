@@ -504,6 +504,9 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void onMenuCommand(const char* name, std::function<void()> command);
 
   void openStartLibrary();
+  // Who opens a library: a command, leaving the one open, or the start.
+  enum class LibraryOpening { ByCommand, AtStart };
+  bool openLibrary(const QString& path, LibraryOpening how);
   bool openStoreOn(const QString& path, const QString& treeTable, const QString& nrTable);
   void fillLibraryTree();
   void emptyLibraryTree();

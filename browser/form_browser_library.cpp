@@ -96,19 +96,7 @@ bool FormQuillmoor书库浏览器::execDB(const QString& path) {
     currLibPath = path;
     if (m_selectionHistory) m_selectionHistory->clear();
     lastShownID = 0;
-    if (!openStoreOn(currLibPath, treeTabName, nrTabName)) return false;
-    fillSearchModes();
-    setupLetterBar(false);
-    qint32 root = kRootId;
-    if (!ModPublic::checkRSpassword(*m_cbook, root, QString())) {
-      showmsg(QStringLiteral("The password isn't correct!"), 1);
-      m_cbook->closeDB();
-      emptyLibraryTree();
-      return false;
-    }
-    getIni(true);
-    fillLibraryTree();
-    setWindowTitle(libraryCaption());
+    if (!openLibrary(currLibPath, LibraryOpening::ByCommand)) return false;
     restoreReadPos();
     Form_Resize();
     return true;
@@ -187,18 +175,33 @@ void FormQuillmoor书库浏览器::openStartLibrary() {
             99);
     return;
   }
-  if (!openStoreOn(currLibPath, QString(), QString())) return;
+  openLibrary(currLibPath, LibraryOpening::AtStart);
+}
+
+// The open sequence of both ways: the store on `path`, the search modes and
+// the letter bar, the root's password, then, for a library a command opens,
+// the settings section of its own, and the tree and the caption. A wrong
+// password closes the library again and empties the tree.
+bool FormQuillmoor书库浏览器::openLibrary(const QString& path, LibraryOpening how) {
+  const bool byCommand = how == LibraryOpening::ByCommand;
+  if (!openStoreOn(path, byCommand ? treeTabName : QString(), byCommand ? nrTabName : QString())) {
+    return false;
+  }
   fillSearchModes();
   setupLetterBar(false);
   qint32 root = kRootId;
   if (!ModPublic::checkRSpassword(*m_cbook, root, QString())) {
-    showmsg(QStringLiteral("The password Is Wrong!"), 1);
+    showmsg(byCommand ? QStringLiteral("The password isn't correct!")
+                      : QStringLiteral("The password Is Wrong!"),
+            1);
     m_cbook->closeDB();
     emptyLibraryTree();
-    return;
+    return false;
   }
+  if (byCommand) getIni(true);
   fillLibraryTree();
   setWindowTitle(libraryCaption());
+  return true;
 }
 
 // ---- History ----
