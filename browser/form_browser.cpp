@@ -138,8 +138,7 @@ void FormQuillmoor书库浏览器::Form_Initialize() {
   treeTabName = QStringLiteral("tree");
   nrTabName = QStringLiteral("nr");
   pictureFitMode = true;
-  libHistory.clear();
-  libHistoryCount = 0;
+  m_libHistory->clear();
   textScale = 1.0f;
 }
 
@@ -267,6 +266,7 @@ void FormQuillmoor书库浏览器::buildStatusBar() {
   m_panels = status.panels;
   setStatusBar(m_statusBar1);
   m_combo1 = named<QComboBox>(this, "Combo1");
+  m_libHistory = std::make_unique<LibraryHistoryList>(*m_combo1);
   m_combo1->setFont(makeFont("Tahoma", 9));
   m_combo1->resize(160, m_combo1->sizeHint().height());
   m_combo1->view()->setMinimumWidth(kHistoryListWidth);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "browser/library_history_list.h"
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
 #include "platform/window_services/colorref.h"
@@ -148,6 +149,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   int loadLibHistory();
   // The history submenu: one item per entry, the path as its data.
   void fillHistoryMenu();
+  const LibraryHistoryList& libraryHistory() const { return *m_libHistory; }
   // Goes to the node the open library was left on, and to the reading
   // position in its book.
   void restoreReadPos();
@@ -457,8 +459,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // either side, pixels.
   float comResizeMinWidth = 200.0f;
   bool pictureFitMode = true;
-  QStringList libHistory;
-  int libHistoryCount = 0;
   // The id of the node the dispatch showed last; 0 before any.
   qint32 lastShownID = 0;
 
@@ -617,6 +617,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // The waits for the viewer's Office conversions, through m_run.
   std::unique_ptr<viewers::ConversionWaits> m_conversionWaits;
   std::unique_ptr<SelectionHistory> m_selectionHistory;
+  std::unique_ptr<LibraryHistoryList> m_libHistory;
   int m_barSpace = 0;
   QSize m_backPictureSize;
 

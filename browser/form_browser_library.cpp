@@ -6,7 +6,6 @@
 #include "browser/form_browser.h"
 #include "browser/form_browser_menus.h"
 #include "foundation/command_line.h"
-#include "foundation/library_history.h"
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "foundation/spaces.h"
@@ -26,15 +25,10 @@
 
 namespace {
 
-const QString kHistorySection = QStringLiteral("BookLibHistory");
 const QString kHistoryMenuName = QStringLiteral("menu_历史书库文件s");
 const QString kRootKey = QStringLiteral("1id");
 constexpr qint32 kRootId = 1;
 constexpr int kReadPosSelection = 4;
-
-QString fileName(const QString& path) {
-  return clsFilePath().GetFileName(path);
-}
 
 }  // namespace
 
@@ -66,7 +60,7 @@ void FormQuillmoor书库浏览器::Command1_Click() {
 }
 
 void FormQuillmoor书库浏览器::Combo1_Click(int index) {
-  execDB(libHistory.value(index));
+  execDB(m_libHistory->at(index));
 }
 
 void FormQuillmoor书库浏览器::menu_历史书库文件s_Click(const QAction& item) {
@@ -206,45 +200,23 @@ bool FormQuillmoor书库浏览器::openLibrary(const QString& path, LibraryOpeni
 
 // ---- History ----
 
-// Entries keep their case and compare exactly: two paths differing in case
-// are two files here.
 bool FormQuillmoor书库浏览器::addLibHistory(const QString& path) {
-  const QString entry = foundation::trimSpaces(path);
-  if (!clsFilePath().fileExist(entry)) return false;
-  if (libHistory.contains(entry)) {
-    m_combo1->setCurrentText(fileName(entry));
-    return false;
-  }
-  libHistory.append(entry);
-  libHistoryCount = static_cast<int>(libHistory.size());
-  m_combo1->addItem(fileName(entry));
-  m_combo1->setCurrentIndex(m_combo1->count() - 1);
-  return true;
+  return m_libHistory->add(path);
 }
 
 void FormQuillmoor书库浏览器::saveLibHistory() {
-  const QStringList written = LibraryHistory::save(kHistorySection, libHistory);
-  if (written == libHistory) return;
-  const QString shown = m_combo1->currentText();
-  libHistory = written;
-  libHistoryCount = static_cast<int>(libHistory.size());
-  m_combo1->clear();
-  for (const QString& entry : libHistory) m_combo1->addItem(fileName(entry));
-  m_combo1->setCurrentText(shown);
-  fillHistoryMenu();
+  if (m_libHistory->save()) fillHistoryMenu();
 }
 
 int FormQuillmoor书库浏览器::loadLibHistory() {
-  const QStringList names = LibraryHistory::load(kHistorySection);
-  for (const QString& name : names) addLibHistory(ModPublic::findAppFile(name));
-  return static_cast<int>(names.size());
+  return m_libHistory->load();
 }
 
 void FormQuillmoor书库浏览器::fillHistoryMenu() {
   toolkit::fillHistoryMenu(*menuNamed(QStringLiteral("menu_选择书库文件")),
-                           *actionNamed(QString::fromUtf8(BrowserMenus::kHistoryItem0)), libHistory,
-                           kHistoryMenuName, QStringLiteral("Book Lib In History"),
-                           [this](QAction& item) {
+                           *actionNamed(QString::fromUtf8(BrowserMenus::kHistoryItem0)),
+                           m_libHistory->entries(), kHistoryMenuName,
+                           QStringLiteral("Book Lib In History"), [this](QAction& item) {
                              QObject::connect(&item, &QAction::triggered, this, [this, &item] {
                                runCommand([this, &item] { menu_历史书库文件s_Click(item); });
                              });
@@ -254,11 +226,8 @@ void FormQuillmoor书库浏览器::fillHistoryMenu() {
 // Combo1 and the menu as the window loads: every entry, the first shown,
 // then the library used last.
 void FormQuillmoor书库浏览器::fillHistoryCombo() {
-  m_combo1->clear();
-  for (const QString& entry : libHistory) m_combo1->addItem(fileName(entry));
-  if (!libHistory.isEmpty()) m_combo1->setCurrentText(fileName(libHistory.first()));
+  m_libHistory->fillBox(currLibPath);
   fillHistoryMenu();
-  m_combo1->setCurrentText(fileName(currLibPath));
 }
 
 // ---- Reading position ----

@@ -33,7 +33,7 @@ TEST_F(BrowserLibraryTest, ALibraryOnTheCommandLineOpensAndJoinsTheHistory) {
   ASSERT_NE(node(kRoot), nullptr);
   EXPECT_TRUE(node(kRoot)->expanded());
   EXPECT_EQ(node(kRoot)->children(), 5);
-  EXPECT_EQ(form->libHistory, QStringList{file});
+  EXPECT_EQ(form->libraryHistory().entries(), QStringList{file});
   EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo1"))->currentText(), QStringLiteral("Books.ebl"));
   QAction* first = form->actionNamed(historyItemName(0));
   EXPECT_EQ(first->text(), QStringLiteral("Books.ebl"));
@@ -193,7 +193,7 @@ TEST_F(BrowserLibraryTest, FilesThatAreNoLibraryLeaveTheOpenOneAndAreNotTouched)
       EXPECT_EQ(readFile(file), before);
     }
   }
-  EXPECT_EQ(form->libHistory, QStringList{books});
+  EXPECT_EQ(form->libraryHistory().entries(), QStringList{books});
 }
 
 // The library test passes, but the store cannot open the file: the store's
@@ -279,8 +279,7 @@ TEST_F(BrowserLibraryTest, HistoryEntriesKeepTheirCaseAndLoseTheirBlanks) {
   EXPECT_FALSE(form->addLibHistory(QStringLiteral("  ") + upper + QStringLiteral(" ")));
   EXPECT_TRUE(form->addLibHistory(lower));
   EXPECT_FALSE(form->addLibHistory(path(QStringLiteral("missing.ebl"))));
-  EXPECT_EQ(form->libHistory, (QStringList{upper, lower}));
-  EXPECT_EQ(form->libHistoryCount, 2);
+  EXPECT_EQ(form->libraryHistory().entries(), (QStringList{upper, lower}));
   EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo1"))->count(), 2);
 }
 
@@ -292,10 +291,10 @@ TEST_F(BrowserLibraryTest, SavingDropsVanishedFilesAndRenumbersTheKeys) {
   const QString third = makeLibrary(QStringLiteral("Three.ebl"));
   startOn({}, "[BookLibHistory]\r\nDBNum=3\r\nDBFIleName1=" + first.toUtf8() + "\r\nDBFIleName2=" +
                   second.toUtf8() + "\r\nDBFIleName3=" + third.toUtf8() + "\r\n");
-  EXPECT_EQ(form->libHistory, (QStringList{first, second, third}));
+  EXPECT_EQ(form->libraryHistory().entries(), (QStringList{first, second, third}));
   ASSERT_TRUE(QFile::remove(second));
   form->saveLibHistory();
-  EXPECT_EQ(form->libHistory, (QStringList{first, third}));
+  EXPECT_EQ(form->libraryHistory().entries(), (QStringList{first, third}));
   EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo1"))->count(), 2);
   EXPECT_EQ(form->actionNamed(historyItemName(1))->data().toString(), third);
   EXPECT_EQ(form->actionNamed(historyItemName(2)), nullptr);
@@ -312,9 +311,9 @@ TEST_F(BrowserLibraryTest, LoadingReadsOnlyTheKeysTheSectionHolds) {
   startOn({}, "[BookLibHistory]\r\nDBNum=2000000000\r\nDBFIleName1=" + file.toUtf8() +
                   "\r\nDBFIleName7= /gone/Moved.ebl \r\nDBFIleName9=/gone/nothing.ebl\r\n");
   // A name whose file moved into the application folder is found there.
-  EXPECT_EQ(form->libHistory, (QStringList{file, moved}));
+  EXPECT_EQ(form->libraryHistory().entries(), (QStringList{file, moved}));
   EXPECT_EQ(form->loadLibHistory(), 3);
-  EXPECT_EQ(form->libHistory.size(), 2);
+  EXPECT_EQ(form->libraryHistory().entries().size(), 2);
 }
 
 TEST_F(BrowserLibraryTest, OpeningAnotherLibraryEmptiesTheSelectionHistory) {
