@@ -793,6 +793,19 @@ class ctreebook {
  private:
   // Helpers and state, grouped by the same topics as the members above.
 
+  // A row and the rows above it, the row first, read in one query: a walk
+  // up costs one query however deep the row lies. A missing row gives none;
+  // a parent link to a missing row ends the list at the row that holds it,
+  // and a loop of parents gives each row of the loop once.
+  struct AncestorRow {
+    qint32 id;
+    qint32 pid;
+    QString bt;
+  };
+  std::vector<AncestorRow> ancestorRows(qint32 id);
+  // ancestorRows' query, which throws on a failing read.
+  void readAncestors(qint32 id, std::vector<AncestorRow>& rows);
+
   // List items' pictures: "path" for a class, else by the book's format at
   // the small and the normal icon size.
   void setRowIcons(platform::ui::ListItem& item, qint32 id);

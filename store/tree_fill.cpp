@@ -16,7 +16,6 @@
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
 #include "store/turn_points.h"
-#include "store/walk_guard.h"
 
 namespace {
 
@@ -232,34 +231,22 @@ bool ctreebook::zlxTVW(platform::ui::TreeControl& tvw1, qint32 pid, qint32 BKCol
   return true;
 }
 
-// Bounded like every walk up the parent chain: a damaged file whose parents
-// loop gives each id of the loop once.
+// Read in one query like every walk up the parent chain: a damaged file
+// whose parents loop gives each id of the loop once.
 qint32 ctreebook::getParentIDs(qint32 id, IdArray& ids) {
   const auto call = m_failure.call();
   if (id <= 0) return 0;
   try {
-    // One query walks the whole chain; UNION drops a row met again, which
-    // ends the walk round a damaged file's loop of parents.
-    const std::vector<QVariantList> rows = m_myDB.selectRows(
-        QStringLiteral("WITH RECURSIVE up(id, pid) AS (SELECT id, pid FROM %1 WHERE id = ? "
-                       "UNION SELECT t.id, t.pid FROM %1 AS t JOIN up ON t.id = up.pid "
-                       "WHERE up.pid > 0 AND up.pid <> up.id) SELECT id FROM up")
-            .arg(platform::dao::quoteId(m_myTabName)),
-        {id});
+    std::vector<AncestorRow> rows;
+    readAncestors(id, rows);
     ids.resize(std::max<size_t>(rows.size(), 1) + 1);
     // A missing row stands for itself alone.
     if (rows.empty()) {
       ids[1] = id;
       return 1;
     }
-    qint32 n = 0;
-    store::WalkGuard guard;
-    for (const QVariantList& row : rows) {
-      const qint32 current = row.at(0).toInt();
-      if (!guard.visit(current)) break;
-      ids[static_cast<size_t>(++n)] = current;
-    }
-    return n;
+    for (size_t i = 0; i < rows.size(); ++i) ids[i + 1] = rows[i].id;
+    return static_cast<qint32>(rows.size());
   } catch (...) {
     m_failure.trap(u"getParentIDs");
     return 0;

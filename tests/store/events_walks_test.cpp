@@ -87,6 +87,21 @@ TEST_F(ParentWalks, CycleInParentIdsEndsEveryWalk) {
   EXPECT_EQ(ids[1], 4);
 }
 
+// A parent link to a row the file no longer holds: every walk up ends at
+// the row that holds the link, with what lies below it.
+TEST_F(ParentWalks, ABrokenParentLinkEndsEveryWalkAtTheRowThatHoldsIt) {
+  setParent(2, 77);
+  EXPECT_EQ(book.getPPathName(4), "A/B/X");
+  EXPECT_EQ(book.lxnameByid(4), "B/A");
+  EXPECT_FALSE(book.isMyChild(1, 4));
+  EXPECT_TRUE(book.isMyChild(77, 4)) << "the link names 77 as an ancestor";
+  IdArray ids;
+  ASSERT_EQ(book.getParentIDs(4, ids), 3);
+  EXPECT_EQ(ids[3], 2);
+  book.gotoSelectedID(&tree, 4);
+  EXPECT_EQ(keys, QStringList({"2id", "3id", "4id"}));
+}
+
 TEST(WalkGuard, StopsOnARepeat) {
   store::WalkGuard cycle;
   EXPECT_TRUE(cycle.visit(4));
