@@ -533,6 +533,11 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // cleared before it need not be painted on its own.
   static bool showsAtOnce(const QString& format, qint32 length);
   platform::ui::TreeNode* selectTreeNode(const QString& key);
+  // Opens the nodes above `node` a level at a time as a command of the
+  // window (or within the one running): a chain of many thousand classes
+  // keeps the window answering, shows its progress and ends at Stop with
+  // nothing selected (false).
+  bool openNodesAbove(platform::ui::TreeNode* node);
   void layoutLetterBar(int paneLeft, int width);
   void layoutStatusRow();
   void redrawShownPicture();

@@ -16,6 +16,7 @@
 #include "platform/window_services/virtual_keys.h"
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"
+#include "store/turn_points.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/modtree3_lists.h"
 #include "toolkit/picture_box.h"
@@ -307,6 +308,7 @@ bool FormQuillmoor书库浏览器::gotoBookID(qint32 id, bool showit, bool undoi
     QStringList toFill;
     bool refused = false;
     for (qint32 i = n; i >= 1 && !refused; --i) {
+      if (i % store::kRowsPerTurnPoint == 0) store::turnPoint();
       const qint32 classId = path.at(static_cast<size_t>(i));
       const QString key = keyOfId(classId);
       const TreeNode* node = m_tvw1->find(key);
@@ -323,6 +325,8 @@ bool FormQuillmoor书库浏览器::gotoBookID(qint32 id, bool showit, bool undoi
     }
     if (!toFill.isEmpty()) m_cbook->book2TVWsubs(*m_tvw1, toFill, true, Modini::libraryBackColor);
     if (refused) return false;
+    TreeNode* target = m_tvw1->find(keyOfId(id));
+    if (target == nullptr || !openNodesAbove(target)) return false;
     TreeNode* node = selectTreeNode(keyOfId(id));
     if (node == nullptr) return false;
     if (showit) showSelectedNode(undoit);
@@ -334,6 +338,26 @@ bool FormQuillmoor书库浏览器::gotoBookID(qint32 id, bool showit, bool undoi
 
 std::optional<bool> FormQuillmoor书库浏览器::gotoBookID(std::int32_t id, bool showit) {
   return gotoBookID(id, showit, true);
+}
+
+// The tree view lays out each node it opens with the nodes above it, so a
+// chain opened in one step costs the square of its depth at once; a level
+// at a time the same work is spread between the run's turns. The nodes stay
+// while it runs: the window's other commands are refused meanwhile.
+bool FormQuillmoor书库浏览器::openNodesAbove(TreeNode* node) {
+  toolkit::CommandRun& run = commandRun();
+  const toolkit::CommandRun::Scope scope(run);
+  bool progressShown = false;
+  const bool open = m_tvw1->expandAbove(node, [&](int done, int total) {
+    if (!run.turnDue()) return true;
+    if (!progressShown) run.showProgress(total);
+    progressShown = true;
+    run.setProgress(done);
+    run.turn();
+    return !run.stopRequested();
+  });
+  if (progressShown && !scope.entered()) run.hideProgress();
+  return open;
 }
 
 TreeNode* FormQuillmoor书库浏览器::selectTreeNode(const QString& key) {

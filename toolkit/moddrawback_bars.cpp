@@ -6,6 +6,7 @@
 #include <QProxyStyle>
 #include <QStatusBar>
 #include <QStyleOption>
+#include <algorithm>
 
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
@@ -37,6 +38,19 @@ toolkit::PictureBox& dynamicBoxBeside(QStatusBar& statusBar) {
     box->hide();
   }
   return *box;
+}
+
+// The start of a left-aligned text that can reach into a box `boxWidth`
+// pixels wide: the rest lies beyond its right edge, and shaping it (the path
+// of a record many thousand classes deep is a text of some hundred
+// kilobytes) would cost more than the whole paint. Four characters to a
+// pixel leaves room for marks that take no width.
+QString leftPartInBox(const QString& text, int boxWidth) {
+  const qsizetype most = 4 * qsizetype(std::max(boxWidth, 0)) + 64;
+  if (text.size() <= most) return text;
+  qsizetype cut = most;
+  if (text.at(cut - 1).isHighSurrogate()) --cut;
+  return text.left(cut);
 }
 
 int textLeft(std::int32_t alignment, int boxWidth, int textWidth) {
@@ -120,7 +134,8 @@ bool PanelSetTextPicFont(QStatusBar& statusBar, std::int32_t panel, const QStrin
     const int y = (box.innerHeight() - metrics.height()) / 2;
     dc->setFont(textFont);
     dc->setPen(platform::ui::colorFromColorRef(textColor));
-    dc->drawText(QPoint(x, y + metrics.ascent()), text);
+    dc->drawText(QPoint(x, y + metrics.ascent()),
+                 alignment == kPanelAlignLeft ? leftPartInBox(text, box.innerWidth()) : text);
     label.setFrameShape(QFrame::NoFrame);
     label.setPixmap(QPixmap::fromImage(box.image()));
     return true;

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QToolTip>
 #include <vector>
@@ -270,6 +271,24 @@ void TreeView::remove(const QString& key) {
   delete node;
 }
 
+bool TreeView::expandAbove(platform::ui::TreeNode* node,
+                           const std::function<bool(int, int)>& goOn) {
+  auto* own = dynamic_cast<Node*>(node);
+  if (own == nullptr) return false;
+  std::vector<QTreeWidgetItem*> closed;
+  for (QTreeWidgetItem* above = own->QTreeWidgetItem::parent(); above != nullptr;
+       above = above->parent()) {
+    if (!above->isExpanded()) closed.push_back(above);
+  }
+  const int total = static_cast<int>(closed.size());
+  int done = 0;
+  for (auto it = closed.rbegin(); it != closed.rend(); ++it) {
+    (*it)->setExpanded(true);
+    if (!goOn(++done, total)) return done == total;
+  }
+  return true;
+}
+
 platform::ui::TreeNode* TreeView::selectedNode() {
   QTreeWidgetItem* current = currentItem();
   return current != nullptr && current->isSelected() ? Node::asNode(current) : nullptr;
@@ -342,9 +361,19 @@ void TreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
 }
 
 // Dotted lines from each node to its parent's line and along the siblings
-// that follow, in the indentation columns left of the node.
+// that follow, in the indentation columns left of the node. A row deeper
+// than the view is wide draws the columns on view only: each column costs a
+// call into the style, and a chain of many thousand classes would spend
+// the paint on columns scrolled out of view.
 void TreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
-  QTreeWidget::drawBranches(painter, rect, index);
+  const QRect visible = viewport()->rect();
+  const bool allOnView = rect.left() >= visible.left() - indentation() &&
+                         rect.right() <= visible.right() + indentation();
+  if (allOnView) {
+    QTreeWidget::drawBranches(painter, rect, index);
+  } else {
+    drawVisibleBranches(painter, rect, index, visible);
+  }
   const QTreeWidgetItem* item = itemFromIndex(index);
   if (!m_showLines || item == nullptr) return;
   const int depth = depthOf(item);
@@ -363,11 +392,53 @@ void TreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIn
   QModelIndex ancestor = index.parent();
   for (int column = columns - 2; column >= 0 && ancestor.isValid(); --column) {
     left -= indent;
-    if (hasNextSibling(ancestor))
+    if (left + indent < visible.left()) break;
+    if (left <= visible.right() && hasNextSibling(ancestor))
       painter->drawLine(left + indent / 2, rect.top(), left + indent / 2, rect.bottom());
     ancestor = ancestor.parent();
   }
   painter->restore();
+}
+
+// The branch marks as the tree view draws them (the row's own mark with its
+// expand button, then one mark per level above it telling whether that
+// level goes on below), each only when its column meets `visible`; the walk
+// up ends at the first column left of it.
+void TreeView::drawVisibleBranches(QPainter* painter, const QRect& rect, const QModelIndex& index,
+                                   const QRect& visible) const {
+  const QTreeWidgetItem* item = itemFromIndex(index);
+  if (item == nullptr) return;
+  const int levels = depthOf(item) + (rootIsDecorated() ? 1 : 0);
+  if (levels == 0) return;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  QStyle::State common = QStyle::State_None;
+  if (isEnabled()) common |= QStyle::State_Enabled;
+  if (hasFocus()) common |= QStyle::State_Active;
+  if (selectionModel() != nullptr && selectionModel()->isSelected(index))
+    common |= QStyle::State_Selected;
+  const int indent = indentation();
+  QRect primitive(rect.right() + 1 - indent, rect.top(), indent, rect.height());
+  if (primitive.intersects(visible)) {
+    option.rect = primitive;
+    option.state = QStyle::State_Item | common;
+    if (hasNextSibling(index)) option.state |= QStyle::State_Sibling;
+    if (item->childCount() > 0) option.state |= QStyle::State_Children;
+    if (item->isExpanded()) option.state |= QStyle::State_Open;
+    style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, painter, this);
+  }
+  QModelIndex current = index.parent();
+  for (int level = levels - 1; level >= 1 && current.isValid(); --level) {
+    primitive.moveLeft(primitive.left() - indent);
+    if (primitive.right() < visible.left()) break;
+    if (primitive.left() <= visible.right()) {
+      option.rect = primitive;
+      option.state = common;
+      if (hasNextSibling(current)) option.state |= QStyle::State_Sibling;
+      style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, painter, this);
+    }
+    current = current.parent();
+  }
 }
 
 }  // namespace toolkit

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <functional>
 #include <map>
 
 #include "platform/window_services/tree_control.h"
@@ -43,6 +44,12 @@ class TreeView : public HeldBackView, public platform::ui::TreeControl {
   int indexOf(const platform::ui::TreeNode* node) const;
   // The node at that position; null past the end.
   platform::ui::TreeNode* nodeAt(int index) const;
+  // Expands the collapsed nodes above `node`, the topmost first, each while
+  // the ones above it are open: the view then lays out one level at a time
+  // instead of the whole chain at once. `goOn`(expanded, total) runs after
+  // each node and answers false to stop there. True when every node above
+  // `node` is open.
+  bool expandAbove(platform::ui::TreeNode* node, const std::function<bool(int, int)>& goOn);
   platform::ui::TreeNode* selectedNode() override;
   void setSelectedNode(platform::ui::TreeNode* node) override;
   platform::ui::TreeNode* dropHighlight() override;
@@ -81,6 +88,10 @@ class TreeView : public HeldBackView, public platform::ui::TreeControl {
   friend class Node;
 
   void forget(Node* node);
+  // The branch marks of a row whose levels reach past the left edge of
+  // the painted area, drawn for the levels in `visible` only.
+  void drawVisibleBranches(QPainter* painter, const QRect& rect, const QModelIndex& index,
+                           const QRect& visible) const;
   // The node a new node with `key` goes under, null for the top level;
   // throws as add() does for a key taken or a parent not found.
   Node* parentOfNew(const QString& parentKey, const QString& key) const;

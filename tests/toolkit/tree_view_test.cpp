@@ -311,3 +311,44 @@ TEST(TreeView, TheControlsOptionsAndSelection) {
 
 }  // namespace
 }  // namespace toolkit
+
+namespace toolkit {
+namespace {
+
+// The nodes above a node open from the top down, each reported as it opens;
+// a stop leaves the lower ones closed, and nodes already open are passed.
+TEST(TreeView, TheNodesAboveANodeOpenFromTheTopAndAStopLeavesTheRestClosed) {
+  constexpr int kDepth = 50;
+  TreeView tree;
+  tree.add("", "0id", "top");
+  for (int i = 1; i <= kDepth; ++i)
+    tree.add(QStringLiteral("%1id").arg(i - 1), QStringLiteral("%1id").arg(i), "class");
+  TreeNode* bottom = tree.find(QStringLiteral("%1id").arg(kDepth));
+  tree.find("0id")->setExpanded(true);
+
+  std::vector<std::pair<int, int>> told;
+  EXPECT_FALSE(tree.expandAbove(bottom, [&](int done, int total) {
+    told.emplace_back(done, total);
+    return done < 10;
+  }));
+  ASSERT_EQ(told.size(), 10u);
+  EXPECT_EQ(told.front(), std::make_pair(1, kDepth - 1));
+  for (int i = 1; i < kDepth; ++i)
+    EXPECT_EQ(tree.find(QStringLiteral("%1id").arg(i))->expanded(), i <= 10) << i;
+
+  told.clear();
+  EXPECT_TRUE(tree.expandAbove(bottom, [&](int done, int total) {
+    told.emplace_back(done, total);
+    return true;
+  }));
+  EXPECT_EQ(told.back(), std::make_pair(kDepth - 11, kDepth - 11));
+  EXPECT_FALSE(bottom->expanded()) << "the node itself stays as it was";
+  EXPECT_TRUE(tree.find(QStringLiteral("%1id").arg(kDepth - 1))->expanded());
+  EXPECT_TRUE(tree.expandAbove(bottom, [](int, int) {
+    ADD_FAILURE() << "nothing was left to open";
+    return true;
+  }));
+}
+
+}  // namespace
+}  // namespace toolkit
