@@ -24,7 +24,6 @@
 #include "platform/error.h"
 #include "platform/vb_numbers.h"
 #include "platform/window_services/colorref.h"
-#include "platform/window_services/pump.h"
 #include "study/mod_rest_time.h"
 #include "toolkit/back_picture_page.h"
 #include "toolkit/book_type_list.h"
@@ -396,7 +395,7 @@ void FormBroserParam::Form_Load() {
 
 void FormBroserParam::showStatus(const QString& text) {
   m_statusBar1->showMessage(text);
-  platform::ui::pumpMessages();
+  m_statusBar1->repaint();
 }
 
 void FormBroserParam::showFontSample(int row) {

@@ -287,7 +287,8 @@ void FormQuillmoor书库浏览器::buildCommandRunControls() {
   m_progress->resize(160, m_combo1->height());
   m_stop = status.stop;
   m_stop->resize(m_stop->sizeHint().width(), m_combo1->height());
-  toolkit::addRun(status, *this, [this](int panel, const QString& text) { showmsg(text, panel); });
+  toolkit::addRun(status, *this,
+                  [this](int panel, const QString& text) { paintStatus(panel, text); });
   m_runControls = std::move(status.controls);
   m_run = std::move(status.run);
   // The store clears a request when its walk starts, so one made while no

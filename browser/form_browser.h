@@ -100,6 +100,9 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // panel, 99 a modal box titled "Information"; after a panel text the
   // pending messages run. Errors are ignored.
   void showmsg(const QString& text, int kind);
+  // Panel `panel` shows `text` at once; the window paints it at its next
+  // turn.
+  void paintStatus(int panel, const QString& text);
   // Makes `pane` the one visible pane of the pane table and brings it to the
   // front; null hides every pane. A pane already visible changes nothing.
   void showPane(QWidget* pane);

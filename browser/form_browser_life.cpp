@@ -23,11 +23,11 @@
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/widgets/wait_cursor.h"
-#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/turn_points.h"
 #include "study/mod_rest_time.h"
 #include "toolkit/command_run_controls.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/form_load.h"
@@ -268,14 +268,17 @@ void FormQuillmoor书库浏览器::showmsg(const QString& text, int kind) {
       ModPublic::showMsgBox(this, text, QStringLiteral("Information"), 0);
       return;
     }
-    const int panel = kind <= 1 ? 1 : kind;
-    if (panel > kPanelCount) return;
-    toolkit::showStatusText(*m_statusBar1, panel, text);
-    m_clearedPanelUnpainted = false;
-    platform::ui::pumpMessages();
+    paintStatus(kind <= 1 ? 1 : kind, text);
+    m_run->turn();
   } catch (const std::exception&) {
     // a text that cannot be shown is dropped
   }
+}
+
+void FormQuillmoor书库浏览器::paintStatus(int panel, const QString& text) {
+  if (panel > kPanelCount) return;
+  toolkit::showStatusText(*m_statusBar1, panel, text);
+  m_clearedPanelUnpainted = false;
 }
 
 void FormQuillmoor书库浏览器::showPane(QWidget* pane) {

@@ -11,6 +11,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "store/commands/store_progress.h"
 #include "store/ctreebook.h"
+#include "store/left_out_text.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
@@ -22,11 +23,6 @@
 namespace {
 
 constexpr int kSearchListTarget = 5;
-
-// The text the content search raises for each book it reads.
-bool isSearchStep(const QString& text) {
-  return text.startsWith(QStringLiteral("Searching <"));
-}
 
 }  // namespace
 
@@ -63,7 +59,7 @@ void FormQuillmoor书库浏览器::Combo4_Click() {
     m_listView2->doItemsLayout();
     QString found = QString::number(count) + QStringLiteral(" records found.");
     if (leftOut > 0) {
-      found += u' ' + QString::number(leftOut) + QStringLiteral(" records") + store::leftOutTail();
+      found += u' ' + store::leftOutText(leftOut, QStringLiteral("records"));
     }
     showmsg(found, 0);
     m_listView2->setFocus();
@@ -89,9 +85,9 @@ qint32 FormQuillmoor书库浏览器::searchInMode(const QString& mode, const QSt
     // far.
     const qint32 id = idOfKey(node->key());
     const QString format = mode == u"Search TextDoc" ? QStringLiteral("txt") : QString();
-    store::withStoreProgress(
-        *m_run, *m_cbook, m_cbook->countPid(id, true, true), isSearchStep,
-        [&] { found = m_cbook->searchKeyToLVWNR(key, *m_listView2, id, format); });
+    store::withStoreProgress(*m_run, *m_cbook, m_cbook->countPid(id, true, true), [&] {
+      found = m_cbook->searchKeyToLVWNR(key, *m_listView2, id, format);
+    });
   } else {
     return 0;
   }

@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <utility>
 
 #include "browser/form_browser.h"
@@ -12,7 +13,6 @@
 #include "platform/error.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
-#include "platform/window_services/pump.h"
 #include "platform/window_services/virtual_keys.h"
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"
@@ -177,7 +177,7 @@ void FormQuillmoor书库浏览器::clearPanelUnpainted() {
 void FormQuillmoor书库浏览器::paintClearedPanel() {
   if (!m_clearedPanelUnpainted) return;
   m_clearedPanelUnpainted = false;
-  platform::ui::pumpMessages();
+  m_statusBar1->repaint();
 }
 
 // A text of a few hundred kilobytes shows in a few milliseconds; a picture is

@@ -12,7 +12,6 @@
 #include "platform/error.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/window_id.h"
-#include "platform/window_services/pump.h"
 #include "platform/window_services/virtual_keys.h"
 #include "toolkit/control_drag.h"
 #include "toolkit/picture_box.h"
@@ -237,7 +236,6 @@ void FormQuillmoor书库浏览器::Picture1_DragDrop(QWidget& source, int x, int
     // The viewer's own picture box, so the viewer is there.
     m_cmedia->movePicture(
         QPoint(m_picture1->x() + x - qRound(grabX), m_picture1->y() + y - qRound(grabY)));
-    platform::ui::pumpMessages();
   }
   toolkit::drag::cancelDrag();
 }

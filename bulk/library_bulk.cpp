@@ -10,6 +10,7 @@
 #include "platform/window_services/list_control.h"
 #include "platform/window_services/twips.h"
 #include "store/ctreebook.h"
+#include "store/left_out_text.h"
 #include "store/modtree3_null_rows.h"
 
 namespace bulk {
@@ -53,7 +54,7 @@ BookRow summaryRow(const ctreebook::BookSummary& book, qint32 pid) {
 }  // namespace
 
 QString booksLeftOutText(qint32 n) {
-  return QString::number(n) + QStringLiteral(" books under a locked class were left out.");
+  return store::leftOutText(n, QStringLiteral("books"));
 }
 
 void LibraryBulk::clearWorkList() {

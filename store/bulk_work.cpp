@@ -13,7 +13,6 @@
 
 #include "foundation/cls_file_path.h"
 #include "platform/ordered_work.h"
-#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/open_libraries.h"
 #include "store/private/folder_path.h"
@@ -227,7 +226,7 @@ void ctreebook::commitImportBatch(ImportBatch& batch, qint32& count, bool& skipp
     if (skipped) break;
     try {
       for (const QString& message : book.messages) raiseShowMsg(message);
-      platform::ui::pumpMessages();
+      reportSteps(book.read ? 1 : 0);
       if (book.stored) ++count;
     } catch (...) {
       m_failure.trap(u"importFolderTree");
@@ -320,6 +319,7 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
             held.stored = book && writeFileBook(frame.lx, *book) != 0;
             if (!held.stored && leftOutAsEmpty(step.path, aslink)) ++m_emptyFilesLeftOut;
             held.messages << QStringLiteral("Importing: ") + step.path;
+            held.read = true;
           }
           batch.books.push_back(std::move(held));
           if (importBatchFull(batch)) commitImportBatch(batch, frame.count, frame.skipped);
@@ -353,7 +353,7 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
         }
         frames.back().count += stored;
         try {
-          platform::ui::pumpMessages();
+          reportSteps(0);
         } catch (...) {
           m_failure.trap(u"importFolderTree");
           m_msg.clear();

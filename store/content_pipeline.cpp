@@ -13,7 +13,6 @@
 #include "foundation/mod_crc32.h"
 #include "platform/error.h"
 #include "platform/text/encoding.h"
-#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
@@ -245,7 +244,7 @@ bool ctreebook::changeALLEnCodeType(qint32 entype) {
         recodeCurrentNr(id, oldMode, entype, row.nr, row.zed);
         scratch.put(id, stored, row);
       }
-      platform::ui::pumpMessages();
+      reportSteps(0);
       if (!m_open) throw platform::Error(QStringLiteral("The library was closed."));
     }
     store::Transaction transaction(m_myDB);

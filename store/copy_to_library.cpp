@@ -7,7 +7,6 @@
 #include "foundation/cls_file_path.h"
 #include "platform/dao/database.h"
 #include "platform/error.h"
-#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/open_libraries.h"
 #include "store/private/row_edit.h"
@@ -51,7 +50,7 @@ bool ctreebook::rsHasField(const Recordset& rs, const QString& name) {
 
 void ctreebook::deleteAllRows(Recordset rs) {
   for (rs.moveFirst(); !rs.eof(); rs.moveNext()) rs.deleteRow();
-  platform::ui::pumpMessages();
+  reportSteps(0);
 }
 
 qint32 ctreebook::saveToDBLX(qint32 srcID, Recordset desTreeRS, Recordset desNrRS,
@@ -93,6 +92,7 @@ qint32 ctreebook::copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, 
         continue;
       }
       raiseShowMsg(QStringLiteral("Exporting ") + BTByID(row.src) + QStringLiteral("......"));
+      reportSteps(1);
       // A receiver may have read another row into the buffer, or deleted
       // this one.
       if (!getRecByID(row.src)) continue;

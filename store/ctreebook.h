@@ -20,6 +20,7 @@
 #include "platform/error.h"
 #include "platform/event.h"
 #include "platform/lifetime.h"
+#include "store/id_array.h"
 
 class QIODevice;
 class QObject;
@@ -38,23 +39,21 @@ class PictureTarget;
 namespace toolkit {
 class KeyedIconList;
 }  // namespace toolkit
+namespace store {
+class Progress;
+}  // namespace store
 namespace platform::ui {
 class ListControl;
 class ListItem;
 class TreeControl;
 }  // namespace platform::ui
 
-// A list of record ids in the store's array form: element 0 is unused, ids
-// fill elements 1 to the count the member returns; size() - 1 is the upper
-// bound, which grows in steps of 200 and is never trimmed.
-using IdArray = std::vector<qint32>;
-
 // The library store: one object holds at most one open library file (".ebl")
 // and reads and writes its tables. One class whose members are split over
 // several source files by topic; each section names the file that holds it.
 // Members trap their own errors and return their failure value, except the
-// recordset steps, which pass errors on. Progress is reported only through
-// `showMsg`; questions go through the Prompter.
+// recordset steps, which pass errors on. Status texts go to `showMsg`, or
+// to the progress sink while one is set; questions go through the Prompter.
 class ctreebook {
  public:
   // Attribute bits of the system's own in a tree row's `attr`.
@@ -270,11 +269,12 @@ class ctreebook {
   platform::Event<QObject*, const QString&, bool&> changeSelectID;
   // The children of class `pid` changed.
   platform::Event<qint32> updateParent;
-  // Steps done of a walk that shows no text of its own, with their number:
-  // each row deleted by deletePath, the rows directly under each class
-  // sizePid summed. A receiver may let window messages run there and ask
-  // for a stop.
-  platform::Event<qint32> stepsDone;
+  // The sink the long calls report to (steps, rows left out, failures,
+  // their status texts, and whether to stop), or none; answers the sink set
+  // before. Without a sink the long calls pass store::turnPoint() between
+  // their items and their texts go to showMsg.
+  store::Progress* setProgress(store::Progress* progress);
+  store::Progress* progress() const { return m_progress; }
 
   qint32 ihwnd() const { return m_ihwnd; }
   void setIhwnd(qint32 hwnd) { m_ihwnd = hwnd; }
@@ -752,6 +752,7 @@ class ctreebook {
   // Key of this store's entry in the registry of open library files.
   QString m_openKey;
   qint32 m_ihwnd = 0;
+  store::Progress* m_progress = nullptr;
   bool m_stopRequested = false;
   qint32 m_lockedLeftOut = 0;
   qint32 m_emptyFilesLeftOut = 0;
@@ -907,7 +908,7 @@ class ctreebook {
                     const QString& fileName, const QString& codedFileName, qint32 flag, qint32 size,
                     const QString& note);
   static bool rsHasField(const platform::dao::Recordset& rs, const QString& name);
-  static void deleteAllRows(platform::dao::Recordset rs);
+  void deleteAllRows(platform::dao::Recordset rs);
   struct CopyTarget {
     platform::dao::Recordset tree;
     platform::dao::Recordset nr;
@@ -1037,6 +1038,12 @@ class ctreebook {
 
   // Events (events.cpp)
   bool raiseShowMsg(const QString& text);
+  // Between two items of a long call: `steps` more are done. Tells the
+  // sink and takes its stop request, or passes store::turnPoint() when no
+  // sink is set.
+  void reportSteps(qint32 steps);
+  // An item of a long call could not be written.
+  void reportItemFailed();
 
   // Scramblers (scramblers.cpp)
   qint32 loadDecodedFile(const QString& fname, QByteArray& nr);
@@ -1175,6 +1182,8 @@ class ctreebook {
     QString title;
     QStringList messages;
     bool stored = false;
+    // A file read, not skipped: one step of the import.
+    bool read = false;
   };
   struct ImportBatch {
     bool open = false;

@@ -1,11 +1,20 @@
 #include "store/ctreebook.h"
+#include "store/left_out_text.h"
+#include "store/progress.h"
+#include "store/turn_points.h"
 
 // Every status text carries the window id held in `ihwnd`, so that of several
-// windows holding this store only the one it is meant for shows it.
+// windows holding this store only the one it is meant for shows it. While a
+// progress sink is set, the texts are its own.
 bool ctreebook::raiseShowMsg(const QString& text) {
   if (m_heldMessages) {
     m_heldMessages->append(text);
     return false;
+  }
+  if (m_progress) {
+    m_progress->status(text);
+    if (m_progress->stopAsked()) m_stopRequested = true;
+    return true;
   }
   bool handled = false;
   showMsg.raise(m_ihwnd, text, handled);
@@ -14,6 +23,23 @@ bool ctreebook::raiseShowMsg(const QString& text) {
 
 void ctreebook::reportLockedLeftOut(qint32 n, const QString& noun) {
   m_lockedLeftOut = n;
-  raiseShowMsg(QString::number(n) + QLatin1Char(' ') + noun +
-               QStringLiteral(" under a locked class were left out."));
+  if (m_progress) m_progress->leftOut(n);
+  raiseShowMsg(store::leftOutText(n, noun));
+}
+
+store::Progress* ctreebook::setProgress(store::Progress* progress) {
+  return std::exchange(m_progress, progress);
+}
+
+void ctreebook::reportSteps(qint32 steps) {
+  if (!m_progress) {
+    store::turnPoint();
+    return;
+  }
+  m_progress->stepsDone(steps);
+  if (m_progress->stopAsked()) m_stopRequested = true;
+}
+
+void ctreebook::reportItemFailed() {
+  if (m_progress) m_progress->failed();
 }

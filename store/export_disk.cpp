@@ -14,7 +14,6 @@
 #include "platform/error.h"
 #include "platform/ordered_work.h"
 #include "platform/text/encoding.h"
-#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/private/export_reader.h"
 #include "store/private/folder_path.h"
@@ -295,14 +294,17 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
           break;
         }
       }
-      // After each book the windows repaint and a Stop can be pressed.
+      // After each book the windows may repaint and a Stop can be pressed;
+      // a book that could not be read is no step.
       if (step.kind != Kind::Message && step.kind != Kind::LockedLeftOut)
-        platform::ui::pumpMessages();
+        reportSteps(step.kind == Kind::Unread ? 0 : 1);
     } catch (const platform::Error& e) {
       m_failure.trap(u"exportTree");
+      reportItemFailed();
       raiseShowMsg(QStringLiteral("export error: ") + e.description());
     } catch (const std::exception& e) {
       m_failure.trap(u"exportTree");
+      reportItemFailed();
       raiseShowMsg(QStringLiteral("export error: ") + QString::fromLocal8Bit(e.what()));
     }
   }
@@ -372,6 +374,7 @@ bool ctreebook::exportMediaBook(qint32 id, const QString& fname, const QString& 
 }
 
 void ctreebook::reportExportFailure(const QString& title) {
+  reportItemFailed();
   raiseShowMsg(QStringLiteral("export <") + title + QStringLiteral("> failure. "));
 }
 

@@ -12,7 +12,6 @@
 #include "foundation/mod_crc32.h"
 #include "platform/error.h"
 #include "platform/text/encoding.h"
-#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/open_libraries.h"
 #include "store/private/class_sizes.h"

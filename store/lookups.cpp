@@ -224,7 +224,7 @@ bool ctreebook::setLibraryType(qint32 tp) {
 // Nothing under a locked class is listed: its title stands without its
 // rows, and the books left out are reported.
 //
-// Each row listed raises stepsDone; a stop requested meanwhile ends the
+// Each row listed reports a step; a stop requested meanwhile ends the
 // walk with the text so far.
 QString ctreebook::listLX(qint32 id, qint32 skipn) {
   const auto call = m_failure.call();
@@ -249,7 +249,7 @@ QString ctreebook::listLX(qint32 id, qint32 skipn) {
              !m_stopRequested) {
         text += rowIndent + m_myRS.field(QStringLiteral("bt")).toString() + kCrLf;
         m_myRS.moveNext();
-        stepsDone.raise(1);
+        reportSteps(1);
       }
     }
   } catch (...) {

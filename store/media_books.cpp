@@ -16,7 +16,6 @@
 #include "foundation/mod_crc32.h"
 #include "foundation/spaces.h"
 #include "platform/text/encoding.h"
-#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/media_records.h"
 #include "store/open_libraries.h"
@@ -193,7 +192,7 @@ qint32 ctreebook::importMediaFolder(qint32 pid, const QString& path) {
       raiseShowMsg(QStringLiteral("Importing <") + fname + QStringLiteral(">......"));
       insertAMediaFile(lx, fname, m_filePath->getFileTitleName(fname));
       ++count;
-      platform::ui::pumpMessages();
+      reportSteps(1);
     }
     for (int i = 1; i <= folderCount && !m_stopRequested; ++i)
       count += importMediaFolder(lx, folders.at(i));

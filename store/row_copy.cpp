@@ -5,7 +5,6 @@
 
 #include "foundation/spaces.h"
 #include "platform/error.h"
-#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/private/row_edit.h"
 
@@ -289,7 +288,7 @@ bool ctreebook::saveAllRecToRS(Recordset rs, QIODevice* fd) {
       if (!seekTree(id)) continue;
       // A row that cannot be loaded or written ends the copy incomplete.
       if (!getCurrRec() || !saveRec(rs)) return false;
-      platform::ui::pumpMessages();
+      reportSteps(0);
     }
     if (lockedBooks > 0) reportLockedLeftOut(lockedBooks, QStringLiteral("books"));
     return true;
@@ -326,7 +325,7 @@ bool ctreebook::saveAllRecToRS2(Recordset rs, QIODevice* fd, qint32 entype) {
         return false;
       }
       currNR.clear();
-      platform::ui::pumpMessages();
+      reportSteps(0);
     }
     return complete;
   } catch (...) {

@@ -14,7 +14,6 @@
 #include "platform/dao/sql_name.h"
 #include "platform/text/encoding.h"
 #include "platform/window_services/list_control.h"
-#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/turn_points.h"
 #include "store/walk_guard.h"
@@ -264,7 +263,7 @@ qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListContr
           addSearchItem(lvw, ++idx, {book.id, pid, book.title, false, gsByid(book.id)}, place.path);
           ++listed;
         }
-        platform::ui::pumpMessages();
+        reportSteps(1);
         if (m_stopRequested) break;
       }
       stack.insert(stack.end(), classes.rbegin(), classes.rend());

@@ -65,7 +65,7 @@ qint32 capped(qint64 sum) {
 
 // Summed in 64 bits and capped at the 32-bit answer, so a large library
 // cannot overflow into a negative size.
-// Each class summed raises stepsDone with the rows directly under it; a
+// Each class summed reports a step with the rows directly under it; a
 // stop requested meanwhile ends the walk with the sum so far.
 qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
   const auto call = m_failure.call();
@@ -80,7 +80,7 @@ qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
       if ((!dosubs && c.depth > 0) || m_stopRequested) return false;
       const ClassContents here = contentsOf(*this, c.id);
       total += here.size;
-      stepsDone.raise(here.classes + here.books);
+      reportSteps(here.classes + here.books);
       return true;
     });
   } catch (...) {
@@ -250,7 +250,7 @@ bool ctreebook::deleteRecPid(qint32 id) {
 // caller asked the user first. The root row stays with its password: new
 // classes need it as their parent. False when a row below stayed.
 //
-// Each row goes in a transaction of its own and raises stepsDone; a stop
+// Each row goes in a transaction of its own and reports a step; a stop
 // requested meanwhile ends the walk before the next row, so every book is
 // either deleted or whole, and answers false.
 bool ctreebook::deletePath(qint32 id) {
@@ -262,7 +262,7 @@ bool ctreebook::deletePath(qint32 id) {
     const auto deleteRow = [&](qint32 row) {
       if (m_stopRequested) return false;
       all = deleteRecPid(row) && all;
-      stepsDone.raise(1);
+      reportSteps(1);
       return true;
     };
     for (auto c = classes.rbegin(); c != classes.rend(); ++c) {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/text/text_reading.h"
-#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/text_rewrite.h"
 
@@ -33,6 +32,7 @@ bool ctreebook::s_replaceStrNR(qint32 id, const QString& rstr) {
 void ctreebook::reportReplaced(const QString& title, bool stored) {
   raiseShowMsg(title +
                (stored ? QStringLiteral(" replaced.") : QStringLiteral(" replace failure!")));
+  reportSteps(1);
 }
 
 // The rows of the class are read first, so that handlers run during the
@@ -65,7 +65,7 @@ bool ctreebook::replaceBooksOf(qint32 pid) {
         r = s_replaceStrNR(id);
         reportReplaced(title, r);
       }
-      if (i < n) platform::ui::pumpMessages();
+      if (i < n) reportSteps(0);
     }
     return r;
   } catch (...) {
@@ -81,7 +81,7 @@ bool ctreebook::replaceInSubtree(qint32 pid) {
   bool r = false;
   bool first = true;
   for (const ClassInWalk& c : classesBelow(pid, LockedSubtrees::LeaveOut)) {
-    if (!std::exchange(first, false)) platform::ui::pumpMessages();
+    if (!std::exchange(first, false)) reportSteps(0);
     if (m_stopRequested) break;
     if (c.locked) {
       reportLockedLeftOut(booksBelow(c.id), QStringLiteral("books"));

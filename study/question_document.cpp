@@ -8,6 +8,7 @@
 #include "platform/document/word_document.h"
 #include "platform/error.h"
 #include "platform/locations.h"
+#include "store/ctreebook.h"
 
 namespace study {
 namespace {

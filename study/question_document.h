@@ -3,7 +3,9 @@
 #include <QString>
 #include <functional>
 
-#include "store/ctreebook.h"
+#include "store/id_array.h"
+
+class ctreebook;
 
 class clsFilePath;
 

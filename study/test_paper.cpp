@@ -12,6 +12,7 @@
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/vb_numbers.h"
+#include "store/ctreebook.h"
 
 namespace study {
 namespace {

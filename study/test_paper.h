@@ -5,7 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "store/ctreebook.h"
+#include "store/id_array.h"
+
+class ctreebook;
 
 namespace study {
 

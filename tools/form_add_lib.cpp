@@ -26,6 +26,7 @@
 #include "platform/window_services/twips.h"
 #include "store/commands/import_into_class.h"
 #include "store/ctreebook.h"
+#include "store/left_out_text.h"
 #include "store/open_libraries.h"
 #include "store/password_prompts.h"
 #include "toolkit/command_run_controls.h"
@@ -50,7 +51,6 @@ constexpr platform::ui::ColorRef kBackColor = 0xFFC0C0;
 constexpr platform::ui::ColorRef kWhite = 0xFFFFFF;
 // Entry of the background-picture targets for this list.
 constexpr int kFileListViewTarget = 3;
-const QString kLeftOutTail = QStringLiteral(" books under a locked class were left out.");
 
 using ModUI::cmdLine;
 
@@ -462,7 +462,11 @@ void FormAddLib::addToLibrary() {
   try {
     const platform::ui::WaitCursorScope wait;
     m_going = true;
-    const auto ended = qScopeGuard([this] { m_going = false; });
+    m_scbook->setProgress(this);
+    const auto ended = qScopeGuard([this] {
+      m_going = false;
+      m_scbook->setProgress(nullptr);
+    });
     startProgress(m_fileSum);
     qint32 sum = 0;
     m_emptyLeftOut = 0;
@@ -546,7 +550,11 @@ void FormAddLib::exportLibrary(const QString& library, const QString& folder) {
     }
     const platform::ui::WaitCursorScope wait;
     m_going = true;
-    const auto ended = qScopeGuard([this] { m_going = false; });
+    m_scbook->setProgress(this);
+    const auto ended = qScopeGuard([this] {
+      m_going = false;
+      m_scbook->setProgress(nullptr);
+    });
     m_leftOut = 0;
     IdArray books;
     startProgress(m_scbook->getAllNRSubID(1, books));
@@ -555,7 +563,7 @@ void FormAddLib::exportLibrary(const QString& library, const QString& folder) {
     QString into = folder;
     const qint32 n = m_scbook->saveToFileLX(1, into);
     QString done = QString::number(n) + QStringLiteral(" files exported.");
-    if (m_leftOut > 0) done += u' ' + QString::number(m_leftOut) + kLeftOutTail;
+    if (m_leftOut > 0) done += u' ' + store::leftOutText(m_leftOut, QStringLiteral("books"));
     showStatus(done);
     addToHistory(library);
     m_scbook->closeDB();
@@ -572,23 +580,28 @@ void FormAddLib::startProgress(qint64 total) {
   m_run->showProgress(static_cast<int>(std::clamp<qint64>(total, 1, INT_MAX)));
 }
 
-void FormAddLib::stepProgress() {
-  m_run->setProgress(m_run->progressValue() + 1);
+void FormAddLib::stepsDone(int steps) {
+  if (steps > 0) m_run->setProgress(m_run->progressValue() + steps);
+  m_run->turn();
 }
 
-// Only texts for this window; while a Go runs, each book the store reports
-// moves the progress bar, and the books it left out are counted.
+void FormAddLib::leftOut(int books) {
+  m_leftOut += books;
+}
+
+void FormAddLib::status(const QString& text) {
+  showStatus(text);
+}
+
+bool FormAddLib::stopAsked() {
+  return m_run->stopRequested();
+}
+
+// Only texts for this window.
 void FormAddLib::scbook_showMsg(qint32 hwnd, const QString& sMsg, bool& handled) {
   if (hwnd != m_windowId) return;
   showStatus(sMsg);
   handled = true;
-  if (!m_going) return;
-  if (sMsg.startsWith(QStringLiteral("Importing: ")) ||
-      sMsg.startsWith(QStringLiteral("Exporting <"))) {
-    stepProgress();
-  } else if (sMsg.endsWith(kLeftOutTail) && m_scbook) {
-    m_leftOut += m_scbook->lockedLeftOut();
-  }
 }
 
 }  // namespace tools

@@ -6,6 +6,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
+#include "store/progress.h"
 
 class QComboBox;
 class QLabel;
@@ -32,7 +33,7 @@ namespace tools {
 // Calling order: setLibname, setExtname, exec(); nothing is read back. The
 // window loads when it is first shown and reads the command line then; it opens its
 // libraries on a store object of its own, which it releases when it closes.
-class FormAddLib : public QDialog {
+class FormAddLib : public QDialog, private store::Progress {
  public:
   FormAddLib();
   ~FormAddLib() override;
@@ -96,9 +97,15 @@ class FormAddLib : public QDialog {
   // holds the file open (the status line then says so).
   bool overwriteAsked(const QString& path, const QString& question);
   void addToHistory(const QString& path);
-  // The progress bar for a Go over `total` books, and its step.
+  // The progress bar for a Go over `total` books.
   void startProgress(qint64 total);
-  void stepProgress();
+  // The store's reports while a Go runs: each book it reads or writes moves
+  // the bar, its texts go to the status line, the books it leaves out are
+  // counted, and Stop ends its walk.
+  void stepsDone(int steps) override;
+  void leftOut(int books) override;
+  void status(const QString& text) override;
+  bool stopAsked() override;
   // Closes the library a failed Go left open.
   void closeLeftOpen();
 

@@ -15,6 +15,7 @@
 #include "platform/window_services/prompter.h"
 #include "store/commands/store_progress.h"
 #include "store/ctreebook.h"
+#include "store/left_out_text.h"
 #include "store/open_libraries.h"
 #include "store/password_prompts.h"
 #include "toolkit/main_window.h"
@@ -31,12 +32,6 @@ using platform::ui::TreeNode;
 
 constexpr qint32 kRootClass = 1;
 constexpr int kHistorySize = 20;
-const QString kLeftOutText = QStringLiteral(" books under a locked class were left out.");
-
-// The copy's text for each row it writes.
-bool isCopyStep(const QString& text) {
-  return text.startsWith(QStringLiteral("Exporting "));
-}
 
 // The items of `pmenu` in menu order; an item without a name is a separator.
 struct MenuItem {
@@ -243,9 +238,9 @@ qint32 Form书库对拷::pasteNamingLeftOut(toolkit::TreeView* sourceTree, qint3
   const int side = sideOfTree(sourceTree);
   qint32 n = 0;
   const qint32 leftOut = store::withStoreProgress(
-      *m_run, source, source.countPid(src, true, false) + 1, isCopyStep,
+      *m_run, source, source.countPid(src, true, false) + 1,
       [&] { n = source.pasteLXTo(src, dest, destination); }, side);
-  if (leftOut > 0) showStatus(QString::number(leftOut) + kLeftOutText, side);
+  if (leftOut > 0) showStatus(store::leftOutText(leftOut, QStringLiteral("books")), side);
   return n;
 }
 
@@ -312,7 +307,7 @@ bool Form书库对拷::deleteSelectedNode(toolkit::TreeView* tree) {
   bool deleted = false;
   store::withStoreProgress(
       *m_run, *store, store->rowsBelow(id) + (id == kRootClass ? 0 : 1),
-      [](const QString&) { return false; }, [&] { deleted = store->deletePath(id); }, side);
+      [&] { deleted = store->deletePath(id); }, side);
   if (!deleted) {
     showStatus(QStringLiteral("<") + title + QStringLiteral("> deleting failure!"), side);
     if (store->isPath(id)) reloadNode(tree, id);
@@ -340,8 +335,8 @@ void Form书库对拷::combineToAnother() {
   ctreebook& destination = *storeOfTree(other);
   qint32 n = 0;
   store::withStoreProgress(
-      *m_run, *store, store->rowsBelow(kRootClass), isCopyStep,
-      [&] { n = store->mergeBookTo(destination); }, activePanel());
+      *m_run, *store, store->rowsBelow(kRootClass), [&] { n = store->mergeBookTo(destination); },
+      activePanel());
   reloadNode(other, kRootClass);
   showStatus(QString::number(n) + QStringLiteral(" items pasted to ") + destination.myDBName() +
                  QStringLiteral(" from ") + store->myDBName(),

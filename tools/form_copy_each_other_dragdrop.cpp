@@ -282,7 +282,6 @@ bool Form书库对拷::importFolder(toolkit::TreeView* tree, const QString& targ
     qint32 count = 0;
     store::withStoreProgress(
         *m_run, store, clsFilePath().pathTotalsubFiles(folder),
-        [](const QString& text) { return text.startsWith(QStringLiteral("Importing: ")); },
         [&] { count = store.insertOrUpdateDirs(folder, QStringLiteral("*"), parent, false); },
         side);
     const QString title = clsFilePath().GetFileName(folder);

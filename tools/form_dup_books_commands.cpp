@@ -20,6 +20,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
+#include "store/left_out_text.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/core/moddrawback.h"
 #include "toolkit/report_list_view.h"
@@ -456,8 +457,7 @@ void Form处理相同内容::finishDeletion(const QString& finished, const Delet
   setStatusText(finished, 1);
   QString text = QString::number(counts.deleted) + QStringLiteral(" books deleted.");
   if (counts.lockedOut > 0) {
-    text += QLatin1Char(' ') + QString::number(counts.lockedOut) +
-            QStringLiteral(" books under a locked class were left out.");
+    text += QLatin1Char(' ') + store::leftOutText(counts.lockedOut, QStringLiteral("books"));
   }
   if (counts.differing > 0) {
     text += QLatin1Char(' ') + QString::number(counts.differing) +

@@ -16,8 +16,8 @@
 #include "platform/error.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/prompter.h"
-#include "platform/window_services/pump.h"
 #include "store/open_libraries.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/modtree3_lists.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
@@ -226,7 +226,7 @@ void FormQuillmoor书库管理器::menu_更改所有后缀2_Click() {
                              paths.renameFile(file, target));
       if (!renamed) return;
       setProgress(i);
-      platform::ui::pumpMessages();
+      m_run->turn();
       if (stopRequested()) break;
     }
   }
@@ -276,7 +276,7 @@ void FormQuillmoor书库管理器::menu_查看选定目录总计_Click() {
   const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     addFolderTotals(fd, totals, [this] {
-      platform::ui::pumpMessages();
+      m_run->turn();
       return stopRequested();
     });
   }

@@ -641,10 +641,9 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   // tree first would hold the window on a large library.
   qint32 rowsUnder(qint32 id);
   // store::withStoreProgress on this window's command run.
-  qint32 withStoreProgress(ctreebook& store, int total,
-                           const std::function<bool(const QString&)>& isStep,
-                           const std::function<void()>& work) {
-    return store::withStoreProgress(*m_run, store, total, isStep, work);
+  qint32 withStoreProgress(ctreebook& store, int total, const std::function<void()>& work,
+                           int* failures = nullptr) {
+    return store::withStoreProgress(*m_run, store, total, work, 1, failures);
   }
   void showLeftOut(qint32 leftOut, const QString& noun) {
     m_leftOutPanel.show(*m_run, leftOut, noun);

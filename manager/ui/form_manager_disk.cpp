@@ -33,9 +33,9 @@
 #include "platform/error.h"
 #include "platform/shell/volumes.h"
 #include "platform/widgets/wait_cursor.h"
-#include "platform/window_services/pump.h"
 #include "platform/window_services/twips.h"
 #include "store/ctreebook.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/modtree3_lists.h"
@@ -308,7 +308,7 @@ void FormQuillmoor书库管理器::fillDiskPane() {
     first->setExpanded(true);
     m_tvw2->setSelectedNode(first);
   }
-  platform::ui::pumpMessages();
+  m_run->turn();
   setlvw(*m_listView1, root);
   setFileListWallPaper();
   setFileListView(kReportView);

@@ -24,18 +24,6 @@ constexpr int kMessageBox = 99;
 const QString kNotSetUp =
     QStringLiteral("Prestored Lib not setup yet! Please Setup prestored lib first.");
 
-bool isExportStep(const QString& text) {
-  return text.startsWith(QStringLiteral("Exporting <"));
-}
-
-// The store's texts for a book it could not write, or for an error that
-// ended a part of the walk.
-bool isExportFailure(const QString& text) {
-  return (text.startsWith(QStringLiteral("export <")) &&
-          text.endsWith(QStringLiteral("> failure. "))) ||
-         text.startsWith(QStringLiteral("export error: "));
-}
-
 }  // namespace
 
 void FormQuillmoor书库管理器::connectMediaAndExportCommands() {
@@ -85,15 +73,15 @@ void FormQuillmoor书库管理器::exportItemToPath(const QString& key, TreeNode
     showmsg(QStringLiteral("Exporting <") + title + QStringLiteral("> to ") + folder +
                 QStringLiteral(" ......"),
             1);
+    // A book the store could not write, or an error that ended a part of
+    // the walk, counts as a failure.
+    int failures = 0;
     bool failed = false;
-    const auto step = [&failed](const QString& text) {
-      if (isExportFailure(text)) failed = true;
-      return isExportStep(text);
-    };
     if (!isBook) {
       QString target = folder;
-      leftOut = withStoreProgress(*m_cbook, m_cbook->countPid(id, true, true), step,
-                                  [&] { m_cbook->saveToFileLX(id, target); });
+      leftOut = withStoreProgress(
+          *m_cbook, m_cbook->countPid(id, true, true), [&] { m_cbook->saveToFileLX(id, target); },
+          &failures);
       const QString classFolder =
           target + u'/' + foundation::safeNameComponent(m_cbook->getBTByID(id));
       if (!QFileInfo(classFolder).isDir() && leftOut == 0) failed = true;
@@ -101,12 +89,13 @@ void FormQuillmoor书库管理器::exportItemToPath(const QString& key, TreeNode
     } else {
       QString target = folder;
       bool written = false;
-      leftOut =
-          withStoreProgress(*m_cbook, 1, step, [&] { written = m_cbook->saveToFile(id, target); });
+      leftOut = withStoreProgress(
+          *m_cbook, 1, [&] { written = m_cbook->saveToFile(id, target); }, &failures);
       if (!written && leftOut == 0) failed = true;
       refreshFileList();
     }
-    if (failed) throw platform::Error(QStringLiteral("the folder took not everything"));
+    if (failed || failures > 0)
+      throw platform::Error(QStringLiteral("the folder took not everything"));
     showmsg(QStringLiteral("Item <") + title + QStringLiteral("> exported to ") + folder +
                 QStringLiteral("finished."),
             1);
@@ -151,10 +140,9 @@ bool FormQuillmoor书库管理器::exportToPrestoredLib(qint32 id) {
       return false;
     }
     qint32 n = 0;
-    const qint32 leftOut = withStoreProgress(
-        *m_cbook, m_cbook->countPid(id, true, false) + 1,
-        [](const QString& text) { return text.startsWith(QStringLiteral("Exporting ")); },
-        [&] { n = m_cbook->pasteLXTo(id, prestoredClassID, *prestoredLib); });
+    const qint32 leftOut = withStoreProgress(*m_cbook, m_cbook->countPid(id, true, false) + 1, [&] {
+      n = m_cbook->pasteLXTo(id, prestoredClassID, *prestoredLib);
+    });
     showmsg(QString::number(n) + QStringLiteral(" items pasted to ") +
                 prestoredLib->BTByID(prestoredClassID) + QStringLiteral(" From ") +
                 m_cbook->BTByID(id),

@@ -23,8 +23,6 @@ namespace {
 using platform::ui::TreeNode;
 
 constexpr qint32 kRootId = 1;
-const QString kImporting = QStringLiteral("Importing: ");
-
 }  // namespace
 
 void FormQuillmoor书库管理器::connectImportCommands() {
@@ -137,10 +135,9 @@ bool FormQuillmoor书库管理器::importPath(const QString& targetKey, const QS
     showmsg(QStringLiteral("Importing Path <") + path + QStringLiteral(">......"));
     QString folder = path;
     qint32 count = 0;
-    withStoreProgress(
-        *m_cbook, clsFilePath().pathTotalsubFiles(path),
-        [](const QString& text) { return text.startsWith(kImporting); },
-        [&] { count = m_cbook->insertOrUpdateDirs(folder, QStringLiteral("*"), target, aslink); });
+    withStoreProgress(*m_cbook, clsFilePath().pathTotalsubFiles(path), [&] {
+      count = m_cbook->insertOrUpdateDirs(folder, QStringLiteral("*"), target, aslink);
+    });
     const QString name = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
     const qint32 made = m_cbook->findPidPath(target, name);
     // The store's updateParent has usually brought the node in already.

@@ -17,9 +17,9 @@
 #include "platform/locations.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
-#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/history_menu.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/rich_text_box.h"
@@ -71,7 +71,7 @@ bool FormQuillmoor书库管理器::openLibrary(const QString& path) {
       return false;
     }
     fillSearchModes();
-    platform::ui::pumpMessages();
+    m_run->turn();
     qint32 root = kRootId;
     if (!ModPublic::checkRSpassword(*m_cbook, root, QString())) {
       refuseLibrary();
@@ -103,13 +103,13 @@ void FormQuillmoor书库管理器::showOpenedLibrary() {
 
 void FormQuillmoor书库管理器::fillLibraryTree() {
   m_cbook->book2TVWzlx(*m_tvw1, 0, Modini::libraryBackColor);
-  platform::ui::pumpMessages();
+  m_run->turn();
   if (m_tvw1->count() > 0) {
     const QString rootKey = idToKey(kRootId);
     m_cbook->book2TVWsub(*m_tvw1, rootKey, true, Modini::libraryBackColor);
     if (platform::ui::TreeNode* root = m_tvw1->find(rootKey)) root->setExpanded(true);
   }
-  platform::ui::pumpMessages();
+  m_run->turn();
 }
 
 // The library password was not given: no library stays open.

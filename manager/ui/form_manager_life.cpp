@@ -29,7 +29,6 @@
 #include "platform/profile/profile.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
-#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "store/turn_points.h"
 #include "toolkit/c_v_splitter.h"
@@ -241,6 +240,11 @@ void FormQuillmoor书库管理器::loadSteps() {
   toolkit::setMainForm(this);
   ModUI::cfilePath = std::make_unique<clsFilePath>();
   m_cbook->setIhwnd(hwnd());
+  // The store's walks within a command of the user let the messages run at
+  // the runner's turns.
+  store::setTurnPointHook([this] {
+    if (m_run->busy()) m_run->turn();
+  });
 
   hideListPanes();
   replaceDefs =
@@ -284,7 +288,7 @@ void FormQuillmoor书库管理器::loadSteps() {
   platform::ui::setWaitCursor(false);
   openFirstLibrary();
   splash().close();
-  platform::ui::pumpMessages();
+  m_run->turn();
   Mod解释::openDictionary();
   Modtooltip::createToolTip(this, true);
   attachWheel();
@@ -486,8 +490,7 @@ void FormQuillmoor书库管理器::showmsg(const QString& text, int panel) {
     if (panel == kMessageBoxPanel) {
       ModPublic::showMsgBox(this, text, QStringLiteral("Information"), 0);
     }
-    platform::ui::pumpMessages();
-    m_run->restartTurnWait();
+    m_run->turn();
   } catch (const std::exception&) {
     // a status text that cannot be shown is dropped
   }

@@ -69,10 +69,8 @@ bool FormQuillmoor书库管理器::importMediaPath(const QString& key, const QSt
     if (path.isEmpty()) {
       showmsg(QStringLiteral("Please select a path first."), 1);
     } else {
-      withStoreProgress(
-          *m_cbook, ModUI::cfilePath->pathTotalsubFiles(path),
-          [](const QString& text) { return text.startsWith(QStringLiteral("Importing <")); },
-          [&] { count = m_cbook->insertAMediaDir(target, path); });
+      withStoreProgress(*m_cbook, ModUI::cfilePath->pathTotalsubFiles(path),
+                        [&] { count = m_cbook->insertAMediaDir(target, path); });
       newId = m_cbook->findPidPath(target, ModUI::cfilePath->GetFileName(path));
       if (newId != 0) {
         // A class imported before keeps its node: its rows are read again.

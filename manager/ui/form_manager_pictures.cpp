@@ -6,7 +6,6 @@
 #include "foundation/mod_public.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
-#include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
 #include "toolkit/control_drag.h"
 #include "toolkit/i_subclass.h"
@@ -182,7 +181,6 @@ void FormQuillmoor书库管理器::picture1_DragDrop(QWidget& source, const QPoi
   if (&source == m_picture1.data()) {
     source.move(m_picture1->x() + point.x() - m_dragStart.x(),
                 m_picture1->y() + point.y() - m_dragStart.y());
-    platform::ui::pumpMessages();
   }
   toolkit::drag::cancelDrag();
 }

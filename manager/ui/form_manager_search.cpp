@@ -29,11 +29,6 @@ namespace {
 constexpr int kSearchListTarget = 5;
 const QString kOther = QStringLiteral("Other");
 
-// The content search's text for each book it reads.
-bool isSearchStep(const QString& text) {
-  return text.startsWith(QStringLiteral("Searching <"));
-}
-
 }  // namespace
 
 void FormQuillmoor书库管理器::connectSearchAndTextCommands() {
@@ -98,7 +93,7 @@ qint32 FormQuillmoor书库管理器::searchInMode(const QString& mode, const QSt
   // found so far.
   const qint32 id = idOfKey(node->key());
   qint32 found = 0;
-  withStoreProgress(*m_cbook, m_cbook->countPid(id, true, true), isSearchStep, [&] {
+  withStoreProgress(*m_cbook, m_cbook->countPid(id, true, true), [&] {
     found = m_cbook->searchKeyToLVWNR(key, *m_listView2, id,
                                       textBooks ? QStringLiteral("txt") : QString());
   });
@@ -129,9 +124,7 @@ void FormQuillmoor书库管理器::menu_列表选定类型tvw1_Click() {
     if (node == nullptr) return;
     const qint32 id = idOfKey(node->key());
     QString outline;
-    withStoreProgress(
-        *m_cbook, rowsUnder(id), [](const QString&) { return false; },
-        [&] { outline = m_cbook->listLX(id, 0); });
+    withStoreProgress(*m_cbook, rowsUnder(id), [&] { outline = m_cbook->listLX(id, 0); });
     if (m_cbook->stopRequested()) return;
     ModUI::cfilePath->shellShowText(outline);
   } catch (const std::exception&) {

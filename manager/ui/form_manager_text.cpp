@@ -26,12 +26,6 @@ bool isBookTag(const QString& tag) {
   return tag == u"nr";
 }
 
-// One of the store's per-book closing texts of a replacement.
-bool endsBook(const QString& text) {
-  return text.endsWith(QStringLiteral(" replaced.")) ||
-         text.endsWith(QStringLiteral(" replace failure!"));
-}
-
 void noteBox(const QString& text, const QString& title) {
   platform::ui::prompter().msgBox(text, platform::ui::vbCritical, title);
 }
@@ -70,7 +64,7 @@ void FormQuillmoor书库管理器::replaceInSelected(bool withSubs) {
   const QString title = node->text();
   bool replaced = false;
   try {
-    withStoreProgress(*m_cbook, m_cbook->countPid(id, withSubs, true), endsBook, [&] {
+    withStoreProgress(*m_cbook, m_cbook->countPid(id, withSubs, true), [&] {
       replaced = withSubs ? m_cbook->replaceStrLXsub(id, replaceDefs)
                           : m_cbook->replaceStrLX(id, replaceDefs);
     });

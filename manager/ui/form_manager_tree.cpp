@@ -9,7 +9,6 @@
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
 #include "platform/widgets/wait_cursor.h"
-#include "platform/window_services/pump.h"
 #include "platform/window_services/virtual_keys.h"
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"

@@ -24,7 +24,6 @@
 #include "platform/error.h"
 #include "platform/vb_numbers.h"
 #include "platform/window_services/colorref.h"
-#include "platform/window_services/pump.h"
 #include "platform/window_services/twips.h"
 #include "toolkit/back_picture_page.h"
 #include "toolkit/book_type_list.h"
@@ -418,7 +417,7 @@ void Form参数::Pics_Click(int index) {
 
 void Form参数::showStatus(const QString& message) {
   m_statusBar1->showMessage(message);
-  platform::ui::pumpMessages();
+  m_statusBar1->repaint();
 }
 
 // ---- OK and Cancel ----

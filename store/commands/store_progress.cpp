@@ -3,41 +3,65 @@
 #include "platform/event.h"
 #include "platform/window_services/pump.h"
 #include "store/ctreebook.h"
+#include "store/left_out_text.h"
+#include "store/progress.h"
 #include "toolkit/core/command_run.h"
 
 namespace store {
 
 namespace {
 
-// The window id the store's texts carry while such a command runs: no
-// window's own, so only the command's receiver takes them.
-constexpr qint32 kProgressWindowId = -2;
-
-// Gives the store its window id back however the command ends.
-class IhwndScope {
+// The store's progress sink while a command of the run calls it: texts are
+// held for the panel and the bar moves, painted at the run's turns.
+class RunProgress final : public Progress {
  public:
-  IhwndScope(ctreebook& store, qint32 id) : m_store(store), m_saved(store.ihwnd()) {
-    store.setIhwnd(id);
+  RunProgress(toolkit::CommandRun& run, ctreebook& store, int panel)
+      : m_run(run), m_store(store), m_panel(panel), m_outer(store.setProgress(this)) {}
+  ~RunProgress() override { m_store.setProgress(m_outer); }
+  RunProgress(const RunProgress&) = delete;
+  RunProgress& operator=(const RunProgress&) = delete;
+
+  void stepsDone(int steps) override {
+    if (m_outer) m_outer->stepsDone(steps);
+    if (steps > 0) m_run.setProgress(m_done += steps);
+    m_run.turn();
   }
-  ~IhwndScope() { m_store.setIhwnd(m_saved); }
-  IhwndScope(const IhwndScope&) = delete;
-  IhwndScope& operator=(const IhwndScope&) = delete;
+  void leftOut(int books) override {
+    if (m_outer) m_outer->leftOut(books);
+    m_leftOut += books;
+  }
+  void failed() override {
+    if (m_outer) m_outer->failed();
+    ++m_failures;
+  }
+  void status(const QString& text) override {
+    if (m_outer) m_outer->status(text);
+    m_run.holdText(text, m_panel);
+    m_run.turn();
+  }
+  // The store forgets a request made before its walk began: it is asked
+  // again at each of its reports.
+  bool stopAsked() override {
+    return m_run.stopRequested() || (m_outer != nullptr && m_outer->stopAsked());
+  }
+
+  qint32 leftOutCount() const { return m_leftOut; }
+  int failures() const { return m_failures; }
 
  private:
+  toolkit::CommandRun& m_run;
   ctreebook& m_store;
-  qint32 m_saved;
+  int m_panel;
+  Progress* m_outer;
+  int m_done = 0;
+  qint32 m_leftOut = 0;
+  int m_failures = 0;
 };
 
 }  // namespace
 
-const QString& leftOutTail() {
-  static const QString tail = QStringLiteral(" under a locked class were left out.");
-  return tail;
-}
-
 qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
-                         const std::function<bool(const QString&)>& isStep,
-                         const std::function<void()>& work, int panel) {
+                         const std::function<void()>& work, int panel, int* failures) {
   // Called outside a running command it is a command of its own, so a Stop
   // asked of an earlier command does not end it at its first book.
   const toolkit::CommandRun::Scope command(run);
@@ -45,29 +69,13 @@ qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
   // The bar shows, and messages run, before the store begins: its first
   // books would otherwise add to the wait of working out `total`.
   platform::ui::pumpMessages();
-  int done = 0;
-  qint32 leftOut = 0;
-  // The store forgets a request made before its walk began: it is told
-  // again at each of its reports.
-  const auto report = [&](int steps) {
-    if (steps > 0) run.setProgress(done += steps);
-    if (run.stopRequested()) store.requestStop();
-    run.turn();
-  };
-  const platform::Subscription texts =
-      store.showMsg.subscribe([&](qint32 to, const QString& text, bool& handled) {
-        if (to != kProgressWindowId) return;
-        handled = true;
-        run.holdText(text, panel);
-        // The store's count is that of the report it just made.
-        if (text.endsWith(leftOutTail())) leftOut += store.lockedLeftOut();
-        report(isStep(text) ? 1 : 0);
-      });
-  const platform::Subscription steps = store.stepsDone.subscribe(report);
   const platform::Subscription stop = run.stopRequests.subscribe([&store] { store.requestStop(); });
+  qint32 leftOut = 0;
   try {
-    const IhwndScope scope(store, kProgressWindowId);
+    RunProgress progress(run, store, panel);
     work();
+    leftOut = progress.leftOutCount();
+    if (failures != nullptr) *failures = progress.failures();
   } catch (...) {
     run.hideProgress();
     throw;
@@ -79,7 +87,7 @@ qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
 
 void LeftOutPanel::show(toolkit::CommandRun& run, qint32 leftOut, const QString& noun) {
   if (leftOut > 0) {
-    run.showText(QString::number(leftOut) + u' ' + noun + leftOutTail(), 2);
+    run.showText(leftOutText(leftOut, noun), 2);
     m_shown = true;
   } else if (m_shown) {
     run.showText(QString(), 2);

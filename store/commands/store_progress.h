@@ -12,14 +12,14 @@ class CommandRun;
 namespace store {
 
 // Runs `work`, a long call of `store`, with `run`'s progress bar at `total`:
-// the store's texts come to it alone and go to status panel `panel` at the
-// run's turns; each text `isStep` accepts moves the bar by one, and the
-// store's stepsDone by their number, and Stop asks the store to end after
-// the book it is at.
-// Answers the books the store reported left out under locked classes.
+// while it runs the store reports to the run alone. Its status texts go to
+// panel `panel` and each step it reports moves the bar, both shown at the
+// run's turns; Stop asks the store to end after the item it is at. A sink
+// the store had before hears every report too.
+// Answers the books the store reported left out under locked classes;
+// `failures`, when given, counts the items it could not write.
 qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
-                         const std::function<bool(const QString&)>& isStep,
-                         const std::function<void()>& work, int panel = 1);
+                         const std::function<void()>& work, int panel = 1, int* failures = nullptr);
 
 // Panel 2 of a window's status bar naming the rows a command left out under
 // locked classes: set when some were, emptied when it named some earlier
@@ -31,9 +31,5 @@ class LeftOutPanel {
  private:
   bool m_shown = false;
 };
-
-// " under a locked class were left out.", the end of the store's report of
-// the books an enumeration left out.
-const QString& leftOutTail();
 
 }  // namespace store

@@ -11,6 +11,7 @@
 #include "foundation/mod_public_random.h"
 #include "foundation/spaces.h"
 #include "platform/error.h"
+#include "store/left_out_text.h"
 #include "study/answer_database.h"
 #include "study/ui/document_view.h"
 #include "study/ui/form_question_bank.h"
@@ -50,8 +51,7 @@ void Form试题库答题::setQuestionClass(qint32& id) {
   m_label7->setText(QStringLiteral("共 ") + QString::number(m_questions.size()) +
                     QStringLiteral(" 题"));
   if (const qint32 leftOut = m_cbook->lockedLeftOut(); leftOut > 0) {
-    showStatus(
-        QString::number(leftOut) + QStringLiteral(" books under a locked class were left out."), 1);
+    showStatus(store::leftOutText(leftOut, QStringLiteral("books")), 1);
   }
 }
 

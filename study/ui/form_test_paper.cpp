@@ -1,4 +1,5 @@
 #include "study/ui/form_test_paper.h"
+#include "store/left_out_text.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -240,8 +241,7 @@ void Form出卷::rebuildPool() {
 void Form出卷::showPoolSize() {
   showStatus(QString::number(m_pool.size()) + QStringLiteral(" quitions."), 1);
   if (const qint32 leftOut = m_cbook->lockedLeftOut(); leftOut > 0) {
-    showStatus(
-        QString::number(leftOut) + QStringLiteral(" books under a locked class were left out."), 1);
+    showStatus(store::leftOutText(leftOut, QStringLiteral("books")), 1);
   }
 }
 

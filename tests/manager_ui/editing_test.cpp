@@ -13,6 +13,7 @@
 #include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
+#include "tests/support/step_watch.h"
 #include "tests/support/write_lock.h"
 #include "toolkit/core/custom_resources.h"
 #include "toolkit/tree_view.h"
@@ -306,7 +307,7 @@ TEST_F(EditingTest, StopDuringADeletionLeavesEveryBookWholeAndTheTreeShowsWhatIs
   select(many);
   int steps = 0;
   int busySteps = 0;
-  const platform::Subscription stopper = form->cbook()->stepsDone.subscribe([&](qint32) {
+  const testsupport::StepWatch stopper(*form->cbook(), [&](int) {
     if (child("ProgressBar1")->isVisible() && child("CommandStop")->isVisible() &&
         !form->runCommand([] {}))
       ++busySteps;
@@ -343,7 +344,7 @@ TEST_F(EditingTest, AStoppedReadjustmentStoresNoSize) {
   tree()->setSelectedNode(node(1));
   form->showmsg(QStringLiteral("before"), 0);
   int steps = 0;
-  const platform::Subscription stopper = form->cbook()->stepsDone.subscribe([&](qint32) {
+  const testsupport::StepWatch stopper(*form->cbook(), [&](int) {
     if (++steps == 2) child<QPushButton>("CommandStop")->click();
   });
   run("menu_重新计算类大小");

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 #include "foundation/compress_decision.h"
 #include "foundation/mod_public.h"
@@ -19,6 +20,7 @@
 #include "tests/manager_ui/manager_fixture.h"
 #include "tests/support/content_search.h"
 #include "tests/support/recording_opener.h"
+#include "tests/support/step_watch.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 
@@ -346,7 +348,8 @@ TEST_F(ContentSearchProgressTest, ListingABigClassShowsItsBarAndStopsOnRequest) 
   constexpr int kStopAt = 5;
   int rows = 0;
   int busyRows = 0;
-  platform::Subscription watch = form->cbook()->stepsDone.subscribe([&](qint32) {
+  std::optional<testsupport::StepWatch> watch;
+  watch.emplace(*form->cbook(), [&](int) {
     if (child("ProgressBar1")->isVisible() && child("CommandStop")->isVisible() &&
         !form->runCommand([] {}))
       ++busyRows;
@@ -359,7 +362,7 @@ TEST_F(ContentSearchProgressTest, ListingABigClassShowsItsBarAndStopsOnRequest) 
   EXPECT_FALSE(child("ProgressBar1")->isVisible());
   EXPECT_FALSE(form->busy());
 
-  watch = {};
+  watch.reset();
   form->actionNamed(QStringLiteral("menu_列表选定类型tvw1"))->trigger();
   ASSERT_EQ(desktop.opened.size(), 1);
   QFile written(desktop.opened[0].toLocalFile());
@@ -368,13 +371,14 @@ TEST_F(ContentSearchProgressTest, ListingABigClassShowsItsBarAndStopsOnRequest) 
 
   bool hiddenWithItsStore = false;
   rows = 0;
-  watch = form->cbook()->stepsDone.subscribe([&](qint32) {
+  watch.emplace(*form->cbook(), [&](int) {
     if (++rows != 2) return;
     form->close();
     hiddenWithItsStore = form->isHidden() && form->cbook() != nullptr;
   });
   form->actionNamed(QStringLiteral("menu_列表选定类型tvw1"))->trigger();
-  watch = {};
+  watch->storeGone();
+  watch.reset();
   EXPECT_EQ(rows, 2);
   EXPECT_TRUE(hiddenWithItsStore);
   EXPECT_EQ(form->cbook(), nullptr) << "unloaded once the listing ended";

@@ -4,6 +4,7 @@
 #include "store/beep.h"
 #include "store/ctreebook.h"
 #include "tests/store/library_fixture.h"
+#include "tests/support/step_watch.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ TEST_F(SizesAndDeletion, AStoppedDeletionLeavesEveryBookDeletedOrWhole) {
     SCOPED_TRACE(stopAt);
     for (const qint32 id : {bookA, deepest}) addNoteAndFile(id);
     int steps = 0;
-    const platform::Subscription stopper = book.stepsDone.subscribe([&](qint32) {
+    const testsupport::StepWatch stopper(book, [&](int) {
       if (++steps == stopAt) book.requestStop();
     });
     EXPECT_FALSE(book.deletePath(cls));
@@ -268,7 +269,7 @@ TEST_F(SizesAndDeletion, AStoppedDeletionLeavesEveryBookDeletedOrWhole) {
 TEST_F(SizesAndDeletion, AStoppedSizeAnswersTheSumSoFar) {
   int reports = 0;
   int rows = 0;
-  const platform::Subscription stopper = book.stepsDone.subscribe([&](qint32 n) {
+  const testsupport::StepWatch stopper(book, [&](int n) {
     rows += n;
     if (++reports == 1) book.requestStop();
   });

@@ -1,5 +1,5 @@
 // The store's long commands under a window's command run: the store's texts
-// go to the run's panel at its turns, its book reports move the bar, and
+// go to the run's panel at its turns, its step reports move the bar, and
 // Stop reaches the store's walk.
 
 #include "store/commands/store_progress.h"
@@ -10,6 +10,7 @@
 
 #include "platform/window_services/clock.h"
 #include "tests/store/library_fixture.h"
+#include "tests/support/step_watch.h"
 #include "toolkit/core/command_run.h"
 
 namespace {
@@ -49,13 +50,10 @@ class StoreProgressTest : public LibraryTest {
   qint32 importFolder() {
     qint32 imported = 0;
     run.run([&] {
-      store::withStoreProgress(
-          run, book, kFiles,
-          [](const QString& text) { return text.startsWith(QStringLiteral("Importing: ")); },
-          [&] {
-            QString folder = path(QStringLiteral("in"));
-            imported = book.insertOrUpdateDirs(folder, QStringLiteral("*"), 1, false);
-          });
+      store::withStoreProgress(run, book, kFiles, [&] {
+        QString folder = path(QStringLiteral("in"));
+        imported = book.insertOrUpdateDirs(folder, QStringLiteral("*"), 1, false);
+      });
     });
     return imported;
   }
@@ -85,11 +83,10 @@ TEST_F(StoreProgressTest, TheStoresReportsMoveTheBarAndItsTextsGoToPanelOne) {
 }
 
 TEST_F(StoreProgressTest, StopEndsTheStoresWalkAfterTheBookItIsAt) {
-  int reports = 0;
-  const platform::Subscription stopper =
-      book.showMsg.subscribe([&](qint32, const QString& text, bool&) {
-        if (text.startsWith(QStringLiteral("Importing: ")) && ++reports == 2) run.requestStop();
-      });
+  int books = 0;
+  const testsupport::StepWatch stopper(book, [&](int steps) {
+    if ((books += steps) == 2) run.requestStop();
+  });
   const qint32 imported = importFolder();
   EXPECT_GE(imported, 2);
   EXPECT_LT(imported, kFiles);

@@ -1,4 +1,5 @@
 #include "tools/form_copy_each_other.h"
+#include "tests/support/step_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -428,7 +429,7 @@ TEST_F(WorkbenchTest, StopDuringADeletionLeavesEveryBookWholeAndTheTreeShowsWhat
   // The deepest rows go first: Gamma, Deep, Alpha, then Beta and Docs.
   int steps = 0;
   int shown = 0;
-  const platform::Subscription stopper = a->store.stepsDone.subscribe([&](qint32) {
+  const testsupport::StepWatch stopper(a->store, [&](int) {
     if (form->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isVisible()) ++shown;
     if (++steps == 3) form->findChild<QPushButton*>(QStringLiteral("CommandStop"))->click();
   });
