@@ -183,7 +183,7 @@ class BrowserContentSearchTest : public BrowserSearchTest {
     select(many);
   }
   void chooseContentSearch(const std::function<void(int)>& onBook) {
-    testsupport::chooseContentSearch(*form, *form->cbook(), onBook);
+    testsupport::chooseContentSearch(*form, onBook);
   }
 
   qint32 many = 0;

@@ -236,7 +236,7 @@ class ContentSearchProgressTest : public SearchBarTest {
   }
 
   void chooseContentSearch(const std::function<void(int)>& onBook) {
-    testsupport::chooseContentSearch(*form, *form->cbook(), onBook);
+    testsupport::chooseContentSearch(*form, onBook);
   }
 
   qint32 many = 0;

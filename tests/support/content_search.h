@@ -3,11 +3,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
-#include <QWidget>
 #include <functional>
 
-#include "platform/event.h"
+#include "platform/window_services/clock.h"
 #include "store/ctreebook.h"
+#include "tests/support/step_watch.h"
+#include "toolkit/core/command_run.h"
 
 namespace testsupport {
 
@@ -27,19 +28,28 @@ inline qint32 addNeedleClass(const QString& file, qint32 parent, int count) {
 }
 
 // Chooses "Search AllDoc" for "needle" in the window's Combo4 as the user
-// does; `onBook` runs at each book `store` reads, with its number.
-inline void chooseContentSearch(QWidget& window, ctreebook& store,
-                                const std::function<void(int)>& onBook) {
+// does; `onBook` runs as each book the window's store searched is done, with
+// its number. Each book takes the window's turn time on a clock of the
+// search's own, so the window takes a turn, and its messages run, after every
+// book. A window that unloads its store after the search may do so.
+template <class Window>
+void chooseContentSearch(Window& window, const std::function<void(int)>& onBook) {
+  platform::ui::Clock& before = platform::ui::clock();
+  platform::ui::ManualClock clock(before.nowMs());
+  platform::ui::setClock(&clock);
+  ctreebook* store = window.cbook();
   int read = 0;
-  const platform::Subscription watch =
-      store.showMsg.subscribe([&](qint32, const QString& text, bool&) {
-        if (text.startsWith(QStringLiteral("Searching <"))) onBook(++read);
-      });
-  auto* combo = window.findChild<QComboBox*>(QStringLiteral("Combo4"));
-  window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("needle"));
+  StepWatch watch(*store, [&](int steps) {
+    clock.advance(toolkit::CommandRun::kTurnEveryMs);
+    for (int i = 0; i < steps; ++i) onBook(++read);
+  });
+  auto* combo = window.template findChild<QComboBox*>(QStringLiteral("Combo4"));
+  window.template findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("needle"));
   const int index = combo->findText(QStringLiteral("Search AllDoc"));
   combo->setCurrentIndex(index);
   emit combo->activated(index);
+  if (window.cbook() != store) watch.storeGone();
+  platform::ui::setClock(&before);
 }
 
 }  // namespace testsupport
