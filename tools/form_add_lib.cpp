@@ -462,10 +462,10 @@ void FormAddLib::addToLibrary() {
   try {
     const platform::ui::WaitCursorScope wait;
     m_going = true;
-    m_scbook->setProgress(this);
+    m_outerProgress = m_scbook->setProgress(this);
     const auto ended = qScopeGuard([this] {
       m_going = false;
-      m_scbook->setProgress(nullptr);
+      m_scbook->setProgress(m_outerProgress);
     });
     startProgress(m_fileSum);
     qint32 sum = 0;
@@ -550,10 +550,10 @@ void FormAddLib::exportLibrary(const QString& library, const QString& folder) {
     }
     const platform::ui::WaitCursorScope wait;
     m_going = true;
-    m_scbook->setProgress(this);
+    m_outerProgress = m_scbook->setProgress(this);
     const auto ended = qScopeGuard([this] {
       m_going = false;
-      m_scbook->setProgress(nullptr);
+      m_scbook->setProgress(m_outerProgress);
     });
     m_leftOut = 0;
     IdArray books;
@@ -581,20 +581,23 @@ void FormAddLib::startProgress(qint64 total) {
 }
 
 void FormAddLib::stepsDone(int steps) {
+  if (m_outerProgress) m_outerProgress->stepsDone(steps);
   if (steps > 0) m_run->setProgress(m_run->progressValue() + steps);
   m_run->turn();
 }
 
 void FormAddLib::leftOut(int books) {
+  if (m_outerProgress) m_outerProgress->leftOut(books);
   m_leftOut += books;
 }
 
 void FormAddLib::status(const QString& text) {
+  if (m_outerProgress) m_outerProgress->status(text);
   showStatus(text);
 }
 
 bool FormAddLib::stopAsked() {
-  return m_run->stopRequested();
+  return m_run->stopRequested() || (m_outerProgress != nullptr && m_outerProgress->stopAsked());
 }
 
 // Only texts for this window.

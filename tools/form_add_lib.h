@@ -101,7 +101,8 @@ class FormAddLib : public QDialog, private store::Progress {
   void startProgress(qint64 total);
   // The store's reports while a Go runs: each book it reads or writes moves
   // the bar, its texts go to the status line, the books it leaves out are
-  // counted, and Stop ends its walk.
+  // counted, and Stop ends its walk. A sink the store had before hears every
+  // report too.
   void stepsDone(int steps) override;
   void leftOut(int books) override;
   void status(const QString& text) override;
@@ -115,6 +116,8 @@ class FormAddLib : public QDialog, private store::Progress {
   bool m_isEnd = false;
   bool m_loaded = false;
   bool m_going = false;
+  // The store's sink before the Go that runs.
+  store::Progress* m_outerProgress = nullptr;
   // The empty files the imports of one Go left out.
   qint32 m_emptyLeftOut = 0;
   std::unique_ptr<ctreebook> m_scbook;

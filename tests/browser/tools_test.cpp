@@ -18,6 +18,7 @@
 #include "viewers/c_media_show.h"
 #include "viewers/class_book_picker.h"
 #include "viewers/form_thunmb.h"
+#include "store/ctreebook.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "foundation/cls_file_path.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
+#include "tests/support/step_watch.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
@@ -188,8 +189,7 @@ TEST_F(ImportTest, ReimportLeavesAMediaBookAsItIs) {
   ASSERT_NE(protectedFile.left(4096), original.left(4096));
   open(music);
   QStringList said;
-  const platform::Subscription watch =
-      form->cbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) { said << text; });
+  const testsupport::StepWatch watch(*form->cbook(), {}, [&](const QString& text) { said << text; });
   EXPECT_TRUE(form->importPath(Form::idToKey(2), path(QStringLiteral("disk/Media")), false, false));
   EXPECT_TRUE(said.contains(QStringLiteral("clip is a media book and was left as it is.")))
       << said.join(u'|').toStdString();
@@ -263,8 +263,7 @@ TEST_F(ImportTest, StopEndsAfterTheCurrentBook) {
   select(4);
   int reported = 0;
   bool progressShown = false;
-  const platform::Subscription watch =
-      form->cbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) {
+  const testsupport::StepWatch watch(*form->cbook(), {}, [&](const QString& text) {
         if (!text.startsWith(QStringLiteral("Importing: ")) || ++reported != kFiles / 2) return;
         progressShown = child<QProgressBar>("ProgressBar1")->isVisible() &&
                         child<QPushButton>("CommandStop")->isVisible();

@@ -17,6 +17,7 @@
 #include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
+#include "tests/support/step_watch.h"
 #include "tests/support/write_lock.h"
 #include "toolkit/tree_view.h"
 
@@ -266,8 +267,7 @@ TEST_F(MediaProtectTest, TheOpenLibraryAmongItsFilmsIsNeverProtected) {
                    QFile::encodeName(path(QStringLiteral("disk/films/alias"))).constData()),
             0);
   QStringList said;
-  const auto onShowMsg =
-      store().showMsg.subscribe([&](qint32, const QString& text, bool&) { said << text; });
+  const testsupport::StepWatch onStatus(store(), {}, [&](const QString& text) { said << text; });
   prompter.answer(path(QStringLiteral("disk/films"))).answer(platform::ui::vbYes);
   form->toolbarButtonClick(QStringLiteral("moviein"));
   ASSERT_NE(films(), 0);
@@ -329,8 +329,7 @@ TEST_F(MediaProtectTest, StopEndsTheMediaImportAfterTheFileAtHand) {
   showFolder(path(QStringLiteral("disk/reel")));
   QStringList reported;  // the names of the files the store said it imports
   bool stopShown = false;
-  const platform::Subscription watch =
-      store().showMsg.subscribe([&](qint32, const QString& text, bool&) {
+  const testsupport::StepWatch watch(store(), {}, [&](const QString& text) {
         static const QString kStep = QStringLiteral("Importing <");
         static const QString kTail = QStringLiteral(">......");
         if (!text.startsWith(kStep) || !text.endsWith(kTail)) return;
@@ -627,7 +626,7 @@ TEST_F(MediaExportTest, StopEndsExportAndPasteAfterTheBookAtHand) {
   platform::ui::TreeNode* folder = showFolder(out);
   int seen = 0;
   int maximum = 0;
-  const auto pressStop = form->cbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) {
+  const testsupport::StepWatch pressStop(*form->cbook(), {}, [&](const QString& text) {
     if (!text.startsWith(QStringLiteral("Exporting"))) return;
     maximum = child<QProgressBar>("ProgressBar1")->maximum();
     if (++seen == 5) child<QPushButton>("CommandStop")->click();

@@ -11,6 +11,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
+#include "tests/support/step_watch.h"
 #include "tests/support/crafted_sql.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
@@ -238,8 +239,7 @@ TEST_F(TextCommandsTest, StopEndsTheReplacementAfterTheCurrentBook) {
   form->replaceDefs = QStringLiteral("cat\\#/dog\r\n");
   select(kMany);
   int progressShown = 0;
-  const platform::Subscription stopper =
-      form->cbook()->showMsg.subscribe([this, &progressShown](qint32, const QString& text, bool&) {
+  const testsupport::StepWatch stopper(*form->cbook(), {}, [this, &progressShown](const QString& text) {
         auto* bar = child<QWidget>("ProgressBar1");
         if (bar->isVisible()) ++progressShown;
         if (text == u"m3 replaced.") child<QPushButton>("CommandStop")->click();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <utility>
 
@@ -9,13 +10,18 @@
 namespace testsupport {
 
 // Set on a store while it lives: hands every step report of the store's
-// long calls to `onSteps`, also while a window's command reports them to
-// its own progress sink. A watch whose store went meanwhile is told so
-// before it goes.
+// long calls to `onSteps`, and every status text they report to `onStatus`
+// when given, also while a window's command reports them to its own
+// progress sink. A watch whose store went meanwhile is told so before it
+// goes.
 class StepWatch final : public store::Progress {
  public:
-  StepWatch(ctreebook& store, std::function<void(int)> onSteps)
-      : m_store(&store), m_onSteps(std::move(onSteps)), m_outer(store.setProgress(this)) {}
+  StepWatch(ctreebook& store, std::function<void(int)> onSteps,
+            std::function<void(const QString&)> onStatus = {})
+      : m_store(&store),
+        m_onSteps(std::move(onSteps)),
+        m_onStatus(std::move(onStatus)),
+        m_outer(store.setProgress(this)) {}
   ~StepWatch() override {
     if (m_store) m_store->setProgress(m_outer);
   }
@@ -23,11 +29,17 @@ class StepWatch final : public store::Progress {
   StepWatch& operator=(const StepWatch&) = delete;
 
   void storeGone() { m_store = nullptr; }
-  void stepsDone(int steps) override { m_onSteps(steps); }
+  void stepsDone(int steps) override {
+    if (m_onSteps) m_onSteps(steps);
+  }
+  void status(const QString& text) override {
+    if (m_onStatus) m_onStatus(text);
+  }
 
  private:
   ctreebook* m_store;
   std::function<void(int)> m_onSteps;
+  std::function<void(const QString&)> m_onStatus;
   store::Progress* m_outer;
 };
 

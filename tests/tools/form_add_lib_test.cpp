@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <functional>
+#include <optional>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include "store/open_libraries.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/step_watch.h"
 #include "tests/support/temp_dir.h"
 #include "tests/toolkit/window_test_support.h"
 #include "toolkit/report_list_view.h"
@@ -524,8 +526,8 @@ TEST_F(AddLibTest, AnUnreadableFileItemIsReportedAndTheRestGoesOn) {
   QStringList said;
   show([&](FormAddLib& form) {
     ASSERT_EQ(list(form).count(), 4);
-    const platform::Subscription watch =
-        form.scbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) { said << text; });
+    const testsupport::StepWatch watch(*form.scbook(), {},
+                                       [&](const QString& text) { said << text; });
     EXPECT_EQ(go(form), "2 files imported.");
   });
   EXPECT_EQ(
@@ -546,9 +548,9 @@ TEST_F(AddLibTest, QuitDuringAGoStopsItAndCloses) {
   form.setExtname(QStringLiteral(".ebl"));
   int seen = 0;
   int refusedGo = 0;
-  platform::Subscription watch;
+  std::optional<testsupport::StepWatch> watch;
   windowtest::whenModal([&](QWidget&) {
-    watch = form.scbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) {
+    watch.emplace(*form.scbook(), std::function<void(int)>(), [&](const QString& text) {
       if (!text.startsWith(QStringLiteral("Importing: "))) return;
       if (++seen == 40) {
         press(form, "Command2");  // refused while the Go runs

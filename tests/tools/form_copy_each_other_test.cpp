@@ -645,8 +645,7 @@ TEST_F(WorkbenchTest, WhileACopyRunsOtherCommandsAreRefusedAndACloseWaits) {
   form->setActiveTree(&form->tvw2());
   bool refused = false;
   bool loadedAfterClose = false;
-  const platform::Subscription during =
-      a->store.showMsg.subscribe([&](qint32, const QString& text, bool&) {
+  const testsupport::StepWatch during(a->store, {}, [&](const QString& text) {
         if (!text.startsWith("Exporting Alpha")) return;
         refused = !form->runMenuCommand("menu_合并到对方书库");
         form->close();
