@@ -11,6 +11,7 @@
 #include "platform/text/encoding.h"
 #include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
+#include "store/private/class_walk.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -42,6 +41,22 @@ class KeyedIconList;
 namespace store {
 class Progress;
 }  // namespace store
+namespace store::detail {
+struct TitleHit;
+struct ClassPlace;
+struct BookInClass;
+struct imgListEntry;
+struct CopyTarget;
+struct ExportRows;
+struct ContentFields;
+struct ClassInWalk;
+struct ChildRow;
+struct TreeRowValues;
+struct PreparedContent;
+struct FileBook;
+struct HeldBook;
+struct ImportBatch;
+}  // namespace store::detail
 namespace platform::ui {
 class ListControl;
 class ListItem;
@@ -838,29 +853,17 @@ class ctreebook {
   QString kilobytes(qint32 bytes) const;
   void initSearchLVW(platform::ui::ListControl& lvw, bool searchForPath);
   // Title (or pinyin) query hits, each with its id and parent id.
-  struct TitleHit {
-    qint32 id = 0;
-    qint32 pid = 0;
-    QString title;
-    bool isClass = false;
-    QString gs;
-  };
+  using TitleHit = store::detail::TitleHit;
   // Whether a locked class holds what lies under class `pid`, and the path
   // of titles down to it (getPPathName), each class read once per search.
-  struct ClassPlace {
-    bool locked = false;
-    QString path;
-  };
+  using ClassPlace = store::detail::ClassPlace;
   const ClassPlace& classPlace(qint32 pid, QHash<qint32, ClassPlace>& known);
   std::vector<TitleHit> titleHits(const QString& key1, bool searchForPath);
   std::vector<TitleHit> pinyinHits(const QString& key1);
   void addSearchItem(platform::ui::ListControl& lvw, qint32 position, const TitleHit& hit,
                      const QString& parentPath);
   QString titleReport(const QString& key1, bool classes, const QString& header, int ruleLength);
-  struct BookInClass {
-    qint32 id = 0;
-    QString title;
-  };
+  using BookInClass = store::detail::BookInClass;
   // The books (of format `gs`, all when empty) and the sub-classes directly
   // under `pid`, each in id order.
   void booksAndClassesOf(qint32 pid, const QString& gs, std::vector<BookInClass>& books,
@@ -869,19 +872,7 @@ class ctreebook {
 
   // Its members are made and destroyed in icon_lists.cpp, where the filler's
   // class is known.
-  struct imgListEntry {
-    imgListEntry();
-    ~imgListEntry();
-    imgListEntry(imgListEntry&&) noexcept;
-    imgListEntry& operator=(imgListEntry&&) noexcept;
-    qint32 size = 0;
-    // The window's list; null once the window destroyed it.
-    platform::Watched<toolkit::KeyedIconList> imageList;
-    std::unique_ptr<cImageListD> filler;
-    qint32 number = 0;
-    qint32 iconType = 0;
-    QString iconFolder;
-  };
+  using imgListEntry = store::detail::imgListEntry;
   // The entry of size `sz`, null when none is registered or its list is
   // gone; the filler of a list that is gone is released first.
   imgListEntry* imgListEntryOf(qint32 sz);
@@ -909,13 +900,7 @@ class ctreebook {
                     const QString& note);
   static bool rsHasField(const platform::dao::Recordset& rs, const QString& name);
   void deleteAllRows(platform::dao::Recordset rs);
-  struct CopyTarget {
-    platform::dao::Recordset tree;
-    platform::dao::Recordset nr;
-    platform::dao::Recordset note;
-    platform::dao::Recordset file;
-    qint32 entype = -1;
-  };
+  using CopyTarget = store::detail::CopyTarget;
   qint32 copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, qint32& maxid);
   bool copyRow(qint32 srcID, const CopyTarget& to, qint32 a, qint32 desid, bool isClass);
   bool copyContentRow(qint32 srcID, platform::dao::Recordset desNrRS, qint32 a, qint32 entype);
@@ -944,30 +929,13 @@ class ctreebook {
   // What the export reads of one book: title and media flag from its tree
   // row, its content row and the crypt mode. `read` is false when its rows
   // were not read (the store's thread then reads them itself).
-  struct ExportRows {
-    bool read = false;
-    QString title;
-    bool media = false;
-    bool content = false;  // the content row was there and whole
-    QString gs;
-    QByteArray nr;
-    qint32 size = 0;
-    bool zed = false;
-    qint32 mode = 0;
-  };
+  using ExportRows = store::detail::ExportRows;
   ExportRows exportRowsOf(qint32 id);
   static ExportRows readExportRows(platform::dao::Recordset& tree, platform::dao::Recordset& nr,
                                    qint32 id, qint32 mode);
   // The fields of the content row a recordset stands on; a missing one that
   // must be there throws.
-  struct ContentFields {
-    qint32 id = 0;
-    qint32 crc = 0;
-    QString gs;
-    qint32 size = 0;
-    bool zed = false;
-    QByteArray nr;
-  };
+  using ContentFields = store::detail::ContentFields;
   static ContentFields contentFieldsOf(platform::dao::Recordset& rs);
   // Reads the rows of an export's books ahead on a thread of its own.
   class ExportReader;
@@ -1056,11 +1024,7 @@ class ctreebook {
   bool leavesOut(qint32 pid, LockedSubtrees locked);
   // Whether class `id` itself carries the password bit not accepted here.
   bool lockedHere(qint32 id);
-  struct ClassInWalk {
-    qint32 id = 0;
-    qint32 depth = 0;     // 0 for the class the walk began at
-    bool locked = false;  // left out: listed, not entered
-  };
+  using ClassInWalk = store::detail::ClassInWalk;
   // `pid` and every class below it, each before its sub-classes, sub-classes
   // in id order, each class once even where a damaged file's parents loop.
   std::vector<ClassInWalk> classesBelow(qint32 pid, LockedSubtrees locked);
@@ -1094,24 +1058,9 @@ class ctreebook {
 
   // Content pipeline, content read and write, inserting, changing fields,
   // sizes and deletion
-  struct ChildRow {
-    qint32 id = 0;
-    QString bt;
-    bool isClass = false;
-  };
-  struct TreeRowValues {
-    qint32 pid = 0;
-    QString bt;
-    qint32 attr = 0;
-    bool isClass = false;
-    qint32 size = 0;
-    QDateTime dt;
-  };
-  struct PreparedContent {
-    qint32 n = 0;
-    qint32 crc = 0;
-    bool zed = false;
-  };
+  using ChildRow = store::detail::ChildRow;
+  using TreeRowValues = store::detail::TreeRowValues;
+  using PreparedContent = store::detail::PreparedContent;
   std::vector<qint32> contentRowIds();
   void recodeCurrentNr(qint32 id, qint32 fromMode, qint32 toMode, QByteArray& nr, bool& zed);
   void writeCurrentNr(const QByteArray& nr, bool zed);
@@ -1155,16 +1104,7 @@ class ctreebook {
   static void scrambleContent(QByteArray& nr, qint32 n, qint32 mode);
   static void unscrambleContent(QByteArray& nr, qint32 n, qint32 mode);
   // A file read and coded for `insertOrUpdateFile`, ready for its rows.
-  struct FileBook {
-    QString title;
-    QString gs;
-    QByteArray coded;
-    PreparedContent c;
-    qint32 attr = 0;
-    bool ready = false;  // false: nothing to store
-    QString tooLarge;    // the file, when it was left out as too large
-    QString failure;     // why the file could not be read
-  };
+  using FileBook = store::detail::FileBook;
   static FileBook readFileBook(const clsFilePath& fp, const QString& fname, const QString& gsname,
                                bool aslink, qint32 mode);
   qint32 writeFileBook(qint32 pid, const FileBook& book);
@@ -1178,18 +1118,8 @@ class ctreebook {
   // The books of one folder written in one transaction, committed every few
   // dozen books or tens of milliseconds; what the store says about each book
   // is held until its commit, so nothing reported can be lost.
-  struct HeldBook {
-    QString title;
-    QStringList messages;
-    bool stored = false;
-    // A file read, not skipped: one step of the import.
-    bool read = false;
-  };
-  struct ImportBatch {
-    bool open = false;
-    QElapsedTimer opened;
-    std::vector<HeldBook> books;
-  };
+  using HeldBook = store::detail::HeldBook;
+  using ImportBatch = store::detail::ImportBatch;
   void openImportBatch(ImportBatch& batch);
   void endImportBatch();
   void rollBackImportBatch(ImportBatch& batch);

@@ -2,6 +2,7 @@
 // window's list and the file-type icon list object that fills it.
 
 #include "store/ctreebook.h"
+#include "store/private/icon_list_entry.h"
 #include "toolkit/core/image_list_d.h"
 #include "toolkit/core/keyed_icon_list.h"
 
@@ -13,10 +14,12 @@ constexpr qint32 kSmallListCell = 18;
 
 }  // namespace
 
-ctreebook::imgListEntry::imgListEntry() = default;
-ctreebook::imgListEntry::~imgListEntry() = default;
-ctreebook::imgListEntry::imgListEntry(imgListEntry&&) noexcept = default;
-ctreebook::imgListEntry& ctreebook::imgListEntry::operator=(imgListEntry&&) noexcept = default;
+namespace store::detail {
+imgListEntry::imgListEntry() = default;
+imgListEntry::~imgListEntry() = default;
+imgListEntry::imgListEntry(imgListEntry&&) noexcept = default;
+imgListEntry& imgListEntry::operator=(imgListEntry&&) noexcept = default;
+}  // namespace store::detail
 
 ctreebook::imgListEntry* ctreebook::registeredEntryOf(qint32 sz) {
   for (imgListEntry& entry : m_imgLists) {

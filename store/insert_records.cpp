@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
+#include "store/private/content_rows.h"
 #include "store/open_libraries.h"
 #include "store/private/class_sizes.h"
 #include "store/private/folder_path.h"

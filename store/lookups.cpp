@@ -6,6 +6,7 @@
 
 #include "foundation/spaces.h"
 #include "store/ctreebook.h"
+#include "store/private/class_walk.h"
 #include "store/private/row_edit.h"
 
 using store::detail::seekById;

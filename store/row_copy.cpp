@@ -6,6 +6,7 @@
 #include "foundation/spaces.h"
 #include "platform/error.h"
 #include "store/ctreebook.h"
+#include "store/private/export_rows.h"
 #include "store/private/row_edit.h"
 
 using platform::dao::Recordset;

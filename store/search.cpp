@@ -15,6 +15,7 @@
 #include "platform/text/encoding.h"
 #include "platform/window_services/list_control.h"
 #include "store/ctreebook.h"
+#include "store/private/search_hits.h"
 #include "store/turn_points.h"
 #include "store/walk_guard.h"
 

@@ -5,6 +5,7 @@
 #include "foundation/cls_file_path.h"
 #include "platform/dao/sql_name.h"
 #include "store/ctreebook.h"
+#include "store/private/class_walk.h"
 #include "store/private/row_edit.h"
 
 namespace {

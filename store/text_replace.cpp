@@ -5,6 +5,7 @@
 
 #include "platform/text/text_reading.h"
 #include "store/ctreebook.h"
+#include "store/private/class_walk.h"
 #include "store/text_rewrite.h"
 
 void ctreebook::setSrcRep(const QString& rstr) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/ctreebook.h"
+#include "store/private/export_rows.h"
 
 // The rows of the books an export writes, read in the walk's order on a
 // thread of its own through a second, read-only connection to the library,

@@ -29,6 +29,7 @@
 #include "toolkit/status_text.h"
 #include "viewers/c_media_show.h"
 #include "viewers/conversion_waits.h"
+#include "store/ctreebook.h"
 
 namespace study {
 namespace {

@@ -10,11 +10,12 @@
 #include "foundation/cls_file_path.h"
 #include "platform/dao/database.h"
 #include "platform/event.h"
-#include "store/ctreebook.h"
+#include "store/id_array.h"
 #include "study/question_document.h"
 #include "toolkit/status_panels.h"
 
 class CMediaShow;
+class ctreebook;
 class QComboBox;
 class QLabel;
 class QLineEdit;

@@ -21,6 +21,7 @@
 #include "toolkit/report_list_view.h"
 #include "tools/form_book_list.h"
 #include "viewers/c_media_show.h"
+#include "store/ctreebook.h"
 
 namespace study {
 namespace {

@@ -31,6 +31,7 @@
 #include "tools/form_book_list.h"
 #include "viewers/c_media_show.h"
 #include "viewers/conversion_waits.h"
+#include "store/ctreebook.h"
 
 namespace study {
 namespace {

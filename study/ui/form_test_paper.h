@@ -7,10 +7,11 @@
 
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
-#include "store/ctreebook.h"
+#include "store/id_array.h"
 #include "toolkit/status_panels.h"
 
 class CMediaShow;
+class ctreebook;
 class QLabel;
 class QLineEdit;
 class QListWidget;
