@@ -14,10 +14,10 @@
 #include "foundation/cls_file_path.h"
 #include "platform/ordered_work.h"
 #include "store/ctreebook.h"
-#include "store/private/import_batch.h"
-#include "store/private/content_rows.h"
 #include "store/open_libraries.h"
+#include "store/private/content_rows.h"
 #include "store/private/folder_path.h"
+#include "store/private/import_batch.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "platform/dao/database.h"
 #include "platform/error.h"
 #include "store/ctreebook.h"
-#include "store/private/copy_target.h"
 #include "store/open_libraries.h"
+#include "store/private/copy_target.h"
 #include "store/private/row_edit.h"
 
 using store::detail::kPrimaryKey;

@@ -15,8 +15,8 @@
 #include "platform/ordered_work.h"
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
-#include "store/private/export_rows.h"
 #include "store/private/export_reader.h"
+#include "store/private/export_rows.h"
 #include "store/private/folder_path.h"
 
 namespace {

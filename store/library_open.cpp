@@ -5,8 +5,8 @@
 #include "platform/text/encoding.h"
 #include "store/beep.h"
 #include "store/ctreebook.h"
-#include "store/private/icon_list_entry.h"
 #include "store/open_libraries.h"
+#include "store/private/icon_list_entry.h"
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
 

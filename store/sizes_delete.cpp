@@ -9,8 +9,8 @@
 
 #include "platform/dao/sql_name.h"
 #include "store/ctreebook.h"
-#include "store/private/class_walk.h"
 #include "store/private/class_sizes.h"
+#include "store/private/class_walk.h"
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
 

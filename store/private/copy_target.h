@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "platform/dao/recordset.h"
 
 // The tables of the library a subtree is copied into.

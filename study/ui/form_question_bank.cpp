@@ -15,6 +15,7 @@
 #include "platform/window_services/prompter.h"
 #include "platform/window_services/pump.h"
 #include "platform/window_services/twips.h"
+#include "store/ctreebook.h"
 #include "study/answer_database.h"
 #include "study/ui/document_view.h"
 #include "study/ui/window_place.h"
@@ -29,7 +30,6 @@
 #include "toolkit/status_text.h"
 #include "viewers/c_media_show.h"
 #include "viewers/conversion_waits.h"
-#include "store/ctreebook.h"
 
 namespace study {
 namespace {

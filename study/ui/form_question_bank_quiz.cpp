@@ -11,6 +11,7 @@
 #include "foundation/mod_public_random.h"
 #include "foundation/spaces.h"
 #include "platform/error.h"
+#include "store/ctreebook.h"
 #include "store/left_out_text.h"
 #include "study/answer_database.h"
 #include "study/ui/document_view.h"
@@ -21,7 +22,6 @@
 #include "toolkit/report_list_view.h"
 #include "tools/form_book_list.h"
 #include "viewers/c_media_show.h"
-#include "store/ctreebook.h"
 
 namespace study {
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/pump.h"
 #include "platform/window_services/twips.h"
+#include "store/ctreebook.h"
 #include "study/question_document.h"
 #include "study/test_paper.h"
 #include "study/ui/document_view.h"
@@ -31,7 +32,6 @@
 #include "tools/form_book_list.h"
 #include "viewers/c_media_show.h"
 #include "viewers/conversion_waits.h"
-#include "store/ctreebook.h"
 
 namespace study {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "browser/form_browser_reader.h"
 #include "platform/shell/desktop_opener.h"
+#include "store/ctreebook.h"
 #include "study/ui/form_question_bank.h"
 #include "tests/browser/library_fixture.h"
 #include "tests/support/recording_opener.h"
@@ -18,7 +19,6 @@
 #include "viewers/c_media_show.h"
 #include "viewers/class_book_picker.h"
 #include "viewers/form_thunmb.h"
-#include "store/ctreebook.h"
 
 namespace {
 

@@ -189,7 +189,8 @@ TEST_F(ImportTest, ReimportLeavesAMediaBookAsItIs) {
   ASSERT_NE(protectedFile.left(4096), original.left(4096));
   open(music);
   QStringList said;
-  const testsupport::StepWatch watch(*form->cbook(), {}, [&](const QString& text) { said << text; });
+  const testsupport::StepWatch watch(*form->cbook(), {},
+                                     [&](const QString& text) { said << text; });
   EXPECT_TRUE(form->importPath(Form::idToKey(2), path(QStringLiteral("disk/Media")), false, false));
   EXPECT_TRUE(said.contains(QStringLiteral("clip is a media book and was left as it is.")))
       << said.join(u'|').toStdString();
@@ -264,11 +265,11 @@ TEST_F(ImportTest, StopEndsAfterTheCurrentBook) {
   int reported = 0;
   bool progressShown = false;
   const testsupport::StepWatch watch(*form->cbook(), {}, [&](const QString& text) {
-        if (!text.startsWith(QStringLiteral("Importing: ")) || ++reported != kFiles / 2) return;
-        progressShown = child<QProgressBar>("ProgressBar1")->isVisible() &&
-                        child<QPushButton>("CommandStop")->isVisible();
-        child<QPushButton>("CommandStop")->click();
-      });
+    if (!text.startsWith(QStringLiteral("Importing: ")) || ++reported != kFiles / 2) return;
+    progressShown = child<QProgressBar>("ProgressBar1")->isVisible() &&
+                    child<QPushButton>("CommandStop")->isVisible();
+    child<QPushButton>("CommandStop")->click();
+  });
   run("menu_导入2");
   EXPECT_TRUE(progressShown);
   EXPECT_FALSE(child<QProgressBar>("ProgressBar1")->isVisible());

@@ -330,15 +330,15 @@ TEST_F(MediaProtectTest, StopEndsTheMediaImportAfterTheFileAtHand) {
   QStringList reported;  // the names of the files the store said it imports
   bool stopShown = false;
   const testsupport::StepWatch watch(store(), {}, [&](const QString& text) {
-        static const QString kStep = QStringLiteral("Importing <");
-        static const QString kTail = QStringLiteral(">......");
-        if (!text.startsWith(kStep) || !text.endsWith(kTail)) return;
-        reported << QFileInfo(text.mid(kStep.size(), text.size() - kStep.size() - kTail.size()))
-                        .fileName();
-        if (reported.size() != kStopAt) return;
-        stopShown = child<QPushButton>("CommandStop")->isVisible();
-        child<QPushButton>("CommandStop")->click();
-      });
+    static const QString kStep = QStringLiteral("Importing <");
+    static const QString kTail = QStringLiteral(">......");
+    if (!text.startsWith(kStep) || !text.endsWith(kTail)) return;
+    reported
+        << QFileInfo(text.mid(kStep.size(), text.size() - kStep.size() - kTail.size())).fileName();
+    if (reported.size() != kStopAt) return;
+    stopShown = child<QPushButton>("CommandStop")->isVisible();
+    child<QPushButton>("CommandStop")->click();
+  });
   prompter.answer(platform::ui::vbYes);
   run("menu_作为影视类文件导入当前类");
   EXPECT_TRUE(stopShown);

@@ -11,8 +11,8 @@
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
-#include "tests/support/step_watch.h"
 #include "tests/support/crafted_sql.h"
+#include "tests/support/step_watch.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
@@ -239,11 +239,13 @@ TEST_F(TextCommandsTest, StopEndsTheReplacementAfterTheCurrentBook) {
   form->replaceDefs = QStringLiteral("cat\\#/dog\r\n");
   select(kMany);
   int progressShown = 0;
-  const testsupport::StepWatch stopper(*form->cbook(), {}, [this, &progressShown](const QString& text) {
-        auto* bar = child<QWidget>("ProgressBar1");
-        if (bar->isVisible()) ++progressShown;
-        if (text == u"m3 replaced.") child<QPushButton>("CommandStop")->click();
-      });
+  const testsupport::StepWatch stopper(*form->cbook(), {},
+                                       [this, &progressShown](const QString& text) {
+                                         auto* bar = child<QWidget>("ProgressBar1");
+                                         if (bar->isVisible()) ++progressShown;
+                                         if (text == u"m3 replaced.")
+                                           child<QPushButton>("CommandStop")->click();
+                                       });
   trigger("menu_选定类及子类全体换");
   for (int i = 1; i <= 10; ++i) {
     EXPECT_EQ(content(kMany + i), i <= 3 ? "dog" : "cat") << i;

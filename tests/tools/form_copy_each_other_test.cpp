@@ -646,11 +646,11 @@ TEST_F(WorkbenchTest, WhileACopyRunsOtherCommandsAreRefusedAndACloseWaits) {
   bool refused = false;
   bool loadedAfterClose = false;
   const testsupport::StepWatch during(a->store, {}, [&](const QString& text) {
-        if (!text.startsWith("Exporting Alpha")) return;
-        refused = !form->runMenuCommand("menu_合并到对方书库");
-        form->close();
-        loadedAfterClose = form->isLoaded();
-      });
+    if (!text.startsWith("Exporting Alpha")) return;
+    refused = !form->runMenuCommand("menu_合并到对方书库");
+    form->close();
+    loadedAfterClose = form->isLoaded();
+  });
   EXPECT_TRUE(form->runMenuCommand("menu复制选定对象"));
   EXPECT_TRUE(refused);
   EXPECT_TRUE(loadedAfterClose);
