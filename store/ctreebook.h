@@ -1010,6 +1010,9 @@ class ctreebook {
   // sink and takes its stop request, or passes store::turnPoint() when no
   // sink is set.
   void reportSteps(qint32 steps);
+  // The same for the walks that let no window messages run of their own
+  // (listing, summing sizes, deleting): without a sink nothing happens.
+  void countSteps(qint32 steps);
   // An item of a long call could not be written.
   void reportItemFailed();
 

@@ -40,6 +40,10 @@ void ctreebook::reportSteps(qint32 steps) {
   if (m_progress->stopAsked()) m_stopRequested = true;
 }
 
+void ctreebook::countSteps(qint32 steps) {
+  if (m_progress) reportSteps(steps);
+}
+
 void ctreebook::reportItemFailed() {
   if (m_progress) m_progress->failed();
 }

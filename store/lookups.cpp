@@ -250,7 +250,7 @@ QString ctreebook::listLX(qint32 id, qint32 skipn) {
              !m_stopRequested) {
         text += rowIndent + m_myRS.field(QStringLiteral("bt")).toString() + kCrLf;
         m_myRS.moveNext();
-        reportSteps(1);
+        countSteps(1);
       }
     }
   } catch (...) {

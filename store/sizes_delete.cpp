@@ -81,7 +81,7 @@ qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
       if ((!dosubs && c.depth > 0) || m_stopRequested) return false;
       const ClassContents here = contentsOf(*this, c.id);
       total += here.size;
-      reportSteps(here.classes + here.books);
+      countSteps(here.classes + here.books);
       return true;
     });
   } catch (...) {
@@ -263,7 +263,7 @@ bool ctreebook::deletePath(qint32 id) {
     const auto deleteRow = [&](qint32 row) {
       if (m_stopRequested) return false;
       all = deleteRecPid(row) && all;
-      reportSteps(1);
+      countSteps(1);
       return true;
     };
     for (auto c = classes.rbegin(); c != classes.rend(); ++c) {
