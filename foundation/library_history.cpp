@@ -42,8 +42,8 @@ QStringList load(const QString& section) {
   // them.
   cini->setSection(section);
   QHash<QString, QString> held;
-  for (auto& [key, value] : cini->currentSectionEntries())
-    held.insert(key.toCaseFolded(), std::move(value));
+  for (const auto& [key, value] : cini->currentSectionEntries())
+    held.insert(key.toCaseFolded(), value);
   QStringList values;
   for (qint64 n : heldNumbers(held, count)) {
     const QString value =
