@@ -87,6 +87,24 @@ class DaoOpen : public testsupport::TempDirTest {
     return ErrorKind::General;
   }
 
+  // As kindOf, for a write that waits on a holder committing one batch
+  // after another: a waiter that gets the lock in the moment between two of
+  // the holder's batches has not waited at all, so its write is rolled back
+  // and the wait tried again.
+  static ErrorKind kindOfWaitOn(Database& db, const std::function<void()>& action) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      try {
+        action();
+      } catch (const platform::Error& e) {
+        EXPECT_FALSE(e.description().isEmpty());
+        return e.kind();
+      }
+      db.rollback();
+    }
+    ADD_FAILURE() << "the lock was free at every attempt";
+    return ErrorKind::General;
+  }
+
   // This test program started again as a writer process (see the child test
   // below).
   static void startWriter(QProcess& process, const QString& file, int rows, bool hang) {
@@ -251,17 +269,18 @@ TEST_F(DaoOpen, ABoundedWaitEndsBusyWhateverTheHolderCommits) {
   Database waiting = Database::open(file, {.lockWaitLimitMs = 300});
   Recordset rs = waiting.openRecordset("tree");
   const auto begun = std::chrono::steady_clock::now();
-  EXPECT_EQ(kindOf([&] {
-              waiting.beginTrans();
-              addTreeRow(rs, 50, 1, "never");
-            }),
+  EXPECT_EQ(kindOfWaitOn(waiting,
+                         [&] {
+                           waiting.beginTrans();
+                           addTreeRow(rs, 50, 1, "never");
+                         }),
             ErrorKind::Busy);
   // Far below the open's own 10 s: the bound, not the holder, ended the wait.
   EXPECT_LT(std::chrono::steady_clock::now() - begun, 5s);
   {
     const platform::dao::LockWaitLimit noWait(waiting, 0);
     EXPECT_EQ(waiting.lockWaitLimit(), 0);
-    EXPECT_EQ(kindOf([&] { waiting.beginTrans(); }), ErrorKind::Busy);
+    EXPECT_EQ(kindOfWaitOn(waiting, [&] { waiting.beginTrans(); }), ErrorKind::Busy);
   }
   EXPECT_EQ(waiting.lockWaitLimit(), 300);
   stop = true;

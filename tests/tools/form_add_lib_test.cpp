@@ -561,6 +561,8 @@ TEST_F(AddLibTest, QuitDuringAGoStopsItAndCloses) {
     press(form, "Command2");
   });
   form.exec();
+  // Closing the window unloaded the store the watch was set on.
+  if (watch) watch->storeGone();
   watch.reset();
   EXPECT_FALSE(form.isVisible());
   EXPECT_TRUE(form.isEnd());
