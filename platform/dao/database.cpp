@@ -1,14 +1,15 @@
 #include "platform/dao/database.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
-#include <QUrl>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "platform/dao/private/snapshot_recordset.h"
 #include "platform/dao/private/table_recordset.h"
 #include "platform/dao/private/values.h"
+#include "platform/text/encoding.h"
 
 namespace platform::dao {
 
@@ -37,8 +39,44 @@ quint32 bigEndian32(const QByteArray& bytes, int offset) {
               code::kNotADatabase, ErrorKind::NotADatabase);
 }
 
+// The bytes the file system knows a name by. A name read from the file
+// system may hold bytes that are no UTF-8 (decodeFileName keeps them), which
+// QFile::encodeName would turn into other bytes: every call that hands a
+// name to the system goes through here.
+QByteArray fileBytes(const QString& path) {
+  return platform::text::encodeFileName(path);
+}
+
+bool fileExists(const QString& path) {
+  struct stat info {};
+  return ::stat(fileBytes(path).constData(), &info) == 0;
+}
+
+bool isRegularFile(const QString& path) {
+  struct stat info {};
+  return ::stat(fileBytes(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void removeFile(const QString& path) {
+  ::unlink(fileBytes(path).constData());
+}
+
+// `path` from the root, made from the working folder's bytes as they are.
+QString absoluteName(const QString& path) {
+  if (path.startsWith(QLatin1Char('/'))) return path;
+  std::unique_ptr<char, decltype(&::free)> folder(::getcwd(nullptr, 0), &::free);
+  if (!folder) return path;
+  return platform::text::decodeFileName(folder.get()) + QLatin1Char('/') + path;
+}
+
+// The folder that holds `path` ("/" for a file in the root).
+QString folderOf(const QString& absolute) {
+  const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
+  return slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
+}
+
 void requireExistingFile(const QString& path) {
-  if (!QFileInfo(path).isFile()) {
+  if (!isRegularFile(path)) {
     throw Error(QStringLiteral("Could not find file '%1'.").arg(path), code::kFileNotFound,
                 ErrorKind::NotFound);
   }
@@ -48,10 +86,12 @@ void requireExistingFile(const QString& path) {
 // empty database and would write to it, and it notices a truncated file only
 // when it reads a missing page. A refused file is left untouched.
 void checkDatabaseFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw Error(QStringLiteral("Cannot read '%1': %2").arg(path, file.errorString()), 0,
-                ErrorKind::Io);
+  const int handle = ::open(fileBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+  QFile file;
+  if (handle < 0 || !file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    const QString why = handle < 0 ? qt_error_string(errno) : file.errorString();
+    if (handle >= 0) ::close(handle);
+    throw Error(QStringLiteral("Cannot read '%1': %2").arg(path, why), 0, ErrorKind::Io);
   }
   const QByteArray header = file.read(100);
   if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16))) {
@@ -66,7 +106,7 @@ void checkDatabaseFile(const QString& path) {
   // the current change counter; a WAL file may still hold pages to come.
   const quint32 pageCount = bigEndian32(header, 28);
   const bool countValid = bigEndian32(header, 24) == bigEndian32(header, 92);
-  if (countValid && pageCount > 0 && !QFileInfo::exists(path + QStringLiteral("-wal")) &&
+  if (countValid && pageCount > 0 && !fileExists(path + QStringLiteral("-wal")) &&
       file.size() < qint64(pageCount) * pageSize) {
     notADatabase(path, QStringLiteral("the file is truncated"));
   }
@@ -103,7 +143,7 @@ void choosePageSize(Connection& connection, int pageSize) {
 std::shared_ptr<Connection> openHandle(const QString& path, int flags, bool readOnly,
                                        int busyTimeoutMs, const QByteArray& uri = {}) {
   sqlite3* db = nullptr;
-  const QByteArray name = uri.isEmpty() ? QFile::encodeName(path) : uri;
+  const QByteArray name = uri.isEmpty() ? fileBytes(path) : uri;
   const int rc = sqlite3_open_v2(name.constData(), &db, flags, detail::readAheadVfsName());
   if (rc != SQLITE_OK) {
     const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -135,7 +175,7 @@ std::shared_ptr<Connection> openReadOnly(const QString& path, int flags, int bus
     if (e.kind() != ErrorKind::Io && e.kind() != ErrorKind::ReadOnly) throw;
   }
   const QByteArray uri =
-      "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
+      "file:" + fileBytes(absoluteName(path)).toPercentEncoding("/") + "?immutable=1";
   auto connection = openHandle(path, flags | SQLITE_OPEN_URI, true, busyTimeoutMs, uri);
   exec(*connection, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
   return connection;
@@ -183,7 +223,7 @@ void refuseIfReplaced(Connection& connection) {
 class WritebackWhileWritten {
  public:
   explicit WritebackWhileWritten(const QString& path)
-      : m_path(QFile::encodeName(path)), m_thread([this] { run(); }) {}
+      : m_path(fileBytes(path)), m_thread([this] { run(); }) {}
   ~WritebackWhileWritten() { stop(); }
   WritebackWhileWritten(const WritebackWhileWritten&) = delete;
   WritebackWhileWritten& operator=(const WritebackWhileWritten&) = delete;
@@ -195,7 +235,8 @@ class WritebackWhileWritten {
     const bool flushed = fd >= 0 && ::fdatasync(fd) == 0;
     if (fd >= 0) ::close(fd);
     if (!flushed) {
-      throw Error(QStringLiteral("Cannot flush '%1' to the disk.").arg(QFile::decodeName(m_path)),
+      throw Error(QStringLiteral("Cannot flush '%1' to the disk.")
+                      .arg(platform::text::decodeFileName(m_path)),
                   0, ErrorKind::Io);
     }
   }
@@ -296,7 +337,7 @@ Connection& Database::connection() const {
 }
 
 Database Database::create(const QString& path, const QString& locale, int pageSize) {
-  if (QFileInfo::exists(path)) {
+  if (fileExists(path)) {
     throw Error(QStringLiteral("Database '%1' already exists.").arg(path), code::kDatabaseExists,
                 ErrorKind::Duplicate);
   }
@@ -309,7 +350,7 @@ Database Database::create(const QString& path, const QString& locale, int pageSi
     detail::ensureMetadata(*connection, locale);
   } catch (...) {
     connection->close();
-    for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+    for (const char* suffix : {"", "-wal", "-shm"}) removeFile(path + QLatin1String(suffix));
     throw;
   }
   return Database(connection);
@@ -337,9 +378,9 @@ Database Database::open(const QString& path, const OpenOptions& options) {
 }
 
 bool Database::canWrite(const QString& path) {
-  const QFileInfo file(path);
-  return ::access(QFile::encodeName(file.absoluteFilePath()).constData(), W_OK) == 0 &&
-         ::access(QFile::encodeName(file.absolutePath()).constData(), W_OK) == 0;
+  const QString file = absoluteName(path);
+  return ::access(fileBytes(file).constData(), W_OK) == 0 &&
+         ::access(fileBytes(folderOf(file)).constData(), W_OK) == 0;
 }
 
 bool Database::isOpen() const {
@@ -552,7 +593,7 @@ void Database::compact(const QString& source, const QString& destination,
                        const std::function<void()>& replace, int pageSize) {
   requirePageSize(pageSize);
   requireExistingFile(source);
-  if (QFileInfo::exists(destination)) {
+  if (fileExists(destination)) {
     throw Error(QStringLiteral("Database '%1' already exists.").arg(destination),
                 code::kDatabaseExists, ErrorKind::Duplicate);
   }

@@ -1,6 +1,7 @@
 // Opening, sharing and compacting database files: refused files stay
 // untouched, connections in one or two processes see each other's commits,
 // a killed writer loses nothing it committed.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/text/encoding.h"
 #include "tests/platform/dao_fixture.h"
 #include "tests/support/crafted_sql.h"
 #include "tests/support/write_lock.h"
@@ -118,6 +121,20 @@ class DaoOpen : public testsupport::TempDirTest {
     ASSERT_TRUE(process.waitForStarted());
   }
 };
+
+// The names in a folder as the file system holds them, in order.
+QList<QByteArray> namesIn(const QByteArray& folder) {
+  QList<QByteArray> names;
+  DIR* listing = ::opendir(folder.constData());
+  if (listing == nullptr) return names;
+  while (const dirent* entry = ::readdir(listing)) {
+    const QByteArray name(entry->d_name);
+    if (name != "." && name != "..") names << name;
+  }
+  ::closedir(listing);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 }  // namespace
 
@@ -307,6 +324,42 @@ TEST_F(DaoOpen, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
   db.close();
   EXPECT_FALSE(QFile::exists(file + "-shm"));
   EXPECT_TRUE(Database::canWrite(makeLibrary("lib.ebl", 1)));
+}
+
+// A file another program named with bytes that are no UTF-8: it opens, is
+// written and read back under its own name, and in a folder this process
+// cannot write it opens read-only; no file is made under any other name.
+TEST_F(DaoOpen, ANameThatIsNoUtf8IsOpenedByItsOwnBytes) {
+  QDir().mkpath(path("disc"));
+  const QByteArray folder = platform::text::encodeFileName(path("disc"));
+  const QByteArray name = "lib\xff\xfe.ebl";
+  ASSERT_EQ(::rename(platform::text::encodeFileName(makeLibrary("disc/plain.ebl", 3)).constData(),
+                     (folder + '/' + name).constData()),
+            0);
+  const QString file = path("disc/") + platform::text::decodeFileName(name);
+  {
+    Database db = Database::open(file);
+    Recordset rs = db.openRecordset("tree");
+    addTreeRow(rs, 40, 1, "written");
+  }
+  {
+    Database db = Database::open(file);
+    Recordset rs = db.openRecordset("tree");
+    EXPECT_EQ(rs.recordCount(), 4);
+  }
+  EXPECT_EQ(namesIn(folder), QList<QByteArray>{name});
+  EXPECT_TRUE(Database::canWrite(file));
+
+  const testsupport::WriteLock lock(path("disc"));
+  if (!lock.held()) GTEST_SKIP() << "nothing keeps this process from writing here";
+  EXPECT_FALSE(Database::canWrite(file));
+  Database db = Database::open(file, {.readOnlyWhenUnwritable = true});
+  EXPECT_TRUE(db.isReadOnly());
+  Recordset rs = db.openRecordset("tree");
+  EXPECT_EQ(rs.recordCount(), 4);
+  rs.setIndex("primaryKey");
+  rs.seek("=", 40);
+  EXPECT_FALSE(rs.noMatch());
 }
 
 TEST_F(DaoOpen, AnotherProcessWritesAreSeenWithoutReopening) {

@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <algorithm>
 #include <thread>
 
 #include "platform/dao/private/log_folder.h"
+#include "platform/text/encoding.h"
 
 namespace platform::dao::detail {
 
@@ -117,7 +117,7 @@ void Connection::setLockWait(int timeoutMs) {
 
 Connection::FileStamp Connection::fileStamp() const {
   FileStamp stamp;
-  const QByteArray file = QFile::encodeName(m_path);
+  const QByteArray file = platform::text::encodeFileName(m_path);
   struct stat info {};
   if (::stat(file.constData(), &info) == 0) {
     stamp.size = info.st_size;
@@ -154,7 +154,7 @@ int Connection::waitForLock(void* connection, int tries) {
 }
 
 void Connection::foldLogAside() {
-  m_logFolder = std::make_unique<LogFolder>(db(), QFile::encodeName(m_path));
+  m_logFolder = std::make_unique<LogFolder>(db(), platform::text::encodeFileName(m_path));
 }
 
 sqlite3* Connection::db() const {
