@@ -91,7 +91,7 @@ std::unique_ptr<FormQuillmoor书库管理器> startManager(QTemporaryDir& home) 
   std::unique_ptr<FormQuillmoor书库管理器> form = ModUI::Main({});
   if (!form) fail("no main window");
   form->resize(1280, 800);
-  form->showDiskPane();
+  form->diskPane().show();
   platform::ui::pumpMessages();
   return form;
 }
@@ -100,13 +100,13 @@ void saveShots(const QString& shots, const QString& folder) {
   QTemporaryDir home;
   std::unique_ptr<FormQuillmoor书库管理器> form = startManager(home);
   auto* folders = form->findChild<toolkit::TreeView*>(QStringLiteral("tvw2"));
-  form->setTvwRoot(*folders, folder);
+  form->diskPane().setTvwRoot(folder);
   folders->setSelectedNode(folders->find(QStringLiteral("1k")));
   folders->selectedNode()->setExpanded(true);
-  form->showSelectedPath();
+  form->diskPane().showSelectedPath();
   const char* names[] = {"large-icons", "small-icons", "list", "report"};
   for (int view = 0; view < 4; ++view) {
-    form->setFileListView(view);
+    form->diskPane().setFileListView(view);
     for (int i = 0; i < 5; ++i) platform::ui::pumpMessages();
     form->grab().save(shots + QStringLiteral("/pane-") + QString::fromLatin1(names[view]) +
                       QStringLiteral(".png"));
@@ -155,9 +155,9 @@ int main(int argc, char** argv) {
     if (entries.size() != kListFiles) fail("the listing is short");
   });
   const auto fillMs = [&](int view) {
-    form->setFileListView(view);
+    form->diskPane().setFileListView(view);
     return benchsupport::medianMs(runs, [&] {
-      form->setlvw(*list, listFolder);
+      form->diskPane().setlvw(listFolder);
       list->shownView().viewport()->repaint();
       if (list->count() != kListFiles) fail("the fill is short");
     });
@@ -169,9 +169,9 @@ int main(int argc, char** argv) {
   std::printf("fill_icons_10000_ms: %.1f (%.2f x)\n", iconMs, iconMs / listingMs);
   std::fflush(stdout);
 
-  form->setTvwRoot(*folders, tree);
+  form->diskPane().setTvwRoot(tree);
   folders->setSelectedNode(folders->find(QStringLiteral("1k")));
-  const double totalMs = benchsupport::medianMs(runs, [&] { form->menu_查看选定目录总计_Click(); });
+  const double totalMs = benchsupport::medianMs(runs, [&] { form->diskPane().showFolderTotals(); });
   const QString message = form->findChild<QStatusBar*>(QStringLiteral("StatusBar1"))
                               ->findChild<QLabel*>(QStringLiteral("Panel1"))
                               ->accessibleName();

@@ -241,11 +241,11 @@ std::unique_ptr<Manager> startManager(const QTemporaryDir& home, const QString& 
   if (!form) fail(QStringLiteral("no main window"));
   form->resize(1280, 800);
   if (!form->openLibrary(library)) fail(QStringLiteral("the main window opens no library"));
-  form->showDiskPane();
+  form->diskPane().show();
   auto* folders = form->findChild<toolkit::TreeView*>(QStringLiteral("tvw2"));
-  form->setTvwRoot(*folders, folder);
+  form->diskPane().setTvwRoot(folder);
   folders->setSelectedNode(folders->find(QStringLiteral("1k")));
-  form->showSelectedPath();
+  form->diskPane().showSelectedPath();
   auto* tree = form->findChild<toolkit::TreeView*>(QStringLiteral("tvw1"));
   tree->setSelectedNode(tree->find(Manager::idToKey(1)));
   platform::ui::pumpMessages();

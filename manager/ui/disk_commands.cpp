@@ -8,11 +8,10 @@
 #include <QLineEdit>
 #include <QStringDecoder>
 
-#include "bulk/ui/form_split_files.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_public.h"
 #include "manager/mod_ui.h"
-#include "manager/ui/form_manager.h"
+#include "manager/ui/disk_pane.h"
 #include "platform/error.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/prompter.h"
@@ -104,72 +103,48 @@ bool addFolderTotals(int fd, FolderTotals& totals, const std::function<bool()>& 
 
 }  // namespace
 
-bool FormQuillmoor书库管理器::refuseOpenLibrary(const QString& path) {
+bool refuseOpenLibrary(DiskPaneHost& host, const QString& path) {
   if (!store::holdsOpenLibrary(path)) return false;
-  showmsg(QStringLiteral("Library <") + path + QStringLiteral("> is open, can't be changed."));
+  host.showmsg(QStringLiteral("Library <") + path + QStringLiteral("> is open, can't be changed."));
   return true;
-}
-
-void FormQuillmoor书库管理器::connectDiskCommands() {
-  onMenuCommand("menu_去上级目录2", [this] { menu_去上级目录2_Click(); });
-  onMenuCommand("menu_去下级目录2", [this] { menu_去下级目录2_Click(); });
-  onMenuCommand("menu_刷新Dir1", [this] { menu_刷新Dir1_Click(); });
-  onMenuCommand("menu_插入目录2", [this] { menu_插入目录2_Click(); });
-  onMenuCommand("menu_目录改名2", [this] { menu_目录改名2_Click(); });
-  onMenuCommand("menu_更改所有后缀2", [this] { menu_更改所有后缀2_Click(); });
-  onMenuCommand("menu_列表当前子目录", [this] { menu_列表当前子目录_Click(); });
-  onMenuCommand("menu_删除2", [this] { menu_删除2_Click(); });
-  onMenuCommand("menu_查看选定目录总计", [this] { menu_查看选定目录总计_Click(); });
-  onMenuCommand("menu_新建文件", [this] { menu_新建文件_Click(); });
-  onMenuCommand("menu_文件改名3", [this] { menu_文件改名3_Click(); });
-  onMenuCommand("menu_打开文件", [this] { menu_打开文件_Click(); });
-  onMenuCommand("menu_删除3", [this] { menu_删除3_Click(); });
-  onMenuCommand("menu_转换Unicode为ANSI3", [this] { convertSelectedToAnsi(true); });
-  onMenuCommand("menu_转换utf8到ANSI3", [this] { convertSelectedToAnsi(false); });
-  onMenuCommand("menu_文件列表", [this] { menu_文件列表_Click(); });
-  // The split window takes the path without a test; it checks it itself.
-  onMenuCommand("menu_分解文件到同目录2",
-                [this] { bulk::ui::Form批量分解文件::showFor(selectedFolder()); });
-  onMenuCommand("menu_分解文件3", [this] {
-    if (ListItem* item = selectedFileItem()) bulk::ui::Form批量分解文件::showFor(item->tag());
-  });
 }
 
 // ---- Folder commands ----
 
-void FormQuillmoor书库管理器::menu_去上级目录2_Click() {
-  TreeNode* node = m_tvw2->selectedNode();
+void DiskPane::goUpFolder() {
+  TreeNode* node = m_controls.folders.selectedNode();
   goToFolderNode(node != nullptr ? node->parent() : nullptr);
 }
 
-void FormQuillmoor书库管理器::menu_去下级目录2_Click() {
-  TreeNode* node = m_tvw2->selectedNode();
+void DiskPane::goToParentsNextFolder() {
+  TreeNode* node = m_controls.folders.selectedNode();
   TreeNode* parent = node != nullptr ? node->parent() : nullptr;
   goToFolderNode(parent != nullptr ? parent->next() : nullptr);
 }
 
 // Collapses, selects and shows `node`; nothing without one.
-void FormQuillmoor书库管理器::goToFolderNode(TreeNode* node) {
+void DiskPane::goToFolderNode(TreeNode* node) {
   if (node == nullptr) return;
   node->setExpanded(false);
-  m_tvw2->setSelectedNode(node);
+  m_controls.folders.setSelectedNode(node);
   node->ensureVisible();
   showSelectedPath();
 }
 
-void FormQuillmoor书库管理器::menu_刷新Dir1_Click() {
-  showmsg(QString(), 1);
-  if (TreeNode* node = m_tvw2->selectedNode()) refreshPathNode(*m_tvw2, *node);
+void DiskPane::refreshFolder() {
+  m_host.showmsg(QString(), 1);
+  if (TreeNode* node = m_controls.folders.selectedNode()) refreshPathNode(*node);
 }
 
-void FormQuillmoor书库管理器::menu_插入目录2_Click() {
-  showmsg(QString(), 1);
-  showmsg(insertNewPath(m_tvw2->selectedNode()) ? QStringLiteral("Insert OK.")
-                                                : QStringLiteral("Insert Failure."));
+void DiskPane::insertFolder() {
+  m_host.showmsg(QString(), 1);
+  m_host.showmsg(insertNewPath(m_controls.folders.selectedNode())
+                     ? QStringLiteral("Insert OK.")
+                     : QStringLiteral("Insert Failure."));
 }
 
 // A new folder beside the node's folder, with its node selected.
-bool FormQuillmoor书库管理器::insertNewPath(TreeNode* node) {
+bool DiskPane::insertNewPath(TreeNode* node) {
   try {
     TreeNode* parent = node != nullptr ? node->parent() : nullptr;
     if (parent == nullptr) return false;
@@ -180,23 +155,23 @@ bool FormQuillmoor书库管理器::insertNewPath(TreeNode* node) {
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     const QString newPath = folder + answer;
     if (!clsFilePath().createPath(newPath)) return false;
-    const QString key = addPathNode(*m_tvw2, newPath, parent->key());
-    if (TreeNode* added = m_tvw2->find(key)) m_tvw2->setSelectedNode(added);
+    const QString key = addPathNode(newPath, parent->key());
+    if (TreeNode* added = m_controls.folders.find(key)) m_controls.folders.setSelectedNode(added);
     return !key.isEmpty();
   } catch (const std::exception&) {
     return false;
   }
 }
 
-void FormQuillmoor书库管理器::menu_目录改名2_Click() {
-  TreeNode* node = m_tvw2->selectedNode();
+void DiskPane::renameFolder() {
+  TreeNode* node = m_controls.folders.selectedNode();
   if (node == nullptr) return;
   const QString answer =
       askFor(QStringLiteral("Please Enter a New Path Name"), QStringLiteral("Note"), node->text());
   if (answer.isEmpty()) return;
   const clsFilePath paths;
   const QString oldPath = node->tag();
-  if (refuseOpenLibrary(oldPath)) return;
+  if (refuseOpenLibrary(m_host, oldPath)) return;
   const QString newPath = paths.getFilePathName(oldPath) + answer;
   if (!paths.renameFile(oldPath, newPath)) return;
   node->setText(answer);
@@ -205,8 +180,8 @@ void FormQuillmoor书库管理器::menu_目录改名2_Click() {
 
 // Every file directly in the folder gets the answer's extension; the first
 // rename that fails ends the run, and Stop ends it after the current file.
-void FormQuillmoor书库管理器::menu_更改所有后缀2_Click() {
-  TreeNode* node = m_tvw2->selectedNode();
+void DiskPane::changeAllExtensions() {
+  TreeNode* node = m_controls.folders.selectedNode();
   if (node == nullptr) return;
   const QString answer = askFor(QStringLiteral("Please Enter a New Extention Name"),
                                 QStringLiteral("Note"), node->text());
@@ -215,26 +190,26 @@ void FormQuillmoor书库管理器::menu_更改所有后缀2_Click() {
     const clsFilePath paths;
     QStringList files;
     const int count = paths.AllFiles(node->tag(), files, true);
-    showProgress(count);
+    m_host.commandRun().showProgress(count);
     for (int i = 1; i <= count; ++i) {
       const QString& file = files.at(i);
       const QString target =
           paths.getFilePathName(file) + paths.getFileTitleName(file) + QLatin1Char('.') + extension;
       // A file that has the extension already keeps its name.
-      const bool renamed =
-          target == file || (!refuseOpenLibrary(file) && !paths.getFileTitleName(file).isEmpty() &&
-                             paths.renameFile(file, target));
+      const bool renamed = target == file || (!refuseOpenLibrary(m_host, file) &&
+                                              !paths.getFileTitleName(file).isEmpty() &&
+                                              paths.renameFile(file, target));
       if (!renamed) return;
-      setProgress(i);
-      m_run->turn();
-      if (stopRequested()) break;
+      m_host.commandRun().setProgress(i);
+      m_host.commandRun().turn();
+      if (m_host.commandRun().stopRequested()) break;
     }
   }
-  showmsg(QString(), 1);
-  refreshPathNode(*m_tvw2, *node);
+  m_host.showmsg(QString(), 1);
+  refreshPathNode(*node);
 }
 
-void FormQuillmoor书库管理器::menu_列表当前子目录_Click() {
+void DiskPane::listSubfolders() {
   const QString folder = selectedFolder();
   if (folder.isEmpty()) return;
   QStringList names;
@@ -244,50 +219,50 @@ void FormQuillmoor书库管理器::menu_列表当前子目录_Click() {
   filePaths().shellShowText(text);
 }
 
-void FormQuillmoor书库管理器::menu_删除2_Click() {
-  TreeNode* node = m_tvw2->selectedNode();
+void DiskPane::deleteFolder() {
+  TreeNode* node = m_controls.folders.selectedNode();
   if (node == nullptr) return;
   platform::ui::WaitCursorScope wait;
   const QString path = node->tag();
   const QString failure = QStringLiteral("Path <") + path + QStringLiteral("> deleting failure!");
   try {
     if (!confirmed(QStringLiteral("Sure Need to delete <") + path + QStringLiteral(">?"))) return;
-    if (refuseOpenLibrary(path)) return;
+    if (refuseOpenLibrary(m_host, path)) return;
     // The root of the tree is a drive's root: never deleted.
     if (node->parent() == nullptr || !clsFilePath().deletePath(path, true)) {
-      showmsg(failure);
+      m_host.showmsg(failure);
       return;
     }
-    m_tvw2->remove(node->key());
-    showmsg(QStringLiteral("Path <") + path + QStringLiteral("> deleted."));
+    m_controls.folders.remove(node->key());
+    m_host.showmsg(QStringLiteral("Path <") + path + QStringLiteral("> deleted."));
   } catch (const std::exception&) {
-    showmsg(failure);
+    m_host.showmsg(failure);
   }
 }
 
 // Files, folders and bytes below the folder in one walk that lets the window
 // run its events after each folder; Stop ends it there and the total shows
 // what was counted.
-void FormQuillmoor书库管理器::menu_查看选定目录总计_Click() {
+void DiskPane::showFolderTotals() {
   const QString folder = selectedFolder();
   if (folder.isEmpty()) return;
   FolderTotals totals;
-  showProgress(0);
+  m_host.commandRun().showProgress(0);
   const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     addFolderTotals(fd, totals, [this] {
-      m_run->turn();
-      return stopRequested();
+      m_host.commandRun().turn();
+      return m_host.commandRun().stopRequested();
     });
   }
-  showmsg(QString::number(totals.files) + QStringLiteral(" files, ") +
-          QString::number(totals.folders) + QStringLiteral(" sub paths, ") +
-          QStringLiteral(" total size is ") + clsFilePath().lenKstrDbl(totals.bytes));
+  m_host.showmsg(QString::number(totals.files) + QStringLiteral(" files, ") +
+                 QString::number(totals.folders) + QStringLiteral(" sub paths, ") +
+                 QStringLiteral(" total size is ") + clsFilePath().lenKstrDbl(totals.bytes));
 }
 
 // ---- File commands ----
 
-void FormQuillmoor书库管理器::menu_新建文件_Click() {
+void DiskPane::newFile() {
   ListItem* item = selectedFileItem();
   if (item == nullptr) return;
   const QString answer =
@@ -298,7 +273,7 @@ void FormQuillmoor书库管理器::menu_新建文件_Click() {
   refreshFileList();
 }
 
-void FormQuillmoor书库管理器::menu_文件改名3_Click() {
+void DiskPane::renameFile() {
   ListItem* item = selectedFileItem();
   if (item == nullptr) return;
   const QString answer =
@@ -306,44 +281,44 @@ void FormQuillmoor书库管理器::menu_文件改名3_Click() {
   if (answer.isEmpty()) return;
   const clsFilePath paths;
   const QString oldPath = item->tag();
-  if (!refuseOpenLibrary(oldPath))
+  if (!refuseOpenLibrary(m_host, oldPath))
     paths.renameFile(oldPath, paths.getFilePathName(oldPath) + answer);
   item->setText(answer);
   refreshFileList();
 }
 
-void FormQuillmoor书库管理器::menu_打开文件_Click() {
+void DiskPane::openFile() {
   ListItem* item = selectedFileItem();
   if (item == nullptr) return;
   const clsFilePath paths;
-  paths.shellShowFile(item->tag(), paths.getFilePathName(item->tag()), hwnd());
+  paths.shellShowFile(item->tag(), paths.getFilePathName(item->tag()), m_host.hwnd());
 }
 
-void FormQuillmoor书库管理器::menu_删除3_Click() {
+void DiskPane::deleteFiles() {
   try {
     QStringList texts;
-    const int count = Modtree3::getSelectedTexts(*m_listView1, texts);
+    const int count = Modtree3::getSelectedTexts(m_controls.files, texts);
     const QStringList names = count > 0 ? texts.mid(1, count) : QStringList();
     if (!confirmed(QStringLiteral("Sure Need to delete file <") + names.join(QStringLiteral(", ")) +
                    QStringLiteral(">?"))) {
       return;
     }
     const clsFilePath paths;
-    for (int i = 1; i <= m_listView1->count(); ++i) {
-      ListItem* item = m_listView1->item(i);
-      if (!item->isSelected() || refuseOpenLibrary(item->tag())) continue;
+    for (int i = 1; i <= m_controls.files.count(); ++i) {
+      ListItem* item = m_controls.files.item(i);
+      if (!item->isSelected() || refuseOpenLibrary(m_host, item->tag())) continue;
       paths.delFile(item->tag(), true);
     }
     refreshFileList();
   } catch (const std::exception&) {
-    showmsg(QStringLiteral("delete files error: ") + platform::currentFailureDescription());
+    m_host.showmsg(QStringLiteral("delete files error: ") + platform::currentFailureDescription());
   }
 }
 
 // Only a file that holds the expected encoding is rewritten, in one atomic
 // step: UTF-16 LE that starts with its mark FF FE, or valid UTF-8. Any other
 // file keeps its bytes.
-void FormQuillmoor书库管理器::convertSelectedToAnsi(bool fromUtf16) {
+void DiskPane::convertSelectedToAnsi(bool fromUtf16) {
   ListItem* item = selectedFileItem();
   if (item == nullptr) return;
   platform::ui::WaitCursorScope wait;
@@ -352,10 +327,10 @@ void FormQuillmoor书库管理器::convertSelectedToAnsi(bool fromUtf16) {
   try {
     const clsFilePath paths;
     if (paths.getFileExtName(path).toLower() != u"txt" || !paths.fileExist(path)) {
-      showmsg(failure);
+      m_host.showmsg(failure);
       return;
     }
-    if (refuseOpenLibrary(path)) return;
+    if (refuseOpenLibrary(m_host, path)) return;
     // An empty file is left alone without a message.
     if (QFileInfo(path).size() == 0) return;
     QByteArray bytes;
@@ -365,25 +340,25 @@ void FormQuillmoor书库管理器::convertSelectedToAnsi(bool fromUtf16) {
                        : fromUtf16 ? paths.unicode2ANSI(bytes)
                                    : paths.UTF82ANSI(bytes);
     if (length == 0 || paths.saveBinFile(path, bytes) == 0) {
-      showmsg(failure);
+      m_host.showmsg(failure);
       return;
     }
     refreshFileList();
-    showmsg(QStringLiteral("doc <") + path + QStringLiteral("> converted."));
+    m_host.showmsg(QStringLiteral("doc <") + path + QStringLiteral("> converted."));
   } catch (const std::exception&) {
-    showmsg(failure);
+    m_host.showmsg(failure);
   }
 }
 
-void FormQuillmoor书库管理器::menu_文件列表_Click() {
+void DiskPane::listFiles() {
   try {
-    showmsg(QString(), 1);
+    m_host.showmsg(QString(), 1);
     QString text;
-    for (int i = 1; i <= m_listView1->count(); ++i)
-      text += m_listView1->shownItem(i)->text() + kCrLf;
+    for (int i = 1; i <= m_controls.files.count(); ++i)
+      text += m_controls.files.shownItem(i)->text() + kCrLf;
     filePaths().shellShowText(text);
-    showmsg(QString::number(m_listView1->count()) + QStringLiteral(" files."));
+    m_host.showmsg(QString::number(m_controls.files.count()) + QStringLiteral(" files."));
   } catch (const std::exception&) {
-    showmsg(QStringLiteral("file list error: ") + platform::currentFailureDescription());
+    m_host.showmsg(QStringLiteral("file list error: ") + platform::currentFailureDescription());
   }
 }

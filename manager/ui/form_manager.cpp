@@ -140,6 +140,9 @@ void FormQuillmoor书库管理器::buildFrame1() {
   m_tvw2->setGeometry(twipsToPixels(QRect(0, 600, 2700, 3000)));
   m_listView1 = named<toolkit::ReportListView>(m_frame1, "ListView1");
   m_listView1->setGeometry(twipsToPixels(QRect(2685, 240, 4000, 3360)));
+  m_diskPane = std::make_unique<DiskPane>(
+      *this,
+      DiskPane::Controls{*m_frame1, *m_drive1, *m_tvw2, *m_listView1, *m_text1, *m_command2});
 }
 
 void FormQuillmoor书库管理器::buildStatusBar() {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "foundation/cls_file_path.h"
+#include "manager/ui/disk_pane.h"
+#include "manager/ui/prestored_library.h"
 #include "platform/event.h"
 #include "store/commands/store_progress.h"
 #include "toolkit/main_window.h"
@@ -70,7 +72,9 @@ class FormLoad;
 // Every position is in pixels of the window's inner surface (below the menu
 // bar), which holds the tool bar and the status bar too, so the layout
 // figures are those of the whole client area.
-class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWindow {
+class FormQuillmoor书库管理器 : public QMainWindow,
+                                public toolkit::MainWindow,
+                                public DiskPaneHost {
  public:
   FormQuillmoor书库管理器();
   ~FormQuillmoor书库管理器() override;
@@ -92,11 +96,11 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void Form_Deactivate();
 
   // The window's handle as its store and viewer object carry it.
-  qint32 hwnd() const;
+  qint32 hwnd() const override;
 
   // Status text into panel 1 to 3 (0 means 1), or a message box (99); any
   // other panel shows nothing. Pending window events run afterwards.
-  void showmsg(const QString& text, int panel = 0);
+  void showmsg(const QString& text, int panel = 0) override;
   // Keeps at most `pane` of the three right-hand panes visible (none: all
   // hidden), bringing it to the front.
   void showPane(QWidget* pane);
@@ -122,7 +126,7 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   // unknown keys and the separator do nothing; a failing command is dropped.
   void toolbarButtonClick(const QString& key);
   // The command of a tool-bar key; later parts of the window connect theirs.
-  void setToolCommand(const QString& key, std::function<void()> command);
+  void setToolCommand(const QString& key, std::function<void()> command) override;
   // An entry of a tool-bar button's drop-down menu: entries tagged "se" put
   // their text into Combo4 and run its click.
   void toolbarMenuClick(const QString& tag, const QString& text);
@@ -135,7 +139,7 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   // ---- Long commands ----
   // Runs `command` unless another command of this window is running (then
   // it is refused: false). Errors of the command are dropped.
-  bool runCommand(const std::function<void()>& command);
+  bool runCommand(const std::function<void()>& command) override;
   // While a command runs: the status bar's progress bar and Stop button,
   // shown with the command's total; Stop (and Esc) set the stop request.
   void showProgress(int total);
@@ -146,7 +150,7 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void requestStop();
   bool busy() const;
   // The busy guard, Stop, status turns and progress of the window's commands.
-  toolkit::CommandRun& commandRun() { return *m_run; }
+  toolkit::CommandRun& commandRun() override { return *m_run; }
 
   // ---- Opening libraries, the history and the reading position ----
   // Opens `path` behind its library password and shows its top node with
@@ -198,68 +202,32 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void rollBackSelection();
 
   // ---- The disk pane (Frame1: Drive1, tvw2, ListView1) and its commands ----
-  // The folder tree: nodes keyed "1k", "2k"... from pathNodeCount, each
-  // folder's full path in its Tag, filled one level at a time.
-  void setTvwRoot(toolkit::TreeView& tree, const QString& root);
-  void settvwsub(toolkit::TreeView& tree, const QString& path, const QString& parentKey);
-  // The key of the new node; "" on an error.
-  QString addPathNode(toolkit::TreeView& tree, const QString& path, const QString& parentKey);
-  void showSelectedPath();
-  void refreshPathNode(toolkit::TreeView& tree, platform::ui::TreeNode& node);
-  // The file list: one item per regular file of `path`, keyed "1k", "2k"...
-  // in name order without regard to case, the full path in its Tag.
-  void setlvw(toolkit::ReportListView& list, const QString& path);
-  void refreshFileList();
-  // 0 large icons, 1 small icons, 2 list, 3 report.
-  void setFileListView(int mode);
-  void showDiskPane();
-  void arrangeFileList(bool descending);
-  void fileListColumnClick(int column);
-  void toggleAutoArrange();
-  // The folder commands of pmenu2 and the file commands of pmenu3.
-  void menu_去上级目录2_Click();
-  void menu_去下级目录2_Click();
-  void menu_刷新Dir1_Click();
-  void menu_插入目录2_Click();
-  bool insertNewPath(platform::ui::TreeNode* node);
-  void menu_目录改名2_Click();
-  void menu_更改所有后缀2_Click();
-  void menu_列表当前子目录_Click();
-  void menu_删除2_Click();
-  void menu_查看选定目录总计_Click();
-  void menu_新建文件_Click();
-  void menu_文件改名3_Click();
-  void menu_打开文件_Click();
-  void menu_删除3_Click();
-  // Rewrites the selected text file in the ANSI code page from UTF-16 LE
-  // (`fromUtf16`) or from UTF-8.
-  void convertSelectedToAnsi(bool fromUtf16);
-  void menu_文件列表_Click();
-  int pathNodeCount = 0;
+  DiskPane& diskPane() { return *m_diskPane; }
 
  private:
   SelectionHistory m_selectionRing{30};
+  std::unique_ptr<DiskPane> m_diskPane;
 
-  // The disk pane's load steps, controls, events and label edits.
-  class DiskPaneEvents;
-  void prepareDiskPane();
-  void fillDiskPane();
-  void connectDiskPane();
+  // DiskPaneHost
+  QString iconKey(const QString& extension, bool large) override;
+  void openLibraryFile(const QString& path) override;
+  void hideViewer() override;
+
   void connectDiskCommands();
-  void driveChosen(int index);
-  void fileListDoubleClick();
-  bool diskPaneKeyDown(QObject* watched, int key, Qt::KeyboardModifiers modifiers);
-  // After a key in the folder tree: the click handling when the key moved
-  // the selection from the node keyed `before` (the selection when the key
-  // went down), or opens a folder not yet filled with Right.
-  void folderTreeKeyUp(int key, const std::optional<QString>& before);
-  void fileLabelEdited(const QString& text);
-  void folderLabelEdited(const QString& text);
-  platform::ui::ListItem* selectedFileItem();
-  QString selectedFolder();
-  bool refuseOpenLibrary(const QString& path);
-  void setFileListWallPaper();
-  void goToFolderNode(platform::ui::TreeNode* node);
+  void menu_去上级目录2_Click() { m_diskPane->goUpFolder(); }
+  void menu_去下级目录2_Click() { m_diskPane->goToParentsNextFolder(); }
+  void menu_刷新Dir1_Click() { m_diskPane->refreshFolder(); }
+  void menu_插入目录2_Click() { m_diskPane->insertFolder(); }
+  void menu_目录改名2_Click() { m_diskPane->renameFolder(); }
+  void menu_更改所有后缀2_Click() { m_diskPane->changeAllExtensions(); }
+  void menu_列表当前子目录_Click() { m_diskPane->listSubfolders(); }
+  void menu_删除2_Click() { m_diskPane->deleteFolder(); }
+  void menu_查看选定目录总计_Click() { m_diskPane->showFolderTotals(); }
+  void menu_新建文件_Click() { m_diskPane->newFile(); }
+  void menu_文件改名3_Click() { m_diskPane->renameFile(); }
+  void menu_打开文件_Click() { m_diskPane->openFile(); }
+  void menu_删除3_Click() { m_diskPane->deleteFiles(); }
+  void menu_文件列表_Click() { m_diskPane->listFiles(); }
 
  public:
   // ---- Class and book editing, passwords and new documents ----
@@ -281,10 +249,10 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   ctreebook* cbook() const { return m_cbook.get(); }
   CMediaShow* cmedia() const { return m_cmedia.get(); }
   toolkit::cVSplitter* splitter() const { return m_cVSplitter.get(); }
-  QMenu* menuNamed(const QString& name) const;
-  QAction* actionNamed(const QString& name) const;
+  QMenu* menuNamed(const QString& name) const override;
+  QAction* actionNamed(const QString& name) const override;
   // Runs `command` through runCommand when the menu item `name` is chosen.
-  void onMenuCommand(const char* name, std::function<void()> command);
+  void onMenuCommand(const char* name, std::function<void()> command) override;
   bool fitPictures = true;
   QString treeTableName = QStringLiteral("tree");
   QString contentTableName = QStringLiteral("nr");
@@ -292,8 +260,6 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   int iconSize = 16;
   QString currentLibraryPath;
   QString replaceDefs;
-  bool prestoredOpen = false;
-  std::unique_ptr<ctreebook> prestoredLib;
 
   // ---- Display settings, showing books, saving and the picture viewer ----
   // The window's keys of the settings: read as it loads, written as it
@@ -626,15 +592,13 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   // Z with Shift, Ctrl or Alt in the text box (after its own keys) and in
   // the picture viewer sends the selected row to the prestored library.
   void picture1_KeyDown(int keyCode, int shift);
-  // The prestored library, held for this run only.
-  QString prestoredLibPath;
-  qint32 prestoredClassID = 0;
+  PrestoredLibrary& prestoredLibrary() { return m_prestored; }
 
  private:
   void connectMediaAndExportCommands();
   // The selected row of the library tree sent to the prestored library.
   void exportSelectedToPrestoredLib();
-  bool openPrestoredLib();
+  PrestoredLibrary m_prestored;
   void restoreMediaOf(qint32 id);
   // The rows under `id`, as a progress bar's total: under the root, every
   // row of the tree but the root, counted at once, where walking the whole

@@ -7,7 +7,6 @@
 
 #include "foundation/cls_file_path.h"
 #include "foundation/safe_file_names.h"
-#include "manager/mod_ui.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
 #include "platform/widgets/wait_cursor.h"
@@ -85,14 +84,14 @@ void FormQuillmoor书库管理器::exportItemToPath(const QString& key, TreeNode
       const QString classFolder =
           target + u'/' + foundation::safeNameComponent(m_cbook->getBTByID(id));
       if (!QFileInfo(classFolder).isDir() && leftOut == 0) failed = true;
-      refreshPathNode(*m_tvw2, *diskNode);
+      m_diskPane->refreshPathNode(*diskNode);
     } else {
       QString target = folder;
       bool written = false;
       leftOut = withStoreProgress(
           *m_cbook, 1, [&] { written = m_cbook->saveToFile(id, target); }, &failures);
       if (!written && leftOut == 0) failed = true;
-      refreshFileList();
+      m_diskPane->refreshFileList();
     }
     if (failed || failures > 0)
       throw platform::Error(QStringLiteral("the folder took not everything"));
@@ -112,40 +111,27 @@ void FormQuillmoor书库管理器::menu_将当前库设为预存库_Click() {
   if (row == nullptr) return;
   qint32 id = idOfKey(row->key());
   if (row->tag() == u"nr") id = m_cbook->pidByID(id);
-  prestoredLibPath = m_cbook->myDBName();
-  prestoredClassID = id;
-  prestoredOpen = false;
+  m_prestored.set(m_cbook->myDBName(), id);
   showmsg(QStringLiteral("Current lib has been set as a prestored lib. Now you can load in other "
                          "lib to export book to the prestored lib."),
           1);
-}
-
-// Opens the library set last in a store of its own, closing the one used
-// before; false, with prestoredOpen false, when it is no library or does not
-// open.
-bool FormQuillmoor书库管理器::openPrestoredLib() {
-  if (prestoredLibPath.isEmpty() || !ModUI::cfilePath->isTreeBookDB(prestoredLibPath)) return false;
-  if (prestoredLib) prestoredLib->closeDB();
-  prestoredLib = std::make_unique<ctreebook>();
-  prestoredOpen = prestoredLib->openDB(prestoredLibPath, QString(), QString());
-  return prestoredOpen;
 }
 
 bool FormQuillmoor书库管理器::exportToPrestoredLib(qint32 id) {
   try {
     // The prestored row must still be a class of that library: rows pasted
     // anywhere else could not be found again.
-    if ((!prestoredOpen && !openPrestoredLib()) || !prestoredLib->isPath(prestoredClassID)) {
+    if (!m_prestored.holdsTarget()) {
       showmsg(kNotSetUp, kMessageBox);
       return false;
     }
+    ctreebook& target = *m_prestored.store();
+    const qint32 classId = m_prestored.classId();
     qint32 n = 0;
-    const qint32 leftOut = withStoreProgress(*m_cbook, m_cbook->countPid(id, true, false) + 1, [&] {
-      n = m_cbook->pasteLXTo(id, prestoredClassID, *prestoredLib);
-    });
-    showmsg(QString::number(n) + QStringLiteral(" items pasted to ") +
-                prestoredLib->BTByID(prestoredClassID) + QStringLiteral(" From ") +
-                m_cbook->BTByID(id),
+    const qint32 leftOut = withStoreProgress(*m_cbook, m_cbook->countPid(id, true, false) + 1,
+                                             [&] { n = m_cbook->pasteLXTo(id, classId, target); });
+    showmsg(QString::number(n) + QStringLiteral(" items pasted to ") + target.BTByID(classId) +
+                QStringLiteral(" From ") + m_cbook->BTByID(id),
             1);
     showLeftOut(leftOut, QStringLiteral("books"));
     return n > 0;

@@ -165,7 +165,7 @@ bool FormQuillmoor书库管理器::importFiles(const QString& targetKey, const Q
     const platform::ui::WaitCursorScope wait;
     const qint32 target = importTargetClass(targetKey);
     if (!unlockImportTarget(target)) return false;
-    const QString base = clsFilePath().justPath(selectedFolder());
+    const QString base = clsFilePath().justPath(m_diskPane->selectedFolder());
     count = qBound(0, count, static_cast<qint32>(names.size()) - 1);
     QStringList files;
     for (qint32 i = 1; i <= count; ++i) {

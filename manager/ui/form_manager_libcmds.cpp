@@ -78,7 +78,7 @@ QString FormQuillmoor书库管理器::createNewLib() {
     const QString file =
         clsFilePath().getAfile(m_commonDialog1, QStringLiteral("Please Input New Lib File Name"),
                                false, ModPublic::lastPath, ModPublic::libFileFilter);
-    if (file.isEmpty() || refuseOpenLibrary(file)) return QString();
+    if (file.isEmpty() || refuseOpenLibrary(*this, file)) return QString();
     if (!m_cbook->createBookMDB(file, treeTableName, contentTableName)) {
       showFailure(QStringLiteral("Creating lib <") + file + QStringLiteral("> failure!"),
                   m_cbook->lastError());
@@ -105,7 +105,7 @@ void FormQuillmoor书库管理器::menu_新建个人资料库_Click() {
     const QString file = clsFilePath().getAfile(
         m_commonDialog1, QStringLiteral("Please Select A New Personal Doc Lib Name"), false,
         personalLibraryFolder(ModPublic::lastPath) + QLatin1Char('/'), ModPublic::libFileFilter);
-    if (file.isEmpty() || refuseOpenLibrary(file)) return;
+    if (file.isEmpty() || refuseOpenLibrary(*this, file)) return;
     QString reason;
     if (!ManagerLibrary::createPersonalLib(file, &reason)) {
       showFailure(
@@ -131,7 +131,7 @@ void FormQuillmoor书库管理器::menu_复制当前书库_Click() {
     const foundation::OwnReplaceQuestion askedBelow;
     const QString file = clsFilePath().getAfile(m_commonDialog1, title, false, ModPublic::lastPath,
                                                 ModPublic::libFileFilter);
-    if (file.isEmpty() || refuseOpenLibrary(file)) return;
+    if (file.isEmpty() || refuseOpenLibrary(*this, file)) return;
     if (QFileInfo::exists(file) && !foundation::askToReplace(file, title)) return;
     if (!m_cbook->dupicateDB(file, treeTableName, contentTableName)) {
       showFailure(QStringLiteral("New Lib <") + file + QStringLiteral("> Dupicated Failure!"),

@@ -129,7 +129,7 @@ void FormQuillmoor书库管理器::connectCommands() {
   onMenuCommand("menu_清除程序关联", [this] { ManagerCommands::menu_清除程序关联_Click(this); });
   onMenuCommand("menu_homepage", [] { ModUI::menu_homepage_Click(); });
   onMenuCommand("menu_批量处理文件2",
-                [this] { bulk::ui::Form批量处理文件::showFor(selectedFolder()); });
+                [this] { bulk::ui::Form批量处理文件::showFor(m_diskPane->selectedFolder()); });
   onMenuCommand("menu_显示文本文档窗口", [this] { showViewerControl(QStringLiteral("rt1")); });
   onMenuCommand("menu_显示DOC文档窗口", [this] { showViewerControl(QStringLiteral("dso1")); });
   onMenuCommand("menu_显示图片窗口", [this] { showViewerControl(QStringLiteral("picture1")); });
@@ -147,7 +147,7 @@ void FormQuillmoor书库管理器::connectCommands() {
   onMenuCommand("menu_去下一目录", [this] { goParentNext(); });
   onMenuCommand("menu_刷新当前书类", [this] { refreshSelected(); });
   onMenuCommand("menu_undo1", [this] { rollBackSelection(); });
-  connectDiskPane();
+  m_diskPane->connect();
   connectDiskCommands();
   connectEditingCommands();
   QObject::connect(m_command1, &QPushButton::clicked, this,
@@ -202,7 +202,7 @@ void FormQuillmoor书库管理器::Form_Load() {
 
 void FormQuillmoor书库管理器::afterFirstPaint() {
   try {
-    fillDiskPane();
+    m_diskPane->fill();
   } catch (const std::exception& e) {
     showmsg(platform::formatFailure(QStringLiteral("form_load"), e), 1);
   }
@@ -211,8 +211,7 @@ void FormQuillmoor书库管理器::afterFirstPaint() {
 void FormQuillmoor书库管理器::loadSteps() {
   m_timer1->stop();
   m_selectionRing.clear();
-  prestoredOpen = false;
-  prestoredLib.reset();
+  m_prestored.close();
   loadWindowOptions();
   drawBackPictureAhead();
   loadHistory();
@@ -281,7 +280,7 @@ void FormQuillmoor书库管理器::loadSteps() {
     tree->setToolTips(true);
     tree->setHotTracking(true);
   }
-  prepareDiskPane();
+  m_diskPane->prepare(*m_imageList16, *m_imageList32);
   setWindowTitle(QStringLiteral("VORNManager -- ") + currentLibraryPath);
   setAllFont();
   setAllBackColor();
@@ -455,10 +454,7 @@ void FormQuillmoor书库管理器::unloadSteps() {
     if (m_cbook) m_cbook->closeDB();
     m_cbook.reset();
   });
-  step([this] {
-    if (prestoredLib && prestoredOpen) prestoredLib->closeDB();
-    prestoredLib.reset();
-  });
+  step([this] { m_prestored.close(); });
   step([] { ModUI::cfilePath.reset(); });
   step([] { ModUI::closeLog(); });
   step([] { splash().close(); });

@@ -35,13 +35,13 @@ class OpenLibrary {
 // beside the selected one and selects its node.
 TEST_F(DiskPaneTest, InsertANewPath) {
   startOnDisk();
-  form->menu_插入目录2_Click();
+  form->diskPane().insertFolder();
   EXPECT_EQ(panelText(1), QStringLiteral("Insert Failure."));
   EXPECT_TRUE(prompter.prompts().isEmpty());
 
   selectFolder(QStringLiteral("Sub2"));
   prompter.answer(QStringLiteral("Sub2"));
-  form->menu_插入目录2_Click();
+  form->diskPane().insertFolder();
   EXPECT_EQ(panelText(1), QStringLiteral("Insert OK."));
   EXPECT_EQ(prompter.boxes().size(), 0u);
   const QStringList names = childNames(tvw2()->find(QStringLiteral("1k")));
@@ -52,14 +52,14 @@ TEST_F(DiskPaneTest, InsertANewPath) {
             3);
 
   prompter.answer(QString::fromUtf8("新 目录"));
-  form->menu_插入目录2_Click();
+  form->diskPane().insertFolder();
   EXPECT_EQ(panelText(1), QStringLiteral("Insert OK."));
   EXPECT_TRUE(QFileInfo(disk + QString::fromUtf8("/新 目录")).isDir());
   EXPECT_EQ(tvw2()->selectedNode()->tag(), disk + QString::fromUtf8("/新 目录"));
   EXPECT_EQ(tvw2()->selectedNode()->parent()->key(), QStringLiteral("1k"));
 
   prompter.answer(Cancel{});
-  form->menu_插入目录2_Click();
+  form->diskPane().insertFolder();
   EXPECT_EQ(panelText(1), QStringLiteral("Insert Failure."));
 }
 
@@ -69,11 +69,11 @@ TEST_F(DiskPaneTest, RenamesNeverReplaceAnExistingName) {
   startOnDisk();
   selectFolder(QStringLiteral("Sub2"));
   prompter.answer(QStringLiteral("sub1"));
-  form->menu_目录改名2_Click();
+  form->diskPane().renameFolder();
   EXPECT_EQ(tvw2()->selectedNode()->text(), QStringLiteral("Sub2"));
   EXPECT_TRUE(QFileInfo(disk + QStringLiteral("/sub1/inner/deep.txt")).exists());
   prompter.answer(QStringLiteral("Third"));
-  form->menu_目录改名2_Click();
+  form->diskPane().renameFolder();
   EXPECT_EQ(tvw2()->selectedNode()->text(), QStringLiteral("Third"));
   EXPECT_EQ(tvw2()->selectedNode()->tag(), disk + QStringLiteral("/Third"));
   EXPECT_TRUE(QFileInfo(disk + QStringLiteral("/Third")).isDir());
@@ -81,24 +81,24 @@ TEST_F(DiskPaneTest, RenamesNeverReplaceAnExistingName) {
   showFolder(disk);
   selectFile(QStringLiteral("k.bin"));
   prompter.answer(QStringLiteral("k1.bin"));
-  form->menu_文件改名3_Click();
+  form->diskPane().renameFile();
   EXPECT_EQ(prompter.prompts().constLast(), QStringLiteral("Please Enter A New File Name"));
   EXPECT_EQ(readFile(disk + QStringLiteral("/k.bin")), QByteArray(1024, 'k'));
   EXPECT_EQ(readFile(disk + QStringLiteral("/k1.bin")), QByteArray(1025, 'k'));
   EXPECT_NE(fileItem(QStringLiteral("k.bin")), nullptr) << "the list shows what is on disk";
   selectFile(QStringLiteral("readonly.txt"));
   prompter.answer(QString::fromUtf8("只读.txt"));
-  form->menu_文件改名3_Click();
+  form->diskPane().renameFile();
   EXPECT_NE(fileItem(QString::fromUtf8("只读.txt")), nullptr);
 
   selectFile(QStringLiteral("zero.bin"));
   prompter.answer(QStringLiteral("fresh.txt"));
-  form->menu_新建文件_Click();
+  form->diskPane().newFile();
   EXPECT_TRUE(QFileInfo::exists(disk + QStringLiteral("/fresh.txt")));
   selectFile(QStringLiteral("fresh.txt"));
   writeFile(QStringLiteral("disk/fresh.txt"), "kept");
   prompter.answer(QStringLiteral("fresh.txt"));
-  form->menu_新建文件_Click();
+  form->diskPane().newFile();
   EXPECT_EQ(readFile(disk + QStringLiteral("/fresh.txt")), QByteArray("kept"));
 }
 
@@ -125,7 +125,7 @@ TEST_F(DiskPaneTest, ChangeAllExtensions) {
         path(QStringLiteral("ext/") + ext + QString::number(qHash(QByteArray(row.answer))));
     showFolder(folder);
     prompter.answer(QString::fromLatin1(row.answer));
-    form->menu_更改所有后缀2_Click();
+    form->diskPane().changeAllExtensions();
     QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(names,
               (QStringList{QStringLiteral("done.") + ext, QStringLiteral("my_report.") + ext,
@@ -139,7 +139,7 @@ TEST_F(DiskPaneTest, ChangeAllExtensions) {
   writeFile(QStringLiteral("stop/c.doc"), "c");
   showFolder(path(QStringLiteral("stop")));
   prompter.answer(QStringLiteral("txt"));
-  form->menu_更改所有后缀2_Click();
+  form->diskPane().changeAllExtensions();
   EXPECT_EQ(QDir(path(QStringLiteral("stop"))).entryList(QDir::Files, QDir::Name),
             (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.doc"), QStringLiteral("b.txt"),
                          QStringLiteral("c.doc")}));
@@ -153,21 +153,21 @@ TEST_F(DiskPaneTest, DeletePathsAndFiles) {
   startOnDisk();
   selectFolder(QStringLiteral("sub1"));
   prompter.answer(kNo);
-  form->menu_删除2_Click();
+  form->diskPane().deleteFolder();
   EXPECT_EQ(prompter.boxes().back().prompt,
             QStringLiteral("Sure Need to delete <") + disk + QStringLiteral("/sub1>?"));
   EXPECT_EQ(prompter.boxes().back().title, QStringLiteral("Worning!"));
   EXPECT_TRUE(QFileInfo(disk + QStringLiteral("/sub1")).isDir());
   EXPECT_NE(folderNode(QStringLiteral("sub1")), nullptr);
   prompter.answer(kYes);
-  form->menu_删除2_Click();
+  form->diskPane().deleteFolder();
   EXPECT_FALSE(QFileInfo::exists(disk + QStringLiteral("/sub1")));
   EXPECT_EQ(folderNode(QStringLiteral("sub1")), nullptr);
   EXPECT_EQ(panelText(1), QStringLiteral("Path <") + disk + QStringLiteral("/sub1> deleted."));
 
   tvw2()->setSelectedNode(tvw2()->find(QStringLiteral("1k")));
   prompter.answer(kYes);
-  form->menu_删除2_Click();
+  form->diskPane().deleteFolder();
   EXPECT_EQ(panelText(1), QStringLiteral("Path <") + disk + QStringLiteral("> deleting failure!"));
   EXPECT_TRUE(QFileInfo(disk).isDir());
 
@@ -175,14 +175,14 @@ TEST_F(DiskPaneTest, DeletePathsAndFiles) {
   list()->clearSelection();
   const int files = list()->count();
   prompter.answer(kYes);
-  form->menu_删除3_Click();
+  form->diskPane().deleteFiles();
   EXPECT_EQ(prompter.boxes().back().prompt, QStringLiteral("Sure Need to delete file <>?"));
   EXPECT_EQ(list()->count(), files);
 
   selectFile(QStringLiteral("readonly.txt"));
   fileItem(QStringLiteral("one.bin"))->setSelected(true);
   prompter.answer(kYes);
-  form->menu_删除3_Click();
+  form->diskPane().deleteFiles();
   EXPECT_EQ(prompter.boxes().back().prompt,
             QStringLiteral("Sure Need to delete file <one.bin, readonly.txt>?"));
   EXPECT_FALSE(QFileInfo::exists(disk + QStringLiteral("/readonly.txt")));
@@ -201,24 +201,24 @@ TEST_F(DiskPaneTest, AnOpenLibraryAndItsFolderStay) {
 
   selectFolder(QStringLiteral("sub1"));
   prompter.answer(kYes);
-  form->menu_删除2_Click();
+  form->diskPane().deleteFolder();
   EXPECT_EQ(panelText(1), openMessage(disk + QStringLiteral("/sub1")));
   prompter.answer(QStringLiteral("renamed"));
-  form->menu_目录改名2_Click();
+  form->diskPane().renameFolder();
   EXPECT_TRUE(QFileInfo(disk + QStringLiteral("/sub1")).isDir());
 
-  form->showSelectedPath();
+  form->diskPane().showSelectedPath();
   selectFile(QStringLiteral("lib.txt"));
   prompter.answer(kYes);
-  form->menu_删除3_Click();
+  form->diskPane().deleteFiles();
   selectFile(QStringLiteral("lib.txt"));
   prompter.answer(QStringLiteral("other.txt"));
-  form->menu_文件改名3_Click();
-  form->convertSelectedToAnsi(false);
+  form->diskPane().renameFile();
+  form->diskPane().convertSelectedToAnsi(false);
   EXPECT_EQ(panelText(1), openMessage(library));
   const QStringList before = QDir(disk + QStringLiteral("/sub1")).entryList(QDir::Files);
   prompter.answer(QStringLiteral("doc"));
-  form->menu_更改所有后缀2_Click();
+  form->diskPane().changeAllExtensions();
   EXPECT_EQ(QDir(disk + QStringLiteral("/sub1")).entryList(QDir::Files), before)
       << "neither the library nor its journal files are renamed";
   EXPECT_EQ(readFile(library), bytes);
@@ -248,37 +248,37 @@ TEST_F(DiskPaneTest, ConversionsRewriteOnlyTheirOwnEncoding) {
   };
 
   selectFile(QStringLiteral("wide.TXT"));
-  form->convertSelectedToAnsi(true);
+  form->diskPane().convertSelectedToAnsi(true);
   EXPECT_EQ(panelText(1), QStringLiteral("doc <") + path(QStringLiteral("conv/wide.TXT")) +
                               QStringLiteral("> converted."));
   EXPECT_EQ(readFile(path(QStringLiteral("conv/wide.TXT"))), text.toUtf8());
 
   for (bool fromUtf16 : {true, false}) {
     selectFile(QStringLiteral("gb.txt"));
-    form->convertSelectedToAnsi(fromUtf16);
+    form->diskPane().convertSelectedToAnsi(fromUtf16);
     EXPECT_EQ(panelText(1), failure("gb.txt"));
     EXPECT_EQ(readFile(path(QStringLiteral("conv/gb.txt"))), gb) << fromUtf16;
   }
   selectFile(QStringLiteral("utf8.txt"));
-  form->convertSelectedToAnsi(true);
+  form->diskPane().convertSelectedToAnsi(true);
   EXPECT_EQ(panelText(1), failure("utf8.txt"));
-  form->convertSelectedToAnsi(false);
+  form->diskPane().convertSelectedToAnsi(false);
   EXPECT_EQ(readFile(path(QStringLiteral("conv/utf8.txt"))), text.toUtf8());
   EXPECT_TRUE(panelText(1).endsWith(QStringLiteral("> converted.")));
 
   selectFile(QStringLiteral("wide.doc"));
-  form->convertSelectedToAnsi(true);
+  form->diskPane().convertSelectedToAnsi(true);
   EXPECT_EQ(panelText(1), failure("wide.doc"));
   EXPECT_EQ(readFile(path(QStringLiteral("conv/wide.doc"))), utf16);
   selectFile(QStringLiteral("empty.txt"));
   form->showmsg(QStringLiteral("before"));
-  form->convertSelectedToAnsi(true);
+  form->diskPane().convertSelectedToAnsi(true);
   EXPECT_EQ(panelText(1), QStringLiteral("before"));
 
   // A file that vanished since the list was filled fails alone.
   selectFile(QStringLiteral("gb.txt"));
   QFile::remove(path(QStringLiteral("conv/gb.txt")));
-  form->convertSelectedToAnsi(false);
+  form->diskPane().convertSelectedToAnsi(false);
   EXPECT_EQ(panelText(1), failure("gb.txt"));
   EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("conv/gb.txt"))));
 }
@@ -288,18 +288,18 @@ TEST_F(DiskPaneTest, ConversionsRewriteOnlyTheirOwnEncoding) {
 TEST_F(DiskPaneTest, TotalsOfASelectedFolder) {
   startOnDisk();
   tvw2()->setSelectedNode(tvw2()->find(QStringLiteral("1k")));
-  form->menu_查看选定目录总计_Click();
+  form->diskPane().showFolderTotals();
   // 13 files here and deep.txt; the folders sub1, inner, Sub2, .hiddendir.
   const qint64 bytes = 3 + 3 + 3 + 1 + 1 + 0 + 1 + 1024 + 1025 + 2 + 2 + 2000;
   EXPECT_EQ(panelText(1), QStringLiteral("12 files, 4 sub paths,  total size is ") +
                               QString::number((bytes + 1023) / 1024) + QStringLiteral("K"));
   selectFolder(QStringLiteral("Sub2"));
-  form->menu_查看选定目录总计_Click();
+  form->diskPane().showFolderTotals();
   EXPECT_EQ(panelText(1), QStringLiteral("0 files, 0 sub paths,  total size is 0K"));
 
   for (int i = 0; i < 30; ++i) QDir().mkpath(path(QStringLiteral("disk/Sub2/f%1/g").arg(i)));
   QTimer::singleShot(0, form.get(), [this] { form->requestStop(); });
-  form->runCommand([this] { form->menu_查看选定目录总计_Click(); });
+  form->runCommand([this] { form->diskPane().showFolderTotals(); });
   const QString partial = panelText(1);
   EXPECT_TRUE(partial.endsWith(QStringLiteral(" total size is 0K"))) << partial.toStdString();
   const int folders = partial.section(QStringLiteral(", "), 1, 1).section(u' ', 0, 0).toInt();
@@ -312,13 +312,13 @@ TEST_F(DiskPaneTest, TotalsOfASelectedFolder) {
 TEST_F(DiskPaneTest, ListsOpenATemporaryTextFile) {
   startOnDisk();
   tvw2()->setSelectedNode(tvw2()->find(QStringLiteral("1k")));
-  form->menu_列表当前子目录_Click();
+  form->diskPane().listSubfolders();
   ASSERT_EQ(opener.opened.size(), 1);
   const QString listed = opener.opened.first().toLocalFile();
   EXPECT_TRUE(listed.endsWith(QStringLiteral(".txt")));
   EXPECT_TRUE(readFile(listed).startsWith(".hiddendir\r\nsub1\r\nSub2\r\n"));
 
-  form->menu_文件列表_Click();
+  form->diskPane().listFiles();
   ASSERT_EQ(opener.opened.size(), 2);
   EXPECT_EQ(panelText(1), QStringLiteral("11 files."));
   const QByteArray files = readFile(opener.opened.at(1).toLocalFile());
@@ -332,16 +332,16 @@ TEST_F(DiskPaneTest, ListsOpenATemporaryTextFile) {
 TEST_F(DiskPaneTest, GoParentAndParentNext) {
   startOnDisk();
   selectFolder(QStringLiteral("sub1"));
-  form->showSelectedPath();
+  form->diskPane().showSelectedPath();
   platform::ui::TreeNode* inner = folderNode(QStringLiteral("sub1"))->child();
   tvw2()->setSelectedNode(inner);
-  form->menu_去下级目录2_Click();
+  form->diskPane().goToParentsNextFolder();
   EXPECT_EQ(tvw2()->selectedNode()->text(), QStringLiteral("Sub2"));
   EXPECT_EQ(child<QLineEdit>("Text1")->text(), disk + QStringLiteral("/Sub2"));
-  form->menu_去上级目录2_Click();
+  form->diskPane().goUpFolder();
   EXPECT_EQ(tvw2()->selectedNode()->key(), QStringLiteral("1k"));
   EXPECT_EQ(list()->count(), 11);
-  form->menu_去上级目录2_Click();
+  form->diskPane().goUpFolder();
   EXPECT_EQ(tvw2()->selectedNode()->key(), QStringLiteral("1k"));
 }
 

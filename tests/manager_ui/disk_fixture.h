@@ -68,9 +68,9 @@ class DiskPaneTest : public ManagerStartTest {
   }
   // The folder tree started on `folder` with its root selected and shown.
   void showFolder(const QString& folder) {
-    form->setTvwRoot(*tvw2(), folder);
+    form->diskPane().setTvwRoot(folder);
     tvw2()->setSelectedNode(tvw2()->find(QStringLiteral("1k")));
-    form->showSelectedPath();
+    form->diskPane().showSelectedPath();
   }
   toolkit::TreeView* tvw2() const { return child<toolkit::TreeView>("tvw2"); }
   toolkit::ReportListView* list() const { return child<toolkit::ReportListView>("ListView1"); }

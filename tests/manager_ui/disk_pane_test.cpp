@@ -75,7 +75,7 @@ TEST_F(DiskPaneTest, FillsListFoldersAndFilesWithoutLinks) {
                                            QStringLiteral("Sub2")}));
   EXPECT_EQ(root->child()->key(), QStringLiteral("2k"));
   EXPECT_EQ(root->child()->tag(), disk + QStringLiteral("/.hiddendir"));
-  EXPECT_EQ(form->pathNodeCount, 4);
+  EXPECT_EQ(form->diskPane().pathNodeCount(), 4);
   EXPECT_EQ(panelText(1), QStringLiteral("11 files, 3 sub paths."));
 
   const QStringList sorted = shownNames();
@@ -230,24 +230,24 @@ TEST_F(DiskPaneTest, EachFileShowsTheTypeAndPicturesOfItsOwnName) {
 TEST_F(DiskPaneTest, AFolderIsReadOnceUnlessItHasNoChildren) {
   startOnDisk();
   selectFolder(QStringLiteral("Sub2"));
-  form->showSelectedPath();
+  form->diskPane().showSelectedPath();
   EXPECT_EQ(folderNode(QStringLiteral("Sub2"))->children(), 0);
   EXPECT_EQ(panelText(1), QStringLiteral("0 files, 0 sub paths."));
   EXPECT_EQ(list()->count(), 0);
   EXPECT_EQ(child<QLineEdit>("Text1")->text(), disk + QStringLiteral("/Sub2"));
   QDir().mkpath(disk + QStringLiteral("/Sub2/new"));
-  form->showSelectedPath();
+  form->diskPane().showSelectedPath();
   EXPECT_EQ(childNames(folderNode(QStringLiteral("Sub2"))), QStringList{QStringLiteral("new")});
 
   selectFolder(QStringLiteral("sub1"));
-  form->showSelectedPath();
+  form->diskPane().showSelectedPath();
   QDir().mkpath(disk + QStringLiteral("/sub1/later"));
-  form->showSelectedPath();
+  form->diskPane().showSelectedPath();
   EXPECT_EQ(childNames(folderNode(QStringLiteral("sub1"))), QStringList{QStringLiteral("inner")});
-  form->menu_刷新Dir1_Click();
+  form->diskPane().refreshFolder();
   EXPECT_EQ(childNames(folderNode(QStringLiteral("sub1"))),
             (QStringList{QStringLiteral("inner"), QStringLiteral("later")}));
-  EXPECT_GT(form->pathNodeCount, 6) << "keys are never used twice";
+  EXPECT_GT(form->diskPane().pathNodeCount(), 6) << "keys are never used twice";
 }
 
 // A folder selected with the keys fills the list and the key box as a click
@@ -257,7 +257,7 @@ TEST_F(DiskPaneTest, TheFolderTreesKeysFillTheListAsAClickDoes) {
   writeFile(QStringLiteral("disk/zz/leaf/f.txt"), "f");
   startOnDisk();
   form->show();
-  form->showDiskPane();
+  form->diskPane().show();
   tvw2()->setFocus();
   tvw2()->find(QStringLiteral("1k"))->setExpanded(true);  // as the load leaves it
   // The folder selected is the one the key box, the status bar and the
@@ -295,12 +295,12 @@ TEST_F(DiskPaneTest, HeaderClicksSortByTheColumnsKind) {
   writeFile(QStringLiteral("disk/ten.dat"), QByteArray(10 * 1024, 't'));
   start();
   showFolder(disk);
-  form->fileListColumnClick(0);
+  form->diskPane().fileListColumnClick(0);
   EXPECT_EQ(list()->columnHeader(1)->icon(), QStringLiteral("down"));
   QStringList names = shownNames();
   for (int i = 1; i < names.size(); ++i)
     EXPECT_GE(names.at(i - 1).compare(names.at(i), Qt::CaseSensitive), 0);
-  form->fileListColumnClick(1);
+  form->diskPane().fileListColumnClick(1);
   EXPECT_EQ(list()->columnHeader(2)->icon(), QStringLiteral("up"));
   names = shownNames();
   EXPECT_LT(names.indexOf(QStringLiteral("nine.dat")), names.indexOf(QStringLiteral("ten.dat")))
@@ -311,11 +311,11 @@ TEST_F(DiskPaneTest, HeaderClicksSortByTheColumnsKind) {
   ASSERT_TRUE(old.open(QIODevice::ReadWrite));
   old.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5)), QFileDevice::FileModificationTime);
   old.close();
-  form->refreshFileList();
+  form->diskPane().refreshFileList();
   EXPECT_EQ(fileItem(QStringLiteral("zero.bin"))->subItem(3), QStringLiteral("2001/2/3 4:5"));
-  form->fileListColumnClick(3);
+  form->diskPane().fileListColumnClick(3);
   EXPECT_EQ(shownNames().constLast(), QStringLiteral("zero.bin")) << "the oldest last";
-  form->arrangeFileList(false);
+  form->diskPane().arrangeFileList(false);
   EXPECT_EQ(shownNames().constFirst(), QStringLiteral("zero.bin"));
   EXPECT_FALSE(action("mnuViewArrangeZA")->isChecked());
 }
@@ -324,7 +324,7 @@ TEST_F(DiskPaneTest, HeaderClicksSortByTheColumnsKind) {
 // the icon views only.
 TEST_F(DiskPaneTest, TheFourViewsShowTheSameItemsAndSelection) {
   startOnDisk();
-  form->showDiskPane();
+  form->diskPane().show();
   selectFile(QStringLiteral("k.bin"));
   fileItem(QStringLiteral("one.bin"))->setSelected(true);
   const char* items[] = {"mnuViewLargeIcons", "mnuViewSmallIcons", "mnuViewList", "mnuViewReport"};
@@ -393,7 +393,7 @@ TEST_F(DiskPaneTest, KeysAndDoubleClickOfTheFileList) {
 // bytes, the Tag follows a rename that succeeds.
 TEST_F(DiskPaneTest, LabelEditsRenameWithoutReplacing) {
   startOnDisk();
-  form->showDiskPane();
+  form->diskPane().show();
   const auto editTo = [](QAbstractItemView& view, const QString& text) {
     view.edit(view.currentIndex());
     auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(view.currentIndex()));

@@ -60,9 +60,9 @@ class ImportTest : public managertest::ManagerStartTest {
     showFolder(folder);
   }
   void showFolder(const QString& folder) {
-    form->setTvwRoot(*tvw2(), folder);
+    form->diskPane().setTvwRoot(folder);
     tvw2()->setSelectedNode(tvw2()->find(QStringLiteral("1k")));
-    form->showSelectedPath();
+    form->diskPane().showSelectedPath();
   }
   toolkit::TreeView* tree() const { return child<toolkit::TreeView>("tvw1"); }
   toolkit::TreeView* tvw2() const { return child<toolkit::TreeView>("tvw2"); }
@@ -143,7 +143,7 @@ TEST_F(ImportTest, FileCommandsAddNewBooksFromTheListedPaths) {
   list()->selectAll();
   // The folder tree moves on while the list still shows Music: the listed
   // files are imported all the same.
-  form->setTvwRoot(*tvw2(), path(QStringLiteral("disk")));
+  form->diskPane().setTvwRoot(path(QStringLiteral("disk")));
   tvw2()->setSelectedNode(tvw2()->find(QStringLiteral("1k")));
   run("menu_导入3");
   ASSERT_TRUE(reader.openDB(file));

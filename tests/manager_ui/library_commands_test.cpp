@@ -233,7 +233,7 @@ TEST_F(LibraryCommandsTest, ThePrestoredLibraryIsRefusedAsADuplicatesTarget) {
   ASSERT_TRUE(form->openLibrary(books));
   form->gotoBookID(5, false);
   ASSERT_TRUE(form->exportToPrestoredLib(5));
-  ASSERT_TRUE(form->prestoredOpen);
+  ASSERT_TRUE(form->prestoredLibrary().isOpen());
   const QByteArray heldBefore = fileDigest(held);
   ScriptedPrompter asked;
   asked.answer(held);

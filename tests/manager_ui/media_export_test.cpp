@@ -64,7 +64,7 @@ class MediaExportTest : public managertest::ManagerStartTest {
   // The disk folder tree started on `folder` with its root selected.
   platform::ui::TreeNode* showFolder(const QString& folder) {
     QDir().mkpath(folder);
-    form->setTvwRoot(*tvw2(), folder);
+    form->diskPane().setTvwRoot(folder);
     platform::ui::TreeNode* root = tvw2()->find(QStringLiteral("1k"));
     tvw2()->setSelectedNode(root);
     return root;
@@ -671,11 +671,11 @@ TEST_F(MediaExportTest, PrestoredLibraryTakesEachExportWhereItWasLastSet) {
   select(2);
   EXPECT_TRUE(form->exportToPrestoredLib(2));
   EXPECT_EQ(panelText(1), "5 items pasted to Inner From Shelf");
-  ctreebook* first = form->prestoredLib.get();
+  ctreebook* first = form->prestoredLibrary().store();
   // The open prestored library is used again; the V key sends the selection.
   select(3);
   form->tvw1_KeyUp(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(form->prestoredLib.get(), first);
+  EXPECT_EQ(form->prestoredLibrary().store(), first);
   EXPECT_EQ(panelText(1), "1 items pasted to Inner From one");
 
   // Set again to B, on a book: its class takes the copies.
@@ -686,8 +686,7 @@ TEST_F(MediaExportTest, PrestoredLibraryTakesEachExportWhereItWasLastSet) {
   select(6);
   EXPECT_TRUE(form->exportToPrestoredLib(6));
   EXPECT_EQ(panelText(1), "1 items pasted to Shelf From three");
-  form->prestoredLib->closeDB();
-  form->prestoredOpen = false;
+  form->prestoredLibrary().close();
 
   ctreebook check;
   ASSERT_TRUE(check.openDB(a));
@@ -746,7 +745,7 @@ TEST_F(MediaExportTest, PrestoredRowMustStillBeAClass) {
   writeFile(QStringLiteral("Lib.ebl"), "not a library");
   prompter.answer(platform::ui::vbYes);
   EXPECT_FALSE(form->exportToPrestoredLib(3));
-  EXPECT_FALSE(form->prestoredOpen);
+  EXPECT_FALSE(form->prestoredLibrary().isOpen());
   EXPECT_TRUE(prompter.done());
 }
 
