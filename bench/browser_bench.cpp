@@ -191,7 +191,7 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   const double clickGapMs = gaps.longestMs();
   const double fillMs = fillHidden(*form, bigClass);
 
-  form->execDB(form->currLibPath);
+  form->execDB(form->libraryOpener().currLibPath());
   gaps.reset();
   step.restart();
   const bool revealed = form->gotoBookID(deepBook, false, true);

@@ -16,6 +16,7 @@
 
 #include "browser/form_browser_menus.h"
 #include "browser/modinib.h"
+#include "browser/private/opener_window.h"
 #include "foundation/mod_ini.h"
 #include "manager/mod_ui.h"
 #include "platform/widgets/window_id.h"
@@ -135,10 +136,9 @@ void FormQuillmoor书库浏览器::Form_Initialize() {
   Modini::readedCOLOR = kGreen;
   Modinib::currIconType = kPresetIconType;
   Modinib::currIconSize = kPresetIconSize;
-  treeTabName = QStringLiteral("tree");
-  nrTabName = QStringLiteral("nr");
+  m_opener->setTableNames(QString(), QString());
   pictureFitMode = true;
-  m_libHistory->clear();
+  m_opener->history().clear();
   textScale = 1.0f;
 }
 
@@ -266,7 +266,8 @@ void FormQuillmoor书库浏览器::buildStatusBar() {
   m_panels = status.panels;
   setStatusBar(m_statusBar1);
   m_combo1 = named<QComboBox>(this, "Combo1");
-  m_libHistory = std::make_unique<LibraryHistoryList>(*m_combo1);
+  m_openerWindow = std::make_unique<OpenerWindow>(*this);
+  m_opener = std::make_unique<LibraryOpener>(*m_combo1, *m_openerWindow);
   m_combo1->setFont(makeFont("Tahoma", 9));
   m_combo1->resize(160, m_combo1->sizeHint().height());
   m_combo1->view()->setMinimumWidth(kHistoryListWidth);

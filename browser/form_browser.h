@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "browser/library_history_list.h"
+#include "browser/library_opener.h"
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
 #include "platform/window_services/colorref.h"
@@ -140,19 +140,9 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void setupLetterBar(bool create);
 
   // ---- Libraries ----
-  // Opens the library at `path` behind its password; true when it is open.
-  // A file that is no library leaves the open one open.
   bool execDB(const QString& path);
-  // Adds `path` (blanks trimmed, case kept) to the history and Combo1;
-  // true when it was not listed. A missing file is not added.
-  bool addLibHistory(const QString& path);
-  // Writes the history, dropping the entries whose files are gone.
-  void saveLibHistory();
-  // Reads the history of the settings; the number of names read.
-  int loadLibHistory();
-  // The history submenu: one item per entry, the path as its data.
-  void fillHistoryMenu();
-  const LibraryHistoryList& libraryHistory() const { return *m_libHistory; }
+  // Opening libraries, their paths and the libraries opened before.
+  LibraryOpener& libraryOpener() { return *m_opener; }
   // Goes to the node the open library was left on, and to the reading
   // position in its book.
   void restoreReadPos();
@@ -451,11 +441,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   viewers::FormThunmb* fmThumb() const { return m_fmThumb.get(); }
 
   // ---- State ----
-  // The open library's path; empty with none.
-  QString currLibPath;
-  QString treeTabName;
-  QString nrTabName;
-  QString workPath;
   // The text scale ("ddScale").
   float textScale = 1.0f;
   // Width of the splitter button and the least width dragging leaves on
@@ -506,13 +491,9 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void connectKeyboard();
   void onMenuCommand(const char* name, std::function<void()> command);
 
-  void openStartLibrary();
-  // Who opens a library: a command, leaving the one open, or the start.
-  enum class LibraryOpening { ByCommand, AtStart };
-  bool openLibrary(const QString& path, LibraryOpening how);
-  bool openStoreOn(const QString& path, const QString& treeTable, const QString& nrTable);
-  void fillLibraryTree();
-  void emptyLibraryTree();
+  class OpenerWindow;
+  // The history submenu: one item per entry, the path as its data.
+  void fillHistoryMenu();
   // A click on the tree that a running command refused.
   void treeClickWhileBusy();
   void runPendingTreeClick();
@@ -520,11 +501,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // waits for the running command to end.
   QString m_shownKey;
   QString m_pendingClickKey;
-  void clearLibraryLists();
-  // "VORN Browser -- " and the open library's path, marked when the library
-  // opened read-only.
-  QString libraryCaption() const;
-  void fillHistoryCombo();
   bool loadClassChildren(platform::ui::TreeNode& node);
   qint32 classSize(qint32 id);
   // Status panel 1 cleared, and painted with whatever else changed once
@@ -625,7 +601,8 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // The waits for the viewer's Office conversions, through m_run.
   std::unique_ptr<viewers::ConversionWaits> m_conversionWaits;
   std::unique_ptr<SelectionHistory> m_selectionHistory;
-  std::unique_ptr<LibraryHistoryList> m_libHistory;
+  std::unique_ptr<OpenerWindow> m_openerWindow;
+  std::unique_ptr<LibraryOpener> m_opener;
   int m_barSpace = 0;
   QSize m_backPictureSize;
 

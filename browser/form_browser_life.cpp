@@ -13,6 +13,7 @@
 #include "browser/form_browser.h"
 #include "browser/form_browser_menus.h"
 #include "browser/modinib.h"
+#include "browser/private/opener_window.h"
 #include "foundation/c_inifile.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/ignoring_failure.h"
@@ -140,7 +141,7 @@ void FormQuillmoor书库浏览器::loadSteps() {
   step(2, [this] { m_selectionHistory = std::make_unique<SelectionHistory>(kSelectionSlots); });
   step(3, [] { ModRestTime::initRestTime(); });
   step(4, [this] { getIni(false); });
-  step(5, [this] { loadLibHistory(); });
+  step(5, [this] { m_opener->loadLibHistory(); });
   step(6, [this] {
     actionNamed(QStringLiteral("menu_图片加边框"))
         ->setText(Modini::showPicBorder ? QStringLiteral("Hide Pic &Border")
@@ -186,14 +187,19 @@ void FormQuillmoor书库浏览器::loadSteps() {
         ->setText(shown ? QStringLiteral("&Hide ToolBar") : QStringLiteral("&Show ToolBar"));
     m_toolbar1->setVisible(shown);
   });
-  step(15, [this] { fillHistoryCombo(); });
+  // Combo1 and the menu: every entry, the first shown, then the library
+  // used last.
+  step(15, [this] {
+    m_opener->history().fillBox(m_opener->currLibPath());
+    fillHistoryMenu();
+  });
   step(16, [this] { setIconSize(Modinib::currIconSize); });
   step(17, [this] { setTreeOptions(); });
   step(18, [this] {
     setAllBackColor();
     setAllFont();
   });
-  step(19, [this] { openStartLibrary(); });
+  step(19, [this] { m_opener->openStartLibrary(ModUI::cmdLine); });
   step(20, [this] {
     if (m_tvw1->count() > 0) restoreReadPos();
   });
@@ -367,7 +373,7 @@ void FormQuillmoor书库浏览器::Form_Unload() {
     splash().show();
   });
   ignoringFailure([this] { saveSettings(); });
-  ignoringFailure([this] { saveLibHistory(); });
+  ignoringFailure([this] { m_opener->saveLibHistory(); });
   ignoringFailure([] {
     if (ModUI::cfilePath) ModUI::cfilePath->clearTmpPath();
   });

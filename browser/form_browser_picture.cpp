@@ -191,8 +191,9 @@ void FormQuillmoor书库浏览器::menu_exportPictoFile_Click() {
       showmsg(QStringLiteral("Current selection is not a picture."), 0);
       return;
     }
-    const QString file = clsFilePath().getAfile(m_commonDialog1, QStringLiteral("Select a File"),
-                                                false, workPath, QStringLiteral("*.") + gs);
+    const QString file =
+        clsFilePath().getAfile(m_commonDialog1, QStringLiteral("Select a File"), false,
+                               m_opener->workPath(), QStringLiteral("*.") + gs);
     if (file.isEmpty()) return;
     const QString title = m_cbook->BTByID(id);
     if (m_cbook->saveToFileByID(id, file)) {

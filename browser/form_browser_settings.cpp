@@ -129,12 +129,9 @@ void FormQuillmoor书库浏览器::getIni(bool onlyLibrary) {
 void FormQuillmoor书库浏览器::readWindowOptions() {
   Modini::iniSection = kSystemOptions;
   const QString stored = read("myDBName").trimmed();
-  currLibPath = stored.isEmpty() ? QString() : ModPublic::findAppFile(stored);
-  treeTabName = read("myTabName").trimmed();
-  if (treeTabName.isEmpty()) treeTabName = QStringLiteral("tree");
-  nrTabName = read("myNRTabName").trimmed();
-  if (nrTabName.isEmpty()) nrTabName = QStringLiteral("nr");
-  workPath = read("currWorkPath");
+  m_opener->setCurrLibPath(stored.isEmpty() ? QString() : ModPublic::findAppFile(stored));
+  m_opener->setTableNames(read("myTabName").trimmed(), read("myNRTabName").trimmed());
+  m_opener->setWorkPath(read("currWorkPath"));
   const auto single = [](const QString& t) { return vb::CSng(t); };
   textScale = wholeUnlessZero("ddScale", 1.0f, single);
   ModPublic::ddScale = textScale;
@@ -193,7 +190,7 @@ QString FormQuillmoor书库浏览器::librarySectionToRead(const QString& path) 
 }
 
 void FormQuillmoor书库浏览器::readLibrarySection() {
-  const QString section = librarySectionToRead(currLibPath);
+  const QString section = librarySectionToRead(m_opener->currLibPath());
   if (cini) {
     cini->setSection(section);
     cini->LoadFormPosition(this, kMinFormTwips, kMinFormTwips);
@@ -256,10 +253,10 @@ void FormQuillmoor书库浏览器::saveSettings() {
 
 void FormQuillmoor书库浏览器::writeWindowOptions() {
   Modini::iniSection = kSystemOptions;
-  write("myDBName", currLibPath);
-  write("myTabName", treeTabName);
-  write("myNRTabName", nrTabName);
-  write("currWorkPath", workPath);
+  write("myDBName", m_opener->currLibPath());
+  write("myTabName", m_opener->treeTabName());
+  write("myNRTabName", m_opener->nrTabName());
+  write("currWorkPath", m_opener->workPath());
   write("ddScale", singleText(textScale));
   write("wSleep", ModPublic::wSleep);
   write("ExplainMode", ModPublic::explainMode);
@@ -279,7 +276,7 @@ void FormQuillmoor书库浏览器::writeWindowOptions() {
 
 // With a node selected, its key and the reading place in its book.
 void FormQuillmoor书库浏览器::writeLibrarySection() {
-  const QString section = librarySection(currLibPath);
+  const QString section = librarySection(m_opener->currLibPath());
   if (cini) {
     cini->setSection(section);
     cini->SaveFormPosition(this);

@@ -29,11 +29,11 @@ TEST_F(BrowserLibraryTest, ALibraryOnTheCommandLineOpensAndJoinsTheHistory) {
   const QString other = makeLibrary(QStringLiteral("Other.ebl"));
   startOn({file}, "myDBName=" + other.toUtf8() + "\r\n");
   EXPECT_EQ(form->windowTitle(), QStringLiteral("VORN Browser -- ") + file);
-  EXPECT_EQ(form->currLibPath, file);
+  EXPECT_EQ(form->libraryOpener().currLibPath(), file);
   ASSERT_NE(node(kRoot), nullptr);
   EXPECT_TRUE(node(kRoot)->expanded());
   EXPECT_EQ(node(kRoot)->children(), 5);
-  EXPECT_EQ(form->libraryHistory().entries(), QStringList{file});
+  EXPECT_EQ(form->libraryOpener().history().entries(), QStringList{file});
   EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo1"))->currentText(), QStringLiteral("Books.ebl"));
   QAction* first = form->actionNamed(historyItemName(0));
   EXPECT_EQ(first->text(), QStringLiteral("Books.ebl"));
@@ -141,11 +141,11 @@ TEST_F(BrowserLibraryTest, TheOpenCommandAsksForALibraryAndCancelEndsIt) {
   child<QPushButton>(QStringLiteral("Command1"))->click();
   EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Please select DB file of book Library."));
   EXPECT_EQ(prompter.lastFilter(), QStringLiteral("Ebook Library(ebl)|*.ebl"));
-  EXPECT_EQ(form->currLibPath, QString());
+  EXPECT_EQ(form->libraryOpener().currLibPath(), QString());
 
   prompter.answer(file);
   form->actionNamed(QStringLiteral("menu_打开书库文件"))->trigger();
-  EXPECT_EQ(form->workPath, file);
+  EXPECT_EQ(form->libraryOpener().workPath(), file);
   EXPECT_EQ(form->windowTitle(), QStringLiteral("VORN Browser -- ") + file);
   EXPECT_EQ(form->actionNamed(historyItemName(0))->data().toString(), file);
   EXPECT_EQ(form->panelText(2), QString());
@@ -186,14 +186,14 @@ TEST_F(BrowserLibraryTest, FilesThatAreNoLibraryLeaveTheOpenOneAndAreNotTouched)
     EXPECT_EQ(ownBoxTexts().last(), QStringLiteral("File ") + file + kNotALibrary);
     EXPECT_EQ(prompter.ownBoxes().back().title, QStringLiteral("Information"));
     EXPECT_EQ(form->windowTitle(), title);
-    EXPECT_EQ(form->currLibPath, books);
+    EXPECT_EQ(form->libraryOpener().currLibPath(), books);
     EXPECT_EQ(form->cbook()->myDBName(), books);
     EXPECT_NE(node(kRoot), nullptr);
     if (QFile::exists(file)) {
       EXPECT_EQ(readFile(file), before);
     }
   }
-  EXPECT_EQ(form->libraryHistory().entries(), QStringList{books});
+  EXPECT_EQ(form->libraryOpener().history().entries(), QStringList{books});
 }
 
 // The library test passes, but the store cannot open the file: the store's
@@ -229,7 +229,7 @@ TEST_F(BrowserLibraryTest, AWrongPasswordClosesTheStoreAndKeepsTheCaption) {
   EXPECT_FALSE(form->execDB(locked));
   EXPECT_EQ(form->panelText(1), QStringLiteral("The password isn't correct!"));
   EXPECT_EQ(tree()->count(), 0);
-  EXPECT_EQ(form->currLibPath, locked);
+  EXPECT_EQ(form->libraryOpener().currLibPath(), locked);
   EXPECT_EQ(form->windowTitle(), QStringLiteral("VORN Browser -- ") + books);
 
   prompter.answer(QStringLiteral("root"));
@@ -242,17 +242,17 @@ TEST_F(BrowserLibraryTest, ComboAndHistoryItemsOpenTheirLibraries) {
   const QString books = makeLibrary();
   const QString other = makeLibrary(QStringLiteral("Other.ebl"));
   startOn({books});
-  ASSERT_TRUE(form->execDB(other));
-  form->fillHistoryMenu();
+  prompter.answer(other);
+  form->actionNamed(QStringLiteral("menu_打开书库文件"))->trigger();
   auto* combo = child<QComboBox>(QStringLiteral("Combo1"));
   ASSERT_EQ(combo->count(), 2);
   combo->activated(0);
-  EXPECT_EQ(form->currLibPath, books);
+  EXPECT_EQ(form->libraryOpener().currLibPath(), books);
   QAction* second = form->actionNamed(historyItemName(1));
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->text(), QStringLiteral("Other.ebl"));
   second->trigger();
-  EXPECT_EQ(form->currLibPath, other);
+  EXPECT_EQ(form->libraryOpener().currLibPath(), other);
   // Opening the open library again runs every step again.
   click(kClassA);
   click(kUtf8Book);
@@ -275,11 +275,12 @@ TEST_F(BrowserLibraryTest, HistoryEntriesKeepTheirCaseAndLoseTheirBlanks) {
   const QString upper = makeLibrary();
   const QString lower = makeLibrary(QStringLiteral("books.ebl"));
   startOn({});
-  EXPECT_TRUE(form->addLibHistory(upper));
-  EXPECT_FALSE(form->addLibHistory(QStringLiteral("  ") + upper + QStringLiteral(" ")));
-  EXPECT_TRUE(form->addLibHistory(lower));
-  EXPECT_FALSE(form->addLibHistory(path(QStringLiteral("missing.ebl"))));
-  EXPECT_EQ(form->libraryHistory().entries(), (QStringList{upper, lower}));
+  EXPECT_TRUE(form->libraryOpener().addLibHistory(upper));
+  EXPECT_FALSE(
+      form->libraryOpener().addLibHistory(QStringLiteral("  ") + upper + QStringLiteral(" ")));
+  EXPECT_TRUE(form->libraryOpener().addLibHistory(lower));
+  EXPECT_FALSE(form->libraryOpener().addLibHistory(path(QStringLiteral("missing.ebl"))));
+  EXPECT_EQ(form->libraryOpener().history().entries(), (QStringList{upper, lower}));
   EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo1"))->count(), 2);
 }
 
@@ -291,10 +292,10 @@ TEST_F(BrowserLibraryTest, SavingDropsVanishedFilesAndRenumbersTheKeys) {
   const QString third = makeLibrary(QStringLiteral("Three.ebl"));
   startOn({}, "[BookLibHistory]\r\nDBNum=3\r\nDBFIleName1=" + first.toUtf8() + "\r\nDBFIleName2=" +
                   second.toUtf8() + "\r\nDBFIleName3=" + third.toUtf8() + "\r\n");
-  EXPECT_EQ(form->libraryHistory().entries(), (QStringList{first, second, third}));
+  EXPECT_EQ(form->libraryOpener().history().entries(), (QStringList{first, second, third}));
   ASSERT_TRUE(QFile::remove(second));
-  form->saveLibHistory();
-  EXPECT_EQ(form->libraryHistory().entries(), (QStringList{first, third}));
+  form->libraryOpener().saveLibHistory();
+  EXPECT_EQ(form->libraryOpener().history().entries(), (QStringList{first, third}));
   EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo1"))->count(), 2);
   EXPECT_EQ(form->actionNamed(historyItemName(1))->data().toString(), third);
   EXPECT_EQ(form->actionNamed(historyItemName(2)), nullptr);
@@ -311,9 +312,9 @@ TEST_F(BrowserLibraryTest, LoadingReadsOnlyTheKeysTheSectionHolds) {
   startOn({}, "[BookLibHistory]\r\nDBNum=2000000000\r\nDBFIleName1=" + file.toUtf8() +
                   "\r\nDBFIleName7= /gone/Moved.ebl \r\nDBFIleName9=/gone/nothing.ebl\r\n");
   // A name whose file moved into the application folder is found there.
-  EXPECT_EQ(form->libraryHistory().entries(), (QStringList{file, moved}));
-  EXPECT_EQ(form->loadLibHistory(), 3);
-  EXPECT_EQ(form->libraryHistory().entries().size(), 2);
+  EXPECT_EQ(form->libraryOpener().history().entries(), (QStringList{file, moved}));
+  EXPECT_EQ(form->libraryOpener().loadLibHistory(), 3);
+  EXPECT_EQ(form->libraryOpener().history().entries().size(), 2);
 }
 
 TEST_F(BrowserLibraryTest, OpeningAnotherLibraryEmptiesTheSelectionHistory) {

@@ -139,7 +139,7 @@ TEST_F(PictureCommandsTest, ExportSavesTheStoredBytesOrSaysWhyNot) {
 
   click(kPicture);
   form->showmsg(QStringLiteral("before"), 0);
-  form->workPath = dir();
+  form->libraryOpener().setWorkPath(dir());
   prompter.answer(QString());
   form->menu_exportPictoFile_Click();
   EXPECT_EQ(form->panelText(1), QStringLiteral("before")) << "a cancel says nothing";

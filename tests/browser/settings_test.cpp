@@ -204,7 +204,7 @@ TEST_F(BrowserSettingsTest, StoredValuesAndTheirRules) {
        }},
       {"bytes not in UTF-8", "currWorkPath=\xb2\xe2\xca\xd4\r\nwSleep=4\r\n",
        [](Form& form) {
-         EXPECT_EQ(form.workPath, QStringLiteral("测试"));
+         EXPECT_EQ(form.libraryOpener().workPath(), QStringLiteral("测试"));
          EXPECT_EQ(ModPublic::wSleep, 4);
        }},
   };

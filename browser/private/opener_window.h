@@ -1,0 +1,67 @@
+#pragma once
+
+#include "browser/form_browser.h"
+#include "browser/library_opener.h"
+#include "foundation/mod_ini.h"
+#include "store/ctreebook.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/tree_view.h"
+#include "viewers/c_media_show.h"
+
+inline const QString kOpenerRootKey = QStringLiteral("1id");
+
+// What the browser's window does around an opening.
+class FormQuillmoor书库浏览器::OpenerWindow : public LibraryOpener::Window {
+ public:
+  explicit OpenerWindow(FormQuillmoor书库浏览器& form) : m_form(form) {}
+
+  void saveSettings() override { m_form.saveSettings(); }
+  void historyChanged() override { m_form.fillHistoryMenu(); }
+  void stopViewer() override { m_form.m_cmedia->setCtlOff(nullptr); }
+  // Search hits, the book list and the bookmarks name records of the
+  // library they were read from; left in place they would lead into the
+  // next one.
+  void forgetShown() override {
+    if (m_form.m_selectionHistory) m_form.m_selectionHistory->clear();
+    m_form.lastShownID = 0;
+    m_form.m_shownKey.clear();
+    m_form.m_pendingClickKey.clear();
+    for (toolkit::ReportListView* list :
+         {m_form.m_listView1, m_form.m_listView2, m_form.m_listView3}) {
+      list->clear();
+      list->setTag(QString());
+    }
+    m_form.showPane(nullptr);
+  }
+  ctreebook& store() override { return *m_form.m_cbook; }
+  void prepareForLibrary() override {
+    m_form.fillSearchModes();
+    m_form.setupLetterBar(false);
+  }
+  void readLibrarySettings() override { m_form.getIni(true); }
+  void showTree(const QString& caption) override {
+    toolkit::TreeView& tree = *m_form.m_tvw1;
+    m_form.m_cbook->book2TVWzlx(tree, 0, Modini::libraryBackColor);
+    if (tree.count() > 0) {
+      m_form.m_cbook->book2TVWsub(tree, kOpenerRootKey, true, Modini::libraryBackColor);
+      if (platform::ui::TreeNode* root = tree.find(kOpenerRootKey)) root->setExpanded(true);
+    }
+    m_form.setWindowTitle(caption);
+  }
+  void emptyTree() override {
+    toolkit::TreeView& tree = *m_form.m_tvw1;
+    tree.setVisible(false);
+    tree.setEnabled(false);
+    tree.clear();
+    tree.setEnabled(true);
+    tree.setVisible(true);
+  }
+  void restorePlace() override {
+    m_form.restoreReadPos();
+    m_form.Form_Resize();
+  }
+  void showmsg(const QString& text, int kind) override { m_form.showmsg(text, kind); }
+
+ private:
+  FormQuillmoor书库浏览器& m_form;
+};
