@@ -3,6 +3,7 @@
 //
 //   store_bench [--files N | --source DIR | --books N] [--threads N] [--runs N] [--import-only]
 //               [--work DIR]
+//   store_bench --list LIBRARY [--runs N]
 //
 // makes a reproducible folder of N mixed files under the work folder (or
 // takes the real folder DIR), imports it into a new library and into an
@@ -15,7 +16,10 @@
 // memory figure of a folder too large to export twice). `--books N` is the
 // growth run: a generated folder of N small files (a million fit in a few
 // GB), the store alone without the peer, one export unless `--runs` says
-// otherwise, and each time also per book, in microseconds.
+// otherwise, and each time also per book, in microseconds. `--list` opens
+// an existing library and lists its whole tree `--runs` times (3 by default),
+// each open and listing timed, so the listing of libraries of different
+// sizes compares on files already written and cached.
 
 #include <sys/resource.h>
 #include <QByteArray>
@@ -57,6 +61,7 @@ struct Options {
   bool importOnly = false;
   bool growth = false;
   int runs = 3;
+  QString listOnly;
 };
 
 // A folder's file contents as a multiset: (size, CRC-32) and how often.
@@ -258,10 +263,12 @@ Options parseOptions(const QStringList& arguments) {
       runsGiven = true;
     } else if (a == QStringLiteral("--import-only")) {
       options.importOnly = true;
+    } else if (a == QStringLiteral("--list") && hasValue) {
+      options.listOnly = arguments.at(++i);
     } else {
       fail(
           QStringLiteral("usage: store_bench [--files N | --source DIR | --books N] [--threads N] "
-                         "[--runs N] [--import-only] [--work DIR]"));
+                         "[--runs N] [--import-only] [--work DIR] | --list LIBRARY [--runs N]"));
     }
   }
   if (options.growth && !options.source.isEmpty())
@@ -282,12 +289,39 @@ ContentSet readBack(ctreebook& store, const std::vector<qint32>& books, qint64& 
   return contents;
 }
 
+// Opens `library` on `store` and lists its whole tree, and prints how long
+// that took.
+Listing openAndList(ctreebook& store, const QString& library) {
+  double rootSeconds = 0;
+  QElapsedTimer timer;
+  timer.start();
+  if (!store.openDB(library)) fail(QStringLiteral("cannot open ") + library);
+  Listing listing = listWholeTree(store, rootSeconds, timer);
+  const double listSeconds = timer.nsecsElapsed() / 1e9;
+  printSeconds("open_list_root_seconds", rootSeconds);
+  printSeconds("open_list_all_seconds", listSeconds);
+  printPerBook("open_list_all", listSeconds, qint64(listing.books.size()));
+  print("listed_classes", qint64(listing.classes.size()));
+  print("listed_books", qint64(listing.books.size()));
+  return listing;
+}
+
+// Opens `library` and lists its whole tree, `runs` times.
+int listLibrary(const Options& options) {
+  for (int run = 0; run < options.runs; ++run) {
+    ctreebook store;
+    openAndList(store, options.listOnly);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const Options options = parseOptions(app.arguments());
+  if (!options.listOnly.isEmpty()) return listLibrary(options);
   const bool generated = options.source.isEmpty();
 
   // Only a folder this program made (it holds the marker) is ever emptied, so
@@ -366,16 +400,7 @@ int main(int argc, char** argv) {
   // 3: open and list.
   ctreebook store;
   store.setWorkerThreads(options.threads);
-  double rootSeconds = 0;
-  timer.restart();
-  if (!store.openDB(library)) fail(QStringLiteral("cannot open the library"));
-  const Listing listing = listWholeTree(store, rootSeconds, timer);
-  const double listSeconds = timer.nsecsElapsed() / 1e9;
-  printSeconds("open_list_root_seconds", rootSeconds);
-  printSeconds("open_list_all_seconds", listSeconds);
-  printPerBook("open_list_all", listSeconds, qint64(listing.books.size()));
-  print("listed_classes", qint64(listing.classes.size()));
-  print("listed_books", qint64(listing.books.size()));
+  const Listing listing = openAndList(store, library);
 
   // 4: read every book back; its bytes must be the source file's (generated
   // files by path, a real folder's as a multiset, since titles follow the

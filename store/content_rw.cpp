@@ -221,24 +221,29 @@ qint32 ctreebook::getLinkNR(qint32 id, QByteArray& b) {
 }
 
 // Answers the id of the first child of `pid` titled `bt`, in id order, that
-// `matches` accepts; 0 when none does. One indexed query instead of a walk
-// over every sibling, so importing into a large class stays linear; run for
-// every imported book, so through the database's plain rows rather than a
-// snapshot. The title column compares without case, so the exact comparison
-// is made here.
+// `matches` accepts; 0 when none does. Run for every imported book, so
+// through the database's plain rows rather than a snapshot. The query asks
+// for no order: ordered by id it would walk the (pid, id) index over every
+// child of the class, where the title lookup (pid, bt) seeks the few rows
+// of that title, which are sorted here. A file without that index answers
+// the same through the (pid, id) index. The title column compares without
+// case, so the exact comparison is made here too.
 qint32 ctreebook::findChild(qint32 pid, const QString& bt,
                             const std::function<bool(const ChildRow&)>& matches) {
   if (!m_open) return 0;
-  const std::vector<QVariantList> rows = m_myDB.selectRows(
-      QStringLiteral("SELECT id, bt, path FROM %1 WHERE pid = ? AND bt = ? ORDER BY id")
-          .arg(platform::dao::quoteId(m_myTabName)),
-      {pid, bt});
-  QList<ChildRow> children;
+  const std::vector<QVariantList> rows =
+      m_myDB.selectRows(QStringLiteral("SELECT id, bt, path FROM %1 WHERE pid = ? AND bt = ?")
+                            .arg(platform::dao::quoteId(m_myTabName)),
+                        {pid, bt});
+  std::vector<ChildRow> children;
   for (const QVariantList& row : rows) {
     const QString title = row.at(1).toString();
     if (title != bt) continue;
-    children << ChildRow{static_cast<qint32>(row.at(0).toLongLong()), title, storedFlag(row.at(2))};
+    children.push_back(
+        ChildRow{static_cast<qint32>(row.at(0).toLongLong()), title, storedFlag(row.at(2))});
   }
+  std::sort(children.begin(), children.end(),
+            [](const ChildRow& a, const ChildRow& b) { return a.id < b.id; });
   for (const ChildRow& child : children) {
     if (matches(child)) return child.id;
   }

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "foundation/cls_file_path.h"
+#include "platform/dao/sql_name.h"
 #include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "store/library_settings.h"
@@ -89,6 +90,23 @@ bool makeTable(Database& db, const TableDef& def, bool replace, platform::Failur
   }
 }
 
+// A plain SQLite index on (pid, bt), beside the table's own indexes and not
+// one of them: it lets findChild seek a title among a class's children
+// instead of reading every child, which makes importing into a large class
+// quadratic. Files made without it open and answer the same lookups through
+// the (pid, id) index.
+bool addTitleLookup(Database& db, const QString& table, platform::FailureRecord& failure) {
+  try {
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (\"pid\", \"bt\")")
+                   .arg(platform::dao::quoteId(QStringLiteral("vorn_lookup_%1_pid_bt").arg(table)),
+                        platform::dao::quoteId(table)));
+    return true;
+  } catch (...) {
+    failure.trap(QStringLiteral("create the title lookup of ") + table);
+    return false;
+  }
+}
+
 // Removes a file that is to be replaced, with the journal files SQLite may
 // have left beside it, so that the new database does not meet them. The
 // reason it was not removed, "" when it was.
@@ -157,7 +175,7 @@ bool ctreebook::createTreeTable(Database& db, const QString& name) {
   def.indexes = {primaryKeyOnId(),
                  Index{QStringLiteral("pid"), QStringLiteral("+pid;+id"), false, false}};
   def.properties = tableProperties(kTreeMark, 1);
-  return makeTable(db, def, true, m_failure);
+  return makeTable(db, def, true, m_failure) && addTitleLookup(db, name, m_failure);
 }
 
 bool ctreebook::createNrTable(Database& db, const QString& name) {

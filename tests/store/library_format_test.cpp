@@ -124,6 +124,42 @@ TEST_F(LibraryFormat, NewLibrariesHaveTwoKilobytePages) {
   EXPECT_EQ((uchar(header[16]) << 8) | uchar(header[17]), 2048);
 }
 
+// The tree table's title lookup is a plain SQLite index on (pid, bt), not
+// one of the table's own indexes; the lookup of a child by title seeks it. A
+// file made without it (an older library) opens and finds its books by
+// title the same way, the titles compared exactly.
+TEST_F(LibraryFormat, TitleLookupIsAPlainIndexAndFilesWithoutItFindTheSameBooks) {
+  const QString lookupPlan =
+      "EXPLAIN QUERY PLAN SELECT id, bt, path FROM \"tree\" "
+      "WHERE pid = ? AND bt = ?";
+  for (const bool older : {false, true}) {
+    SCOPED_TRACE(older);
+    const QString lib = path(older ? "Older.ebl" : "New.ebl");
+    ASSERT_TRUE(book.createBookMDB(lib));
+    {
+      Database db = Database::open(lib);
+      EXPECT_EQ(db.tableDef("tree")->indexes.size(), 2u);
+      EXPECT_EQ(db.selectRows("SELECT name FROM sqlite_schema WHERE type = 'index' AND "
+                              "tbl_name = 'tree' AND sql LIKE '%(\"pid\", \"bt\")'")
+                    .size(),
+                1u);
+      if (older) db.execute("DROP INDEX \"vorn_lookup_tree_pid_bt\"");
+      const QString plan = db.selectRows(lookupPlan, {1, "x"}).front().at(3).toString();
+      EXPECT_EQ(plan.contains("vorn_lookup_tree_pid_bt"), !older) << plan.toStdString();
+    }
+    ASSERT_TRUE(book.openDB(lib));
+    const qint32 report = book.insertOrUpdateBin(1, "Report", "one", 3, "txt");
+    const qint32 lower = book.insertOrUpdateBin(1, "report", "two", 3, "txt");
+    ASSERT_GT(report, 0);
+    ASSERT_GT(lower, 0);
+    EXPECT_NE(lower, report);
+    EXPECT_EQ(book.insertOrUpdateBin(1, "Report", "three", 5, "txt"), report);
+    EXPECT_EQ(book.findNrBT(1, "report", "txt"), lower);
+    EXPECT_EQ(book.findNrBT(1, "REPORT", "txt"), 0);
+    book.closeDB();
+  }
+}
+
 TEST_F(LibraryFormat, PasswordPropertyComesFromTheSetting) {
   const QString ini =
       writeFile("VORNManager.INI", "[systemOptions]\r\nVORNpassword=fromSettings\r\n");
