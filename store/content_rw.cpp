@@ -11,6 +11,7 @@
 #include "platform/dao/sql_name.h"
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
+#include "store/private/child_rows.h"
 #include "store/private/class_sizes.h"
 #include "store/private/class_walk.h"
 #include "store/private/content_rows.h"
@@ -317,8 +318,8 @@ bool ctreebook::changeReaded(qint32 id, bool readed, LockedSubtrees locked) {
       rows.push_back(id);
       if (!m_myRS.field(QStringLiteral("path")).toBool()) return writeReadedRows(rows, readed);
     }
-    // A turn at each class: the walk of a library of a thousand classes
-    // looks up each one's children.
+    // A turn at each class and between the slices of a large one: the walk
+    // of a library of a thousand classes looks up each one's children.
     walkClassesBelow(id, locked, [&](const ClassInWalk& c) {
       store::turnPoint();
       if (c.depth > 0) rows.push_back(c.id);
@@ -326,12 +327,14 @@ bool ctreebook::changeReaded(qint32 id, bool readed, LockedSubtrees locked) {
         leftOut += booksBelow(c.id);
         return true;
       }
-      IdArray classes;
-      IdArray books;
-      qint32 dn = 0;
-      qint32 fn = 0;
-      getAllSubID(c.id, classes, books, dn, fn, locked);
-      for (qint32 i = 1; i <= fn; ++i) rows.push_back(books[i]);
+      if (leavesOut(c.id, locked)) return true;
+      // The rows getAllSubID lists as books: all but the classes.
+      const auto take = [&](const QVariantList& row) {
+        const auto child = static_cast<qint32>(row.at(0).toLongLong());
+        if (!storedFlag(row.at(1)) || child <= 0) rows.push_back(child);
+      };
+      store::detail::forEachChildRow(m_myDB, m_myTabName, c.id, QStringLiteral("t.id, t.path"),
+                                     QString(), take, store::turnPoint);
       return true;
     });
     const bool written = writeReadedRows(rows, readed);

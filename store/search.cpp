@@ -15,6 +15,8 @@
 #include "platform/text/encoding.h"
 #include "platform/window_services/list_control.h"
 #include "store/ctreebook.h"
+#include "store/private/child_rows.h"
+#include "store/private/row_edit.h"
 #include "store/private/search_hits.h"
 #include "store/turn_points.h"
 #include "store/walk_guard.h"
@@ -223,7 +225,9 @@ qint32 ctreebook::searchKeyToLVWNR(const QString& key1, platform::ui::ListContro
 //
 // Each book read raises "Searching <title>......" and lets window messages
 // run once it is done; a stop requested meanwhile ends the walk there, with
-// the hits and the left-out count of what was walked.
+// the hits and the left-out count of what was walked. A large class also
+// lets them run between the slices of its listing, and a stop asked there
+// ends the walk before the class's first book.
 qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
                                     const QString& gs, qint32& idx) {
   const auto call = m_failure.call();
@@ -256,6 +260,7 @@ qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListContr
       std::vector<BookInClass> books;
       std::vector<qint32> classes;
       booksAndClassesOf(pid, gs, books, classes);
+      if (m_stopRequested) break;
       for (const BookInClass& book : books) {
         raiseShowMsg(QStringLiteral("Searching <") + book.title + QStringLiteral(">......"));
         QByteArray content;
@@ -278,30 +283,25 @@ qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListContr
   return listed;
 }
 
-// One query for the whole class; the content table is joined in only when a
-// format is asked for.
+// The class's rows in slices, each slice followed by a point between items;
+// the content table is joined in only when a format is asked for.
 void ctreebook::booksAndClassesOf(qint32 pid, const QString& gs, std::vector<BookInClass>& books,
                                   std::vector<qint32>& classes) {
-  const QString tree = platform::dao::quoteId(m_myTabName);
-  platform::dao::Recordset rows =
-      gs.isEmpty()
-          ? m_myDB.openSql(
-                QStringLiteral("SELECT id, path, bt FROM %1 WHERE pid = ? ORDER BY id").arg(tree),
-                {pid})
-          : m_myDB.openSql(QStringLiteral("SELECT t.id AS id, t.path AS path, t.bt AS bt, "
-                                          "n.gs AS gs FROM %1 AS t LEFT JOIN %2 AS n "
-                                          "ON n.id = t.id WHERE t.pid = ? ORDER BY t.id")
-                               .arg(tree, platform::dao::quoteId(m_myNRTabName)),
-                           {pid});
-  for (; !rows.eof(); rows.moveNext()) {
-    const qint32 child = rows.field(QStringLiteral("id")).toInt();
-    if (rows.field(QStringLiteral("path")).toBool()) {
+  const auto take = [&](const QVariantList& row) {
+    const auto child = static_cast<qint32>(row.at(0).toLongLong());
+    if (store::detail::storedFlag(row.at(1))) {
       if (child > 0) classes.push_back(child);
-    } else if (gs.isEmpty() ||
-               formatMatches(rows.field(QStringLiteral("gs")).toString().trimmed().toLower(), gs)) {
-      books.push_back({child, foundation::trimSpaces(rows.field(QStringLiteral("bt")).toString())});
+    } else if (gs.isEmpty() || formatMatches(row.at(3).toString().trimmed().toLower(), gs)) {
+      books.push_back({child, foundation::trimSpaces(row.at(2).toString())});
     }
-  }
+  };
+  const QString joins = gs.isEmpty() ? QString()
+                                     : QStringLiteral("LEFT JOIN %1 AS n ON n.id = t.id")
+                                           .arg(platform::dao::quoteId(m_myNRTabName));
+  store::detail::forEachChildRow(m_myDB, m_myTabName, pid,
+                                 gs.isEmpty() ? QStringLiteral("t.id, t.path, t.bt")
+                                              : QStringLiteral("t.id, t.path, t.bt, n.gs"),
+                                 joins, take, [this] { reportSteps(0); });
 }
 
 QString ctreebook::titleReport(const QString& key1, bool classes, const QString& header,

@@ -5,10 +5,12 @@
 // ancestor) can make them fail.
 
 #include <QSet>
+#include <functional>
 #include <limits>
 
 #include "platform/dao/sql_name.h"
 #include "store/ctreebook.h"
+#include "store/private/child_rows.h"
 #include "store/private/class_sizes.h"
 #include "store/private/class_walk.h"
 #include "store/private/row_edit.h"
@@ -28,23 +30,18 @@ void deleteById(platform::dao::Recordset& rs, qint32 id) {
 }
 
 // The rows directly under class `pid`, split as getAllSubID splits them,
-// with the books' sizes as sizeByidNR gives them, from one query over the
-// tree and the contents instead of two lookups per book. A media book's size
-// is that of its disk file, which sizeByidNR looks up.
+// with the books' sizes as sizeByidNR gives them, from the tree and the
+// contents joined instead of two lookups per book, read in slices with
+// `between` run between two. A media book's size is that of its disk file,
+// which sizeByidNR looks up.
 struct ClassContents {
   qint32 classes = 0;
   qint32 books = 0;
   qint64 size = 0;
 };
-ClassContents contentsOf(ctreebook& store, qint32 pid) {
+ClassContents contentsOf(ctreebook& store, qint32 pid, const std::function<void()>& between) {
   ClassContents contents;
-  const std::vector<QVariantList> rows = store.myDB().selectRows(
-      QStringLiteral("SELECT t.id, t.path, t.attr, n.size FROM %1 AS t LEFT JOIN %2 AS n "
-                     "ON n.id = t.id WHERE t.pid = ?")
-          .arg(platform::dao::quoteId(store.myTabName()),
-               platform::dao::quoteId(store.myNRTabName())),
-      {pid});
-  for (const QVariantList& row : rows) {
+  const auto take = [&](const QVariantList& row) {
     const auto id = static_cast<qint32>(row.at(0).toLongLong());
     if (store::detail::storedFlag(row.at(1)) && id > 0) {
       ++contents.classes;
@@ -53,7 +50,13 @@ ClassContents contentsOf(ctreebook& store, qint32 pid) {
       const bool media = (row.at(2).toInt() & ctreebook::attrMedia) != 0;
       contents.size += media ? store.sizeByidNR(id) : row.at(3).toInt();
     }
-  }
+  };
+  platform::dao::Database db = store.myDB();
+  store::detail::forEachChildRow(db, store.myTabName(), pid,
+                                 QStringLiteral("t.id, t.path, t.attr, n.size"),
+                                 QStringLiteral("LEFT JOIN %1 AS n ON n.id = t.id")
+                                     .arg(platform::dao::quoteId(store.myNRTabName())),
+                                 take, between);
   return contents;
 }
 
@@ -79,7 +82,7 @@ qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
     // comes after one class, not after the whole tree is looked up.
     walkClassesBelow(pid, LockedSubtrees::Include, [&](const ClassInWalk& c) {
       if ((!dosubs && c.depth > 0) || m_stopRequested) return false;
-      const ClassContents here = contentsOf(*this, c.id);
+      const ClassContents here = contentsOf(*this, c.id, [this] { countSteps(0); });
       total += here.size;
       countSteps(here.classes + here.books);
       return true;
@@ -141,7 +144,7 @@ ctreebook::SubtreeTotals ctreebook::subtreeTotals(qint32 pid) {
     qint64 size = 0;
     qint64 count = 0;
     for (const ClassInWalk& c : classesBelow(pid, LockedSubtrees::Include)) {
-      const ClassContents here = contentsOf(*this, c.id);
+      const ClassContents here = contentsOf(*this, c.id, [this] { countSteps(0); });
       size += here.size;
       count += here.classes + here.books;
     }

@@ -5,6 +5,7 @@
 #include "foundation/cls_file_path.h"
 #include "platform/dao/sql_name.h"
 #include "store/ctreebook.h"
+#include "store/private/child_rows.h"
 #include "store/private/class_walk.h"
 #include "store/private/row_edit.h"
 
@@ -50,14 +51,9 @@ qint32 ctreebook::collectChildren(qint32 pid, ChildKind kind, IdArray& first, Id
   qint32 others = 0;
   try {
     if (!m_open) return 0;
-    // Plain rows in the order of the "pid" index (pid, then id), read by one
-    // query: a walk of the tree recordset would read them row by row with no
-    // window message running in between.
-    const std::vector<QVariantList> rows =
-        m_myDB.selectRows(QStringLiteral("SELECT id, path FROM %1 WHERE pid = ? ORDER BY id")
-                              .arg(platform::dao::quoteId(m_myTabName)),
-                          {pid});
-    for (const QVariantList& row : rows) {
+    // Plain rows in the order of the "pid" index (pid, then id), read in
+    // slices: a large class gives a progress sink its turns in between.
+    const auto take = [&](const QVariantList& row) {
       const auto id = static_cast<qint32>(row.at(0).toLongLong());
       const bool isClass = store::detail::storedFlag(row.at(1));
       switch (kind) {
@@ -81,7 +77,9 @@ qint32 ctreebook::collectChildren(qint32 pid, ChildKind kind, IdArray& first, Id
           }
           break;
       }
-    }
+    };
+    store::detail::forEachChildRow(m_myDB, m_myTabName, pid, QStringLiteral("t.id, t.path"),
+                                   QString(), take, [this] { countSteps(0); });
   } catch (...) {
     m_failure.trap(u"collectChildren");
     return 0;

@@ -8,6 +8,7 @@
 #include "platform/text/encoding.h"
 #include "store/turn_points.h"
 #include "tests/store/library_fixture.h"
+#include "tests/support/step_watch.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/report_list_view.h"
 
@@ -336,6 +337,33 @@ TEST_F(ContentSearchStopTest, AStopRequestedBeforeTheSearchIsForgotten) {
                                     : book.searchKeyToLVWNR2("key", list, 2, "txt", idx);
     EXPECT_EQ(found, 4) << fromTheTop;
     EXPECT_EQ(texts(), QStringList({"t1", "t2", "o1", "o2"})) << fromTheTop;
+  }
+}
+
+// A class of more books than the store lists in one query gives the
+// progress sink turns while it is listed; a stop asked at the first of them
+// ends the search before the class's first book, with or without a format.
+TEST_F(SearchTest, AStopAskedWhileALargeClassIsListedEndsTheSearchBeforeItsFirstBook) {
+  constexpr int kBooks = 4500;
+  addClass(2, 1, "Large");
+  book.myDB().beginTrans();
+  for (int i = 0; i < kBooks; ++i) addBook(10 + i, 2, QStringLiteral("b%1").arg(i));
+  book.myDB().commitTrans();
+  for (const QString gs : {"", "txt"}) {
+    for (const bool stop : {false, true}) {
+      int turns = 0;
+      int read = 0;
+      const testsupport::StepWatch watch(
+          book,
+          [&](int steps) {
+            if (steps == 0 && ++turns == 1 && stop) book.requestStop();
+          },
+          [&](const QString& text) { read += text.startsWith("Searching <") ? 1 : 0; });
+      qint32 idx = 0;
+      book.searchKeyToLVWNR2("key", list, 2, gs, idx);
+      EXPECT_GE(turns, 2) << gs.toStdString() << stop;
+      EXPECT_EQ(read, stop ? 0 : kBooks) << gs.toStdString() << stop;
+    }
   }
 }
 

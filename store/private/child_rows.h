@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+namespace platform::dao {
+class Database;
+}
+
+namespace store::detail {
+
+// How many rows of one class a query reads: a few tens of milliseconds of
+// work even where the rows lie scattered over the file.
+constexpr int kChildRowsPerSlice = 2000;
+
+// Hands `take` every row directly under class `pid` of the tree table
+// `treeTable` (named "t"), in id order: the values of `columns`, which begin
+// with "t.id", from the table and `joins` ("LEFT JOIN ... ON ..."). The rows
+// are read kChildRowsPerSlice at a time, each slice after the last id of the
+// one before, and `between` runs between two slices, so a class of any size
+// is read in bounded steps between which the caller may let messages run;
+// no statement stays open meanwhile.
+void forEachChildRow(platform::dao::Database& db, const QString& treeTable, qint32 pid,
+                     const QString& columns, const QString& joins,
+                     const std::function<void(const QVariantList& row)>& take,
+                     const std::function<void()>& between);
+
+}  // namespace store::detail

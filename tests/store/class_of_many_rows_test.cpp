@@ -1,0 +1,129 @@
+// Classes of more rows than the store reads in one query: every walk still
+// meets each row once, in id order, a progress sink gets its turns between
+// the slices, and without one the walks let no messages run.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "store/ctreebook.h"
+#include "store/turn_points.h"
+#include "tests/store/library_fixture.h"
+#include "tests/support/step_watch.h"
+
+namespace {
+
+// More than two of the store's slices of one class's rows.
+constexpr int kRows = 4500;
+constexpr qint32 kLarge = 2;
+
+class ClassOfManyRows : public storetest::LibraryTest {
+ protected:
+  // Class 2 under the root holds kRows rows with ids 10, 13, 16, ...: every
+  // seventh an empty class, the others books of i + 1 bytes.
+  void SetUp() override {
+    LibraryTest::SetUp();
+    addClass(kLarge, 1, "Large");
+    const QString rows =
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) ";
+    book.myDB().execute(rows +
+                            "INSERT INTO \"tree\" (\"id\", \"pid\", \"bt\", \"path\", \"attr\") "
+                            "SELECT 10 + 3 * i, ?, 'r' || i, i % 7 = 0, "
+                            "CASE WHEN i % 7 = 0 THEN 16 ELSE 32 END FROM n",
+                        {kRows, kLarge});
+    book.myDB().execute(rows +
+                            "INSERT INTO \"nr\" (\"id\", \"size\", \"gs\") "
+                            "SELECT 10 + 3 * i, i + 1, 'txt' FROM n WHERE i % 7 <> 0",
+                        {kRows});
+    for (int i = 0; i < kRows; ++i) {
+      if (i % 7 == 0) {
+        classes.push_back(10 + 3 * i);
+      } else {
+        books.push_back(10 + 3 * i);
+        bookBytes += i + 1;
+      }
+    }
+  }
+
+  int readedRows() {
+    return book.myDB()
+        .selectRows("SELECT count(*) FROM \"tree\" WHERE \"readed\" <> 0")
+        .front()
+        .at(0)
+        .toInt();
+  }
+
+  std::vector<qint32> classes;
+  std::vector<qint32> books;
+  qint32 bookBytes = 0;
+};
+
+std::vector<qint32> listed(const IdArray& ids, qint32 n) {
+  return {ids.begin() + 1, ids.begin() + 1 + n};
+}
+
+TEST_F(ClassOfManyRows, WalksMeetEveryRowOnceAndGiveASinkItsTurnsBetweenSlices) {
+  int turns = 0;
+  int counted = 0;
+  const testsupport::StepWatch watch(book, [&](int steps) {
+    if (steps == 0) ++turns;
+    counted += steps;
+  });
+  IdArray dirs;
+  IdArray files;
+  qint32 dn = 0;
+  qint32 fn = 0;
+  book.getAllSubID(kLarge, dirs, files, dn, fn);
+  EXPECT_EQ(listed(dirs, dn), classes);
+  EXPECT_EQ(listed(files, fn), books);
+  EXPECT_GE(turns, 2);
+
+  turns = 0;
+  EXPECT_EQ(book.sizePid(kLarge, true), bookBytes);
+  EXPECT_EQ(counted, kRows);
+  EXPECT_GE(turns, 2);
+  const ctreebook::SubtreeTotals totals = book.subtreeTotals(kLarge);
+  EXPECT_EQ(totals.size, bookBytes);
+  EXPECT_EQ(totals.count, kRows);
+  EXPECT_EQ(book.countPid(kLarge, true, false), kRows);
+  IdArray all;
+  EXPECT_EQ(book.getAllNRSubID(kLarge, all), static_cast<qint32>(books.size()));
+}
+
+TEST_F(ClassOfManyRows, WithoutASinkTheWalksLetNoMessagesRun) {
+  int turns = 0;
+  store::setTurnPointHook([&] { ++turns; });
+  IdArray ids;
+  EXPECT_EQ(book.getSubID(kLarge, ids), kRows);
+  EXPECT_EQ(book.sizePid(kLarge, true), bookBytes);
+  store::setTurnPointHook(nullptr);
+  EXPECT_EQ(turns, 0);
+}
+
+// Stop asked at the first turn, while the large class is still being listed,
+// ends the deletion before its first row; without it every row goes.
+TEST_F(ClassOfManyRows, AStopAskedWhileTheClassIsListedDeletesNothing) {
+  for (const bool stop : {true, false}) {
+    const testsupport::StepWatch watch(book, [&](int steps) {
+      if (steps == 0 && stop) book.requestStop();
+    });
+    EXPECT_EQ(book.deletePath(kLarge), !stop) << stop;
+    EXPECT_EQ(book.rowsBelow(kLarge), stop ? kRows : 0) << stop;
+  }
+}
+
+// The marks reach every row of the class and its sub-classes, with a turn
+// at each class and more between the slices of the large one.
+TEST_F(ClassOfManyRows, MarksReachEveryRowWithTurnsWithinTheClassOfManyRows) {
+  int turns = 0;
+  store::setTurnPointHook([&] { ++turns; });
+  EXPECT_TRUE(book.changeReaded(kLarge, true));
+  store::setTurnPointHook(nullptr);
+  EXPECT_EQ(readedRows(), kRows + 1);
+  const int classTurns = static_cast<int>(classes.size()) + 1;
+  EXPECT_GE(turns, classTurns + 2);
+  EXPECT_TRUE(book.changeReaded(kLarge, false));
+  EXPECT_EQ(readedRows(), 0);
+}
+
+}  // namespace
