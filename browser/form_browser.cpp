@@ -16,7 +16,7 @@
 
 #include "browser/form_browser_menus.h"
 #include "browser/modinib.h"
-#include "browser/private/opener_window.h"
+#include "browser/private/component_windows.h"
 #include "foundation/mod_ini.h"
 #include "manager/mod_ui.h"
 #include "platform/widgets/window_id.h"

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "browser/bookmark_pane.h"
 #include "browser/library_opener.h"
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
@@ -263,8 +264,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void ListView2_DblClick();
   // The bookmark commands; the list's keys and the menu's shortcuts run
   // each of them once.
-  void addBookmark();
-  void positionByBookmark();
+  BookmarkPane& bookmarks() { return *m_bookmarks; }
   void menu_bm去到选定书签_Click();
   void menu_bm标签改名_Click();
   void menu_bm返回_Click();
@@ -278,8 +278,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void showTextNote();
   void showFileNote();
   void goToBookLink(qint16 n);
-  // The name Add Bookmark offers next: the last answer, empty at start.
-  QString lastBookmarkName;
 
   // ---- Full-screen showing ----
   // "Full Screen Show": the selected book over the whole screen, in the
@@ -557,12 +555,11 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
 
   void connectSearchCommands();
   qint32 searchInMode(const QString& mode, const QString& key, qint32& leftOut);
-  class BookmarkListEvents;
+  class BookmarkWindow;
   void connectBookmarkCommands();
-  void setupBookmarkList();
-  // Deletes the bookmarks of the rows `all` or the selected ones, from the
-  // last row to the first, and tells the count.
-  void deleteBookmarkRows(bool all);
+  void popUpBookmarkMenu(const QPoint& globalPos);
+  std::unique_ptr<BookmarkWindow> m_bookmarkWindow;
+  std::unique_ptr<BookmarkPane> m_bookmarks;
   void connectNoteCommands();
   // The id of the tree's selected node; throws when none is selected.
   qint32 selectedNodeId() const;

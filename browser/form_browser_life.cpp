@@ -13,7 +13,7 @@
 #include "browser/form_browser.h"
 #include "browser/form_browser_menus.h"
 #include "browser/modinib.h"
-#include "browser/private/opener_window.h"
+#include "browser/private/component_windows.h"
 #include "foundation/c_inifile.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/ignoring_failure.h"

@@ -29,9 +29,9 @@ class BrowserBookmarksTest : public BrowserFindingTest {
   void add(qint32 id, const QString& name) {
     select(id);
     prompter.answer(name);
-    form->addBookmark();
+    form->bookmarks().addBookmark();
   }
-  void list() { form->positionByBookmark(); }
+  void list() { form->bookmarks().positionByBookmark(); }
   ctreebook& store() const { return *form->cbook(); }
   void selectRow(const QString& name) {
     for (int i = 1; i <= marks()->count(); ++i) {
@@ -44,7 +44,7 @@ TEST_F(BrowserBookmarksTest, AddStoresTheSelectedNodeAndTheReadingPosition) {
   show(alphaOne);
   text()->setSelStart(4);
   prompter.answer(QStringLiteral("first"));
-  form->addBookmark();
+  form->bookmarks().addBookmark();
   ASSERT_EQ(prompter.inputs().size(), 1u);
   EXPECT_EQ(prompter.inputs()[0].prompt, "Please Enter a Bookmark Name");
   EXPECT_EQ(prompter.inputs()[0].title, "Enter");
@@ -56,7 +56,7 @@ TEST_F(BrowserBookmarksTest, AddStoresTheSelectedNodeAndTheReadingPosition) {
   // A class stores its own id; the last name is offered next.
   click(shelf);
   prompter.answer(QStringLiteral("a class"));
-  form->addBookmark();
+  form->bookmarks().addBookmark();
   EXPECT_EQ(prompter.inputs()[1].defaultText, "first");
   EXPECT_EQ(store().IDByBookmark(QStringLiteral("a class")), shelf);
 
@@ -81,9 +81,9 @@ TEST_F(BrowserBookmarksTest, AddStoresTheSelectedNodeAndTheReadingPosition) {
   // Cancel adds nothing and empties the next default.
   const QString before = panel1();
   prompter.answer(ScriptedPrompter::Cancel{});
-  form->addBookmark();
+  form->bookmarks().addBookmark();
   prompter.answer(ScriptedPrompter::Cancel{});
-  form->addBookmark();
+  form->bookmarks().addBookmark();
   EXPECT_EQ(prompter.inputs().back().defaultText, "");
   EXPECT_EQ(panel1(), before);
   list();

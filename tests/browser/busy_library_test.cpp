@@ -57,7 +57,7 @@ TEST_F(BrowserBusyLibraryTest, AnAskedForWriteSaysBusyAndKeepsWhatWasTyped) {
   click(kUtf8Book);
   prompter.answer(QStringLiteral("kept name"));
   const auto begun = std::chrono::steady_clock::now();
-  form->addBookmark();
+  form->bookmarks().addBookmark();
   EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(2));
   EXPECT_TRUE(panel1().startsWith(QStringLiteral("bookmark<kept name>added failure.")));
   EXPECT_TRUE(panel1().contains(QStringLiteral("The library is busy")));
@@ -69,7 +69,7 @@ TEST_F(BrowserBusyLibraryTest, AnAskedForWriteSaysBusyAndKeepsWhatWasTyped) {
   // Once the other program is done, Add Bookmark offers the name typed.
   releaseWriteLock();
   prompter.answer(QStringLiteral("kept name"));
-  form->addBookmark();
+  form->bookmarks().addBookmark();
   EXPECT_EQ(prompter.inputs().back().defaultText, "kept name");
   EXPECT_EQ(form->cbook()->IDByBookmark(QStringLiteral("kept name")), kUtf8Book);
   EXPECT_TRUE(form->markSelectedRead(true));

@@ -35,7 +35,7 @@ class BrowserNotesTest : public BrowserFindingTest {
 TEST_F(BrowserNotesTest, TheTextNoteReplacesTheShownTextUntilTheBookIsShownAgain) {
   ASSERT_TRUE(store().insertNode2(alphaOne, QStringLiteral("注解 of one")));
   show(beta);
-  form->positionByBookmark();  // a list in front of the container
+  form->bookmarks().positionByBookmark();  // a list in front of the container
   select(alphaOne);
   run(QStringLiteral("Show Text Note"));
   EXPECT_EQ(text()->Text(), QStringLiteral("注解 of one"));

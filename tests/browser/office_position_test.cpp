@@ -77,7 +77,7 @@ TEST_F(BrowserOfficePositionTest, BookmarksAndTheRollBackKeepTheOfficeBooksPlace
   const qint32 pos = readReportToPage3();
   ASSERT_EQ(pos / kPageStep, 2);
   prompter.answer(QStringLiteral("report"));
-  form->addBookmark();
+  form->bookmarks().addBookmark();
   EXPECT_EQ(form->panelText(1),
             QStringLiteral("bookmark<report>directed to ID=3，pos=%1").arg(pos));
 

@@ -30,7 +30,7 @@ TEST_F(BrowserReadOnlyLibraryTest, ALibraryThatCannotBeWrittenIsReadAndRefusesWr
   EXPECT_FALSE(form->markSelectedRead(true));
   EXPECT_EQ(form->panelText(1), Form::kReadOnlyRefusal);
   EXPECT_NE(node(kUtf8Book)->foreColor(), Modini::readedCOLOR);
-  form->addBookmark();
+  form->bookmarks().addBookmark();
   EXPECT_TRUE(prompter.inputs().empty());
   EXPECT_EQ(form->panelText(1), Form::kReadOnlyRefusal);
   form->menu_更改书库口令_Click();

@@ -237,7 +237,7 @@ TEST_F(BrowserSearchTest, AnotherLibraryOpenedEmptiesTheListsOfTheLastOne) {
   search(QStringLiteral("Search Title"), QStringLiteral("alpha"));
   ASSERT_FALSE(results().isEmpty());
   ASSERT_TRUE(form->cbook()->addBookmark(alphaOne, 0, QStringLiteral("mark")));
-  form->positionByBookmark();
+  form->bookmarks().positionByBookmark();
   ASSERT_EQ(rows(QStringLiteral("ListView3")), QStringList{"mark"});
   ASSERT_FALSE(rows(QStringLiteral("ListView1")).isEmpty());
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/bookmark_pane.h"
 #include "browser/form_browser.h"
 #include "browser/library_opener.h"
 #include "foundation/mod_ini.h"
@@ -61,6 +62,30 @@ class FormQuillmoor书库浏览器::OpenerWindow : public LibraryOpener::Window 
     m_form.Form_Resize();
   }
   void showmsg(const QString& text, int kind) override { m_form.showmsg(text, kind); }
+
+ private:
+  FormQuillmoor书库浏览器& m_form;
+};
+
+// What the window does for the bookmarks.
+class FormQuillmoor书库浏览器::BookmarkWindow : public BookmarkPane::Window {
+ public:
+  explicit BookmarkWindow(FormQuillmoor书库浏览器& form) : m_form(form) {}
+
+  ctreebook& store() override { return *m_form.m_cbook; }
+  qint32 selectedNodeId() override { return m_form.selectedNodeId(); }
+  qint32 readPos() override { return m_form.getReadPos(); }
+  bool refusedReadOnly() override { return m_form.refusedReadOnly(); }
+  QString writeRefusal() override { return m_form.writeRefusal(); }
+  void showmsg(const QString& text) override { m_form.showmsg(text, 0); }
+  void goToNode(qint32 id) override { m_form.gotoBookID(id, false, true); }
+  void showSelectedNode() override { m_form.showSelectedNode(false); }
+  void showList(QWidget& list) override {
+    m_form.m_cmedia->visiable(false);
+    m_form.showPane(&list);
+  }
+  void popUpMenu(const QPoint& globalPos) override { m_form.popUpBookmarkMenu(globalPos); }
+  void runCommand(const std::function<void()>& command) override { m_form.runCommand(command); }
 
  private:
   FormQuillmoor书库浏览器& m_form;
