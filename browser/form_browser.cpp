@@ -137,9 +137,9 @@ void FormQuillmoor书库浏览器::Form_Initialize() {
   Modinib::currIconType = kPresetIconType;
   Modinib::currIconSize = kPresetIconSize;
   m_opener->setTableNames(QString(), QString());
-  pictureFitMode = true;
+  m_pictureFitMode = true;
   m_opener->history().clear();
-  textScale = 1.0f;
+  m_textScale = 1.0f;
 }
 
 void FormQuillmoor书库浏览器::buildControls() {

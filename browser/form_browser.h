@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "browser/bookmark_pane.h"
+#include "browser/explain_frame.h"
 #include "browser/library_opener.h"
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
@@ -68,6 +69,10 @@ class TreeView;
 //
 // Every control and menu entry carries its name as objectName. The window
 // works in pixels; design places given in twips are converted once.
+// What a command that would write a library opened read-only says.
+inline const QString kReadOnlyRefusal = QStringLiteral(
+    "The library is read-only: its file or folder cannot be written, so it cannot be changed.");
+
 class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWindow {
  public:
   // Builds the controls and menus and sets the presets: node colours, icon
@@ -249,8 +254,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // A command that would write a library opened read-only says so in
   // panel 1 and is refused (true).
   bool refusedReadOnly();
-  static inline const QString kReadOnlyRefusal = QStringLiteral(
-      "The library is read-only: its file or folder cannot be written, so it cannot be changed.");
   // The runner of the window's commands: their progress, Stop and texts.
   toolkit::CommandRun& commandRun() { return *m_run; }
   // The record id a node's or list item's key begins with.
@@ -312,21 +315,10 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // Colours the whole text of rt1 ("aaa" put into an empty one), the caret
   // kept, rt1 focused.
   void setfc(platform::ui::ColorRef clr);
-  // Dragging Frame1 with the left button (1): the grey outline Frame3 takes
-  // its place and follows the mouse; on release the frame shows where the
-  // outline is. Positions in Frame1's pixels.
-  void Frame1_MouseDown(int button, int shift, int x, int y);
-  void Frame1_MouseMove(int button, int shift, int x, int y);
-  void Frame1_MouseUp(int button, int shift, int x, int y);
-  void Label1_Click();
   // Hides Frame1 when it is visible.
   void rt1_Click();
-  // Explains the selection or the word at the caret as a tip, unless
-  // explainMode is 0.
-  void rt1_MouseUp(int button, int shift, float x, float y);
-  // The mouse in Frame1 last seen during a drag.
-  int frameDragX = 0;
-  int frameDragY = 0;
+  // The frame, its outline and its drag.
+  const ExplainFrame& explainFrame() const { return *m_explain; }
 
   // ---- Splitter ----
   // A left press (button 1) at x of CommResize begins its drag: grabX and
@@ -357,8 +349,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void ListView_MouseMove();
   // Where the drag of the splitter or of the picture was grabbed, pixels
   // of the dragged control.
-  float grabX = 0;
-  float grabY = 0;
+  QPointF grabPoint() const { return {m_grabX, m_grabY}; }
 
   // ---- Appearance ----
   // The fonts, back colours and wallpapers of the settings onto the
@@ -403,7 +394,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void Timer1_Timer();
   // When the text pane's background picture last changed; invalid until
   // the first tick that reaches the pictures.
-  QDateTime lastBackPicChange;
+  const QDateTime& lastBackPicChange() const { return m_lastBackPicChange; }
 
   // ---- Commands ----
   void menu_关于本程序_Click();
@@ -440,13 +431,14 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
 
   // ---- State ----
   // The text scale ("ddScale").
-  float textScale = 1.0f;
+  float textScale() const { return m_textScale; }
   // Width of the splitter button and the least width dragging leaves on
   // either side, pixels.
-  float comResizeMinWidth = 200.0f;
-  bool pictureFitMode = true;
+  float comResizeMinWidth() const { return m_comResizeMinWidth; }
+  void setComResizeMinWidth(float width) { m_comResizeMinWidth = width; }
+  bool pictureFitMode() const { return m_pictureFitMode; }
   // The id of the node the dispatch showed last; 0 before any.
-  qint32 lastShownID = 0;
+  qint32 lastShownId() const { return lastShownID; }
 
   // ---- Parts, for the window's commands and for tests ----
   ctreebook* cbook() const { return m_cbook.get(); }
@@ -540,9 +532,8 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void connectFullScreenCommands();
   QPointer<FormBook> m_reader;
 
-  class ExplainEvents;
   void buildExplainFrame();
-  QFrame* m_frame3 = nullptr;
+  std::unique_ptr<ExplainFrame> m_explain;
 
   void connectStepCommands();
   void connectMarkCommands();
@@ -632,8 +623,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   toolkit::ReportListView* m_listView2 = nullptr;
   toolkit::ReportListView* m_listView3 = nullptr;
   QGroupBox* m_frame1 = nullptr;
-  QPlainTextEdit* m_text2 = nullptr;
-  QLabel* m_label1 = nullptr;
   toolkit::RichTextBox* m_rt1 = nullptr;
   QComboBox* m_combo1 = nullptr;
   QPushButton* m_command4 = nullptr;
@@ -651,4 +640,11 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   int m_wheelRest = 0;
   bool m_clearedPanelUnpainted = false;
   mutable qint32 m_hwnd = 0;
+  float m_textScale = 1.0f;
+  float m_comResizeMinWidth = 200.0f;
+  bool m_pictureFitMode = true;
+  qint32 lastShownID = 0;
+  QDateTime m_lastBackPicChange;
+  float m_grabX = 0;
+  float m_grabY = 0;
 };

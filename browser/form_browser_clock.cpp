@@ -41,12 +41,13 @@ void FormQuillmoor书库浏览器::Timer1_Timer() {
     const FormBook* book = reader();
     if (book && book->isVisible()) return;
     const QDateTime now = ModRestTime::now();
-    if (!lastBackPicChange.isValid()) lastBackPicChange = now;
+    if (!m_lastBackPicChange.isValid()) m_lastBackPicChange = now;
     if (ModPublic::textWinBackPicShowTime == 0 || !Modtree3::backPicLoopOn) return;
-    if (ModRestTime::secondsBetween(lastBackPicChange, now) <= ModPublic::textWinBackPicShowTime) {
+    if (ModRestTime::secondsBetween(m_lastBackPicChange, now) <=
+        ModPublic::textWinBackPicShowTime) {
       return;
     }
-    lastBackPicChange = now;
+    m_lastBackPicChange = now;
     if (m_cmedia) m_cmedia->setBackPic();
     m_rt1->setFocus();
   } catch (const std::exception&) {

@@ -83,16 +83,16 @@ void FormQuillmoor书库浏览器::layoutControls() {
   QWidget* surface = centralWidget();
   const int width = surface->width();
   const int height = surface->height();
-  layoutStep([this] { textScale = 1.0f; });
+  layoutStep([this] { m_textScale = 1.0f; });
   layoutStep([this, width] { place(*m_picBar, 0, 0, width, m_picBar->height()); });
   layoutStep([this, height] {
     const int top = m_picBar->y() + m_picBar->height();
-    place(*m_pictvw1, 0, top, m_pictvw1->width(), qRound((height - top) * textScale));
+    place(*m_pictvw1, 0, top, m_pictvw1->width(), qRound((height - top) * m_textScale));
   });
   layoutStep([this] { place(*m_tvw1, 0, 0, m_pictvw1->width(), m_pictvw1->height()); });
   layoutStep([this, height] {
     place(*m_commResize, m_pictvw1->x() + m_pictvw1->width() - 2, m_pictvw1->y(),
-          qRound(comResizeMinWidth), height - m_pictvw1->y());
+          qRound(m_comResizeMinWidth), height - m_pictvw1->y());
   });
   layoutStep([this] {
     m_combo4->move(m_picBar->width() - m_combo4->width(), m_combo4->y());
@@ -103,7 +103,7 @@ void FormQuillmoor书库浏览器::layoutControls() {
   layoutStep([this, paneLeft, width] { layoutLetterBar(paneLeft, width); });
   layoutStep([this, paneLeft, width] {
     const int left = paneLeft - 1;
-    const QRect lists(left, m_pictvw1->y() + m_barSpace - 1, qRound((width - left) * textScale),
+    const QRect lists(left, m_pictvw1->y() + m_barSpace - 1, qRound((width - left) * m_textScale),
                       m_pictvw1->height() - m_barSpace);
     for (toolkit::ReportListView* list : {m_listView1, m_listView2, m_listView3}) {
       place(*list, lists.x(), lists.y(), lists.width(), lists.height());
@@ -177,7 +177,7 @@ void FormQuillmoor书库浏览器::redrawShownPicture() {
   if (node == nullptr) return;
   QByteArray bytes;
   m_cbook->getNR(idOfKey(node->key()), bytes);
-  m_cmedia->showpic(bytes, pictureFitMode);
+  m_cmedia->showpic(bytes, m_pictureFitMode);
 }
 
 void FormQuillmoor书库浏览器::setupLetterBar(bool create) {

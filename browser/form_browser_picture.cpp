@@ -143,11 +143,11 @@ void FormQuillmoor书库浏览器::connectViewerEvents() {
 // ---- The menu ----
 
 void FormQuillmoor书库浏览器::menu_图像扩展_Click() {
-  pictureFitMode = !pictureFitMode;
-  m_cmedia->setPicStrechMode(pictureFitMode);
+  m_pictureFitMode = !m_pictureFitMode;
+  m_cmedia->setPicStrechMode(m_pictureFitMode);
   if (QAction* entry = actionNamed(QStringLiteral("menu_图像扩展"))) {
-    entry->setText(pictureFitMode ? QStringLiteral("&Original Size")
-                                  : QStringLiteral("Fit to &Window"));
+    entry->setText(m_pictureFitMode ? QStringLiteral("&Original Size")
+                                    : QStringLiteral("Fit to &Window"));
   }
   tvw1_Click();
 }
@@ -240,8 +240,8 @@ void FormQuillmoor书库浏览器::Picture1_MouseDown(int button, int shift, int
   (void)shift;
   if (!m_picture1) return;
   if (button == kLeftButton) {
-    grabX = static_cast<float>(x);
-    grabY = static_cast<float>(y);
+    m_grabX = static_cast<float>(x);
+    m_grabY = static_cast<float>(y);
     toolkit::drag::beginDrag(*m_picture1, QPoint(x, y));
     return;
   }

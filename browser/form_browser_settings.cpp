@@ -133,8 +133,8 @@ void FormQuillmoor书库浏览器::readWindowOptions() {
   m_opener->setTableNames(read("myTabName").trimmed(), read("myNRTabName").trimmed());
   m_opener->setWorkPath(read("currWorkPath"));
   const auto single = [](const QString& t) { return vb::CSng(t); };
-  textScale = wholeUnlessZero("ddScale", 1.0f, single);
-  ModPublic::ddScale = textScale;
+  m_textScale = wholeUnlessZero("ddScale", 1.0f, single);
+  ModPublic::ddScale = m_textScale;
   ModPublic::wSleep =
       wholeUnlessZero("wSleep", kDefaultWSleep, [](const QString& t) { return vb::CLng(t); });
   const QString explain = read("explainPath");
@@ -151,7 +151,7 @@ void FormQuillmoor书库浏览器::readWindowOptions() {
   ModPublic::textWinBackPicFile = read("TextWinBackPicFile");
   ModPublic::textWinBackPicStretch = vb::Val(read("TextWinBackPicStretch")) != 0;
   ModPublic::textWinBackPicShowTime = Modini::leadingLong(read("TextWinBackPicSHowTime"));
-  comResizeMinWidth = wholeUnlessZero("comResizeMinWidth", kDefaultSplitterWidth, single);
+  m_comResizeMinWidth = wholeUnlessZero("comResizeMinWidth", kDefaultSplitterWidth, single);
   for (const auto& [key, colourOf] :
        {std::pair{"clzlxCOLOR", &Modini::clzlxCOLOR}, std::pair{"cllxCOLOR", &Modini::cllxCOLOR},
         std::pair{"clnrCOLOR", &Modini::clnrCOLOR},
@@ -257,7 +257,7 @@ void FormQuillmoor书库浏览器::writeWindowOptions() {
   write("myTabName", m_opener->treeTabName());
   write("myNRTabName", m_opener->nrTabName());
   write("currWorkPath", m_opener->workPath());
-  write("ddScale", singleText(textScale));
+  write("ddScale", singleText(m_textScale));
   write("wSleep", ModPublic::wSleep);
   write("ExplainMode", ModPublic::explainMode);
   write("ExplainPath", ModPublic::explainPath);
@@ -267,7 +267,7 @@ void FormQuillmoor书库浏览器::writeWindowOptions() {
   write("TextWinBackPicStretch",
         ModPublic::textWinBackPicStretch ? QStringLiteral("1") : QStringLiteral("0"));
   write("TextWinBackPicSHowTime", ModPublic::textWinBackPicShowTime);
-  write("comResizeMinWidth", singleText(comResizeMinWidth));
+  write("comResizeMinWidth", singleText(m_comResizeMinWidth));
   write("clzlxCOLOR", Modini::clzlxCOLOR);
   write("cllxCOLOR", Modini::cllxCOLOR);
   write("clnrCOLOR", Modini::clnrCOLOR);

@@ -158,8 +158,8 @@ void FormQuillmoor书库浏览器::CommResize_MouseDown(int button, int shift, i
   (void)shift;
   if (button != kLeftButton) return;
   toolkit::drag::beginDrag(*m_commResize, QPoint(x, y));
-  grabX = static_cast<float>(x);
-  if (m_cmedia) m_cmedia->setOldxx(grabX);
+  m_grabX = static_cast<float>(x);
+  if (m_cmedia) m_cmedia->setOldxx(m_grabX);
 }
 
 void FormQuillmoor书库浏览器::CommResize_MouseMove() {
@@ -174,16 +174,16 @@ void FormQuillmoor书库浏览器::CommResize_MouseUp(int button) {
 // ---- The drops ----
 
 double FormQuillmoor书库浏览器::splitterDelta(double dropX) const {
-  return dropX - (m_commResize->x() + grabX);
+  return dropX - (m_commResize->x() + m_grabX);
 }
 
 bool FormQuillmoor书库浏览器::dropSplitter(SplitterTarget target, double delta) {
   const double newWidth = m_pictvw1->width() + delta;
-  const double rightLimit = centralWidget()->width() - m_pictvw1->x() - comResizeMinWidth;
+  const double rightLimit = centralWidget()->width() - m_pictvw1->x() - m_comResizeMinWidth;
   bool accepted = false;
   switch (target) {
     case SplitterTarget::Tree:
-      accepted = newWidth > comResizeMinWidth;
+      accepted = newWidth > m_comResizeMinWidth;
       break;
     case SplitterTarget::List:
     case SplitterTarget::Background:
@@ -235,7 +235,7 @@ void FormQuillmoor书库浏览器::Picture1_DragDrop(QWidget& source, int x, int
   } else if (&source == m_picture1.data()) {
     // The viewer's own picture box, so the viewer is there.
     m_cmedia->movePicture(
-        QPoint(m_picture1->x() + x - qRound(grabX), m_picture1->y() + y - qRound(grabY)));
+        QPoint(m_picture1->x() + x - qRound(m_grabX), m_picture1->y() + y - qRound(m_grabY)));
   }
   toolkit::drag::cancelDrag();
 }

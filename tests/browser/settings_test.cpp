@@ -96,8 +96,8 @@ TEST_F(BrowserSettingsTest, EveryKeyIsReadAndWrittenBackUnchangedInItsOrder) {
   prompter.answer(1);  // the stored library is no library
   readSettings(original);
   ASSERT_TRUE(panel2().isEmpty()) << panel2().toStdString();
-  EXPECT_EQ(form->textScale, 1.5f);
-  EXPECT_EQ(form->comResizeMinWidth, 12.5f);
+  EXPECT_EQ(form->textScale(), 1.5f);
+  EXPECT_EQ(form->comResizeMinWidth(), 12.5f);
   EXPECT_EQ(Modinib::currIconSize, 24);
   EXPECT_EQ(Modinib::bookmarkFont.name, QStringLiteral("Font 6"));
   EXPECT_EQ(Modinib::bookmarkBackColor, 17);
@@ -135,11 +135,11 @@ TEST_F(BrowserSettingsTest, StoredValuesAndTheirRules) {
          EXPECT_EQ(Modini::cllxCOLOR, 0xFF0000);
          EXPECT_EQ(Modini::clnrCOLOR, 0);
          EXPECT_EQ(Modini::readedCOLOR, 0x00FF00);
-         EXPECT_EQ(form.comResizeMinWidth, 10.0f);
+         EXPECT_EQ(form.comResizeMinWidth(), 10.0f);
          EXPECT_EQ(ModPublic::wSleep, 6);
          EXPECT_EQ(ModPublic::explainMode, 0);
          EXPECT_EQ(ModPublic::explainPath, platform::locations::appPath() + QStringLiteral("data"));
-         EXPECT_EQ(form.textScale, 1.0f);
+         EXPECT_EQ(form.textScale(), 1.0f);
          EXPECT_EQ(Modini::menuBackColor, 0xFFFF80);
          EXPECT_EQ(Modini::statusbarBackColor, 0xEC93BD);
          EXPECT_EQ(Modini::toolbarBackColor, 0xEC93BD);
@@ -164,7 +164,7 @@ TEST_F(BrowserSettingsTest, StoredValuesAndTheirRules) {
        [](Form& form) {
          EXPECT_EQ(ModPublic::wSleep, 6);
          EXPECT_EQ(ModPublic::explainMode, 2);
-         EXPECT_EQ(form.textScale, 0.5f);
+         EXPECT_EQ(form.textScale(), 0.5f);
          EXPECT_TRUE(form.panelText(2).isEmpty());
        }},
       {"a stored node colour of 0 keeps the preset",

@@ -74,7 +74,7 @@ TEST_F(BrowserLibraryTest, TextsInUtf8AndGb18030AndPicturesAreShown) {
   QWidget* picture = form->cmedia()->getControl(QStringLiteral("picture1"));
   EXPECT_EQ(form->cmedia()->currentControl(), picture);
   EXPECT_TRUE(form->panelText(1).startsWith(QStringLiteral("P(png/")));
-  EXPECT_EQ(form->lastShownID, kPicture);
+  EXPECT_EQ(form->lastShownId(), kPicture);
 }
 
 // A PNG of noise, which compresses to hardly less than its pixels.
@@ -186,7 +186,7 @@ TEST_F(BrowserLibraryTest, GoingToARecordReadsItsAncestorsBehindTheirPasswords) 
   EXPECT_EQ(node(kDeepBook), nullptr);
   ASSERT_TRUE(form->gotoBookID(kDeepBook, false, true));
   EXPECT_EQ(selectedId(), kDeepBook);
-  EXPECT_EQ(form->lastShownID, 0);
+  EXPECT_EQ(form->lastShownId(), 0);
   ASSERT_TRUE(form->gotoBookID(kDeepBook, true));
   EXPECT_EQ(text()->Text(), QStringLiteral("deep text"));
   EXPECT_EQ(form->selectionHistory()->slot(1).id, kDeepBook);
@@ -390,7 +390,7 @@ TEST_F(BrowserLibraryTest, TheLayoutKeepsItsRelationsAtEveryWidth) {
     auto* tvwPane = child(QStringLiteral("Pictvw1"));
     auto* splitter = child(QStringLiteral("CommResize"));
     EXPECT_EQ(splitter->x(), tvwPane->x() + tvwPane->width() - 2);
-    EXPECT_EQ(splitter->width(), qRound(form->comResizeMinWidth));
+    EXPECT_EQ(splitter->width(), qRound(form->comResizeMinWidth()));
     EXPECT_EQ(child(QStringLiteral("PicBar"))->width(), form->centralWidget()->width());
     EXPECT_EQ(child(QStringLiteral("tvw1"))->size(), tvwPane->size());
     // The panels share the bar 3 : 1 : 1, less the bar's spacing, and widen
