@@ -15,8 +15,8 @@
 #include <QWidget>
 
 #include "bench/bench_support.h"
-#include "platform/event.h"
 #include "store/ctreebook.h"
+#include "tests/support/step_watch.h"
 #include "toolkit/report_list_view.h"
 
 namespace benchsupport {
@@ -60,8 +60,11 @@ class CountWatch : public QObject {
 };
 
 // A content search of `mode` through Combo4 whose Stop is pressed when
-// `store` reads book `at`; the milliseconds from the press until the count
-// is painted in panel 1. Fails when the search read every book.
+// `store` has read book `at`; the milliseconds from the press until the count
+// is painted in panel 1. The press waits in the queue like a user's click
+// until the command's runner lets the window's events run; fails when the
+// search went on past the book it was at once the press was taken, or ended
+// before it.
 inline double stopUntilCountPainted(QWidget& form, ctreebook& store, const QString& mode,
                                     const QString& key, int at) {
   auto* panel = form.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))
@@ -72,17 +75,26 @@ inline double stopUntilCountPainted(QWidget& form, ctreebook& store, const QStri
   panel->installEventFilter(&watch);
   QElapsedTimer sincePress;
   int read = 0;
-  const platform::Subscription presser =
-      store.showMsg.subscribe([&](qint32, const QString& text, bool&) {
-        if (!text.startsWith(u"Searching <") || ++read != at) return;
-        sincePress.start();
-        QMetaObject::invokeMethod(stop, &QPushButton::click, Qt::QueuedConnection);
-      });
+  int readAtPress = -1;
+  const testsupport::StepWatch presser(store, [&](int steps) {
+    const bool reachedAt = read < at && read + steps >= at;
+    read += steps;
+    if (!reachedAt) return;
+    sincePress.start();
+    QMetaObject::invokeMethod(
+        &watch,
+        [&readAtPress, &read, stop] {
+          readAtPress = read;
+          stop->click();
+        },
+        Qt::QueuedConnection);
+  });
   chooseSearch(form, mode, key);
   while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const double ms = msSince(sincePress);
   panel->removeEventFilter(&watch);
-  if (read != at && read != at + 1) fail("Stop did not end the search after the book it was at");
+  if (readAtPress < 0) fail("the search ended before Stop was taken");
+  if (read > readAtPress + 1) fail("Stop did not end the search after the book it was at");
   return ms;
 }
 
