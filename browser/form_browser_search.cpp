@@ -12,6 +12,7 @@
 #include "store/commands/store_progress.h"
 #include "store/ctreebook.h"
 #include "store/left_out_text.h"
+#include "store/search_list.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
@@ -68,15 +69,16 @@ void FormQuillmoor书库浏览器::Combo4_Click() {
   }
 }
 
-// The store answers the rows it listed; `leftOut` the hits it left out
-// under locked classes.
+// The hits the store answers, put into ListView2; `leftOut` the hits it
+// left out under locked classes.
 qint32 FormQuillmoor书库浏览器::searchInMode(const QString& mode, const QString& key,
                                              qint32& leftOut) {
-  qint32 found = 0;
-  if (mode == u"Search Title" || mode == u"Search Class") {
-    found = m_cbook->searchKeyToLVW(key, *m_listView2, mode == u"Search Class");
+  std::vector<store::SearchHit> hits;
+  const bool classes = mode == u"Search Class";
+  if (mode == u"Search Title" || classes) {
+    hits = m_cbook->searchTitles(key, classes);
   } else if (mode == u"Search PinYin First Code") {
-    found = m_cbook->searchPYCodeToLVW(key, *m_listView2);
+    hits = m_cbook->searchPinyin(key);
   } else if (mode == u"Search TextDoc" || mode == u"Search AllDoc") {
     const platform::ui::TreeNode* node = m_tvw1->selectedNode();
     if (node == nullptr) throw platform::Error(QStringLiteral("no class is selected"));
@@ -85,14 +87,14 @@ qint32 FormQuillmoor书库浏览器::searchInMode(const QString& mode, const QSt
     // far.
     const qint32 id = idOfKey(node->key());
     const QString format = mode == u"Search TextDoc" ? QStringLiteral("txt") : QString();
-    store::withStoreProgress(*m_run, *m_cbook, m_cbook->countPid(id, true, true), [&] {
-      found = m_cbook->searchKeyToLVWNR(key, *m_listView2, id, format);
-    });
+    store::withStoreProgress(*m_run, *m_cbook, m_cbook->countPid(id, true, true),
+                             [&] { hits = m_cbook->searchContent(key, id, format); });
   } else {
     return 0;
   }
   leftOut = m_cbook->lockedLeftOut();
-  return found;
+  store::prepareSearchList(*m_listView2, classes);
+  return store::listSearchHits(*m_cbook, *m_listView2, hits);
 }
 
 void FormQuillmoor书库浏览器::ListView2_DblClick() {

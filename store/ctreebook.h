@@ -20,6 +20,7 @@
 #include "platform/event.h"
 #include "platform/lifetime.h"
 #include "store/id_array.h"
+#include "store/search_hit.h"
 
 class QIODevice;
 class QObject;
@@ -250,18 +251,28 @@ class ctreebook {
   // Search                                             (search.cpp)
   // ---------------------------------------------------------------------
   // Titles holding `key1` as a literal text, letter case ignored: classes
-  // when `searchForPath`, else books. The number of hits listed.
-  qint32 searchKeyToLVW(const QString& key1, platform::ui::ListControl& lvw, bool searchForPath);
-  // Rows whose pinyin code holds `key1`, as the title search compares.
-  qint32 searchPYCodeToLVW(const QString& key1, platform::ui::ListControl& lvw);
+  // when `searchForPath`, else books, in the order of the table. What lies
+  // under a locked class is left out and reported (lockedLeftOut).
+  std::vector<store::SearchHit> searchTitles(const QString& key1, bool searchForPath);
+  // Rows whose pinyin code holds `key1`, compared as the title search does.
+  std::vector<store::SearchHit> searchPinyin(const QString& key1);
   // Books under class `id` (of format `gs`, all when empty) whose content
-  // holds `key1`'s UTF-8 or GB18030 bytes, case-sensitive, depth first.
+  // holds `key1`'s UTF-8 or GB18030 bytes, case-sensitive, depth first. Each
+  // book read raises "Searching <title>......" and is a step of the
+  // progress sink; requestStop ends the search after that book, with the
+  // hits so far.
+  std::vector<store::SearchHit> searchContent(const QString& key1, qint32 id,
+                                              const QString& gs = QString());
+  // searchTitles listed in `lvw` (store::prepareSearchList, then
+  // store::listSearchHits). The number of hits listed.
+  qint32 searchKeyToLVW(const QString& key1, platform::ui::ListControl& lvw, bool searchForPath);
+  // searchPinyin listed in `lvw`.
+  qint32 searchPYCodeToLVW(const QString& key1, platform::ui::ListControl& lvw);
+  // searchContent listed in `lvw`; an `id` of 0 leaves the list alone.
   qint32 searchKeyToLVWNR(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
                           const QString& gs = QString());
-  // The content search of class `id` and the classes below it, listing from
-  // position `idx` + 1; `idx` comes back at the last item listed. Raises
-  // "Searching <title>......" for each book it reads and lets window
-  // messages run after it; requestStop ends the search after that book.
+  // searchContent listed in `lvw` from position `idx` + 1; `idx` comes back
+  // at the last item listed.
   qint32 searchKeyToLVWNR2(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
                            const QString& gs, qint32& idx);
   // Text reports of the title search for classes and for books.
@@ -851,7 +862,8 @@ class ctreebook {
   bool addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPath, const QString& pkey,
                  const QString& bt, bool readed, qint32 BKColor, const QString* gs);
   QString kilobytes(qint32 bytes) const;
-  void initSearchLVW(platform::ui::ListControl& lvw, bool searchForPath);
+  // store::prepareSearchList, a failure trapped under `caller`'s name.
+  bool prepareSearchListOf(platform::ui::ListControl& lvw, bool searchForPath, QStringView caller);
   // Title (or pinyin) query hits, each with its id and parent id.
   using TitleHit = store::detail::TitleHit;
   // Whether a locked class holds what lies under class `pid`, and the path
@@ -860,15 +872,13 @@ class ctreebook {
   const ClassPlace& classPlace(qint32 pid, QHash<qint32, ClassPlace>& known);
   std::vector<TitleHit> titleHits(const QString& key1, bool searchForPath);
   std::vector<TitleHit> pinyinHits(const QString& key1);
-  void addSearchItem(platform::ui::ListControl& lvw, qint32 position, const TitleHit& hit,
-                     const QString& parentPath);
   QString titleReport(const QString& key1, bool classes, const QString& header, int ruleLength);
   using BookInClass = store::detail::BookInClass;
   // The books (of format `gs`, all when empty) and the sub-classes directly
   // under `pid`, each in id order.
   void booksAndClassesOf(qint32 pid, const QString& gs, std::vector<BookInClass>& books,
                          std::vector<qint32>& classes);
-  qint32 listTitleHits(const std::vector<TitleHit>& hits, platform::ui::ListControl& lvw);
+  std::vector<store::SearchHit> openTitleHits(const std::vector<TitleHit>& hits);
 
   // Its members are made and destroyed in icon_lists.cpp, where the filler's
   // class is known.

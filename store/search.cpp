@@ -1,5 +1,5 @@
-// Searching an open library by title, pinyin code and content, listing the
-// hits in a list control or writing them as a text report.
+// Searching an open library by title, pinyin code and content, the hits
+// given back, listed in a list control or written as a text report.
 //
 // Keys reach SQLite as one bound parameter and match as a literal substring
 // (instr, not LIKE), both sides folded by the database's foldcase(), so no
@@ -18,6 +18,7 @@
 #include "store/private/child_rows.h"
 #include "store/private/row_edit.h"
 #include "store/private/search_hits.h"
+#include "store/search_list.h"
 #include "store/turn_points.h"
 #include "store/walk_guard.h"
 
@@ -69,22 +70,6 @@ const ctreebook::ClassPlace& ctreebook::classPlace(qint32 pid, QHash<qint32, Cla
   }
   if (!known.contains(pid)) known.insert(pid, {});
   return known[pid];
-}
-
-void ctreebook::initSearchLVW(platform::ui::ListControl& lvw, bool searchForPath) {
-  lvw.setView(platform::ui::ListView::Report);
-  lvw.setMultiSelect(false);
-  lvw.setHideSelection(false);
-  lvw.setGridLines(true);
-  while (lvw.columnHeaderCount() < 2) lvw.addColumnHeader();
-  const int width = lvw.width();
-  lvw.columnHeader(1)->setText(searchForPath ? QStringLiteral("Class Name")
-                                             : QStringLiteral("Title"));
-  lvw.columnHeader(1)->setWidth(width / 3);
-  lvw.columnHeader(2)->setText(QStringLiteral("Parent Path"));
-  lvw.columnHeader(2)->setWidth(2 * width / 3);
-  lvw.clear();
-  lvw.setTag(QStringLiteral("search"));
 }
 
 // The tree's rows are scanned in slices of kRowsPerTitleSlice rows in
@@ -142,23 +127,11 @@ std::vector<ctreebook::TitleHit> ctreebook::pinyinHits(const QString& key1) {
   return hits;
 }
 
-void ctreebook::addSearchItem(platform::ui::ListControl& lvw, qint32 position, const TitleHit& hit,
-                              const QString& parentPath) {
-  platform::ui::ListItem& item = lvw.add(position, nodeKey(hit.id), hit.title);
-  item.setTag(QString::number(hit.id));
-  item.setSubItem(1, parentPath);
-  if (hit.isClass) {
-    item.setSmallIcon(QStringLiteral("path"));
-    item.setIcon(QStringLiteral("path"));
-  } else {
-    setFormatIcons(item, hit.gs);
-  }
-}
-
-// Lists the hits not held by a locked class and reports those left out.
-qint32 ctreebook::listTitleHits(const std::vector<TitleHit>& hits, platform::ui::ListControl& lvw) {
+// The hits not held by a locked class, with their parent paths; reports
+// those left out.
+std::vector<store::SearchHit> ctreebook::openTitleHits(const std::vector<TitleHit>& hits) {
   QHash<qint32, ClassPlace> known;
-  qint32 count = 0;
+  std::vector<store::SearchHit> open;
   qint32 leftOut = 0;
   qint32 read = 0;
   for (const TitleHit& hit : hits) {
@@ -168,53 +141,74 @@ qint32 ctreebook::listTitleHits(const std::vector<TitleHit>& hits, platform::ui:
       ++leftOut;
       continue;
     }
-    addSearchItem(lvw, ++count, hit, place.path);
+    open.push_back({hit.id, hit.title, place.path, hit.isClass, hit.gs});
   }
   if (leftOut > 0) reportLockedLeftOut(leftOut, kRecords);
-  return count;
+  return open;
+}
+
+std::vector<store::SearchHit> ctreebook::searchTitles(const QString& key1, bool searchForPath) {
+  const auto call = m_failure.call();
+  m_lockedLeftOut = 0;
+  if (!m_open) return {};
+  try {
+    return openTitleHits(titleHits(key1, searchForPath));
+  } catch (...) {
+    m_failure.trap(u"searchKeyToLVW");
+    return {};
+  }
+}
+
+std::vector<store::SearchHit> ctreebook::searchPinyin(const QString& key1) {
+  const auto call = m_failure.call();
+  m_lockedLeftOut = 0;
+  if (!m_open) return {};
+  try {
+    return openTitleHits(pinyinHits(key1));
+  } catch (...) {
+    m_failure.trap(u"searchPYCodeToLVW");
+    return {};
+  }
 }
 
 qint32 ctreebook::searchKeyToLVW(const QString& key1, platform::ui::ListControl& lvw,
                                  bool searchForPath) {
-  const auto call = m_failure.call();
-  m_lockedLeftOut = 0;
-  try {
-    initSearchLVW(lvw, searchForPath);
-    if (!m_open) return 0;
-    return listTitleHits(titleHits(key1, searchForPath), lvw);
-  } catch (...) {
-    m_failure.trap(u"searchKeyToLVW");
-    return 0;
-  }
+  if (!prepareSearchListOf(lvw, searchForPath, u"searchKeyToLVW")) return 0;
+  return store::listSearchHits(*this, lvw, searchTitles(key1, searchForPath));
 }
 
 qint32 ctreebook::searchPYCodeToLVW(const QString& key1, platform::ui::ListControl& lvw) {
-  const auto call = m_failure.call();
-  m_lockedLeftOut = 0;
-  try {
-    initSearchLVW(lvw, false);
-    if (!m_open) return 0;
-    return listTitleHits(pinyinHits(key1), lvw);
-  } catch (...) {
-    m_failure.trap(u"searchPYCodeToLVW");
-    return 0;
-  }
+  if (!prepareSearchListOf(lvw, false, u"searchPYCodeToLVW")) return 0;
+  return store::listSearchHits(*this, lvw, searchPinyin(key1));
 }
 
 qint32 ctreebook::searchKeyToLVWNR(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
                                    const QString& gs) {
-  const auto call = m_failure.call();
   m_stopRequested = false;
   if (id == 0) return 0;
   m_lockedLeftOut = 0;
-  try {
-    initSearchLVW(lvw, false);
-  } catch (...) {
-    m_failure.trap(u"searchKeyToLVWNR");
-    return 0;
-  }
+  if (!prepareSearchListOf(lvw, false, u"searchKeyToLVWNR")) return 0;
   qint32 idx = 0;
   return searchKeyToLVWNR2(key1, lvw, id, gs, idx);
+}
+
+qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
+                                    const QString& gs, qint32& idx) {
+  const qint32 listed = store::listSearchHits(*this, lvw, searchContent(key1, id, gs), idx);
+  idx += listed;
+  return listed;
+}
+
+bool ctreebook::prepareSearchListOf(platform::ui::ListControl& lvw, bool searchForPath,
+                                    QStringView caller) {
+  const auto call = m_failure.call();
+  try {
+    store::prepareSearchList(lvw, searchForPath);
+    return true;
+  } catch (...) {
+    m_failure.trap(caller);
+    return false;
+  }
 }
 
 // Depth first with a stack of its own, so that no depth of classes in a
@@ -223,13 +217,13 @@ qint32 ctreebook::searchKeyToLVWNR(const QString& key1, platform::ui::ListContro
 // whose parents loop) is not searched again. A locked class is neither read
 // nor entered; its books are counted as left out.
 //
-// Each book read raises "Searching <title>......" and lets window messages
-// run once it is done; a stop requested meanwhile ends the walk there, with
-// the hits and the left-out count of what was walked. A large class also
-// lets them run between the slices of its listing, and a stop asked there
-// ends the walk before the class's first book.
-qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
-                                    const QString& gs, qint32& idx) {
+// Each book read raises "Searching <title>......" and counts as a step of
+// the progress sink once it is done; a stop requested meanwhile ends the
+// walk there, with the hits and the left-out count of what was walked. A
+// large class also marks a point between the slices of its listing, and a
+// stop asked there ends the walk before the class's first book.
+std::vector<store::SearchHit> ctreebook::searchContent(const QString& key1, qint32 id,
+                                                       const QString& gs) {
   const auto call = m_failure.call();
   m_stopRequested = false;
   // The key's two byte forms, each prepared once for every book.
@@ -240,7 +234,7 @@ qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListContr
   const auto holdsKey = [&](const QByteArray& content) {
     return inUtf8.indexIn(content) >= 0 || (gb18030 != utf8 && inGb18030.indexIn(content) >= 0);
   };
-  qint32 listed = 0;
+  std::vector<store::SearchHit> hits;
   qint32 leftOut = 0;
   QSet<qint32> visited;
   QHash<qint32, ClassPlace> known;
@@ -266,8 +260,7 @@ qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListContr
         QByteArray content;
         // Content that cannot be decoded comes back as 0 and is passed by.
         if (getNR(book.id, content) != 0 && holdsKey(content)) {
-          addSearchItem(lvw, ++idx, {book.id, pid, book.title, false, gsByid(book.id)}, place.path);
-          ++listed;
+          hits.push_back({book.id, book.title, place.path, false, gsByid(book.id)});
         }
         reportSteps(1);
         if (m_stopRequested) break;
@@ -276,11 +269,10 @@ qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListContr
     }
   } catch (...) {
     m_failure.trap(u"searchKeyToLVWNR2");
-    listed = 0;
   }
   m_lockedLeftOut = leftOut;
   if (leftOut > 0) reportLockedLeftOut(leftOut, kRecords);
-  return listed;
+  return hits;
 }
 
 // The class's rows in slices, each slice followed by a point between items;

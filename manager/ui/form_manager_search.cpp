@@ -16,6 +16,7 @@
 #include "manager/ui/form_manager.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"
+#include "store/search_list.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
@@ -80,24 +81,29 @@ void FormQuillmoor书库管理器::Combo4_Click() {
   }
 }
 
+// The hits the store answers, put into ListView2.
 qint32 FormQuillmoor书库管理器::searchInMode(const QString& mode, const QString& key) {
-  if (mode == u"Search Title") return m_cbook->searchKeyToLVW(key, *m_listView2, false);
-  if (mode == u"Search Class") return m_cbook->searchKeyToLVW(key, *m_listView2, true);
-  if (mode == u"Search PinYin First Code") return m_cbook->searchPYCodeToLVW(key, *m_listView2);
-  const bool textBooks = mode == u"Search TextDoc";
-  if (!textBooks && mode != u"Search AllDoc") return 0;
-  const platform::ui::TreeNode* node = m_tvw1->selectedNode();
-  if (node == nullptr) throw std::runtime_error("no class is selected");
-  // The store reads every book below the class: the bar counts them, and
-  // Stop and Esc end the search after the book it is at, with the hits
-  // found so far.
-  const qint32 id = idOfKey(node->key());
-  qint32 found = 0;
-  withStoreProgress(*m_cbook, m_cbook->countPid(id, true, true), [&] {
-    found = m_cbook->searchKeyToLVWNR(key, *m_listView2, id,
-                                      textBooks ? QStringLiteral("txt") : QString());
-  });
-  return found;
+  const auto hitsInMode = [&]() -> std::vector<store::SearchHit> {
+    if (mode == u"Search Title") return m_cbook->searchTitles(key, false);
+    if (mode == u"Search Class") return m_cbook->searchTitles(key, true);
+    if (mode == u"Search PinYin First Code") return m_cbook->searchPinyin(key);
+    const bool textBooks = mode == u"Search TextDoc";
+    if (!textBooks && mode != u"Search AllDoc") return {};
+    const platform::ui::TreeNode* node = m_tvw1->selectedNode();
+    if (node == nullptr) throw std::runtime_error("no class is selected");
+    // The store reads every book below the class: the bar counts them, and
+    // Stop and Esc end the search after the book it is at, with the hits
+    // found so far.
+    const qint32 id = idOfKey(node->key());
+    std::vector<store::SearchHit> hits;
+    withStoreProgress(*m_cbook, m_cbook->countPid(id, true, true), [&] {
+      hits = m_cbook->searchContent(key, id, textBooks ? QStringLiteral("txt") : QString());
+    });
+    return hits;
+  };
+  const std::vector<store::SearchHit> hits = hitsInMode();
+  store::prepareSearchList(*m_listView2, mode == u"Search Class");
+  return store::listSearchHits(*m_cbook, *m_listView2, hits);
 }
 
 void FormQuillmoor书库管理器::ListView2_DblClick() {

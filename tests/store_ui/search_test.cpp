@@ -96,6 +96,33 @@ TEST_F(SearchTest, TitleSearchFindsTheKeyInAnyCaseAndSetsTheListUp) {
   EXPECT_EQ(book.searchKeyToLVW("alpha", list, true), 1);
 }
 
+// The searches answer their hits as values; the list above is one place
+// a window puts them.
+TEST_F(SearchTest, SearchesAnswerTheirHitsWithoutAList) {
+  addClass(2, 1, "Shelf");
+  addClass(3, 2, "Poems");
+  const qint32 poem = textBook(3, "Spring Poem", "spring rain");
+  const qint32 page = textBook(2, "spring page", "<p>spring</p>", "htm");
+  const auto fields = [](const std::vector<store::SearchHit>& hits) {
+    QStringList all;
+    for (const store::SearchHit& hit : hits) {
+      all << QStringLiteral("%1|%2|%3|%4|%5")
+                 .arg(hit.id)
+                 .arg(hit.title, hit.path, hit.isClass ? "class" : "book", hit.format);
+    }
+    return all;
+  };
+  const QString poemHit = QStringLiteral("%1|Spring Poem|Shelf/Poems|book|txt").arg(poem);
+  const QString pageHit = QStringLiteral("%1|spring page|Shelf|book|htm").arg(page);
+  EXPECT_EQ(fields(book.searchTitles("SPRING", false)), QStringList({poemHit, pageHit}));
+  EXPECT_EQ(fields(book.searchTitles("poem", true)), QStringList("3|Poems|Shelf|class|"));
+  EXPECT_EQ(fields(book.searchContent("spring", 2)), QStringList({pageHit, poemHit}));
+  EXPECT_EQ(fields(book.searchContent("spring", 2, "txt")), QStringList(poemHit));
+  EXPECT_EQ(list.count(), 0);
+  book.closeDB();
+  EXPECT_TRUE(book.searchTitles("spring", false).empty());
+}
+
 TEST_F(SearchTest, EveryCharacterOfAKeyIsLiteral) {
   const QStringList titles = {"a*b",  "a?b",        "a#b", "a[b]", "50%",        "x_y",
                               "it's", "say \"hi\"", "axb", "a b",  "back\\slash"};
