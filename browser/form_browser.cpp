@@ -57,7 +57,6 @@ constexpr ColorRef kWindowBackColor = 0x00C0C0C0;
 constexpr ColorRef kPicBarBackColor = 0x00FF80FF;
 constexpr ColorRef kTreePaneBackColor = 0x00FFC0FF;
 constexpr ColorRef kSplitterBackColor = 0x0000FF00;
-constexpr ColorRef kLetterBarBackColor = 0x00FFFF80;
 constexpr ColorRef kTitleTextColor = 0x00FF0000;
 constexpr int kClockMs = 2000;
 constexpr int kToolbarTwips = 600;
@@ -222,15 +221,8 @@ void FormQuillmoor书库浏览器::buildTreePane() {
   toolkit::drag::setTag(*m_commResize, QStringLiteral("splitter"));
   m_commResize->setGeometry(m_pictvw1->geometry().right() - 1, m_pictvw1->y(), 10,
                             m_pictvw1->height());
-  m_picPYcodeBar = named<toolkit::PictureBox>(surface, "PicPYcodeBar");
-  m_picPYcodeBar->setBackColor(kLetterBarBackColor);
-  m_picPYcodeBar->hide();
-  QPushButton* first = named<QPushButton>(m_picPYcodeBar, "ComLetter(0)");
-  first->setText(QStringLiteral("A"));
-  first->setFont(makeFont("Arial", 12, true));
-  first->setGeometry(twipsToPixels(QRect(0, 0, 345, 375)));
-  m_comLetter = {first};
-  m_picPYcodeBar->resize(first->size());
+  m_letterBar = std::make_unique<LetterBar>(
+      *surface, [this](int index) { runCommand([this, index] { ComLetter_Click(index); }); });
 }
 
 void FormQuillmoor书库浏览器::buildListPanes() {

@@ -14,6 +14,7 @@
 
 #include "browser/bookmark_pane.h"
 #include "browser/explain_frame.h"
+#include "browser/letter_bar.h"
 #include "browser/library_opener.h"
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
@@ -451,7 +452,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // The text of status panel 1 to 3.
   QString panelText(int panel) const;
   toolkit::TreeView* tree() const { return m_tvw1; }
-  QPushButton* letterButton(int index) const { return m_comLetter.value(index); }
+  const LetterBar& letterBar() const { return *m_letterBar; }
   // Called with each load step's number before the step runs; what it
   // throws fails the load there.
   void setLoadStepHook(std::function<void(int)> hook) { m_loadStepHook = std::move(hook); }
@@ -507,7 +508,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // keeps the window answering, shows its progress and ends at Stop with
   // nothing selected (false).
   bool openNodesAbove(platform::ui::TreeNode* node);
-  void layoutLetterBar(int paneLeft, int width);
   void layoutStatusRow();
   void redrawShownPicture();
   bool dictionaryOpen() const;
@@ -617,8 +617,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   toolkit::PictureBox* m_pictvw1 = nullptr;
   toolkit::TreeView* m_tvw1 = nullptr;
   QPushButton* m_commResize = nullptr;
-  toolkit::PictureBox* m_picPYcodeBar = nullptr;
-  QList<QPushButton*> m_comLetter;
+  std::unique_ptr<LetterBar> m_letterBar;
   toolkit::ReportListView* m_listView1 = nullptr;
   toolkit::ReportListView* m_listView2 = nullptr;
   toolkit::ReportListView* m_listView3 = nullptr;

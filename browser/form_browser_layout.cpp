@@ -20,8 +20,6 @@ namespace {
 
 // The window's background picture.
 constexpr std::int32_t kWindowPicture = 200;
-constexpr int kLetterButtons = 27;
-constexpr int kFirstLetterLeft = 10;
 constexpr int kMinHistoryWidth = 40;
 
 // Runs one step of the layout; a value that cannot be applied skips it.
@@ -100,7 +98,11 @@ void FormQuillmoor书库浏览器::layoutControls() {
   });
   const int paneLeft = m_commResize->x() + m_commResize->width();
   m_barSpace = 0;
-  layoutStep([this, paneLeft, width] { layoutLetterBar(paneLeft, width); });
+  // For a dictionary library the letter bar lies right of the splitter, one
+  // pixel below the tree pane's top, and the panes move down by it.
+  layoutStep([this, paneLeft, width] {
+    m_barSpace = m_letterBar->place(paneLeft, m_pictvw1->y(), width, dictionaryOpen());
+  });
   layoutStep([this, paneLeft, width] {
     const int left = paneLeft - 1;
     const QRect lists(left, m_pictvw1->y() + m_barSpace - 1, qRound((width - left) * m_textScale),
@@ -117,15 +119,6 @@ void FormQuillmoor书库浏览器::layoutControls() {
     }
   });
   layoutStep([this] { redrawShownPicture(); });
-}
-
-// For a dictionary library the letter bar lies right of the splitter, one
-// pixel below the tree pane's top, and the panes move down by it.
-void FormQuillmoor书库浏览器::layoutLetterBar(int paneLeft, int width) {
-  if (!dictionaryOpen()) return;
-  place(*m_picPYcodeBar, paneLeft, m_pictvw1->y() + 1, width - paneLeft, m_picPYcodeBar->height());
-  m_barSpace = m_picPYcodeBar->height() + 1;
-  ModPublic::setControlWallPaper(*m_picPYcodeBar, 0, 0, 0);
 }
 
 // Panels of 3/5, 1/5 and 1/5 of the width, each at once, so a text painted
@@ -183,35 +176,10 @@ void FormQuillmoor书库浏览器::redrawShownPicture() {
 void FormQuillmoor书库浏览器::setupLetterBar(bool create) {
   try {
     if (create) {
-      QPushButton* first = m_comLetter.value(0);
-      for (int index = m_comLetter.size(); index < kLetterButtons; ++index) {
-        auto* button = new QPushButton(m_picPYcodeBar);
-        button->setObjectName(QStringLiteral("ComLetter(%1)").arg(index));
-        button->setFont(first->font());
-        button->setText(first->text());
-        button->setGeometry(first->geometry());
-        button->show();
-        QObject::connect(button, &QPushButton::clicked, this,
-                         [this, index] { runCommand([this, index] { ComLetter_Click(index); }); });
-        m_comLetter.append(button);
-      }
+      m_letterBar->makeButtons();
       return;
     }
-    if (dictionaryOpen()) {
-      int left = kFirstLetterLeft;
-      for (int index = 0; index < m_comLetter.size(); ++index) {
-        QPushButton* button = m_comLetter.at(index);
-        button->move(left, button->y());
-        button->setText(index == kLetterButtons - 1 ? QStringLiteral("*")
-                                                    : QString(QChar(u'A' + index)));
-        left += button->width();
-      }
-      QPushButton* last = m_comLetter.last();
-      m_picPYcodeBar->resize(last->x() + last->width(), last->height());
-      m_picPYcodeBar->show();
-    } else {
-      m_picPYcodeBar->hide();
-    }
+    m_letterBar->showFor(dictionaryOpen());
     Form_Resize();
   } catch (const std::exception&) {
     // the bar stays as far as it got

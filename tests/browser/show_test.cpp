@@ -356,11 +356,11 @@ TEST_F(BrowserLibraryTest, ADictionaryLibraryShowsTheLetterBarAndItsButtonsGoToT
   ASSERT_TRUE(bar->isVisible());
   EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo4"))->count(), 5);
   for (int i = 0; i < 27; ++i) {
-    QPushButton* button = form->letterButton(i);
+    QPushButton* button = form->letterBar().button(i);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->objectName(), QStringLiteral("ComLetter(%1)").arg(i));
     EXPECT_EQ(button->text(), i == 26 ? QStringLiteral("*") : QString(QChar(u'A' + i)));
-    EXPECT_EQ(button->x(), i == 0 ? 10 : form->letterButton(i - 1)->geometry().right() + 1);
+    EXPECT_EQ(button->x(), i == 0 ? 10 : form->letterBar().button(i - 1)->geometry().right() + 1);
   }
   auto* tvwPane = child(QStringLiteral("Pictvw1"));
   const int barSpace = bar->height() + 1;
