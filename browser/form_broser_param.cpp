@@ -511,7 +511,7 @@ void FormBroserParam::applyOptionsPage() {
   ignoringFailure([&] { interval = wholeNumber(m_text5->text()); });
 
   ignoringFailure([&] {
-    if (ModPublic::textWinBackPicFile != source) Modtree3::backPicLib.reset();
+    if (ModPublic::textWinBackPicFile != source) Modtree3::closeBackPicLib();
   });
   ignoringFailure([&] {
     if (interval == ModPublic::textWinBackPicShowTime && source == ModPublic::textWinBackPicFile) {

@@ -379,7 +379,7 @@ void FormQuillmoor书库浏览器::Form_Unload() {
   });
   ignoringFailure([] { Mod解释::closeDictionary(); });
   ignoringFailure([this] { m_selectionHistory.reset(); });
-  ignoringFailure([] { Modtree3::backPicLib.reset(); });
+  ignoringFailure([] { Modtree3::closeBackPicLib(); });
   ignoringFailure([this] {
     m_events.clear();
     m_cmedia.reset();

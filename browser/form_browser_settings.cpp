@@ -16,7 +16,6 @@
 #include "platform/profile/profile.h"
 #include "platform/vb_numbers.h"
 #include "platform/window_services/colorref.h"
-#include "store/ctreebook.h"
 #include "study/mod_rest_time.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"

@@ -13,9 +13,9 @@
 
 #include "foundation/cls_file_path.h"
 #include "platform/ordered_work.h"
-#include "store/ctreebook.h"
 #include "store/open_libraries.h"
 #include "store/private/content_rows.h"
+#include "store/private/ctreebook_p.h"
 #include "store/private/folder_path.h"
 #include "store/private/import_batch.h"
 

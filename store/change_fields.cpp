@@ -2,7 +2,7 @@
 // cached size, a book's format, and finding or making a named sub-class.
 
 #include "platform/text/encoding.h"
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 #include "store/private/row_edit.h"
 
 using store::detail::formatField;

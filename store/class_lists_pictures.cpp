@@ -9,7 +9,7 @@
 #include "platform/locations.h"
 #include "platform/window_services/list_boxes.h"
 #include "platform/window_services/picture_target.h"
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 #include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
 

@@ -10,8 +10,8 @@
 #include "platform/locations.h"
 #include "platform/text/encoding.h"
 #include "platform/window_services/prompter.h"
-#include "store/ctreebook.h"
 #include "store/private/class_walk.h"
+#include "store/private/ctreebook_p.h"
 
 namespace {
 

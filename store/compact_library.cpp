@@ -19,9 +19,9 @@
 #include "platform/dao/database.h"
 #include "platform/error.h"
 #include "platform/window_services/prompter.h"
-#include "store/ctreebook.h"
 #include "store/library_settings.h"
 #include "store/open_libraries.h"
+#include "store/private/ctreebook_p.h"
 
 namespace store {
 

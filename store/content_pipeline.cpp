@@ -13,7 +13,7 @@
 #include "foundation/mod_crc32.h"
 #include "platform/error.h"
 #include "platform/text/encoding.h"
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/dao/sql_name.h"
 #include "store/content_reader.h"
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "foundation/cls_file_path.h"
 #include "platform/dao/database.h"
 #include "platform/error.h"
-#include "store/ctreebook.h"
 #include "store/open_libraries.h"
 #include "store/private/copy_target.h"
+#include "store/private/ctreebook_p.h"
 #include "store/private/row_edit.h"
 
 using store::detail::kPrimaryKey;

@@ -1,5 +1,5 @@
-#include "store/ctreebook.h"
 #include "store/left_out_text.h"
+#include "store/private/ctreebook_p.h"
 #include "store/progress.h"
 #include "store/turn_points.h"
 

@@ -14,7 +14,7 @@
 #include "platform/error.h"
 #include "platform/ordered_work.h"
 #include "platform/text/encoding.h"
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 #include "store/private/export_reader.h"
 #include "store/private/export_rows.h"
 #include "store/private/folder_path.h"

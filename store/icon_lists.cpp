@@ -1,7 +1,7 @@
 // The image lists of the views: one entry per icon size, each with the
 // window's list and the file-type icon list object that fills it.
 
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 #include "store/private/icon_list_entry.h"
 #include "toolkit/core/image_list_d.h"
 #include "toolkit/core/keyed_icon_list.h"

@@ -1,7 +1,7 @@
 // Stripping the blank lines at the start of a text book.
 
 #include "platform/text/text_reading.h"
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 #include "store/text_rewrite.h"
 
 namespace {

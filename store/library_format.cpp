@@ -7,9 +7,9 @@
 #include "foundation/cls_file_path.h"
 #include "platform/dao/sql_name.h"
 #include "platform/window_services/prompter.h"
-#include "store/ctreebook.h"
 #include "store/library_settings.h"
 #include "store/open_libraries.h"
+#include "store/private/ctreebook_p.h"
 #include "store/private/row_edit.h"
 
 using store::detail::kPrimaryKey;

@@ -8,7 +8,7 @@
 #include "platform/dao/sql_name.h"
 #include "platform/text/date_text.h"
 #include "platform/window_services/list_control.h"
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 #include "store/turn_points.h"
 
 namespace {

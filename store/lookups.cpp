@@ -5,8 +5,8 @@
 #include <QFileInfo>
 
 #include "foundation/spaces.h"
-#include "store/ctreebook.h"
 #include "store/private/class_walk.h"
+#include "store/private/ctreebook_p.h"
 #include "store/private/row_edit.h"
 
 using store::detail::seekById;

@@ -16,10 +16,10 @@
 #include "foundation/mod_crc32.h"
 #include "foundation/spaces.h"
 #include "platform/text/encoding.h"
-#include "store/ctreebook.h"
 #include "store/media_records.h"
 #include "store/open_libraries.h"
 #include "store/private/content_rows.h"
+#include "store/private/ctreebook_p.h"
 #include "store/private/row_edit.h"
 
 using store::detail::addOrEdit;

@@ -1,4 +1,4 @@
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 
 // Media books restored on disk for showing wait here until the store next
 // restores one or closes its library; then their files are protected again.

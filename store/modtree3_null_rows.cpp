@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include "foundation/modtree3_dialogs.h"
 #include "foundation/spaces.h"
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 
 namespace Modtree3 {
 

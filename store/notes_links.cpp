@@ -3,7 +3,7 @@
 
 #include "platform/text/encoding.h"
 #include "platform/window_services/random.h"
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 #include "store/private/row_edit.h"
 
 using store::detail::addOrEdit;

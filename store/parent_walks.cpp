@@ -6,7 +6,7 @@
 
 #include "foundation/spaces.h"
 #include "platform/dao/sql_name.h"
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 #include "store/walk_guard.h"
 
 QString ctreebook::nodeKey(qint32 id) {

@@ -7,7 +7,7 @@
 #include "platform/vb_numbers.h"
 #include "platform/window_services/prompter.h"
 #include "platform/window_services/tree_control.h"
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 
 namespace ModPublic {
 

@@ -11,9 +11,9 @@
 #include <optional>
 
 #include "platform/dao/sql_name.h"
-#include "store/ctreebook.h"
 #include "store/passwd_verifier.h"
 #include "store/private/class_walk.h"
+#include "store/private/ctreebook_p.h"
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
 #include "store/walk_guard.h"

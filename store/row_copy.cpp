@@ -5,7 +5,7 @@
 
 #include "foundation/spaces.h"
 #include "platform/error.h"
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 #include "store/private/export_rows.h"
 #include "store/private/row_edit.h"
 

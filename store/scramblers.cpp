@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "foundation/cls_file_path.h"
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "store/search_list.h"
 
 #include "platform/window_services/list_control.h"
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 
 namespace store {
 

@@ -9,10 +9,10 @@
 #include <limits>
 
 #include "platform/dao/sql_name.h"
-#include "store/ctreebook.h"
 #include "store/private/child_rows.h"
 #include "store/private/class_sizes.h"
 #include "store/private/class_walk.h"
+#include "store/private/ctreebook_p.h"
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
 

@@ -4,9 +4,9 @@
 
 #include "foundation/cls_file_path.h"
 #include "platform/dao/sql_name.h"
-#include "store/ctreebook.h"
 #include "store/private/child_rows.h"
 #include "store/private/class_walk.h"
+#include "store/private/ctreebook_p.h"
 #include "store/private/row_edit.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/text/text_reading.h"
-#include "store/ctreebook.h"
 #include "store/private/class_walk.h"
+#include "store/private/ctreebook_p.h"
 #include "store/text_rewrite.h"
 
 void ctreebook::setSrcRep(const QString& rstr) {

@@ -4,7 +4,7 @@
 
 #include "foundation/cls_str_op.h"
 #include "platform/text/text_reading.h"
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 
 namespace store {
 

@@ -6,10 +6,18 @@
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_public_random.h"
 #include "platform/window_services/colorref.h"
+#include "store/ctreebook.h"
 #include "store/password_prompts.h"
 #include "toolkit/mod_public_wallpaper.h"
 
 namespace Modtree3 {
+
+std::unique_ptr<ctreebook> backPicLib;
+
+void closeBackPicLib() {
+  backPicLib.reset();
+}
+
 namespace {
 
 // Opens the library once per run; its password is asked then and only then.

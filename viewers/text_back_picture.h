@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "store/ctreebook.h"
-
 class QWidget;
+class ctreebook;
 
 namespace toolkit {
 class PictureBox;
@@ -20,8 +19,9 @@ namespace Modtree3 {
 // showing: the reader's timer draws the next. Cleared by the program's start.
 inline bool backPicLoopOn = false;
 // The library opened as a source of pictures at its first use, with its
-// password given, kept open until the program ends.
-inline std::unique_ptr<ctreebook> backPicLib;
+// password given, kept open until the program ends or closeBackPicLib.
+extern std::unique_ptr<ctreebook> backPicLib;
+void closeBackPicLib();
 // The "jpg" files of the source folder at elements 1 to backPicFileCount,
 // listed at the first use that found any (0: not listed yet); the element
 // shown last.

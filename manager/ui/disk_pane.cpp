@@ -34,7 +34,6 @@
 #include "platform/shell/volumes.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/twips.h"
-#include "store/ctreebook.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "store/ctreebook.h"
+#include "store/private/ctreebook_p.h"
 #include "store/private/export_rows.h"
 
 // The rows of the books an export writes, read in the walk's order on a

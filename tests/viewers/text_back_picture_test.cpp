@@ -54,7 +54,7 @@ class TextBackPictureTest : public testsupport::TempDirTest {
   // A new run of the program: nothing opened or listed yet.
   static void resetRun() {
     Modtree3::backPicLoopOn = false;
-    Modtree3::backPicLib.reset();
+    Modtree3::closeBackPicLib();
     Modtree3::backPicFiles.clear();
     Modtree3::backPicFileCount = 0;
     Modtree3::backPicFileIdx = 0;
