@@ -242,7 +242,7 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   store.book2TVWsub(hidden, FormQuillmoor书库管理器::idToKey(bigClass));
   const double fillMs = msSince(step);
 
-  form->openLibrary(form->currentLibraryPath);
+  form->openLibrary(form->currentLibraryPath());
   step.restart();
   const bool revealed = form->gotoBookID(deepBook, false).value_or(false);
   const double gotoMs = msSince(step);
@@ -306,7 +306,7 @@ int runText(int argc, char** argv, const QStringList& arguments) {
   const QString rules = QStringLiteral("Results\\#/Outcome\r\n");
   if (!form->openLibrary(arguments.value(1))) fail("no window copy");
   if (!form->gotoBookID(texts, false).value_or(false)) fail("no text class in the copy");
-  form->replaceDefs = rules;
+  form->setReplaceDefs(rules);
   const Timed replace = timedWithGaps(
       1, [&] { form->actionNamed(QStringLiteral("menu_选定类及子类全体换"))->trigger(); });
   ctreebook alone;

@@ -190,7 +190,7 @@ void FormQuillmoor书库管理器::buildToolBar() {
   toolkit::buildToolBar(*m_toolbar1, kToolButtons, kPlaceHolderWidth, handlers);
   for (const toolkit::ToolBarRow& row : kToolButtons) {
     if (row.kind == ToolItem::Button || row.kind == ToolItem::DropDown)
-      m_toolCommands.push_back({QString::fromLatin1(row.key), {}});
+      m_toolCommands.emplace_back(QString::fromLatin1(row.key), std::function<void()>());
   }
 }
 

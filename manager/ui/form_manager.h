@@ -14,6 +14,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "manager/ui/disk_pane.h"
+#include "manager/ui/opened_libraries.h"
 #include "manager/ui/prestored_library.h"
 #include "platform/event.h"
 #include "store/commands/store_progress.h"
@@ -158,21 +159,12 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   bool openLibrary(const QString& path);
   // The file dialog's library, opened; the history menu rebuilt after it.
   void openLibraryFromDialog();
-  // Adds an existing file to the history (names keep their case); its
-  // 1-based position, 0 when the file does not exist.
-  int addToHistory(const QString& path);
-  void rebuildHistoryMenu();
-  // The history in the settings: saveHistory writes the entries whose files
-  // still exist and answers how many; loadHistory answers the names read.
-  int saveHistory();
-  int loadHistory();
+  OpenedLibraries& openedLibraries() { return *m_openedLibraries; }
   // The book and the place in it last read in the open library.
   void saveReadingPosition();
   void restoreReadingPosition();
   qint32 getReadingPosition() const;
   bool setReadingPosition(qint32 position);
-  // Libraries opened or made during the run, in the order first added.
-  QStringList historyFiles;
 
   // ---- The library tree ----
   void tvw1_Click();
@@ -207,6 +199,7 @@ class FormQuillmoor书库管理器 : public QMainWindow,
  private:
   SelectionHistory m_selectionRing{30};
   std::unique_ptr<DiskPane> m_diskPane;
+  std::unique_ptr<OpenedLibraries> m_openedLibraries;
 
   // DiskPaneHost
   QString iconKey(const QString& extension, bool large) override;
@@ -241,9 +234,9 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void menu_更改选定类型口令_Click();
   void menu_清除所有子类口令_Click();
   // The last entries of the class prompts and the document name prompt.
-  QString primaryClassName;
-  QString subClassName;
-  QString newDocName;
+  const QString& primaryClassName() const { return m_primaryClassName; }
+  const QString& subClassName() const { return m_subClassName; }
+  const QString& newDocName() const { return m_newDocName; }
 
   // ---- What other windows and parts reach ----
   ctreebook* cbook() const { return m_cbook.get(); }
@@ -253,13 +246,15 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   QAction* actionNamed(const QString& name) const override;
   // Runs `command` through runCommand when the menu item `name` is chosen.
   void onMenuCommand(const char* name, std::function<void()> command) override;
-  bool fitPictures = true;
-  QString treeTableName = QStringLiteral("tree");
-  QString contentTableName = QStringLiteral("nr");
-  int iconType = 3;
-  int iconSize = 16;
-  QString currentLibraryPath;
-  QString replaceDefs;
+  // Pictures shown fitted to the viewer (else at their own size).
+  bool fitPictures() const { return m_fitPictures; }
+  // The picture set and the small pictures' size of the library tree.
+  int iconType() const { return m_iconType; }
+  int iconSize() const { return m_iconSize; }
+  const QString& currentLibraryPath() const { return m_currentLibraryPath; }
+  // The replacement definitions of the text commands.
+  const QString& replaceDefs() const { return m_replaceDefs; }
+  void setReplaceDefs(const QString& defs) { m_replaceDefs = defs; }
 
   // ---- Display settings, showing books, saving and the picture viewer ----
   // The window's keys of the settings: read as it loads, written as it
@@ -341,8 +336,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void fillLibraryTree();
   void showOpenedLibrary();
   void refuseLibrary();
-  void openHistoryItem(const QAction* item);
-  void fillHistoryCombo();
   platform::ui::TreeNode* firstTreeNode() const;
   bool loadChildren(platform::ui::TreeNode& node, const QString& title);
   // Asks, from the top down, for the password of each class above `id` that
@@ -438,17 +431,25 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void storeEditedDocument(OfficeEditing& editing);
   std::vector<std::shared_ptr<OfficeEditing>> m_officeEdits;
 
-  struct ToolCommand {
-    QString key;
-    std::function<void()> command;
-  };
-  std::vector<ToolCommand> m_toolCommands;
+  // The tool-bar keys with their commands.
+  std::vector<std::pair<QString, std::function<void()>>> m_toolCommands;
   std::function<void()> m_search;
   std::function<void()> m_showSelected;
   CommonDialog m_commonDialog1;
   std::unique_ptr<toolkit::CommandRunControls> m_runControls;
   std::unique_ptr<toolkit::CommandRun> m_run;
   bool m_unloaded = false;
+  QString m_primaryClassName;
+  QString m_subClassName;
+  QString m_newDocName;
+  bool m_fitPictures = true;
+  const QString m_treeTableName = QStringLiteral("tree");
+  const QString m_contentTableName = QStringLiteral("nr");
+  int m_iconType = 3;
+  int m_iconSize = 16;
+  QString m_currentLibraryPath;
+  QString m_replaceDefs;
+  QString m_dragSource;
 
   // ---- Search bar and text content commands (form_manager_search.cpp, _text.cpp) ----
  public:
@@ -504,7 +505,7 @@ class FormQuillmoor书库管理器 : public QMainWindow,
  public:
   // The control the window's last drag began in: "tvw1", "tvw2" or
   // "listview1"; empty before the first and after a library-tree drag.
-  QString dragSource;
+  const QString& dragSource() const { return m_dragSource; }
   // The drag starts: false, and no drag, when there is nothing to drag.
   bool tvw1_OLEStartDrag(QMimeData& data);
   bool tvw2_OLEStartDrag(QMimeData& data);

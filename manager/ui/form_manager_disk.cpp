@@ -39,7 +39,7 @@ QString FormQuillmoor书库管理器::iconKey(const QString& extension, bool lar
 
 void FormQuillmoor书库管理器::openLibraryFile(const QString& path) {
   openLibrary(path);
-  rebuildHistoryMenu();
+  m_openedLibraries->rebuildMenu();
 }
 
 void FormQuillmoor书库管理器::hideViewer() {

@@ -81,12 +81,12 @@ void FormQuillmoor书库管理器::loadWindowOptions() {
       const double read = platform::vb::Val(readTrimmed(key));
       if (read > 0 && read <= INT32_MAX) value = static_cast<int>(read);
     };
-    positive(QStringLiteral("currIconType"), iconType);
-    positive(QStringLiteral("currIconSize"), iconSize);
+    positive(QStringLiteral("currIconType"), m_iconType);
+    positive(QStringLiteral("currIconSize"), m_iconSize);
   });
   step([this] {
     const QString name = readTrimmed(QStringLiteral("currDB"));
-    if (!name.isEmpty()) currentLibraryPath = ModPublic::findAppFile(name);
+    if (!name.isEmpty()) m_currentLibraryPath = ModPublic::findAppFile(name);
   });
   const auto colour = [](const QString& key, std::int32_t& global, ColorRef own) {
     step([&] {
@@ -115,12 +115,12 @@ void FormQuillmoor书库管理器::saveWindowOptions() {
   step([this] {
     Modini::iniSection = kSystemOptions;
     Modini::writeIni(QStringLiteral("spliterLeft"), QString::number(m_frame2->x()));
-    Modini::writeIni(QStringLiteral("currDB"), currentLibraryPath);
-    Modini::writeIni(QStringLiteral("currIconType"), QString::number(iconType));
-    Modini::writeIni(QStringLiteral("currIconSize"), QString::number(iconSize));
+    Modini::writeIni(QStringLiteral("currDB"), m_currentLibraryPath);
+    Modini::writeIni(QStringLiteral("currIconType"), QString::number(m_iconType));
+    Modini::writeIni(QStringLiteral("currIconSize"), QString::number(m_iconSize));
   });
   step([] { Modini::saveSysOptions(); });
-  step([this] { saveHistory(); });
+  step([this] { m_openedLibraries->save(); });
   step([this] { saveReadingPosition(); });
 }
 

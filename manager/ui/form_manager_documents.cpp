@@ -44,15 +44,15 @@ void FormQuillmoor书库管理器::createDocument(const QString& gs) {
     TreeNode* node = m_tvw1->selectedNode();
     if (node == nullptr)
       throw platform::Error(QStringLiteral("No node of the library tree is selected."));
-    if (newDocName.isEmpty()) newDocName = node->text();
+    if (m_newDocName.isEmpty()) m_newDocName = node->text();
     TreeNode* target = node->tag() == u"nr" ? node->parent() : node;
     if (target == nullptr) throw platform::Error(QStringLiteral("The book has no class node."));
     const QString parentKey = target->key();
     const qint32 parentId = idOfKey(parentKey);
     const QString name = platform::ui::prompter().inputBox(
-        QStringLiteral("Please Enter a New Docment Name"), newDocName, QString());
+        QStringLiteral("Please Enter a New Docment Name"), m_newDocName, QString());
     if (name.isEmpty()) return;
-    newDocName = name;
+    m_newDocName = name;
     if (m_cbook->btExist(parentId, platform::text::leftWhole(name, m_cbook->btSize()), gs)) {
       showmsg(name + QStringLiteral(" Docment exist, can't be created!"), 0);
       return;

@@ -73,11 +73,11 @@ void FormQuillmoor书库管理器::connectDragDrop() {
 // ---- The library tree ----
 
 bool FormQuillmoor书库管理器::tvw1_OLEStartDrag(QMimeData& data) {
-  dragSource.clear();
+  m_dragSource.clear();
   const TreeNode* node = m_tvw1->selectedNode();
   if (node == nullptr) return false;
   platform::ui::setDragText(data, node->key());
-  dragSource = kLibraryTree;
+  m_dragSource = kLibraryTree;
   return true;
 }
 
@@ -93,7 +93,7 @@ Qt::DropAction FormQuillmoor书库管理器::tvw1_OLEDragOver(const QMimeData& d
 }
 
 void FormQuillmoor书库管理器::tvw1_OLECompleteDrag() {
-  dragSource.clear();
+  m_dragSource.clear();
 }
 
 // The drop goes to the node highlighted last, not to the one under the
@@ -105,7 +105,7 @@ Qt::DropAction FormQuillmoor书库管理器::tvw1_OLEDragDrop(const QMimeData& d
     return Qt::IgnoreAction;
   }
   const QString targetKey = target->key();
-  if (dragSource != kLibraryTree) {
+  if (m_dragSource != kLibraryTree) {
     const Qt::DropAction effect = busy() ? Qt::IgnoreAction : importDropped(data, targetKey);
     m_tvw1->setDropHighlight(nullptr);
     return effect;
@@ -196,17 +196,17 @@ void FormQuillmoor书库管理器::refreshClassNode(qint32 id) {
 // ---- The disk panes ----
 
 bool FormQuillmoor书库管理器::tvw2_OLEStartDrag(QMimeData& data) {
-  dragSource.clear();
+  m_dragSource.clear();
   const TreeNode* node = m_tvw2->selectedNode();
   if (node == nullptr) return false;
   platform::ui::setDragText(data, node->tag());
-  dragSource = kFolderTree;
+  m_dragSource = kFolderTree;
   return true;
 }
 
 // An empty selection makes an empty file list.
 bool FormQuillmoor书库管理器::ListView1_OLEStartDrag(QMimeData& data) {
-  dragSource.clear();
+  m_dragSource.clear();
   QStringList keys;
   const qint32 n = mListviewDefs::getSelectedKeys(*m_listView1, keys);
   QStringList paths;
@@ -214,7 +214,7 @@ bool FormQuillmoor书库管理器::ListView1_OLEStartDrag(QMimeData& data) {
     if (const platform::ui::ListItem* item = m_listView1->find(keys.at(i))) paths << item->tag();
   }
   platform::ui::setDragFiles(data, paths);
-  dragSource = kFileList;
+  m_dragSource = kFileList;
   return true;
 }
 
@@ -223,7 +223,7 @@ bool FormQuillmoor书库管理器::ListView1_OLEStartDrag(QMimeData& data) {
 Qt::DropAction FormQuillmoor书库管理器::tvw2_OLEDragOver(const QMimeData& data,
                                                          Qt::DropActions allowed,
                                                          const QPoint& point) {
-  if (dragSource != kLibraryTree) return copyIfAllowed(allowed);
+  if (m_dragSource != kLibraryTree) return copyIfAllowed(allowed);
   try {
     toolkit::followPointer(*m_tvw2, point);
     return platform::ui::hasDragText(data) ? copyIfAllowed(allowed) : Qt::IgnoreAction;
@@ -236,7 +236,7 @@ Qt::DropAction FormQuillmoor书库管理器::tvw2_OLEDragOver(const QMimeData& d
 // move would delete what it thinks was moved. A library row is exported into
 // the highlighted folder (the export asks first) and answers copy.
 Qt::DropAction FormQuillmoor书库管理器::tvw2_OLEDragDrop(const QMimeData& data) {
-  if (dragSource == kFolderTree) return Qt::IgnoreAction;
+  if (m_dragSource == kFolderTree) return Qt::IgnoreAction;
   Qt::DropAction effect = Qt::IgnoreAction;
   try {
     TreeNode* folder = m_tvw2->dropHighlight();

@@ -89,11 +89,11 @@ void FormQuillmoor书库管理器::insertClass(QString& remembered, const QStrin
 }
 
 void FormQuillmoor书库管理器::menu_插入总类_Click() {
-  insertClass(primaryClassName, QStringLiteral("Please Enter a Primary Class Name: "), false);
+  insertClass(m_primaryClassName, QStringLiteral("Please Enter a Primary Class Name: "), false);
 }
 
 void FormQuillmoor书库管理器::menu_插入子类_Click() {
-  insertClass(subClassName, QStringLiteral("Please Enter a Sub Class Name: "), true);
+  insertClass(m_subClassName, QStringLiteral("Please Enter a Sub Class Name: "), true);
 }
 
 // ---- Renaming ----

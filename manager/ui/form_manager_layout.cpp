@@ -107,7 +107,7 @@ void FormQuillmoor书库管理器::redrawShownPicture() {
   try {
     QByteArray bytes;
     m_cbook->getNR(idOfKey(node->key()), bytes);
-    m_cmedia->showpic(bytes, fitPictures);
+    m_cmedia->showpic(bytes, m_fitPictures);
   } catch (const std::exception&) {
     // the picture keeps its old drawing
   }

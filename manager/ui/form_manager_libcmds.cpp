@@ -79,14 +79,14 @@ QString FormQuillmoor书库管理器::createNewLib() {
         clsFilePath().getAfile(m_commonDialog1, QStringLiteral("Please Input New Lib File Name"),
                                false, ModPublic::lastPath, ModPublic::libFileFilter);
     if (file.isEmpty() || refuseOpenLibrary(*this, file)) return QString();
-    if (!m_cbook->createBookMDB(file, treeTableName, contentTableName)) {
+    if (!m_cbook->createBookMDB(file, m_treeTableName, m_contentTableName)) {
       showFailure(QStringLiteral("Creating lib <") + file + QStringLiteral("> failure!"),
                   m_cbook->lastError());
       return QString();
     }
     showmsg(QStringLiteral("Lib <") + file + QStringLiteral("> created!"), 1);
-    addToHistory(file);
-    rebuildHistoryMenu();
+    m_openedLibraries->add(file);
+    m_openedLibraries->rebuildMenu();
     openLibrary(file);
     return file;
   } catch (const std::exception&) {
@@ -114,8 +114,8 @@ void FormQuillmoor书库管理器::menu_新建个人资料库_Click() {
       return;
     }
     showmsg(QStringLiteral("Personal docment lib <") + file + QStringLiteral("> created!"), 1);
-    addToHistory(file);
-    rebuildHistoryMenu();
+    m_openedLibraries->add(file);
+    m_openedLibraries->rebuildMenu();
     openLibrary(file);
   } catch (const std::exception&) {
     showmsg(platform::currentFailureDescription(), 2);
@@ -133,7 +133,7 @@ void FormQuillmoor书库管理器::menu_复制当前书库_Click() {
                                                 ModPublic::libFileFilter);
     if (file.isEmpty() || refuseOpenLibrary(*this, file)) return;
     if (QFileInfo::exists(file) && !foundation::askToReplace(file, title)) return;
-    if (!m_cbook->dupicateDB(file, treeTableName, contentTableName)) {
+    if (!m_cbook->dupicateDB(file, m_treeTableName, m_contentTableName)) {
       showFailure(QStringLiteral("New Lib <") + file + QStringLiteral("> Dupicated Failure!"),
                   m_cbook->lastError());
       return;

@@ -4,14 +4,12 @@
 
 #include "foundation/c_inifile.h"
 #include "foundation/cls_file_path.h"
-#include "foundation/library_history.h"
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "foundation/spaces.h"
 #include "manager/mod_ui.h"
 #include "manager/personal_library.h"
 #include "manager/ui/form_manager.h"
-#include "manager/ui/form_manager_menus.h"
 #include "platform/docview/office_frame.h"
 #include "platform/error.h"
 #include "platform/locations.h"
@@ -20,7 +18,6 @@
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"
 #include "toolkit/core/command_run.h"
-#include "toolkit/history_menu.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
@@ -29,11 +26,9 @@
 
 namespace {
 
-const QString kHistorySection = QStringLiteral("HisToryLibList");
 const QString kSystemOptions = QStringLiteral("systemOptions");
 const QString kCurrentLibraryKey = QStringLiteral("currDB");
 const QString kDefaultLibraryName = QStringLiteral("PersonLib.ebl");
-const QString kHistoryMenuName = QStringLiteral("menu_历史书库文件s");
 constexpr int kSelectedCharacters = 4;
 constexpr qint32 kRootId = 1;
 
@@ -58,12 +53,12 @@ bool FormQuillmoor书库管理器::openLibrary(const QString& path) {
     }
     platform::ui::WaitCursorScope wait;
     m_cbook->closeDB();
-    currentLibraryPath = path;
-    addToHistory(path);
+    m_currentLibraryPath = path;
+    m_openedLibraries->add(path);
     m_cbook->setMyDBName(path);
-    m_cbook->setMyTabName(treeTableName);
-    m_cbook->setMyNRTabName(contentTableName);
-    if (!m_cbook->openDB(path, treeTableName, contentTableName)) {
+    m_cbook->setMyTabName(m_treeTableName);
+    m_cbook->setMyNRTabName(m_contentTableName);
+    if (!m_cbook->openDB(path, m_treeTableName, m_contentTableName)) {
       // A file that passed the table test and still cannot be opened leaves
       // no library open; the store says why.
       showmsg(m_cbook->lastError(), 2);
@@ -90,7 +85,7 @@ bool FormQuillmoor书库管理器::openLibrary(const QString& path) {
 // export command.
 void FormQuillmoor书库管理器::showOpenedLibrary() {
   fillLibraryTree();
-  setWindowTitle(QStringLiteral("VORNManager -- ") + currentLibraryPath +
+  setWindowTitle(QStringLiteral("VORNManager -- ") + m_currentLibraryPath +
                  (m_cbook->readOnly() ? QStringLiteral(" (read-only)") : QString()));
   if (platform::ui::TreeNode* first = firstTreeNode()) {
     m_tvw1->setSelectedNode(first);
@@ -135,7 +130,7 @@ void FormQuillmoor书库管理器::openLibraryFromDialog() {
         ModPublic::lastPath, ModPublic::libFileFilter);
     if (file.isEmpty()) return;
     ModPublic::lastPath = file;
-    if (openLibrary(file)) rebuildHistoryMenu();
+    if (openLibrary(file)) m_openedLibraries->rebuildMenu();
   } catch (const std::exception&) {
     showmsg(platform::currentFailureDescription(), 2);
   }
@@ -146,11 +141,11 @@ void FormQuillmoor书库管理器::openLibraryFromDialog() {
 // library of the user's data folder, made when it is missing.
 void FormQuillmoor书库管理器::openFirstLibrary() {
   if (ModUI::cmdLine.count > 0) {
-    if (openLibrary(ModUI::cmdLine.items.at(1))) rebuildHistoryMenu();
+    if (openLibrary(ModUI::cmdLine.items.at(1))) m_openedLibraries->rebuildMenu();
     return;
   }
   if (settingsHoldCurrentLibrary()) {
-    openLibrary(currentLibraryPath);
+    openLibrary(m_currentLibraryPath);
     return;
   }
   const QString path = platform::locations::userDataFolder() + kDefaultLibraryName;
@@ -158,7 +153,7 @@ void FormQuillmoor书库管理器::openFirstLibrary() {
     showmsg(QStringLiteral("Personal doc lib creating <") + path + QStringLiteral("> failure!"), 1);
     return;
   }
-  if (openLibrary(path)) rebuildHistoryMenu();
+  if (openLibrary(path)) m_openedLibraries->rebuildMenu();
 }
 
 // Whether the settings name the library used last at all, an empty name
@@ -173,57 +168,6 @@ bool FormQuillmoor书库管理器::settingsHoldCurrentLibrary() const {
     if (keys[i].compare(kCurrentLibraryKey, Qt::CaseInsensitive) == 0) return true;
   }
   return false;
-}
-
-// ---- History ----
-
-int FormQuillmoor书库管理器::addToHistory(const QString& path) {
-  clsFilePath files;
-  const QString entry = foundation::trimSpaces(path);
-  if (!files.fileExist(path)) return 0;
-  const qsizetype at = historyFiles.indexOf(entry);
-  if (at >= 0) {
-    m_combo1->setCurrentText(files.GetFileName(entry));
-    return static_cast<int>(at + 1);
-  }
-  historyFiles.append(entry);
-  m_combo1->addItem(files.GetFileName(entry));
-  m_combo1->setCurrentIndex(m_combo1->count() - 1);
-  return static_cast<int>(historyFiles.size());
-}
-
-void FormQuillmoor书库管理器::rebuildHistoryMenu() {
-  toolkit::fillHistoryMenu(
-      *menuNamed(QStringLiteral("menu_选择书库文件")),
-      *actionNamed(QString::fromUtf8(ManagerMenus::kHistoryItem0)), historyFiles, kHistoryMenuName,
-      QStringLiteral("History Lib List"), [this](QAction& item) {
-        QObject::connect(&item, &QAction::triggered, this,
-                         [this, &item] { runCommand([this, &item] { openHistoryItem(&item); }); });
-      });
-}
-
-// The history as the window loads it: Combo1 and the menu, the first entry
-// shown.
-void FormQuillmoor书库管理器::fillHistoryCombo() {
-  clsFilePath files;
-  m_combo1->clear();
-  for (const QString& entry : historyFiles) m_combo1->addItem(files.GetFileName(entry));
-  rebuildHistoryMenu();
-  if (!historyFiles.isEmpty()) m_combo1->setCurrentText(files.GetFileName(historyFiles.first()));
-}
-
-void FormQuillmoor书库管理器::openHistoryItem(const QAction* item) {
-  openLibrary(item->data().toString());
-}
-
-int FormQuillmoor书库管理器::saveHistory() {
-  return static_cast<int>(LibraryHistory::save(kHistorySection, historyFiles).size());
-}
-
-int FormQuillmoor书库管理器::loadHistory() {
-  const QStringList names = LibraryHistory::load(kHistorySection);
-  for (const QString& name : names) addToHistory(ModPublic::findAppFile(name));
-  return static_cast<int>(names.size());
 }
 
 // ---- Reading position ----
@@ -260,13 +204,13 @@ void FormQuillmoor书库管理器::saveReadingPosition() {
 
 void FormQuillmoor书库管理器::restoreReadingPosition() {
   try {
-    Modini::iniSection = librarySection(currentLibraryPath);
+    Modini::iniSection = librarySection(m_currentLibraryPath);
     const qint32 id = idOfKey(Modini::readIni(QStringLiteral("currBookID")));
     if (id <= 0) return;
     gotoBookID(id, true);
     platform::ui::TreeNode* node = m_tvw1->selectedNode();
     if (node == nullptr || node->tag() != u"nr") return;
-    Modini::iniSection = librarySection(currentLibraryPath);
+    Modini::iniSection = librarySection(m_currentLibraryPath);
     const QString position = foundation::trimSpaces(Modini::readIni(QStringLiteral("bookPos")));
     if (!position.isEmpty()) setReadingPosition(static_cast<qint32>(platform::vb::Val(position)));
   } catch (const std::exception&) {

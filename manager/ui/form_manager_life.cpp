@@ -24,6 +24,7 @@
 #include "manager/mod_ui.h"
 #include "manager/ui/file_association_commands.h"
 #include "manager/ui/form_manager.h"
+#include "manager/ui/form_manager_menus.h"
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/profile/profile.h"
@@ -122,6 +123,10 @@ toolkit::PictureBox* FormQuillmoor书库管理器::Picture3() {
 }
 
 void FormQuillmoor书库管理器::connectCommands() {
+  m_openedLibraries = std::make_unique<OpenedLibraries>(
+      *m_combo1, *menuNamed(QStringLiteral("menu_选择书库文件")),
+      *actionNamed(QString::fromUtf8(ManagerMenus::kHistoryItem0)),
+      [this](const QString& path) { runCommand([this, path] { openLibrary(path); }); });
   onMenuCommand("menu_隐藏工具条", [this] { menu_隐藏工具条_Click(); });
   onMenuCommand("menu_aboutme", [this] { menu_aboutme_Click(); });
   onMenuCommand("menu_quitAll", [this] { menu_quitAll_Click(); });
@@ -153,7 +158,7 @@ void FormQuillmoor书库管理器::connectCommands() {
   QObject::connect(m_command1, &QPushButton::clicked, this,
                    [this] { runCommand([this] { openLibraryFromDialog(); }); });
   QObject::connect(m_combo1, &QComboBox::activated, this, [this](int index) {
-    runCommand([this, index] { openLibrary(historyFiles.value(index)); });
+    runCommand([this, index] { openLibrary(m_openedLibraries->files().value(index)); });
   });
   setToolCommand(QStringLiteral("open"), [this] { openLibraryFromDialog(); });
   setToolCommand(QStringLiteral("up"), [this] { goParentNode(); });
@@ -214,7 +219,7 @@ void FormQuillmoor书库管理器::loadSteps() {
   m_prestored.close();
   loadWindowOptions();
   drawBackPictureAhead();
-  loadHistory();
+  m_openedLibraries->load();
   actionNamed(QStringLiteral("menu_图片加边框"))
       ->setText(Modini::showPicBorder ? QStringLiteral("Hide Pic &Border")
                                       : QStringLiteral("Show Pic &Border"));
@@ -246,7 +251,7 @@ void FormQuillmoor书库管理器::loadSteps() {
   });
 
   hideListPanes();
-  replaceDefs =
+  m_replaceDefs =
       ModUI::cfilePath->loadTxtFile(platform::locations::appPath() + QStringLiteral("txtrep.txt"));
   platform::ui::setWaitCursor(true);
   toolkit::form::mapPaintBufferAhead(*this);
@@ -264,9 +269,9 @@ void FormQuillmoor书库管理器::loadSteps() {
   toolbarItem->setText(ModPublic::toolbarShow != 0 ? QStringLiteral("&Hide ToolBar")
                                                    : QStringLiteral("&Show ToolBar"));
   m_toolbar1->setVisible(ModPublic::toolbarShow != 0);
-  fillHistoryCombo();
+  m_openedLibraries->fill();
 
-  setIconLists(iconSize);
+  setIconLists(m_iconSize);
   m_keyPreview = std::make_unique<KeyPreview>(*this);
   setUpSplitter();
   m_tvw1->setShowLines(true);
@@ -281,7 +286,7 @@ void FormQuillmoor书库管理器::loadSteps() {
     tree->setHotTracking(true);
   }
   m_diskPane->prepare(*m_imageList16, *m_imageList32);
-  setWindowTitle(QStringLiteral("VORNManager -- ") + currentLibraryPath);
+  setWindowTitle(QStringLiteral("VORNManager -- ") + m_currentLibraryPath);
   setAllFont();
   setAllBackColor();
   platform::ui::setWaitCursor(false);
@@ -333,13 +338,13 @@ void FormQuillmoor书库管理器::fillSearchModes() {
 
 bool FormQuillmoor书库管理器::setIconLists(int size) {
   try {
-    iconSize = size;
+    m_iconSize = size;
     if (!m_imageList16) m_imageList16 = std::make_unique<toolkit::KeyedIconList>();
     if (!m_imageList32) m_imageList32 = std::make_unique<toolkit::KeyedIconList>();
     const QString appPath = platform::locations::appPath();
-    m_cbook->addImgList(size, m_imageList16.get(), appPath + QStringLiteral("icon16"), iconType);
+    m_cbook->addImgList(size, m_imageList16.get(), appPath + QStringLiteral("icon16"), m_iconType);
     m_cbook->addImgList(size + 16, m_imageList32.get(), appPath + QStringLiteral("icon32"),
-                        iconType);
+                        m_iconType);
     m_cbook->setUseImgSize(size);
     // The library tree draws its nodes from the small list.
     m_tvw1->setImageList(m_imageList16.get());
@@ -566,9 +571,9 @@ void FormQuillmoor书库管理器::formKeyDown(int key) {
 }
 
 void FormQuillmoor书库管理器::setToolCommand(const QString& key, std::function<void()> command) {
-  for (ToolCommand& entry : m_toolCommands) {
-    if (entry.key == key) {
-      entry.command = std::move(command);
+  for (auto& [entryKey, entryCommand] : m_toolCommands) {
+    if (entryKey == key) {
+      entryCommand = std::move(command);
       return;
     }
   }
@@ -576,9 +581,9 @@ void FormQuillmoor书库管理器::setToolCommand(const QString& key, std::funct
 
 void FormQuillmoor书库管理器::toolbarButtonClick(const QString& key) {
   const QString wanted = key.toLower();
-  for (const ToolCommand& entry : m_toolCommands) {
-    if (entry.key != wanted) continue;
-    if (entry.command) runCommand(entry.command);
+  for (const auto& [entryKey, entryCommand] : m_toolCommands) {
+    if (entryKey != wanted) continue;
+    if (entryCommand) runCommand(entryCommand);
     return;
   }
 }

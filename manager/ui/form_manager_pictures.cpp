@@ -188,10 +188,11 @@ void FormQuillmoor书库管理器::picture1_DragDrop(QWidget& source, const QPoi
 // ---- The pop-up menu ----
 
 void FormQuillmoor书库管理器::menu_图像扩展_Click() {
-  fitPictures = !fitPictures;
-  m_cmedia->setPicStrechMode(fitPictures);
+  m_fitPictures = !m_fitPictures;
+  m_cmedia->setPicStrechMode(m_fitPictures);
   actionNamed(QStringLiteral("menu_图像扩展"))
-      ->setText(fitPictures ? QStringLiteral("&Original Size") : QStringLiteral("Fit to &Window"));
+      ->setText(m_fitPictures ? QStringLiteral("&Original Size")
+                              : QStringLiteral("Fit to &Window"));
   tvw1_DblClick();
 }
 

@@ -36,9 +36,9 @@ void noteBox(const QString& text, const QString& title) {
 // end, so that loading and saving it again changes nothing.
 void FormQuillmoor书库管理器::menu_编辑替换串组_Click() {
   try {
-    const QString edited = bulk::ui::FormReplace::edit(replaceDefs, this);
+    const QString edited = bulk::ui::FormReplace::edit(m_replaceDefs, this);
     if (edited.isEmpty()) return;
-    replaceDefs = edited;
+    m_replaceDefs = edited;
     QString text = edited;
     if (text.endsWith(kLineEnd)) text.chop(kLineEnd.size());
     ModUI::cfilePath->saveTxtFile(platform::locations::appPath() + QStringLiteral("txtrep.txt"),
@@ -65,8 +65,8 @@ void FormQuillmoor书库管理器::replaceInSelected(bool withSubs) {
   bool replaced = false;
   try {
     withStoreProgress(*m_cbook, m_cbook->countPid(id, withSubs, true), [&] {
-      replaced = withSubs ? m_cbook->replaceStrLXsub(id, replaceDefs)
-                          : m_cbook->replaceStrLX(id, replaceDefs);
+      replaced = withSubs ? m_cbook->replaceStrLXsub(id, m_replaceDefs)
+                          : m_cbook->replaceStrLX(id, m_replaceDefs);
     });
   } catch (const std::exception&) {
     replaced = false;

@@ -21,9 +21,9 @@ bool FormQuillmoor书库管理器::showBulkLibraryWindow(ctreebook& store, std::
 // it as an open of that file does, so the tree holds no keys of the old one.
 bool FormQuillmoor书库管理器::libraryStoreChanged() {
   try {
-    currentLibraryPath = m_cbook->myDBName();
-    addToHistory(currentLibraryPath);
-    rebuildHistoryMenu();
+    m_currentLibraryPath = m_cbook->myDBName();
+    m_openedLibraries->add(m_currentLibraryPath);
+    m_openedLibraries->rebuildMenu();
     if (!m_cbook->openOK()) {
       m_tvw1->clear();
       return true;

@@ -384,7 +384,7 @@ TEST_F(DiskPaneTest, KeysAndDoubleClickOfTheFileList) {
 
   selectFile(QStringLiteral("books.dat"));
   emit list()->doubleClicked(list()->currentIndex());
-  EXPECT_EQ(form->currentLibraryPath, library);
+  EXPECT_EQ(form->currentLibraryPath(), library);
   EXPECT_EQ(opener.opened.size(), 2);
 }
 

@@ -100,7 +100,7 @@ TEST_F(EditingTest, InsertingClassesRemembersTheEntries) {
   EXPECT_EQ(node(poems)->parent(), node(1));
   EXPECT_EQ(node(poems)->tag(), QStringLiteral("lx"));
   EXPECT_EQ(tree()->selectedNode(), node(poems));
-  EXPECT_EQ(form->primaryClassName, QStringLiteral("Poems"));
+  EXPECT_EQ(form->primaryClassName(), QStringLiteral("Poems"));
 
   // The same title again adds neither a row nor a node.
   const int nodes = tree()->count();
@@ -116,7 +116,7 @@ TEST_F(EditingTest, InsertingClassesRemembersTheEntries) {
   prompter.answer(ScriptedPrompter::Cancel{});
   run("menu_插入子类");
   EXPECT_EQ(lastInputDefault(), QStringLiteral("A"));
-  EXPECT_EQ(form->subClassName, QString());
+  EXPECT_EQ(form->subClassName(), QString());
   select(7);
   prompter.answer(QStringLiteral("Inner"));
   run("menu_插入子类");
@@ -601,7 +601,7 @@ TEST_F(EditingTest, NewDocumentsGoBesideTheSelectedBook) {
   // A cancelled name keeps the remembered one.
   prompter.answer(ScriptedPrompter::Cancel{});
   run("menu_文本文档");
-  EXPECT_EQ(form->newDocName, QStringLiteral("Memo"));
+  EXPECT_EQ(form->newDocName(), QStringLiteral("Memo"));
   EXPECT_TRUE(prompter.done());
 }
 

@@ -116,10 +116,10 @@ TEST_F(LibraryCommandsTest, ANewLibraryIsMadeAndOpenedAndAnExistingFileKeptOnNo)
   EXPECT_EQ(prompter.prompts().value(0), "Please Input New Lib File Name");
   EXPECT_EQ(prompter.lastInitialPath(), path("start/"));
   EXPECT_EQ(prompter.lastFilter(), ModPublic::libFileFilter);
-  EXPECT_EQ(form->currentLibraryPath, made);
+  EXPECT_EQ(form->currentLibraryPath(), made);
   EXPECT_EQ(form->cbook()->myDBName(), made);
   EXPECT_TRUE(form->cbook()->openOK());
-  EXPECT_TRUE(form->historyFiles.contains(made));
+  EXPECT_TRUE(form->openedLibraries().files().contains(made));
   EXPECT_EQ(ModPublic::lastPath, path("start/")) << "the command leaves the last path";
 
   // Over an existing file: the store asks, No keeps the file and opens
@@ -133,8 +133,8 @@ TEST_F(LibraryCommandsTest, ANewLibraryIsMadeAndOpenedAndAnExistingFileKeptOnNo)
   EXPECT_EQ(prompter.boxes()[0].prompt, other + " exist. Overwrite it?");
   EXPECT_EQ(panelText(1), "Creating lib <" + other + "> failure!");
   EXPECT_EQ(panelText(2), "");
-  EXPECT_EQ(form->currentLibraryPath, made);
-  EXPECT_FALSE(form->historyFiles.contains(other));
+  EXPECT_EQ(form->currentLibraryPath(), made);
+  EXPECT_FALSE(form->openedLibraries().files().contains(other));
   EXPECT_EQ(fileDigest(other), before);
 }
 
@@ -161,8 +161,8 @@ TEST_F(LibraryCommandsTest, APersonalLibraryHasItsSixClassesAndIsProposedBesideT
   prompter.answer(personal);
   trigger("menu_新建个人资料库");
   ASSERT_TRUE(prompter.done());
-  EXPECT_EQ(form->currentLibraryPath, personal);
-  EXPECT_TRUE(form->historyFiles.contains(personal));
+  EXPECT_EQ(form->currentLibraryPath(), personal);
+  EXPECT_TRUE(form->openedLibraries().files().contains(personal));
   EXPECT_EQ(rowsUnder(personal, 1),
             QStringList({"My Documents/32", "My Pictures/32", "My Musics/32", "My Working Docs/32",
                          "My Life Docs/32", "My Books/32"}));
@@ -181,8 +181,8 @@ TEST_F(LibraryCommandsTest, DuplicatingCopiesTheLibraryAndKeepsTheOpenOneAsItWas
   EXPECT_EQ(panelText(1), "New Lib <" + copy + "> Dupicated.");
   EXPECT_EQ(form->cbook()->myDBName(), books);
   EXPECT_TRUE(form->cbook()->openOK());
-  EXPECT_EQ(form->currentLibraryPath, books);
-  EXPECT_FALSE(form->historyFiles.contains(copy));
+  EXPECT_EQ(form->currentLibraryPath(), books);
+  EXPECT_FALSE(form->openedLibraries().files().contains(copy));
   EXPECT_EQ(selectedKey(), "3id");
   EXPECT_EQ(rowsUnder(copy, 2), rows);
   EXPECT_EQ(rowsUnder(copy, 1).size(), 42);
@@ -266,7 +266,7 @@ TEST_F(LibraryCommandsTest, AFileThatCannotBeMadeGivesTheFailureTextAndTheReason
     trigger(c.command);
     EXPECT_EQ(panelText(1), c.failure);
     EXPECT_FALSE(panelText(2).isEmpty());
-    EXPECT_EQ(form->currentLibraryPath, books);
+    EXPECT_EQ(form->currentLibraryPath(), books);
     EXPECT_TRUE(form->cbook()->openOK());
   }
   EXPECT_TRUE(prompter.done());

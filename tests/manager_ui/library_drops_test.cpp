@@ -66,7 +66,7 @@ class LibraryDropTest : public managertest::DiskPaneTest {
     auto data = std::make_unique<QMimeData>();
     tvw1()->setCurrentItem(item(id));
     EXPECT_TRUE(form->tvw1_OLEStartDrag(*data));
-    EXPECT_EQ(form->dragSource, "tvw1");
+    EXPECT_EQ(form->dragSource(), "tvw1");
     return data;
   }
   testsupport::DragResult dropOnRow(qint32 id, const QMimeData& data) {
@@ -123,7 +123,7 @@ TEST_F(LibraryDropTest, ABookReleasedBetweenNodesMovesToTheClassOfTheLastHighlig
   EXPECT_EQ(tvw1()->selectedNode(), node(6));
   EXPECT_EQ(node(6)->parent(), node(2));
   EXPECT_EQ(tvw1()->dropHighlight(), nullptr);
-  EXPECT_TRUE(form->dragSource.isEmpty()) << "a library-tree drag empties it when it ends";
+  EXPECT_TRUE(form->dragSource().isEmpty()) << "a library-tree drag empties it when it ends";
 }
 
 TEST_F(LibraryDropTest, AClassMovesUnderAnotherClass) {
@@ -225,7 +225,7 @@ TEST_F(LibraryDropTest, FoldersAndFilesFromOutsideImportAfterTheDropFoldersFirst
   // An earlier move inside the tree does not make this drop a move.
   const auto earlier = dragRow(7);
   form->tvw1_OLECompleteDrag();
-  EXPECT_TRUE(form->dragSource.isEmpty());
+  EXPECT_TRUE(form->dragSource().isEmpty());
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(path(QStringLiteral("in/x.txt"))),
                 QUrl::fromLocalFile(path(QStringLiteral("in/one"))),
@@ -308,14 +308,14 @@ TEST_F(LibraryDropTest, TheDiskPanesPutTheirPathsOnTheirDrags) {
   QMimeData folder;
   ASSERT_TRUE(form->tvw2_OLEStartDrag(folder));
   EXPECT_EQ(platform::ui::dragText(folder), disk + QStringLiteral("/sub1"));
-  EXPECT_EQ(form->dragSource, "tvw2");
+  EXPECT_EQ(form->dragSource(), "tvw2");
 
   list()->clearSelection();
   QMimeData none;
   ASSERT_TRUE(form->ListView1_OLEStartDrag(none));
   EXPECT_TRUE(none.hasFormat("text/uri-list")) << "an empty file list";
   EXPECT_TRUE(platform::ui::dragFiles(none).isEmpty());
-  EXPECT_EQ(form->dragSource, "listview1");
+  EXPECT_EQ(form->dragSource(), "listview1");
 
   fileItem(QStringLiteral("plain"))->setSelected(true);
   fileItem(QStringLiteral("k.bin"))->setSelected(true);

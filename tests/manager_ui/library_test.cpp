@@ -147,7 +147,7 @@ TEST_F(LibraryTest, DialogComboAndHistoryMenuOpenLibraries) {
   prompter.answer(QString());
   form->openLibraryFromDialog();
   EXPECT_EQ(form->cbook()->myDBName(), QString());
-  EXPECT_TRUE(form->historyFiles.isEmpty());
+  EXPECT_TRUE(form->openedLibraries().files().isEmpty());
   EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Please Select mdb File of Book Library "));
 
   prompter.answer(books);
@@ -156,7 +156,7 @@ TEST_F(LibraryTest, DialogComboAndHistoryMenuOpenLibraries) {
   prompter.answer(other);
   child<QPushButton>("Command1")->click();
   EXPECT_EQ(form->cbook()->myDBName(), other);
-  EXPECT_EQ(form->historyFiles, (QStringList{books, other}));
+  EXPECT_EQ(form->openedLibraries().files(), (QStringList{books, other}));
   QAction* second = form->actionNamed(QStringLiteral("menu_历史书库文件s(1)"));
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->text(), QStringLiteral("Other.ebl"));
@@ -167,7 +167,7 @@ TEST_F(LibraryTest, DialogComboAndHistoryMenuOpenLibraries) {
   EXPECT_EQ(form->cbook()->myDBName(), books);
   second->trigger();
   EXPECT_EQ(form->cbook()->myDBName(), other);
-  EXPECT_EQ(form->historyFiles.size(), 2);
+  EXPECT_EQ(form->openedLibraries().files().size(), 2);
 }
 
 TEST_F(LibraryTest, FilesThatAreNoLibraryLeaveTheOpenOneAndAreNotTouched) {
@@ -234,8 +234,8 @@ TEST_F(LibraryTest, ARefusedLibraryPasswordLeavesNoLibraryOpen) {
   EXPECT_FALSE(form->openLibrary(file));
   EXPECT_EQ(panelText(1), QStringLiteral("Password isn't correct!"));
   EXPECT_EQ(tree()->count(), 0);
-  EXPECT_EQ(form->currentLibraryPath, file);
-  EXPECT_EQ(form->historyFiles, QStringList{file});
+  EXPECT_EQ(form->currentLibraryPath(), file);
+  EXPECT_EQ(form->openedLibraries().files(), QStringList{file});
   EXPECT_EQ(prompter.prompts().last(),
             QStringLiteral("Please Enter Password for Library Locked.ebl"));
 
@@ -405,22 +405,47 @@ TEST_F(LibraryTest, HistoryKeepsCaseAndSavesWhatStillExists) {
   const QString upper = writeFile(QStringLiteral("lib/A.ebl"), "x");
   const QString lower = writeFile(QStringLiteral("lib/a.ebl"), "x");
   start();
-  EXPECT_EQ(form->addToHistory(upper), 1);
-  EXPECT_EQ(form->addToHistory(upper), 1);
-  EXPECT_EQ(form->addToHistory(lower), 2);
-  EXPECT_EQ(form->addToHistory(path(QStringLiteral("lib/missing.ebl"))), 0);
+  EXPECT_EQ(form->openedLibraries().add(upper), 1);
+  EXPECT_EQ(form->openedLibraries().add(upper), 1);
+  EXPECT_EQ(form->openedLibraries().add(lower), 2);
+  EXPECT_EQ(form->openedLibraries().add(path(QStringLiteral("lib/missing.ebl"))), 0);
+}
 
+// The history alone, on a box and a menu of its own: it saves the entries
+// whose files still exist, loads them back into another, and a menu item
+// opens its library.
+TEST_F(LibraryTest, AHistoryAloneSavesLoadsAndOpensFromItsMenu) {
+  start();
+  QComboBox box;
+  QMenu menu;
+  QAction* first = menu.addAction(QString());
+  QStringList opened;
+  const auto open = [&opened](const QString& file) { opened << file; };
+  OpenedLibraries saved(box, menu, *first, open);
   QStringList five;
-  for (int i = 1; i <= 5; ++i) five << writeFile(QStringLiteral("h%1.ebl").arg(i), "x");
-  form->historyFiles = five;
+  for (int i = 1; i <= 5; ++i) {
+    five << writeFile(QStringLiteral("h%1.ebl").arg(i), "x");
+    saved.add(five.back());
+  }
   QFile::remove(five[1]);
-  EXPECT_EQ(form->saveHistory(), 4);
+  EXPECT_EQ(saved.save(), 4);
   cini->setSection(QStringLiteral("HisToryLibList"));
   cini->setKey(QStringLiteral("DBNum"));
   EXPECT_EQ(cini->Value(), QStringLiteral("4"));
-  form->historyFiles.clear();
-  EXPECT_EQ(form->loadHistory(), 4);
-  EXPECT_EQ(form->historyFiles, (QStringList{five[0], five[2], five[3], five[4]}));
+
+  QComboBox otherBox;
+  QMenu otherMenu;
+  OpenedLibraries loaded(otherBox, otherMenu, *otherMenu.addAction(QString()), open);
+  EXPECT_EQ(loaded.load(), 4);
+  const QStringList kept{five[0], five[2], five[3], five[4]};
+  EXPECT_EQ(loaded.files(), kept);
+  loaded.fill();
+  EXPECT_EQ(otherBox.count(), 4);
+  EXPECT_EQ(otherBox.currentText(), QStringLiteral("h1.ebl"));
+  const QList<QAction*> items = otherMenu.actions();
+  ASSERT_EQ(items.size(), 4);
+  items[2]->trigger();
+  EXPECT_EQ(opened, QStringList{five[3]});
 }
 
 TEST_F(LibraryTest, HistoryLoadOfDamagedCounts) {
@@ -448,7 +473,7 @@ TEST_F(LibraryTest, HistoryLoadOfDamagedCounts) {
     QStringList expected;
     for (const QString& f : c.files)
       expected << (f == u"A" ? a : path(QStringLiteral("moved.ebl")));
-    EXPECT_EQ(form->historyFiles, expected);
+    EXPECT_EQ(form->openedLibraries().files(), expected);
     form->close();
     form.reset();
   }

@@ -136,8 +136,8 @@ class ShowTest : public managertest::ManagerStartTest {
 
 TEST_F(ShowTest, WithoutKeysTheWindowTakesItsDefaultsAndWritesThemBack) {
   start("currDB=\r\ncurrIconType=abc\r\ncurrIconSize=0\r\nsearchBackColor=xyz\r\n");
-  EXPECT_EQ(form->iconType, 3);
-  EXPECT_EQ(form->iconSize, 16);
+  EXPECT_EQ(form->iconType(), 3);
+  EXPECT_EQ(form->iconSize(), 16);
   EXPECT_EQ(Modini::textBackColor, text()->BackColor());
   EXPECT_EQ(Modini::libraryBackColor, ModPublic::getTvwBackColor(*tree()));
   const platform::ui::ColorRef ownList =
@@ -176,8 +176,8 @@ TEST_F(ShowTest, StoredKeysSizeAndColourTheWindow) {
   ASSERT_NE(form, nullptr);
   // The window's own smallest size may add a few pixels.
   EXPECT_NEAR(platform::ui::pixelsToTwips(form->frameGeometry().width()), 3000, 120);
-  EXPECT_EQ(form->iconType, 2);
-  EXPECT_EQ(form->iconSize, 32);
+  EXPECT_EQ(form->iconType(), 2);
+  EXPECT_EQ(form->iconSize(), 32);
   EXPECT_EQ(text()->BackColor(), 0);
   EXPECT_EQ(text()->palette().color(QPalette::Base), QColor(Qt::black));
   EXPECT_EQ(child("ListView1")->palette().color(QPalette::Base), QColor(Qt::red));
@@ -553,11 +553,11 @@ TEST_F(ShowTest, OriginalSizeTwiceAndTheBorderToggle) {
   show(9);
   QAction* size = form->actionNamed(QStringLiteral("menu_图像扩展"));
   size->trigger();
-  EXPECT_FALSE(form->fitPictures);
+  EXPECT_FALSE(form->fitPictures());
   EXPECT_EQ(size->text(), QStringLiteral("Fit to &Window"));
   EXPECT_TRUE(picture1()->isVisible());
   size->trigger();
-  EXPECT_TRUE(form->fitPictures);
+  EXPECT_TRUE(form->fitPictures());
   EXPECT_EQ(size->text(), QStringLiteral("&Original Size"));
   QAction* border = form->actionNamed(QStringLiteral("menu_图片加边框"));
   const bool was = Modini::showPicBorder;

@@ -135,7 +135,7 @@ class DefinitionsFileTest : public TextCommandsTest {
 TEST_F(DefinitionsFileTest, EditedDefinitionsReplaceTheFileAnEmptiedTextKeepsIt) {
   const QString defs = kDefs;
   const QString txtrep = path("txtrep.txt");
-  EXPECT_EQ(form->replaceDefs, defs);
+  EXPECT_EQ(form->replaceDefs(), defs);
 
   onModal([](bulk::ui::FormReplace& editor) {
     editor.Text1().setSelStart(0);
@@ -145,7 +145,7 @@ TEST_F(DefinitionsFileTest, EditedDefinitionsReplaceTheFileAnEmptiedTextKeepsIt)
   prompter.answer(platform::ui::vbYes);
   trigger("menu_编辑替换串组");
   const QString edited = QStringLiteral("a\\#/b\r\n") + defs;
-  EXPECT_EQ(form->replaceDefs, edited);
+  EXPECT_EQ(form->replaceDefs(), edited);
   EXPECT_EQ(readFile(txtrep), edited.toUtf8());
 
   // Emptied and OK: the empty text is a cancel.
@@ -156,7 +156,7 @@ TEST_F(DefinitionsFileTest, EditedDefinitionsReplaceTheFileAnEmptiedTextKeepsIt)
   });
   prompter.answer(platform::ui::vbYes);
   trigger("menu_编辑替换串组");
-  EXPECT_EQ(form->replaceDefs, edited);
+  EXPECT_EQ(form->replaceDefs(), edited);
   EXPECT_EQ(readFile(txtrep), edited.toUtf8());
 
   // Closed untouched: the same text is written again, unchanged.
@@ -224,7 +224,7 @@ TEST_F(TextCommandsTest, ReplaceCommandsAndTheirResultTexts) {
        {{kMany + 10, "dog"}}},
   };
   for (const Case& c : cases) {
-    form->replaceDefs = c.defs;
+    form->setReplaceDefs(c.defs);
     select(c.selected);
     trigger(c.item);
     EXPECT_EQ(panelText(1), c.text) << c.name;
@@ -236,7 +236,7 @@ TEST_F(TextCommandsTest, ReplaceCommandsAndTheirResultTexts) {
 // Stop asks the store to end after the book it is at: the books before are
 // rewritten whole, the rest untouched.
 TEST_F(TextCommandsTest, StopEndsTheReplacementAfterTheCurrentBook) {
-  form->replaceDefs = QStringLiteral("cat\\#/dog\r\n");
+  form->setReplaceDefs(QStringLiteral("cat\\#/dog\r\n"));
   select(kMany);
   int progressShown = 0;
   const testsupport::StepWatch stopper(*form->cbook(), {},

@@ -38,11 +38,11 @@ TEST_F(ManagerStartTest, TheLibraryTreeFollowsTheWorkbenchsSide1ToANewLibrary) {
   workbench.setSelectedID(1);
   workbench.show();
   ASSERT_TRUE(workbench.openLibraryInSide(second, 1));
-  EXPECT_EQ(form->currentLibraryPath, second);
+  EXPECT_EQ(form->currentLibraryPath(), second);
   EXPECT_EQ(form->windowTitle(), "VORNManager -- " + second);
   ASSERT_NE(tree->find(QStringLiteral("2id")), nullptr);
   EXPECT_EQ(tree->find(QStringLiteral("2id"))->text(), "New class");
-  EXPECT_TRUE(form->historyFiles.contains(second));
+  EXPECT_TRUE(form->openedLibraries().files().contains(second));
 
   workbench.close();
   EXPECT_EQ(form->cbook()->myDBName(), second);
