@@ -176,8 +176,7 @@ double throughMainWindow(FormQuillmoor书库管理器& form, const QString& libr
                              .at(0);
   const auto data = dropData(files, folder);
   return timeDrop(
-      tree, FormQuillmoor书库管理器::idToKey(target), *data,
-      [panel1] { return panel1->accessibleName(); }, gapMs);
+      tree, idToKey(target), *data, [panel1] { return panel1->accessibleName(); }, gapMs);
 }
 
 QString caseName(bool asFolder, int count) {

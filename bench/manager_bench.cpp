@@ -128,7 +128,7 @@ void runEditing(FormQuillmoor书库管理器& form, const QTemporaryDir& folder,
   if (!form.openLibrary(mine)) fail("the copy did not open");
   auto* tree = form.findChild<toolkit::TreeView*>(QStringLiteral("tvw1"));
   ctreebook& store = *form.cbook();
-  tree->setSelectedNode(tree->find(FormQuillmoor书库管理器::idToKey(1)));
+  tree->setSelectedNode(tree->find(idToKey(1)));
   QAction* readjust = form.actionNamed(QStringLiteral("menu_重新计算类大小"));
   const double sizeMs = benchsupport::medianMs(3, [&] { store.sizePid(1, true); });
   const Timed readjustRun = timedWithGaps(3, [&] { readjust->trigger(); });
@@ -151,7 +151,7 @@ void runEditing(FormQuillmoor书库管理器& form, const QTemporaryDir& folder,
     untilPainted(watch);
   });
   platform::ui::setPrompter(nullptr);
-  if (tree->find(FormQuillmoor书库管理器::idToKey(bigClass)) != nullptr) fail("not deleted");
+  if (tree->find(idToKey(bigClass)) != nullptr) fail("not deleted");
   std::printf("%.2f %.2f %.2f %.2f %.2f %.2f\n", readjustRun.ms, sizeMs, deleteRun.ms, deletePathMs,
               readjustRun.gapMs, deleteRun.gapMs);
 }
@@ -212,7 +212,7 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
     return 0;
   }
   auto* tree = form->findChild<toolkit::TreeView*>(QStringLiteral("tvw1"));
-  if (tree == nullptr || tree->find(FormQuillmoor书库管理器::idToKey(1)) == nullptr) {
+  if (tree == nullptr || tree->find(idToKey(1)) == nullptr) {
     fail("the library did not open");
   }
   const Timed reopen = timedWithGaps(
@@ -236,10 +236,10 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   IdArray path;
   const qint32 levels = store.getParentIDs(bigClass, path);
   for (qint32 i = levels; i >= 2; --i) {
-    store.book2TVWsub(hidden, FormQuillmoor书库管理器::idToKey(path.at(size_t(i))));
+    store.book2TVWsub(hidden, idToKey(path.at(size_t(i))));
   }
   step.restart();
-  store.book2TVWsub(hidden, FormQuillmoor书库管理器::idToKey(bigClass));
+  store.book2TVWsub(hidden, idToKey(bigClass));
   const double fillMs = msSince(step);
 
   form->openLibrary(form->currentLibraryPath());
@@ -355,7 +355,7 @@ int runShows(int argc, char** argv, const QStringList& arguments) {
   std::vector<double> alone;
   for (int i = 2; i <= kPictureBooks; ++i) {
     wheel.push_back(benchsupport::msUntilPainted(*picture, [&] { form->mousewhell(-120, 0); }));
-    const qint32 id = FormQuillmoor书库管理器::idOfKey(tree->selectedNode()->key());
+    const qint32 id = idOfKey(tree->selectedNode()->key());
     if (id != books.at(size_t(i))) fail("the wheel missed a book");
     QByteArray bytes;
     const qint32 n = store.getNR(id, bytes);

@@ -247,7 +247,7 @@ std::unique_ptr<Manager> startManager(const QTemporaryDir& home, const QString& 
   folders->setSelectedNode(folders->find(QStringLiteral("1k")));
   form->diskPane().showSelectedPath();
   auto* tree = form->findChild<toolkit::TreeView*>(QStringLiteral("tvw1"));
-  tree->setSelectedNode(tree->find(Manager::idToKey(1)));
+  tree->setSelectedNode(tree->find(idToKey(1)));
   platform::ui::pumpMessages();
   return form;
 }

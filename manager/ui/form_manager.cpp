@@ -102,6 +102,7 @@ void FormQuillmoor书库管理器::buildControls() {
   m_listView2->setAutoFillBackground(true);
   m_rt1 = named<toolkit::RichTextBox>(m_surface, "rt1");
   buildStatusBar();
+  makePanes();
 
   m_timer1 = toolkit::makeClock(*this, 2000, [this] { timer1Tick(); });
 }
@@ -130,6 +131,14 @@ void FormQuillmoor书库管理器::buildSearchBar() {
   m_combo4->setGeometry(540, 3, 170, 24);
 }
 
+void FormQuillmoor书库管理器::makePanes() {
+  m_diskPane = std::make_unique<DiskPane>(
+      *this,
+      DiskPane::Controls{*m_frame1, *m_drive1, *m_tvw2, *m_listView1, *m_text1, *m_command2});
+  m_searchPane =
+      std::make_unique<SearchPane>(*this, SearchPane::Controls{*m_text1, *m_combo4, *m_listView2});
+}
+
 void FormQuillmoor书库管理器::buildFrame1() {
   m_frame1 = named<QGroupBox>(m_surface, "Frame1");
   m_frame1->setTitle(QStringLiteral("Path and File"));
@@ -140,9 +149,6 @@ void FormQuillmoor书库管理器::buildFrame1() {
   m_tvw2->setGeometry(twipsToPixels(QRect(0, 600, 2700, 3000)));
   m_listView1 = named<toolkit::ReportListView>(m_frame1, "ListView1");
   m_listView1->setGeometry(twipsToPixels(QRect(2685, 240, 4000, 3360)));
-  m_diskPane = std::make_unique<DiskPane>(
-      *this,
-      DiskPane::Controls{*m_frame1, *m_drive1, *m_tvw2, *m_listView1, *m_text1, *m_command2});
 }
 
 void FormQuillmoor书库管理器::buildStatusBar() {

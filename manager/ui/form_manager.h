@@ -16,6 +16,8 @@
 #include "manager/ui/disk_pane.h"
 #include "manager/ui/opened_libraries.h"
 #include "manager/ui/prestored_library.h"
+#include "manager/ui/record_keys.h"
+#include "manager/ui/search_pane.h"
 #include "platform/event.h"
 #include "store/commands/store_progress.h"
 #include "toolkit/main_window.h"
@@ -75,7 +77,8 @@ class FormLoad;
 // figures are those of the whole client area.
 class FormQuillmoor书库管理器 : public QMainWindow,
                                 public toolkit::MainWindow,
-                                public DiskPaneHost {
+                                public DiskPaneHost,
+                                public SearchPaneHost {
  public:
   FormQuillmoor书库管理器();
   ~FormQuillmoor书库管理器() override;
@@ -108,8 +111,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   // Hides the right-hand panes other than `kept`, which stays as it is.
   void hidePanesBut(QWidget* kept);
   void hideListPanes();
-  // Refills the search modes of Combo4 for the open library.
-  void fillSearchModes();
   // Registers the icon lists of `size` with the store; false on an error.
   bool setIconLists(int size);
 
@@ -131,8 +132,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   // An entry of a tool-bar button's drop-down menu: entries tagged "se" put
   // their text into Combo4 and run its click.
   void toolbarMenuClick(const QString& tag, const QString& text);
-  // The click of Combo4: the search in its mode, set by the search's part.
-  void setSearchCommand(std::function<void()> command) { m_search = std::move(command); }
   void menu_隐藏工具条_Click();
   void menu_aboutme_Click();
   void menu_quitAll_Click();
@@ -180,9 +179,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void setShowSelectedCommand(std::function<void()> command) {
     m_showSelected = std::move(command);
   }
-  // The record id at the start of a node key, and the key of an id.
-  static qint32 idOfKey(const QString& key);
-  static QString idToKey(qint32 id);
 
   // The selection ring of the last 30 rows shown, each with the text box's
   // caret. recordSelection stores a shown row with the caret as the newest
@@ -239,7 +235,7 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   const QString& newDocName() const { return m_newDocName; }
 
   // ---- What other windows and parts reach ----
-  ctreebook* cbook() const { return m_cbook.get(); }
+  ctreebook* cbook() const override { return m_cbook.get(); }
   CMediaShow* cmedia() const { return m_cmedia.get(); }
   toolkit::cVSplitter* splitter() const { return m_cVSplitter.get(); }
   QMenu* menuNamed(const QString& name) const override;
@@ -316,6 +312,8 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void buildControls();
   void buildSearchBar();
   void buildFrame1();
+  // The panes over the controls made.
+  void makePanes();
   void buildStatusBar();
   void buildMenus();
   void buildToolBar();
@@ -433,7 +431,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
 
   // The tool-bar keys with their commands.
   std::vector<std::pair<QString, std::function<void()>>> m_toolCommands;
-  std::function<void()> m_search;
   std::function<void()> m_showSelected;
   CommonDialog m_commonDialog1;
   std::unique_ptr<toolkit::CommandRunControls> m_runControls;
@@ -453,10 +450,7 @@ class FormQuillmoor书库管理器 : public QMainWindow,
 
   // ---- Search bar and text content commands (form_manager_search.cpp, _text.cpp) ----
  public:
-  // The search in Combo4's mode for Text1's key, into ListView2.
-  void Combo4_Click();
-  // Goes to the selected result in the library tree.
-  void ListView2_DblClick();
+  SearchPane& searchPane() { return *m_searchPane; }
   void menu_列表选定类型tvw1_Click();
   void Check1_Click();
   void menu_编辑替换串组_Click();
@@ -469,8 +463,15 @@ class FormQuillmoor书库管理器 : public QMainWindow,
 
  private:
   void connectSearchAndTextCommands();
-  // The search of `mode` for `key`; the number of rows listed.
-  qint32 searchInMode(const QString& mode, const QString& key);
+  // The search in Combo4's mode for Text1's key, into ListView2.
+  void Combo4_Click() { m_searchPane->search(); }
+  // Goes to the selected result in the library tree.
+  void ListView2_DblClick() { m_searchPane->goToSelectedResult(); }
+  // SearchPaneHost
+  void goToRecord(qint32 id) override;
+  void clearPanesForResults() override;
+  toolkit::KeyedIconList* iconList(bool large) override;
+  std::unique_ptr<SearchPane> m_searchPane;
   // The replacement definitions applied to the selected class or book.
   void replaceInSelected(bool withSubs);
   // The selected book's id after the two conversions' checks; 0 when a
@@ -495,7 +496,7 @@ class FormQuillmoor书库管理器 : public QMainWindow,
  private:
   void connectLibraryCommands();
   // The record id of the selected node of the library tree; 0 without one.
-  qint32 selectedRowID() const;
+  qint32 selectedRowID() const override;
   // Hides and disables the library tree while its nodes are cleared.
   void emptyLibraryTree();
   // A failure text in panel 1 and the store's reason in panel 2.
@@ -610,7 +611,7 @@ class FormQuillmoor书库管理器 : public QMainWindow,
                            int* failures = nullptr) {
     return store::withStoreProgress(*m_run, store, total, work, 1, failures);
   }
-  void showLeftOut(qint32 leftOut, const QString& noun) {
+  void showLeftOut(qint32 leftOut, const QString& noun) override {
     m_leftOutPanel.show(*m_run, leftOut, noun);
   }
 };

@@ -65,7 +65,7 @@ bool FormQuillmoor书库管理器::openLibrary(const QString& path) {
       m_tvw1->clear();
       return false;
     }
-    fillSearchModes();
+    m_searchPane->fillModes();
     m_run->turn();
     qint32 root = kRootId;
     if (!ModPublic::checkRSpassword(*m_cbook, root, QString())) {

@@ -45,7 +45,6 @@
 #include "toolkit/program_about.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
-#include "toolkit/search_modes.h"
 #include "toolkit/status_text.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
@@ -168,16 +167,10 @@ void FormQuillmoor书库管理器::connectCommands() {
   setToolCommand(QStringLiteral("about"), [this] { menu_aboutme_Click(); });
   setToolCommand(QStringLiteral("quit"), [this] { menu_quitAll_Click(); });
   setToolCommand(QStringLiteral("homepage"), [] { ModUI::menu_homepage_Click(); });
-  setToolCommand(QStringLiteral("search"), [this] {
-    if (m_search) m_search();
-  });
+  setToolCommand(QStringLiteral("search"), [this] { Combo4_Click(); });
   // The mode chosen again searches again; Enter in the key box searches in
   // the mode shown.
-  const auto search = [this] {
-    runCommand([this] {
-      if (m_search) m_search();
-    });
-  };
+  const auto search = [this] { runCommand([this] { Combo4_Click(); }); };
   QObject::connect(m_combo4, &QComboBox::activated, this, search);
   QObject::connect(m_text1, &QLineEdit::returnPressed, this, search);
   for (QAbstractScrollArea* view :
@@ -263,7 +256,7 @@ void FormQuillmoor书库管理器::loadSteps() {
   showPane(nullptr);
   m_cmedia->setCtlOff(nullptr);
   m_cmedia->setDocEditable(true);
-  fillSearchModes();
+  m_searchPane->fillModes();
 
   QAction* toolbarItem = actionNamed(QStringLiteral("menu_隐藏工具条"));
   toolbarItem->setText(ModPublic::toolbarShow != 0 ? QStringLiteral("&Hide ToolBar")
@@ -330,10 +323,6 @@ void FormQuillmoor书库管理器::setUpSplitter() {
   m_cVSplitter->setHeightOffset(m_statusBar1->sizeHint().height() - 1);
   m_cVSplitter->setLeft(left);
   m_cVSplitter->setTrackSplit(true);
-}
-
-void FormQuillmoor书库管理器::fillSearchModes() {
-  toolkit::fillSearchModes(*m_combo4, m_cbook && m_cbook->dictionaryOpen());
 }
 
 bool FormQuillmoor书库管理器::setIconLists(int size) {
@@ -591,9 +580,7 @@ void FormQuillmoor书库管理器::toolbarButtonClick(const QString& key) {
 void FormQuillmoor书库管理器::toolbarMenuClick(const QString& tag, const QString& text) {
   if (tag != u"se") return;
   m_combo4->setCurrentText(text);
-  runCommand([this] {
-    if (m_search) m_search();
-  });
+  runCommand([this] { Combo4_Click(); });
 }
 
 void FormQuillmoor书库管理器::menu_隐藏工具条_Click() {

@@ -42,16 +42,6 @@ TreeNode* previousSibling(TreeNode& node, TreeNode* first) {
 
 }  // namespace
 
-qint32 FormQuillmoor书库管理器::idOfKey(const QString& key) {
-  qsizetype digits = 0;
-  while (digits < key.size() && key.at(digits).isDigit()) ++digits;
-  return key.left(digits).toInt();
-}
-
-QString FormQuillmoor书库管理器::idToKey(qint32 id) {
-  return QString::number(id) + QStringLiteral("id");
-}
-
 TreeNode* FormQuillmoor书库管理器::firstTreeNode() const {
   return dynamic_cast<TreeNode*>(m_tvw1->topLevelItem(0));
 }

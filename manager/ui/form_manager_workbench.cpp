@@ -28,7 +28,7 @@ bool FormQuillmoor书库管理器::libraryStoreChanged() {
       m_tvw1->clear();
       return true;
     }
-    fillSearchModes();
+    m_searchPane->fillModes();
     showOpenedLibrary();
     return true;
   } catch (const std::exception&) {

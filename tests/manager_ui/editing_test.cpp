@@ -61,7 +61,7 @@ class EditingTest : public managertest::ManagerStartTest {
     return reader.BTByID(id);
   }
   toolkit::TreeView* tree() const { return child<toolkit::TreeView>("tvw1"); }
-  TreeNode* node(qint32 id) const { return tree()->find(Form::idToKey(id)); }
+  TreeNode* node(qint32 id) const { return tree()->find(idToKey(id)); }
   void select(qint32 id) {
     tree()->setSelectedNode(node(id));
     form->tvw1_Click();
@@ -156,7 +156,7 @@ TEST_F(EditingTest, AReadOnlyLibraryIsShownAndItsChangesAreRefusedWithTheReason)
   run("menu_插入总类");
   EXPECT_EQ(panelText(1), QStringLiteral("The library is read-only: its file or folder cannot be "
                                          "written, so it cannot be changed."));
-  EXPECT_EQ(tree()->find(Form::idToKey(8)), nullptr);
+  EXPECT_EQ(tree()->find(idToKey(8)), nullptr);
 }
 
 // With a book selected, a sub-class goes under the book's class, where the

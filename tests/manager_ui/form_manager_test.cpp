@@ -451,9 +451,13 @@ TEST_F(ManagerStartTest, ToolBarButtonsShowTheThemesPicturesAndTips) {
 
 TEST_F(ManagerStartTest, SearchDropDownSetsTheModeAndSearches) {
   start();
-  QStringList searched;
   auto* combo4 = child<QComboBox>("Combo4");
-  form->setSearchCommand([&] { searched << combo4->currentText(); });
+  // Each search writes its count into panel 1.
+  const auto searched = [this] {
+    const bool done = panelText(1).endsWith(QStringLiteral(" records found."));
+    form->showmsg(QString(), 1);
+    return done;
+  };
   QMenu* dropDown = child<QAction>("search")->menu();
   ASSERT_NE(dropDown, nullptr);
   QStringList entries;
@@ -465,10 +469,12 @@ TEST_F(ManagerStartTest, SearchDropDownSetsTheModeAndSearches) {
             (QStringList{"Search Title", "Search Class", "Search TextDoc", "Search AllDoc"}));
   dropDown->actions().at(1)->trigger();
   EXPECT_EQ(combo4->currentText(), QStringLiteral("Search Class"));
+  EXPECT_TRUE(searched());
   form->toolbarMenuClick(QStringLiteral("other"), QStringLiteral("Search AllDoc"));
-  EXPECT_EQ(searched, QStringList{QStringLiteral("Search Class")});
+  EXPECT_EQ(combo4->currentText(), QStringLiteral("Search Class"));
+  EXPECT_FALSE(searched());
   form->toolbarButtonClick(QStringLiteral("search"));
-  EXPECT_EQ(searched.size(), 2);
+  EXPECT_TRUE(searched());
 }
 
 TEST_F(ManagerStartTest, StopReachesALongCommandWhileItPumps) {

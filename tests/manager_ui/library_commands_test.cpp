@@ -87,7 +87,7 @@ class LibraryCommandsTest : public managertest::ManagerStartTest {
     ASSERT_TRUE(form->openLibrary(books));
   }
   toolkit::TreeView* tree() const { return child<toolkit::TreeView>("tvw1"); }
-  TreeNode* node(qint32 id) const { return tree()->find(Form::idToKey(id)); }
+  TreeNode* node(qint32 id) const { return tree()->find(idToKey(id)); }
   QString selectedKey() const {
     TreeNode* selected = tree()->selectedNode();
     return selected ? selected->key() : QString();

@@ -53,7 +53,7 @@ class LibraryDropTest : public managertest::DiskPaneTest {
 
   toolkit::TreeView* tvw1() const { return child<toolkit::TreeView>("tvw1"); }
   ctreebook& store() const { return *form->cbook(); }
-  TreeNode* node(qint32 id) const { return tvw1()->find(Form::idToKey(id)); }
+  TreeNode* node(qint32 id) const { return tvw1()->find(idToKey(id)); }
   // The node of `id`, its classes opened down to it.
   QTreeWidgetItem* item(qint32 id) {
     form->gotoBookID(id, false);
@@ -203,7 +203,7 @@ class LockedLibraryDropTest : public LibraryDropTest {
 TEST_F(LockedLibraryDropTest, AMoveOntoALockedClassAsksItsPasswordAndARefusalChangesNothing) {
   // B1's node is shown without opening it.
   form->gotoBookID(4, false);
-  tvw1()->find(Form::idToKey(4))->setExpanded(true);
+  tvw1()->find(idToKey(4))->setExpanded(true);
   prompter.answer(ScriptedPrompter::Cancel{});
   const auto data = dragRow(3);
   const QPoint onB1 = testsupport::rowPoint(*tvw1(), dynamic_cast<QTreeWidgetItem*>(node(5)));
@@ -292,7 +292,7 @@ TEST_F(LibraryDropTest, ALinkedFolderIsImportedAsWhatItNamesAndLinksBelowAreNotF
 
 TEST_F(LockedLibraryDropTest, AnImportOntoALockedClassAsksItsPasswordAndARefusalImportsNothing) {
   form->gotoBookID(4, false);
-  tvw1()->find(Form::idToKey(4))->setExpanded(true);
+  tvw1()->find(idToKey(4))->setExpanded(true);
   prompter.answer(ScriptedPrompter::Cancel{});
   const auto files = testsupport::filesData({disk + QStringLiteral("/k.bin")});
   const QPoint onB1 = testsupport::rowPoint(*tvw1(), dynamic_cast<QTreeWidgetItem*>(node(5)));

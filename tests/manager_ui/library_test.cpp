@@ -46,7 +46,7 @@ class LibraryTest : public managertest::ManagerStartTest {
     return file;
   }
   toolkit::TreeView* tree() const { return child<toolkit::TreeView>("tvw1"); }
-  TreeNode* node(qint32 id) const { return tree()->find(Form::idToKey(id)); }
+  TreeNode* node(qint32 id) const { return tree()->find(idToKey(id)); }
   void click(qint32 id) {
     tree()->setSelectedNode(node(id));
     form->tvw1_Click();
@@ -100,7 +100,7 @@ TEST_F(LibraryTest, TheTreesKeysDoWhatTheMouseDoes) {
   ASSERT_TRUE(form->openLibrary(file));
   tree()->setFocus();
   const auto key = [&](Qt::Key k) { QTest::keyClick(tree(), k); };
-  const auto selected = [&] { return Form::idOfKey(tree()->selectedNode()->key()); };
+  const auto selected = [&] { return idOfKey(tree()->selectedNode()->key()); };
   const auto keyBox = [&] { return child<QLineEdit>("Text1")->text(); };
 
   key(Qt::Key_Down);
@@ -356,10 +356,10 @@ TEST_F(LibraryTest, StoreEventsOfThisTreeOnly) {
   ASSERT_TRUE(form->openLibrary(file));
   toolkit::TreeView other;
   bool handled = false;
-  form->cbook()->changeSelectID.raise(&other, Form::idToKey(2), handled);
+  form->cbook()->changeSelectID.raise(&other, idToKey(2), handled);
   EXPECT_FALSE(handled);
   EXPECT_EQ(tree()->selectedNode(), node(1));
-  form->cbook()->changeSelectID.raise(tree(), Form::idToKey(2), handled);
+  form->cbook()->changeSelectID.raise(tree(), idToKey(2), handled);
   EXPECT_TRUE(handled);
   EXPECT_EQ(tree()->selectedNode(), node(2));
   EXPECT_EQ(node(2)->children(), 1);
@@ -486,7 +486,7 @@ TEST_F(LibraryTest, ReadingPositionIsRestoredAfterTheOpen) {
   // box shows the selected book's text.
   form->setShowSelectedCommand([this] {
     QByteArray bytes;
-    const qint32 id = Form::idOfKey(tree()->selectedNode()->key());
+    const qint32 id = idOfKey(tree()->selectedNode()->key());
     if (tree()->selectedNode()->tag() != u"nr") return;
     const qint32 n = form->cbook()->getNR(id, bytes);
     form->cmedia()->showData(bytes, n, QStringLiteral("txt"));

@@ -177,7 +177,7 @@ TEST_F(MediaProtectTest, FolderImportedProtectedAndRestoredExactly) {
   EXPECT_EQ(prompter.ownBoxes().front().title, "Note");
   // The new class is selected, with its books under it.
   ASSERT_NE(tvw1()->selectedNode(), nullptr);
-  EXPECT_EQ(tvw1()->selectedNode()->key(), Form::idToKey(lx));
+  EXPECT_EQ(tvw1()->selectedNode()->key(), idToKey(lx));
   EXPECT_EQ(tvw1()->selectedNode()->children(), 3);
   EXPECT_EQ(store().findPidPath(lx, QStringLiteral("sub")), 0);
   EXPECT_EQ(readFile(deep), patternedBytes(5000, 9));
@@ -185,7 +185,7 @@ TEST_F(MediaProtectTest, FolderImportedProtectedAndRestoredExactly) {
 
   // Importing the protected folder again keeps every stored head.
   prompter.answer(platform::ui::vbYes);
-  EXPECT_TRUE(form->importMediaPath(Form::idToKey(lx), path(QStringLiteral("disk/films")), false));
+  EXPECT_TRUE(form->importMediaPath(idToKey(lx), path(QStringLiteral("disk/films")), false));
   expectHeads(lx, false);
 
   // Two plain books in the class: all five books count, three restore.
@@ -347,7 +347,7 @@ TEST_F(MediaProtectTest, StopEndsTheMediaImportAfterTheFileAtHand) {
   EXPECT_FALSE(child<QPushButton>("CommandStop")->isVisible());
   const qint32 lx = store().findPidPath(2, QStringLiteral("reel"));
   ASSERT_NE(lx, 0);
-  const platform::ui::TreeNode* node = tvw1()->find(Form::idToKey(lx));
+  const platform::ui::TreeNode* node = tvw1()->find(idToKey(lx));
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->children(), kStopAt);
   EXPECT_EQ(tvw1()->selectedNode(), node);
@@ -431,7 +431,7 @@ TEST_F(MediaProtectTest, StopDuringTheRestoreBeforeADeletionKeepsTheClass) {
   EXPECT_EQ(prompter.ownBoxes().size(), 2U) << "the import's and the restore's questions only";
   EXPECT_EQ(panelText(1), QStringLiteral("%1/%2 files restored.").arg(kStopAt).arg(kFiles));
   EXPECT_FALSE(bar->isVisible());
-  ASSERT_NE(tvw1()->find(Form::idToKey(lx)), nullptr);
+  ASSERT_NE(tvw1()->find(idToKey(lx)), nullptr);
   {
     ctreebook reader;
     ASSERT_TRUE(reader.openDB(mediaLibrary));
@@ -450,7 +450,7 @@ TEST_F(MediaProtectTest, StopDuringTheRestoreBeforeADeletionKeepsTheClass) {
 
   prompter.answer(platform::ui::vbYes).answer(platform::ui::vbYes);
   run("menu_删除");
-  EXPECT_EQ(tvw1()->find(Form::idToKey(lx)), nullptr);
+  EXPECT_EQ(tvw1()->find(idToKey(lx)), nullptr);
   EXPECT_EQ(store().findPidPath(2, QStringLiteral("reel")), 0);
   for (auto it = originals.cbegin(); it != originals.cend(); ++it)
     EXPECT_EQ(readFile(it.key()), it.value()) << it.key().toStdString();

@@ -81,7 +81,7 @@ class SearchBarTest : public managertest::ManagerStartTest {
   void search(const QString& mode, const QString& key) {
     child<QComboBox>("Combo4")->setCurrentText(mode);
     child<QLineEdit>("Text1")->setText(key);
-    form->Combo4_Click();
+    form->searchPane().search();
   }
   toolkit::TreeView* tree() const { return child<toolkit::TreeView>("tvw1"); }
   void select(qint32 id) { ASSERT_TRUE(form->gotoBookID(id, false).value_or(false)); }
@@ -306,7 +306,7 @@ TEST_F(SearchBarTest, DoubleClickGoesToTheResultBehindTheClassPasswords) {
   search(QStringLiteral("Search Title"), QStringLiteral("alpha two"));
   auto* list = child<toolkit::ReportListView>("ListView2");
   list->item(1)->setSelected(true);
-  form->ListView2_DblClick();
+  form->searchPane().goToSelectedResult();
   EXPECT_EQ(tree()->selectedNode()->key(), "7id");
   EXPECT_EQ(panelText(1), form->cbook()->getPPathName(7, true));
   EXPECT_TRUE(list->hasFocus() || !form->isActiveWindow());
@@ -315,13 +315,13 @@ TEST_F(SearchBarTest, DoubleClickGoesToTheResultBehindTheClassPasswords) {
   search(QStringLiteral("Search Class"), QStringLiteral("Locked"));
   list->item(1)->setSelected(true);
   prompter.answer(QString());
-  form->ListView2_DblClick();
+  form->searchPane().goToSelectedResult();
   EXPECT_EQ(prompter.prompts().size(), 1);
   EXPECT_EQ(tree()->selectedNode()->key(), "3id");
   EXPECT_EQ(panelText(1), form->cbook()->getPPathName(3, true));
 
   prompter.answer(QStringLiteral("pw"));
-  form->ListView2_DblClick();
+  form->searchPane().goToSelectedResult();
   EXPECT_EQ(tree()->selectedNode()->key(), "9id");
 }
 

@@ -94,13 +94,13 @@ class ShowTest : public managertest::ManagerStartTest {
   toolkit::TreeView* tree() const { return child<toolkit::TreeView>("tvw1"); }
   toolkit::RichTextBox* text() const { return child<toolkit::RichTextBox>("rt1"); }
   QWidget* picture1() const { return form->cmedia()->getControl(QStringLiteral("picture1")); }
-  TreeNode* node(qint32 id) const { return tree()->find(Form::idToKey(id)); }
+  TreeNode* node(qint32 id) const { return tree()->find(idToKey(id)); }
   // Selects `id`, revealing it, and shows it as a double click does.
   void show(qint32 id) {
     ASSERT_TRUE(form->gotoBookID(id, false).value_or(false));
     form->tvw1_DblClick();
   }
-  qint32 selectedId() const { return Form::idOfKey(tree()->selectedNode()->key()); }
+  qint32 selectedId() const { return idOfKey(tree()->selectedNode()->key()); }
   QByteArray stored(qint32 id) const {
     QByteArray bytes;
     form->cbook()->getNR(id, bytes);

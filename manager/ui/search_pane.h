@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class ctreebook;
+class QComboBox;
+class QLineEdit;
+
+namespace toolkit {
+class CommandRun;
+class KeyedIconList;
+class ReportListView;
+}  // namespace toolkit
+
+// What the search pane asks of the window that holds it.
+class SearchPaneHost {
+ public:
+  virtual ~SearchPaneHost() = default;
+  // Status text into panel 1 to 3 (0 means 1), or a message box (99).
+  virtual void showmsg(const QString& text, int panel = 0) = 0;
+  // The busy guard, Stop, status turns and progress of the window's commands.
+  virtual toolkit::CommandRun& commandRun() = 0;
+  // The open library; null before one is open.
+  virtual ctreebook* cbook() const = 0;
+  // The record id of the library tree's selected row; 0 without one.
+  virtual qint32 selectedRowID() const = 0;
+  // Goes to record `id` in the library tree, opening the classes above it.
+  virtual void goToRecord(qint32 id) = 0;
+  // The viewer stopped and hidden, and the other list panes hidden, so that
+  // the results can come to the front.
+  virtual void clearPanesForResults() = 0;
+  // Panel 2's count of rows the last command left out.
+  virtual void showLeftOut(qint32 leftOut, const QString& noun) = 0;
+  // The window's small or large pictures of the book types.
+  virtual toolkit::KeyedIconList* iconList(bool large) = 0;
+};
+
+// The search bar and its results: the key box (Text1), the search modes
+// (Combo4) and the result list (ListView2), which it fills and brings to the
+// front, and its way back into the library tree.
+class SearchPane {
+ public:
+  struct Controls {
+    QLineEdit& key;
+    QComboBox& modes;
+    toolkit::ReportListView& results;
+  };
+  SearchPane(SearchPaneHost& host, const Controls& controls);
+
+  // The search in the mode shown for the key (blanks trimmed) into the
+  // result list; the count found in panel 1 and the count left out in
+  // panel 2. A blank key changes nothing and asks for one.
+  void search();
+  // The search of `mode` for `key`; the number of rows listed. The content
+  // searches read every book below the selected class, with progress and
+  // Stop.
+  qint32 searchInMode(const QString& mode, const QString& key);
+  // Goes to the selected result in the library tree, with its title and
+  // then its class path in panel 1.
+  void goToSelectedResult();
+  // The modes offered for the open library (by pinyin only with its
+  // dictionary).
+  void fillModes();
+
+ private:
+  SearchPaneHost& m_host;
+  Controls m_controls;
+};
