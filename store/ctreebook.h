@@ -828,10 +828,23 @@ class ctreebook {
     qint32 id;
     qint32 pid;
     QString bt;
+    qint32 attr;
   };
   std::vector<AncestorRow> ancestorRows(qint32 id);
   // ancestorRows' query, which throws on a failing read.
   void readAncestors(qint32 id, std::vector<AncestorRow>& rows);
+  // The last chain read, kept while the library's content mark holds, so the
+  // walks one step makes up the same chain (the way to a record, its lock
+  // check, its path text) read it once. A row on a chain that ends at the
+  // root or at a missing parent has the rest of that chain for its own; on a
+  // chain that loops it does not, and only the first row is answered.
+  struct KeptChain {
+    std::optional<platform::dao::ContentMark> mark;
+    std::vector<AncestorRow> rows;
+    QHash<qint32, size_t> positions;  // of each row's id; only when rows end the chain
+  };
+  bool keptChain(qint32 id, std::vector<AncestorRow>& rows);
+  KeptChain m_keptChain;
 
   // List items' pictures: "path" for a class, else by the book's format at
   // the small and the normal icon size.
@@ -859,6 +872,10 @@ class ctreebook {
   // whose node is missing or is a book.
   bool fillChildNodes(platform::ui::TreeControl& tvw1, const QStringList& keys, bool dofiles,
                       qint32 BKColor, bool skipBooks);
+  // One query's part of fillChildNodes; `added` counts the nodes for the
+  // turn points.
+  bool fillChildNodesOf(platform::ui::TreeControl& tvw1, const QStringList& keys, bool dofiles,
+                        qint32 BKColor, bool skipBooks, qint32& added);
   bool addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPath, const QString& pkey,
                  const QString& bt, bool readed, qint32 BKColor, const QString* gs);
   QString kilobytes(qint32 bytes) const;

@@ -211,6 +211,7 @@ void ctreebook::closeDB() {
   closeMainTables();
   passwdOKList.reset();
   m_passwdRows = {};
+  m_keptChain = {};
 }
 
 void ctreebook::setMyRS(const Recordset& rs) {

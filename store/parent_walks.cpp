@@ -1,20 +1,21 @@
-// Walks up the parent chain. Each reads the chain in one query
-// (ancestorRows); a damaged file may hold a cycle in `pid`, which the query
-// ends by giving each row once.
+// Walks up the parent chain. Each reads the chain in one query, or in
+// slices of one query each on a very deep chain (ancestorRows); a damaged
+// file may hold a cycle in `pid`, which the walk ends by giving each row
+// once.
 
 #include <QObject>
 
 #include "foundation/spaces.h"
 #include "platform/dao/sql_name.h"
 #include "store/private/ctreebook_p.h"
+#include "store/turn_points.h"
 #include "store/walk_guard.h"
 
 QString ctreebook::nodeKey(qint32 id) {
   return QString::number(id) + QStringLiteral("id");
 }
 
-// UNION drops a row met again, which ends the walk round a loop of parents;
-// the rows come in the order the walk reaches them.
+// The rows come in the order the walk reaches them.
 std::vector<ctreebook::AncestorRow> ctreebook::ancestorRows(qint32 id) {
   const auto call = m_failure.call();
   std::vector<AncestorRow> rows;
@@ -28,22 +29,64 @@ std::vector<ctreebook::AncestorRow> ctreebook::ancestorRows(qint32 id) {
   return rows;
 }
 
+// A query reads kChainRowsPerQuery rows at the most and the next one goes on
+// from the parent of the last, with a turn point in between, so a chain
+// thousands of levels deep holds the window no longer than one slice. The
+// slices list every row their depth allows; a row met again ends the walk,
+// so a loop of parents ends it within the slice that meets it.
 void ctreebook::readAncestors(qint32 id, std::vector<AncestorRow>& rows) {
+  constexpr int kChainRowsPerQuery = 2000;
+  const std::optional<platform::dao::ContentMark> mark = m_myDB.contentMark();
+  if (mark && m_keptChain.mark == mark && keptChain(id, rows)) return;
+  const QString query =
+      QStringLiteral(
+          "WITH RECURSIVE up(id, pid, bt, attr, depth) AS (SELECT id, pid, bt, attr, 1 FROM %1 "
+          "WHERE id = ? UNION ALL SELECT t.id, t.pid, t.bt, t.attr, up.depth + 1 FROM %1 AS t "
+          "JOIN up ON t.id = up.pid WHERE up.pid > 0 AND up.pid <> up.id AND up.depth < ?) "
+          "SELECT id, pid, bt, attr FROM up")
+          .arg(platform::dao::quoteId(m_myTabName));
   QStringList names;
   store::WalkGuard guard;
-  m_myDB.forEachRow(
-      QStringLiteral("WITH RECURSIVE up(id, pid, bt) AS (SELECT id, pid, bt FROM %1 WHERE id = ? "
-                     "UNION SELECT t.id, t.pid, t.bt FROM %1 AS t JOIN up ON t.id = up.pid "
-                     "WHERE up.pid > 0 AND up.pid <> up.id) SELECT id, pid, bt FROM up")
-          .arg(platform::dao::quoteId(m_myTabName)),
-      {id}, names, [&](const QVariantList& row) {
-        const qint32 current = row.at(0).toInt();
-        // A row listed twice (its title changed while the walk ran) is the
-        // loop's end as well.
-        if (!guard.visit(current)) return;
-        rows.push_back(
-            AncestorRow{current, row.at(1).toInt(), foundation::trimSpaces(row.at(2).toString())});
-      });
+  bool metAgain = false;
+  for (qint32 from = id;;) {
+    const size_t before = rows.size();
+    m_myDB.forEachRow(query, {from, kChainRowsPerQuery}, names, [&](const QVariantList& row) {
+      const qint32 current = row.at(0).toInt();
+      metAgain = metAgain || !guard.visit(current);
+      if (metAgain) return;
+      rows.push_back(AncestorRow{current, row.at(1).toInt(),
+                                 foundation::trimSpaces(row.at(2).toString()), row.at(3).toInt()});
+    });
+    if (metAgain || rows.size() - before < size_t(kChainRowsPerQuery)) break;
+    const AncestorRow& last = rows.back();
+    if (last.pid <= 0 || last.pid == last.id) break;
+    from = last.pid;
+    store::turnPoint();
+  }
+  m_keptChain = {};
+  if (!mark || rows.empty()) return;
+  m_keptChain.mark = mark;
+  m_keptChain.rows = rows;
+  // A loop brings the last row's parent back onto the chain: a row on it
+  // has a chain of its own order.
+  bool loops = false;
+  for (const AncestorRow& row : rows) loops = loops || row.id == rows.back().pid;
+  if (loops) return;
+  m_keptChain.positions.reserve(qsizetype(rows.size()));
+  for (size_t i = 0; i < rows.size(); ++i) m_keptChain.positions.insert(rows[i].id, i);
+}
+
+bool ctreebook::keptChain(qint32 id, std::vector<AncestorRow>& rows) {
+  const std::vector<AncestorRow>& kept = m_keptChain.rows;
+  size_t from = 0;
+  if (kept.empty()) return false;
+  if (kept.front().id != id) {
+    const auto found = m_keptChain.positions.constFind(id);
+    if (found == m_keptChain.positions.cend()) return false;
+    from = *found;
+  }
+  rows.assign(kept.begin() + qsizetype(from), kept.end());
+  return true;
 }
 
 // A row whose parents loop back to it lies above itself.

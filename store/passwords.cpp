@@ -16,7 +16,6 @@
 #include "store/private/ctreebook_p.h"
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
-#include "store/walk_guard.h"
 
 using store::detail::addOrEdit;
 using store::detail::kPrimaryKey;
@@ -194,22 +193,17 @@ bool ctreebook::everyPasswdGiven() {
                      [this](qint32 id) { return isPasswdChecked(id); });
 }
 
-// One query walks up the parent chain of `id`. UNION drops a row met twice,
-// so a parent cycle ends the walk; a missing row ends the chain.
+// The chain above `id`, read as every walk up reads it: a parent cycle ends
+// the walk, a missing row ends the chain.
 bool ctreebook::lockedAbove(qint32 id) {
   QElapsedTimer walk;
   walk.start();
   const auto counted = qScopeGuard([&] { m_passwdRows.walkNsSinceRead += walk.nsecsElapsed(); });
-  platform::dao::Recordset rs = m_myDB.openSql(
-      QStringLiteral("WITH RECURSIVE up(id, pid, attr) AS (SELECT id, pid, attr FROM %1 WHERE "
-                     "id = ? UNION SELECT t.id, t.pid, t.attr FROM %1 t JOIN up ON t.id = "
-                     "up.pid WHERE up.pid > 0) SELECT id FROM up WHERE attr & ? <> 0")
-          .arg(platform::dao::quoteId(m_myTabName)),
-      {id, attrPasswd});
-  for (; !rs.eof(); rs.moveNext()) {
-    if (!isPasswdChecked(rs.field(0).toInt())) return true;
-  }
-  return false;
+  std::vector<AncestorRow> rows;
+  readAncestors(id, rows);
+  return std::any_of(rows.cbegin(), rows.cend(), [this](const AncestorRow& row) {
+    return (row.attr & attrPasswd) != 0 && !isPasswdChecked(row.id);
+  });
 }
 
 std::optional<QByteArray> ctreebook::classVerifier(qint32 id) {

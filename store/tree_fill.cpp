@@ -96,81 +96,93 @@ bool ctreebook::book2TVWsubs(platform::ui::TreeControl& tvw1, const QStringList&
 
 // One query gives the children of every class asked for, with each book's
 // format, so filling costs no lookup per node and no query per class. Only
-// the columns a node shows are read: a class of many books, or a chain of
-// many classes, is filled in one step between two turns of the window's
-// messages.
+// the columns a node shows are read. A long list of classes (a chain of
+// thousands) is read kClassesPerQuery classes a query, with a turn point
+// between, so no query holds the window long.
 bool ctreebook::fillChildNodes(platform::ui::TreeControl& tvw1, const QStringList& keys,
                                bool dofiles, qint32 BKColor, bool skipBooks) {
+  constexpr qsizetype kClassesPerQuery = 2000;
   bool result = false;
   try {
     if (!m_open || keys.isEmpty()) return false;
-    QStringList ids;
-    for (const QString& key : keys) ids << QString::number(idOfKey(key));
-    const QString pids = QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
-    const QString tree = platform::dao::quoteId(m_myTabName);
-    struct Child {
-      qint32 id;
-      QString bt;
-      bool isClass;
-      bool readed;
-      QString gs;  // a book's format; for a class under a book, the book's title
-    };
-    QHash<qint32, std::vector<Child>> children;
-    QStringList names;
-    m_myDB.forEachRow(
-        QStringLiteral("SELECT t.pid, t.id, t.bt, t.path, t.readed, n.gs FROM %1 AS t LEFT JOIN "
-                       "%2 AS n ON n.id = t.id WHERE t.pid IN (SELECT value FROM json_each(?)) "
-                       "ORDER BY t.id")
-            .arg(tree, platform::dao::quoteId(m_myNRTabName)),
-        {pids}, names, [&](const QVariantList& row) {
-          const bool isClass = row.at(3).toLongLong() != 0;
-          if (!isClass && !dofiles) return;
-          children[row.at(0).toInt()].push_back(Child{row.at(1).toInt(), row.at(2).toString(),
-                                                      isClass, row.at(4).toLongLong() != 0,
-                                                      row.at(5).toString().trimmed().toLower()});
-        });
-    // A class whose parent is a book (made so by an older version of the
-    // manager) is reached by no walk from the root: it is listed under the
-    // class of its book, and said, so nothing stays hidden and it can be
-    // moved where it belongs.
-    QHash<qint32, std::vector<Child>> underBooks;
-    m_myDB.forEachRow(
-        QStringLiteral("SELECT b.pid, c.id, c.bt, c.readed, b.bt FROM %1 AS c JOIN %1 AS b "
-                       "ON c.pid = b.id WHERE b.pid IN (SELECT value FROM json_each(?)) "
-                       "AND b.path = 0 AND c.path <> 0 ORDER BY c.id")
-            .arg(tree),
-        {pids}, names, [&](const QVariantList& row) {
-          underBooks[row.at(0).toInt()].push_back(Child{row.at(1).toInt(), row.at(2).toString(),
-                                                        true, row.at(3).toLongLong() != 0,
-                                                        row.at(4).toString()});
-        });
     qint32 added = 0;
-    for (const QString& key : keys) {
-      // A book on a chain of classes holds no children of its own.
-      if (skipBooks) {
-        const platform::ui::TreeNode* node = tvw1.find(key);
-        if (node == nullptr || node->tag() == u"nr") continue;
-      }
-      const qint32 pid = idOfKey(key);
-      for (const Child& child : children.value(pid)) {
-        if (++added % store::kRowsPerTurnPoint == 0) store::turnPoint();
-        result = addNodeOf(tvw1, child.id, child.isClass, key, child.bt, child.readed, BKColor,
-                           child.isClass ? nullptr : &child.gs);
-      }
-      for (const Child& child : underBooks.value(pid)) {
-        if (!addNodeOf(tvw1, child.id, true, key, child.bt, child.readed, BKColor, nullptr))
-          continue;
+    for (qsizetype from = 0; from < keys.size(); from += kClassesPerQuery) {
+      if (from > 0) store::turnPoint();
+      if (fillChildNodesOf(tvw1, keys.mid(from, kClassesPerQuery), dofiles, BKColor, skipBooks,
+                           added))
         result = true;
-        raiseShowMsg(QStringLiteral("Class <") + child.bt +
-                     QStringLiteral("> lies under the book <") + child.gs +
-                     QStringLiteral(">; it is shown in the book's class."));
-      }
     }
     return result;
   } catch (...) {
     m_failure.trap(u"book2TVWsub");
     return false;
   }
+}
+
+bool ctreebook::fillChildNodesOf(platform::ui::TreeControl& tvw1, const QStringList& keys,
+                                 bool dofiles, qint32 BKColor, bool skipBooks, qint32& added) {
+  bool result = false;
+  QStringList ids;
+  for (const QString& key : keys) ids << QString::number(idOfKey(key));
+  const QString pids = QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
+  const QString tree = platform::dao::quoteId(m_myTabName);
+  struct Child {
+    qint32 id;
+    QString bt;
+    bool isClass;
+    bool readed;
+    QString gs;  // a book's format; for a class under a book, the book's title
+  };
+  QHash<qint32, std::vector<Child>> children;
+  QStringList names;
+  m_myDB.forEachRow(
+      QStringLiteral("SELECT t.pid, t.id, t.bt, t.path, t.readed, n.gs FROM %1 AS t LEFT JOIN "
+                     "%2 AS n ON n.id = t.id WHERE t.pid IN (SELECT value FROM json_each(?)) "
+                     "ORDER BY t.id")
+          .arg(tree, platform::dao::quoteId(m_myNRTabName)),
+      {pids}, names, [&](const QVariantList& row) {
+        const bool isClass = row.at(3).toLongLong() != 0;
+        if (!isClass && !dofiles) return;
+        children[row.at(0).toInt()].push_back(Child{row.at(1).toInt(), row.at(2).toString(),
+                                                    isClass, row.at(4).toLongLong() != 0,
+                                                    row.at(5).toString().trimmed().toLower()});
+      });
+  // A class whose parent is a book (made so by an older version of the
+  // manager) is reached by no walk from the root: it is listed under the
+  // class of its book, and said, so nothing stays hidden and it can be
+  // moved where it belongs.
+  QHash<qint32, std::vector<Child>> underBooks;
+  m_myDB.forEachRow(
+      QStringLiteral("SELECT b.pid, c.id, c.bt, c.readed, b.bt FROM %1 AS c JOIN %1 AS b "
+                     "ON c.pid = b.id WHERE b.pid IN (SELECT value FROM json_each(?)) "
+                     "AND b.path = 0 AND c.path <> 0 ORDER BY c.id")
+          .arg(tree),
+      {pids}, names, [&](const QVariantList& row) {
+        underBooks[row.at(0).toInt()].push_back(Child{row.at(1).toInt(), row.at(2).toString(), true,
+                                                      row.at(3).toLongLong() != 0,
+                                                      row.at(4).toString()});
+      });
+  for (const QString& key : keys) {
+    // A book on a chain of classes holds no children of its own.
+    if (skipBooks) {
+      const platform::ui::TreeNode* node = tvw1.find(key);
+      if (node == nullptr || node->tag() == u"nr") continue;
+    }
+    const qint32 pid = idOfKey(key);
+    for (const Child& child : children.value(pid)) {
+      if (++added % store::kRowsPerTurnPoint == 0) store::turnPoint();
+      result = addNodeOf(tvw1, child.id, child.isClass, key, child.bt, child.readed, BKColor,
+                         child.isClass ? nullptr : &child.gs);
+    }
+    for (const Child& child : underBooks.value(pid)) {
+      if (!addNodeOf(tvw1, child.id, true, key, child.bt, child.readed, BKColor, nullptr)) continue;
+      result = true;
+      raiseShowMsg(QStringLiteral("Class <") + child.bt +
+                   QStringLiteral("> lies under the book <") + child.gs +
+                   QStringLiteral(">; it is shown in the book's class."));
+    }
+  }
+  return result;
 }
 
 bool ctreebook::addNode(platform::ui::TreeControl& tvw1, qint32 id, bool isPath,

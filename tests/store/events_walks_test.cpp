@@ -102,6 +102,57 @@ TEST_F(ParentWalks, ABrokenParentLinkEndsEveryWalkAtTheRowThatHoldsIt) {
   EXPECT_EQ(keys, QStringList({"2id", "3id", "4id"}));
 }
 
+// A chain read once serves the next walks up it until the library changes:
+// a title another connection commits, a move made here, and a loop made
+// afterwards, on which a row's chain runs in an order of its own.
+TEST_F(ParentWalks, AChainIsReadAgainOnceTheLibraryChanges) {
+  EXPECT_EQ(book.getPPathName(4), "A/B/X");
+  EXPECT_EQ(book.getPPathName(3), "A/B");
+  {
+    platform::dao::Database other = platform::dao::Database::open(lib);
+    other.execute(QStringLiteral("UPDATE tree SET bt = 'A2' WHERE id = 2"), {});
+  }
+  EXPECT_EQ(book.getPPathName(4), "A2/B/X");
+  EXPECT_EQ(book.getPPathName(3), "A2/B");
+  ASSERT_TRUE(book.changePid(3, 1));
+  EXPECT_EQ(book.getPPathName(4), "B/X");
+  EXPECT_FALSE(book.isMyChild(2, 4));
+
+  setParent(3, 2);
+  setParent(2, 3);
+  EXPECT_EQ(book.getPPathName(4), "A2/B/X");
+  EXPECT_EQ(book.getPPathName(2), "B/A2");
+  EXPECT_EQ(book.getPPathName(3), "A2/B");
+}
+
+// A chain deeper than one query reads is read in slices that join without a
+// gap; a loop whose way back crosses from one slice into another still ends
+// the walk with each row once.
+TEST_F(ParentWalks, AChainOfManySlicesIsReadWholeAndALoopAcrossThemEnds) {
+  constexpr qint32 kDepth = 4500;
+  constexpr qint32 kTop = 10;
+  platform::dao::Database db = book.myDB();
+  db.beginTrans();
+  for (qint32 i = 0; i < kDepth; ++i) {
+    db.execute(QStringLiteral("INSERT INTO tree (id, pid, bt, path, attr) VALUES (?, ?, ?, 1, 16)"),
+               {kTop + i, i == 0 ? 1 : kTop + i - 1, QStringLiteral("c%1").arg(i)});
+  }
+  db.commitTrans();
+  const qint32 bottom = kTop + kDepth - 1;
+  QStringList titles;
+  for (qint32 i = 0; i < kDepth; ++i) titles << QStringLiteral("c%1").arg(i);
+  EXPECT_EQ(book.getPPathName(bottom), titles.join(QLatin1Char('/')));
+  IdArray ids;
+  ASSERT_EQ(book.getParentIDs(bottom, ids), kDepth + 1);
+  EXPECT_EQ(ids[kDepth + 1], 1);
+
+  setParent(kTop, bottom - 10);
+  ASSERT_EQ(book.getParentIDs(bottom, ids), kDepth);
+  EXPECT_EQ(ids[kDepth], kTop);
+  EXPECT_FALSE(book.isMyChild(1, bottom));
+  EXPECT_TRUE(book.isMyChild(bottom - 10, kTop));
+}
+
 TEST(WalkGuard, StopsOnARepeat) {
   store::WalkGuard cycle;
   EXPECT_TRUE(cycle.visit(4));
