@@ -221,6 +221,7 @@ void FormQuillmoor书库浏览器::buildTreePane() {
   toolkit::drag::setTag(*m_commResize, QStringLiteral("splitter"));
   m_commResize->setGeometry(m_pictvw1->geometry().right() - 1, m_pictvw1->y(), 10,
                             m_pictvw1->height());
+  buildSplitter();
   m_letterBar = std::make_unique<LetterBar>(
       *surface, [this](int index) { runCommand([this, index] { ComLetter_Click(index); }); });
 }

@@ -16,6 +16,7 @@
 #include "browser/explain_frame.h"
 #include "browser/letter_bar.h"
 #include "browser/library_opener.h"
+#include "browser/splitter_bar.h"
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
 #include "platform/window_services/colorref.h"
@@ -322,19 +323,9 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   const ExplainFrame& explainFrame() const { return *m_explain; }
 
   // ---- Splitter ----
-  // A left press (button 1) at x of CommResize begins its drag: grabX and
-  // the viewer's oldxx take x. Its release gives the window its default
-  // pointer back; a move over it, the east-west sizing pointer.
+  // A left press (button 1) at x of CommResize begins its drag: the grab
+  // point and the viewer's oldxx take x.
   void CommResize_MouseDown(int button, int shift, int x, int y);
-  void CommResize_MouseMove();
-  void CommResize_MouseUp(int button);
-  // A control dropped at (x, y) of the tree, a list or the window's
-  // background moves the splitter to x when the tree pane's new width is
-  // within that target's limit; the drag ends either way. The source is not
-  // looked at: a picture dragged there moves the splitter too.
-  void tvw1_DragDrop(QWidget& source, int x, int y);
-  void ListView_DragDrop(QWidget& list, QWidget& source, int x, int y);
-  void Form_DragDrop(QWidget& source, int x, int y);
   // A drop at (x, y) of the picture: the splitter moves as on a viewer but
   // with this target's limit; the picture itself moves by the distance
   // dragged. The drag ends either way.
@@ -347,10 +338,8 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // The sizing pointer near the splitter's centre line below the tree's
   // top, over the background alone; the default pointer elsewhere.
   void Form_MouseMove(int x, int y);
-  void ListView_MouseMove();
-  // Where the drag of the splitter or of the picture was grabbed, pixels
-  // of the dragged control.
-  QPointF grabPoint() const { return {m_grabX, m_grabY}; }
+  // The splitter's drag, grab point and least width.
+  SplitterBar& splitter() { return *m_splitter; }
 
   // ---- Appearance ----
   // The fonts, back colours and wallpapers of the settings onto the
@@ -433,10 +422,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // ---- State ----
   // The text scale ("ddScale").
   float textScale() const { return m_textScale; }
-  // Width of the splitter button and the least width dragging leaves on
-  // either side, pixels.
-  float comResizeMinWidth() const { return m_comResizeMinWidth; }
-  void setComResizeMinWidth(float width) { m_comResizeMinWidth = width; }
   bool pictureFitMode() const { return m_pictureFitMode; }
   // The id of the node the dispatch showed last; 0 before any.
   qint32 lastShownId() const { return lastShownID; }
@@ -559,15 +544,12 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void connectPictureCommands();
   // The wallpaper file written next.
   int m_wallpaperTurn = 0;
-  class SplitterMouse;
-  enum class SplitterTarget { Tree, List, Background, Picture, Viewer };
+  void buildSplitter();
   void connectSplitter();
   void connectViewerEvents();
-  // Moves the splitter by `delta` when the new tree-pane width passes the
-  // limit of `target`; true when it moved.
-  bool dropSplitter(SplitterTarget target, double delta);
-  // The drop offset of a drop at window x `dropX`.
-  double splitterDelta(double dropX) const;
+  // A drop at surface x `dropX` on `target`; the drag ends either way.
+  void dropSplitter(SplitterBar::Target target, int dropX);
+  std::unique_ptr<SplitterBar> m_splitter;
   // The id the viewer object's events carry for this window.
   qint32 viewerHostId() const;
 
@@ -640,10 +622,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   bool m_clearedPanelUnpainted = false;
   mutable qint32 m_hwnd = 0;
   float m_textScale = 1.0f;
-  float m_comResizeMinWidth = 200.0f;
   bool m_pictureFitMode = true;
   qint32 lastShownID = 0;
   QDateTime m_lastBackPicChange;
-  float m_grabX = 0;
-  float m_grabY = 0;
 };

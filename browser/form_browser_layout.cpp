@@ -90,7 +90,7 @@ void FormQuillmoor书库浏览器::layoutControls() {
   layoutStep([this] { place(*m_tvw1, 0, 0, m_pictvw1->width(), m_pictvw1->height()); });
   layoutStep([this, height] {
     place(*m_commResize, m_pictvw1->x() + m_pictvw1->width() - 2, m_pictvw1->y(),
-          qRound(m_comResizeMinWidth), height - m_pictvw1->y());
+          qRound(m_splitter->comResizeMinWidth()), height - m_pictvw1->y());
   });
   layoutStep([this] {
     m_combo4->move(m_picBar->width() - m_combo4->width(), m_combo4->y());

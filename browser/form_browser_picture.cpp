@@ -240,8 +240,7 @@ void FormQuillmoor书库浏览器::Picture1_MouseDown(int button, int shift, int
   (void)shift;
   if (!m_picture1) return;
   if (button == kLeftButton) {
-    m_grabX = static_cast<float>(x);
-    m_grabY = static_cast<float>(y);
+    m_splitter->grabAt(QPointF(x, y));
     toolkit::drag::beginDrag(*m_picture1, QPoint(x, y));
     return;
   }

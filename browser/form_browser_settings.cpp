@@ -150,7 +150,8 @@ void FormQuillmoor书库浏览器::readWindowOptions() {
   ModPublic::textWinBackPicFile = read("TextWinBackPicFile");
   ModPublic::textWinBackPicStretch = vb::Val(read("TextWinBackPicStretch")) != 0;
   ModPublic::textWinBackPicShowTime = Modini::leadingLong(read("TextWinBackPicSHowTime"));
-  m_comResizeMinWidth = wholeUnlessZero("comResizeMinWidth", kDefaultSplitterWidth, single);
+  m_splitter->setComResizeMinWidth(
+      wholeUnlessZero("comResizeMinWidth", kDefaultSplitterWidth, single));
   for (const auto& [key, colourOf] :
        {std::pair{"clzlxCOLOR", &Modini::clzlxCOLOR}, std::pair{"cllxCOLOR", &Modini::cllxCOLOR},
         std::pair{"clnrCOLOR", &Modini::clnrCOLOR},
@@ -266,7 +267,7 @@ void FormQuillmoor书库浏览器::writeWindowOptions() {
   write("TextWinBackPicStretch",
         ModPublic::textWinBackPicStretch ? QStringLiteral("1") : QStringLiteral("0"));
   write("TextWinBackPicSHowTime", ModPublic::textWinBackPicShowTime);
-  write("comResizeMinWidth", singleText(m_comResizeMinWidth));
+  write("comResizeMinWidth", singleText(m_splitter->comResizeMinWidth()));
   write("clzlxCOLOR", Modini::clzlxCOLOR);
   write("cllxCOLOR", Modini::cllxCOLOR);
   write("clnrCOLOR", Modini::clnrCOLOR);

@@ -97,7 +97,7 @@ TEST_F(BrowserSettingsTest, EveryKeyIsReadAndWrittenBackUnchangedInItsOrder) {
   readSettings(original);
   ASSERT_TRUE(panel2().isEmpty()) << panel2().toStdString();
   EXPECT_EQ(form->textScale(), 1.5f);
-  EXPECT_EQ(form->comResizeMinWidth(), 12.5f);
+  EXPECT_EQ(form->splitter().comResizeMinWidth(), 12.5f);
   EXPECT_EQ(Modinib::currIconSize, 24);
   EXPECT_EQ(Modinib::bookmarkFont.name, QStringLiteral("Font 6"));
   EXPECT_EQ(Modinib::bookmarkBackColor, 17);
@@ -135,7 +135,7 @@ TEST_F(BrowserSettingsTest, StoredValuesAndTheirRules) {
          EXPECT_EQ(Modini::cllxCOLOR, 0xFF0000);
          EXPECT_EQ(Modini::clnrCOLOR, 0);
          EXPECT_EQ(Modini::readedCOLOR, 0x00FF00);
-         EXPECT_EQ(form.comResizeMinWidth(), 10.0f);
+         EXPECT_EQ(form.splitter().comResizeMinWidth(), 10.0f);
          EXPECT_EQ(ModPublic::wSleep, 6);
          EXPECT_EQ(ModPublic::explainMode, 0);
          EXPECT_EQ(ModPublic::explainPath, platform::locations::appPath() + QStringLiteral("data"));

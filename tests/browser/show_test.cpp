@@ -390,7 +390,7 @@ TEST_F(BrowserLibraryTest, TheLayoutKeepsItsRelationsAtEveryWidth) {
     auto* tvwPane = child(QStringLiteral("Pictvw1"));
     auto* splitter = child(QStringLiteral("CommResize"));
     EXPECT_EQ(splitter->x(), tvwPane->x() + tvwPane->width() - 2);
-    EXPECT_EQ(splitter->width(), qRound(form->comResizeMinWidth()));
+    EXPECT_EQ(splitter->width(), qRound(form->splitter().comResizeMinWidth()));
     EXPECT_EQ(child(QStringLiteral("PicBar"))->width(), form->centralWidget()->width());
     EXPECT_EQ(child(QStringLiteral("tvw1"))->size(), tvwPane->size());
     // The panels share the bar 3 : 1 : 1, less the bar's spacing, and widen

@@ -43,7 +43,9 @@ class SplitterTest : public BrowserLibraryTest {
   // The window's point of `p` in `w`.
   QPoint at(QWidget* w, QPoint p) const { return w->mapTo(form.get(), p); }
   // The limit right of the tree pane for a drop on a list or the background.
-  double rightLimit() const { return surface()->width() - pane()->x() - form->comResizeMinWidth(); }
+  double rightLimit() const {
+    return surface()->width() - pane()->x() - form->splitter().comResizeMinWidth();
+  }
   // The window x at which a drop gives the tree pane `width`.
   int dropXFor(int width) const { return splitter()->x() + kGrab + width - treeWidth(); }
 
@@ -76,7 +78,7 @@ TEST_F(SplitterTest, ALeftPressBeginsTheDragAndItsReleaseGivesThePointerBack) {
   EXPECT_TRUE(sizingPointer());
   press(splitter(), QPoint(6, 30));
   EXPECT_EQ(drag::draggedControl(), splitter());
-  EXPECT_EQ(form->grabPoint().x(), 6.0);
+  EXPECT_EQ(form->splitter().grabPoint().x(), 6.0);
   EXPECT_EQ(form->cmedia()->oldxx(), 6.0f);
   // Released over the status bar, which handles no mouse of its own.
   QWidget* bar = child(QStringLiteral("StatusBar1"));
@@ -93,7 +95,7 @@ TEST_F(SplitterTest, EachPaneTakesTheDropOnlyWithinItsLimit) {
   // status row keeps its place and height.
   QWidget* fullScreen = child(QStringLiteral("Command4"));
   const QRect fullScreenAt = fullScreen->geometry();
-  const int minWidth = qRound(form->comResizeMinWidth());
+  const int minWidth = qRound(form->splitter().comResizeMinWidth());
   // On the tree: wider than comResizeMinWidth.
   dragSplitterToWindowX(form->tree(), dropXFor(minWidth));
   EXPECT_EQ(treeWidth(), start);
@@ -154,7 +156,8 @@ TEST_F(SplitterTest, ThePictureAndTheViewersTakeWhatLeavesTheTreeWiderThan30) {
   };
   for (const Case& c : cases) {
     const int limit = c.viewer ? 120 : 20;
-    form->setComResizeMinWidth(static_cast<float>(surface()->width() - pane()->x() - limit));
+    form->splitter().setComResizeMinWidth(
+        static_cast<float>(surface()->width() - pane()->x() - limit));
     pane()->resize(width, pane()->height());
     splitter()->move(width - 2, splitter()->y());
     form->CommResize_MouseDown(1, 0, kGrab, 5);
