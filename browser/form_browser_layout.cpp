@@ -168,9 +168,7 @@ void FormQuillmoor书库浏览器::redrawShownPicture() {
   if (!m_picture1 || !m_picture1->isVisibleTo(this) || !m_cbook || !m_cmedia) return;
   platform::ui::TreeNode* node = m_tvw1->selectedNode();
   if (node == nullptr) return;
-  QByteArray bytes;
-  m_cbook->getNR(idOfKey(node->key()), bytes);
-  m_cmedia->showpic(bytes, m_pictureFitMode);
+  m_cmedia->showpic(m_cbook->contentOf(idOfKey(node->key())), m_pictureFitMode);
 }
 
 void FormQuillmoor书库浏览器::setupLetterBar(bool create) {

@@ -25,13 +25,13 @@
 #include "toolkit/status_text.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
+#include "viewers/stored_book_show.h"
 #include "viewers/word_position.h"
 
 namespace {
 
 using platform::ui::TreeNode;
 
-constexpr int kTextBoxTarget = 1;
 constexpr int kDocListViewTarget = 4;
 constexpr int kListWallPaperScale = 3;
 constexpr int kRollBackSelection = 6;
@@ -249,43 +249,26 @@ void FormQuillmoor书库浏览器::showBookLXID(qint32 id) {
 
 // A media book shows from its file, or from its stored head when the file
 // was refused, and counts as shown with an empty format; any other book is
-// read with one query and handed to the viewer. A content that cannot be
-// read says so, with the store's reason in the log.
+// handed to the viewer with its content. A content that cannot be read says
+// so, with the store's reason in the log.
 void FormQuillmoor书库浏览器::showBookNRID(qint32 id) {
   try {
     showPane(nullptr);
-    m_text1->setText(m_cbook->BTByID(id));
-    QString format;
-    std::optional<qint32> size;
-    if (m_cbook->bookISAMedia(id)) {
-      paintClearedPanel();
-      m_cmedia->showMediaBook(*m_cbook, id);
-      size = m_cbook->sizeByidNR(id);
-    } else {
-      QByteArray bytes;
-      const qint32 n = m_cbook->getNRtoShow(id, bytes, format);
-      if (n == -1) {
-        showmsg(QStringLiteral("Doc get failure."), 2);
-        ModUI::writeLog(QStringLiteral("showBookNRID: ") + m_cbook->lastError());
-      } else {
-        size = n;
-        if (!showsAtOnce(format, n)) paintClearedPanel();
-        if (!m_cmedia->showData(bytes, n, format, m_text1->text(),
-                                viewers::pageResources(*m_cbook, id))) {
-          showmsg(QStringLiteral("Doc view failure."), 2);
-        }
-        toolkit::PictureBox* box = Picture3();
-        if (box && m_rt1->isVisible() && target(kTextBoxTarget).use != 0) {
-          ModPublic::setRTWallPaper(*m_rt1, *box, target(kTextBoxTarget).pictureID);
-        }
-      }
+    const viewers::ShownBook shown =
+        viewers::showBook(*m_cbook, *m_cmedia, id, [this](const viewers::ShownBook& book) {
+          m_text1->setText(book.title);
+          if (book.media || (book.read && !showsAtOnce(book.format, *book.size)))
+            paintClearedPanel();
+          return true;
+        });
+    if (!shown.read) {
+      showmsg(QStringLiteral("Doc get failure."), 2);
+      ModUI::writeLog(QStringLiteral("showBookNRID: ") + m_cbook->lastError());
+    } else if (!shown.media) {
+      if (!shown.shown) showmsg(QStringLiteral("Doc view failure."), 2);
+      ModPublic::setShownTextWallPaper(*m_rt1, Picture3());
     }
-    QString status = m_cbook->getPPathName(id, true);
-    if (size) {
-      status += QLatin1Char('(') + format + QLatin1Char('/') + clsFilePath().lenKstr(*size, false) +
-                QLatin1Char(')');
-    }
-    showmsg(status, 0);
+    showmsg(shown.status(), 0);
   } catch (const std::exception& e) {
     const QString text = platform::formatFailure(QStringLiteral("showBookNRID error"), e);
     showmsg(text, 2);

@@ -156,7 +156,7 @@ void FormQuillmoor书库浏览器::fmThumb_showBookID(qint32 hwnd, qint32 id, bo
 
 bool FormQuillmoor书库浏览器::showID(qint32 id) {
   try {
-    if (!viewers::showStoredBook(*m_cbook, *m_cmedia, id)) return false;
+    if (!viewers::showStoredBook(*m_cbook, *m_cmedia, id).shown) return false;
     // The lists step aside for the viewer, as for any book shown, so that
     // the next listing brings its pane to the front again.
     showPane(nullptr);

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/dao/sql_name.h"
+#include "store/book_to_show.h"
 #include "store/content_reader.h"
 #include "store/private/ctreebook_p.h"
 
@@ -69,6 +70,33 @@ qint32 ctreebook::getNRtoShow(qint32 id, QByteArray& b, QString& gs) {
     b.clear();
     return -1;
   }
+}
+
+// The title and path come from the one walk up the parents; the content is
+// read last, so a failure met reading it stays the last error.
+store::BookToShow ctreebook::bookToShow(qint32 id) {
+  const auto call = m_failure.call();
+  store::BookToShow book;
+  const std::vector<AncestorRow> rows = ancestorRows(id);
+  if (!rows.empty()) {
+    book.title = rows.front().bt;
+    book.pid = rows.front().pid;
+    book.pathName = pathNameOf(rows, true);
+  }
+  book.media = bookISAMedia(id);
+  if (book.media) {
+    book.format = gsByid(id);
+    book.size = sizeByidNR(id);
+  } else {
+    book.size = getNRtoShow(id, book.content, book.format);
+  }
+  return book;
+}
+
+QByteArray ctreebook::contentOf(qint32 id) {
+  QByteArray bytes;
+  getNR(id, bytes);
+  return bytes;
 }
 
 std::shared_ptr<ctreebook::ContentReader> ctreebook::contentReader() {

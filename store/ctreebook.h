@@ -41,6 +41,7 @@ class KeyedIconList;
 }  // namespace toolkit
 namespace store {
 class Progress;
+struct BookToShow;
 }  // namespace store
 namespace store::detail {
 struct TitleHit;
@@ -507,6 +508,14 @@ class ctreebook {
   // `getNRfull` answers: one query of the content row's columns, and the
   // bytes decoded in the buffer the query filled instead of a copy of it.
   qint32 getNRtoShow(qint32 id, QByteArray& b, QString& gs);
+  // Everything one show of book `id` needs (store/book_to_show.h): its
+  // title, parent and class path, whether it is a media book, and its
+  // format, size and content as `getNRtoShow` reads them; a media book's
+  // content is left unread and its size is its file's length.
+  store::BookToShow bookToShow(qint32 id);
+  // The plain bytes of book `id` as `getNR` reads them; empty without a
+  // content or when it cannot be read.
+  QByteArray contentOf(qint32 id);
   // Reads books' content on any thread through a read-only connection of
   // its own (store/content_reader.h), so a window has large books read off
   // its thread. Null when the store is closed, has no file, or has a
@@ -845,6 +854,8 @@ class ctreebook {
   };
   bool keptChain(qint32 id, std::vector<AncestorRow>& rows);
   KeptChain m_keptChain;
+  // The class path of the first row of `rows`, as `getPPathName` answers it.
+  static QString pathNameOf(const std::vector<AncestorRow>& rows, bool includeme);
 
   // List items' pictures: "path" for a class, else by the book's format at
   // the small and the normal icon size.

@@ -105,7 +105,10 @@ QString ctreebook::lxnameByid(qint32 id) {
 }
 
 QString ctreebook::getPPathName(qint32 id, bool includeme) {
-  const std::vector<AncestorRow> rows = ancestorRows(id);
+  return pathNameOf(ancestorRows(id), includeme);
+}
+
+QString ctreebook::pathNameOf(const std::vector<AncestorRow>& rows, bool includeme) {
   QStringList titles;
   for (size_t i = includeme ? 0 : 1; i < rows.size() && rows[i].id > 1; ++i)
     titles.prepend(rows[i].bt);

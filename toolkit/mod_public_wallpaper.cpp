@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "foundation/cls_file_path.h"
+#include "foundation/mod_public.h"
 #include "foundation/mod_public_random.h"
 #include "foundation/mod_ui_log.h"
 #include "platform/background_work.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr std::int32_t kFirstPictureID = 200;
 constexpr std::int32_t kFirstTextureID = 1500;
 constexpr platform::ui::ColorRef kBlack = 0;
+constexpr std::size_t kTextBoxTarget = 1;  // the text box's entry of backPicTargets
 
 // Runs `body`; an error is logged as "label: description" and gives false.
 template <typename Body>
@@ -170,6 +172,12 @@ bool setRTWallPaper(QWidget& textControl, toolkit::PictureBox& pictureBox, std::
     textControl.show();
     return shown;
   });
+}
+
+void setShownTextWallPaper(QWidget& textControl, toolkit::PictureBox* pictureBox) {
+  const backPicTarget& textBox = backPicTargets[kTextBoxTarget];
+  if (pictureBox && textControl.isVisible() && textBox.use != 0)
+    setRTWallPaper(textControl, *pictureBox, textBox.pictureID);
 }
 
 bool setFormWallPaper(QWidget& window, std::int32_t id) {

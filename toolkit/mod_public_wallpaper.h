@@ -45,6 +45,10 @@ bool setBackPictureData(QWidget& textControl, toolkit::PictureBox& pictureBox,
 // meanwhile and always shown again. Logged and false for an id without a
 // picture.
 bool setRTWallPaper(QWidget& textControl, toolkit::PictureBox& pictureBox, std::int32_t id);
+// After a book was shown: the text view's built-in picture (the text box's
+// entry of `backPicTargets`) when that entry is in use, the text view is up
+// and the window has its picture box.
+void setShownTextWallPaper(QWidget& textControl, toolkit::PictureBox* pictureBox);
 
 // A built-in picture as the window's background over its inner area; errors
 // are logged by setFormPictureBackPic.

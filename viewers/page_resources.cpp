@@ -6,9 +6,15 @@
 namespace viewers {
 
 PageResources pageResources(ctreebook& store, qint32 id) {
-  if (!clsFilePath().isHtmLiked(store.gsByid(id).toLower())) return {};
-  const qint32 resources =
-      store.findPidPath(store.pidByID(id), store.BTByID(id) + QStringLiteral("_files"));
+  const QString format = store.gsByid(id);
+  if (!clsFilePath().isHtmLiked(format)) return {};
+  return pageResources(store, store.pidByID(id), store.BTByID(id), format);
+}
+
+PageResources pageResources(ctreebook& store, qint32 pid, const QString& title,
+                            const QString& format) {
+  if (!clsFilePath().isHtmLiked(format.trimmed().toLower())) return {};
+  const qint32 resources = store.findPidPath(pid, title + QStringLiteral("_files"));
   if (resources <= 0) return {};
   return [&store, resources](const QString& folder) {
     QString path = folder;

@@ -17,5 +17,9 @@ using PageResources = std::function<void(const QString& folder)>;
 // class and writes only inside the folder. Empty when the book is no web
 // page or the library holds no such class.
 PageResources pageResources(ctreebook& store, qint32 id);
+// The same for a book already read: titled `title`, of format `format`, in
+// class `pid`.
+PageResources pageResources(ctreebook& store, qint32 pid, const QString& title,
+                            const QString& format);
 
 }  // namespace viewers

@@ -360,7 +360,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void attachWheel();
   void detachWheel();
   void applyFontRec(QWidget& control, const Modini::fontRec& rec);
-  QString statusOfBook(qint32 id, const QString& format, std::optional<qint32> size);
   void showFullWindow(const QString& file, const QString& gs);
   QString bookToTempFile(qint32 id);
   void showTextFullScreen(qint32 id);

@@ -105,9 +105,7 @@ void FormQuillmoor书库管理器::redrawShownPicture() {
   platform::ui::TreeNode* node = m_tvw1->selectedNode();
   if (node == nullptr) return;
   try {
-    QByteArray bytes;
-    m_cbook->getNR(idOfKey(node->key()), bytes);
-    m_cmedia->showpic(bytes, m_fitPictures);
+    m_cmedia->showpic(m_cbook->contentOf(idOfKey(node->key())), m_fitPictures);
   } catch (const std::exception&) {
     // the picture keeps its old drawing
   }

@@ -65,8 +65,7 @@ void FormQuillmoor书库管理器::editShownDocument() {
     editing->id = id;
     editing->title = m_cbook->BTByID(id);
     editing->library = m_cbook->myDBName();
-    QByteArray bytes;
-    m_cbook->getNR(id, bytes);
+    const QByteArray bytes = m_cbook->contentOf(id);
     editing->original = checksum(bytes);
     const QString name =
         QFileInfo(ModUI::cfilePath->tmpFileName(m_shownFormat.toLower(), editing->title))
@@ -125,9 +124,7 @@ void FormQuillmoor书库管理器::storeEditedDocument(OfficeEditing& editing) {
               1);
       return;
     }
-    QByteArray now;
-    m_cbook->getNR(editing.id, now);
-    if (checksum(now) != editing.original &&
+    if (checksum(m_cbook->contentOf(editing.id)) != editing.original &&
         ModPublic::askMsgBox(QStringLiteral("The book <") + editing.title +
                                  QStringLiteral("> was changed in the library while it was "
                                                 "edited. Replace it with the edited document?"),

@@ -8,6 +8,7 @@
 #include "platform/locations.h"
 #include "platform/text/text_reading.h"
 #include "platform/widgets/wait_cursor.h"
+#include "store/book_to_show.h"
 #include "store/ctreebook.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/mod_public_wallpaper.h"
@@ -19,7 +20,6 @@
 #include "viewers/form_note.h"
 #include "viewers/form_thunmb.h"
 #include "viewers/full_window_show.h"
-#include "viewers/page_resources.h"
 #include "viewers/picture_browser.h"
 #include "viewers/stored_book_show.h"
 
@@ -27,7 +27,6 @@ namespace {
 
 using platform::ui::TreeNode;
 
-constexpr int kTextBoxTarget = 1;
 constexpr int kReaderSelection = 3;
 constexpr int kKeyS = 83;
 constexpr int kKeyZ = 90;
@@ -35,11 +34,6 @@ const QString kUserManual = QStringLiteral("VORNManager_UserManual.doc");
 
 bool isBook(const TreeNode* node) {
   return node != nullptr && node->tag() == u"nr";
-}
-
-// The book's content and format; -1 without a content row.
-qint32 readBook(ctreebook& store, qint32 id, QByteArray& bytes, QString& format) {
-  return store.getNRtoShow(id, bytes, format);
 }
 
 }  // namespace
@@ -63,18 +57,6 @@ void FormQuillmoor书库管理器::connectShowCommands() {
 }
 
 // ---- Showing the selected book ----
-
-// The book's path, and with its content's size the format and size in
-// brackets.
-QString FormQuillmoor书库管理器::statusOfBook(qint32 id, const QString& format,
-                                              std::optional<qint32> size) {
-  QString status = m_cbook->getPPathName(id, true);
-  if (size) {
-    status += QLatin1Char('(') + format + QLatin1Char('/') + clsFilePath().lenKstr(*size) +
-              QLatin1Char(')');
-  }
-  return status;
-}
 
 void FormQuillmoor书库管理器::tvw1_DblClick() {
   showSelectedBook(true);
@@ -106,37 +88,25 @@ void FormQuillmoor书库管理器::showSelectedBook(bool focusTree) {
     }
     // The caret of the book left stays with its entries of the ring.
     if (m_shownBookID != 0 && m_rt1->isVisible()) updateRingCaret(m_shownBookID, m_rt1->SelStart());
-    QString status;
-    if (m_cbook->bookISAMedia(id)) {
-      showPane(nullptr);
-      showClearedPanel();
-      if (m_cmedia->showMediaBook(*m_cbook, id)) markShown(id, QString());
-      status = statusOfBook(id, QString(), m_cbook->sizeByidNR(id));
-    } else {
-      QByteArray bytes;
-      QString format;
-      const qint32 n = readBook(*m_cbook, id, bytes, format);
-      if (n == -1) {
-        showPane(nullptr);
-        status = statusOfBook(id, format, std::nullopt);
-      } else {
-        // The viewer shows the content in its own pane, which stays up:
-        // hidden first, it would be shown again and repainted whole.
-        hidePanesBut(m_picture3);
-        if (!clsFilePath().isJpgLiked(format.toLower())) showClearedPanel();
-        const bool shown = m_cmedia->showData(bytes, n, format, m_text1->text(),
-                                              viewers::pageResources(*m_cbook, id));
-        if (shown) markShown(id, format);
-        auto* box = Picture3();
-        const ModPublic::backPicTarget& textBox = ModPublic::backPicTargets[kTextBoxTarget];
-        if (box && m_rt1->isVisible() && textBox.use != 0) {
-          ModPublic::setRTWallPaper(*m_rt1, *box, textBox.pictureID);
-        }
-        // A content the viewer refused keeps the viewer's message. The size
-        // read with the content is the stored size the store would look up.
-        if (shown) status = statusOfBook(id, format, n);
-      }
-    }
+    const viewers::ShownBook shown =
+        viewers::showBook(*m_cbook, *m_cmedia, id, [&](const viewers::ShownBook& book) {
+          if (!book.read) {
+            showPane(nullptr);
+          } else if (book.media) {
+            showPane(nullptr);
+            showClearedPanel();
+          } else {
+            // The viewer shows the content in its own pane, which stays up:
+            // hidden first, it would be shown again and repainted whole.
+            hidePanesBut(m_picture3);
+            if (!clsFilePath().isJpgLiked(book.format.toLower())) showClearedPanel();
+          }
+          return true;
+        });
+    if (shown.shown) markShown(id, shown.format);
+    if (shown.read && !shown.media) ModPublic::setShownTextWallPaper(*m_rt1, Picture3());
+    // A content the viewer refused keeps the viewer's message.
+    const QString status = shown.shown || !shown.read || shown.media ? shown.status() : QString();
     if (!status.isEmpty()) showmsg(status, 1);
     showClearedPanel();
     recordSelection(id);
@@ -158,8 +128,9 @@ void FormQuillmoor书库管理器::markShown(qint32 id, const QString& format) {
 
 bool FormQuillmoor书库管理器::showID(qint32 id) {
   try {
-    if (!viewers::showStoredBook(*m_cbook, *m_cmedia, id)) return false;
-    markShown(id, m_cbook->gsByid(id));
+    const viewers::ShownBook shown = viewers::showStoredBook(*m_cbook, *m_cmedia, id);
+    if (!shown.shown) return false;
+    markShown(id, shown.format);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -250,12 +221,11 @@ void FormQuillmoor书库管理器::menu_用notepad打开_Click() {
       m_cbook->showShell(id, false, 0);
       return;
     }
-    QByteArray bytes;
-    QString format;
-    if (readBook(*m_cbook, id, bytes, format) == -1) return;
-    const QString file = ModUI::cfilePath->tmpFileName(format.toLower(), m_cbook->BTByID(id));
+    const store::BookToShow book = m_cbook->bookToShow(id);
+    if (book.size == -1) return;
+    const QString file = ModUI::cfilePath->tmpFileName(book.format.toLower(), book.title);
     if (file.isEmpty()) return;
-    platform::locations::writePrivateFile(file, bytes);
+    platform::locations::writePrivateFile(file, book.content);
     ModUI::cfilePath->shellShowFile(file, QString(), 0);
   } catch (const std::exception&) {
     // nothing is reported
@@ -313,8 +283,7 @@ void FormQuillmoor书库管理器::saveShownText() {
   bool unknownEncoding = false;
   try {
     if (isBook(node) && id == m_shownBookID && m_cmedia->currentControl() == m_rt1) {
-      QByteArray stored;
-      m_cbook->getNR(id, stored);
+      const QByteArray stored = m_cbook->contentOf(id);
       const std::optional<QByteArray> bytes = platform::text::savedTextBytes(stored, m_rt1->Text());
       unknownEncoding = !bytes;
       ok = bytes && !bytes->isEmpty() && (*bytes == stored || m_cbook->putNR(id, *bytes));

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/event.h"
+#include "store/book_to_show.h"
 #include "store/content_reader.h"
 #include "store/ctreebook.h"
 #include "tests/store/library_fixture.h"
@@ -137,6 +138,69 @@ TEST_F(ContentToShow, DamagedRowsGiveNoBytes) {
   toShow(changed);
   EXPECT_EQ(messages,
             std::vector<QString>{book.BTByID(changed) + " is damaged (checksum mismatch)."});
+}
+
+// One call answers all a show needs: the book's title, parent and path,
+// its format, size and content as getNRtoShow reads them; a media book's
+// file length without its content; -1 with the reason kept for a book that
+// cannot be read.
+TEST_F(ContentToShow, BookToShowAnswersAllAShowNeeds) {
+  const QByteArray text = numberedRows(3000);
+  const qint32 cls = book.insertPathBT("Class", 1);
+  const qint32 inner = book.insertPathBT("Inner", cls);
+  const qint32 plain = book.insertNRBT("Plain", inner, "txt");
+  ASSERT_TRUE(book.putNR(plain, text));
+  const qint32 empty = book.insertNRBT("Empty", cls, "doc");
+  const QByteArray film(9000, 'f');
+  const qint32 media = book.insertAMediaFile(cls, writeFile("film.mp4", film));
+  ASSERT_GT(media, 0);
+  const qint32 lockedClass = book.insertPathBT("Locked", cls);
+  const qint32 locked = bookOf(text, false);
+  book.myDB().execute("UPDATE tree SET pid = ? WHERE id = ?", {lockedClass, locked});
+  qint32 lockedId = lockedClass;
+  ASSERT_TRUE(book.putPasswd("secret", lockedId));
+  ASSERT_TRUE(book.isLocked(locked));
+
+  const struct {
+    qint32 id;
+    QString title, path, format;
+    qint32 pid;
+    bool media;
+    qint32 size;
+    QByteArray content;
+  } cases[] = {
+      {plain, "Plain", "Class/Inner/Plain", "txt", inner, false, qint32(text.size()), text},
+      {empty, "Empty", "Class/Empty", "doc", cls, false, 0, {}},
+      {media, "film", "Class/film", "mp4", cls, true, qint32(film.size()), {}},
+      {locked,
+       book.BTByID(locked),
+       "Class/Locked/" + book.BTByID(locked),
+       "",
+       lockedClass,
+       false,
+       -1,
+       {}},
+      {999999, "", "", "", 0, false, -1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const store::BookToShow shown = book.bookToShow(c.id);
+    EXPECT_EQ(shown.title, c.title);
+    EXPECT_EQ(shown.pid, c.pid);
+    EXPECT_EQ(shown.pathName, c.path);
+    EXPECT_EQ(shown.pathName, book.getPPathName(c.id));
+    EXPECT_EQ(shown.media, c.media);
+    EXPECT_EQ(shown.size, c.size);
+    EXPECT_EQ(shown.content, c.content);
+    if (c.size != -1) {
+      EXPECT_EQ(shown.format, c.format);
+    }
+  }
+  EXPECT_EQ(book.bookToShow(locked).size, -1);
+  EXPECT_TRUE(book.lastError().contains("locked class")) << book.lastError().toStdString();
+  EXPECT_EQ(book.contentOf(plain), text);
+  EXPECT_TRUE(book.contentOf(locked).isEmpty());
+  EXPECT_TRUE(messages.empty());
 }
 
 using Outcome = ctreebook::ContentReader::Outcome;

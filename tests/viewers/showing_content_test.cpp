@@ -19,6 +19,7 @@
 #include "tests/toolkit/picture_test_support.h"
 #include "tests/viewers/viewer_fixture.h"
 #include "toolkit/picture_box.h"
+#include "viewers/stored_book_show.h"
 
 namespace viewertest {
 namespace {
@@ -40,6 +41,9 @@ class ShowingTest : public ViewerTest {
     return static_cast<toolkit::PictureBox*>(viewer->getControl(QStringLiteral("picture1")));
   }
   QWidget* container() { return viewer->getControl(QStringLiteral("picture3")); }
+  static bool createOpen(ctreebook& store, const QString& lib) {
+    return store.createBookMDB(lib) && store.openDB(lib);
+  }
   QStringList opened() const {
     QStringList paths;
     for (const QUrl& url : desktop.opened) paths << url.toString();
@@ -82,8 +86,7 @@ TEST_F(ShowingTest, AMediaBookShowsFromItsDiskFileOrItsStoredHead) {
   CMediaShow& v = ready();
   const QString lib = path(QStringLiteral("Media.ebl"));
   ctreebook store;
-  ASSERT_TRUE(store.createBookMDB(lib));
-  ASSERT_TRUE(store.openDB(lib));
+  ASSERT_TRUE(createOpen(store, lib));
   const qint32 id = store.insertAMediaFile(1, writeFile(QStringLiteral("notes.txt"), "the notes"),
                                            QStringLiteral("notes"));
   ASSERT_GT(id, 0);
@@ -102,6 +105,65 @@ TEST_F(ShowingTest, AMediaBookShowsFromItsDiskFileOrItsStoredHead) {
   EXPECT_EQ(text->Text(), QStringLiteral("the notes"));
   EXPECT_EQ(readFile(other), QByteArray("other one"));
   EXPECT_FALSE(v.showMediaBook(store, 999));
+  store.closeDB();
+}
+
+// One show of a stored book: the window hears what the store answered
+// before any viewer runs and may hold the show back; a media book shows
+// from its whole disk file, not its stored head.
+TEST_F(ShowingTest, AStoredBookIsReadOnceAndShownInTheViewerOfItsKind) {
+  const testsupport::ScopedEnv dataHome("XDG_DATA_HOME",
+                                        QFile::encodeName(path(QStringLiteral("user-data"))));
+  CMediaShow& v = ready();
+  ctreebook store;
+  ASSERT_TRUE(createOpen(store, path(QStringLiteral("Shows.ebl"))));
+  const qint32 cls = store.insertPathBT(QStringLiteral("Notes"), 1, 0x10);
+  const qint32 plain = store.insertText(cls, QStringLiteral("Plain"), QStringLiteral("plain text"));
+  const qint32 empty = store.insertNRBT(QStringLiteral("Empty"), cls, QStringLiteral("txt"));
+  const QByteArray long_(6000, 'm');
+  const qint32 media =
+      store.insertAMediaFile(cls, writeFile(QStringLiteral("long.txt"), long_), QString());
+  qint32 locked = store.insertPathBT(QStringLiteral("Locked"), cls, 0x10);
+  const qint32 hidden = store.insertText(locked, QStringLiteral("Hidden"), QStringLiteral("no"));
+  ASSERT_TRUE(store.putPasswd(QStringLiteral("pw"), locked));
+  ASSERT_GT(media, 0);
+
+  const struct {
+    qint32 id;
+    bool read, shown;
+    QString text, status;
+  } cases[] = {
+      {plain, true, true, QStringLiteral("plain text"), QStringLiteral("Notes/Plain(txt/1K)")},
+      {empty, true, true, QStringLiteral("aaa"), QStringLiteral("Notes/Empty(txt/0K)")},
+      {media, true, true, QString::fromLatin1(long_), QStringLiteral("Notes/long(/6K)")},
+      {hidden, false, false, QStringLiteral("before"), QStringLiteral("Notes/Locked/Hidden")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    text->setText(QStringLiteral("before"));
+    int heard = 0;
+    const viewers::ShownBook shown =
+        viewers::showBook(store, v, c.id, [&](const viewers::ShownBook& book) {
+          ++heard;
+          EXPECT_EQ(book.read, c.read);
+          EXPECT_EQ(text->Text(), QStringLiteral("before")) << "no viewer ran yet";
+          return true;
+        });
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(shown.read, c.read);
+    EXPECT_EQ(shown.shown, c.shown);
+    EXPECT_EQ(text->Text(), c.text);
+    EXPECT_EQ(shown.status(), c.status);
+  }
+  text->setText(QStringLiteral("before"));
+  EXPECT_FALSE(
+      viewers::showBook(store, v, plain, [](const viewers::ShownBook&) { return false; }).shown);
+  EXPECT_FALSE(viewers::showStoredBook(store, v, empty).shown) << "a book without content";
+  EXPECT_EQ(text->Text(), QStringLiteral("before"));
+  EXPECT_TRUE(viewers::showStoredBook(store, v, plain).shown);
+  EXPECT_EQ(text->Text(), QStringLiteral("plain text"));
+  EXPECT_TRUE(viewers::showStoredBook(store, v, media).shown);
+  EXPECT_EQ(text->Text(), QString::fromLatin1(long_));
   store.closeDB();
 }
 
