@@ -138,7 +138,7 @@ void FormQuillmoor书库浏览器::Form_Initialize() {
   m_opener->setTableNames(QString(), QString());
   m_pictureFitMode = true;
   m_opener->history().clear();
-  m_textScale = 1.0f;
+  m_settings->setTextScale(1.0f);
 }
 
 void FormQuillmoor书库浏览器::buildControls() {
@@ -168,6 +168,12 @@ void FormQuillmoor书库浏览器::buildControls() {
   m_pictmp->setAutoSize(true);
   m_pictmp->hide();
   buildStatusBar();
+  m_settings = std::make_unique<BrowserSettings>(
+      *m_opener, *m_splitter,
+      BrowserSettings::Controls{*this, *m_pictvw1, *m_tvw1, *m_listView1, *m_listView2,
+                                *m_listView3, *m_rt1},
+      BrowserSettings::Window{[this] { return getReadPos(); },
+                              [this](const QString& text, int kind) { showmsg(text, kind); }});
 
   // A tick is no command of the user: it runs also while a command lets
   // messages run and inside modal windows.

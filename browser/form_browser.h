@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "browser/bookmark_pane.h"
+#include "browser/browser_settings.h"
 #include "browser/explain_frame.h"
 #include "browser/letter_bar.h"
 #include "browser/library_opener.h"
@@ -116,23 +117,8 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void showPane(QWidget* pane);
 
   // ---- Settings ----
-  // With onlyLibrary false the window's system options first; then the
-  // open library's section (window position, tree pane width) and the view
-  // options. An error ends it with "getIni: " and its description in panel 2.
-  void getIni(bool onlyLibrary);
-  // The settings section of the library at `path` (window place, tree
-  // width, node and reading position): its file title and a digest of its
-  // full path, so that libraries of one name in different folders keep
-  // their own.
-  static QString librarySection(const QString& path);
-  // The section to read them from: the library's own; for a library that
-  // has none yet, the section named by its file title alone that earlier
-  // versions kept, when there is one. Writing always goes to its own.
-  static QString librarySectionToRead(const QString& path);
-  void loadViewOptions();
-  // Everything the window owns, each key written on its own.
-  void saveSettings();
-  void saveViewOptions();
+  // The system options, the open library's section and the view options.
+  BrowserSettings& settings() { return *m_settings; }
 
   // ---- Layout ----
   // Places every control for the window's size; each step on its own, so
@@ -420,8 +406,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   viewers::FormThunmb* fmThumb() const { return m_fmThumb.get(); }
 
   // ---- State ----
-  // The text scale ("ddScale").
-  float textScale() const { return m_textScale; }
   bool pictureFitMode() const { return m_pictureFitMode; }
   // The id of the node the dispatch showed last; 0 before any.
   qint32 lastShownId() const { return lastShownID; }
@@ -504,10 +488,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void Form_Unload();
   void closeViewerWindows();
 
-  void readWindowOptions();
-  void readLibrarySection();
-  void writeWindowOptions();
-  void writeLibrarySection();
+  std::unique_ptr<BrowserSettings> m_settings;
 
   void connectAppearanceCommands();
   // rt1's font and selection colour from textFont; with `colourText` its
@@ -621,7 +602,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   int m_wheelRest = 0;
   bool m_clearedPanelUnpainted = false;
   mutable qint32 m_hwnd = 0;
-  float m_textScale = 1.0f;
   bool m_pictureFitMode = true;
   qint32 lastShownID = 0;
   QDateTime m_lastBackPicChange;

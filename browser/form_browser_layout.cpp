@@ -81,11 +81,11 @@ void FormQuillmoor书库浏览器::layoutControls() {
   QWidget* surface = centralWidget();
   const int width = surface->width();
   const int height = surface->height();
-  layoutStep([this] { m_textScale = 1.0f; });
+  layoutStep([this] { m_settings->setTextScale(1.0f); });
   layoutStep([this, width] { place(*m_picBar, 0, 0, width, m_picBar->height()); });
   layoutStep([this, height] {
     const int top = m_picBar->y() + m_picBar->height();
-    place(*m_pictvw1, 0, top, m_pictvw1->width(), qRound((height - top) * m_textScale));
+    place(*m_pictvw1, 0, top, m_pictvw1->width(), qRound((height - top) * m_settings->textScale()));
   });
   layoutStep([this] { place(*m_tvw1, 0, 0, m_pictvw1->width(), m_pictvw1->height()); });
   layoutStep([this, height] {
@@ -105,7 +105,8 @@ void FormQuillmoor书库浏览器::layoutControls() {
   });
   layoutStep([this, paneLeft, width] {
     const int left = paneLeft - 1;
-    const QRect lists(left, m_pictvw1->y() + m_barSpace - 1, qRound((width - left) * m_textScale),
+    const QRect lists(left, m_pictvw1->y() + m_barSpace - 1,
+                      qRound((width - left) * m_settings->textScale()),
                       m_pictvw1->height() - m_barSpace);
     for (toolkit::ReportListView* list : {m_listView1, m_listView2, m_listView3}) {
       place(*list, lists.x(), lists.y(), lists.width(), lists.height());

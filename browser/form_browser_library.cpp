@@ -74,7 +74,7 @@ void FormQuillmoor书库浏览器::fillHistoryMenu() {
 
 void FormQuillmoor书库浏览器::restoreReadPos() {
   try {
-    const QString section = librarySectionToRead(m_opener->currLibPath());
+    const QString section = BrowserSettings::librarySectionToRead(m_opener->currLibPath());
     Modini::iniSection = section;
     const auto id =
         static_cast<qint32>(platform::vb::Val(Modini::readIni(QStringLiteral("currBookID"))));

@@ -140,7 +140,7 @@ void FormQuillmoor书库浏览器::loadSteps() {
   });
   step(2, [this] { m_selectionHistory = std::make_unique<SelectionHistory>(kSelectionSlots); });
   step(3, [] { ModRestTime::initRestTime(); });
-  step(4, [this] { getIni(false); });
+  step(4, [this] { m_settings->getIni(false); });
   step(5, [this] { m_opener->loadLibHistory(); });
   step(6, [this] {
     actionNamed(QStringLiteral("menu_图片加边框"))
@@ -372,7 +372,7 @@ void FormQuillmoor书库浏览器::Form_Unload() {
     splash().setMessage(QStringLiteral("Data Saving ..."));
     splash().show();
   });
-  ignoringFailure([this] { saveSettings(); });
+  ignoringFailure([this] { m_settings->saveSettings(); });
   ignoringFailure([this] { m_opener->saveLibHistory(); });
   ignoringFailure([] {
     if (ModUI::cfilePath) ModUI::cfilePath->clearTmpPath();

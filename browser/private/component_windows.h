@@ -16,7 +16,7 @@ class FormQuillmoor书库浏览器::OpenerWindow : public LibraryOpener::Window 
  public:
   explicit OpenerWindow(FormQuillmoor书库浏览器& form) : m_form(form) {}
 
-  void saveSettings() override { m_form.saveSettings(); }
+  void saveSettings() override { m_form.m_settings->saveSettings(); }
   void historyChanged() override { m_form.fillHistoryMenu(); }
   void stopViewer() override { m_form.m_cmedia->setCtlOff(nullptr); }
   // Search hits, the book list and the bookmarks name records of the
@@ -39,7 +39,7 @@ class FormQuillmoor书库浏览器::OpenerWindow : public LibraryOpener::Window 
     m_form.fillSearchModes();
     m_form.setupLetterBar(false);
   }
-  void readLibrarySettings() override { m_form.getIni(true); }
+  void readLibrarySettings() override { m_form.m_settings->getIni(true); }
   void showTree(const QString& caption) override {
     toolkit::TreeView& tree = *m_form.m_tvw1;
     m_form.m_cbook->book2TVWzlx(tree, 0, Modini::libraryBackColor);

@@ -70,7 +70,7 @@ TEST_F(BrowserClockTest, Panel2ShowsTheSegmentAndTheDay) {
   startWith("[prgControl]\r\ntheDay=10\r\nprgStartTime=2026-03-10 07:00:00\r\nprgTimeLen=5308\r\n");
   tickAfter(725);
   EXPECT_EQ(panel2(), "00:12:05/01:40:33");
-  form->saveSettings();
+  form->settings().saveSettings();
   EXPECT_EQ(stored("prgTimeLen"), "6033");
   form->Timer1_Timer();
   EXPECT_EQ(panel2(), "00:12:05/01:40:33");

@@ -98,7 +98,7 @@ TEST_F(BrowserLibraryTest, SameNamedLibrariesInTwoFoldersKeepTheirOwnPlaces) {
   ASSERT_TRUE(form->execDB(two));
   EXPECT_EQ(selectedId(), kGbBook);
   EXPECT_EQ(text()->SelStart(), 2);
-  EXPECT_NE(Form::librarySection(one), Form::librarySection(two));
+  EXPECT_NE(BrowserSettings::librarySection(one), BrowserSettings::librarySection(two));
 }
 
 TEST_F(BrowserLibraryTest, AStoredClassIsShownWithoutAReadingPosition) {

@@ -384,7 +384,7 @@ TEST_F(OptionsDialogTest, SaveStoresTheOptionsPage) {
   EXPECT_EQ(ModRestTime::segTimeLen, 2700);
   EXPECT_EQ(ModRestTime::restTimeLen, 0);
   // They reach the file with the settings save.
-  form->saveSettings();
+  form->settings().saveSettings();
   cini->setSection(QStringLiteral("prgControl"));
   cini->setKey(QStringLiteral("segTimeLen"));
   EXPECT_EQ(cini->Value(), QStringLiteral("2700"));

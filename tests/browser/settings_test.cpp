@@ -69,7 +69,7 @@ QByteArray everyKey(const QString& library) {
         "statusBarBackColor=20"}) {
     text += QByteArray(pair) + "\r\n";
   }
-  text += "[" + Form::librarySection(library).toUtf8() +
+  text += "[" + BrowserSettings::librarySection(library).toUtf8() +
           "]\r\nMaximised=0\r\nLeft=1500\r\nTop=750\r\nWidth=9000\r\nHeight=6000\r\n"
           "tvwDialogWidth=250\r\n";
   int n = 0;
@@ -96,19 +96,19 @@ TEST_F(BrowserSettingsTest, EveryKeyIsReadAndWrittenBackUnchangedInItsOrder) {
   prompter.answer(1);  // the stored library is no library
   readSettings(original);
   ASSERT_TRUE(panel2().isEmpty()) << panel2().toStdString();
-  EXPECT_EQ(form->textScale(), 1.5f);
+  EXPECT_EQ(form->settings().textScale(), 1.5f);
   EXPECT_EQ(form->splitter().comResizeMinWidth(), 12.5f);
   EXPECT_EQ(Modinib::currIconSize, 24);
   EXPECT_EQ(Modinib::bookmarkFont.name, QStringLiteral("Font 6"));
   EXPECT_EQ(Modinib::bookmarkBackColor, 17);
   EXPECT_EQ(ModPublic::backPicTargets[10].pictureID, 310);
 
-  form->saveSettings();
+  form->settings().saveSettings();
   EXPECT_EQ(readFile(path(browsertest::kSettingsFile)), original);
 
   const QString file = path(browsertest::kSettingsFile);
   ASSERT_TRUE(QFile::remove(file));
-  form->saveSettings();
+  form->settings().saveSettings();
   // A save writes the day's total but not the day's start.
   QByteArray saved = original;
   saved.replace("theDay=5\r\nprgStartTime=2026-01-05 08:00:00\r\n", "");
@@ -139,7 +139,7 @@ TEST_F(BrowserSettingsTest, StoredValuesAndTheirRules) {
          EXPECT_EQ(ModPublic::wSleep, 6);
          EXPECT_EQ(ModPublic::explainMode, 0);
          EXPECT_EQ(ModPublic::explainPath, platform::locations::appPath() + QStringLiteral("data"));
-         EXPECT_EQ(form.textScale(), 1.0f);
+         EXPECT_EQ(form.settings().textScale(), 1.0f);
          EXPECT_EQ(Modini::menuBackColor, 0xFFFF80);
          EXPECT_EQ(Modini::statusbarBackColor, 0xEC93BD);
          EXPECT_EQ(Modini::toolbarBackColor, 0xEC93BD);
@@ -164,7 +164,7 @@ TEST_F(BrowserSettingsTest, StoredValuesAndTheirRules) {
        [](Form& form) {
          EXPECT_EQ(ModPublic::wSleep, 6);
          EXPECT_EQ(ModPublic::explainMode, 2);
-         EXPECT_EQ(form.textScale(), 0.5f);
+         EXPECT_EQ(form.settings().textScale(), 0.5f);
          EXPECT_TRUE(form.panelText(2).isEmpty());
        }},
       {"a stored node colour of 0 keeps the preset",

@@ -5,8 +5,10 @@
 #include <functional>
 #include <utility>
 
-#include "browser/form_browser.h"
+#include "browser/browser_settings.h"
+#include "browser/library_opener.h"
 #include "browser/modinib.h"
+#include "browser/splitter_bar.h"
 #include "foundation/c_inifile.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini_rules.h"
@@ -115,22 +117,26 @@ std::array<FontSection, 7> fontSections() {
 
 }  // namespace
 
-void FormQuillmoor书库浏览器::getIni(bool onlyLibrary) {
+BrowserSettings::BrowserSettings(LibraryOpener& opener, SplitterBar& splitter,
+                                 const Controls& controls, Window window)
+    : m_opener(opener), m_splitter(splitter), m_controls(controls), m_window(std::move(window)) {}
+
+void BrowserSettings::getIni(bool onlyLibrary) {
   try {
     if (!onlyLibrary) readWindowOptions();
     readLibrarySection();
     loadViewOptions();
   } catch (const std::exception& e) {
-    showmsg(platform::formatFailure(QStringLiteral("getIni"), e), 2);
+    m_window.showmsg(platform::formatFailure(QStringLiteral("getIni"), e), 2);
   }
 }
 
-void FormQuillmoor书库浏览器::readWindowOptions() {
+void BrowserSettings::readWindowOptions() {
   Modini::iniSection = kSystemOptions;
   const QString stored = read("myDBName").trimmed();
-  m_opener->setCurrLibPath(stored.isEmpty() ? QString() : ModPublic::findAppFile(stored));
-  m_opener->setTableNames(read("myTabName").trimmed(), read("myNRTabName").trimmed());
-  m_opener->setWorkPath(read("currWorkPath"));
+  m_opener.setCurrLibPath(stored.isEmpty() ? QString() : ModPublic::findAppFile(stored));
+  m_opener.setTableNames(read("myTabName").trimmed(), read("myNRTabName").trimmed());
+  m_opener.setWorkPath(read("currWorkPath"));
   const auto single = [](const QString& t) { return vb::CSng(t); };
   m_textScale = wholeUnlessZero("ddScale", 1.0f, single);
   ModPublic::ddScale = m_textScale;
@@ -150,7 +156,7 @@ void FormQuillmoor书库浏览器::readWindowOptions() {
   ModPublic::textWinBackPicFile = read("TextWinBackPicFile");
   ModPublic::textWinBackPicStretch = vb::Val(read("TextWinBackPicStretch")) != 0;
   ModPublic::textWinBackPicShowTime = Modini::leadingLong(read("TextWinBackPicSHowTime"));
-  m_splitter->setComResizeMinWidth(
+  m_splitter.setComResizeMinWidth(
       wholeUnlessZero("comResizeMinWidth", kDefaultSplitterWidth, single));
   for (const auto& [key, colourOf] :
        {std::pair{"clzlxCOLOR", &Modini::clzlxCOLOR}, std::pair{"cllxCOLOR", &Modini::cllxCOLOR},
@@ -165,7 +171,7 @@ void FormQuillmoor书库浏览器::readWindowOptions() {
 // The open library's section: the window's place (kept on the screen and
 // at least 3,000 twips each way) and the tree pane's width, which must be
 // above 0 and at most half the window's inner width, else 200.
-QString FormQuillmoor书库浏览器::librarySection(const QString& path) {
+QString BrowserSettings::librarySection(const QString& path) {
   if (path.isEmpty()) return QString();
   const QByteArray where = QFileInfo(path).absoluteFilePath().toUtf8();
   const QByteArray digest = QCryptographicHash::hash(where, QCryptographicHash::Sha1).toHex();
@@ -173,7 +179,7 @@ QString FormQuillmoor书库浏览器::librarySection(const QString& path) {
          QString::fromLatin1(digest.left(kSectionDigestLength));
 }
 
-QString FormQuillmoor书库浏览器::librarySectionToRead(const QString& path) {
+QString BrowserSettings::librarySectionToRead(const QString& path) {
   const QString own = librarySection(path);
   if (!cini) return own;
   QStringList sections;
@@ -189,31 +195,34 @@ QString FormQuillmoor书库浏览器::librarySectionToRead(const QString& path) 
   return own;
 }
 
-void FormQuillmoor书库浏览器::readLibrarySection() {
-  const QString section = librarySectionToRead(m_opener->currLibPath());
+void BrowserSettings::readLibrarySection() {
+  const QString section = librarySectionToRead(m_opener.currLibPath());
   if (cini) {
     cini->setSection(section);
-    cini->LoadFormPosition(this, kMinFormTwips, kMinFormTwips);
+    cini->LoadFormPosition(&m_controls.window, kMinFormTwips, kMinFormTwips);
   }
   Modini::iniSection = section;
   const std::int32_t width = Modini::leadingLong(read("tvwDialogWidth"));
-  m_pictvw1->resize(width > 0 && width <= this->width() / 2 ? width : kDefaultTreePaneWidth,
-                    m_pictvw1->height());
+  QWidget& pane = m_controls.treePane;
+  pane.resize(width > 0 && width <= m_controls.window.width() / 2 ? width : kDefaultTreePaneWidth,
+              pane.height());
 }
 
-void FormQuillmoor书库浏览器::loadViewOptions() {
+void BrowserSettings::loadViewOptions() {
   Modini::iniSection = kSystemOptions;
   keyByKey([] {
     const QString text = read("showPicBorder");
     Modini::showPicBorder = !Modini::isBlank(text) && vb::Val(text) != 0;
   });
   const std::pair<const char*, std::pair<std::int32_t*, std::int32_t>> colours[] = {
-      {"libTreeViewBackColor", {&Modini::libraryBackColor, ModPublic::getTvwBackColor(*m_tvw1)}},
-      {"bookListViewBackColor", {&Modini::fileBackColor, listBackColor(*m_listView1)}},
-      {"searchListViewBackColor", {&Modini::searchBackColor, listBackColor(*m_listView2)}},
-      {"bookmarkListViewBackColor", {&Modinib::bookmarkBackColor, listBackColor(*m_listView3)}},
-      {"textBrowserBackColor", {&Modini::textBackColor, m_rt1->BackColor()}},
-      {"fullTextBrowserBackColor", {&Modini::bookTextBackColor, m_rt1->BackColor()}},
+      {"libTreeViewBackColor",
+       {&Modini::libraryBackColor, ModPublic::getTvwBackColor(m_controls.tree)}},
+      {"bookListViewBackColor", {&Modini::fileBackColor, listBackColor(m_controls.bookList)}},
+      {"searchListViewBackColor", {&Modini::searchBackColor, listBackColor(m_controls.searchList)}},
+      {"bookmarkListViewBackColor",
+       {&Modinib::bookmarkBackColor, listBackColor(m_controls.bookmarkList)}},
+      {"textBrowserBackColor", {&Modini::textBackColor, m_controls.text.BackColor()}},
+      {"fullTextBrowserBackColor", {&Modini::bookTextBackColor, m_controls.text.BackColor()}},
       {"pictureBrowserBackColor", {&Modini::pictureBackColor, 0}},
   };
   for (const auto& entry : colours) {
@@ -235,14 +244,15 @@ void FormQuillmoor书库浏览器::loadViewOptions() {
   for (const FontSection& font : fontSections()) {
     keyByKey([&] { Modinib::loadFontRec(*font.record, QString::fromLatin1(font.section)); });
     if (font.record == &Modini::textFont || font.record == &Modini::bookTextFont) {
-      if (font.record->color == Modini::kColorNotSet) font.record->color = m_rt1->SelColor();
+      if (font.record->color == Modini::kColorNotSet)
+        font.record->color = m_controls.text.SelColor();
     }
   }
 }
 
 // The keys go to the file in one replace, so saving them costs one disk
 // flush, not one per key.
-void FormQuillmoor书库浏览器::saveSettings() {
+void BrowserSettings::saveSettings() {
   platform::profile::WriteBatch batch;
   keyByKey([] { ModRestTime::saveRestTime(); });
   keyByKey([this] { writeWindowOptions(); });
@@ -251,12 +261,12 @@ void FormQuillmoor书库浏览器::saveSettings() {
   keyByKey([&batch] { batch.commit(); });
 }
 
-void FormQuillmoor书库浏览器::writeWindowOptions() {
+void BrowserSettings::writeWindowOptions() {
   Modini::iniSection = kSystemOptions;
-  write("myDBName", m_opener->currLibPath());
-  write("myTabName", m_opener->treeTabName());
-  write("myNRTabName", m_opener->nrTabName());
-  write("currWorkPath", m_opener->workPath());
+  write("myDBName", m_opener.currLibPath());
+  write("myTabName", m_opener.treeTabName());
+  write("myNRTabName", m_opener.nrTabName());
+  write("currWorkPath", m_opener.workPath());
   write("ddScale", singleText(m_textScale));
   write("wSleep", ModPublic::wSleep);
   write("ExplainMode", ModPublic::explainMode);
@@ -267,7 +277,7 @@ void FormQuillmoor书库浏览器::writeWindowOptions() {
   write("TextWinBackPicStretch",
         ModPublic::textWinBackPicStretch ? QStringLiteral("1") : QStringLiteral("0"));
   write("TextWinBackPicSHowTime", ModPublic::textWinBackPicShowTime);
-  write("comResizeMinWidth", singleText(m_splitter->comResizeMinWidth()));
+  write("comResizeMinWidth", singleText(m_splitter.comResizeMinWidth()));
   write("clzlxCOLOR", Modini::clzlxCOLOR);
   write("cllxCOLOR", Modini::cllxCOLOR);
   write("clnrCOLOR", Modini::clnrCOLOR);
@@ -275,21 +285,21 @@ void FormQuillmoor书库浏览器::writeWindowOptions() {
 }
 
 // With a node selected, its key and the reading place in its book.
-void FormQuillmoor书库浏览器::writeLibrarySection() {
-  const QString section = librarySection(m_opener->currLibPath());
+void BrowserSettings::writeLibrarySection() {
+  const QString section = librarySection(m_opener.currLibPath());
   if (cini) {
     cini->setSection(section);
-    cini->SaveFormPosition(this);
+    cini->SaveFormPosition(&m_controls.window);
   }
   Modini::iniSection = section;
-  write("tvwDialogWidth", m_pictvw1->width());
-  if (const platform::ui::TreeNode* node = m_tvw1->selectedNode()) {
+  write("tvwDialogWidth", m_controls.treePane.width());
+  if (const platform::ui::TreeNode* node = m_controls.tree.selectedNode()) {
     write("currBookID", node->key());
-    write("bookPos", getReadPos());
+    write("bookPos", m_window.readPos());
   }
 }
 
-void FormQuillmoor书库浏览器::saveViewOptions() {
+void BrowserSettings::saveViewOptions() {
   Modinib::saveSysOptionKeys();
   Modini::iniSection = kSystemOptions;
   write("showPicBorder", Modini::showPicBorder ? QStringLiteral("1") : QStringLiteral("0"));
