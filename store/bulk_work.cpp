@@ -148,9 +148,9 @@ platform::WorkLimits ctreebook::bulkWorkLimits() const {
 void ctreebook::submitFileBook(FileBookWork& work, const QString& fname, const QString& gsname,
                                bool aslink, qint32 mode) {
   work.submit(
-      [fname, gsname, aslink, mode] {
+      [file = fileToRead(fname, gsname, aslink), mode] {
         const clsFilePath fp;
-        return readFileBook(fp, fname, gsname, aslink, mode);
+        return readFileBook(fp, file, mode);
       },
       QFileInfo(fname).size());
 }
@@ -306,7 +306,7 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
           if (step.skipped.isEmpty()) book = work.take();
         } catch (...) {
           m_failure.trap(u"importFolderTree");
-          // Read like insertOrUpdateFile: a file that cannot be read is not stored.
+          // A file that cannot be read is not stored.
         }
         ImportFrame& frame = frames.back();
         if (frame.skipped) break;
@@ -318,7 +318,8 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
           } else {
             const HoldMessages hold(m_heldMessages, held.messages);
             openImportBatch(batch);
-            held.stored = book && writeFileBook(frame.lx, *book) != 0;
+            held.stored = book && fileBookReady(*book, UnreadableFile::Kept) &&
+                          writeFileBook(frame.lx, *book) != 0;
             if (!held.stored && leftOutAsEmpty(step.path, aslink)) ++m_emptyFilesLeftOut;
             held.messages << QStringLiteral("Importing: ") + step.path;
             held.read = true;
@@ -406,10 +407,10 @@ bool ctreebook::loadFromFileLX(qint32 pid, const QString& pathx, const QString& 
         held.title = book.title;
         const HoldMessages hold(m_heldMessages, held.messages);
         openImportBatch(batch);
-        held.stored = writeFileBook(pid, book) != 0;
+        held.stored = fileBookReady(book, UnreadableFile::Kept) && writeFileBook(pid, book) != 0;
       } catch (...) {
         m_failure.trap(u"loadFromFileLX");
-        // As insertOrUpdateFile: a file that cannot be read is not stored.
+        // A file that cannot be read is not stored.
       }
       batch.books.push_back(std::move(held));
       if (importBatchFull(batch)) commitImportBatch(batch, count, skipped);

@@ -55,6 +55,7 @@ struct ClassInWalk;
 struct ChildRow;
 struct TreeRowValues;
 struct PreparedContent;
+struct FileToRead;
 struct FileBook;
 struct HeldBook;
 struct ImportBatch;
@@ -1102,6 +1103,7 @@ class ctreebook {
   using ChildRow = store::detail::ChildRow;
   using TreeRowValues = store::detail::TreeRowValues;
   using PreparedContent = store::detail::PreparedContent;
+  using FileToRead = store::detail::FileToRead;
   std::vector<qint32> contentRowIds();
   void recodeCurrentNr(qint32 id, qint32 fromMode, qint32 toMode, QByteArray& nr, bool& zed);
   void writeCurrentNr(const QByteArray& nr, bool zed);
@@ -1127,27 +1129,30 @@ class ctreebook {
   void cancelPendingRows();
   bool refuseMediaBook(qint32 id);
   bool prepareContent(QByteArray& b, const QString& gs, bool convertText, PreparedContent& out);
-  qint32 bookAttrOf(const QString& fname) const;
-  QByteArray fileBytes(const QString& fname, QString& gs, bool linkFormat, bool aslink);
   static bool tooLargeForABook(const QString& fname);
-  void reportTooLarge(const QString& fname);
   // The thread-safe forms: they touch neither the store nor its database,
   // so the bulk paths run them on worker threads, each with its own `fp`.
   static bool prepareContent(const clsFilePath& fp, QByteArray& b, const QString& gs,
                              bool convertText, qint32 mode, PreparedContent& out);
   static qint32 bookAttrOf(const clsFilePath& fp, const QString& fname);
-  static QByteArray fileBytes(const clsFilePath& fp, const QString& fname, QString& gs,
-                              bool linkFormat, bool aslink);
+  static QByteArray fileBytes(const clsFilePath& fp, const FileToRead& file, QString& gs);
   // The crypt mode `codetype` names; -1 is the library's own.
   qint32 resolveMode(qint32 codetype);
   static bool codeContent(QByteArray& b, qint32 sz, bool& zed, qint32 mode);
   static bool uncodeContent(QByteArray& b, qint32 sz, bool zed, qint32 mode);
   static void scrambleContent(QByteArray& nr, qint32 n, qint32 mode);
   static void unscrambleContent(QByteArray& nr, qint32 n, qint32 mode);
-  // A file read and coded for `insertOrUpdateFile`, ready for its rows.
+  // A file read and coded for its rows: every entry point and import that
+  // stores a file reads it with readFileBook, on the store's thread or on a
+  // worker (what it needs of the store is decided first by fileToRead).
   using FileBook = store::detail::FileBook;
-  static FileBook readFileBook(const clsFilePath& fp, const QString& fname, const QString& gsname,
-                               bool aslink, qint32 mode);
+  FileToRead fileToRead(const QString& fname, const QString& gsname, bool aslink) const;
+  static FileBook readFileBook(const clsFilePath& fp, const FileToRead& file, qint32 mode);
+  // How a file that could not be read is reported: said and kept as the last
+  // error, or only kept (a folder import goes on with its next file).
+  enum class UnreadableFile { Said, Kept };
+  bool fileBookReady(const FileBook& book, UnreadableFile unreadable);
+  std::optional<FileBook> readOneFile(const QString& fname, const QString& gsname, bool aslink);
   qint32 writeFileBook(qint32 pid, const FileBook& book);
   // The folder import on worker threads (bulk_work.cpp): files are read and
   // coded ahead on the workers, the rows written here in the walk's order.

@@ -30,10 +30,6 @@ namespace {
 constexpr qint32 kBookAttr = 0x20;
 constexpr qint32 kClassAttr = 0x10;
 
-bool isShortcutFormat(const QString& gs) {
-  return gs == QLatin1String("url") || gs == QLatin1String("lnk");
-}
-
 }  // namespace
 
 // The id after the highest one in the tree table, and after every id this
@@ -202,21 +198,10 @@ bool ctreebook::prepareContent(const clsFilePath& fp, QByteArray& b, const QStri
   }
 }
 
-qint32 ctreebook::bookAttrOf(const QString& fname) const {
-  return bookAttrOf(*m_filePath, fname);
-}
-
 // A source that cannot be asked for its attributes gets the word of a book.
 qint32 ctreebook::bookAttrOf(const clsFilePath& fp, const QString& fname) {
   const qint32 attr = fp.getFileAttr(fname);
   return attr < 0 ? kBookAttr : attr;
-}
-
-QByteArray ctreebook::fileBytes(const QString& fname, QString& gs, bool linkFormat, bool aslink) {
-  if (!linkFormat && !aslink && tooLargeForABook(fname)) reportTooLarge(fname);
-  QByteArray b = fileBytes(*m_filePath, fname, gs, linkFormat, aslink);
-  if (!linkFormat && !aslink) fileStepDone(!b.isEmpty());
-  return b;
 }
 
 // A book's length is kept in 32 bits: a longer file is left out unread.
@@ -224,23 +209,17 @@ bool ctreebook::tooLargeForABook(const QString& fname) {
   return QFileInfo(fname).size() > std::numeric_limits<qint32>::max();
 }
 
-void ctreebook::reportTooLarge(const QString& fname) {
-  raiseShowMsg(fname + QStringLiteral(" is too large to be stored."));
-}
-
-// The bytes a file entry point stores for `fname`: a shortcut's link string,
-// the path itself for a link, or else the whole file. `gs` becomes "lnk" for
-// a link.
-QByteArray ctreebook::fileBytes(const clsFilePath& fp, const QString& fname, QString& gs,
-                                bool linkFormat, bool aslink) {
-  if (linkFormat) return platform::text::encodeAnsi(fp.getPathLink(fname));
-  if (aslink) {
+// The bytes stored for a file: a link format's link string, the path itself
+// for a link, or else the whole file. `gs` becomes "lnk" for a link.
+QByteArray ctreebook::fileBytes(const clsFilePath& fp, const FileToRead& file, QString& gs) {
+  if (file.linkFormat) return platform::text::encodeAnsi(fp.getPathLink(file.fname));
+  if (file.aslink) {
     gs = QStringLiteral("lnk");
-    return platform::text::encodeAnsi(fname);
+    return platform::text::encodeAnsi(file.fname);
   }
-  if (tooLargeForABook(fname)) return {};
+  if (tooLargeForABook(file.fname)) return {};
   QByteArray b;
-  fp.loadBinFile(fname, b);
+  fp.loadBinFile(file.fname, b);
   return b;
 }
 
@@ -261,22 +240,10 @@ qint32 ctreebook::insertText(qint32 pid, const QString& bt, const QString& txtst
 qint32 ctreebook::insertFile(qint32 pid, const QString& fname, const QString& gsname, bool aslink) {
   const auto call = m_failure.call();
   try {
-    if (const QString skip = aslink ? QString() : store::openLibrarySkipped(fname);
-        !skip.isEmpty()) {
-      raiseShowMsg(skip);
-      return 0;
-    }
-    QString gs = (gsname.isEmpty() ? m_filePath->getFileExtName(fname) : gsname).toLower();
-    const bool linkFormat = m_filePath->isLinked(gs);
-    QByteArray b = fileBytes(fname, gs, linkFormat, aslink);
-    // A file that could not be read is reported, and the caller goes on.
-    if (b.isEmpty() && !linkFormat && !aslink && !m_filePath->lastError().isEmpty()) {
-      reportNotStored(fname, platform::Error(m_filePath->lastError()));
-    }
-    PreparedContent c;
-    if (!prepareContent(b, gs, true, c)) return 0;
-    return insertRec(pid, m_filePath->getFileTitleName(fname), gs, b, c.n, c.crc, c.zed,
-                     bookAttrOf(fname));
+    const std::optional<FileBook> book = readOneFile(fname, gsname, aslink);
+    if (!book) return 0;
+    return insertRec(pid, book->title, book->gs, book->coded, book->c.n, book->c.crc, book->c.zed,
+                     book->attr);
   } catch (...) {
     m_failure.trap(u"insertFile");
     return 0;
@@ -287,17 +254,11 @@ qint32 ctreebook::updateFile(qint32 id, qint32 pid, const QString& fname, const 
                              bool onlynr, bool aslink) {
   const auto call = m_failure.call();
   try {
-    if (const QString skip = aslink ? QString() : store::openLibrarySkipped(fname);
-        !skip.isEmpty()) {
-      raiseShowMsg(skip);
-      return 0;
-    }
-    QString gs = (gsname.isEmpty() ? m_filePath->getFileExtName(fname) : gsname).toLower();
-    QByteArray b = fileBytes(fname, gs, m_filePath->isLinked(gs), aslink);
-    PreparedContent c;
-    if (!prepareContent(b, gs, true, c)) return 0;
-    const QString title = onlynr ? QString() : m_filePath->getFileTitleName(fname);
-    return updateRec(id, pid, title, gs, b, c.n, c.crc, c.zed, bookAttrOf(fname));
+    const std::optional<FileBook> book = readOneFile(fname, gsname, aslink);
+    if (!book) return 0;
+    const QString title = onlynr ? QString() : book->title;
+    return updateRec(id, pid, title, book->gs, book->coded, book->c.n, book->c.crc, book->c.zed,
+                     book->attr);
   } catch (...) {
     m_failure.trap(u"updateFile");
     return 0;
@@ -308,43 +269,81 @@ qint32 ctreebook::insertOrUpdateFile(qint32 pid, const QString& fname, const QSt
                                      bool aslink) {
   const auto call = m_failure.call();
   try {
-    if (const QString skip = aslink ? QString() : store::openLibrarySkipped(fname);
-        !skip.isEmpty()) {
-      raiseShowMsg(skip);
-      return 0;
-    }
-    return writeFileBook(pid, readFileBook(*m_filePath, fname, gsname, aslink, getEncodeType()));
+    const std::optional<FileBook> book = readOneFile(fname, gsname, aslink);
+    return book ? writeFileBook(pid, *book) : 0;
   } catch (...) {
     m_failure.trap(u"insertOrUpdateFile");
     return 0;
   }
 }
 
-// Everything `insertOrUpdateFile` does before it touches the library.
-ctreebook::FileBook ctreebook::readFileBook(const clsFilePath& fp, const QString& fname,
-                                            const QString& gsname, bool aslink, qint32 mode) {
-  FileBook book;
+// The format is the given one unless it is empty or a pattern ("*" of a
+// folder import), else the file's extension; lower case. Link formats are
+// the settings' link book type, the same list that decides how a stored
+// book shows and exports as a link, so a file stored as its link string is
+// always one the library treats as a link. Asked here because the settings
+// belong to the store's thread.
+ctreebook::FileToRead ctreebook::fileToRead(const QString& fname, const QString& gsname,
+                                            bool aslink) const {
+  FileToRead file;
+  file.fname = fname;
   const bool useGiven = !gsname.isEmpty() && !gsname.contains(QLatin1Char('*'));
-  book.gs = (useGiven ? gsname : fp.getFileExtName(fname)).toLower();
-  const bool linkFormat = isShortcutFormat(book.gs);
-  book.coded = fileBytes(fp, fname, book.gs, linkFormat, aslink);
-  if (!linkFormat && !aslink && tooLargeForABook(fname)) book.tooLarge = fname;
-  if (!linkFormat && !aslink && book.coded.isEmpty()) book.failure = fp.lastError();
+  file.gs = (useGiven ? gsname : m_filePath->getFileExtName(fname)).toLower();
+  file.linkFormat = m_filePath->isLinked(file.gs);
+  file.aslink = aslink;
+  return file;
+}
+
+// Touches neither the store nor its database, so the imports run it on
+// worker threads, each with its own `fp`.
+ctreebook::FileBook ctreebook::readFileBook(const clsFilePath& fp, const FileToRead& file,
+                                            qint32 mode) {
+  FileBook book;
+  book.fname = file.fname;
+  book.gs = file.gs;
+  book.coded = fileBytes(fp, file, book.gs);
+  const bool wholeFile = !file.linkFormat && !file.aslink;
+  if (wholeFile && tooLargeForABook(file.fname)) {
+    book.tooLarge = file.fname;
+  } else if (wholeFile && book.coded.isEmpty()) {
+    book.failure = fp.lastError();
+  }
   book.ready = prepareContent(fp, book.coded, book.gs, true, mode, book.c);
   if (!book.ready) return book;
-  book.title = fp.getFileTitleName(fname);
-  book.attr = bookAttrOf(fp, fname);
+  book.title = fp.getFileTitleName(file.fname);
+  book.attr = bookAttrOf(fp, file.fname);
   return book;
 }
 
-// The report of a file left out is made here, on the thread that owns the
-// store, and the import goes on with the next file.
-qint32 ctreebook::writeFileBook(qint32 pid, const FileBook& book) {
-  if (!book.tooLarge.isEmpty()) reportTooLarge(book.tooLarge);
-  if (!book.ready) {
-    if (!book.failure.isEmpty()) m_failure.take(book.failure);
-    return 0;
+// What is said of a file left out: one too large is said; one that could not
+// be read becomes the last error, and is said too unless `unreadable` keeps
+// it quiet. True when the book has rows to write.
+bool ctreebook::fileBookReady(const FileBook& book, UnreadableFile unreadable) {
+  if (!book.tooLarge.isEmpty())
+    raiseShowMsg(book.tooLarge + QStringLiteral(" is too large to be stored."));
+  if (book.ready || book.failure.isEmpty()) return book.ready;
+  m_failure.take(book.failure);
+  if (unreadable == UnreadableFile::Said) {
+    raiseShowMsg(platform::formatFailure(
+        QStringLiteral("<") + book.fname + QStringLiteral("> was not stored"), book.failure));
   }
+  return false;
+}
+
+// The one-file entry points: an open library's file is said and left unread.
+std::optional<ctreebook::FileBook> ctreebook::readOneFile(const QString& fname,
+                                                          const QString& gsname, bool aslink) {
+  if (const QString skip = aslink ? QString() : store::openLibrarySkipped(fname); !skip.isEmpty()) {
+    raiseShowMsg(skip);
+    return std::nullopt;
+  }
+  FileBook book = readFileBook(*m_filePath, fileToRead(fname, gsname, aslink), getEncodeType());
+  if (!fileBookReady(book, UnreadableFile::Said)) return std::nullopt;
+  return book;
+}
+
+// A book read by readFileBook and reported by fileBookReady.
+qint32 ctreebook::writeFileBook(qint32 pid, const FileBook& book) {
   return insertOrUpdateRec(pid, book.title, book.gs, book.coded, book.c.n, book.c.crc, book.c.zed,
                            book.attr);
 }

@@ -28,7 +28,17 @@ struct PreparedContent {
   bool zed = false;
 };
 
+// A file to be read into a book, as the store's thread decides it: the
+// format it is stored under and whether it is stored as its link string.
+struct FileToRead {
+  QString fname;
+  QString gs;
+  bool linkFormat = false;
+  bool aslink = false;
+};
+
 struct FileBook {
+  QString fname;
   QString title;
   QString gs;
   QByteArray coded;

@@ -10,6 +10,7 @@
 
 #include "foundation/mod_crc32.h"
 #include "foundation/mod_ini.h"
+#include "foundation/mod_public.h"
 #include "platform/dao/database.h"
 #include "platform/shell/shell_link.h"
 #include "platform/text/encoding.h"
@@ -55,6 +56,7 @@ class FolderImport : public storetest::LibraryTest {
  protected:
   void SetUp() override {
     LibraryTest::SetUp();
+    ModPublic::initPublicVars();
     Modini::fileTypeZipAssign = {{"txt", 1}, {"png", 0}, {"Other", 1}};
     Modini::fileTypeZipCount = 3;
     const QString chinese = QString::fromUtf8("中文文本，第一行。\r\n第二行：书库管理。\r\n");

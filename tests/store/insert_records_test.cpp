@@ -354,4 +354,69 @@ TEST_F(InsertFiles, LinksStoreTheirTargetText) {
   EXPECT_EQ(tree(gone).attr, 32);
 }
 
+// Every way a file becomes a book follows the settings' list of link
+// formats: an internet shortcut is stored as its address while "url" is on
+// the list, and byte for byte once the list leaves it out.
+TEST_F(InsertFiles, EveryFileReaderTakesTheLinkFormatsOfTheSettings) {
+  const QString url = path("links/Site.url");
+  writeFile("links/Site.url", "");
+  platform::shell::writeInternetShortcut(url, "https://example.org/a");
+  QFile file(url);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray whole = file.readAll();
+  const QString address = "https://example.org/a";
+  const std::vector<std::pair<const char*, std::function<qint32()>>> readers = {
+      {"insertFile", [&] { return book.insertFile(1, url); }},
+      {"updateFile",
+       [&] { return book.updateFile(book.insertText(1, "Site", "x"), 1, url, "", true); }},
+      {"insertOrUpdateFile", [&] { return book.insertOrUpdateFile(1, url); }},
+      {"insertOrUpdateDirs",
+       [&] {
+         book.insertOrUpdateDirs(path("links"), "*", 1);
+         return book.findPidBT(book.findPidPath(1, "links"), "Site", "url");
+       }},
+      {"loadFromFileLX",
+       [&] {
+         book.loadFromFileLX(1, path("links"));
+         return book.findPidBT(1, "Site", "url");
+       }},
+  };
+  for (const QString& linkFormats : {QString("url;lnk;link"), QString("lnk;link")}) {
+    ModPublic::browserTypeExts[9] = linkFormats;
+    for (const auto& [name, read] : readers) {
+      SCOPED_TRACE(name + (" with " + linkFormats.toStdString()));
+      const qint32 id = read();
+      ASSERT_NE(id, 0);
+      EXPECT_EQ(format(id), "url");
+      EXPECT_EQ(content(id), linkFormats.startsWith("url") ? address.toUtf8() : whole);
+      book.deleteNRRecWithBT(id);
+    }
+  }
+}
+
+// A file the one-file entry points cannot read is said, named, and kept as
+// the last error; nothing is stored.
+TEST_F(InsertFiles, AFileThatCannotBeReadIsSaidByEveryOneFileEntryPoint) {
+  const QString missing = path("gone.txt");
+  QStringList said;
+  const auto watch =
+      book.showMsg.subscribe([&](qint32, const QString& text, bool&) { said << text; });
+  const qint32 kept = book.insertText(1, "kept", "kept");
+  const std::vector<std::pair<const char*, std::function<qint32()>>> readers = {
+      {"insertFile", [&] { return book.insertFile(1, missing); }},
+      {"updateFile", [&] { return book.updateFile(kept, 1, missing); }},
+      {"insertOrUpdateFile", [&] { return book.insertOrUpdateFile(1, missing); }},
+  };
+  for (const auto& [name, read] : readers) {
+    SCOPED_TRACE(name);
+    said.clear();
+    EXPECT_EQ(read(), 0);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith("<" + missing + "> was not stored: ")) << said[0].toStdString();
+    EXPECT_FALSE(book.lastError().isEmpty());
+  }
+  EXPECT_EQ(content(kept), "kept");
+  EXPECT_EQ(rows("tree"), 2);
+}
+
 }  // namespace
