@@ -624,7 +624,7 @@ void Database::compact(const QString& source, const QString& destination,
   {
     WritebackWhileWritten writeback(destination);
     Statement vacuum(*connection, QStringLiteral("VACUUM INTO ?"));
-    vacuum.bind(1, destination);
+    vacuum.bindFileName(1, destination);
     vacuum.run();
     writeback.finish();
   }

@@ -362,6 +362,16 @@ TEST_F(DaoOpen, ANameThatIsNoUtf8IsOpenedByItsOwnBytes) {
   EXPECT_FALSE(rs.noMatch());
 }
 
+TEST_F(DaoOpen, ACompactedCopyIsWrittenUnderTheBytesOfItsName) {
+  QDir().mkpath(path("out"));
+  const QByteArray folder = platform::text::encodeFileName(path("out"));
+  const QByteArray name = "copy\xff\xfe.ebl";
+  const QString copy = path("out/") + platform::text::decodeFileName(name);
+  Database::compact(makeLibrary("src.ebl", 3), copy);
+  EXPECT_EQ(namesIn(folder), QList<QByteArray>{name});
+  EXPECT_EQ(Database::open(copy).openRecordset("tree").recordCount(), 3);
+}
+
 TEST_F(DaoOpen, AnotherProcessWritesAreSeenWithoutReopening) {
   const QString file = makeLibrary("two.ebl", 5);
   Database db = Database::open(file);

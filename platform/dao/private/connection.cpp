@@ -249,14 +249,21 @@ void Statement::bind(int index, const StoredValue& value) {
                                                  sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
       break;
     }
-    default: {
-      const QByteArray text = value.toString().toUtf8();
-      rc = sqlite3_bind_text64(m_stmt, index, text.isEmpty() ? "" : text.constData(),
-                               sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    default:
+      rc = bindText(index, value.toString().toUtf8());
       break;
-    }
   }
   if (rc != SQLITE_OK) m_connection.fail(rc);
+}
+
+void Statement::bindFileName(int index, const QString& path) {
+  const int rc = bindText(index, platform::text::encodeFileName(path));
+  if (rc != SQLITE_OK) m_connection.fail(rc);
+}
+
+int Statement::bindText(int index, const QByteArray& text) {
+  return sqlite3_bind_text64(m_stmt, index, text.isEmpty() ? "" : text.constData(),
+                             sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 void Statement::bindAll(const QVariantList& values) {

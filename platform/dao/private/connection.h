@@ -67,6 +67,9 @@ class Statement {
 
   void bind(int index, const StoredValue& value);  // 1-based
   void bindAll(const QVariantList& values);        // storage-form values in order
+  // Binds a file name as text holding the bytes the system knows the file by,
+  // which need not be UTF-8; SQLite hands them on to the system unchanged.
+  void bindFileName(int index, const QString& path);
   // Steps once: true when a row is available.
   bool step();
   // Steps to the end (for statements that return no rows).
@@ -77,6 +80,8 @@ class Statement {
   sqlite3_stmt* handle() const { return m_stmt; }
 
  private:
+  int bindText(int index, const QByteArray& text);
+
   Connection& m_connection;
   sqlite3_stmt* m_stmt = nullptr;
   bool m_owned = false;  // a private copy because the cached one is in use
