@@ -1,5 +1,6 @@
 #include "store/private/child_rows.h"
 
+#include <limits>
 #include <vector>
 
 #include "platform/dao/database.h"
@@ -23,6 +24,28 @@ void forEachChildRow(platform::dao::Database& db, const QString& treeTable, qint
     between();
     rows = db.selectRows(next, {pid, last});
   }
+}
+
+qint64 countRows(platform::dao::Database& db, const QString& treeTable, const QString& where,
+                 const QVariantList& arguments, const std::function<void()>& between) {
+  const QString from = QStringLiteral(" FROM %1 AS t WHERE (%2) AND t.id > ?")
+                           .arg(platform::dao::quoteId(treeTable), where);
+  const QString lastOfStep =
+      QStringLiteral("SELECT t.id") + from +
+      QStringLiteral(" ORDER BY t.id LIMIT 1 OFFSET %1").arg(kCountedRowsPerSlice - 1);
+  qint64 counted = 0;
+  QVariant last = std::numeric_limits<qint64>::min();
+  for (;;) {
+    const std::vector<QVariantList> rows =
+        db.selectRows(lastOfStep, arguments + QVariantList{last});
+    if (rows.empty()) break;
+    counted += kCountedRowsPerSlice;
+    last = rows.front().at(0);
+    between();
+  }
+  const std::vector<QVariantList> rest =
+      db.selectRows(QStringLiteral("SELECT count(*)") + from, arguments + QVariantList{last});
+  return counted + (rest.empty() ? 0 : rest.front().at(0).toLongLong());
 }
 
 }  // namespace store::detail

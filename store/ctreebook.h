@@ -605,6 +605,8 @@ class ctreebook {
 
   // Sizes, counts and deletion.
   qint32 sizePid(qint32 pid, bool dosubs = true);
+  // Every row of the tree table, counted in slices with a turn of the
+  // progress sink between.
   qint32 treeRecCount();
   qint32 countPid(qint32 pid, bool dosubs = true, bool onlynr = false);
   // sizePid(pid) and countPid(pid) of a whole subtree from one walk, for
@@ -615,8 +617,9 @@ class ctreebook {
   };
   SubtreeTotals subtreeTotals(qint32 pid);
   // How many rows lie below `pid` at any depth, `pid` not counted, each
-  // once where a damaged file's parents loop: one query on the parent
-  // index, for a progress bar's total.
+  // once where a damaged file's parents loop: the classes walked and each
+  // one's rows counted on the parent index in slices, with a turn of the
+  // progress sink between, for a progress bar's total.
   qint32 rowsBelow(qint32 pid);
   bool deleteNRRecWithBT(qint32 id);
   bool deleteRecPid(qint32 id);

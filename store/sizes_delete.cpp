@@ -113,7 +113,9 @@ void ctreebook::visitClassRows(qint32 pid, bool dosubs,
 qint32 ctreebook::treeRecCount() {
   const auto call = m_failure.call();
   try {
-    return m_open ? m_myRS.recordCount() : 0;
+    if (!m_open) return 0;
+    return capped(store::detail::countRows(m_myDB, m_myTabName, QStringLiteral("1"), {},
+                                           [this] { countSteps(0); }));
   } catch (...) {
     m_failure.trap(u"treeRecCount");
     return 0;
@@ -155,18 +157,20 @@ ctreebook::SubtreeTotals ctreebook::subtreeTotals(qint32 pid) {
   }
 }
 
+// Every row enters the count from the class above it, so each is counted
+// once, and `pid` itself never, even where a damaged tree leads back to it.
 qint32 ctreebook::rowsBelow(qint32 pid) {
   const auto call = m_failure.call();
   try {
     if (!m_open || pid <= 0) return 0;
-    // UNION, not UNION ALL: a row met again ends the walk.
-    const std::vector<QVariantList> rows = m_myDB.selectRows(
-        QStringLiteral("WITH RECURSIVE below(id) AS (SELECT ? UNION SELECT t.id FROM %1 AS t "
-                       "JOIN below ON t.pid = below.id WHERE t.id > 0) "
-                       "SELECT count(*) - 1 FROM below")
-            .arg(platform::dao::quoteId(m_myTabName)),
-        {pid});
-    return rows.empty() ? 0 : qMax(0, rows.front().at(0).toInt());
+    qint64 rows = 0;
+    walkClassesBelow(pid, LockedSubtrees::Include, [&](const ClassInWalk& c) {
+      rows += store::detail::countRows(m_myDB, m_myTabName,
+                                       QStringLiteral("t.pid = ? AND t.id > 0 AND t.id <> ?"),
+                                       {c.id, pid}, [this] { countSteps(0); });
+      return true;
+    });
+    return capped(rows);
   } catch (...) {
     m_failure.trap(u"rowsBelow");
     return 0;

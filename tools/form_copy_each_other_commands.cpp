@@ -306,7 +306,7 @@ bool Form书库对拷::deleteSelectedNode(toolkit::TreeView* tree) {
   // it is at, and the tree then shows what is left.
   bool deleted = false;
   store::withStoreProgress(
-      *m_run, *store, store->rowsBelow(id) + (id == kRootClass ? 0 : 1),
+      *m_run, *store, [&] { return store->rowsBelow(id) + (id == kRootClass ? 0 : 1); },
       [&] { deleted = store->deletePath(id); }, side);
   if (!deleted) {
     showStatus(QStringLiteral("<") + title + QStringLiteral("> deleting failure!"), side);
@@ -335,8 +335,8 @@ void Form书库对拷::combineToAnother() {
   ctreebook& destination = *storeOfTree(other);
   qint32 n = 0;
   store::withStoreProgress(
-      *m_run, *store, store->rowsBelow(kRootClass), [&] { n = store->mergeBookTo(destination); },
-      activePanel());
+      *m_run, *store, [&] { return store->rowsBelow(kRootClass); },
+      [&] { n = store->mergeBookTo(destination); }, activePanel());
   reloadNode(other, kRootClass);
   showStatus(QString::number(n) + QStringLiteral(" items pasted to ") + destination.myDBName() +
                  QStringLiteral(" from ") + store->myDBName(),

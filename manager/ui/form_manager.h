@@ -602,13 +602,18 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   PrestoredLibrary m_prestored;
   void restoreMediaOf(qint32 id);
   // The rows under `id`, as a progress bar's total: under the root, every
-  // row of the tree but the root, counted at once, where walking the whole
-  // tree first would hold the window on a large library.
+  // row of the tree but the root, counted from the table, where walking the
+  // whole tree would take longer. Counted in slices with the store's turns.
   qint32 rowsUnder(qint32 id);
   // store::withStoreProgress on this window's command run.
   qint32 withStoreProgress(ctreebook& store, int total, const std::function<void()>& work,
                            int* failures = nullptr) {
     return store::withStoreProgress(*m_run, store, total, work, 1, failures);
+  }
+  // The same with the total counted inside the command's run.
+  qint32 withStoreProgress(ctreebook& store, const std::function<int()>& countTotal,
+                           const std::function<void()>& work) {
+    return store::withStoreProgress(*m_run, store, countTotal, work);
   }
   void showLeftOut(qint32 leftOut, const QString& noun) override {
     m_leftOutPanel.show(*m_run, leftOut, noun);

@@ -60,12 +60,21 @@ class RunProgress final : public Progress {
 
 }  // namespace
 
-qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
-                         const std::function<void()>& work, int panel, int* failures) {
+namespace {
+
+// Runs `work` as a command of `run` with the progress bar at `total`, or,
+// when `countTotal` is given, at what it counts once the command runs.
+qint32 runWithProgress(toolkit::CommandRun& run, ctreebook& store, int total,
+                       const std::function<int()>* countTotal, const std::function<void()>& work,
+                       int panel, int* failures) {
   // Called outside a running command it is a command of its own, so a Stop
   // asked of an earlier command does not end it at its first book.
   const toolkit::CommandRun::Scope command(run);
-  run.showProgress(total);
+  if (countTotal != nullptr) {
+    run.showBusy();
+  } else {
+    run.showProgress(total);
+  }
   // The bar shows, and messages run, before the store begins: its first
   // books would otherwise add to the wait of working out `total`.
   platform::ui::pumpMessages();
@@ -73,7 +82,11 @@ qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
   qint32 leftOut = 0;
   try {
     RunProgress progress(run, store, panel);
-    work();
+    if (countTotal != nullptr) {
+      total = (*countTotal)();
+      if (!run.stopRequested()) run.showProgress(total);
+    }
+    if (!run.stopRequested() || countTotal == nullptr) work();
     leftOut = progress.leftOutCount();
     if (failures != nullptr) *failures = progress.failures();
   } catch (...) {
@@ -83,6 +96,19 @@ qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
   run.paintHeld();
   run.hideProgress();
   return leftOut;
+}
+
+}  // namespace
+
+qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
+                         const std::function<void()>& work, int panel, int* failures) {
+  return runWithProgress(run, store, total, nullptr, work, panel, failures);
+}
+
+qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store,
+                         const std::function<int()>& countTotal, const std::function<void()>& work,
+                         int panel, int* failures) {
+  return runWithProgress(run, store, 0, &countTotal, work, panel, failures);
 }
 
 void LeftOutPanel::show(toolkit::CommandRun& run, qint32 leftOut, const QString& noun) {

@@ -21,6 +21,15 @@ namespace store {
 qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
                          const std::function<void()>& work, int panel = 1, int* failures = nullptr);
 
+// The same with the total counted by `countTotal` once the command runs: a
+// busy bar with Stop shows while it counts, and the store's turns let
+// messages run, so a count over a large library holds the window no longer
+// than one of its slices. Stop asked while it counts ends the command before
+// `work` begins.
+qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store,
+                         const std::function<int()>& countTotal, const std::function<void()>& work,
+                         int panel = 1, int* failures = nullptr);
+
 // Panel 2 of a window's status bar naming the rows a command left out under
 // locked classes: set when some were, emptied when it named some earlier
 // and none were left out now.

@@ -13,6 +13,9 @@ namespace store::detail {
 // How many rows of one class a query reads: a few tens of milliseconds of
 // work even where the rows lie scattered over the file.
 constexpr int kChildRowsPerSlice = 2000;
+// How many rows a count steps over at a time: a count reads the index alone,
+// some milliseconds for this many rows.
+constexpr int kCountedRowsPerSlice = 20000;
 
 // Hands `take` every row directly under class `pid` of the tree table
 // `treeTable` (named "t"), in id order: the values of `columns`, which begin
@@ -25,5 +28,13 @@ void forEachChildRow(platform::dao::Database& db, const QString& treeTable, qint
                      const QString& columns, const QString& joins,
                      const std::function<void(const QVariantList& row)>& take,
                      const std::function<void()>& between);
+
+// How many rows of the tree table `treeTable` (named "t") the condition
+// `where` selects, `arguments` filling its placeholders. The count steps over
+// kCountedRowsPerSlice rows at a time in id order, each step after the last
+// id of the one before, and `between` runs between two steps, so counting a
+// table of any size holds no one query long.
+qint64 countRows(platform::dao::Database& db, const QString& treeTable, const QString& where,
+                 const QVariantList& arguments, const std::function<void()>& between);
 
 }  // namespace store::detail

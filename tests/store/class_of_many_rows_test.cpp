@@ -126,4 +126,42 @@ TEST_F(ClassOfManyRows, MarksReachEveryRowWithTurnsWithinTheClassOfManyRows) {
   EXPECT_EQ(readedRows(), 0);
 }
 
+// The counts step over the rows 20,000 at a time: around the step's bounds a
+// class's rows and the whole table are counted exactly, with a turn of the
+// sink between two steps.
+TEST_F(ClassOfManyRows, CountsAreExactAroundTheirStepsWithTurnsBetween) {
+  const struct {
+    qint32 id;
+    int rows;
+    int leastTurns;
+  } cases[] = {{100001, 0, 0},     {100002, 1, 0},     {100003, 19999, 0},
+               {100004, 20000, 1}, {100005, 20001, 1}, {100006, 40001, 2}};
+  qint64 tableRows = 2 + kRows;  // the root, the large class and its rows
+  qint32 nextId = 200000;
+  for (const auto& c : cases) {
+    addClass(c.id, 1, QStringLiteral("c%1").arg(c.id));
+    book.myDB().execute(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+        "INSERT INTO \"tree\" (\"id\", \"pid\", \"bt\", \"path\", \"attr\") "
+        "SELECT ? + i, ?, 'b' || i, 0, 32 FROM n WHERE ? > 0",
+        {c.rows, nextId, c.id, c.rows});
+    nextId += c.rows;
+    tableRows += 1 + c.rows;
+  }
+  int turns = 0;
+  const testsupport::StepWatch watch(book, [&](int steps) {
+    if (steps == 0) ++turns;
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    turns = 0;
+    EXPECT_EQ(book.rowsBelow(c.id), c.rows);
+    EXPECT_GE(turns, c.leastTurns);
+  }
+  turns = 0;
+  EXPECT_EQ(book.treeRecCount(), tableRows);
+  EXPECT_GE(turns, static_cast<int>(tableRows / 20000));
+  EXPECT_EQ(book.rowsBelow(1), tableRows - 1);
+}
+
 }  // namespace

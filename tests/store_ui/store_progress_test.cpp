@@ -93,6 +93,32 @@ TEST_F(StoreProgressTest, StopEndsTheStoresWalkAfterTheBookItIsAt) {
   EXPECT_FALSE(view.barShown);
 }
 
+// A total counted once the command runs: the busy bar shows while the store
+// counts, and the bar then counts to it; a Stop asked while it counts ends
+// the command before its work.
+TEST_F(StoreProgressTest, ATotalCountedInTheRunShowsABusyBarAndStopEndsTheCommand) {
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop);
+    bool worked = false;
+    bool busyWhileCounting = false;
+    run.run([&] {
+      store::withStoreProgress(
+          run, book,
+          [&] {
+            busyWhileCounting = run.busy() && view.barShown && view.shownMaximum == 0;
+            if (stop) run.requestStop();
+            return book.treeRecCount() + 6;
+          },
+          [&] { worked = true; });
+    });
+    EXPECT_TRUE(busyWhileCounting);
+    EXPECT_EQ(worked, !stop);
+    EXPECT_EQ(view.shownMaximum, stop ? 0 : 7);
+    EXPECT_EQ(book.stopRequested(), stop);
+    EXPECT_FALSE(view.barShown);
+  }
+}
+
 TEST_F(StoreProgressTest, TheLeftOutPanelNamesACountAndIsClearedOnce) {
   store::LeftOutPanel panel;
   run.showText(QStringLiteral("kept"), 2);
