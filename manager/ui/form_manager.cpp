@@ -137,6 +137,8 @@ void FormQuillmoor书库管理器::makePanes() {
       DiskPane::Controls{*m_frame1, *m_drive1, *m_tvw2, *m_listView1, *m_text1, *m_command2});
   m_searchPane =
       std::make_unique<SearchPane>(*this, SearchPane::Controls{*m_text1, *m_combo4, *m_listView2});
+  m_transfers = std::make_unique<LibraryTransfers>(
+      *this, LibraryTransfers::Controls{*m_tvw1, *m_tvw2, *m_listView1});
 }
 
 void FormQuillmoor书库管理器::buildFrame1() {

@@ -14,8 +14,8 @@
 
 #include "foundation/cls_file_path.h"
 #include "manager/ui/disk_pane.h"
+#include "manager/ui/library_transfers.h"
 #include "manager/ui/opened_libraries.h"
-#include "manager/ui/prestored_library.h"
 #include "manager/ui/record_keys.h"
 #include "manager/ui/search_pane.h"
 #include "platform/event.h"
@@ -78,7 +78,8 @@ class FormLoad;
 class FormQuillmoor书库管理器 : public QMainWindow,
                                 public toolkit::MainWindow,
                                 public DiskPaneHost,
-                                public SearchPaneHost {
+                                public SearchPaneHost,
+                                public LibraryTransfersHost {
  public:
   FormQuillmoor书库管理器();
   ~FormQuillmoor书库管理器() override;
@@ -172,7 +173,7 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void goParentNext();
   void refreshSelected();
   int openClassNode(platform::ui::TreeNode& node);
-  void clearStatusPanel();
+  void clearStatusPanel() override;
   std::optional<bool> gotoBookID(std::int32_t id, bool showit) override;
   // What showing the selected row does (the tree's double click), set by
   // the showing commands.
@@ -335,14 +336,14 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void showOpenedLibrary();
   void refuseLibrary();
   platform::ui::TreeNode* firstTreeNode() const;
-  bool loadChildren(platform::ui::TreeNode& node, const QString& title);
+  bool loadChildren(platform::ui::TreeNode& node, const QString& title) override;
   // Asks, from the top down, for the password of each class above `id` that
   // is locked on this store, as a click on that class asks; false at the
   // first password refused or cancelled.
   bool unlockClassesAbove(qint32 id);
   std::pair<qint32, qint32> sizeAndCount(qint32 id);
   // False when the class password was refused.
-  bool reloadClass(platform::ui::TreeNode& node);
+  bool reloadClass(platform::ui::TreeNode& node) override;
   void cbook_updateParent(qint32 pid);
   void cbook_changeSelectID(QObject* tree, const QString& key, bool& handled);
   // Class and book editing, passwords and new documents.
@@ -445,7 +446,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   int m_iconSize = 16;
   QString m_currentLibraryPath;
   QString m_replaceDefs;
-  QString m_dragSource;
 
   // ---- Search bar and text content commands (form_manager_search.cpp, _text.cpp) ----
  public:
@@ -501,67 +501,57 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   // A failure text in panel 1 and the store's reason in panel 2.
   void showFailure(const QString& text, const QString& reason);
 
-  // ---- Drag and drop: library tree, disk panes, picture pane (form_manager_dragdrop.cpp) ----
+  // ---- Imports, exports, media and drag and drop (library_transfers*.cpp) ----
  public:
-  // The control the window's last drag began in: "tvw1", "tvw2" or
-  // "listview1"; empty before the first and after a library-tree drag.
-  const QString& dragSource() const { return m_dragSource; }
-  // The drag starts: false, and no drag, when there is nothing to drag.
-  bool tvw1_OLEStartDrag(QMimeData& data);
-  bool tvw2_OLEStartDrag(QMimeData& data);
-  bool ListView1_OLEStartDrag(QMimeData& data);
-  // The effect of a drop with the pointer at `point` (the tree's viewport
-  // pixels); the library tree's drop highlight follows the pointer, the
-  // folder tree's only for a library-tree drag.
-  Qt::DropAction tvw1_OLEDragOver(const QMimeData& data, Qt::DropActions allowed,
-                                  const QPoint& point);
-  Qt::DropAction tvw2_OLEDragOver(const QMimeData& data, Qt::DropActions allowed,
-                                  const QPoint& point);
-  // The drops, onto the drop-highlight node; their effect.
-  Qt::DropAction tvw1_OLEDragDrop(const QMimeData& data);
-  Qt::DropAction tvw2_OLEDragDrop(const QMimeData& data);
-  Qt::DropAction Picture1_OLEDragDrop(const QMimeData& data);
-  // A library-tree drag has ended.
-  void tvw1_OLECompleteDrag();
-  // Class `id`'s children read again behind its password check, and its
-  // node expanded; a refused password leaves the node as it was.
-  void refreshClassNode(qint32 id);
+  LibraryTransfers& transfers() { return *m_transfers; }
+  // Z with Shift, Ctrl or Alt in the text box (after its own keys) and in
+  // the picture viewer sends the selected row to the prestored library.
+  void picture1_KeyDown(int keyCode, int shift);
 
  private:
+  // The menu items of the transfers, through the handlers below.
+  void connectTransfers();
+  // The drags and drops of the library tree, the disk panes and the picture
+  // pane, through the handlers below.
   void connectDragDrop();
-  Qt::DropAction moveInLibraryTree(const QMimeData& data, const QString& targetKey);
-  Qt::DropAction importDropped(const QMimeData& data, const QString& targetKey);
   // Panel `panel` drawn with `text`, which stays readable for assistive
   // tools as the panel's accessible name.
   void paintPanel(int panel, const QString& text);
-
-  // ---- Import into the library (form_manager_import.cpp) ----
- public:
-  // Imports the folder `path` with everything below it as a class under the
-  // class of the node `targetKey` (a book's key stands for its class), or
-  // under the root when `asPrimary`; files of the same title and format in
-  // that class are updated. With `aslink` each file becomes a link book. The
-  // tree then selects the folder's class. False when an error stopped it or
-  // the target class's password was refused.
-  bool importPath(const QString& targetKey, const QString& path, bool asPrimary, bool aslink);
-  // Imports names 1 to `count` of `names` (full paths begin with "/", other
-  // names lie in the folder selected in tvw2) as new books of the class of
-  // `targetKey`; the tree then selects the last book made. False when the key
-  // is empty, an error stopped it or the class's password was refused.
-  bool importFiles(const QString& targetKey, const QStringList& names, qint32 count, bool aslink);
-  void menu_导入2_Click();
-  void menu_作为快捷方式导入2_Click();
-  void menu_作为总目录导入选定目录_Click();
-  void menu_导入3_Click();
-  void menu_作为快捷方式导入3_Click();
-
- private:
-  void connectImportCommands();
-  void importSelectedPath(bool asPrimary, bool aslink);
-  void importSelectedFiles(bool aslink);
-  qint32 importTargetClass(const QString& targetKey);
-  bool unlockImportTarget(qint32 id);
-  void selectImported(qint32 id, const QString& doneText);
+  // LibraryTransfersHost
+  void showPictureFile(const QString& file) override;
+  QString selectedDiskFolder() const override { return m_diskPane->selectedFolder(); }
+  void refreshDiskPane(platform::ui::TreeNode* folder) override;
+  std::unique_ptr<LibraryTransfers> m_transfers;
+  void menu_导入2_Click() { m_transfers->importSelectedPath(false, false); }
+  void menu_作为快捷方式导入2_Click() { m_transfers->importSelectedPath(false, true); }
+  void menu_作为总目录导入选定目录_Click() { m_transfers->importSelectedPath(true, false); }
+  void menu_导入3_Click() { m_transfers->importSelectedFiles(false); }
+  void menu_作为快捷方式导入3_Click() { m_transfers->importSelectedFiles(true); }
+  void menu_选定影视类文档还原_Click() { m_transfers->restoreSelectedMedia(); }
+  void menu_将当前库设为预存库_Click() { m_transfers->setPrestoredFromSelection(); }
+  bool tvw1_OLEStartDrag(QMimeData& data) { return m_transfers->startLibraryDrag(data); }
+  bool tvw2_OLEStartDrag(QMimeData& data) { return m_transfers->startFolderDrag(data); }
+  bool ListView1_OLEStartDrag(QMimeData& data) { return m_transfers->startFileDrag(data); }
+  Qt::DropAction tvw1_OLEDragOver(const QMimeData& data, Qt::DropActions allowed,
+                                  const QPoint& point) {
+    return m_transfers->libraryDragOver(data, allowed, point);
+  }
+  Qt::DropAction tvw2_OLEDragOver(const QMimeData& data, Qt::DropActions allowed,
+                                  const QPoint& point) {
+    return m_transfers->folderDragOver(data, allowed, point);
+  }
+  Qt::DropAction tvw1_OLEDragDrop(const QMimeData& data) {
+    return m_transfers->dropOnLibrary(data);
+  }
+  Qt::DropAction tvw2_OLEDragDrop(const QMimeData& data) { return m_transfers->dropOnFolder(data); }
+  Qt::DropAction Picture1_OLEDragDrop(const QMimeData& data) {
+    return m_transfers->dropOnPicture(data);
+  }
+  void tvw1_OLECompleteDrag() { m_transfers->libraryDragEnded(); }
+  bool encodeAmedia(std::int32_t id) override {
+    m_transfers->encodeMedia(id);
+    return true;
+  }
 
   // ---- The options dialog (form_manager_options.cpp) ----
  public:
@@ -570,37 +560,7 @@ class FormQuillmoor书库管理器 : public QMainWindow,
  private:
   void connectOptionsCommand();
 
-  // ---- Media protect mode, export and the prestored library
-  //      (form_manager_media.cpp, form_manager_export.cpp, form_manager_progress.cpp) ----
- public:
-  // Imports the folder `path` as media books under the class of node `key`
-  // (a book standing for its class), or under the root when `asPrimary`;
-  // false when the user said No or an error stopped it.
-  bool importMediaPath(const QString& key, const QString& path, bool asPrimary);
-  void importMediaTool();
-  // Writes the stored heads back into the files of the media books of the
-  // selected class (a book's class) and the classes below it.
-  void menu_选定影视类文档还原_Click();
-  void restoreMediaTool();
-  bool encodeAmedia(std::int32_t id) override;
-  // Exports the library row of `key` into the folder of the disk node
-  // (null: none selected).
-  void exportItemToPath(const QString& key, platform::ui::TreeNode* diskNode);
-  void menu_将当前库设为预存库_Click();
-  // Copies row `id` with its subtree under the prestored row; true when a
-  // row was copied.
-  bool exportToPrestoredLib(qint32 id);
-  // Z with Shift, Ctrl or Alt in the text box (after its own keys) and in
-  // the picture viewer sends the selected row to the prestored library.
-  void picture1_KeyDown(int keyCode, int shift);
-  PrestoredLibrary& prestoredLibrary() { return m_prestored; }
-
  private:
-  void connectMediaAndExportCommands();
-  // The selected row of the library tree sent to the prestored library.
-  void exportSelectedToPrestoredLib();
-  PrestoredLibrary m_prestored;
-  void restoreMediaOf(qint32 id);
   // The rows under `id`, as a progress bar's total: under the root, every
   // row of the tree but the root, counted from the table, where walking the
   // whole tree would take longer. Counted in slices with the store's turns.

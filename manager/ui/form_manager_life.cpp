@@ -180,9 +180,8 @@ void FormQuillmoor书库管理器::connectCommands() {
   }
   connectSearchAndTextCommands();
   connectLibraryCommands();
-  connectImportCommands();
+  connectTransfers();
   connectOptionsCommand();
-  connectMediaAndExportCommands();
 }
 
 // ---- Load ----
@@ -209,7 +208,7 @@ void FormQuillmoor书库管理器::afterFirstPaint() {
 void FormQuillmoor书库管理器::loadSteps() {
   m_timer1->stop();
   m_selectionRing.clear();
-  m_prestored.close();
+  m_transfers->prestoredLibrary().close();
   loadWindowOptions();
   drawBackPictureAhead();
   m_openedLibraries->load();
@@ -448,7 +447,7 @@ void FormQuillmoor书库管理器::unloadSteps() {
     if (m_cbook) m_cbook->closeDB();
     m_cbook.reset();
   });
-  step([this] { m_prestored.close(); });
+  step([this] { m_transfers->prestoredLibrary().close(); });
   step([] { ModUI::cfilePath.reset(); });
   step([] { ModUI::closeLog(); });
   step([] { splash().close(); });

@@ -267,7 +267,8 @@ void FormQuillmoor书库管理器::rt1_KeyDown(int keyCode, int shift) {
 }
 
 void FormQuillmoor书库管理器::picture1_KeyDown(int keyCode, int shift) {
-  if (keyCode == kKeyZ && shift != 0) runCommand([this] { exportSelectedToPrestoredLib(); });
+  if (keyCode == kKeyZ && shift != 0)
+    runCommand([this] { m_transfers->exportSelectedToPrestoredLib(); });
 }
 
 // The text box's whole text into the selected book, written the way its

@@ -141,7 +141,7 @@ void FormQuillmoor书库管理器::tvw1_KeyUp(int key, Qt::KeyboardModifiers mod
   } else if (key == Qt::Key_Z && modified) {
     rollBackSelection();
   } else if (key == Qt::Key_V && modified) {
-    exportSelectedToPrestoredLib();
+    m_transfers->exportSelectedToPrestoredLib();
   }
 }
 

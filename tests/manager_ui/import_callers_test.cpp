@@ -111,8 +111,8 @@ class ImportCallersTest : public managertest::ManagerStartTest {
     EXPECT_TRUE(form->openLibrary(lib));
     if (c.escape) pressEscSoon(form.get());
     form->runCommand([&] {
-      form->importFiles(idToKey(2), QStringList{QString()} + files(c.names),
-                        static_cast<qint32>(c.names.size()), false);
+      form->transfers().importFiles(idToKey(2), QStringList{QString()} + files(c.names),
+                                    static_cast<qint32>(c.names.size()), false);
     });
     return {booksOf(lib, 2), panelText(1), selectedText(*child<toolkit::TreeView>("tvw1"))};
   }

@@ -105,7 +105,7 @@ TEST_F(ImportTest, FolderCommandsPickTheTargetClassAndReimportUpdates) {
   // Again, with a changed file and a closing "/": the same class, its books
   // updated rather than added.
   writeFile(QStringLiteral("disk/Music/a.txt"), "alpha, again");
-  EXPECT_TRUE(form->importPath(idToKey(2), music + u'/', false, false));
+  EXPECT_TRUE(form->transfers().importPath(idToKey(2), music + u'/', false, false));
   EXPECT_EQ(panelText(1), QStringLiteral("3 files imported. 1 empty file left out."));
   EXPECT_EQ(reader.findPidBT(2, QStringLiteral("Music")), imported);
   EXPECT_EQ(reader.countPid(2, false), 2);
@@ -160,7 +160,7 @@ TEST_F(ImportTest, FileCommandsAddNewBooksFromTheListedPaths) {
   QStringList said;
   const platform::Subscription watch =
       form->cbook()->showMsg.subscribe([&](qint32, const QString& text, bool&) { said << text; });
-  EXPECT_TRUE(form->importFiles(
+  EXPECT_TRUE(form->transfers().importFiles(
       idToKey(4), {QString(), music + QStringLiteral("/a.txt"), QStringLiteral("top.txt"), missing},
       3, false));
   EXPECT_EQ(panelText(1), QStringLiteral("2 files imported."));
@@ -169,7 +169,7 @@ TEST_F(ImportTest, FileCommandsAddNewBooksFromTheListedPaths) {
   EXPECT_TRUE(
       said.filter(QStringLiteral("<") + missing + QStringLiteral("> was not stored")).size() == 1);
 
-  EXPECT_FALSE(form->importFiles(QString(), {QString(), missing}, 1, false));
+  EXPECT_FALSE(form->transfers().importFiles(QString(), {QString(), missing}, 1, false));
   EXPECT_EQ(panelText(1), QStringLiteral("Please select lib and book class."));
 }
 
@@ -191,7 +191,8 @@ TEST_F(ImportTest, ReimportLeavesAMediaBookAsItIs) {
   QStringList said;
   const testsupport::StepWatch watch(*form->cbook(), {},
                                      [&](const QString& text) { said << text; });
-  EXPECT_TRUE(form->importPath(idToKey(2), path(QStringLiteral("disk/Media")), false, false));
+  EXPECT_TRUE(
+      form->transfers().importPath(idToKey(2), path(QStringLiteral("disk/Media")), false, false));
   EXPECT_TRUE(said.contains(QStringLiteral("clip is a media book and was left as it is.")))
       << said.join(u'|').toStdString();
   ASSERT_TRUE(reader.openDB(file));
@@ -209,8 +210,8 @@ TEST_F(ImportTest, ReimportLeavesAMediaBookAsItIs) {
 TEST_F(ImportTest, TheTargetClassShowsAllItsBooksAfterAnImport) {
   open(music);
   ASSERT_EQ(node(2)->children(), 0);
-  EXPECT_TRUE(
-      form->importFiles(idToKey(2), {QString(), music + QStringLiteral("/a.txt")}, 1, false));
+  EXPECT_TRUE(form->transfers().importFiles(
+      idToKey(2), {QString(), music + QStringLiteral("/a.txt")}, 1, false));
   EXPECT_EQ(childTitles(node(2)), QStringList({QStringLiteral("T"), QStringLiteral("a")}));
 }
 
@@ -223,16 +224,16 @@ class LockedImportTest : public ImportTest {
 TEST_F(LockedImportTest, ARefusedClassPasswordImportsNothing) {
   open(music);
   prompter.answer(QString()).answer(QString());
-  EXPECT_FALSE(form->importPath(idToKey(2), music, false, false));
-  EXPECT_FALSE(
-      form->importFiles(idToKey(2), {QString(), music + QStringLiteral("/a.txt")}, 1, false));
+  EXPECT_FALSE(form->transfers().importPath(idToKey(2), music, false, false));
+  EXPECT_FALSE(form->transfers().importFiles(
+      idToKey(2), {QString(), music + QStringLiteral("/a.txt")}, 1, false));
   EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Please Input Password for <A>"));
   EXPECT_EQ(panelText(1), QStringLiteral("password wrong!"));
   ASSERT_TRUE(reader.openDB(file));
   EXPECT_EQ(reader.countPid(2, true), 1);
 
   prompter.answer(QStringLiteral("pw"));
-  EXPECT_TRUE(form->importPath(idToKey(2), music, false, false));
+  EXPECT_TRUE(form->transfers().importPath(idToKey(2), music, false, false));
   EXPECT_EQ(booksUnder(reader, 2), 4);
   EXPECT_EQ(panelText(1), QStringLiteral("3 files imported. 1 empty file left out."));
   EXPECT_TRUE(prompter.done());
@@ -240,7 +241,7 @@ TEST_F(LockedImportTest, ARefusedClassPasswordImportsNothing) {
 
 TEST_F(ImportTest, AMissingFolderOrNoFolderIsSaid) {
   open(music);
-  EXPECT_TRUE(form->importPath(idToKey(2), QString(), false, false));
+  EXPECT_TRUE(form->transfers().importPath(idToKey(2), QString(), false, false));
   EXPECT_EQ(panelText(1), QStringLiteral("Please select a path."));
   // Removed after the disk pane showed it.
   QDir(music).removeRecursively();
@@ -309,7 +310,8 @@ TEST_F(ImportTest, FilesWithoutAnExtensionAreBooksOfTheirOwn) {
   }
   open(path(QStringLiteral("disk")));
   select(4);
-  ASSERT_TRUE(form->importPath(idToKey(4), path(QStringLiteral("disk/notes")), false, false));
+  ASSERT_TRUE(
+      form->transfers().importPath(idToKey(4), path(QStringLiteral("disk/notes")), false, false));
   EXPECT_EQ(panelText(1), QStringLiteral("4 files imported."));
   ASSERT_TRUE(reader.openDB(file));
   const qint32 made = reader.findPidPath(4, QStringLiteral("notes"));
@@ -350,7 +352,7 @@ TEST_F(ImportTest, FilesWithoutAnExtensionAreBooksOfTheirOwn) {
   QDir().mkpath(out);
   showFolder(out);
   prompter.answer(platform::ui::vbYes);
-  form->exportItemToPath(idToKey(readme), tvw2()->selectedNode());
+  form->transfers().exportItemToPath(idToKey(readme), tvw2()->selectedNode());
   EXPECT_EQ(readFile(out + QStringLiteral("/README")), "read me first\r\nsecond line\r\n");
   EXPECT_TRUE(panelText(1).endsWith(QStringLiteral("finished."))) << panelText(1).toStdString();
 }

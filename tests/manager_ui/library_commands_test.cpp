@@ -229,11 +229,11 @@ TEST_F(LibraryCommandsTest, ThePrestoredLibraryIsRefusedAsADuplicatesTarget) {
   books = makeBooks();
   ASSERT_TRUE(form->openLibrary(held));
   form->gotoBookID(2, false);
-  form->menu_将当前库设为预存库_Click();
+  form->transfers().setPrestoredFromSelection();
   ASSERT_TRUE(form->openLibrary(books));
   form->gotoBookID(5, false);
-  ASSERT_TRUE(form->exportToPrestoredLib(5));
-  ASSERT_TRUE(form->prestoredLibrary().isOpen());
+  ASSERT_TRUE(form->transfers().exportToPrestoredLib(5));
+  ASSERT_TRUE(form->transfers().prestoredLibrary().isOpen());
   const QByteArray heldBefore = fileDigest(held);
   ScriptedPrompter asked;
   asked.answer(held);

@@ -65,8 +65,8 @@ class LibraryDropTest : public managertest::DiskPaneTest {
   std::unique_ptr<QMimeData> dragRow(qint32 id) {
     auto data = std::make_unique<QMimeData>();
     tvw1()->setCurrentItem(item(id));
-    EXPECT_TRUE(form->tvw1_OLEStartDrag(*data));
-    EXPECT_EQ(form->dragSource(), "tvw1");
+    EXPECT_TRUE(form->transfers().startLibraryDrag(*data));
+    EXPECT_EQ(form->transfers().dragSource(), "tvw1");
     return data;
   }
   testsupport::DragResult dropOnRow(qint32 id, const QMimeData& data) {
@@ -99,7 +99,7 @@ TEST_F(LibraryDropTest, AMoveToItselfBelowItselfOrWhereItIsIsRefused) {
     const qint32 parentBefore = store().pidByID(c.source);
     const auto data = dragRow(c.source);
     const auto result = dropOnRow(c.target, *data);
-    form->tvw1_OLECompleteDrag();
+    form->transfers().libraryDragEnded();
     EXPECT_FALSE(result.accepted) << c.what;
     EXPECT_EQ(panelText(1), kSelfOrBelow) << c.what;
     EXPECT_EQ(store().pidByID(c.source), parentBefore) << c.what;
@@ -114,7 +114,7 @@ TEST_F(LibraryDropTest, ABookReleasedBetweenNodesMovesToTheClassOfTheLastHighlig
   const QPoint empty = testsupport::emptyPoint(*tvw1());
   testsupport::sendDragMove(surface1(), empty, *data);
   const auto result = testsupport::sendDrop(surface1(), empty, *data);
-  form->tvw1_OLECompleteDrag();
+  form->transfers().libraryDragEnded();
   EXPECT_EQ(result.action, Qt::CopyAction);
   EXPECT_EQ(store().pidByID(6), 2) << "a book target stands for its class";
   EXPECT_EQ(panelText(1), "X pasted to A");
@@ -123,13 +123,14 @@ TEST_F(LibraryDropTest, ABookReleasedBetweenNodesMovesToTheClassOfTheLastHighlig
   EXPECT_EQ(tvw1()->selectedNode(), node(6));
   EXPECT_EQ(node(6)->parent(), node(2));
   EXPECT_EQ(tvw1()->dropHighlight(), nullptr);
-  EXPECT_TRUE(form->dragSource().isEmpty()) << "a library-tree drag empties it when it ends";
+  EXPECT_TRUE(form->transfers().dragSource().isEmpty())
+      << "a library-tree drag empties it when it ends";
 }
 
 TEST_F(LibraryDropTest, AClassMovesUnderAnotherClass) {
   const auto data = dragRow(5);
   const auto result = dropOnRow(2, *data);
-  form->tvw1_OLECompleteDrag();
+  form->transfers().libraryDragEnded();
   EXPECT_EQ(result.action, Qt::CopyAction);
   EXPECT_EQ(store().pidByID(5), 2);
   EXPECT_EQ(panelText(1), "B1 pasted to A");
@@ -152,7 +153,7 @@ TEST_F(LibraryDropTest, AMovedClassIsShownWhereItWent) {
     SCOPED_TRACE(c.what);
     const auto data = dragRow(c.source);
     const auto result = dropOnRow(c.target, *data);
-    form->tvw1_OLECompleteDrag();
+    form->transfers().libraryDragEnded();
     EXPECT_EQ(result.action, Qt::CopyAction);
     EXPECT_EQ(store().pidByID(c.source), c.target);
     EXPECT_EQ(panelText(1), QString::fromLatin1(c.said));
@@ -171,7 +172,7 @@ TEST_F(LibraryDropTest, ADropWithNoHighlightAsksForADestination) {
   prompter.answer(platform::ui::vbOK);
   const auto data = dragRow(6);
   const auto result = testsupport::sendDrop(surface1(), testsupport::emptyPoint(*tvw1()), *data);
-  form->tvw1_OLECompleteDrag();
+  form->transfers().libraryDragEnded();
   EXPECT_FALSE(result.accepted);
   ASSERT_EQ(prompter.ownBoxes().size(), 1);
   EXPECT_EQ(prompter.ownBoxes()[0].message, "you have not select destination.");
@@ -209,7 +210,7 @@ TEST_F(LockedLibraryDropTest, AMoveOntoALockedClassAsksItsPasswordAndARefusalCha
   const QPoint onB1 = testsupport::rowPoint(*tvw1(), dynamic_cast<QTreeWidgetItem*>(node(5)));
   testsupport::sendDragMove(surface1(), onB1, *data);
   EXPECT_FALSE(testsupport::sendDrop(surface1(), onB1, *data).accepted);
-  form->tvw1_OLECompleteDrag();
+  form->transfers().libraryDragEnded();
   EXPECT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(store().pidByID(3), 2);
   EXPECT_EQ(node(3)->parent(), node(2));
@@ -224,8 +225,8 @@ TEST_F(LibraryDropTest, FoldersAndFilesFromOutsideImportAfterTheDropFoldersFirst
     writeFile(QString::fromUtf8(name), name);
   // An earlier move inside the tree does not make this drop a move.
   const auto earlier = dragRow(7);
-  form->tvw1_OLECompleteDrag();
-  EXPECT_TRUE(form->dragSource().isEmpty());
+  form->transfers().libraryDragEnded();
+  EXPECT_TRUE(form->transfers().dragSource().isEmpty());
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(path(QStringLiteral("in/x.txt"))),
                 QUrl::fromLocalFile(path(QStringLiteral("in/one"))),
@@ -252,7 +253,7 @@ TEST_F(LibraryDropTest, FoldersAndFilesFromOutsideImportAfterTheDropFoldersFirst
 TEST_F(LibraryDropTest, AFolderFromTheDiskTreeIsImportedUnderTheClass) {
   selectFolder(QStringLiteral("sub1"));
   QMimeData folder;
-  ASSERT_TRUE(form->tvw2_OLEStartDrag(folder));
+  ASSERT_TRUE(form->transfers().startFolderDrag(folder));
   EXPECT_EQ(dropOnRow(8, folder).action, Qt::CopyAction);
   platform::ui::pumpMessages();
   const qint32 sub1 = store().findPidBT(8, QStringLiteral("sub1"));
@@ -306,21 +307,21 @@ TEST_F(LockedLibraryDropTest, AnImportOntoALockedClassAsksItsPasswordAndARefusal
 TEST_F(LibraryDropTest, TheDiskPanesPutTheirPathsOnTheirDrags) {
   selectFolder(QStringLiteral("sub1"));
   QMimeData folder;
-  ASSERT_TRUE(form->tvw2_OLEStartDrag(folder));
+  ASSERT_TRUE(form->transfers().startFolderDrag(folder));
   EXPECT_EQ(platform::ui::dragText(folder), disk + QStringLiteral("/sub1"));
-  EXPECT_EQ(form->dragSource(), "tvw2");
+  EXPECT_EQ(form->transfers().dragSource(), "tvw2");
 
   list()->clearSelection();
   QMimeData none;
-  ASSERT_TRUE(form->ListView1_OLEStartDrag(none));
+  ASSERT_TRUE(form->transfers().startFileDrag(none));
   EXPECT_TRUE(none.hasFormat("text/uri-list")) << "an empty file list";
   EXPECT_TRUE(platform::ui::dragFiles(none).isEmpty());
-  EXPECT_EQ(form->dragSource(), "listview1");
+  EXPECT_EQ(form->transfers().dragSource(), "listview1");
 
   fileItem(QStringLiteral("plain"))->setSelected(true);
   fileItem(QStringLiteral("k.bin"))->setSelected(true);
   QMimeData files;
-  ASSERT_TRUE(form->ListView1_OLEStartDrag(files));
+  ASSERT_TRUE(form->transfers().startFileDrag(files));
   EXPECT_EQ(platform::ui::dragFiles(files),
             QStringList({disk + QStringLiteral("/k.bin"), disk + QStringLiteral("/plain")}))
       << "full paths in the order shown";
@@ -330,7 +331,7 @@ TEST_F(LibraryDropTest, TheFolderTreeTakesOnlyLibraryRowsAndNeedsADestination) {
   // A folder dropped back onto the folder tree: nothing happens.
   selectFolder(QStringLiteral("sub1"));
   QMimeData folder;
-  form->tvw2_OLEStartDrag(folder);
+  form->transfers().startFolderDrag(folder);
   QWidget& surface2 = *tvw2()->viewport();
   testsupport::sendDragMove(surface2, folderPoint(QStringLiteral("Sub2")), folder);
   EXPECT_EQ(tvw2()->dropHighlight(), nullptr) << "only library rows are marked";
@@ -341,7 +342,7 @@ TEST_F(LibraryDropTest, TheFolderTreeTakesOnlyLibraryRowsAndNeedsADestination) {
   // Files from the file list: no node is marked, so the drop asks for one.
   fileItem(QStringLiteral("plain"))->setSelected(true);
   QMimeData files;
-  form->ListView1_OLEStartDrag(files);
+  form->transfers().startFileDrag(files);
   prompter.answer(platform::ui::vbOK);
   const auto over = testsupport::sendDragMove(surface2, folderPoint(QStringLiteral("Sub2")), files);
   EXPECT_TRUE(over.accepted) << "the drop is let through to say why";
@@ -364,7 +365,7 @@ TEST_F(LibraryDropTest, ALibraryRowDroppedOnAFolderIsExportedThereAfterTheQuesti
     ASSERT_EQ(tvw2()->dropHighlight(), folderNode(QStringLiteral("Sub2")));
     prompter.answer(platform::ui::vbNo);
     const auto result = testsupport::sendDrop(surface2, folderPoint(QStringLiteral("Sub2")), *data);
-    form->tvw1_OLECompleteDrag();
+    form->transfers().libraryDragEnded();
     EXPECT_EQ(result.action, Qt::CopyAction);
     ASSERT_EQ(prompter.ownBoxes().size(), 1);
     EXPECT_EQ(prompter.ownBoxes()[0].message, "Want to Export <A/T> to Path <" + sub2 + ">?");
@@ -379,7 +380,7 @@ TEST_F(LibraryDropTest, ALibraryRowDroppedOnAFolderIsExportedThereAfterTheQuesti
     testsupport::sendDragMove(surface2, empty, *data);
     prompter.answer(platform::ui::vbYes);
     const auto result = testsupport::sendDrop(surface2, empty, *data);
-    form->tvw1_OLECompleteDrag();
+    form->transfers().libraryDragEnded();
     EXPECT_EQ(result.action, Qt::CopyAction);
     EXPECT_EQ(prompter.ownBoxes().back().message, "Want to Export <B/B1> to Path <" + sub2 + ">?");
     EXPECT_EQ(QDir(sub2 + QStringLiteral("/B1")).entryList(QDir::Files),
@@ -398,7 +399,7 @@ TEST_F(LibraryDropTest, APictureOrTheFirstOfAFileListShowsOnThePicturePane) {
   red.fill(Qt::red);
   QMimeData picture;
   platform::ui::setDragPicture(picture, red);
-  EXPECT_EQ(form->Picture1_OLEDragDrop(picture), Qt::CopyAction);
+  EXPECT_EQ(form->transfers().dropOnPicture(picture), Qt::CopyAction);
   EXPECT_EQ(pane->picture().pixelColor(4, 4), QColor(Qt::red));
 
   QImage blue(8, 8, QImage::Format_RGB32);
@@ -407,12 +408,12 @@ TEST_F(LibraryDropTest, APictureOrTheFirstOfAFileListShowsOnThePicturePane) {
   ASSERT_TRUE(red.save(path(QStringLiteral("red.png"))));
   const auto files =
       testsupport::filesData({path(QStringLiteral("blue.png")), path(QStringLiteral("red.png"))});
-  EXPECT_EQ(form->Picture1_OLEDragDrop(*files), Qt::CopyAction);
+  EXPECT_EQ(form->transfers().dropOnPicture(*files), Qt::CopyAction);
   platform::ui::pumpMessages();
   const QImage shown = pane->grab().toImage();
   EXPECT_EQ(shown.pixelColor(shown.rect().center()), QColor(Qt::blue)) << "the first file";
 
-  EXPECT_EQ(form->Picture1_OLEDragDrop(*testsupport::textData("words")), Qt::IgnoreAction);
+  EXPECT_EQ(form->transfers().dropOnPicture(*testsupport::textData("words")), Qt::IgnoreAction);
 }
 
 }  // namespace

@@ -127,8 +127,8 @@ class MediaProtectTest : public MediaExportTest {
   qint32 films() { return store().findPidPath(1, QStringLiteral("films")); }
   qint32 importFilms() {
     prompter.answer(platform::ui::vbYes);
-    EXPECT_TRUE(
-        form->importMediaPath(QStringLiteral("1id"), path(QStringLiteral("disk/films")), false));
+    EXPECT_TRUE(form->transfers().importMediaPath(QStringLiteral("1id"),
+                                                  path(QStringLiteral("disk/films")), false));
     return films();
   }
   enum class OnDisk { Untouched, Protected, Restored };
@@ -185,7 +185,8 @@ TEST_F(MediaProtectTest, FolderImportedProtectedAndRestoredExactly) {
 
   // Importing the protected folder again keeps every stored head.
   prompter.answer(platform::ui::vbYes);
-  EXPECT_TRUE(form->importMediaPath(idToKey(lx), path(QStringLiteral("disk/films")), false));
+  EXPECT_TRUE(
+      form->transfers().importMediaPath(idToKey(lx), path(QStringLiteral("disk/films")), false));
   expectHeads(lx, false);
 
   // Two plain books in the class: all five books count, three restore.
@@ -195,7 +196,7 @@ TEST_F(MediaProtectTest, FolderImportedProtectedAndRestoredExactly) {
   select(store().findNrBT(lx, QStringLiteral("b")));
   for (int pass = 1; pass <= 2; ++pass) {
     SCOPED_TRACE(pass);
-    form->menu_选定影视类文档还原_Click();
+    form->transfers().restoreSelectedMedia();
     EXPECT_EQ(panelText(1), "3/5 files restored.");
     expectHeads(lx, true);
   }
@@ -213,7 +214,7 @@ TEST_F(MediaProtectTest, ReimportOfProtectedFilesKeepsTheirHeads) {
   importFilms();
   EXPECT_EQ(films(), lx);
   select(lx);
-  form->menu_选定影视类文档还原_Click();
+  form->transfers().restoreSelectedMedia();
   EXPECT_EQ(panelText(1), "3/3 files restored.");
   expectHeads(lx, true);
 }
@@ -226,20 +227,20 @@ TEST_F(MediaProtectTest, AnswersAndSelectionsThatImportNothing) {
   const qint32 rows = store().treeRecCount();
   // No to the question.
   prompter.answer(platform::ui::vbNo);
-  EXPECT_FALSE(
-      form->importMediaPath(QStringLiteral("3id"), path(QStringLiteral("disk/films")), false));
+  EXPECT_FALSE(form->transfers().importMediaPath(QStringLiteral("3id"),
+                                                 path(QStringLiteral("disk/films")), false));
   // A book target stands for its class in the question.
   EXPECT_EQ(
       prompter.ownBoxes().back().message,
       "Want to Import Path <" + path(QStringLiteral("disk/films")) + "> to Library Class <Shelf>?");
   // A folder whose files all lie in sub-folders.
   prompter.answer(platform::ui::vbYes);
-  EXPECT_TRUE(
-      form->importMediaPath(QStringLiteral("2id"), path(QStringLiteral("disk/only-subs")), false));
+  EXPECT_TRUE(form->transfers().importMediaPath(QStringLiteral("2id"),
+                                                path(QStringLiteral("disk/only-subs")), false));
   EXPECT_EQ(panelText(1), "0 files expoted.");
   // No folder.
   prompter.answer(platform::ui::vbYes);
-  EXPECT_TRUE(form->importMediaPath(QStringLiteral("2id"), QString(), false));
+  EXPECT_TRUE(form->transfers().importMediaPath(QStringLiteral("2id"), QString(), false));
   EXPECT_EQ(panelText(1), "0 files expoted.");
   EXPECT_EQ(store().treeRecCount(), rows);
   for (auto it = originals.cbegin(); it != originals.cend(); ++it)
@@ -247,7 +248,7 @@ TEST_F(MediaProtectTest, AnswersAndSelectionsThatImportNothing) {
   // The tool bar's restore on a plain class.
   select(2);
   prompter.answer(platform::ui::vbYes);
-  form->restoreMediaTool();
+  form->transfers().restoreMediaTool();
   EXPECT_EQ(boxMessages().back(),
             "Please select a class in library with media protect mode whitch need to restore "
             "first.");
@@ -502,7 +503,7 @@ TEST_F(MediaProtectTest, FileThatCannotBeWrittenIsLeftWhole) {
     ++tried;
     const QByteArray before = readFile(file);
     prompter.answer(platform::ui::vbYes);
-    form->importMediaPath(QStringLiteral("1id"), path(folder), false);
+    form->transfers().importMediaPath(QStringLiteral("1id"), path(folder), false);
     const qint32 lx = store().findPidPath(1, QString::fromLatin1(way.folder));
     ASSERT_NE(lx, 0);
     EXPECT_EQ(readFile(file), before);
@@ -521,7 +522,7 @@ TEST_F(MediaExportTest, BookAndClassExportedIntoTheSelectedFolder) {
   platform::ui::TreeNode* folder = showFolder(out);
   select(3);
   prompter.answer(platform::ui::vbYes);
-  form->exportItemToPath(QStringLiteral("3id"), folder);
+  form->transfers().exportItemToPath(QStringLiteral("3id"), folder);
   EXPECT_EQ(prompter.ownBoxes().back().message,
             "Want to Export <Shelf/one> to Path <" + out + ">?");
   EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"one.txt"});
@@ -530,7 +531,7 @@ TEST_F(MediaExportTest, BookAndClassExportedIntoTheSelectedFolder) {
 
   select(2);
   prompter.answer(platform::ui::vbYes);
-  form->exportItemToPath(QStringLiteral("2id"), folder);
+  form->transfers().exportItemToPath(QStringLiteral("2id"), folder);
   EXPECT_EQ(readFile(out + QStringLiteral("/Shelf/two.txt")), "second text");
   EXPECT_EQ(readFile(out + QStringLiteral("/Shelf/Inner/three.txt")), "third text");
   EXPECT_EQ(panelText(1), "Item <Shelf> exported to " + out + "finished.");
@@ -548,10 +549,10 @@ TEST_F(MediaExportTest, ExportsThatWriteNothing) {
   platform::ui::TreeNode* folder = showFolder(out);
   // No to the question.
   prompter.answer(platform::ui::vbNo);
-  form->exportItemToPath(QStringLiteral("2id"), folder);
+  form->transfers().exportItemToPath(QStringLiteral("2id"), folder);
   EXPECT_TRUE(QDir(out).isEmpty());
   // No disk folder selected: at once, with an empty title.
-  form->exportItemToPath(QStringLiteral("2id"), nullptr);
+  form->transfers().exportItemToPath(QStringLiteral("2id"), nullptr);
   EXPECT_EQ(panelText(1), "Export <> failure!");
   // A folder without write permission, for root too: one of the kernel's.
   select(3);
@@ -559,7 +560,7 @@ TEST_F(MediaExportTest, ExportsThatWriteNothing) {
   platform::ui::TreeNode* locked = showFolder(QStringLiteral("/proc/self/fdinfo"));
   for (const char* key : {"2id", "3id"}) {
     prompter.answer(platform::ui::vbYes);
-    form->exportItemToPath(QString::fromLatin1(key), locked);
+    form->transfers().exportItemToPath(QString::fromLatin1(key), locked);
     EXPECT_EQ(
         panelText(1),
         QStringLiteral("Export <%1> failure!").arg(key == QLatin1String("2id") ? "Shelf" : "one"));
@@ -569,7 +570,7 @@ TEST_F(MediaExportTest, ExportsThatWriteNothing) {
   // A folder deleted since the pane showed it.
   QDir(out).removeRecursively();
   prompter.answer(platform::ui::vbYes);
-  form->exportItemToPath(QStringLiteral("3id"), folder);
+  form->transfers().exportItemToPath(QStringLiteral("3id"), folder);
   EXPECT_EQ(panelText(1), "Please select path export to.");
   EXPECT_TRUE(prompter.done());
 }
@@ -591,7 +592,7 @@ TEST_F(MediaExportTest, LockedSubClassIsLeftOutAndCountedInPanelTwo) {
   const QString out = path(QStringLiteral("out"));
   platform::ui::TreeNode* folder = showFolder(out);
   prompter.answer(platform::ui::vbYes);
-  form->exportItemToPath(QStringLiteral("2id"), folder);
+  form->transfers().exportItemToPath(QStringLiteral("2id"), folder);
   EXPECT_EQ(panelText(1), "Item <Shelf> exported to " + out + "finished.");
   EXPECT_EQ(panelText(2), "2 books under a locked class were left out.");
   EXPECT_TRUE(QFile::exists(out + QStringLiteral("/Shelf/one.txt")));
@@ -599,7 +600,7 @@ TEST_F(MediaExportTest, LockedSubClassIsLeftOutAndCountedInPanelTwo) {
   // The count goes with the next command that leaves nothing out.
   select(3);
   prompter.answer(platform::ui::vbYes);
-  form->exportItemToPath(QStringLiteral("3id"), folder);
+  form->transfers().exportItemToPath(QStringLiteral("3id"), folder);
   EXPECT_EQ(panelText(2), QString());
 }
 
@@ -620,7 +621,7 @@ TEST_F(MediaExportTest, StopEndsExportAndPasteAfterTheBookAtHand) {
   }
   openLibrary(lib);
   select(5);
-  form->menu_将当前库设为预存库_Click();
+  form->transfers().setPrestoredFromSelection();
   openLibrary(big);
   const QString out = path(QStringLiteral("out"));
   platform::ui::TreeNode* folder = showFolder(out);
@@ -633,7 +634,7 @@ TEST_F(MediaExportTest, StopEndsExportAndPasteAfterTheBookAtHand) {
   });
   select(2);
   prompter.answer(platform::ui::vbYes);
-  form->exportItemToPath(QStringLiteral("2id"), folder);
+  form->transfers().exportItemToPath(QStringLiteral("2id"), folder);
   EXPECT_EQ(maximum, 40);
   const qsizetype written = QDir(out + QStringLiteral("/Many")).entryList(QDir::Files).size();
   EXPECT_GE(written, 5);
@@ -641,7 +642,7 @@ TEST_F(MediaExportTest, StopEndsExportAndPasteAfterTheBookAtHand) {
   EXPECT_EQ(panelText(1), "Item <Many> exported to " + out + "finished.");
 
   seen = 0;
-  form->exportToPrestoredLib(2);
+  form->transfers().exportToPrestoredLib(2);
   EXPECT_EQ(maximum, 41);
   EXPECT_EQ(panelText(1), "5 items pasted to Inner From Many");
   EXPECT_FALSE(child<QPushButton>("CommandStop")->isVisible());
@@ -658,35 +659,35 @@ TEST_F(MediaExportTest, PrestoredLibraryTakesEachExportWhereItWasLastSet) {
   openLibrary(c);
   select(3);
   prompter.answer(platform::ui::vbYes);
-  EXPECT_FALSE(form->exportToPrestoredLib(3));
+  EXPECT_FALSE(form->transfers().exportToPrestoredLib(3));
   EXPECT_EQ(boxMessages().back(), "Prestored Lib not setup yet! Please Setup prestored lib first.");
 
   openLibrary(a);
   select(5);
-  form->menu_将当前库设为预存库_Click();
+  form->transfers().setPrestoredFromSelection();
   EXPECT_EQ(panelText(1),
             "Current lib has been set as a prestored lib. Now you can load in other lib to export "
             "book to the prestored lib.");
   openLibrary(c);
   select(2);
-  EXPECT_TRUE(form->exportToPrestoredLib(2));
+  EXPECT_TRUE(form->transfers().exportToPrestoredLib(2));
   EXPECT_EQ(panelText(1), "5 items pasted to Inner From Shelf");
-  ctreebook* first = form->prestoredLibrary().store();
+  ctreebook* first = form->transfers().prestoredLibrary().store();
   // The open prestored library is used again; the V key sends the selection.
   select(3);
   form->tvw1_KeyUp(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(form->prestoredLibrary().store(), first);
+  EXPECT_EQ(form->transfers().prestoredLibrary().store(), first);
   EXPECT_EQ(panelText(1), "1 items pasted to Inner From one");
 
   // Set again to B, on a book: its class takes the copies.
   openLibrary(b);
   select(4);
-  form->menu_将当前库设为预存库_Click();
+  form->transfers().setPrestoredFromSelection();
   openLibrary(c);
   select(6);
-  EXPECT_TRUE(form->exportToPrestoredLib(6));
+  EXPECT_TRUE(form->transfers().exportToPrestoredLib(6));
   EXPECT_EQ(panelText(1), "1 items pasted to Shelf From three");
-  form->prestoredLibrary().close();
+  form->transfers().prestoredLibrary().close();
 
   ctreebook check;
   ASSERT_TRUE(check.openDB(a));
@@ -703,7 +704,7 @@ TEST_F(MediaExportTest, PrestoredLibraryMayBeTheOpenOne) {
   start();
   openLibrary(makeLibrary(QStringLiteral("Lib.ebl")));
   select(5);
-  form->menu_将当前库设为预存库_Click();
+  form->transfers().setPrestoredFromSelection();
   select(3);
   form->rt1_KeyDown(90, 1);
   EXPECT_EQ(panelText(1), "1 items pasted to Inner From one");
@@ -727,25 +728,25 @@ TEST_F(MediaExportTest, PrestoredRowMustStillBeAClass) {
   const QString other = makeLibrary(QStringLiteral("Other.ebl"));
   openLibrary(lib);
   select(5);
-  form->menu_将当前库设为预存库_Click();
+  form->transfers().setPrestoredFromSelection();
   ASSERT_TRUE(store().deletePath(5));
   const qint32 rows = store().treeRecCount();
   openLibrary(other);
   select(3);
   prompter.answer(platform::ui::vbYes);
-  EXPECT_FALSE(form->exportToPrestoredLib(3));
+  EXPECT_FALSE(form->transfers().exportToPrestoredLib(3));
   EXPECT_EQ(boxMessages().back(), "Prestored Lib not setup yet! Please Setup prestored lib first.");
   openLibrary(lib);
   EXPECT_EQ(store().treeRecCount(), rows);
   // A prestored file that is no longer a library.
   select(2);
-  form->menu_将当前库设为预存库_Click();
+  form->transfers().setPrestoredFromSelection();
   openLibrary(other);
   QFile::remove(lib);
   writeFile(QStringLiteral("Lib.ebl"), "not a library");
   prompter.answer(platform::ui::vbYes);
-  EXPECT_FALSE(form->exportToPrestoredLib(3));
-  EXPECT_FALSE(form->prestoredLibrary().isOpen());
+  EXPECT_FALSE(form->transfers().exportToPrestoredLib(3));
+  EXPECT_FALSE(form->transfers().prestoredLibrary().isOpen());
   EXPECT_TRUE(prompter.done());
 }
 

@@ -8,10 +8,12 @@
 #include <QFileInfo>
 
 #include "foundation/cls_file_path.h"
-#include "manager/ui/form_manager.h"
+#include "manager/ui/library_transfers.h"
+#include "manager/ui/record_keys.h"
 #include "platform/error.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/commands/import_into_class.h"
+#include "store/commands/store_progress.h"
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"
 #include "toolkit/m_listview_defs.h"
@@ -25,56 +27,25 @@ using platform::ui::TreeNode;
 constexpr qint32 kRootId = 1;
 }  // namespace
 
-void FormQuillmoor书库管理器::connectImportCommands() {
-  const auto on = [this](const char* name, void (FormQuillmoor书库管理器::*command)()) {
-    onMenuCommand(name, [this, command] { (this->*command)(); });
-  };
-  on("menu_导入2", &FormQuillmoor书库管理器::menu_导入2_Click);
-  on("menu_作为快捷方式导入2", &FormQuillmoor书库管理器::menu_作为快捷方式导入2_Click);
-  on("menu_作为总目录导入选定目录", &FormQuillmoor书库管理器::menu_作为总目录导入选定目录_Click);
-  on("menu_导入3", &FormQuillmoor书库管理器::menu_导入3_Click);
-  on("menu_作为快捷方式导入3", &FormQuillmoor书库管理器::menu_作为快捷方式导入3_Click);
-}
-
-void FormQuillmoor书库管理器::menu_导入2_Click() {
-  importSelectedPath(false, false);
-}
-
-void FormQuillmoor书库管理器::menu_作为快捷方式导入2_Click() {
-  importSelectedPath(false, true);
-}
-
-void FormQuillmoor书库管理器::menu_作为总目录导入选定目录_Click() {
-  importSelectedPath(true, false);
-}
-
-void FormQuillmoor书库管理器::menu_导入3_Click() {
-  importSelectedFiles(false);
-}
-
-void FormQuillmoor书库管理器::menu_作为快捷方式导入3_Click() {
-  importSelectedFiles(true);
-}
-
 // Without a selected row of the library tree or a selected folder nothing
 // is imported and nothing is said.
-void FormQuillmoor书库管理器::importSelectedPath(bool asPrimary, bool aslink) {
-  const TreeNode* row = m_tvw1->selectedNode();
-  const TreeNode* folder = m_tvw2->selectedNode();
+void LibraryTransfers::importSelectedPath(bool asPrimary, bool aslink) {
+  const TreeNode* row = m_controls.libraryTree.selectedNode();
+  const TreeNode* folder = m_controls.folderTree.selectedNode();
   if (row == nullptr || folder == nullptr) return;
   importPath(row->key(), folder->tag(), asPrimary, aslink);
 }
 
 // Each selected item's own full path (its Tag) is handed over, so the files
 // listed are imported even when the folder tree has moved to another folder.
-void FormQuillmoor书库管理器::importSelectedFiles(bool aslink) {
-  const TreeNode* row = m_tvw1->selectedNode();
+void LibraryTransfers::importSelectedFiles(bool aslink) {
+  const TreeNode* row = m_controls.libraryTree.selectedNode();
   if (row == nullptr) return;
   std::vector<std::int32_t> selected;
-  const std::int32_t count = mListviewDefs::getSelectedIndexes(*m_listView1, selected);
+  const std::int32_t count = mListviewDefs::getSelectedIndexes(m_controls.fileList, selected);
   QStringList paths(count + 1);
   for (std::int32_t i = 1; i <= count; ++i) {
-    const platform::ui::ListItem* item = m_listView1->item(selected[size_t(i)]);
+    const platform::ui::ListItem* item = m_controls.fileList.item(selected[size_t(i)]);
     if (item != nullptr) paths[i] = item->tag();
   }
   importFiles(row->key(), paths, count, aslink);
@@ -82,10 +53,10 @@ void FormQuillmoor书库管理器::importSelectedFiles(bool aslink) {
 
 // The class a target key stands for: a book's node stands for its parent
 // class, and a key without a number for the root.
-qint32 FormQuillmoor书库管理器::importTargetClass(const QString& targetKey) {
+qint32 LibraryTransfers::importTargetClass(const QString& targetKey) {
   const qint32 id = idOfKey(targetKey);
   if (id == 0) return kRootId;
-  TreeNode* node = m_tvw1->find(targetKey);
+  TreeNode* node = m_controls.libraryTree.find(targetKey);
   if (node != nullptr && node->tag() == u"nr" && node->parent() != nullptr) {
     return idOfKey(node->parent()->key());
   }
@@ -96,13 +67,13 @@ qint32 FormQuillmoor书库管理器::importTargetClass(const QString& targetKey)
 // in the tree before imported rows are added, so a class opened for the
 // first time later shows every book. A class whose password was not given
 // on this store is asked for it; false, said in panel 1, when refused.
-bool FormQuillmoor书库管理器::unlockImportTarget(qint32 id) {
-  TreeNode* node = m_tvw1->find(idToKey(id));
+bool LibraryTransfers::unlockImportTarget(qint32 id) {
+  TreeNode* node = m_controls.libraryTree.find(idToKey(id));
   const QString title = QStringLiteral("Please Input Password for <") +
-                        (node != nullptr ? node->text() : m_cbook->BTByID(id)) + QLatin1Char('>');
-  const bool open = node != nullptr ? loadChildren(*node, title)
-                                    : ModPublic::checkRSpassword(*m_cbook, id, title);
-  if (!open) showmsg(QStringLiteral("password wrong!"), 1);
+                        (node != nullptr ? node->text() : book().BTByID(id)) + QLatin1Char('>');
+  const bool open = node != nullptr ? m_host.loadChildren(*node, title)
+                                    : ModPublic::checkRSpassword(book(), id, title);
+  if (!open) m_host.showmsg(QStringLiteral("password wrong!"), 1);
   return open;
 }
 
@@ -111,19 +82,19 @@ bool FormQuillmoor书库管理器::unlockImportTarget(qint32 id) {
 // one that shows every ancestor's size and book count: those totals read
 // each book of the class just imported, and the import's result text
 // `doneText` takes panel 1 afterwards.
-void FormQuillmoor书库管理器::selectImported(qint32 id, const QString& doneText) {
-  gotoBookID(id, false);
-  showmsg(doneText);
+void LibraryTransfers::selectImported(qint32 id, const QString& doneText) {
+  m_host.gotoBookID(id, false);
+  m_host.showmsg(doneText);
 }
 
-bool FormQuillmoor书库管理器::importPath(const QString& targetKey, const QString& path,
-                                         bool asPrimary, bool aslink) {
+bool LibraryTransfers::importPath(const QString& targetKey, const QString& path, bool asPrimary,
+                                  bool aslink) {
   const platform::ui::WaitCursorScope wait;
   try {
-    clearStatusPanel();
+    m_host.clearStatusPanel();
     const qint32 target = asPrimary ? kRootId : importTargetClass(targetKey);
     if (path.isEmpty()) {
-      showmsg(QStringLiteral("Please select a path."));
+      m_host.showmsg(QStringLiteral("Please select a path."));
       return true;
     }
     if (!unlockImportTarget(target)) return false;
@@ -132,54 +103,54 @@ bool FormQuillmoor书库管理器::importPath(const QString& targetKey, const QS
       throw platform::Error(QStringLiteral("Path not found: ") + path, 76,
                             platform::ErrorKind::NotFound);
     }
-    showmsg(QStringLiteral("Importing Path <") + path + QStringLiteral(">......"));
+    m_host.showmsg(QStringLiteral("Importing Path <") + path + QStringLiteral(">......"));
     QString folder = path;
     qint32 count = 0;
-    withStoreProgress(*m_cbook, clsFilePath().pathTotalsubFiles(path), [&] {
-      count = m_cbook->insertOrUpdateDirs(folder, QStringLiteral("*"), target, aslink);
+    withProgress(clsFilePath().pathTotalsubFiles(path), [&] {
+      count = book().insertOrUpdateDirs(folder, QStringLiteral("*"), target, aslink);
     });
     const QString name = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
-    const qint32 made = m_cbook->findPidPath(target, name);
+    const qint32 made = book().findPidPath(target, name);
     // The store's updateParent has usually brought the node in already.
-    if (made != 0 && m_tvw1->find(idToKey(made)) == nullptr) {
-      m_cbook->addNode(*m_tvw1, made, true, idToKey(target), name, false);
+    if (made != 0 && m_controls.libraryTree.find(idToKey(made)) == nullptr) {
+      book().addNode(m_controls.libraryTree, made, true, idToKey(target), name, false);
     }
-    const QString done = store::importedText(count, m_cbook->emptyFilesLeftOut());
-    showmsg(done);
+    const QString done = store::importedText(count, book().emptyFilesLeftOut());
+    m_host.showmsg(done);
     if (made != 0) selectImported(made, done);
     return true;
   } catch (const std::exception&) {
-    showmsg(QStringLiteral("impoting path error: ") + platform::currentFailureDescription());
+    m_host.showmsg(QStringLiteral("impoting path error: ") + platform::currentFailureDescription());
     return false;
   }
 }
 
-bool FormQuillmoor书库管理器::importFiles(const QString& targetKey, const QStringList& names,
-                                          qint32 count, bool aslink) {
+bool LibraryTransfers::importFiles(const QString& targetKey, const QStringList& names, qint32 count,
+                                   bool aslink) {
   try {
-    clearStatusPanel();
+    m_host.clearStatusPanel();
     if (targetKey.isEmpty()) {
-      showmsg(QStringLiteral("Please select lib and book class."));
+      m_host.showmsg(QStringLiteral("Please select lib and book class."));
       return false;
     }
     const platform::ui::WaitCursorScope wait;
     const qint32 target = importTargetClass(targetKey);
     if (!unlockImportTarget(target)) return false;
-    const QString base = clsFilePath().justPath(m_diskPane->selectedFolder());
+    const QString base = clsFilePath().justPath(m_host.selectedDiskFolder());
     count = qBound(0, count, static_cast<qint32>(names.size()) - 1);
     QStringList files;
     for (qint32 i = 1; i <= count; ++i) {
       const QString& name = names.at(i);
       files << (name.startsWith(QLatin1Char('/')) ? name : base + u'/' + name);
     }
-    const store::ImportedFiles imported =
-        store::importIntoClass(*m_cbook, m_tvw1, target, files, aslink, *m_run);
+    const store::ImportedFiles imported = store::importIntoClass(
+        book(), &m_controls.libraryTree, target, files, aslink, m_host.commandRun());
     const QString done = store::importedText(imported.count, imported.emptyLeftOut);
-    showmsg(done);
+    m_host.showmsg(done);
     if (imported.last != 0) selectImported(imported.last, done);
     return true;
   } catch (const std::exception&) {
-    showmsg(QStringLiteral("import failure: ") + platform::currentFailureDescription());
+    m_host.showmsg(QStringLiteral("import failure: ") + platform::currentFailureDescription());
     return false;
   }
 }

@@ -1,0 +1,22 @@
+// The transfers' own wiring: the menu items and tool-bar keys that have no
+// handler of the window's, and the store progress of their commands.
+
+#include "manager/ui/library_transfers.h"
+
+#include "store/commands/store_progress.h"
+#include "store/ctreebook.h"
+
+LibraryTransfers::LibraryTransfers(LibraryTransfersHost& host, const Controls& controls)
+    : m_host(host), m_controls(controls) {}
+
+void LibraryTransfers::connect() {
+  connectMenus();
+}
+
+ctreebook& LibraryTransfers::book() const {
+  return *m_host.cbook();
+}
+
+qint32 LibraryTransfers::withProgress(int total, const std::function<void()>& work, int* failures) {
+  return store::withStoreProgress(m_host.commandRun(), book(), total, work, 1, failures);
+}
