@@ -141,15 +141,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   // Runs `command` unless another command of this window is running (then
   // it is refused: false). Errors of the command are dropped.
   bool runCommand(const std::function<void()>& command) override;
-  // While a command runs: the status bar's progress bar and Stop button,
-  // shown with the command's total; Stop (and Esc) set the stop request.
-  void showProgress(int total);
-  void setProgress(int value);
-  void hideProgress();
-  bool stopRequested() const;
-  // Also asks the store to end the walk it runs after its current book.
-  void requestStop();
-  bool busy() const;
   // The busy guard, Stop, status turns and progress of the window's commands.
   toolkit::CommandRun& commandRun() override { return *m_run; }
 

@@ -11,6 +11,7 @@
 #include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"
+#include "toolkit/core/command_run.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/tree_view.h"
 
@@ -154,7 +155,7 @@ void FormQuillmoor书库管理器::menu_删除_Click() {
     // The restore of the selected class, with its bar; Stop ends it after
     // the book at hand and nothing is deleted.
     menu_选定影视类文档还原_Click();
-    if (stopRequested()) return;
+    if (m_run->stopRequested()) return;
   }
   if (ModPublic::askMsgBox(QStringLiteral("Sure Need To Delete <") + title + QStringLiteral(">?"),
                            platform::ui::vbYesNo, kWarning, 0, this) != platform::ui::vbYes)

@@ -530,32 +530,8 @@ bool FormQuillmoor书库管理器::runCommand(const std::function<void()>& comma
   return ran;
 }
 
-bool FormQuillmoor书库管理器::busy() const {
-  return m_run->busy();
-}
-
-void FormQuillmoor书库管理器::showProgress(int total) {
-  m_run->showProgress(total);
-}
-
-bool FormQuillmoor书库管理器::stopRequested() const {
-  return m_run->stopRequested();
-}
-
-void FormQuillmoor书库管理器::requestStop() {
-  m_run->requestStop();
-}
-
-void FormQuillmoor书库管理器::setProgress(int value) {
-  m_run->setProgress(value);
-}
-
-void FormQuillmoor书库管理器::hideProgress() {
-  m_run->hideProgress();
-}
-
 void FormQuillmoor书库管理器::formKeyDown(int key) {
-  if (key == Qt::Key_Escape && busy()) requestStop();
+  if (key == Qt::Key_Escape && m_run->busy()) m_run->requestStop();
 }
 
 void FormQuillmoor书库管理器::setToolCommand(const QString& key, std::function<void()> command) {

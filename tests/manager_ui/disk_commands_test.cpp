@@ -298,7 +298,7 @@ TEST_F(DiskPaneTest, TotalsOfASelectedFolder) {
   EXPECT_EQ(panelText(1), QStringLiteral("0 files, 0 sub paths,  total size is 0K"));
 
   for (int i = 0; i < 30; ++i) QDir().mkpath(path(QStringLiteral("disk/Sub2/f%1/g").arg(i)));
-  QTimer::singleShot(0, form.get(), [this] { form->requestStop(); });
+  QTimer::singleShot(0, form.get(), [this] { form->commandRun().requestStop(); });
   form->runCommand([this] { form->diskPane().showFolderTotals(); });
   const QString partial = panelText(1);
   EXPECT_TRUE(partial.endsWith(QStringLiteral(" total size is 0K"))) << partial.toStdString();

@@ -418,7 +418,7 @@ TEST_F(ManagerStartTest, ToolBarButtonsDispatchByKey) {
     form->toolbarButtonClick(QString::fromLatin1(key));
   }
   EXPECT_EQ(ran, (QStringList{"up", "down", "up"}));
-  EXPECT_FALSE(form->busy());
+  EXPECT_FALSE(form->commandRun().busy());
 }
 
 // With the icon theme the project installs, every button shows the theme's
@@ -486,10 +486,10 @@ TEST_F(ManagerStartTest, StopReachesALongCommandWhileItPumps) {
   bool refused = false;
   bool wasShown = false;
   const bool ran = form->runCommand([&] {
-    form->showProgress(1000);
+    form->commandRun().showProgress(1000);
     wasShown = stop->isVisible() && progress->isVisible();
-    for (; passes < 1000 && !form->stopRequested(); ++passes) {
-      form->setProgress(passes);
+    for (; passes < 1000 && !form->commandRun().stopRequested(); ++passes) {
+      form->commandRun().setProgress(passes);
       // Another command asked for meanwhile is refused; Stop gets through.
       if (passes == 3) refused = !form->runCommand([] {});
       if (passes == 5) QMetaObject::invokeMethod(stop, &QPushButton::click, Qt::QueuedConnection);
@@ -502,7 +502,7 @@ TEST_F(ManagerStartTest, StopReachesALongCommandWhileItPumps) {
   EXPECT_GE(passes, 6);
   EXPECT_LT(passes, 1000);
   EXPECT_FALSE(stop->isVisible());
-  EXPECT_FALSE(form->busy());
+  EXPECT_FALSE(form->commandRun().busy());
 }
 
 // A bar of many steps moves with the status texts: a value told between two
@@ -520,18 +520,18 @@ TEST_F(ManagerStartTest, ALongBarShowsEveryValueItWasToldByTheNextTurn) {
   QList<int> values;
   QObject::connect(progress, &QProgressBar::valueChanged, [&](int value) { values << value; });
   form->runCommand([&] {
-    form->showProgress(100000);
+    form->commandRun().showProgress(100000);
     form->showmsg(QStringLiteral("first"), 1);
-    form->setProgress(40000);
+    form->commandRun().setProgress(40000);
     shownBeforeTurn = progress->value();
     clock.advance(toolkit::CommandRun::kTurnEveryMs);
     form->showmsg(QStringLiteral("second"), 1);
     shownAtNextTurn = progress->value();
-    form->setProgress(60000);
-    form->setProgress(100000);
+    form->commandRun().setProgress(60000);
+    form->commandRun().setProgress(100000);
     shownAtLast = progress->value();
     form->showmsg(QStringLiteral("third"), 1);
-    form->setProgress(70000);
+    form->commandRun().setProgress(70000);
   });
   EXPECT_EQ(shownBeforeTurn, 0);
   EXPECT_EQ(shownAtNextTurn, 40000);

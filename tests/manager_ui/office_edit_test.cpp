@@ -131,7 +131,7 @@ TEST_F(OfficeEditTest, AnEditedBookIsStoredBackWhenLibreOfficeEndsAndTheWindowAn
   // stored yet.
   QCoreApplication::processEvents();
   EXPECT_EQ(stored(), kDocument);
-  EXPECT_FALSE(form->busy());
+  EXPECT_FALSE(form->commandRun().busy());
   form->tvw1_DblClick();
 
   finishEdit("edit");

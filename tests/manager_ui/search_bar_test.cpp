@@ -256,7 +256,7 @@ TEST_F(ContentSearchProgressTest, TheBarShowsWhileTheSearchRunsAndOtherCommandsA
   EXPECT_EQ(panelText(1), QString::number(kManyBooks) + " records found.");
   EXPECT_FALSE(child("ProgressBar1")->isVisible());
   EXPECT_FALSE(child("CommandStop")->isVisible());
-  EXPECT_FALSE(form->busy());
+  EXPECT_FALSE(form->commandRun().busy());
 }
 
 // Stop and Esc, pressed while the third book is read, reach the search when
@@ -360,7 +360,7 @@ TEST_F(ContentSearchProgressTest, ListingABigClassShowsItsBarAndStopsOnRequest) 
   EXPECT_EQ(busyRows, kStopAt);
   EXPECT_TRUE(desktop.opened.isEmpty()) << "an outline cut short is not shown";
   EXPECT_FALSE(child("ProgressBar1")->isVisible());
-  EXPECT_FALSE(form->busy());
+  EXPECT_FALSE(form->commandRun().busy());
 
   watch.reset();
   form->actionNamed(QStringLiteral("menu_列表选定类型tvw1"))->trigger();
