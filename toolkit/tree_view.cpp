@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QToolTip>
 #include <vector>
 
@@ -18,6 +19,10 @@ namespace {
 // VB's tree-view error codes, which callers may test.
 constexpr int kErrElementNotFound = 35601;
 constexpr int kErrKeyNotUnique = 35602;
+
+// Levels opened between two updates of the view's scroll bars while a chain
+// opens.
+constexpr int kLevelsPerGeometryUpdate = 512;
 
 enum Role { KeyRole = Qt::UserRole, TagRole, ImageRole, ForeRole, BackRole };
 
@@ -271,6 +276,10 @@ void TreeView::remove(const QString& key) {
   delete node;
 }
 
+// The view updates its scroll bars and header after each node it expands,
+// some tens of microseconds each, as much again over a long chain as its
+// layout of the levels; they are brought up to date every so many levels
+// and at the end instead.
 bool TreeView::expandAbove(platform::ui::TreeNode* node,
                            const std::function<bool(int, int)>& goOn) {
   auto* own = dynamic_cast<Node*>(node);
@@ -281,12 +290,32 @@ bool TreeView::expandAbove(platform::ui::TreeNode* node,
     if (!above->isExpanded()) closed.push_back(above);
   }
   const int total = static_cast<int>(closed.size());
+  const auto release = qScopeGuard([this] { holdGeometries(false); });
+  holdGeometries(true);
   int done = 0;
   for (auto it = closed.rbegin(); it != closed.rend(); ++it) {
     (*it)->setExpanded(true);
-    if (!goOn(++done, total)) return done == total;
+    if (++done % kLevelsPerGeometryUpdate == 0) {
+      holdGeometries(false);
+      holdGeometries(true);
+    }
+    if (!goOn(done, total)) return done == total;
   }
   return true;
+}
+
+void TreeView::holdGeometries(bool hold) {
+  m_geometriesHeld = hold;
+  if (hold || !std::exchange(m_geometriesDue, false)) return;
+  QTreeWidget::updateGeometries();
+}
+
+void TreeView::updateGeometries() {
+  if (m_geometriesHeld) {
+    m_geometriesDue = true;
+    return;
+  }
+  QTreeWidget::updateGeometries();
 }
 
 platform::ui::TreeNode* TreeView::selectedNode() {

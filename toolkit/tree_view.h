@@ -46,9 +46,10 @@ class TreeView : public HeldBackView, public platform::ui::TreeControl {
   platform::ui::TreeNode* nodeAt(int index) const;
   // Expands the collapsed nodes above `node`, the topmost first, each while
   // the ones above it are open: the view then lays out one level at a time
-  // instead of the whole chain at once. `goOn`(expanded, total) runs after
-  // each node and answers false to stop there. True when every node above
-  // `node` is open.
+  // instead of the whole chain at once. The scroll bars and the header follow
+  // every so many levels and when it returns, not after each level.
+  // `goOn`(expanded, total) runs after each node and answers false to stop
+  // there. True when every node above `node` is open.
   bool expandAbove(platform::ui::TreeNode* node, const std::function<bool(int, int)>& goOn);
   platform::ui::TreeNode* selectedNode() override;
   void setSelectedNode(platform::ui::TreeNode* node) override;
@@ -78,6 +79,8 @@ class TreeView : public HeldBackView, public platform::ui::TreeControl {
 
  protected:
   void flushWaiting() override;
+  // Left for later while a chain of nodes opens (see expandAbove).
+  void updateGeometries() override;
   bool viewportEvent(QEvent* event) override;
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -100,6 +103,9 @@ class TreeView : public HeldBackView, public platform::ui::TreeControl {
   // The top-level node after `node`, the waiting ones following those in
   // the widget; null at the end.
   Node* nextTopLevel(Node* node);
+  // Holds the geometry updates back, or lets them go with one update when
+  // any was asked for meanwhile.
+  void holdGeometries(bool hold);
 
   QHash<QString, Node*> m_nodeByKey;
   // Every node by the number it was added under, in that order.
@@ -107,6 +113,8 @@ class TreeView : public HeldBackView, public platform::ui::TreeControl {
   quint64 m_lastOrder = 0;
   QList<Node*> m_waitingTop;
   int m_count = 0;
+  bool m_geometriesHeld = false;
+  bool m_geometriesDue = false;
   Node* m_dropHighlight = nullptr;
   const KeyedIconList* m_images = nullptr;
   KeyedIconCache m_iconCache;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QScrollBar>
 
 #include "platform/error.h"
 #include "toolkit/core/keyed_icon_list.h"
@@ -348,6 +349,31 @@ TEST(TreeView, TheNodesAboveANodeOpenFromTheTopAndAStopLeavesTheRestClosed) {
     ADD_FAILURE() << "nothing was left to open";
     return true;
   }));
+}
+
+// The scroll bars follow the levels opened, when the opening ends and when
+// it stops early: they range as a fresh layout of the same rows makes them.
+TEST(TreeView, TheScrollBarsFollowTheLevelsOpenedAboveANode) {
+  constexpr int kDepth = 1200;
+  TreeView tree;
+  tree.resize(200, 80);
+  tree.show();
+  tree.add("", "0id", "top");
+  for (int i = 1; i <= kDepth; ++i)
+    tree.add(QStringLiteral("%1id").arg(i - 1), QStringLiteral("%1id").arg(i), "class");
+  TreeNode* bottom = tree.find(QStringLiteral("%1id").arg(kDepth));
+  tree.doItemsLayout();
+  const auto freshMaximum = [&tree] {
+    tree.doItemsLayout();
+    return tree.verticalScrollBar()->maximum();
+  };
+
+  for (const int stopAt : {10, 700, kDepth}) {
+    tree.expandAbove(bottom, [&](int done, int) { return done < stopAt; });
+    const int maximum = tree.verticalScrollBar()->maximum();
+    EXPECT_GT(maximum, 0) << stopAt;
+    EXPECT_EQ(maximum, freshMaximum()) << stopAt;
+  }
 }
 
 }  // namespace
