@@ -87,8 +87,9 @@ qint32 FormQuillmoor书库浏览器::searchInMode(const QString& mode, const QSt
     // far.
     const qint32 id = idOfKey(node->key());
     const QString format = mode == u"Search TextDoc" ? QStringLiteral("txt") : QString();
-    store::withStoreProgress(*m_run, *m_cbook, m_cbook->countPid(id, true, true),
-                             [&] { hits = m_cbook->searchContent(key, id, format); });
+    store::withStoreProgress(
+        *m_run, *m_cbook, [&] { return m_cbook->countPid(id, true, true); },
+        [&] { hits = m_cbook->searchContent(key, id, format); });
   } else {
     return 0;
   }

@@ -64,10 +64,12 @@ void FormQuillmoor书库管理器::replaceInSelected(bool withSubs) {
   const QString title = node->text();
   bool replaced = false;
   try {
-    withStoreProgress(*m_cbook, m_cbook->countPid(id, withSubs, true), [&] {
-      replaced = withSubs ? m_cbook->replaceStrLXsub(id, m_replaceDefs)
-                          : m_cbook->replaceStrLX(id, m_replaceDefs);
-    });
+    withStoreProgress(
+        *m_cbook, [&] { return m_cbook->countPid(id, withSubs, true); },
+        [&] {
+          replaced = withSubs ? m_cbook->replaceStrLXsub(id, m_replaceDefs)
+                              : m_cbook->replaceStrLX(id, m_replaceDefs);
+        });
   } catch (const std::exception&) {
     replaced = false;
   }

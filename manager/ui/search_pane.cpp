@@ -70,9 +70,9 @@ qint32 SearchPane::searchInMode(const QString& mode, const QString& key) {
     // Stop and Esc end the search after the book it is at, with the hits
     // found so far.
     std::vector<store::SearchHit> hits;
-    store::withStoreProgress(m_host.commandRun(), book, book.countPid(id, true, true), [&] {
-      hits = book.searchContent(key, id, textBooks ? QStringLiteral("txt") : QString());
-    });
+    store::withStoreProgress(
+        m_host.commandRun(), book, [&] { return book.countPid(id, true, true); },
+        [&] { hits = book.searchContent(key, id, textBooks ? QStringLiteral("txt") : QString()); });
     return hits;
   };
   const std::vector<store::SearchHit> hits = hitsInMode();
