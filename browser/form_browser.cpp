@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include "browser/form_browser_menus.h"
 #include "browser/modinib.h"
 #include "browser/private/component_windows.h"
+#include "browser/private/window_filters.h"
 #include "foundation/mod_ini.h"
 #include "manager/mod_ui.h"
 #include "platform/widgets/window_id.h"
@@ -298,24 +300,132 @@ void FormQuillmoor书库浏览器::buildCommandRunControls() {
   }));
 }
 
+// The menu entries and the buttons that run a command of the window, each
+// as a command of the user.
 void FormQuillmoor书库浏览器::connectCommands() {
-  onMenuCommand("menu_关于本程序", [this] { menu_关于本程序_Click(); });
-  onMenuCommand("menu_homepage", [] { ModUI::menu_homepage_Click(); });
-  onMenuCommand("menu_QuitAll", [this] { menu_QuitAll_Click(); });
-  connectLibraryCommands();
-  connectShowCommands();
-  connectKeyboard();
-  connectStepCommands();
-  connectMarkCommands();
-  connectPaneCommands();
-  connectSearchCommands();
-  connectBookmarkCommands();
-  connectNoteCommands();
-  connectFullScreenCommands();
+  using Form = FormQuillmoor书库浏览器;
+  using Command = void (*)(Form&);
+  struct MenuCommand {
+    const char* action;
+    Command run;
+  };
+  static const MenuCommand kMenuCommands[] = {
+      {"menu_关于本程序", [](Form& f) { f.menu_关于本程序_Click(); }},
+      {"menu_homepage", [](Form&) { ModUI::menu_homepage_Click(); }},
+      {"menu_QuitAll", [](Form& f) { f.menu_QuitAll_Click(); }},
+      {"menu_打开书库文件", [](Form& f) { f.Command1_Click(); }},
+      {"menu_undo1", [](Form& f) { f.menu_undo1_Click(); }},
+      {"menu_标为已读", [](Form& f) { f.markSelectedRead(true); }},
+      {"menu_标为未读", [](Form& f) { f.markSelectedRead(false); }},
+      {"menu_刷新节点", [](Form& f) { f.refreshNode(f.m_tvw1->selectedNode()); }},
+      {"menu_去上级目录", [](Form& f) { f.menu_去上级目录_Click(); }},
+      {"menu_去下一目录", [](Form& f) { f.menu_去下一目录_Click(); }},
+      {"menu_更改当前书类口令", [](Form& f) { f.menu_更改当前书类口令_Click(); }},
+      {"menu_更改书库口令", [](Form& f) { f.menu_更改书库口令_Click(); }},
+      {"Show Book Doc ListView", [](Form& f) { f.showListPane(f.m_listView1); }},
+      {"Show Search Doc ListView", [](Form& f) { f.showListPane(f.m_listView2); }},
+      {"Show Flash Frame", [](Form& f) { f.showViewerControl(QStringLiteral("flash1")); }},
+      {"Show WebBrowser Frame", [](Form& f) { f.showViewerControl(QStringLiteral("web1")); }},
+      {"Show WMPlayer Frame", [](Form& f) { f.showViewerControl(QStringLiteral("wmp1")); }},
+      {"Show DOC Frame", [](Form& f) { f.showDocFrame(); }},
+      {"Show Text Frame", [](Form& f) { f.showViewerControl(QStringLiteral("rt1")); }},
+      {"Show PDF Frame", [](Form& f) { f.showViewerControl(QStringLiteral("pdf1")); }},
+      {"menu_隐藏工具条", [](Form& f) { f.menu_隐藏工具条_Click(); }},
+      {"menu_usermanual", [](Form& f) { f.menu_usermanual_Click(); }},
+      {"menu_列表选定类型tvw1", [](Form& f) { f.menu_列表选定类型tvw1_Click(); }},
+      {"Add Bookmark", [](Form& f) { f.m_bookmarks->addBookmark(); }},
+      {"Position by Bookmark", [](Form& f) { f.m_bookmarks->positionByBookmark(); }},
+      {"menu_bm去到选定书签", [](Form& f) { f.menu_bm去到选定书签_Click(); }},
+      {"menu_bm标签改名", [](Form& f) { f.menu_bm标签改名_Click(); }},
+      {"menu_bm返回", [](Form& f) { f.menu_bm返回_Click(); }},
+      {"menu_bm删除选定", [](Form& f) { f.menu_bm删除选定_Click(); }},
+      {"menu_bm全选", [](Form& f) { f.menu_bm全选_Click(); }},
+      {"menu_bm删除所有", [](Form& f) { f.menu_bm删除所有_Click(); }},
+      {"Notes Browser and Edit", [](Form& f) { f.menu_notesBrowser_Click(); }},
+      {"Show Text Note", [](Form& f) { f.showTextNote(); }},
+      {"Show File Note", [](Form& f) { f.showFileNote(); }},
+      {"Go To Link 1", [](Form& f) { f.goToBookLink(1); }},
+      {"Go To Link 2", [](Form& f) { f.goToBookLink(2); }},
+      {"Go To Link 3", [](Form& f) { f.goToBookLink(3); }},
+      {"menu_全屏幕浏览", [](Form& f) { f.menu_全屏幕浏览_Click(); }},
+      {"menu_全屏浏览", [](Form& f) { f.showPicBrowser(); }},
+      {"menu_图像扩展", [](Form& f) { f.menu_图像扩展_Click(); }},
+      {"menu_图片加边框", [](Form& f) { f.menu_图片加边框_Click(); }},
+      {"menu_设为桌面墙纸", [](Form& f) { f.menu_设为桌面墙纸_Click(); }},
+      {"menu_exportPicToFile", [](Form& f) { f.menu_exportPictoFile_Click(); }},
+      {"menu_用notepad打开", [](Form& f) { f.menu_用notepad打开_Click(); }},
+      {"小号", [](Form& f) { f.setIconSize(16); }},
+      {"中号", [](Form& f) { f.setIconSize(32); }},
+      {"大号", [](Form& f) { f.setIconSize(48); }},
+      {"menu_浏览缩略图jpg", [](Form& f) { f.menu_浏览缩略图jpg_Click(); }},
+      {"menu_设置参数", [](Form& f) { f.menu_设置参数_Click(); }},
+      {"menu_liblist", [](Form& f) { f.menu_liblist_Click(); }},
+      {"menu_题库答题", [](Form& f) { f.menu_题库答题_Click(); }},
+      {"menu_试卷生成", [](Form& f) { f.menu_试卷生成_Click(); }},
+  };
+  struct ButtonCommand {
+    QPushButton* Form::*button;
+    Command run;
+  };
+  static const ButtonCommand kButtonCommands[] = {
+      {&Form::m_command1, [](Form& f) { f.Command1_Click(); }},
+      {&Form::m_command2, [](Form& f) { f.Command2_Click(); }},
+      {&Form::m_command3, [](Form& f) { f.Command3_Click(); }},
+      {&Form::m_command4, [](Form& f) { f.menu_全屏幕浏览_Click(); }},
+      {&Form::m_command5, [](Form& f) { f.Command5_Click(); }},
+      {&Form::m_command6, [](Form& f) { f.Command6_Click(); }},
+  };
+  connectControls();
+  for (const MenuCommand& command : kMenuCommands) {
+    onMenuCommand(command.action, [this, run = command.run] { run(*this); });
+  }
+  for (const ButtonCommand& command : kButtonCommands) {
+    QObject::connect(this->*command.button, &QPushButton::clicked, this,
+                     [this, run = command.run] { runCommand([this, run] { run(*this); }); });
+  }
+}
+
+// The controls' own signals and the mouse and keys they pass on; the
+// filters are installed in this order, so the later ones see an event
+// first.
+void FormQuillmoor书库浏览器::connectControls() {
+  QObject::connect(m_combo1, &QComboBox::activated, this,
+                   [this](int index) { runCommand([this, index] { Combo1_Click(index); }); });
+  QAction* first = actionNamed(QString::fromUtf8(BrowserMenus::kHistoryItem0));
+  QObject::connect(first, &QAction::triggered, this, [this, first] {
+    runCommand([this, first] { menu_历史书库文件s_Click(*first); });
+  });
+  QObject::connect(m_tvw1, &QTreeWidget::itemClicked, this, [this] {
+    if (!runCommand([this] { tvw1_Click(); })) treeClickWhileBusy();
+  });
+  QObject::connect(m_listView1, &QAbstractItemView::clicked, this,
+                   [this] { runCommand([this] { ListView1_Click(); }); });
+  QObject::connect(m_listView1, &QAbstractItemView::doubleClicked, this,
+                   [this] { runCommand([this] { ListView1_DblClick(); }); });
+  QObject::connect(m_listView1->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    runCommand([this, column] { ListView1_ColumnClick(column); });
+  });
+  QObject::connect(m_combo4, &QComboBox::activated, this,
+                   [this] { runCommand([this] { Combo4_Click(); }); });
+  QObject::connect(m_listView2, &QTreeWidget::itemDoubleClicked, this,
+                   [this] { runCommand([this] { ListView2_DblClick(); }); });
+  m_listView1->installEventFilter(this);
+  m_listView2->installEventFilter(this);
+  auto* keys = new EnterKeys(*this);
+  m_tvw1->installEventFilter(keys);
+  for (toolkit::ReportListView* list : {m_listView1, m_listView2}) {
+    list->installEventFilter(keys);
+    list->iconView().installEventFilter(keys);
+  }
+  m_tvw1->viewport()->installEventFilter(new TreeMouse(*this));
+  auto* mouse = new PaneMouse(*this, m_text1, m_rt1->viewport());
+  m_text1->installEventFilter(mouse);
+  m_rt1->viewport()->setMouseTracking(true);
+  m_rt1->viewport()->installEventFilter(mouse);
+  m_bookmarkWindow = std::make_unique<BookmarkWindow>(*this);
+  m_bookmarks = std::make_unique<BookmarkPane>(*m_listView3, *m_bookmarkWindow, m_imageList16.get(),
+                                               m_imageList32.get());
   connectSplitter();
-  connectAppearanceCommands();
-  connectPictureCommands();
-  connectToolCommands();
 }
 
 // Each menu command runs as a command of the user: refused while another

@@ -446,9 +446,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void buildStatusBar();
   void buildCommandRunControls();
   void connectCommands();
-  void connectLibraryCommands();
-  void connectShowCommands();
-  void connectKeyboard();
+  void connectControls();
   void onMenuCommand(const char* name, std::function<void()> command);
 
   class OpenerWindow;
@@ -490,39 +488,30 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
 
   std::unique_ptr<BrowserSettings> m_settings;
 
-  void connectAppearanceCommands();
   // rt1's font and selection colour from textFont; with `colourText` its
   // whole text in that colour.
   void applyTextFont(bool colourText);
 
-  void connectFullScreenCommands();
   QPointer<FormBook> m_reader;
 
   void buildExplainFrame();
   std::unique_ptr<ExplainFrame> m_explain;
 
-  void connectStepCommands();
-  void connectMarkCommands();
-  void connectPaneCommands();
   // The class view's password check of a class node.
   bool classPasswordGiven(const platform::ui::TreeNode& node);
   bool classPasswordGiven(qint32 id, const QString& title);
   // A wheel message that reached the window: one mousewhell per notch.
   void wheelMessage(std::int32_t wParam, std::int32_t lParam);
 
-  void connectSearchCommands();
   qint32 searchInMode(const QString& mode, const QString& key, qint32& leftOut);
   class BookmarkWindow;
-  void connectBookmarkCommands();
   void popUpBookmarkMenu(const QPoint& globalPos);
   std::unique_ptr<BookmarkWindow> m_bookmarkWindow;
   std::unique_ptr<BookmarkPane> m_bookmarks;
-  void connectNoteCommands();
   // The id of the tree's selected node; throws when none is selected.
   qint32 selectedNodeId() const;
 
   class PictureMouse;
-  void connectPictureCommands();
   // The wallpaper file written next.
   int m_wallpaperTurn = 0;
   void buildSplitter();
@@ -535,7 +524,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   qint32 viewerHostId() const;
 
   void buildToolBar();
-  void connectToolCommands();
   // The selected node's id while its record is in the library; throws
   // otherwise.
   qint32 selectedRecordId() const;

@@ -80,13 +80,6 @@ void applyListFont(QWidget& list, const Modini::fontRec& rec) {
 
 }  // namespace
 
-void FormQuillmoor书库浏览器::connectAppearanceCommands() {
-  QObject::connect(m_command2, &QPushButton::clicked, this,
-                   [this] { runCommand([this] { Command2_Click(); }); });
-  QObject::connect(m_command3, &QPushButton::clicked, this,
-                   [this] { runCommand([this] { Command3_Click(); }); });
-}
-
 // The tree's node texts keep the node colours of the settings: only the
 // font comes from its record.
 bool FormQuillmoor书库浏览器::setAllFont() {

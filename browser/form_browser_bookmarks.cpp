@@ -16,20 +16,6 @@ constexpr int kBookmarkMenuPosition = 2;
 
 }  // namespace
 
-void FormQuillmoor书库浏览器::connectBookmarkCommands() {
-  m_bookmarkWindow = std::make_unique<BookmarkWindow>(*this);
-  m_bookmarks = std::make_unique<BookmarkPane>(*m_listView3, *m_bookmarkWindow, m_imageList16.get(),
-                                               m_imageList32.get());
-  onMenuCommand("Add Bookmark", [this] { m_bookmarks->addBookmark(); });
-  onMenuCommand("Position by Bookmark", [this] { m_bookmarks->positionByBookmark(); });
-  onMenuCommand("menu_bm去到选定书签", [this] { menu_bm去到选定书签_Click(); });
-  onMenuCommand("menu_bm标签改名", [this] { menu_bm标签改名_Click(); });
-  onMenuCommand("menu_bm返回", [this] { menu_bm返回_Click(); });
-  onMenuCommand("menu_bm删除选定", [this] { menu_bm删除选定_Click(); });
-  onMenuCommand("menu_bm全选", [this] { menu_bm全选_Click(); });
-  onMenuCommand("menu_bm删除所有", [this] { menu_bm删除所有_Click(); });
-}
-
 void FormQuillmoor书库浏览器::popUpBookmarkMenu(const QPoint& globalPos) {
   Moddrawback::setPopupMenuBack(*this, kBookmarkMenuPosition);
   if (QMenu* menu = menuNamed(QStringLiteral("menu_bmMenu"))) menu->popup(globalPos);

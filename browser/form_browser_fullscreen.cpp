@@ -31,13 +31,6 @@ bool showsInFullWindow(const QString& gs) {
 
 }  // namespace
 
-void FormQuillmoor书库浏览器::connectFullScreenCommands() {
-  onMenuCommand("menu_全屏幕浏览", [this] { menu_全屏幕浏览_Click(); });
-  onMenuCommand("menu_全屏浏览", [this] { showPicBrowser(); });
-  QObject::connect(m_command4, &QPushButton::clicked, this,
-                   [this] { runCommand([this] { menu_全屏幕浏览_Click(); }); });
-}
-
 FormBook* FormQuillmoor书库浏览器::reader() const {
   return m_reader;
 }

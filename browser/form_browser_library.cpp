@@ -27,18 +27,6 @@ constexpr int kReadPosSelection = 4;
 
 }  // namespace
 
-void FormQuillmoor书库浏览器::connectLibraryCommands() {
-  QObject::connect(m_command1, &QPushButton::clicked, this,
-                   [this] { runCommand([this] { Command1_Click(); }); });
-  onMenuCommand("menu_打开书库文件", [this] { Command1_Click(); });
-  QObject::connect(m_combo1, &QComboBox::activated, this,
-                   [this](int index) { runCommand([this, index] { Combo1_Click(index); }); });
-  QAction* first = actionNamed(QString::fromUtf8(BrowserMenus::kHistoryItem0));
-  QObject::connect(first, &QAction::triggered, this, [this, first] {
-    runCommand([this, first] { menu_历史书库文件s_Click(*first); });
-  });
-}
-
 // ---- Opening ----
 
 void FormQuillmoor书库浏览器::Command1_Click() {

@@ -36,61 +36,7 @@ platform::ui::ColorRef nodeColour(const TreeNode& node, bool readed) {
   return Modini::clnrCOLOR;
 }
 
-int vbShift(Qt::KeyboardModifiers modifiers) {
-  return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-         (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
 }  // namespace
-
-// The tree's mouse: a right press pops up the "&Library" menu over the
-// node under the pointer, without the tree's own handling (which would
-// show the node); a move gives the pointers back their default.
-class FormQuillmoor书库浏览器::TreeMouse final : public QObject {
- public:
-  explicit TreeMouse(FormQuillmoor书库浏览器& form) : QObject(&form), m_form(form) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    (void)watched;
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::RightButton) return false;
-        if (event->type() == QEvent::MouseButtonPress) {
-          const QPoint at = mouse->position().toPoint();
-          m_form.runCommand([this, at, shift = vbShift(mouse->modifiers())] {
-            m_form.tvw1_MouseDown(kRightButton, shift, at.x(), at.y());
-          });
-        }
-        return true;
-      }
-      case QEvent::ContextMenu:
-        return true;
-      case QEvent::MouseMove:
-        m_form.tvw1_MouseMove();
-        return false;
-      default:
-        return false;
-    }
-  }
-
- private:
-  FormQuillmoor书库浏览器& m_form;
-};
-
-void FormQuillmoor书库浏览器::connectMarkCommands() {
-  onMenuCommand("menu_标为已读", [this] { markSelectedRead(true); });
-  onMenuCommand("menu_标为未读", [this] { markSelectedRead(false); });
-  onMenuCommand("menu_刷新节点", [this] { refreshNode(m_tvw1->selectedNode()); });
-  onMenuCommand("menu_去上级目录", [this] { menu_去上级目录_Click(); });
-  onMenuCommand("menu_去下一目录", [this] { menu_去下一目录_Click(); });
-  onMenuCommand("menu_更改当前书类口令", [this] { menu_更改当前书类口令_Click(); });
-  onMenuCommand("menu_更改书库口令", [this] { menu_更改书库口令_Click(); });
-  m_tvw1->viewport()->installEventFilter(new TreeMouse(*this));
-}
 
 // ---- Read marks ----
 

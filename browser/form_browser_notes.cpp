@@ -18,16 +18,6 @@ constexpr int kNoteSelection = 2;
 
 }  // namespace
 
-void FormQuillmoor书库浏览器::connectNoteCommands() {
-  onMenuCommand("Notes Browser and Edit", [this] { menu_notesBrowser_Click(); });
-  onMenuCommand("Show Text Note", [this] { showTextNote(); });
-  onMenuCommand("Show File Note", [this] { showFileNote(); });
-  for (const qint16 n : {1, 2, 3}) {
-    const QByteArray entry = "Go To Link " + QByteArray::number(n);
-    onMenuCommand(entry.constData(), [this, n] { goToBookLink(n); });
-  }
-}
-
 // The window is modeless; one already showing another book's notes offers
 // to save its changed text note first.
 void FormQuillmoor书库浏览器::menu_notesBrowser_Click() {

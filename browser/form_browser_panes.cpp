@@ -27,49 +27,6 @@ const QString kNotAvailable = QStringLiteral(" Is Not Available.");
 
 }  // namespace
 
-// A double click in the title box selects its whole text; a move over the
-// text box gives the window its arrow back. The watched widgets are kept
-// here: their events still arrive while the window's destructor deletes
-// them, when its members can no longer be read.
-class FormQuillmoor书库浏览器::PaneMouse final : public QObject {
- public:
-  PaneMouse(FormQuillmoor书库浏览器& form, QObject* text1, QObject* rt1View)
-      : QObject(&form), m_form(form), m_text1(text1), m_rt1View(rt1View) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == m_text1 && event->type() == QEvent::MouseButtonDblClick) {
-      m_form.Text1_DblClick();
-      return true;
-    }
-    if (watched == m_rt1View && event->type() == QEvent::MouseMove) m_form.rt1_MouseMove();
-    return false;
-  }
-
- private:
-  FormQuillmoor书库浏览器& m_form;
-  const QObject* m_text1;
-  const QObject* m_rt1View;
-};
-
-void FormQuillmoor书库浏览器::connectPaneCommands() {
-  onMenuCommand("Show Book Doc ListView", [this] { showListPane(m_listView1); });
-  onMenuCommand("Show Search Doc ListView", [this] { showListPane(m_listView2); });
-  onMenuCommand("Show Flash Frame", [this] { showViewerControl(QStringLiteral("flash1")); });
-  onMenuCommand("Show WebBrowser Frame", [this] { showViewerControl(QStringLiteral("web1")); });
-  onMenuCommand("Show WMPlayer Frame", [this] { showViewerControl(QStringLiteral("wmp1")); });
-  onMenuCommand("Show DOC Frame", [this] { showDocFrame(); });
-  onMenuCommand("Show Text Frame", [this] { showViewerControl(QStringLiteral("rt1")); });
-  onMenuCommand("Show PDF Frame", [this] { showViewerControl(QStringLiteral("pdf1")); });
-  onMenuCommand("menu_隐藏工具条", [this] { menu_隐藏工具条_Click(); });
-  onMenuCommand("menu_usermanual", [this] { menu_usermanual_Click(); });
-  onMenuCommand("menu_列表选定类型tvw1", [this] { menu_列表选定类型tvw1_Click(); });
-  auto* mouse = new PaneMouse(*this, m_text1, m_rt1->viewport());
-  m_text1->installEventFilter(mouse);
-  m_rt1->viewport()->setMouseTracking(true);
-  m_rt1->viewport()->installEventFilter(mouse);
-}
-
 // The list keeps its rows: the book list those of the class listed last,
 // the result list the last search's.
 void FormQuillmoor书库浏览器::showListPane(QWidget* list) {

@@ -109,17 +109,6 @@ class FormQuillmoor书库浏览器::PictureMouse final : public QObject {
   const QObject* m_picture;
 };
 
-void FormQuillmoor书库浏览器::connectPictureCommands() {
-  onMenuCommand("menu_图像扩展", [this] { menu_图像扩展_Click(); });
-  onMenuCommand("menu_图片加边框", [this] { menu_图片加边框_Click(); });
-  onMenuCommand("menu_设为桌面墙纸", [this] { menu_设为桌面墙纸_Click(); });
-  onMenuCommand("menu_exportPicToFile", [this] { menu_exportPictoFile_Click(); });
-  onMenuCommand("menu_用notepad打开", [this] { menu_用notepad打开_Click(); });
-  onMenuCommand("小号", [this] { setIconSize(16); });
-  onMenuCommand("中号", [this] { setIconSize(32); });
-  onMenuCommand("大号", [this] { setIconSize(48); });
-}
-
 // The viewer object's controls are made at load; its events and the
 // picture's drops are taken from then on.
 void FormQuillmoor书库浏览器::connectViewerEvents() {

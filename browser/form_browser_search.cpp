@@ -27,13 +27,6 @@ constexpr int kSearchListTarget = 5;
 
 }  // namespace
 
-void FormQuillmoor书库浏览器::connectSearchCommands() {
-  QObject::connect(m_combo4, &QComboBox::activated, this,
-                   [this] { runCommand([this] { Combo4_Click(); }); });
-  QObject::connect(m_listView2, &QTreeWidget::itemDoubleClicked, this,
-                   [this] { runCommand([this] { ListView2_DblClick(); }); });
-}
-
 // A failure on the way gives the list, filled hidden, its visibility back
 // with the rows it got.
 void FormQuillmoor书库浏览器::Combo4_Click() {

@@ -61,22 +61,6 @@ void logFailure(const QString& label, const std::exception& e) {
 
 }  // namespace
 
-void FormQuillmoor书库浏览器::connectShowCommands() {
-  QObject::connect(m_tvw1, &QTreeWidget::itemClicked, this, [this] {
-    if (!runCommand([this] { tvw1_Click(); })) treeClickWhileBusy();
-  });
-  QObject::connect(m_listView1, &QAbstractItemView::clicked, this,
-                   [this] { runCommand([this] { ListView1_Click(); }); });
-  QObject::connect(m_listView1, &QAbstractItemView::doubleClicked, this,
-                   [this] { runCommand([this] { ListView1_DblClick(); }); });
-  QObject::connect(m_listView1->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-    runCommand([this, column] { ListView1_ColumnClick(column); });
-  });
-  m_listView1->installEventFilter(this);
-  m_listView2->installEventFilter(this);
-  onMenuCommand("menu_undo1", [this] { menu_undo1_Click(); });
-}
-
 bool FormQuillmoor书库浏览器::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == m_listView1 || watched == m_listView2) && event->type() == QEvent::KeyPress) {
     const int code = platform::ui::virtualKeyOf(*static_cast<QKeyEvent*>(event));

@@ -43,13 +43,6 @@ bool scrollsItself(const QWidget* widget, const QWidget* window) {
 
 }  // namespace
 
-void FormQuillmoor书库浏览器::connectStepCommands() {
-  QObject::connect(m_command5, &QPushButton::clicked, this,
-                   [this] { runCommand([this] { Command5_Click(); }); });
-  QObject::connect(m_command6, &QPushButton::clicked, this,
-                   [this] { runCommand([this] { Command6_Click(); }); });
-}
-
 void FormQuillmoor书库浏览器::Command5_Click() {
   stepSelection(0);
 }

@@ -91,14 +91,6 @@ void FormQuillmoor书库浏览器::buildToolBar() {
   toolkit::buildToolBar(*m_toolbar1, kToolButtons, kPlaceHolderWidth, handlers);
 }
 
-void FormQuillmoor书库浏览器::connectToolCommands() {
-  onMenuCommand("menu_浏览缩略图jpg", [this] { menu_浏览缩略图jpg_Click(); });
-  onMenuCommand("menu_设置参数", [this] { menu_设置参数_Click(); });
-  onMenuCommand("menu_liblist", [this] { menu_liblist_Click(); });
-  onMenuCommand("menu_题库答题", [this] { menu_题库答题_Click(); });
-  onMenuCommand("menu_试卷生成", [this] { menu_试卷生成_Click(); });
-}
-
 void FormQuillmoor书库浏览器::Toolbar1_ButtonClick(const QString& key) {
   const QString wanted = key.toLower();
   for (const ToolCommand& command : kToolCommands) {
