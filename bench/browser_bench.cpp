@@ -202,7 +202,7 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   gaps.reset();
   step.restart();
   bool marked = false;
-  form->runCommand([&] { marked = form->markSelectedRead(true); });
+  form->runCommand([&] { marked = form->treePane().markSelectedRead(true); });
   const double markMs = msSince(step);
   const double markGapMs = gaps.longestMs();
   if (!marked) fail("the root was not marked");

@@ -222,6 +222,8 @@ void FormQuillmoor书库浏览器::buildTreePane() {
   m_tvw1->setHeaderHidden(true);
   m_tvw1->setImageList(m_imageList16.get());
   m_tvw1->setGeometry(0, 0, m_pictvw1->width(), m_pictvw1->height());
+  m_treeWindow = std::make_unique<TreeWindow>(*this);
+  m_treePane = std::make_unique<TreePane>(*m_tvw1, *m_treeWindow);
   m_commResize = named<QPushButton>(surface, "CommResize");
   m_commResize->setFlat(true);
   setBackColor(*m_commResize, kSplitterBackColor);
@@ -315,9 +317,9 @@ void FormQuillmoor书库浏览器::connectCommands() {
       {"menu_QuitAll", [](Form& f) { f.menu_QuitAll_Click(); }},
       {"menu_打开书库文件", [](Form& f) { f.Command1_Click(); }},
       {"menu_undo1", [](Form& f) { f.menu_undo1_Click(); }},
-      {"menu_标为已读", [](Form& f) { f.markSelectedRead(true); }},
-      {"menu_标为未读", [](Form& f) { f.markSelectedRead(false); }},
-      {"menu_刷新节点", [](Form& f) { f.refreshNode(f.m_tvw1->selectedNode()); }},
+      {"menu_标为已读", [](Form& f) { f.m_treePane->markSelectedRead(true); }},
+      {"menu_标为未读", [](Form& f) { f.m_treePane->markSelectedRead(false); }},
+      {"menu_刷新节点", [](Form& f) { f.m_treePane->refreshNode(f.m_tvw1->selectedNode()); }},
       {"menu_去上级目录", [](Form& f) { f.menu_去上级目录_Click(); }},
       {"menu_去下一目录", [](Form& f) { f.menu_去下一目录_Click(); }},
       {"menu_更改当前书类口令", [](Form& f) { f.menu_更改当前书类口令_Click(); }},

@@ -18,6 +18,7 @@
 #include "browser/letter_bar.h"
 #include "browser/library_opener.h"
 #include "browser/splitter_bar.h"
+#include "browser/tree_pane.h"
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
 #include "platform/window_services/colorref.h"
@@ -196,18 +197,10 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // A wheel turn of `wz` (positive away from the user) while a picture is
   // on view: steps through the pictures, into neighbouring classes too.
   void mousewhell(int wz, int wk);
-  // Reads a class node's children behind its password and expands it; the
-  // number of its children, 0 for a book or a refused class.
-  int expandClassNode(platform::ui::TreeNode* node);
 
   // ---- Read marks, refresh, parent navigation, passwords ----
-  // Marks the selected node read or not read in the library, leaving out
-  // what lies under a locked class, and recolours its loaded subtree.
-  bool markSelectedRead(bool readed);
-  void recolourSubtree(platform::ui::TreeNode* node, bool readed);
-  // Reads a class node's children again, behind its password.
-  void refreshNode(platform::ui::TreeNode* node);
-  void removeChildNodes(platform::ui::TreeNode* node);
+  // The tree's marks, refreshes and class children.
+  TreePane& treePane() { return *m_treePane; }
   void menu_去上级目录_Click();
   void menu_去下一目录_Click();
   void menu_更改当前书类口令_Click();
@@ -459,8 +452,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // waits for the running command to end.
   QString m_shownKey;
   QString m_pendingClickKey;
-  bool loadClassChildren(platform::ui::TreeNode& node);
-  qint32 classSize(qint32 id);
   // Status panel 1 cleared, and painted with whatever else changed once
   // messages next run; paintClearedPanel lets them run now, unless they ran
   // since.
@@ -497,13 +488,13 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void buildExplainFrame();
   std::unique_ptr<ExplainFrame> m_explain;
 
-  // The class view's password check of a class node.
-  bool classPasswordGiven(const platform::ui::TreeNode& node);
-  bool classPasswordGiven(qint32 id, const QString& title);
   // A wheel message that reached the window: one mousewhell per notch.
   void wheelMessage(std::int32_t wParam, std::int32_t lParam);
 
   qint32 searchInMode(const QString& mode, const QString& key, qint32& leftOut);
+  class TreeWindow;
+  std::unique_ptr<TreeWindow> m_treeWindow;
+  std::unique_ptr<TreePane> m_treePane;
   class BookmarkWindow;
   void popUpBookmarkMenu(const QPoint& globalPos);
   std::unique_ptr<BookmarkWindow> m_bookmarkWindow;

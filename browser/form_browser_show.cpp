@@ -173,41 +173,15 @@ bool FormQuillmoor书库浏览器::showsAtOnce(const QString& format, qint32 len
   return files.isJpgLiked(gs) || (length <= kShownAtOnceBytes && files.isTxtLiked(gs));
 }
 
-// The class's password check and, when it passes, its children.
-bool FormQuillmoor书库浏览器::loadClassChildren(TreeNode& node) {
-  if (!classPasswordGiven(node)) return false;
-  m_cbook->book2TVWsub(*m_tvw1, node.key(), true, Modini::libraryBackColor);
-  return true;
-}
-
-bool FormQuillmoor书库浏览器::classPasswordGiven(const TreeNode& node) {
-  return classPasswordGiven(idOfKey(node.key()), node.text());
-}
-
-bool FormQuillmoor书库浏览器::classPasswordGiven(qint32 id, const QString& title) {
-  const QString prompt =
-      QStringLiteral("Please enter class password for <") + title + QStringLiteral("> ");
-  return ModPublic::checkRSpassword(*m_cbook, id, prompt);
-}
-
-// The cached size of a class; one walk computes and stores it when it is 0.
-qint32 FormQuillmoor书库浏览器::classSize(qint32 id) {
-  const qint32 cached = m_cbook->sizeByid(id);
-  if (cached != 0) return cached;
-  const qint32 size = m_cbook->subtreeTotals(id).size;
-  m_cbook->cacheSize(id, size);
-  return size;
-}
-
 void FormQuillmoor书库浏览器::showBookLXID(qint32 id) {
   try {
     const QString key = keyOfId(id);
-    const qint32 size = classSize(id);
+    const qint32 size = m_treePane->classSize(id);
     TreeNode* node = m_tvw1->find(key);
     if (node == nullptr) return;
     m_text1->setText(node->text());
     if (node->children() == 0) {
-      if (!loadClassChildren(*node)) {
+      if (!m_treePane->loadClassChildren(*node)) {
         showmsg(QStringLiteral("Password wrong or cancelled!"), 0);
         m_listView1->clear();
         showPane(nullptr);
@@ -285,7 +259,7 @@ bool FormQuillmoor书库浏览器::gotoBookID(qint32 id, bool showit, bool undoi
         continue;
       if (anyLocked) {
         const QString title = node != nullptr ? node->text() : m_cbook->BTByID(classId);
-        refused = !classPasswordGiven(classId, title);
+        refused = !m_treePane->classPasswordGiven(classId, title);
         if (refused) break;
       }
       toFill << key;

@@ -124,11 +124,12 @@ void FormQuillmoor书库浏览器::mousewhell(int wz, int wk) {
       if (wz < 0) {
         if (ModPublic::gotoNextBranch(*m_tvw1)) {
           candidate = m_tvw1->selectedNode();
-          if (expandClassNode(candidate) > 0) candidate = candidate->child();
+          if (m_treePane->expandClassNode(candidate) > 0) candidate = candidate->child();
         }
       } else {
         candidate = siblingBefore(*parent);
-        if (candidate && expandClassNode(candidate) > 0) candidate = lastChild(*candidate);
+        if (candidate && m_treePane->expandClassNode(candidate) > 0)
+          candidate = lastChild(*candidate);
       }
     }
     if (candidate == nullptr) return;
@@ -142,29 +143,5 @@ void FormQuillmoor书库浏览器::mousewhell(int wz, int wk) {
     if (m_picture1) m_picture1->setFocus();
   } catch (const std::exception&) {
     // the turn ends where it is
-  }
-}
-
-int FormQuillmoor书库浏览器::expandClassNode(TreeNode* node) {
-  try {
-    if (node == nullptr || node->tag() == u"nr") return 0;
-    qint32 id = idOfKey(node->key());
-    if (id == 0) return 0;
-    if (node->children() > 0) {
-      node->setExpanded(true);
-      return node->children();
-    }
-    if (!ModPublic::checkRSpassword(*m_cbook, id,
-                                    QStringLiteral("Please Enter Password for class <") +
-                                        node->text() + QStringLiteral(">: "))) {
-      showmsg(QStringLiteral("Password is wrong or operation cancelled!"), 0);
-      unsetCursor();
-      return 0;
-    }
-    if (!m_cbook->book2TVWsub(*m_tvw1, node->key(), true, Modini::libraryBackColor)) return 0;
-    node->setExpanded(true);
-    return node->children();
-  } catch (const std::exception&) {
-    return 0;
   }
 }

@@ -90,3 +90,18 @@ class FormQuillmoor书库浏览器::BookmarkWindow : public BookmarkPane::Window
  private:
   FormQuillmoor书库浏览器& m_form;
 };
+
+// What the window does for the tree's commands.
+class FormQuillmoor书库浏览器::TreeWindow : public TreePane::Window {
+ public:
+  explicit TreeWindow(FormQuillmoor书库浏览器& form) : m_form(form) {}
+
+  ctreebook* store() override { return m_form.m_cbook.get(); }
+  void showmsg(const QString& text) override { m_form.showmsg(text, 0); }
+  bool refusedReadOnly() override { return m_form.refusedReadOnly(); }
+  QString writeRefusal() override { return m_form.writeRefusal(); }
+  void unsetPointers() override { m_form.unsetCursor(); }
+
+ private:
+  FormQuillmoor书库浏览器& m_form;
+};

@@ -62,7 +62,7 @@ TEST_F(BrowserBusyLibraryTest, AnAskedForWriteSaysBusyAndKeepsWhatWasTyped) {
   EXPECT_TRUE(panel1().startsWith(QStringLiteral("bookmark<kept name>added failure.")));
   EXPECT_TRUE(panel1().contains(QStringLiteral("The library is busy")));
 
-  EXPECT_FALSE(form->markSelectedRead(true));
+  EXPECT_FALSE(form->treePane().markSelectedRead(true));
   EXPECT_TRUE(panel1().contains(QStringLiteral("The library is busy")));
   EXPECT_NE(node(kUtf8Book)->foreColor(), Modini::readedCOLOR);
 
@@ -72,7 +72,7 @@ TEST_F(BrowserBusyLibraryTest, AnAskedForWriteSaysBusyAndKeepsWhatWasTyped) {
   form->bookmarks().addBookmark();
   EXPECT_EQ(prompter.inputs().back().defaultText, "kept name");
   EXPECT_EQ(form->cbook()->IDByBookmark(QStringLiteral("kept name")), kUtf8Book);
-  EXPECT_TRUE(form->markSelectedRead(true));
+  EXPECT_TRUE(form->treePane().markSelectedRead(true));
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(BrowserMarksTest, MarkingWithNothingSelectedChangesNothing) {
   startOnSteps();
   tree()->setSelectedNode(nullptr);
   const platform::ui::ColorRef before = colour(kRoot);
-  EXPECT_FALSE(form->markSelectedRead(true));
+  EXPECT_FALSE(form->treePane().markSelectedRead(true));
   EXPECT_EQ(colour(kRoot), before);
   EXPECT_FALSE(readInLibrary(c1));
 }
@@ -102,10 +102,10 @@ TEST_F(BrowserMarksTest, RefreshReadsTheChildrenAgainBehindThePassword) {
   EXPECT_EQ(bookList()->count(), 3) << "the book list keeps what it showed";
 
   const int nodes = tree()->count();
-  form->refreshNode(node(t1));
+  form->treePane().refreshNode(node(t1));
   EXPECT_EQ(tree()->count(), nodes);
   EXPECT_NE(node(t1), nullptr);
-  form->refreshNode(nullptr);
+  form->treePane().refreshNode(nullptr);
 
   tree()->setSelectedNode(node(prot));
   prompter.answer(ScriptedPrompter::Cancel{});

@@ -27,7 +27,7 @@ TEST_F(BrowserReadOnlyLibraryTest, ALibraryThatCannotBeWrittenIsReadAndRefusesWr
   click(kUtf8Book);
   EXPECT_EQ(text()->Text(), kUtf8Text);
 
-  EXPECT_FALSE(form->markSelectedRead(true));
+  EXPECT_FALSE(form->treePane().markSelectedRead(true));
   EXPECT_EQ(form->panelText(1), kReadOnlyRefusal);
   EXPECT_NE(node(kUtf8Book)->foreColor(), Modini::readedCOLOR);
   form->bookmarks().addBookmark();

@@ -191,7 +191,7 @@ TEST_F(ReaderTest, APdfShowsInTheFullWindowFromItsTemporaryCopy) {
   const QByteArray bytes = readFile(path(QStringLiteral("paper.pdf")));
   const qint32 paper = form->cbook()->insertBinData(a, QStringLiteral("Paper"), bytes,
                                                     static_cast<qint32>(bytes.size()), "pdf");
-  form->refreshNode(node(a));
+  form->treePane().refreshNode(node(a));
   click(paper);
   const FullWindowShown full = closingFullWindow([this] { form->menu_全屏幕浏览_Click(); });
   EXPECT_TRUE(full.shown);
@@ -211,7 +211,7 @@ TEST_F(ReaderTest, AMediaBookShowsInTheFullWindowFromItsOwnFile) {
   const QString file = writeFile(QStringLiteral("films/tone.wav"), wave);
   const qint32 clip = form->cbook()->insertAMediaFile(a, file);
   ASSERT_GT(clip, 0);
-  form->refreshNode(node(a));
+  form->treePane().refreshNode(node(a));
   click(clip);
   const FullWindowShown full = closingFullWindow([this] { form->menu_全屏幕浏览_Click(); });
   ASSERT_TRUE(full.shown);
@@ -381,7 +381,7 @@ TEST_F(ReaderTest, ARollReachesTheEndOfALongSingleLine) {
   QString line;
   for (int i = 0; i < 40'000; ++i) line += QStringLiteral("word%1 ").arg(i % 10);
   const qint32 long1 = form->cbook()->insertText(a, QStringLiteral("Long"), line);
-  form->refreshNode(node(a));
+  form->treePane().refreshNode(node(a));
   FormBook* reader = fullScreenOn(long1);
   ASSERT_NE(reader, nullptr);
   ModPublic::wSleep = 1;

@@ -132,7 +132,7 @@ TEST_F(BrowserStepsTest, ALibraryWhoseParentsLoopStepsAndMarksToAnEnd) {
   EXPECT_EQ(selectedId(), prot) << "Prot's password is not given";
   EXPECT_EQ(node(c3), nullptr);
   click(kRoot);
-  EXPECT_TRUE(form->markSelectedRead(true));
+  EXPECT_TRUE(form->treePane().markSelectedRead(true));
   EXPECT_EQ(node(c1)->foreColor(), Modini::readedCOLOR);
 }
 
@@ -220,8 +220,8 @@ TEST_F(BrowserStepsTest, TheWheelIntoARefusedClassSelectsItUnshown) {
   EXPECT_EQ(selectedId(), prot);
   EXPECT_EQ(form->lastShownId(), p6);
   EXPECT_TRUE(pictureShown());
-  EXPECT_EQ(form->expandClassNode(nullptr), 0);
-  EXPECT_EQ(form->expandClassNode(node(p6)), 0);
+  EXPECT_EQ(form->treePane().expandClassNode(nullptr), 0);
+  EXPECT_EQ(form->treePane().expandClassNode(node(p6)), 0);
 }
 
 // Wheel events as the window gets them: whole notches and finer deltas

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class ctreebook;
+
+namespace platform::ui {
+class TreeNode;
+}
+
+namespace toolkit {
+class TreeView;
+}
+
+// The library tree's own commands: read marks and their colours, a class
+// node's children read (again) behind its password, and a class's size.
+class TreePane {
+ public:
+  // What the pane asks of the window.
+  class Window {
+   public:
+    virtual ~Window() = default;
+    // The open library's store; null before the window's load.
+    virtual ctreebook* store() = 0;
+    virtual void showmsg(const QString& text) = 0;
+    // A write refused on a library opened read-only, said in panel 1.
+    virtual bool refusedReadOnly() = 0;
+    virtual QString writeRefusal() = 0;
+    // The window's pointers back to their default.
+    virtual void unsetPointers() = 0;
+  };
+
+  TreePane(toolkit::TreeView& tree, Window& window);
+
+  // Marks the selected node read or not read in the library, leaving out
+  // what lies under a locked class, and recolours its loaded subtree.
+  bool markSelectedRead(bool readed);
+  void recolourSubtree(platform::ui::TreeNode* node, bool readed);
+  // Reads a class node's children again, behind its password.
+  void refreshNode(platform::ui::TreeNode* node);
+  void removeChildNodes(platform::ui::TreeNode* node);
+  // Reads a class node's children behind its password and expands it; the
+  // number of its children, 0 for a book or a refused class.
+  int expandClassNode(platform::ui::TreeNode* node);
+  // The class's password check and, when it passes, its children.
+  bool loadClassChildren(platform::ui::TreeNode& node);
+  // The class view's password check of a class node.
+  bool classPasswordGiven(const platform::ui::TreeNode& node);
+  bool classPasswordGiven(qint32 id, const QString& title);
+  // The cached size of a class; one walk computes and stores it when it
+  // is 0.
+  qint32 classSize(qint32 id);
+
+ private:
+  ctreebook& store() const;
+
+  toolkit::TreeView& m_tree;
+  Window& m_window;
+};
