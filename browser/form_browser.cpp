@@ -170,6 +170,10 @@ void FormQuillmoor书库浏览器::buildControls() {
   m_pictmp->setAutoSize(true);
   m_pictmp->hide();
   buildStatusBar();
+  m_searchWindow = std::make_unique<SearchWindow>(*this);
+  m_search =
+      std::make_unique<SearchPane>(SearchPane::Controls{*m_text1, *m_combo4, *m_listView2, *m_tvw1},
+                                   *m_searchWindow, m_imageList16.get(), m_imageList32.get());
   m_settings = std::make_unique<BrowserSettings>(
       *m_opener, *m_splitter,
       BrowserSettings::Controls{*this, *m_pictvw1, *m_tvw1, *m_listView1, *m_listView2,

@@ -17,6 +17,7 @@
 #include "browser/explain_frame.h"
 #include "browser/letter_bar.h"
 #include "browser/library_opener.h"
+#include "browser/search_pane.h"
 #include "browser/splitter_bar.h"
 #include "browser/tree_pane.h"
 #include "foundation/cls_file_path.h"
@@ -104,8 +105,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // The icon lists of `size` (and size + 16) handed to the store; false on
   // any error.
   bool setIconSize(std::int32_t size);
-  // The search modes of Combo4 for the open library, "Search Title" chosen.
-  void fillSearchModes();
   // The window's status routine: kinds 0 and 1 write panel 1, 2 and 3 that
   // panel, 99 a modal box titled "Information"; after a panel text the
   // pending messages run. Errors are ignored.
@@ -243,9 +242,10 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // ---- Search, bookmarks, notes and links ----
   // The search of Text1's key in Combo4's mode into ListView2, shown with
   // its count; the content modes search below the tree's selected class.
-  void Combo4_Click();
+  void Combo4_Click() { m_search->search(); }
   // The selected hit's node selected in the tree, without showing it.
-  void ListView2_DblClick();
+  void ListView2_DblClick() { m_search->goToSelectedHit(); }
+  SearchPane& search() { return *m_search; }
   // The bookmark commands; the list's keys and the menu's shortcuts run
   // each of them once.
   BookmarkPane& bookmarks() { return *m_bookmarks; }
@@ -491,7 +491,9 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // A wheel message that reached the window: one mousewhell per notch.
   void wheelMessage(std::int32_t wParam, std::int32_t lParam);
 
-  qint32 searchInMode(const QString& mode, const QString& key, qint32& leftOut);
+  class SearchWindow;
+  std::unique_ptr<SearchWindow> m_searchWindow;
+  std::unique_ptr<SearchPane> m_search;
   class TreeWindow;
   std::unique_ptr<TreeWindow> m_treeWindow;
   std::unique_ptr<TreePane> m_treePane;

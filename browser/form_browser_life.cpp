@@ -173,7 +173,7 @@ void FormQuillmoor书库浏览器::loadSteps() {
     m_frame1->hide();
   });
   step(9, [this] { setupLetterBar(true); });
-  step(10, [this] { fillSearchModes(); });
+  step(10, [this] { m_search->fillSearchModes(dictionaryOpen()); });
   step(11, [this] { createViewer(); });
   step(12, [this] {
     m_panes = {m_listView1, m_listView2, m_listView3, m_frame1};
@@ -260,10 +260,6 @@ bool FormQuillmoor书库浏览器::setIconSize(std::int32_t size) {
   } catch (const std::exception&) {
     return false;
   }
-}
-
-void FormQuillmoor书库浏览器::fillSearchModes() {
-  toolkit::fillSearchModes(*m_combo4, dictionaryOpen());
 }
 
 // ---- Status texts and panes ----

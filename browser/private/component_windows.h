@@ -36,7 +36,7 @@ class FormQuillmoor书库浏览器::OpenerWindow : public LibraryOpener::Window 
   }
   ctreebook& store() override { return *m_form.m_cbook; }
   void prepareForLibrary() override {
-    m_form.fillSearchModes();
+    m_form.m_search->fillSearchModes(m_form.dictionaryOpen());
     m_form.setupLetterBar(false);
   }
   void readLibrarySettings() override { m_form.m_settings->getIni(true); }
@@ -101,6 +101,24 @@ class FormQuillmoor书库浏览器::TreeWindow : public TreePane::Window {
   bool refusedReadOnly() override { return m_form.refusedReadOnly(); }
   QString writeRefusal() override { return m_form.writeRefusal(); }
   void unsetPointers() override { m_form.unsetCursor(); }
+
+ private:
+  FormQuillmoor书库浏览器& m_form;
+};
+
+// What the window does for the search.
+class FormQuillmoor书库浏览器::SearchWindow : public SearchPane::Window {
+ public:
+  explicit SearchWindow(FormQuillmoor书库浏览器& form) : m_form(form) {}
+
+  ctreebook& store() override { return *m_form.m_cbook; }
+  toolkit::CommandRun& commandRun() override { return *m_form.m_run; }
+  void showmsg(const QString& text) override { m_form.showmsg(text, 0); }
+  void showList(QWidget& list) override {
+    m_form.m_cmedia->visiable(false);
+    m_form.showPane(&list);
+  }
+  void goToNode(qint32 id) override { m_form.gotoBookID(id, false, true); }
 
  private:
   FormQuillmoor书库浏览器& m_form;
