@@ -409,7 +409,7 @@ int runReader(int argc, char** argv, const QStringList& arguments) {
   while (paints.paintedNs.empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const double openMs = paints.paintedNs.front() / 1e6;
   const double openGapMs = gaps.longestMs();
-  FormBook* reader = form->reader();
+  FormBook* reader = form->fullShow().reader();
   if (reader == nullptr) fail("the reader did not open");
   reader->setWindowState(Qt::WindowNoState);
   reader->resize(kReaderSize);

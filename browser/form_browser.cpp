@@ -170,6 +170,8 @@ void FormQuillmoor书库浏览器::buildControls() {
   m_pictmp->setAutoSize(true);
   m_pictmp->hide();
   buildStatusBar();
+  m_fullShowWindow = std::make_unique<FullShowWindow>(*this);
+  m_fullShow = std::make_unique<FullShow>(*this, *m_tvw1, *m_rt1, *m_fullShowWindow);
   m_searchWindow = std::make_unique<SearchWindow>(*this);
   m_search =
       std::make_unique<SearchPane>(SearchPane::Controls{*m_text1, *m_combo4, *m_listView2, *m_tvw1},
@@ -354,7 +356,7 @@ void FormQuillmoor书库浏览器::connectCommands() {
       {"Go To Link 2", [](Form& f) { f.goToBookLink(2); }},
       {"Go To Link 3", [](Form& f) { f.goToBookLink(3); }},
       {"menu_全屏幕浏览", [](Form& f) { f.menu_全屏幕浏览_Click(); }},
-      {"menu_全屏浏览", [](Form& f) { f.showPicBrowser(); }},
+      {"menu_全屏浏览", [](Form& f) { f.m_fullShow->showPicBrowser(); }},
       {"menu_图像扩展", [](Form& f) { f.menu_图像扩展_Click(); }},
       {"menu_图片加边框", [](Form& f) { f.menu_图片加边框_Click(); }},
       {"menu_设为桌面墙纸", [](Form& f) { f.menu_设为桌面墙纸_Click(); }},

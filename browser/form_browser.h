@@ -15,6 +15,7 @@
 #include "browser/bookmark_pane.h"
 #include "browser/browser_settings.h"
 #include "browser/explain_frame.h"
+#include "browser/full_show.h"
 #include "browser/letter_bar.h"
 #include "browser/library_opener.h"
 #include "browser/search_pane.h"
@@ -267,18 +268,9 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // "Full Screen Show": the selected book over the whole screen, in the
   // window that suits its format; "Full show is not available for this doc
   // type." for any other format and for a class.
-  void menu_全屏幕浏览_Click();
-  // The reader on rt1's text and caret, titled with the selected node's
-  // path; only while rt1 is visible. Not modal.
-  void openReader();
-  // The program's picture browser on the selected book's class at that
-  // book, or on the selected class.
-  void showPicBrowser();
-  // The book's temporary copy; its name also when it could not be written.
-  QString bookToTempFile(qint32 id);
-  void showFullWindow(const QString& file, const QString& gs);
-  // The reader last opened, while it lives.
-  FormBook* reader() const;
+  void menu_全屏幕浏览_Click() { m_fullShow->showSelected(); }
+  // The reader, the picture browser and the full-window viewer.
+  FullShow& fullShow() { return *m_fullShow; }
 
   // ---- What other windows call ----
   std::optional<QIcon> icon() const override;
@@ -483,7 +475,9 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // whole text in that colour.
   void applyTextFont(bool colourText);
 
-  QPointer<FormBook> m_reader;
+  class FullShowWindow;
+  std::unique_ptr<FullShowWindow> m_fullShowWindow;
+  std::unique_ptr<FullShow> m_fullShow;
 
   void buildExplainFrame();
   std::unique_ptr<ExplainFrame> m_explain;

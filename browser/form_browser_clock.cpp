@@ -38,7 +38,7 @@ void FormQuillmoor书库浏览器::Timer1_Timer() {
       *m_statusBar1, kTimesPanel,
       ModRestTime::getSessionTime() + QStringLiteral("/") + ModRestTime::getTodayTime());
   try {
-    const FormBook* book = reader();
+    const FormBook* book = m_fullShow->reader();
     if (book && book->isVisible()) return;
     const QDateTime now = ModRestTime::now();
     if (!m_lastBackPicChange.isValid()) m_lastBackPicChange = now;

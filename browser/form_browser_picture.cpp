@@ -95,7 +95,7 @@ class FormQuillmoor书库浏览器::PictureMouse final : public QObject {
         return false;
       case QEvent::MouseButtonDblClick:
         toolkit::drag::cancelDrag();
-        m_form.runCommand([this] { m_form.showPicBrowser(); });
+        m_form.runCommand([this] { m_form.m_fullShow->showPicBrowser(); });
         return true;
       case QEvent::ContextMenu:
         return true;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "browser/form_browser.h"
+#include "browser/node_key.h"
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "foundation/mod_ui_log.h"
@@ -73,7 +74,7 @@ bool FormQuillmoor书库浏览器::eventFilter(QObject* watched, QEvent* event) 
 }
 
 qint32 FormQuillmoor书库浏览器::idOfKey(const QString& key) {
-  return static_cast<qint32>(platform::vb::Val(key));
+  return nodeKeyId(key);
 }
 
 QString FormQuillmoor书库浏览器::writeRefusal() const {

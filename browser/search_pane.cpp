@@ -3,10 +3,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "browser/node_key.h"
 #include "foundation/mod_public.h"
 #include "foundation/spaces.h"
 #include "platform/error.h"
-#include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/commands/store_progress.h"
 #include "store/ctreebook.h"
@@ -22,10 +22,6 @@
 namespace {
 
 constexpr int kSearchListTarget = 5;
-
-qint32 idOfKey(const QString& key) {
-  return static_cast<qint32>(platform::vb::Val(key));
-}
 
 }  // namespace
 
@@ -85,7 +81,7 @@ qint32 SearchPane::searchInMode(const QString& mode, const QString& key, qint32&
     // The store reads every book below the class: the bar counts them, and
     // Stop and Esc end the search after the book it is at, with the hits so
     // far.
-    const qint32 id = idOfKey(node->key());
+    const qint32 id = nodeKeyId(node->key());
     const QString format = mode == u"Search TextDoc" ? QStringLiteral("txt") : QString();
     store::withStoreProgress(
         m_window.commandRun(), books, [&] { return books.countPid(id, true, true); },
@@ -103,10 +99,10 @@ void SearchPane::goToSelectedHit() {
     const platform::ui::ListItem* item = ModPublic::firstSelectedItem(m_controls.hits);
     if (item == nullptr) return;
     m_window.showmsg(item->text());
-    m_window.goToNode(idOfKey(item->key()));
+    m_window.goToNode(nodeKeyId(item->key()));
     m_controls.hits.setFocus();
     if (const platform::ui::TreeNode* node = m_controls.tree.selectedNode()) {
-      m_window.showmsg(m_window.store().getPPathName(idOfKey(node->key()), true));
+      m_window.showmsg(m_window.store().getPPathName(nodeKeyId(node->key()), true));
     }
   } catch (const std::exception&) {
     // nothing is reported

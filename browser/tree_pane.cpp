@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "browser/node_key.h"
 #include "foundation/mod_ini.h"
-#include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/ctreebook.h"
 #include "store/password_prompts.h"
@@ -25,11 +25,6 @@ platform::ui::ColorRef nodeColour(const TreeNode& node, bool readed) {
   return Modini::clnrCOLOR;
 }
 
-// The record id a node's key begins with.
-qint32 keyId(const QString& key) {
-  return static_cast<qint32>(platform::vb::Val(key));
-}
-
 }  // namespace
 
 TreePane::TreePane(toolkit::TreeView& tree, Window& window) : m_tree(tree), m_window(window) {}
@@ -46,7 +41,7 @@ bool TreePane::markSelectedRead(bool readed) {
     TreeNode* node = m_tree.selectedNode();
     if (node == nullptr || m_window.store() == nullptr || m_window.refusedReadOnly()) return false;
     const bool ok =
-        store().changeReaded(keyId(node->key()), readed, ctreebook::LockedSubtrees::LeaveOut);
+        store().changeReaded(nodeKeyId(node->key()), readed, ctreebook::LockedSubtrees::LeaveOut);
     if (ok) {
       recolourSubtree(node, readed);
     } else if (const QString why = m_window.writeRefusal(); !why.isEmpty()) {
@@ -98,7 +93,7 @@ void TreePane::removeChildNodes(TreeNode* node) {
 int TreePane::expandClassNode(TreeNode* node) {
   try {
     if (node == nullptr || node->tag() == u"nr") return 0;
-    qint32 id = keyId(node->key());
+    qint32 id = nodeKeyId(node->key());
     if (id == 0) return 0;
     if (node->children() > 0) {
       node->setExpanded(true);
@@ -127,7 +122,7 @@ bool TreePane::loadClassChildren(TreeNode& node) {
 }
 
 bool TreePane::classPasswordGiven(const TreeNode& node) {
-  return classPasswordGiven(keyId(node.key()), node.text());
+  return classPasswordGiven(nodeKeyId(node.key()), node.text());
 }
 
 bool TreePane::classPasswordGiven(qint32 id, const QString& title) {

@@ -123,3 +123,16 @@ class FormQuillmoor书库浏览器::SearchWindow : public SearchPane::Window {
  private:
   FormQuillmoor书库浏览器& m_form;
 };
+
+// What the window does for the full show.
+class FormQuillmoor书库浏览器::FullShowWindow : public FullShow::Window {
+ public:
+  explicit FullShowWindow(FormQuillmoor书库浏览器& form) : m_form(form) {}
+
+  ctreebook* store() override { return m_form.m_cbook.get(); }
+  CMediaShow* viewer() override { return m_form.m_cmedia.get(); }
+  void showmsg(const QString& text) override { m_form.showmsg(text, 0); }
+
+ private:
+  FormQuillmoor书库浏览器& m_form;
+};

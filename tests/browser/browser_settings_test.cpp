@@ -21,7 +21,7 @@
 
 namespace {
 
-class NoWindow : public LibraryOpener::Window {
+class SettingsOpenerWindow : public LibraryOpener::Window {
  public:
   void saveSettings() override {}
   void historyChanged() override {}
@@ -60,7 +60,7 @@ class BrowserSettingsAloneTest : public testsupport::TempDirTest {
   toolkit::ReportListView bookmarkList;
   toolkit::RichTextBox text;
   QComboBox history;
-  NoWindow openerWindow;
+  SettingsOpenerWindow openerWindow;
   LibraryOpener opener{history, openerWindow};
   SplitterBar splitter{{window, window, splitterButton, treePane, tree}, [] {}};
   qint32 readPos = 0;

@@ -161,12 +161,12 @@ TEST_F(BrowserClockTest, TheReaderHoldsThePictureButNotTheTimes) {
   Modtree3::backPicLoopOn = true;
   click(browsertest::kClassA);
   click(browsertest::kUtf8Book);
-  form->openReader();
-  ASSERT_TRUE(form->reader() && form->reader()->isVisible());
+  form->fullShow().openReader();
+  ASSERT_TRUE(form->fullShow().reader() && form->fullShow().reader()->isVisible());
   tickAfter(30);
   EXPECT_FALSE(form->lastBackPicChange().isValid());
   EXPECT_EQ(panel2(), "00:00:30/00:00:30");
-  form->reader()->close();
+  form->fullShow().reader()->close();
   tickAfter(2);
   EXPECT_EQ(form->lastBackPicChange(), at(32));
 }

@@ -76,7 +76,7 @@ class ReaderTest : public BrowserLibraryTest {
     click(id);
     if (text()->isVisible()) text()->setSelStart(caret);
     form->menu_全屏幕浏览_Click();
-    FormBook* reader = form->reader();
+    FormBook* reader = form->fullShow().reader();
     if (reader) {
       QApplication::setActiveWindow(reader);
       EXPECT_TRUE(QTest::qWaitForWindowActive(reader));
@@ -166,7 +166,7 @@ TEST_F(ReaderTest, FullScreenShowByKindOfNode) {
     form->showmsg(QString(), 0);
     form->menu_全屏幕浏览_Click();
     EXPECT_EQ(form->panelText(1), c.panel);
-    EXPECT_EQ(form->reader() != nullptr, c.reader);
+    EXPECT_EQ(form->fullShow().reader() != nullptr, c.reader);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   }
   EXPECT_EQ(shownCopy(QStringLiteral("Link.url")), "https://example.org/");
@@ -174,11 +174,11 @@ TEST_F(ReaderTest, FullScreenShowByKindOfNode) {
   EXPECT_EQ(shownCopy(QStringLiteral("Nothing.pdf")), QByteArray());
 
   // Nothing selected: nothing happens.
-  form->reader()->close();
+  form->fullShow().reader()->close();
   settle();
   tree()->setSelectedNode(nullptr);
   form->menu_全屏幕浏览_Click();
-  EXPECT_EQ(form->reader(), nullptr);
+  EXPECT_EQ(form->fullShow().reader(), nullptr);
 }
 
 TEST_F(ReaderTest, APdfShowsInTheFullWindowFromItsTemporaryCopy) {
@@ -218,7 +218,7 @@ TEST_F(ReaderTest, AMediaBookShowsInTheFullWindowFromItsOwnFile) {
   EXPECT_EQ(QFileInfo(full.file).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
   EXPECT_EQ(full.gs, QStringLiteral("wav"));
   EXPECT_EQ(readFile(file), wave);
-  EXPECT_EQ(form->reader(), nullptr);
+  EXPECT_EQ(form->fullShow().reader(), nullptr);
 }
 
 TEST_F(ReaderTest, APictureOpensThePictureBrowserOnItsClass) {
@@ -228,7 +228,7 @@ TEST_F(ReaderTest, APictureOpensThePictureBrowserOnItsClass) {
   viewers::Formtree图像浏览& browser = viewers::Formtree图像浏览::instance();
   EXPECT_TRUE(browser.isVisible());
   EXPECT_EQ(browser.currBookID(), pic);
-  EXPECT_EQ(form->reader(), nullptr);
+  EXPECT_EQ(form->fullShow().reader(), nullptr);
   EXPECT_FALSE(platform::ui::waitCursorShown());
   // Its unload goes to its book in the main window.
   click(first);
@@ -327,7 +327,7 @@ TEST_F(ReaderTest, QuitHandsBackEightCharactersAndEscNothing) {
   EXPECT_EQ(text()->SelStart(), 2);
   EXPECT_EQ(text()->SelLength(), 0);
   settle();
-  EXPECT_EQ(form->reader(), nullptr) << "a closed reader is destroyed";
+  EXPECT_EQ(form->fullShow().reader(), nullptr) << "a closed reader is destroyed";
 
   reader = fullScreenOn(first, 2);
   ASSERT_NE(reader, nullptr);

@@ -10,6 +10,7 @@
 
 #include "foundation/mod_ini.h"
 #include "store/ctreebook.h"
+#include "tests/browser/pane_library.h"
 #include "tests/support/library_writer.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/core/command_run.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-class SilentView final : public toolkit::CommandRunView {
+class SearchRunView final : public toolkit::CommandRunView {
  public:
   void paintPanel(int, const QString&) override {}
   void showProgress(int) override {}
@@ -26,7 +27,7 @@ class SilentView final : public toolkit::CommandRunView {
   void hideProgress() override {}
 };
 
-class RecordingWindow : public SearchPane::Window {
+class SearchRecorder : public SearchPane::Window {
  public:
   ctreebook& store() override { return books; }
   toolkit::CommandRun& commandRun() override { return run; }
@@ -38,7 +39,7 @@ class RecordingWindow : public SearchPane::Window {
   void goToNode(qint32 id) override { wentTo << id; }
 
   ctreebook books;
-  SilentView view;
+  SearchRunView view;
   toolkit::CommandRun run{view};
   QStringList messages;
   QWidget* shown = nullptr;
@@ -49,15 +50,13 @@ class SearchPaneTest : public testsupport::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    const QString file = path(QStringLiteral("lib.ebl"));
-    {
-      testsupport::LibraryWriter lib(file);
-      cls = lib.addClass(1, QStringLiteral("apples and pears"));
-      book = lib.addBook(cls, QStringLiteral("red apples"), QByteArray("a text about plums"));
-      lib.addBook(cls, QStringLiteral("pears"), QByteArray("nothing"));
-    }
-    ASSERT_TRUE(window.books.openDB(file, QStringLiteral("tree"), QStringLiteral("nr")));
-    window.books.book2TVWzlx(tree, 0, Modini::libraryBackColor);
+    browsertest::openInTree(path(QStringLiteral("lib.ebl")), window.books, tree,
+                            [this](testsupport::LibraryWriter& lib) {
+                              cls = lib.addClass(1, QStringLiteral("apples and pears"));
+                              book = lib.addBook(cls, QStringLiteral("red apples"),
+                                                 QByteArray("a text about plums"));
+                              lib.addBook(cls, QStringLiteral("pears"), QByteArray("nothing"));
+                            });
     pane.fillSearchModes(false);
   }
   void TearDown() override { window.books.closeDB(); }
@@ -67,7 +66,7 @@ class SearchPaneTest : public testsupport::TempDirTest {
     window.run.run([this] { pane.search(); });
   }
 
-  RecordingWindow window;
+  SearchRecorder window;
   QLineEdit key;
   QComboBox modes;
   toolkit::ReportListView hits;

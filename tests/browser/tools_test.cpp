@@ -170,8 +170,8 @@ TEST_F(BrowserToolsTest, EachKeyRunsItsCommandAndAnyOtherKeyNothing) {
   click(kClassA);
   click(kUtf8Book);
   form->Toolbar1_ButtonClick(QStringLiteral("fullview"));
-  ASSERT_NE(form->reader(), nullptr);
-  form->reader()->close();
+  ASSERT_NE(form->fullShow().reader(), nullptr);
+  form->fullShow().reader()->close();
 
   tree()->setDropHighlight(node(kClassA));
   bool highlightWhileOpen = false;

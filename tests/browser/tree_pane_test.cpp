@@ -7,13 +7,14 @@
 
 #include "foundation/mod_ini.h"
 #include "store/ctreebook.h"
+#include "tests/browser/pane_library.h"
 #include "tests/support/library_writer.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/tree_view.h"
 
 namespace {
 
-class RecordingWindow : public TreePane::Window {
+class TreeRecorder : public TreePane::Window {
  public:
   ctreebook* store() override { return open ? &books : nullptr; }
   void showmsg(const QString& text) override { messages << text; }
@@ -31,15 +32,11 @@ class TreePaneTest : public testsupport::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    const QString file = path(QStringLiteral("lib.ebl"));
-    {
-      testsupport::LibraryWriter lib(file);
-      cls = lib.addClass(1, QStringLiteral("C"));
-      book = lib.addBook(cls, QStringLiteral("B"), QByteArray("text"));
-    }
-    ASSERT_TRUE(window.books.openDB(file, QStringLiteral("tree"), QStringLiteral("nr")));
-    window.books.book2TVWzlx(tree, 0, Modini::libraryBackColor);
-    window.books.book2TVWsub(tree, QStringLiteral("1id"), true, Modini::libraryBackColor);
+    browsertest::openInTree(path(QStringLiteral("lib.ebl")), window.books, tree,
+                            [this](testsupport::LibraryWriter& lib) {
+                              cls = lib.addClass(1, QStringLiteral("C"));
+                              book = lib.addBook(cls, QStringLiteral("B"), QByteArray("text"));
+                            });
   }
   void TearDown() override { window.books.closeDB(); }
   platform::ui::TreeNode* node(qint32 id) { return tree.find(QString::number(id) + "id"); }
@@ -50,7 +47,7 @@ class TreePaneTest : public testsupport::TempDirTest {
         .toBool();
   }
 
-  RecordingWindow window;
+  TreeRecorder window;
   toolkit::TreeView tree;
   TreePane pane{tree, window};
   qint32 cls = 0;

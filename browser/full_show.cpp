@@ -1,7 +1,7 @@
-#include <QPushButton>
+#include "browser/full_show.h"
 
-#include "browser/form_browser.h"
 #include "browser/form_browser_reader.h"
+#include "browser/node_key.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
 #include "platform/widgets/wait_cursor.h"
@@ -31,21 +31,26 @@ bool showsInFullWindow(const QString& gs) {
 
 }  // namespace
 
-FormBook* FormQuillmoor书库浏览器::reader() const {
+FullShow::FullShow(QWidget& owner, toolkit::TreeView& tree, toolkit::RichTextBox& text,
+                   Window& window)
+    : m_owner(owner), m_tree(tree), m_text(text), m_window(window) {}
+
+FormBook* FullShow::reader() const {
   return m_reader;
 }
 
 // A media book shows from its own file; other books by their format, a
 // class having none.
-void FormQuillmoor书库浏览器::menu_全屏幕浏览_Click() {
+void FullShow::showSelected() {
   try {
-    const TreeNode* node = m_tvw1->selectedNode();
-    if (node == nullptr || !m_cbook) return;
-    const qint32 id = idOfKey(node->key());
-    const QString gs = isBook(*node) ? m_cbook->gsByid(id).toLower() : QString();
+    const TreeNode* node = m_tree.selectedNode();
+    ctreebook* books = m_window.store();
+    if (node == nullptr || books == nullptr) return;
+    const qint32 id = nodeKeyId(node->key());
+    const QString gs = isBook(*node) ? books->gsByid(id).toLower() : QString();
     const clsFilePath files;
-    if (isBook(*node) && m_cbook->bookISAMedia(id)) {
-      const QString file = m_cbook->mediaFileToShow(id);
+    if (isBook(*node) && books->bookISAMedia(id)) {
+      const QString file = books->mediaFileToShow(id);
       if (!file.isEmpty()) showFullWindow(file, gs);
     } else if (!gs.isEmpty() && files.isJpgLiked(gs)) {
       showPicBrowser();
@@ -55,30 +60,30 @@ void FormQuillmoor书库浏览器::menu_全屏幕浏览_Click() {
       const QString file = bookToTempFile(id);
       if (!file.isEmpty()) showFullWindow(file, gs);
     } else {
-      showmsg(kNotAvailable, 0);
+      m_window.showmsg(kNotAvailable);
     }
   } catch (const std::exception&) {
     // Full Screen Show ends quietly
   }
 }
 
-QString FormQuillmoor书库浏览器::bookToTempFile(qint32 id) {
-  return viewers::bookToTempFile(*m_cbook, id, true);
+QString FullShow::bookToTempFile(qint32 id) {
+  return viewers::bookToTempFile(*m_window.store(), id, true);
 }
 
-void FormQuillmoor书库浏览器::showFullWindow(const QString& file, const QString& gs) {
-  if (!viewers::showFullWindow(*m_cmedia, file, gs)) showmsg(kNotAvailable, 0);
+void FullShow::showFullWindow(const QString& file, const QString& gs) {
+  if (!viewers::showFullWindow(*m_window.viewer(), file, gs)) m_window.showmsg(kNotAvailable);
 }
 
 // A reader closed earlier is on its way out: a new one takes the text.
-void FormQuillmoor书库浏览器::openReader() {
+void FullShow::openReader() {
   try {
-    const TreeNode* node = m_tvw1->selectedNode();
-    if (!m_rt1->isVisible() || node == nullptr) return;
-    if (!m_reader || !m_reader->isVisible()) m_reader = new FormBook(this);
-    m_reader->setTitleStr(m_cbook->getPPathName(idOfKey(node->key()), true));
-    m_reader->setBuffer(m_rt1->heldText());
-    m_reader->setSelstart(m_rt1->SelStart());
+    const TreeNode* node = m_tree.selectedNode();
+    if (!m_text.isVisible() || node == nullptr) return;
+    if (!m_reader || !m_reader->isVisible()) m_reader = new FormBook(&m_owner);
+    m_reader->setTitleStr(m_window.store()->getPPathName(nodeKeyId(node->key()), true));
+    m_reader->setBuffer(m_text.heldText());
+    m_reader->setSelstart(m_text.SelStart());
     m_reader->show();
     m_reader->activateWindow();
   } catch (const std::exception&) {
@@ -88,16 +93,16 @@ void FormQuillmoor书库浏览器::openReader() {
 
 // The picture browser opens on the selected book's class at that book, or
 // on the selected class.
-void FormQuillmoor书库浏览器::showPicBrowser() {
+void FullShow::showPicBrowser() {
   platform::ui::WaitCursorScope wait;
   try {
     viewers::Formtree图像浏览& browser = viewers::Formtree图像浏览::instance();
-    browser.setCbook(m_cbook.get());
+    browser.setCbook(m_window.store());
     browser.setPicBackColor(Modini::pictureBackColor);
-    if (TreeNode* node = m_tvw1->selectedNode()) {
+    if (TreeNode* node = m_tree.selectedNode()) {
       TreeNode* parent = node->parent();
       browser.setLxName(isBook(*node) ? (parent ? parent->text() : QString()) : node->text());
-      browser.setBtId(idOfKey(node->key()));
+      browser.setBtId(nodeKeyId(node->key()));
     }
     browser.show();
   } catch (const std::exception&) {

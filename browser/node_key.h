@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include "platform/vb_numbers.h"
+
+// The record id a tree node's or list item's key begins with: "12id" is 12.
+inline qint32 nodeKeyId(const QString& key) {
+  return static_cast<qint32>(platform::vb::Val(key));
+}
