@@ -112,48 +112,73 @@ qint32 ctreebook::posByBookmark(const QString& bname) {
   }
 }
 
-// Each step of an item stands on its own, so that a damaged bookmark (one
-// whose book is gone) still lists and never stops the listing.
-qint32 ctreebook::bookmarkToLVW(platform::ui::ListControl& lvw) {
+std::vector<store::BookmarkRow> ctreebook::bookmarkRows() {
   const auto call = m_failure.call();
-  tryStep([&] { lvw.clear(); });
-  tryStep([&] { lvw.setTag(QStringLiteral("bookmark")); });
-  if (!m_open || !bookmarkOK) return 0;
+  std::vector<store::BookmarkRow> rows;
+  if (!m_open || !bookmarkOK) return rows;
   try {
     if (m_bookmarkRS.index().compare(kNameIndex, Qt::CaseInsensitive) != 0)
       m_bookmarkRS.setIndex(kNameIndex);
     m_bookmarkRS.moveFirst();
   } catch (...) {
     m_failure.trap(u"bookmarkToLVW");
-    return 0;
+    return rows;
   }
-  qint32 count = 0;
   while (!m_bookmarkRS.eof()) {
-    ++count;
-    qint32 bookID = 0, bookPos = 0, id = 0;
-    QString name;
-    tryStep([&] { bookID = m_bookmarkRS.field(kBookId).toInt(); });
-    tryStep([&] { bookPos = m_bookmarkRS.field(kBookPos).toInt(); });
-    tryStep([&] { id = m_bookmarkRS.field(QStringLiteral("id")).toInt(); });
-    tryStep([&] { name = m_bookmarkRS.field(kName).toString().trimmed(); });
-    platform::ui::ListItem* item = nullptr;
-    // An item that could not be added must not push the later ones out of
-    // the list's range.
-    tryStep([&] { item = &lvw.add(qMin(count, lvw.count() + 1), nodeKey(id), name); });
-    if (item != nullptr) {
-      tryStep([&] { item->setTag(QString::number(bookID)); });
-      // The titles under a locked class stay hidden until its password is given.
-      tryStep([&] { item->setSubItem(1, isLocked(bookID) ? QString() : getPPathName(bookID)); });
-      tryStep([&] { item->setSubItem(2, QString::number(bookPos)); });
-      tryStep([&] { item->setToolTipText(name); });
-      tryStep([&] { setRowIcons(*item, bookID); });
-    }
+    rows.push_back(currentBookmarkRow());
     try {
       m_bookmarkRS.moveNext();
     } catch (...) {
       m_failure.trap(u"bookmarkToLVW");
       break;
     }
+  }
+  return rows;
+}
+
+// Each field stands on its own, so that a damaged bookmark (one whose book
+// is gone) still lists and never stops the listing.
+store::BookmarkRow ctreebook::currentBookmarkRow() {
+  store::BookmarkRow row;
+  tryStep([&] { row.bookId = m_bookmarkRS.field(kBookId).toInt(); });
+  tryStep([&] { row.pos = m_bookmarkRS.field(kBookPos).toInt(); });
+  tryStep([&] { row.id = m_bookmarkRS.field(QStringLiteral("id")).toInt(); });
+  tryStep([&] { row.name = m_bookmarkRS.field(kName).toString().trimmed(); });
+  // The titles under a locked class stay hidden until its password is given.
+  tryStep([&] { row.path = isLocked(row.bookId) ? QString() : getPPathName(row.bookId); });
+  tryStep([&] { row.bookIsClass = isPath(row.bookId); });
+  tryStep([&] {
+    if (!row.bookIsClass) row.format = gsByid(row.bookId);
+  });
+  return row;
+}
+
+// Each step of an item stands on its own, as each field of its row does.
+qint32 ctreebook::bookmarkToLVW(platform::ui::ListControl& lvw) {
+  const auto call = m_failure.call();
+  tryStep([&] { lvw.clear(); });
+  tryStep([&] { lvw.setTag(QStringLiteral("bookmark")); });
+  const std::vector<store::BookmarkRow> rows = bookmarkRows();
+  qint32 count = 0;
+  for (const store::BookmarkRow& row : rows) {
+    ++count;
+    platform::ui::ListItem* item = nullptr;
+    // An item that could not be added must not push the later ones out of
+    // the list's range.
+    tryStep([&] { item = &lvw.add(qMin(count, lvw.count() + 1), nodeKey(row.id), row.name); });
+    if (item == nullptr) continue;
+    tryStep([&] { item->setTag(QString::number(row.bookId)); });
+    tryStep([&] { item->setSubItem(1, row.path); });
+    tryStep([&] { item->setSubItem(2, QString::number(row.pos)); });
+    tryStep([&] { item->setToolTipText(row.name); });
+    tryStep([&] {
+      if (row.bookIsClass) {
+        item->setSmallIcon(QStringLiteral("path"));
+        item->setIcon(QStringLiteral("path"));
+      } else {
+        setFormatIcons(*item, row.format);
+      }
+    });
   }
   return count;
 }

@@ -19,7 +19,10 @@
 #include "platform/error.h"
 #include "platform/event.h"
 #include "platform/lifetime.h"
+#include "store/bookmark_row.h"
 #include "store/id_array.h"
+#include "store/list_row.h"
+#include "store/node_row.h"
 #include "store/search_hit.h"
 
 class QIODevice;
@@ -203,6 +206,14 @@ class ctreebook {
   // ---------------------------------------------------------------------
   // Tree view filling                                  (tree_fill.cpp)
   // ---------------------------------------------------------------------
+  // The rows under parent `pid`, in the order of the parent index: the top
+  // level of a library tree. Empty on failure (lastError says why).
+  std::vector<store::NodeRow> topNodes(qint32 pid = 0);
+  // The children of each class in `pids`, the classes in their order and
+  // each one's children by id, books only when `dofiles`. A class that lies
+  // under a book of one of `pids` follows that book's class's children (see
+  // store::NodeRow::underBook). Empty on failure.
+  std::vector<store::NodeRow> childNodes(const std::vector<qint32>& pids, bool dofiles = true);
   // The rows under parent `pid` as the top level of `tvw1`, after clearing
   // it; true also when there are none. `BKColor` -999 leaves the nodes'
   // back colour to the control.
@@ -240,6 +251,9 @@ class ctreebook {
   // ---------------------------------------------------------------------
   // List views                                         (list_fill.cpp)
   // ---------------------------------------------------------------------
+  // The classes (when `withClasses`) and books directly under `pid`, by id.
+  // Empty on failure (lastError says why).
+  std::vector<store::ListRow> listRows(qint32 pid, bool withClasses = true);
   // The classes and books directly under `pid`, with size in kilobytes,
   // format, date and compressed flag; the list's tag becomes `pid`. With
   // `keep` the new items go ahead of the present ones. The number listed.
@@ -429,6 +443,8 @@ class ctreebook {
   // "bookmark"; a bookmark under a locked class lists with an empty path.
   // The number of bookmarks listed.
   qint32 bookmarkToLVW(platform::ui::ListControl& lvw);
+  // Every bookmark in name order, as bookmarkToLVW lists them.
+  std::vector<store::BookmarkRow> bookmarkRows();
 
   // ---------------------------------------------------------------------
   // Icon image lists                                   (icon_lists.cpp)
@@ -861,12 +877,9 @@ class ctreebook {
   // The class path of the first row of `rows`, as `getPPathName` answers it.
   static QString pathNameOf(const std::vector<AncestorRow>& rows, bool includeme);
 
-  // List items' pictures: "path" for a class, else by the book's format at
-  // the small and the normal icon size.
-  void setRowIcons(platform::ui::ListItem& item, qint32 id);
+  // A book's list item pictures by its format at the small and the normal
+  // icon size.
   void setFormatIcons(platform::ui::ListItem& item, const QString& gs);
-  qint32 listBooksAndClasses(qint32 pid, platform::ui::ListControl& List1, bool keep,
-                             bool withClasses);
   // The rows directly under `pid` in id order, each with its content row's
   // format (gs), length (nsize) and compression (zed), Null without one;
   // the row's own size is tsize; its date dt is the stored text, unread.
@@ -877,20 +890,26 @@ class ctreebook {
   platform::dao::Recordset childRows(qint32 pid, const QString& columns);
   // The first `count` of childRows(pid) whose id is above `afterId`.
   platform::dao::Recordset childRowsAfter(qint32 pid, qint32 afterId, qint32 count);
-  // Adds the current row of `rows` (childRows) to the list at `position`
-  // unless it is a class and `withClasses` is false; whether it was added.
-  bool addListRow(const platform::dao::Recordset& rows, platform::ui::ListControl& List1,
-                  qint32 position, bool withClasses);
+  // Hands `take` each row listRows answers, as it reads it.
+  void readListRows(qint32 pid, bool withClasses,
+                    const std::function<void(store::ListRow&&)>& take);
+  // The current row of `rows` (childRows) as a list row.
+  store::ListRow listRowOf(const platform::dao::Recordset& rows);
+  qint32 fillList(qint32 pid, platform::ui::ListControl& List1, bool keep, bool withClasses);
+  void addListItem(const store::ListRow& row, platform::ui::ListControl& List1, qint32 position,
+                   bool withClasses);
   void readBookSummaries(qint32 pid, std::vector<BookSummary>& books);
-  // addNode with the book's format known (`gs` null: looked up).
+  void readTopNodes(qint32 pid, std::vector<store::NodeRow>& rows);
+  void readChildNodes(const std::vector<qint32>& pids, bool dofiles,
+                      std::vector<store::NodeRow>& rows);
+  // One query's part of readChildNodes.
+  void readChildNodesOf(const std::vector<qint32>& pids, bool dofiles,
+                        std::vector<store::NodeRow>& rows);
   // The fill of book2TVWsub and book2TVWsubs; `skipBooks` passes over keys
-  // whose node is missing or is a book.
+  // whose node is missing or is a book when their turn comes.
   bool fillChildNodes(platform::ui::TreeControl& tvw1, const QStringList& keys, bool dofiles,
                       qint32 BKColor, bool skipBooks);
-  // One query's part of fillChildNodes; `added` counts the nodes for the
-  // turn points.
-  bool fillChildNodesOf(platform::ui::TreeControl& tvw1, const QStringList& keys, bool dofiles,
-                        qint32 BKColor, bool skipBooks, qint32& added);
+  // addNode with the book's format known (`gs` null: looked up).
   bool addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPath, const QString& pkey,
                  const QString& bt, bool readed, qint32 BKColor, const QString* gs);
   QString kilobytes(qint32 bytes) const;
@@ -1100,6 +1119,7 @@ class ctreebook {
   bool seekNoteRow(qint32 id);
   qint32 drawContentRow();
   bool seekBookmark(const QString& bname);
+  store::BookmarkRow currentBookmarkRow();
 
   // Content pipeline, content read and write, inserting, changing fields,
   // sizes and deletion

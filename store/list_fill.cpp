@@ -62,13 +62,17 @@ void ctreebook::setFormatIcons(platform::ui::ListItem& item, const QString& gs) 
   item.setIcon(iconIndex(gs, m_imgNormalSize));
 }
 
-void ctreebook::setRowIcons(platform::ui::ListItem& item, qint32 id) {
-  if (isPath(id)) {
-    item.setSmallIcon(QStringLiteral("path"));
-    item.setIcon(QStringLiteral("path"));
-  } else {
-    setFormatIcons(item, gsByid(id));
+std::vector<store::ListRow> ctreebook::listRows(qint32 pid, bool withClasses) {
+  const auto call = m_failure.call();
+  std::vector<store::ListRow> rows;
+  try {
+    if (m_open)
+      readListRows(pid, withClasses, [&](store::ListRow&& row) { rows.push_back(std::move(row)); });
+  } catch (...) {
+    m_failure.trap(u"listRows");
+    rows.clear();
   }
+  return rows;
 }
 
 qint32 ctreebook::btToListView(qint32 pid, platform::ui::ListControl& List1, bool keep) {
@@ -76,7 +80,7 @@ qint32 ctreebook::btToListView(qint32 pid, platform::ui::ListControl& List1, boo
   if (!m_open) return 0;
   try {
     List1.setEnabled(false);
-    const qint32 added = listBooksAndClasses(pid, List1, keep, true);
+    const qint32 added = fillList(pid, List1, keep, true);
     List1.setTag(QString::number(pid));
     List1.setEnabled(true);
     return added;
@@ -95,7 +99,7 @@ qint32 ctreebook::FilesToListView(qint32 pid, platform::ui::ListControl& List1, 
   const auto call = m_failure.call();
   if (!m_open) return 0;
   try {
-    const qint32 added = listBooksAndClasses(pid, List1, keep, false);
+    const qint32 added = fillList(pid, List1, keep, false);
     List1.setTag(QString::number(pid));
     return added;
   } catch (...) {
@@ -106,63 +110,77 @@ qint32 ctreebook::FilesToListView(qint32 pid, platform::ui::ListControl& List1, 
 
 // The items go in at positions 1, 2, ..., so with `keep` they stand ahead of
 // the present ones. `withClasses` lists classes too and adds the compressed
-// column. Each row's fields come from one query for a page of the class's
-// rows rather than a lookup per field; a turn point passes between the
-// pages as well as every kRowsPerTurnPoint rows, so no read of a class of
-// many thousands of rows holds the window alone. Errors reach the caller.
-qint32 ctreebook::listBooksAndClasses(qint32 pid, platform::ui::ListControl& List1, bool keep,
-                                      bool withClasses) {
+// column. Each row goes in as it is read. Errors reach the caller.
+qint32 ctreebook::fillList(qint32 pid, platform::ui::ListControl& List1, bool keep,
+                           bool withClasses) {
   if (!keep) List1.clear();
   qint32 added = 0;
-  qint32 read = 0;
-  qint32 lastId = std::numeric_limits<qint32>::min();
-  for (bool more = true; more;) {
-    platform::dao::Recordset rows = childRowsAfter(pid, lastId, kRowsPerRead);
-    qint32 inPage = 0;
-    for (; !rows.eof(); rows.moveNext()) {
-      ++inPage;
-      if (++read % store::kRowsPerTurnPoint == 0) store::turnPoint();
-      lastId = rows.field(QStringLiteral("id")).toInt();
-      if (addListRow(rows, List1, added + 1, withClasses)) ++added;
-    }
-    more = inPage == kRowsPerRead;
-  }
+  readListRows(pid, withClasses,
+               [&](store::ListRow&& row) { addListItem(row, List1, ++added, withClasses); });
   return added;
 }
 
-bool ctreebook::addListRow(const platform::dao::Recordset& rows, platform::ui::ListControl& List1,
-                           qint32 position, bool withClasses) {
-  const qint32 id = rows.field(QStringLiteral("id")).toInt();
-  const bool isClass = rows.field(QStringLiteral("path")).toBool();
-  if (isClass && !withClasses) return false;
-  const QString title = foundation::trimSpaces(rows.field(QStringLiteral("bt")).toString());
-  platform::ui::ListItem& item = List1.add(position, nodeKey(id), title);
-  item.setToolTipText(title);
-  if (isClass) {
-    item.setTag(QStringLiteral("lx"));
-    qint32 size = rows.field(QStringLiteral("tsize")).toInt();
-    if (size == 0) {
-      // Computed once and kept in the class's row for later listings.
-      size = sizePid(id, true);
-      cacheSize(id, size);
+// Each row's fields come from one query for a page of the class's rows
+// rather than a lookup per field; a turn point passes every
+// kRowsPerTurnPoint rows, so no read of a class of many thousands of rows
+// holds the window alone.
+void ctreebook::readListRows(qint32 pid, bool withClasses,
+                             const std::function<void(store::ListRow&&)>& take) {
+  qint32 read = 0;
+  qint32 lastId = std::numeric_limits<qint32>::min();
+  for (bool more = true; more;) {
+    platform::dao::Recordset page = childRowsAfter(pid, lastId, kRowsPerRead);
+    qint32 inPage = 0;
+    for (; !page.eof(); page.moveNext()) {
+      ++inPage;
+      if (++read % store::kRowsPerTurnPoint == 0) store::turnPoint();
+      lastId = page.field(QStringLiteral("id")).toInt();
+      if (withClasses || !page.field(QStringLiteral("path")).toBool()) take(listRowOf(page));
     }
-    item.setSubItem(1, kilobytes(size));
+    more = inPage == kRowsPerRead;
+  }
+}
+
+store::ListRow ctreebook::listRowOf(const platform::dao::Recordset& rows) {
+  store::ListRow row;
+  row.id = rows.field(QStringLiteral("id")).toInt();
+  row.isClass = rows.field(QStringLiteral("path")).toBool();
+  row.title = foundation::trimSpaces(rows.field(QStringLiteral("bt")).toString());
+  if (row.isClass) {
+    row.size = rows.field(QStringLiteral("tsize")).toInt();
+    if (row.size == 0) {
+      // Computed once and kept in the class's row for later listings.
+      row.size = sizePid(row.id, true);
+      cacheSize(row.id, row.size);
+    }
+  } else {
+    // A media book's length is that of its disk file.
+    const bool media = (rows.field(QStringLiteral("attr")).toInt() & attrMedia) != 0;
+    row.size = media ? sizeByidNR(row.id) : rows.field(QStringLiteral("nsize")).toInt();
+    row.format = rows.field(QStringLiteral("gs")).toString().trimmed().toLower();
+  }
+  row.date = listDateOfStored(rows.field(QStringLiteral("dt")));
+  row.compressed = rows.field(QStringLiteral("zed")).toBool();
+  return row;
+}
+
+void ctreebook::addListItem(const store::ListRow& row, platform::ui::ListControl& List1,
+                            qint32 position, bool withClasses) {
+  platform::ui::ListItem& item = List1.add(position, nodeKey(row.id), row.title);
+  item.setToolTipText(row.title);
+  item.setSubItem(1, kilobytes(row.size));
+  if (row.isClass) {
+    item.setTag(QStringLiteral("lx"));
     item.setSmallIcon(QStringLiteral("path"));
     item.setIcon(QStringLiteral("path"));
     item.setSubItem(2, QStringLiteral("path"));
   } else {
     item.setTag(QStringLiteral("nr"));
-    // A media book's length is that of its disk file.
-    const bool media = (rows.field(QStringLiteral("attr")).toInt() & attrMedia) != 0;
-    item.setSubItem(
-        1, kilobytes(media ? sizeByidNR(id) : rows.field(QStringLiteral("nsize")).toInt()));
-    const QString gs = rows.field(QStringLiteral("gs")).toString().trimmed().toLower();
-    item.setSubItem(2, gs);
-    setFormatIcons(item, gs);
+    item.setSubItem(2, row.format);
+    setFormatIcons(item, row.format);
   }
-  item.setSubItem(3, listDateOfStored(rows.field(QStringLiteral("dt"))));
-  if (withClasses) item.setSubItem(4, yesNo(rows.field(QStringLiteral("zed")).toBool()));
-  return true;
+  item.setSubItem(3, row.date);
+  if (withClasses) item.setSubItem(4, yesNo(row.compressed));
 }
 
 platform::dao::Recordset ctreebook::childRows(qint32 pid) {

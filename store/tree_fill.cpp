@@ -46,6 +46,34 @@ qint32 readableTopColor(qint32 color, qint32 BKColor, const platform::ui::TreeCo
 
 }  // namespace
 
+std::vector<store::NodeRow> ctreebook::topNodes(qint32 pid) {
+  const auto call = m_failure.call();
+  std::vector<store::NodeRow> rows;
+  try {
+    if (m_open) readTopNodes(pid, rows);
+  } catch (...) {
+    m_failure.trap(u"topNodes");
+    rows.clear();
+  }
+  return rows;
+}
+
+void ctreebook::readTopNodes(qint32 pid, std::vector<store::NodeRow>& rows) {
+  m_myRS.setIndex(QStringLiteral("pid"));
+  m_myRS.seek(QStringLiteral("="), pid);
+  if (m_myRS.noMatch()) return;
+  while (!m_myRS.eof() && m_myRS.field(QStringLiteral("pid")).toInt() == pid) {
+    store::NodeRow row;
+    row.id = m_myRS.field(QStringLiteral("id")).toInt();
+    row.pid = pid;
+    row.title = m_myRS.field(QStringLiteral("bt")).toString();
+    row.isClass = m_myRS.field(QStringLiteral("path")).toBool();
+    row.readed = m_myRS.field(QStringLiteral("readed")).toBool();
+    rows.push_back(std::move(row));
+    m_myRS.moveNext();
+  }
+}
+
 bool ctreebook::book2TVWzlx(platform::ui::TreeControl& tvw1, qint32 pid, qint32 BKColor) {
   const auto call = m_failure.call();
   try {
@@ -55,25 +83,19 @@ bool ctreebook::book2TVWzlx(platform::ui::TreeControl& tvw1, qint32 pid, qint32 
     tvw1.setEnabled(true);
     tvw1.setVisible(true);
     if (!m_open) return false;
+    std::vector<store::NodeRow> rows;
+    readTopNodes(pid, rows);
     const QString image = iconIndex(QStringLiteral("blib"));
-    m_myRS.setIndex(QStringLiteral("pid"));
-    m_myRS.seek(QStringLiteral("="), pid);
-    if (m_myRS.noMatch()) return true;
-    while (!m_myRS.eof() && m_myRS.field(QStringLiteral("pid")).toInt() == pid) {
-      const qint32 id = m_myRS.field(QStringLiteral("id")).toInt();
-      const bool isClass = m_myRS.field(QStringLiteral("path")).toBool();
-      const bool readed = m_myRS.field(QStringLiteral("readed")).toBool();
-      platform::ui::TreeNode& node =
-          tvw1.add(QString(), nodeKey(id), m_myRS.field(QStringLiteral("bt")).toString());
+    for (const store::NodeRow& row : rows) {
+      platform::ui::TreeNode& node = tvw1.add(QString(), nodeKey(row.id), row.title);
       node.setImage(image);
-      node.setTag(!isClass   ? QStringLiteral("nr")
-                  : pid == 0 ? QStringLiteral("zlx")
-                             : QStringLiteral("lx"));
+      node.setTag(!row.isClass ? QStringLiteral("nr")
+                  : pid == 0   ? QStringLiteral("zlx")
+                               : QStringLiteral("lx"));
       node.setBold(true);
       dressBackColor(node, BKColor);
       node.setForeColor(
-          readableTopColor(readed ? Modini::readedCOLOR : kUnreadTopColor, BKColor, tvw1));
-      m_myRS.moveNext();
+          readableTopColor(row.readed ? Modini::readedCOLOR : kUnreadTopColor, BKColor, tvw1));
     }
     return true;
   } catch (...) {
@@ -94,95 +116,132 @@ bool ctreebook::book2TVWsubs(platform::ui::TreeControl& tvw1, const QStringList&
   return fillChildNodes(tvw1, keys, dofiles, BKColor, true);
 }
 
-// One query gives the children of every class asked for, with each book's
-// format, so filling costs no lookup per node and no query per class. Only
-// the columns a node shows are read. A long list of classes (a chain of
-// thousands) is read kClassesPerQuery classes a query, with a turn point
-// between, so no query holds the window long.
-bool ctreebook::fillChildNodes(platform::ui::TreeControl& tvw1, const QStringList& keys,
-                               bool dofiles, qint32 BKColor, bool skipBooks) {
-  constexpr qsizetype kClassesPerQuery = 2000;
-  bool result = false;
+std::vector<store::NodeRow> ctreebook::childNodes(const std::vector<qint32>& pids, bool dofiles) {
+  const auto call = m_failure.call();
+  std::vector<store::NodeRow> rows;
   try {
-    if (!m_open || keys.isEmpty()) return false;
-    qint32 added = 0;
-    for (qsizetype from = 0; from < keys.size(); from += kClassesPerQuery) {
-      if (from > 0) store::turnPoint();
-      if (fillChildNodesOf(tvw1, keys.mid(from, kClassesPerQuery), dofiles, BKColor, skipBooks,
-                           added))
-        result = true;
-    }
-    return result;
+    if (m_open) readChildNodes(pids, dofiles, rows);
   } catch (...) {
-    m_failure.trap(u"book2TVWsub");
-    return false;
+    m_failure.trap(u"childNodes");
+    rows.clear();
+  }
+  return rows;
+}
+
+// A long list of classes (a chain of thousands) is read kClassesPerQuery
+// classes a query, with a turn point between, so no query holds the window
+// long.
+void ctreebook::readChildNodes(const std::vector<qint32>& pids, bool dofiles,
+                               std::vector<store::NodeRow>& rows) {
+  constexpr std::size_t kClassesPerQuery = 2000;
+  for (std::size_t from = 0; from < pids.size(); from += kClassesPerQuery) {
+    if (from > 0) store::turnPoint();
+    const auto first = pids.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto last =
+        pids.begin() + static_cast<std::ptrdiff_t>(std::min(pids.size(), from + kClassesPerQuery));
+    readChildNodesOf(std::vector<qint32>(first, last), dofiles, rows);
   }
 }
 
-bool ctreebook::fillChildNodesOf(platform::ui::TreeControl& tvw1, const QStringList& keys,
-                                 bool dofiles, qint32 BKColor, bool skipBooks, qint32& added) {
-  bool result = false;
+// One query gives the children of every class asked for, with each book's
+// format, so listing costs no lookup per row and no query per class. Only
+// the columns a node shows are read.
+void ctreebook::readChildNodesOf(const std::vector<qint32>& pids, bool dofiles,
+                                 std::vector<store::NodeRow>& rows) {
   QStringList ids;
-  for (const QString& key : keys) ids << QString::number(idOfKey(key));
-  const QString pids = QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
+  for (const qint32 pid : pids) ids << QString::number(pid);
+  const QString json = QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
   const QString tree = platform::dao::quoteId(m_myTabName);
-  struct Child {
-    qint32 id;
-    QString bt;
-    bool isClass;
-    bool readed;
-    QString gs;  // a book's format; for a class under a book, the book's title
-  };
-  QHash<qint32, std::vector<Child>> children;
+  QHash<qint32, std::vector<store::NodeRow>> children;
   QStringList names;
   m_myDB.forEachRow(
       QStringLiteral("SELECT t.pid, t.id, t.bt, t.path, t.readed, n.gs FROM %1 AS t LEFT JOIN "
                      "%2 AS n ON n.id = t.id WHERE t.pid IN (SELECT value FROM json_each(?)) "
                      "ORDER BY t.id")
           .arg(tree, platform::dao::quoteId(m_myNRTabName)),
-      {pids}, names, [&](const QVariantList& row) {
+      {json}, names, [&](const QVariantList& row) {
         const bool isClass = row.at(3).toLongLong() != 0;
         if (!isClass && !dofiles) return;
-        children[row.at(0).toInt()].push_back(Child{row.at(1).toInt(), row.at(2).toString(),
-                                                    isClass, row.at(4).toLongLong() != 0,
-                                                    row.at(5).toString().trimmed().toLower()});
+        const qint32 pid = row.at(0).toInt();
+        children[pid].push_back(
+            {row.at(1).toInt(), pid, row.at(2).toString(), isClass, row.at(4).toLongLong() != 0,
+             isClass ? QString() : row.at(5).toString().trimmed().toLower(), QString()});
       });
-  // A class whose parent is a book (made so by an older version of the
-  // manager) is reached by no walk from the root: it is listed under the
-  // class of its book, and said, so nothing stays hidden and it can be
-  // moved where it belongs.
-  QHash<qint32, std::vector<Child>> underBooks;
   m_myDB.forEachRow(
       QStringLiteral("SELECT b.pid, c.id, c.bt, c.readed, b.bt FROM %1 AS c JOIN %1 AS b "
                      "ON c.pid = b.id WHERE b.pid IN (SELECT value FROM json_each(?)) "
                      "AND b.path = 0 AND c.path <> 0 ORDER BY c.id")
           .arg(tree),
-      {pids}, names, [&](const QVariantList& row) {
-        underBooks[row.at(0).toInt()].push_back(Child{row.at(1).toInt(), row.at(2).toString(), true,
-                                                      row.at(3).toLongLong() != 0,
-                                                      row.at(4).toString()});
+      {json}, names, [&](const QVariantList& row) {
+        const qint32 pid = row.at(0).toInt();
+        children[-pid].push_back({row.at(1).toInt(), pid, row.at(2).toString(), true,
+                                  row.at(3).toLongLong() != 0, QString(), row.at(4).toString()});
       });
-  for (const QString& key : keys) {
-    // A book on a chain of classes holds no children of its own.
-    if (skipBooks) {
-      const platform::ui::TreeNode* node = tvw1.find(key);
-      if (node == nullptr || node->tag() == u"nr") continue;
-    }
-    const qint32 pid = idOfKey(key);
-    for (const Child& child : children.value(pid)) {
-      if (++added % store::kRowsPerTurnPoint == 0) store::turnPoint();
-      result = addNodeOf(tvw1, child.id, child.isClass, key, child.bt, child.readed, BKColor,
-                         child.isClass ? nullptr : &child.gs);
-    }
-    for (const Child& child : underBooks.value(pid)) {
-      if (!addNodeOf(tvw1, child.id, true, key, child.bt, child.readed, BKColor, nullptr)) continue;
-      result = true;
-      raiseShowMsg(QStringLiteral("Class <") + child.bt +
-                   QStringLiteral("> lies under the book <") + child.gs +
-                   QStringLiteral(">; it is shown in the book's class."));
+  for (const qint32 pid : pids) {
+    for (const qint32 group : {pid, -pid}) {
+      const auto found = children.find(group);
+      if (found == children.end()) continue;
+      std::move(found->begin(), found->end(), std::back_inserter(rows));
+      children.erase(found);
     }
   }
-  return result;
+}
+
+// The children are read first, then put in as nodes key by key. A class
+// under a book is said when its node is put in, so nothing stays hidden and
+// it can be moved where it belongs.
+bool ctreebook::fillChildNodes(platform::ui::TreeControl& tvw1, const QStringList& keys,
+                               bool dofiles, qint32 BKColor, bool skipBooks) {
+  bool result = false;
+  try {
+    if (!m_open || keys.isEmpty()) return false;
+    std::vector<qint32> pids;
+    QSet<qint32> asked;
+    for (const QString& key : keys) {
+      const qint32 pid = idOfKey(key);
+      if (!asked.contains(pid)) pids.push_back(pid);
+      asked.insert(pid);
+    }
+    std::vector<store::NodeRow> rows;
+    readChildNodes(pids, dofiles, rows);
+    // Each class's children stand together: its first row and the end.
+    QHash<qint32, std::pair<std::size_t, std::size_t>> rowsOf;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const auto found = rowsOf.find(rows[i].pid);
+      if (found == rowsOf.end()) {
+        rowsOf.insert(rows[i].pid, {i, i + 1});
+      } else {
+        found->second = i + 1;
+      }
+    }
+    qint32 added = 0;
+    for (const QString& key : keys) {
+      // A book on a chain of classes holds no children of its own.
+      if (skipBooks) {
+        const platform::ui::TreeNode* node = tvw1.find(key);
+        if (node == nullptr || node->tag() == u"nr") continue;
+      }
+      const auto [first, end] = rowsOf.value(idOfKey(key));
+      for (std::size_t i = first; i < end; ++i) {
+        const store::NodeRow& row = rows[i];
+        if (++added % store::kRowsPerTurnPoint == 0) store::turnPoint();
+        const bool put = addNodeOf(tvw1, row.id, row.isClass, key, row.title, row.readed, BKColor,
+                                   row.isClass ? nullptr : &row.format);
+        if (row.underBook.isEmpty()) {
+          result = put;
+        } else if (put) {
+          result = true;
+          raiseShowMsg(QStringLiteral("Class <") + row.title +
+                       QStringLiteral("> lies under the book <") + row.underBook +
+                       QStringLiteral(">; it is shown in the book's class."));
+        }
+      }
+    }
+    return result;
+  } catch (...) {
+    m_failure.trap(u"book2TVWsub");
+    return false;
+  }
 }
 
 bool ctreebook::addNode(platform::ui::TreeControl& tvw1, qint32 id, bool isPath,

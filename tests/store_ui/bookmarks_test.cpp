@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "store/bookmark_row.h"
 #include "tests/store/library_fixture.h"
 #include "toolkit/core/image_list_d.h"
 #include "toolkit/core/keyed_icon_list.h"
@@ -206,6 +207,36 @@ TEST_F(BookmarkListTest, WithoutImageListsTheIconsAreEmptyAndTheListingGoesOn) {
   EXPECT_EQ(row(1).smallIcon, "");
   EXPECT_EQ(row(1).path, "Novels/Tale");
   EXPECT_EQ(row(2).icon, "path");
+}
+
+// The rows behind the list, for a caller without a list: the same fields,
+// the marked row's kind and format in place of its pictures.
+TEST_F(BookmarkListTest, TheRowsBehindTheListComeAsValues) {
+  qint32 locked = 4;
+  ASSERT_TRUE(book.putPasswd("pw", locked));
+  ASSERT_TRUE(book.addBookmark(5, 30, "inside"));
+  ASSERT_TRUE(book.addBookmark(2, 0, "class"));
+  ASSERT_TRUE(book.addBookmark(99, 7, "gone"));
+  const std::vector<store::BookmarkRow> rows = book.bookmarkRows();
+  ASSERT_EQ(rows.size(), 3u);
+  const struct {
+    const char* name;
+    qint32 bookId, pos;
+    const char* path;
+    bool bookIsClass;
+  } expected[] = {
+      {"class", 2, 0, "Novels", true}, {"gone", 99, 7, "", false}, {"inside", 5, 30, "", false}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(rows[i].name, expected[i].name);
+    EXPECT_EQ(rows[i].bookId, expected[i].bookId);
+    EXPECT_EQ(rows[i].pos, expected[i].pos);
+    EXPECT_EQ(rows[i].path, expected[i].path);
+    EXPECT_EQ(rows[i].bookIsClass, expected[i].bookIsClass);
+  }
+  EXPECT_EQ(rows[2].format, "pdf");
+  book.closeDB();
+  EXPECT_TRUE(book.bookmarkRows().empty());
 }
 
 }  // namespace

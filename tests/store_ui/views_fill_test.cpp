@@ -5,12 +5,15 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <functional>
+#include <tuple>
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
 #include "platform/dao/sql_name.h"
 #include "platform/window_services/colorref.h"
 #include "platform/window_services/contrast.h"
+#include "store/list_row.h"
+#include "store/node_row.h"
 #include "store/turn_points.h"
 #include "tests/store/library_fixture.h"
 #include "toolkit/core/keyed_icon_list.h"
@@ -336,6 +339,53 @@ TEST_F(ViewsFillTest, ListsOfEmptyClassesAndWithoutALibrary) {
   EXPECT_EQ(list.count(), 1);
   EXPECT_EQ(list.tag(), "kept");
   EXPECT_FALSE(book.book2TVWsub(tree, "1id"));
+}
+
+// The rows behind the fills, for a caller without a control: the tree's in
+// the order its nodes go in, the list's with sizes, formats and dates.
+TEST_F(ViewsFillTest, TheRowsBehindTheFillsComeAsValues) {
+  addClass(2, 1, "A");
+  addBook(3, 1, "b", "PDF", 10);
+  addClass(4, 2, "inner");
+  addBook(5, 2, "t", "txt", 2048);
+  addClass(6, 3, "under a book");
+  setField(5, "readed", true);
+  setField(5, "dt", QDateTime(QDate(2010, 8, 23), QTime(9, 5)));
+  using Node = std::tuple<qint32, qint32, bool, bool, QString, QString>;
+  const auto nodes = [](const std::vector<store::NodeRow>& rows) {
+    std::vector<Node> out;
+    for (const store::NodeRow& r : rows)
+      out.emplace_back(r.id, r.pid, r.isClass, r.readed, r.format, r.underBook);
+    return out;
+  };
+  ASSERT_EQ(book.topNodes().size(), 1u);
+  EXPECT_EQ(book.topNodes().front().id, 1);
+  EXPECT_TRUE(book.topNodes().front().isClass);
+  EXPECT_EQ(nodes(book.childNodes({1, 2})), (std::vector<Node>{{2, 1, true, false, "", ""},
+                                                               {3, 1, false, false, "pdf", ""},
+                                                               {6, 1, true, false, "", "b"},
+                                                               {4, 2, true, false, "", ""},
+                                                               {5, 2, false, true, "txt", ""}}));
+  EXPECT_EQ(
+      nodes(book.childNodes({2, 1}, false)),
+      (std::vector<Node>{
+          {4, 2, true, false, "", ""}, {2, 1, true, false, "", ""}, {6, 1, true, false, "", "b"}}));
+
+  const std::vector<store::ListRow> listed = book.listRows(2);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_TRUE(listed[0].isClass);
+  EXPECT_EQ(listed[0].size, 0);
+  EXPECT_EQ(listed[1].title, "t");
+  EXPECT_EQ(listed[1].size, 2048);
+  EXPECT_EQ(listed[1].format, "txt");
+  EXPECT_EQ(listed[1].date, "2010/8/23 9:5");
+  ASSERT_EQ(book.listRows(2, false).size(), 1u);
+  EXPECT_EQ(book.listRows(2, false).front().id, 5);
+
+  book.closeDB();
+  EXPECT_TRUE(book.topNodes().empty());
+  EXPECT_TRUE(book.childNodes({1}).empty());
+  EXPECT_TRUE(book.listRows(1).empty());
 }
 
 }  // namespace
