@@ -4,6 +4,7 @@
 
 #include "platform/window_services/list_control.h"
 #include "store/private/ctreebook_p.h"
+#include "store/turn_points.h"
 
 namespace store {
 
@@ -26,6 +27,7 @@ qint32 listSearchHits(ctreebook& icons, platform::ui::ListControl& list,
                       const std::vector<SearchHit>& hits, qint32 after) {
   qint32 position = after;
   for (const SearchHit& hit : hits) {
+    if (position > after && (position - after) % kRowsPerTurnPoint == 0) turnPoint();
     platform::ui::ListItem& item = list.add(++position, ctreebook::nodeKey(hit.id), hit.title);
     item.setTag(QString::number(hit.id));
     item.setSubItem(1, hit.path);

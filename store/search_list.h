@@ -21,7 +21,8 @@ void prepareSearchList(platform::ui::ListControl& list, bool classes);
 // Adds `hits` to `list` from position `after` + 1 on, each keyed "<id>id"
 // with its id as tag, its parent path as sub-item 1 and the class picture or
 // its format's pictures from `icons` (the store whose image lists the list
-// draws from). The number added.
+// draws from). A turn point every kRowsPerTurnPoint hits lets the window's
+// messages run during a long list. The number added.
 qint32 listSearchHits(ctreebook& icons, platform::ui::ListControl& list,
                       const std::vector<SearchHit>& hits, qint32 after = 0);
 

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <functional>
 #include <tuple>
+#include <vector>
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
@@ -412,8 +413,16 @@ TEST_F(ViewsFillTest, LongFillsRaiseATurnPointEveryFewHundredRows) {
   EXPECT_EQ(tree.find(key)->children(), 450);
   EXPECT_EQ(turnsOf([&] { book.btToListView(cls, list, false); }), 2);
   EXPECT_EQ(list.count(), 450);
-  EXPECT_EQ(turnsOf([&] { book.searchKeyToLVW(QStringLiteral("book"), list, false); }), 2);
-  EXPECT_EQ(list.count(), 450);
+  // The hits' filter turns before the list holds a row, then the list's
+  // fill turns after each kRowsPerTurnPoint rows it has put in.
+  std::vector<qint32> listedAtTurns;
+  store::setTurnPointHook([&] { listedAtTurns.push_back(list.count()); });
+  EXPECT_EQ(book.searchKeyToLVW(QStringLiteral("book"), list, false), 450);
+  EXPECT_EQ(listedAtTurns, (std::vector<qint32>{0, 0, 200, 400}));
+  ASSERT_EQ(list.count(), 450);
+  EXPECT_EQ(list.item(1)->text(), "book 0");
+  EXPECT_EQ(list.item(450)->text(), "book 449");
+  store::setTurnPointHook([&] { ++turns; });
   // The class itself, then each transaction of marks written.
   EXPECT_GE(turnsOf([&] { book.changeReaded(cls, true); }), 2);
   store::setTurnPointHook(nullptr);
