@@ -74,11 +74,12 @@ const ctreebook::ClassPlace& ctreebook::classPlace(qint32 pid, QHash<qint32, Cla
 
 // The tree's rows are scanned in slices of kRowsPerTitleSlice rows in
 // storage order, with a turn point after each: the scan of a large library
-// takes longer than a window may wait. Each slice ends at the row found that
+// takes longer than a window may wait, and a slice stays a small part of the
+// runner's wait between turns on a busy machine. Each slice ends at the row found that
 // many rows on (however sparse the row numbers), and the hits come in the
 // order of one scan of the whole table.
 std::vector<ctreebook::TitleHit> ctreebook::titleHits(const QString& key1, bool searchForPath) {
-  constexpr qint64 kRowsPerTitleSlice = 20000;
+  constexpr qint64 kRowsPerTitleSlice = 5000;
   const QString tree = platform::dao::quoteId(m_myTabName);
   const QString sliceEnd =
       QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT 1 OFFSET %2")
