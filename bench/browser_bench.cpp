@@ -120,7 +120,7 @@ QString keyOf(qint32 id) {
 // The big class's children and list made by the store alone, into a hidden
 // tree and list holding the class's ancestors; milliseconds.
 double fillHidden(Form& form, qint32 bigClass) {
-  ctreebook& store = *form.cbook();
+  store::Library& store = *form.cbook();
   toolkit::TreeView tree;
   tree.setImageList(form.tree()->imageList());
   toolkit::ReportListView list;
@@ -231,7 +231,7 @@ struct StepFigures {
 // until `view` of the viewer is painted, and each book reached shown again
 // alone through showData; the medians.
 StepFigures stepThrough(Form& form, qint32 cls, const std::function<QWidget*()>& view) {
-  ctreebook& store = *form.cbook();
+  store::Library& store = *form.cbook();
   IdArray books;
   if (store.getAllNRSubID(cls, books) != kShowBooks) fail("a show class is short");
   if (!form.gotoBookID(books.at(1), true, true)) fail("no first book");
@@ -291,7 +291,7 @@ int runSearch(int argc, char** argv, const QStringList& arguments) {
   untilPainted(watch);
   if (form->tree()->find(keyOf(1)) == nullptr) fail("the library did not open");
   const qint32 texts = arguments.value(1).toInt();
-  ctreebook& store = *form->cbook();
+  store::Library& store = *form->cbook();
   toolkit::ReportListView hidden;
   hidden.resize(form->findChild<QWidget*>(QStringLiteral("ListView2"))->size());
   hidden.hide();
@@ -838,7 +838,7 @@ int runSplitter(int argc, char** argv, const QStringList& arguments) {
   QWidget* view = form->cmedia()->getControl(QStringLiteral("picture1"));
   if (view == nullptr || !view->isVisible()) fail("the picture is not on view");
   const double pictureMs = splitterDrops(*form, *view);
-  ctreebook& store = *form->cbook();
+  store::Library& store = *form->cbook();
   QByteArray bytes;
   const qint32 n = store.getNR(picture, bytes);
   const QString gs = store.gsByid(picture);

@@ -127,7 +127,7 @@ void runEditing(FormQuillmoor书库管理器& form, const QTemporaryDir& folder,
   if (!QFile::copy(library, mine) || !QFile::copy(library, alone)) fail("cannot copy the library");
   if (!form.openLibrary(mine)) fail("the copy did not open");
   auto* tree = form.findChild<toolkit::TreeView*>(QStringLiteral("tvw1"));
-  ctreebook& store = *form.cbook();
+  store::Library& store = *form.cbook();
   tree->setSelectedNode(tree->find(idToKey(1)));
   QAction* readjust = form.actionNamed(QStringLiteral("menu_重新计算类大小"));
   const double sizeMs = benchsupport::medianMs(3, [&] { store.sizePid(1, true); });
@@ -229,7 +229,7 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   });
   QElapsedTimer step;
 
-  ctreebook& store = *form->cbook();
+  store::Library& store = *form->cbook();
   toolkit::TreeView hidden;
   hidden.setImageList(form->findChild<toolkit::TreeView*>(QStringLiteral("tvw1"))->imageList());
   store.book2TVWzlx(hidden, 0);
@@ -263,7 +263,7 @@ int runText(int argc, char** argv, const QStringList& arguments) {
   prepareFolder(folder);
   std::unique_ptr<FormQuillmoor书库管理器> form = startPainted(app, arguments.mid(0, 1));
   const qint32 texts = arguments.value(3).toInt();
-  ctreebook& store = *form->cbook();
+  store::Library& store = *form->cbook();
   toolkit::ReportListView hidden;
   hidden.resize(form->findChild<QWidget*>(QStringLiteral("ListView2"))->size());
   hidden.hide();
@@ -344,7 +344,7 @@ int runShows(int argc, char** argv, const QStringList& arguments) {
   platform::ui::pumpMessages();
   const qint32 pictures = arguments.value(1).toInt();
   const qint32 textBook = arguments.value(2).toInt();
-  ctreebook& store = *form->cbook();
+  store::Library& store = *form->cbook();
   IdArray books;
   if (store.getAllNRSubID(pictures, books) != kPictureBooks) fail("no picture class");
   if (!form->gotoBookID(books.at(1), true).value_or(false)) fail("the first picture");

@@ -65,7 +65,7 @@ class CountWatch : public QObject {
 // until the command's runner lets the window's events run; fails when the
 // search went on past the book it was at once the press was taken, or ended
 // before it.
-inline double stopUntilCountPainted(QWidget& form, ctreebook& store, const QString& mode,
+inline double stopUntilCountPainted(QWidget& form, store::Library& store, const QString& mode,
                                     const QString& key, int at) {
   auto* panel = form.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))
                     ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)

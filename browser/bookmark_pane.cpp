@@ -8,7 +8,7 @@
 #include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/prompter.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"

@@ -6,7 +6,9 @@
 #include <memory>
 
 class QWidget;
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace toolkit {
 class KeyedIconList;
@@ -23,7 +25,7 @@ class BookmarkPane {
   class Window {
    public:
     virtual ~Window() = default;
-    virtual ctreebook& store() = 0;
+    virtual store::Library& store() = 0;
     // The record id of the tree's selected node; throws when none is.
     virtual qint32 selectedNodeId() = 0;
     virtual qint32 readPos() = 0;

@@ -24,7 +24,7 @@
 #include "platform/widgets/window_id.h"
 #include "platform/window_services/colorref.h"
 #include "platform/window_services/twips.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/book_list_columns.h"
 #include "toolkit/command_run_controls.h"
 #include "toolkit/control_drag.h"
@@ -478,7 +478,7 @@ std::optional<QIcon> FormQuillmoor书库浏览器::icon() const {
   return windowIcon();
 }
 
-ctreebook* FormQuillmoor书库浏览器::cbooks() {
+store::Library* FormQuillmoor书库浏览器::cbooks() {
   return m_cbook.get();
 }
 

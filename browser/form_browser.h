@@ -30,7 +30,9 @@
 
 class CMediaShow;
 class FormBook;
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 class QAction;
 class QCloseEvent;
 class QComboBox;
@@ -277,7 +279,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   int windowId() const override;
   toolkit::TextSelection* rt1() override;
   toolkit::PictureBox* Picture3() override;
-  ctreebook* cbooks() override;
+  store::Library* cbooks() override;
 
   // ---- Explanation frame ----
   // Shows `nr` in Frame1 20 pixels below the window point (x, y), centred on
@@ -396,7 +398,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   qint32 lastShownId() const { return lastShownID; }
 
   // ---- Parts, for the window's commands and for tests ----
-  ctreebook* cbook() const { return m_cbook.get(); }
+  store::Library* cbook() const { return m_cbook.get(); }
   CMediaShow* cmedia() const { return m_cmedia.get(); }
   QTimer* timer1() const { return m_timer1; }
   QAction* actionNamed(const QString& name) const;
@@ -532,7 +534,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   int m_barSpace = 0;
   QSize m_backPictureSize;
 
-  std::unique_ptr<ctreebook> m_cbook;
+  std::unique_ptr<store::Library> m_cbook;
   std::unique_ptr<CMediaShow> m_cmedia;
   std::unique_ptr<toolkit::KeyedIconList> m_imageList16;
   std::unique_ptr<toolkit::KeyedIconList> m_imageList32;

@@ -9,7 +9,7 @@
 
 #include "browser/form_browser.h"
 #include "foundation/mod_public.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/report_list_view.h"

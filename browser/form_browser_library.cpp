@@ -11,7 +11,7 @@
 #include "platform/docview/office_frame.h"
 #include "platform/error.h"
 #include "platform/vb_numbers.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/history_menu.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/report_list_view.h"

@@ -24,7 +24,7 @@
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/widgets/wait_cursor.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/turn_points.h"
 #include "study/mod_rest_time.h"
 #include "toolkit/command_run_controls.h"
@@ -148,7 +148,7 @@ void FormQuillmoor书库浏览器::loadSteps() {
                                         : QStringLiteral("Show Pic &Border"));
   });
   step(7, [this] {
-    m_cbook = std::make_unique<ctreebook>();
+    m_cbook = store::makeLibrary();
     m_cbook->setIhwnd(hwnd());
     // A long fill within a command of the user lets the messages run at the
     // runner's turns.

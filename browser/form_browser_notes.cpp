@@ -5,7 +5,7 @@
 #include "foundation/ignoring_failure.h"
 #include "manager/mod_ui.h"
 #include "platform/locations.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"

@@ -14,7 +14,7 @@
 #include "manager/mod_ui.h"
 #include "platform/error.h"
 #include "platform/locations.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"

@@ -20,7 +20,7 @@
 #include "platform/window_services/drag_formats.h"
 #include "platform/window_services/prompter.h"
 #include "platform/window_services/virtual_keys.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/control_drag.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/core/moddrawback.h"

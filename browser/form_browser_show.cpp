@@ -15,7 +15,7 @@
 #include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/virtual_keys.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/password_prompts.h"
 #include "store/turn_points.h"
 #include "toolkit/mod_public_wallpaper.h"

@@ -14,7 +14,7 @@
 #include "browser/tree_siblings.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/password_prompts.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/tree_view.h"

@@ -11,7 +11,7 @@
 #include "manager/mod_ui.h"
 #include "platform/error.h"
 #include "platform/window_services/prompter.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "study/ui/form_question_bank.h"
 #include "study/ui/form_test_paper.h"
 #include "toolkit/tool_bar_table.h"
@@ -68,7 +68,7 @@ constexpr ToolCommand kToolCommands[] = {
 
 // A study window on `book`, opened on node `id`, modal.
 template <typename Window>
-void showStudyWindow(QWidget* owner, ctreebook& book, qint32 id) {
+void showStudyWindow(QWidget* owner, store::Library& book, qint32 id) {
   Window window(owner);
   window.setCbook(book);
   window.setBookID(id);

@@ -5,7 +5,7 @@
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
 #include "platform/widgets/wait_cursor.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
@@ -44,7 +44,7 @@ FormBook* FullShow::reader() const {
 void FullShow::showSelected() {
   try {
     const TreeNode* node = m_tree.selectedNode();
-    ctreebook* books = m_window.store();
+    store::Library* books = m_window.store();
     if (node == nullptr || books == nullptr) return;
     const qint32 id = nodeKeyId(node->key());
     const QString gs = isBook(*node) ? books->gsByid(id).toLower() : QString();

@@ -6,7 +6,9 @@
 
 class CMediaShow;
 class FormBook;
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 class QWidget;
 
 namespace toolkit {
@@ -25,7 +27,7 @@ class FullShow {
     virtual ~Window() = default;
     // The open library's store and the window's viewer object; null before
     // the window's load.
-    virtual ctreebook* store() = 0;
+    virtual store::Library* store() = 0;
     virtual CMediaShow* viewer() = 0;
     virtual void showmsg(const QString& text) = 0;
   };

@@ -4,7 +4,7 @@
 #include "foundation/mod_public.h"
 #include "platform/error.h"
 #include "platform/widgets/wait_cursor.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/password_prompts.h"
 
 namespace {
@@ -90,7 +90,7 @@ void LibraryOpener::openStartLibrary(const ModUI::cmdLineRec& commandLine) {
 // password closes the library again and empties the tree.
 bool LibraryOpener::openLibrary(const QString& path, Opening how) {
   const bool byCommand = how == Opening::ByCommand;
-  ctreebook& store = m_window.store();
+  store::Library& store = m_window.store();
   if (!openStoreOn(path, byCommand ? m_treeTabName : QString(),
                    byCommand ? m_nrTabName : QString())) {
     return false;
@@ -115,7 +115,7 @@ bool LibraryOpener::openLibrary(const QString& path, Opening how) {
 // empty tree, and the store's reason in panel 2.
 bool LibraryOpener::openStoreOn(const QString& path, const QString& treeTable,
                                 const QString& nrTable) {
-  ctreebook& store = m_window.store();
+  store::Library& store = m_window.store();
   store.closeDB();
   store.setMyDBName(path);
   store.setMyTabName(m_treeTabName);

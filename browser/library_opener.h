@@ -6,7 +6,9 @@
 #include "foundation/command_line.h"
 
 class QComboBox;
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 struct CommonDialog;
 
 // Opens libraries in the browser, one sequence for every way: the file
@@ -29,7 +31,7 @@ class LibraryOpener {
     // selection history, the node shown, the lists and the pane in front.
     virtual void forgetShown() = 0;
     // The store the libraries open in.
-    virtual ctreebook& store() = 0;
+    virtual store::Library& store() = 0;
     // The search modes and the letter bar of the library just opened.
     virtual void prepareForLibrary() = 0;
     // The settings section of the library opened by a command.

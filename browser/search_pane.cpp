@@ -9,8 +9,8 @@
 #include "platform/error.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/commands/store_progress.h"
-#include "store/ctreebook.h"
 #include "store/left_out_text.h"
+#include "store/library.h"
 #include "store/search_list.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/mod_public_wallpaper.h"
@@ -68,7 +68,7 @@ void SearchPane::search() {
 }
 
 qint32 SearchPane::searchInMode(const QString& mode, const QString& key, qint32& leftOut) {
-  ctreebook& books = m_window.store();
+  store::Library& books = m_window.store();
   std::vector<store::SearchHit> hits;
   const bool classes = mode == u"Search Class";
   if (mode == u"Search Title" || classes) {

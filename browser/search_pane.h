@@ -3,7 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -24,7 +26,7 @@ class SearchPane {
   class Window {
    public:
     virtual ~Window() = default;
-    virtual ctreebook& store() = 0;
+    virtual store::Library& store() = 0;
     // The runner of the window's commands: a content search shows its
     // progress there and ends at Stop.
     virtual toolkit::CommandRun& commandRun() = 0;

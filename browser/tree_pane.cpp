@@ -5,7 +5,7 @@
 #include "browser/node_key.h"
 #include "foundation/mod_ini.h"
 #include "platform/widgets/wait_cursor.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/password_prompts.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/tree_view.h"
@@ -29,7 +29,7 @@ platform::ui::ColorRef nodeColour(const TreeNode& node, bool readed) {
 
 TreePane::TreePane(toolkit::TreeView& tree, Window& window) : m_tree(tree), m_window(window) {}
 
-ctreebook& TreePane::store() const {
+store::Library& TreePane::store() const {
   return *m_window.store();
 }
 
@@ -41,7 +41,7 @@ bool TreePane::markSelectedRead(bool readed) {
     TreeNode* node = m_tree.selectedNode();
     if (node == nullptr || m_window.store() == nullptr || m_window.refusedReadOnly()) return false;
     const bool ok =
-        store().changeReaded(nodeKeyId(node->key()), readed, ctreebook::LockedSubtrees::LeaveOut);
+        store().changeReaded(nodeKeyId(node->key()), readed, store::LockedSubtrees::LeaveOut);
     if (ok) {
       recolourSubtree(node, readed);
     } else if (const QString why = m_window.writeRefusal(); !why.isEmpty()) {

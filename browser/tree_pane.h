@@ -3,7 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace platform::ui {
 class TreeNode;
@@ -22,7 +24,7 @@ class TreePane {
    public:
     virtual ~Window() = default;
     // The open library's store; null before the window's load.
-    virtual ctreebook* store() = 0;
+    virtual store::Library* store() = 0;
     virtual void showmsg(const QString& text) = 0;
     // A write refused on a library opened read-only, said in panel 1.
     virtual bool refusedReadOnly() = 0;
@@ -53,7 +55,7 @@ class TreePane {
   qint32 classSize(qint32 id);
 
  private:
-  ctreebook& store() const;
+  store::Library& store() const;
 
   toolkit::TreeView& m_tree;
   Window& m_window;

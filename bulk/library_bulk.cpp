@@ -9,8 +9,8 @@
 #include "platform/window_services/list_boxes.h"
 #include "platform/window_services/list_control.h"
 #include "platform/window_services/twips.h"
-#include "store/ctreebook.h"
 #include "store/left_out_text.h"
+#include "store/library.h"
 #include "store/modtree3_null_rows.h"
 
 namespace bulk {
@@ -41,7 +41,7 @@ qint32 classIdOfText(const QString& text) {
 }
 
 // A row whose title, size and format the search has read already.
-BookRow summaryRow(const ctreebook::BookSummary& book, qint32 pid) {
+BookRow summaryRow(const store::Library::BookSummary& book, qint32 pid) {
   BookRow row;
   row.id = book.id;
   row.bt = book.bt;
@@ -168,11 +168,11 @@ int LibraryBulk::searchBooks(qint32 classId, const QString& filter, bool lowerLe
 
 int LibraryBulk::addBooksOf(qint32 classId, const QString& type, bool lowerLevels) {
   if (classId == 0 || m_store == nullptr) return 0;
-  const std::vector<ctreebook::BookSummary> books = m_store->bookSummaries(classId);
+  const std::vector<store::Library::BookSummary> books = m_store->bookSummaries(classId);
   m_leftOut += m_store->lockedLeftOut();
   clsFilePath fp;
   int added = 0;
-  for (const ctreebook::BookSummary& book : books) {
+  for (const store::Library::BookSummary& book : books) {
     if (type == u"*" || fp.gsIsLiked(book.gs, type)) {
       m_rows.push_back(summaryRow(book, classId));
       ++added;
@@ -218,7 +218,7 @@ int LibraryBulk::doSelected(ListControl& list, int code) {
 }
 
 bool LibraryBulk::performRow(int code, const BookRow& r) {
-  ctreebook& store = *m_store;
+  store::Library& store = *m_store;
   switch (code) {
     case opDelete:
       return store.deleteNRRecWithBT(r.id);
@@ -261,7 +261,7 @@ bool LibraryBulk::rewritten(const BookRow& r, store::TextRewrite done) {
 
 bool LibraryBulk::moveToSubclass(const BookRow& r) {
   if (r.text.isEmpty()) return false;
-  ctreebook& store = *m_store;
+  store::Library& store = *m_store;
   qint32 parent = store.pidByID(r.id);
   if (parent == 0) parent = kRootId;
   qint32 sub = store.findPidPath(parent, r.text);

@@ -8,7 +8,9 @@
 #include "foundation/cls_str_op.h"
 #include "store/text_rewrite.h"
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 namespace platform::ui {
 class ComboBox;
 }
@@ -32,8 +34,8 @@ class LibraryBulk : public BulkFrame {
     opChangeType = 10,
   };
 
-  void setStore(ctreebook* store) { m_store = store; }
-  ctreebook* store() const { return m_store; }
+  void setStore(store::Library* store) { m_store = store; }
+  store::Library* store() const { return m_store; }
   // The window's replacement definitions (opReplace).
   clsStrOP& replacements() { return m_replacements; }
 
@@ -87,7 +89,7 @@ class LibraryBulk : public BulkFrame {
   bool rewritten(const BookRow& row, store::TextRewrite done);
   bool moveToSubclass(const BookRow& row);
 
-  ctreebook* m_store = nullptr;
+  store::Library* m_store = nullptr;
   clsStrOP m_replacements;
   std::vector<BookRow> m_rows;
   qint32 m_leftOut = 0;

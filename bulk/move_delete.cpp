@@ -10,7 +10,7 @@
 #include "foundation/cls_file_path.h"
 #include "platform/vb_numbers.h"
 #include "platform/window_services/list_control.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 
 namespace bulk {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 constexpr int kDefaultLimit = 3;
 
 // The books directly in `cls` that pass the normalised filter.
-std::vector<qint32> booksOf(ctreebook& store, qint32 cls, const QString& type) {
+std::vector<qint32> booksOf(store::Library& store, qint32 cls, const QString& type) {
   clsFilePath fp;
   std::vector<qint32> books;
   for (const qint32 id : booksIn(store, cls)) {
@@ -53,7 +53,7 @@ int moveLimit(const QString& box) {
 int searchSubCollections(LibraryBulk& engine, platform::ui::ListControl& list, qint32 source,
                          qint32 destination, const QString& destinationPath, const QString& filter,
                          int limit, bool lowerLevels) {
-  ctreebook& store = *engine.store();
+  store::Library& store = *engine.store();
   const QString type = normalizeType(filter);
   return engine.runBusy([&] {
     engine.clearWorkList();
@@ -108,7 +108,7 @@ int searchSubFiles(FileBulk& engine, platform::ui::ListControl& list, const QStr
 
 int searchBooksByName(LibraryBulk& engine, platform::ui::ListControl& list, qint32 source,
                       const QString& name) {
-  ctreebook& store = *engine.store();
+  store::Library& store = *engine.store();
   clsFilePath fp;
   const QString title = fp.getFileTitleName(name);
   const QString format = fp.getFileExtName(name);
@@ -151,7 +151,7 @@ int searchFilesByName(FileBulk& engine, platform::ui::ListControl& list, const Q
 
 int subClassRows(LibraryBulk& engine, platform::ui::ListControl& list, qint32 source,
                  const QString& filter) {
-  ctreebook& store = *engine.store();
+  store::Library& store = *engine.store();
   return engine.runBusy([&] {
     const std::vector<qint32> books = booksOf(store, source, normalizeType(filter));
     engine.clearWorkList();

@@ -7,7 +7,7 @@
 #include "bulk/tree_lists.h"
 #include "foundation/cls_file_path.h"
 #include "platform/error.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 
 namespace bulk {
 namespace {
@@ -68,7 +68,7 @@ int computeBookNames(
     const std::function<std::optional<NewBook>(const QString&, const QString&)>& name,
     const ScanErrors& errors, const QString& countText) {
   engine.clearWorkList();
-  ctreebook* store = engine.store();
+  store::Library* store = engine.store();
   if (store == nullptr) return 0;
   const QString type = normalizeType(filter);
   clsFilePath fp;
@@ -95,7 +95,7 @@ int computeClassNames(LibraryBulk& engine, platform::ui::ListControl& list, qint
                       const std::function<std::optional<QString>(const QString&)>& name,
                       const QString& countText) {
   engine.clearWorkList();
-  ctreebook* store = engine.store();
+  store::Library* store = engine.store();
   if (store == nullptr) return 0;
   // Every direct sub-class is named before any of them is entered.
   const auto own = [&](const qint32& cls) {

@@ -1,7 +1,7 @@
 #include "bulk/tree_lists.h"
 
 #include "foundation/cls_file_path.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 
 namespace bulk {
 namespace {
@@ -17,13 +17,13 @@ std::vector<qint32> idsOf(const IdArray& ids, qint32 n) {
 
 }  // namespace
 
-std::vector<qint32> booksIn(ctreebook& store, qint32 cls) {
+std::vector<qint32> booksIn(store::Library& store, qint32 cls) {
   IdArray ids;
   const qint32 n = store.getNRSubID(cls, ids);
   return idsOf(ids, n);
 }
 
-std::vector<qint32> classesIn(ctreebook& store, qint32 cls) {
+std::vector<qint32> classesIn(store::Library& store, qint32 cls) {
   IdArray ids;
   const qint32 n = store.getLXSubID(cls, ids);
   return idsOf(ids, n);

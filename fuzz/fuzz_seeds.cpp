@@ -18,7 +18,7 @@
 #include "platform/locations.h"
 #include "platform/profile/profile.h"
 #include "platform/registry/registry.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "study/answer_database.h"
 #include "study/question_document.h"
 #include "tests/document/docx_fixture.h"
@@ -162,7 +162,7 @@ void answerDatabaseSeeds() {
 // A library with a class, a text book and a small binary book.
 void librarySeeds() {
   const QString path = work + QStringLiteral("seed.ebl");
-  ctreebook book;
+  store::Library book;
   if (!book.createBookMDB(path) || !book.openDB(path)) fail(QStringLiteral("no library"));
   const qint32 cls = book.insertPathBT(QStringLiteral("诗歌"), 1);
   book.insertText(cls, QStringLiteral("静夜思"), QStringLiteral("床前明月光，疑是地上霜。"));

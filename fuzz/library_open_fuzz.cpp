@@ -1,7 +1,7 @@
 // A library file open with its first reads: the tree's root classes, their
 // titles, and the content of the first books.
 #include "fuzz/fuzz_support.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr qint32 kRowsRead = 64;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString path = fuzzsupport::writeInput(QStringLiteral("library.ebl"), data, size);
-  ctreebook book;
+  store::Library book;
   if (!book.openDB(path)) return 0;
   (void)book.treeRecCount();
   IdArray ids;

@@ -1,6 +1,6 @@
 #include "manager/personal_library.h"
 
-#include "store/ctreebook.h"
+#include "store/library.h"
 
 namespace ManagerLibrary {
 namespace {
@@ -13,15 +13,16 @@ constexpr qint32 kRootId = 1;
 }  // namespace
 
 bool createPersonalLib(const QString& path, QString* failure) {
-  const auto failed = [failure](const ctreebook& store) {
+  const auto failed = [failure](const store::Library& store) {
     if (failure != nullptr) *failure = store.lastError();
     return false;
   };
   const QString tree = QStringLiteral("tree");
   const QString content = QStringLiteral("nr");
-  ctreebook maker;
-  if (!maker.createBookMDB(path, tree, content)) return failed(maker);
-  ctreebook store;
+  const auto maker = store::makeLibrary();
+  if (!maker->createBookMDB(path, tree, content)) return failed(*maker);
+  const auto library = store::makeLibrary();
+  store::Library& store = *library;
   if (!store.openDB(path, tree, content)) return failed(store);
   for (const char* title : kPersonalClasses) {
     if (store.insertPathBT(QString::fromLatin1(title), kRootId, kClassAttributes) <= 0) {

@@ -211,7 +211,7 @@ bool ctreebook::isMyBrother(qint32 myid, qint32 desid) {
   }
 }
 
-qint32 ctreebook::pasteLXTo(qint32 srcID, qint32 desid, ctreebook& desCB) {
+qint32 ctreebook::pasteLXTo(qint32 srcID, qint32 desid, store::LibraryFile& desCB) {
   m_stopRequested = false;
   const auto call = m_failure.call();
   try {
@@ -232,7 +232,7 @@ qint32 ctreebook::pasteLXTo(qint32 srcID, qint32 desid, ctreebook& desCB) {
   }
 }
 
-qint32 ctreebook::mergeBookTo(ctreebook& desCB) {
+qint32 ctreebook::mergeBookTo(store::LibraryFile& desCB) {
   m_stopRequested = false;
   const auto call = m_failure.call();
   qint32 total = 0;

@@ -212,7 +212,7 @@ void waitForOldLibrariesRemoved() {
   retiredFiles().wait();
 }
 
-QString compactCurrLib(ctreebook& store) {
+QString compactCurrLib(store::Library& store) {
   const QString path = store.myDBName();
   store.closeDB();
   const QString text = compactLibFile(path);

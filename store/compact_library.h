@@ -2,14 +2,16 @@
 
 #include <QString>
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace store {
 
 // Compacts the store's library: closes it, compacts the file with
 // compactLibFile and opens the same path in the same store again, whatever
 // happened. Answers compactLibFile's text.
-QString compactCurrLib(ctreebook& store);
+QString compactCurrLib(store::Library& store);
 
 // Compacts the closed library file `path` in place and answers the message
 // to show: "" when there is no such file, "Library <path> compacted.",

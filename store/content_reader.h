@@ -5,7 +5,7 @@
 #include <mutex>
 #include <optional>
 
-#include "store/ctreebook.h"
+#include "platform/dao/database.h"
 
 // Books' content read through a second, read-only connection to the
 // library, from whichever thread asks: a window hands the reading of a large
@@ -13,7 +13,9 @@
 // turns on the connection; the decoding and the checksum run outside the
 // turn, so several workers decode at once. The connection is opened at the
 // first read and closed with the reader.
-class ctreebook::ContentReader {
+namespace store {
+
+class ContentReader {
  public:
   enum class Outcome {
     Read,     // `bytes` hold the plain content (empty without a content row)
@@ -55,3 +57,5 @@ class ctreebook::ContentReader {
   std::optional<platform::dao::Database> m_db;
   bool m_failed = false;  // the connection could not be opened or broke
 };
+
+}  // namespace store

@@ -99,26 +99,27 @@ QByteArray ctreebook::contentOf(qint32 id) {
   return bytes;
 }
 
-std::shared_ptr<ctreebook::ContentReader> ctreebook::contentReader() {
+std::shared_ptr<store::ContentReader> ctreebook::contentReader() {
   if (!m_open || m_myDBName.isEmpty() || m_myDB.transactionDepth() != 0) return nullptr;
   return std::make_shared<ContentReader>(m_myDBName, m_myNRTabName);
 }
 
-ctreebook::ContentReader::ContentReader(const QString& library, const QString& nrTable)
+store::ContentReader::ContentReader(const QString& library, const QString& nrTable)
     : m_library(library),
       m_nrTable(nrTable),
       m_sql(kShowColumnsSql.arg(platform::dao::quoteId(nrTable))) {}
 
-ctreebook::ContentReader::~ContentReader() {
+store::ContentReader::~ContentReader() {
   if (m_db) m_db->close();
 }
 
-ctreebook::ContentReader::Content ctreebook::ContentReader::read(qint32 id) {
+store::ContentReader::Content store::ContentReader::read(qint32 id) {
   Stored stored = readStored(id);
   if (stored.outcome != Outcome::Read || stored.size <= 0) return {stored.outcome, {}};
   try {
-    const bool decoded = uncodeContent(stored.bytes, stored.size, stored.zed, stored.mode);
-    if (!checksumHolds(stored.bytes, decoded, stored.crc)) return {Outcome::Damaged, {}};
+    const bool decoded =
+        ctreebook::uncodeContent(stored.bytes, stored.size, stored.zed, stored.mode);
+    if (!ctreebook::checksumHolds(stored.bytes, decoded, stored.crc)) return {Outcome::Damaged, {}};
     if (!decoded) return {Outcome::Read, {}};
   } catch (const std::exception&) {
     return {};  // the store reads it and reports what fails
@@ -126,7 +127,7 @@ ctreebook::ContentReader::Content ctreebook::ContentReader::read(qint32 id) {
   return {Outcome::Read, std::move(stored.bytes)};
 }
 
-platform::dao::Database* ctreebook::ContentReader::connection() {
+platform::dao::Database* store::ContentReader::connection() {
   if (!m_db && !m_failed) {
     try {
       m_db = platform::dao::Database::open(
@@ -141,7 +142,7 @@ platform::dao::Database* ctreebook::ContentReader::connection() {
 
 // The row and the crypt mode are read in one read transaction, so they come
 // from one state of the library.
-ctreebook::ContentReader::Stored ctreebook::ContentReader::readStored(qint32 id) {
+store::ContentReader::Stored store::ContentReader::readStored(qint32 id) {
   const std::lock_guard turn(m_turn);
   platform::dao::Database* db = connection();
   if (!db) return {};

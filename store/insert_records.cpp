@@ -470,7 +470,7 @@ qint32 ctreebook::insertOrUpdateDirs(const QString& path, const QString& gs, qin
 // A size of 0 alone does not tell: kernel files report 0 and hold text or
 // refuse reading, which the store reports apart. Empty is a file that opens
 // and reads nothing.
-bool ctreebook::leftOutAsEmpty(const QString& fname, bool aslink) {
+bool store::BookWriting::leftOutAsEmpty(const QString& fname, bool aslink) {
   const QFileInfo info(fname);
   if (aslink || !info.isFile() || info.isSymLink() || info.size() != 0) return false;
   QFile file(fname);

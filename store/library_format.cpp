@@ -328,7 +328,7 @@ bool ctreebook::isVORNFile(const QString& fname) {
   return m_filePath->isVORNFile(fname);
 }
 
-QString ctreebook::GetAutoNumDAO(Database& db, const QString& strTable) {
+QString store::LibraryFile::GetAutoNumDAO(Database& db, const QString& strTable) {
   QString name;
   try {
     if (const auto def = db.tableDef(strTable)) {

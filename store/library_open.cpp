@@ -50,6 +50,10 @@ qint32 titleWidth(const Database& db, const QString& table) {
 
 }  // namespace
 
+std::unique_ptr<store::Library> store::makeLibrary() {
+  return std::make_unique<ctreebook>();
+}
+
 ctreebook::ctreebook() : m_filePath(std::make_unique<clsFilePath>()) {}
 
 ctreebook::~ctreebook() {

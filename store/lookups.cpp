@@ -196,7 +196,7 @@ bool ctreebook::bookISAMedia(qint32 id) {
   return (attrByid(id) & attrMedia) != 0;
 }
 
-QString ctreebook::KeyById(qint32 id) {
+QString store::BookReading::KeyById(qint32 id) {
   return QStringLiteral("k") + QString::number(id);
 }
 

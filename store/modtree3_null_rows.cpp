@@ -7,7 +7,7 @@
 
 namespace Modtree3 {
 
-store::TextRewrite delNullRowsOfBook(ctreebook& store, qint32 id) {
+store::TextRewrite delNullRowsOfBook(store::Library& store, qint32 id) {
   using Done = store::TextRewrite;
   try {
     if (store.bookISAMedia(id)) return Done::Failed;
@@ -31,7 +31,7 @@ store::TextRewrite delNullRowsOfBook(ctreebook& store, qint32 id) {
   }
 }
 
-bool delNullRowsOfNR(ctreebook& store, qint32 id) {
+bool delNullRowsOfNR(store::Library& store, qint32 id) {
   return store::holdsChange(delNullRowsOfBook(store, id));
 }
 

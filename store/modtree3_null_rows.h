@@ -4,7 +4,9 @@
 
 #include "store/text_rewrite.h"
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace Modtree3 {
 
@@ -13,8 +15,8 @@ namespace Modtree3 {
 // line end kept so, nothing written when no row was blank, and a text in no
 // known encoding left as it was. A book whose format is not "txt", and a
 // media book, are refused and left as they are: their bytes are no text.
-store::TextRewrite delNullRowsOfBook(ctreebook& store, qint32 id);
+store::TextRewrite delNullRowsOfBook(store::Library& store, qint32 id);
 // delNullRowsOfBook, true when the text is without blank rows now.
-bool delNullRowsOfNR(ctreebook& store, qint32 id);
+bool delNullRowsOfNR(store::Library& store, qint32 id);
 
 }  // namespace Modtree3

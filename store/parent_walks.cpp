@@ -11,7 +11,7 @@
 #include "store/turn_points.h"
 #include "store/walk_guard.h"
 
-QString ctreebook::nodeKey(qint32 id) {
+QString store::TreeFills::nodeKey(qint32 id) {
   return QString::number(id) + QStringLiteral("id");
 }
 

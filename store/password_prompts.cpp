@@ -17,7 +17,7 @@ const QString kOk = QStringLiteral("ok");
 const QString kCancel = QStringLiteral("cancel");
 
 // The store traps its own errors; the prompts log them under their own name.
-void throwIfFailed(const ctreebook& store) {
+void throwIfFailed(const store::Library& store) {
   if (!store.lastError().isEmpty()) throw platform::Error(store.lastError());
 }
 
@@ -26,7 +26,7 @@ void logFailure(const char* procedure) {
                                           platform::currentFailureDescription()));
 }
 
-QString libraryFileName(const ctreebook& store) {
+QString libraryFileName(const store::Library& store) {
   return clsFilePath().GetFileName(store.myDBName());
 }
 
@@ -46,7 +46,7 @@ class DisabledWhileFilling {
 
 }  // namespace
 
-bool checkRSpassword(ctreebook& store, qint32& id, const QString& title) {
+bool checkRSpassword(store::Library& store, qint32& id, const QString& title) {
   try {
     if (id == 0) id = 1;
     const QString stored = store.getPasswd(id);
@@ -68,7 +68,7 @@ bool checkRSpassword(ctreebook& store, qint32& id, const QString& title) {
   }
 }
 
-bool changeRSpassword(ctreebook& store, qint32& id, const QString& title) {
+bool changeRSpassword(store::Library& store, qint32& id, const QString& title) {
   try {
     if (id == 0) id = 1;
     const bool isClass = store.isPath(id);
@@ -98,7 +98,7 @@ bool changeRSpassword(ctreebook& store, qint32& id, const QString& title) {
   }
 }
 
-QString expandSelectedID(ctreebook& store, platform::ui::TreeControl& tvw, const QString& key,
+QString expandSelectedID(store::Library& store, platform::ui::TreeControl& tvw, const QString& key,
                          bool dofiles) {
   try {
     qint32 id = platform::vb::CLng(platform::vb::Val(key));

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace platform::ui {
 class TreeControl;
@@ -20,21 +22,21 @@ namespace ModPublic {
 // store, needs no dialog; otherwise the password entry window asks once,
 // titled `title`, or "Please Enter Password for Library <file>" when it is
 // empty. A typed password the store verifies unlocks the class.
-bool checkRSpassword(ctreebook& store, qint32& id, const QString& title);
+bool checkRSpassword(store::Library& store, qint32& id, const QString& title);
 
 // Lets the user set, change or remove the password of class `id` (0 becomes
 // 1) through the password change window, titled `title` or "Change Password
 // for <file>". False without a dialog for a book, and when the user
 // cancelled; an empty new password removes the password. Otherwise the
 // store's answer to writing it; a password set counts as given on `store`.
-bool changeRSpassword(ctreebook& store, qint32& id, const QString& title);
+bool changeRSpassword(store::Library& store, qint32& id, const QString& title);
 
 // Unlocks the class of node `key` ("<id>id") with checkRSpassword, adds its
 // children (books too when `dofiles`) and expands it. Answers the status line
 // "<path>/<children> books(<size>K)", "Password is not right or Cancelled!",
 // or "" when there was nothing to do: a node that already has children, an
 // id of 0 or less, an empty class, or an error.
-QString expandSelectedID(ctreebook& store, platform::ui::TreeControl& tvw, const QString& key,
+QString expandSelectedID(store::Library& store, platform::ui::TreeControl& tvw, const QString& key,
                          bool dofiles);
 
 }  // namespace ModPublic

@@ -74,30 +74,30 @@ void scramble4(QByteArray& nr, qint32 n) {
 
 }  // namespace
 
-void ctreebook::encodeNr0(QByteArray& nr, qint32 n) {
+void store::LibraryFile::encodeNr0(QByteArray& nr, qint32 n) {
   scramble0(nr, n);
 }
-void ctreebook::decodeNr0(QByteArray& nr, qint32 n) {
+void store::LibraryFile::decodeNr0(QByteArray& nr, qint32 n) {
   scramble0(nr, n);
 }
-void ctreebook::encodeNr1(QByteArray&, qint32) {}
-void ctreebook::decodeNr1(QByteArray&, qint32) {}
-void ctreebook::encodeNr2(QByteArray& nr, qint32 n) {
+void store::LibraryFile::encodeNr1(QByteArray&, qint32) {}
+void store::LibraryFile::decodeNr1(QByteArray&, qint32) {}
+void store::LibraryFile::encodeNr2(QByteArray& nr, qint32 n) {
   scramble2(nr, n);
 }
-void ctreebook::decodeNr2(QByteArray& nr, qint32 n) {
+void store::LibraryFile::decodeNr2(QByteArray& nr, qint32 n) {
   scramble2(nr, n);
 }
-void ctreebook::encodeNr3(QByteArray& nr, qint32 n) {
+void store::LibraryFile::encodeNr3(QByteArray& nr, qint32 n) {
   scramble3(nr, n);
 }
-void ctreebook::decodeNr3(QByteArray& nr, qint32 n) {
+void store::LibraryFile::decodeNr3(QByteArray& nr, qint32 n) {
   scramble3(nr, n);
 }
-void ctreebook::encodeNr4(QByteArray& nr, qint32 n) {
+void store::LibraryFile::encodeNr4(QByteArray& nr, qint32 n) {
   scramble4(nr, n);
 }
-void ctreebook::decodeNr4(QByteArray& nr, qint32 n) {
+void store::LibraryFile::decodeNr4(QByteArray& nr, qint32 n) {
   scramble4(nr, n);
 }
 

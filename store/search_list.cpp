@@ -23,7 +23,7 @@ void prepareSearchList(platform::ui::ListControl& list, bool classes) {
   list.setTag(QStringLiteral("search"));
 }
 
-qint32 listSearchHits(ctreebook& icons, platform::ui::ListControl& list,
+qint32 listSearchHits(store::Library& icons, platform::ui::ListControl& list,
                       const std::vector<SearchHit>& hits, qint32 after) {
   qint32 position = after;
   for (const SearchHit& hit : hits) {

@@ -5,7 +5,9 @@
 
 #include "store/search_hit.h"
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 namespace platform::ui {
 class ListControl;
 }  // namespace platform::ui
@@ -23,7 +25,7 @@ void prepareSearchList(platform::ui::ListControl& list, bool classes);
 // its format's pictures from `icons` (the store whose image lists the list
 // draws from). A turn point every kRowsPerTurnPoint hits lets the window's
 // messages run during a long list. The number added.
-qint32 listSearchHits(ctreebook& icons, platform::ui::ListControl& list,
+qint32 listSearchHits(store::Library& icons, platform::ui::ListControl& list,
                       const std::vector<SearchHit>& hits, qint32 after = 0);
 
 }  // namespace store

@@ -8,7 +8,7 @@
 
 namespace store {
 
-TextRewrite rewriteStoredText(ctreebook& store, qint32 id,
+TextRewrite rewriteStoredText(store::Library& store, qint32 id,
                               const std::function<QString(const QString&)>& change) {
   QByteArray bytes;
   if (store.getNR(id, bytes) <= 0) return TextRewrite::Failed;
@@ -21,7 +21,7 @@ TextRewrite rewriteStoredText(ctreebook& store, qint32 id,
   return written && store.putNR(id, *written) ? TextRewrite::Written : TextRewrite::Failed;
 }
 
-TextRewrite replaceInStoredText(ctreebook& store, qint32 id, const clsStrOP& rules) {
+TextRewrite replaceInStoredText(store::Library& store, qint32 id, const clsStrOP& rules) {
   if (store.gsByid(id) != QLatin1String("txt") || store.isLocked(id)) return TextRewrite::Failed;
   return rewriteStoredText(store, id,
                            [&rules](const QString& text) { return rules.replaceAll(text); });

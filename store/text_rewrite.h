@@ -4,7 +4,9 @@
 #include <QtGlobal>
 #include <functional>
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 class clsStrOP;
 
 // Rewriting the stored text of a book: every command that changes a text in
@@ -20,14 +22,14 @@ enum class TextRewrite { Written, Unchanged, NotKnownText, Failed };
 
 // Reads the stored text of book `id`, hands it to `change` and stores what
 // `change` answers. Throws what the store throws.
-TextRewrite rewriteStoredText(ctreebook& store, qint32 id,
+TextRewrite rewriteStoredText(store::Library& store, qint32 id,
                               const std::function<QString(const QString&)>& change);
 
 // The replacement `rules` apply to book `id`: only a book of format "txt"
 // that is not locked, whose bytes would not survive the trip through text
 // otherwise. Rules that would make the text grow past their limit throw
 // platform::Error and leave the book as it was.
-TextRewrite replaceInStoredText(ctreebook& store, qint32 id, const clsStrOP& rules);
+TextRewrite replaceInStoredText(store::Library& store, qint32 id, const clsStrOP& rules);
 
 // True for the ends that leave the book holding the changed text.
 inline bool holdsChange(TextRewrite done) {

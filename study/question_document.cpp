@@ -8,7 +8,7 @@
 #include "platform/document/word_document.h"
 #include "platform/error.h"
 #include "platform/locations.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 
 namespace study {
 namespace {
@@ -50,16 +50,15 @@ QString saved(const WordDocument& doc, const QString& path, QString& failure) {
 
 }  // namespace
 
-IdArray questionList(ctreebook& book, qint32 classId) {
+IdArray questionList(store::Library& book, qint32 classId) {
   IdArray ids;
-  const qint32 count =
-      book.getAllNRSubID(classId, ids, QString(), ctreebook::LockedSubtrees::LeaveOut);
+  const qint32 count = book.getAllNRSubID(classId, ids, QString(), store::LockedSubtrees::LeaveOut);
   // The store's array keeps element 0 unused and may hold more than `count`.
   if (count <= 0) return {};
   return IdArray(ids.begin() + 1, ids.begin() + 1 + count);
 }
 
-QString writeQuestionBook(ctreebook& book, qint32 bookId, clsFilePath& paths) {
+QString writeQuestionBook(store::Library& book, qint32 bookId, clsFilePath& paths) {
   QByteArray content;
   book.getNR(bookId, content);
   const QString name = paths.tmpFileName(QStringLiteral("doc"));

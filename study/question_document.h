@@ -5,7 +5,9 @@
 
 #include "store/id_array.h"
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 class clsFilePath;
 
@@ -34,12 +36,12 @@ inline const QString kLevelMarker = QStringLiteral("难度：");
 // depth, every format, the class's own first; the question at position i
 // (from 1, its qid) is element i - 1. What lies under a locked class is left out, and
 // book.lockedLeftOut() then says how many, for the caller to show.
-IdArray questionList(ctreebook& book, qint32 classId);
+IdArray questionList(store::Library& book, qint32 classId);
 
 // Writes the decoded content of book `bookId` unchanged (owner-only) to the
 // next rotating temporary name of `paths` with the format "doc", whatever
 // the book's format, and answers that name; "" when nothing was written.
-QString writeQuestionBook(ctreebook& book, qint32 bookId, clsFilePath& paths);
+QString writeQuestionBook(store::Library& book, qint32 bookId, clsFilePath& paths);
 
 // Splits the question document at `source` into a question document
 // (paragraphs 1 to k - 1, k being the first paragraph beginning with the

@@ -12,7 +12,7 @@
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/vb_numbers.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 
 namespace study {
 namespace {
@@ -45,7 +45,7 @@ QString freshName(const QString& stem, const QString& format) {
 
 // The document of book `id`, read from a file of its own that is removed
 // again; none when nothing of it can be read.
-std::optional<WordDocument> openQuestion(ctreebook& book, qint32 id) {
+std::optional<WordDocument> openQuestion(store::Library& book, qint32 id) {
   QByteArray content;
   book.getNR(id, content);
   const QString path = freshName(QStringLiteral("question"), QStringLiteral("doc"));
@@ -129,7 +129,7 @@ IdArray drawQuestions(const IdArray& pool, qint64 n) {
   return chosen;
 }
 
-PaperBuild buildPapers(ctreebook& book, const IdArray& chosen,
+PaperBuild buildPapers(store::Library& book, const IdArray& chosen,
                        const std::function<void(int question)>& progress,
                        const std::function<bool()>& stop) {
   PaperBuild build;

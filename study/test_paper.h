@@ -7,7 +7,9 @@
 
 #include "store/id_array.h"
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace study {
 
@@ -60,7 +62,7 @@ struct PaperBuild {
 // `stop`, asked then, ends the build with what was built so far. Both
 // papers are saved under names of their own in the private temporary
 // folder. Throws platform::Error when the papers cannot be made or saved.
-PaperBuild buildPapers(ctreebook& book, const IdArray& chosen,
+PaperBuild buildPapers(store::Library& book, const IdArray& chosen,
                        const std::function<void(int question)>& progress = {},
                        const std::function<bool()>& stop = {});
 

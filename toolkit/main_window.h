@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace toolkit {
 
@@ -68,7 +70,7 @@ class MainWindow {
   virtual TextSelection* rt1() { return nullptr; }
   virtual PictureBox* Picture3() { return nullptr; }
   // The store holding the open library; null: not offered.
-  virtual ctreebook* cbooks() { return nullptr; }
+  virtual store::Library* cbooks() { return nullptr; }
   // Has the store protect the file of media book `id` again. False: not
   // offered.
   virtual bool encodeAmedia(std::int32_t id) {
@@ -79,7 +81,7 @@ class MainWindow {
   // What the library tools ask of the window that lent them its store.
   // Shows the bulk library window on `store`, starting at class (or book)
   // `booklxid`; false: not offered.
-  virtual bool showBulkLibraryWindow(ctreebook& store, std::int32_t booklxid) {
+  virtual bool showBulkLibraryWindow(store::Library& store, std::int32_t booklxid) {
     (void)store, (void)booklxid;
     return false;
   }

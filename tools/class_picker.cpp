@@ -5,7 +5,7 @@
 
 namespace tools {
 
-viewers::Pick ClassPicker::pick(ctreebook& store, qint32 preselectedId) {
+viewers::Pick ClassPicker::pick(store::Library& store, qint32 preselectedId) {
   Form书库列表& form = Form书库列表::instance();
   form.setCtreebook(store);
   form.setSelectedID(preselectedId);
@@ -18,7 +18,7 @@ void registerClassPicker() {
   viewers::setClassBookPicker(&picker);
 }
 
-viewers::Pick pickInLibrary(ctreebook& store, qint32 preselectedId) {
+viewers::Pick pickInLibrary(store::Library& store, qint32 preselectedId) {
   ClassPicker own;
   viewers::ClassBookPicker* registered = viewers::classBookPicker();
   return (registered != nullptr ? registered : &own)->pick(store, preselectedId);
@@ -31,7 +31,7 @@ namespace Modtree3 {
 qint32 selectClassID(qint32 id) {
   try {
     toolkit::MainWindow* main = toolkit::mainForm();
-    ctreebook* store = main ? main->cbooks() : nullptr;
+    store::Library* store = main ? main->cbooks() : nullptr;
     if (store == nullptr) return 0;
     return tools::ClassPicker().pick(*store, id).id;
   } catch (const std::exception&) {

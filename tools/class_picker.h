@@ -9,7 +9,7 @@ namespace tools {
 // The class and book picker window behind the viewers' picker interface.
 class ClassPicker : public viewers::ClassBookPicker {
  public:
-  viewers::Pick pick(ctreebook& store, qint32 preselectedId) override;
+  viewers::Pick pick(store::Library& store, qint32 preselectedId) override;
 };
 
 // Registers the picker window for the viewers; called once at start.
@@ -17,7 +17,7 @@ void registerClassPicker();
 
 // The registered picker, else the picker window, on `store` opened on
 // `preselectedId`: what a main window's picker command shows.
-viewers::Pick pickInLibrary(ctreebook& store, qint32 preselectedId);
+viewers::Pick pickInLibrary(store::Library& store, qint32 preselectedId);
 
 }  // namespace tools
 

@@ -25,8 +25,8 @@
 #include "platform/window_services/prompter.h"
 #include "platform/window_services/twips.h"
 #include "store/commands/import_into_class.h"
-#include "store/ctreebook.h"
 #include "store/left_out_text.h"
+#include "store/library.h"
 #include "store/open_libraries.h"
 #include "store/password_prompts.h"
 #include "toolkit/command_run_controls.h"
@@ -223,7 +223,7 @@ void FormAddLib::load() {
     m_text1Box->setText(cmdLine.opt.toLower() == u"x" ? defaultExportPath() : defaultLibraryFile());
   });
   step([&] {
-    m_scbook = std::make_unique<ctreebook>();
+    m_scbook = store::makeLibrary();
     m_windowId = platform::ui::windowId(this);
     m_scbook->setIhwnd(m_windowId);
     m_showMsg =

@@ -13,7 +13,9 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace toolkit {
 class CommandRun;
@@ -54,7 +56,7 @@ class FormAddLib : public QDialog, private store::Progress {
 
   // The window's own store; null before the window loads and after it
   // closes.
-  ctreebook* scbook() const { return m_scbook.get(); }
+  store::Library* scbook() const { return m_scbook.get(); }
   // Whether a Go is running.
   bool going() const { return m_going; }
 
@@ -120,7 +122,7 @@ class FormAddLib : public QDialog, private store::Progress {
   store::Progress* m_outerProgress = nullptr;
   // The empty files the imports of one Go left out.
   qint32 m_emptyLeftOut = 0;
-  std::unique_ptr<ctreebook> m_scbook;
+  std::unique_ptr<store::Library> m_scbook;
   // The window's id, which its store's texts carry (looked up once: the
   // store reports every book).
   int m_windowId = 0;

@@ -14,7 +14,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
 #include "platform/window_services/twips.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/password_prompts.h"
 #include "toolkit/book_list_columns.h"
 #include "toolkit/c_v_splitter.h"
@@ -123,7 +123,7 @@ void Form书库列表::setSelectedID(qint32 id) {
   if (m_wentToPreselected && m_tvw1->count() > 0) goToPreselected();
 }
 
-void Form书库列表::setCtreebook(ctreebook& store) {
+void Form书库列表::setCtreebook(store::Library& store) {
   m_cbooks = &store;
   m_savedOwner = store.ihwnd();
   m_storeEvents.clear();
@@ -328,7 +328,7 @@ void Form书库列表::goToPreselected() {
     m_cbooks->gotoSelectedID(m_tvw1, m_preselected);
     m_going = false;
     if (m_refusedOnTheWay) return;
-    const QString key = ctreebook::nodeKey(m_preselected);
+    const QString key = store::Library::nodeKey(m_preselected);
     if (m_cbooks->isPath(m_preselected)) {
       if (platform::ui::TreeNode* node = m_tvw1->find(key)) {
         node->ensureVisible();
@@ -349,7 +349,7 @@ void Form书库列表::goToPreselected() {
 
 void Form书库列表::cbooks_updateParent(qint32 pid) {
   try {
-    platform::ui::TreeNode* node = m_tvw1->find(ctreebook::nodeKey(pid));
+    platform::ui::TreeNode* node = m_tvw1->find(store::Library::nodeKey(pid));
     if (node == nullptr || m_cbooks == nullptr) return;
     ModPublic::removeSubNodes(*m_tvw1, *node);
     m_cbooks->book2TVWsub(*m_tvw1, node->key(), false, Modini::libraryBackColor);

@@ -11,7 +11,9 @@ class QGroupBox;
 class QLabel;
 class QStatusBar;
 class QTreeWidgetItem;
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace toolkit {
 class cVSplitter;
@@ -43,7 +45,7 @@ class Form书库列表 : public QDialog {
   // while it is showing.
   void setSelectedID(qint32 id);
   // Takes the caller's open library and remembers where its messages went.
-  void setCtreebook(ctreebook& store);
+  void setCtreebook(store::Library& store);
 
   // Opens the tree's selected node: the pick, its size, for a class its
   // password, sub-classes and list, the status text. True when it got
@@ -77,7 +79,7 @@ class Form书库列表 : public QDialog {
   void m_cVSplitter_formResize(std::int32_t hwnd);
   void layBackPicture();
 
-  ctreebook* m_cbooks = nullptr;
+  store::Library* m_cbooks = nullptr;
   std::vector<platform::Subscription> m_storeEvents;
   qint32 m_preselected = 0;
   qint32 m_idSelected = 0;

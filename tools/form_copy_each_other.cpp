@@ -20,7 +20,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
 #include "platform/window_services/twips.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/password_prompts.h"
 #include "toolkit/c_v_splitter.h"
 #include "toolkit/command_run_controls.h"
@@ -153,7 +153,7 @@ void Form书库对拷::buildControls() {
 
 // ---- Properties ----
 
-void Form书库对拷::setCtreebook(ctreebook& store) {
+void Form书库对拷::setCtreebook(store::Library& store) {
   // Given again while loaded, the store already carries this window's
   // handle: the lender's stays the one handed back. Another store lent
   // while loaded: the one before gets its own handle back first.
@@ -229,7 +229,7 @@ void Form书库对拷::loadSteps() {
   subscribeSide1();
   m_tvw1->setImageList(m_cbook1->getImgList(m_cbook1->imgSmallSize()));
 
-  m_cbook2 = std::make_unique<ctreebook>();
+  m_cbook2 = store::makeLibrary();
   m_side2Events = subscribe(*m_cbook2, 2);
   m_cbook2->addImgList(16, m_cbook1->getImgList(16), m_cbook1->imgPath16(), m_cbook1->iconType16());
   m_cbook2->addImgList(32, m_cbook1->getImgList(32), m_cbook1->imgPath32(), m_cbook1->iconType32());
@@ -274,7 +274,7 @@ void Form书库对拷::subscribeSide1() {
   m_side1Events = subscribe(*m_cbook1, 1);
 }
 
-std::vector<platform::Subscription> Form书库对拷::subscribe(ctreebook& store, int side) {
+std::vector<platform::Subscription> Form书库对拷::subscribe(store::Library& store, int side) {
   std::vector<platform::Subscription> events;
   events.push_back(
       store.showMsg.subscribe([this, side](qint32 id, const QString& sMsg, bool& handled) {
@@ -307,7 +307,7 @@ void Form书库对拷::goToSelected() {
     m_cbook1->gotoSelectedID(m_tvw1, m_selectedID);
     m_going = false;
     if (m_refusedOnTheWay) return;
-    if (TreeNode* node = m_tvw1->find(ctreebook::nodeKey(m_selectedID))) {
+    if (TreeNode* node = m_tvw1->find(store::Library::nodeKey(m_selectedID))) {
       node->ensureVisible();
       m_tvw1->setSelectedNode(node);
     }
@@ -405,7 +405,7 @@ toolkit::TreeView* Form书库对拷::otherTree(const toolkit::TreeView* tree) co
   }
 }
 
-ctreebook* Form书库对拷::storeOfTree(const toolkit::TreeView* tree) const {
+store::Library* Form书库对拷::storeOfTree(const toolkit::TreeView* tree) const {
   switch (sideOfTree(tree)) {
     case 1:
       return m_cbook1;
@@ -433,7 +433,7 @@ toolkit::TreeView* Form书库对拷::treeOfSide(int side) const {
 
 bool Form书库对拷::openLibraryInSide(const QString& path, int side) {
   toolkit::TreeView* tree = treeOfSide(side);
-  ctreebook* store = storeOfTree(tree);
+  store::Library* store = storeOfTree(tree);
   if (store == nullptr) return false;
   if (!clsFilePath().isTreeBookDB(path)) {
     showStatus(QStringLiteral("File ") + path + QStringLiteral("isn't a library! "), side);
@@ -510,7 +510,7 @@ void Form书库对拷::Combo2_Click() {
 }
 
 bool Form书库对拷::showNodeInfo(toolkit::TreeView* tree, int side) {
-  ctreebook* store = storeOfTree(tree);
+  store::Library* store = storeOfTree(tree);
   if (store == nullptr || sideOfTree(tree) != side) return false;
   try {
     showStatus(QString(), side);
@@ -557,8 +557,8 @@ bool Form书库对拷::showNodeInfo(toolkit::TreeView* tree, int side) {
 
 void Form书库对拷::reloadNode(toolkit::TreeView* tree, qint32 id) {
   try {
-    ctreebook* store = storeOfTree(tree);
-    TreeNode* node = tree != nullptr ? tree->find(ctreebook::nodeKey(id)) : nullptr;
+    store::Library* store = storeOfTree(tree);
+    TreeNode* node = tree != nullptr ? tree->find(store::Library::nodeKey(id)) : nullptr;
     if (store == nullptr || node == nullptr) return;
     ModPublic::removeSubNodes(*tree, *node);
     store->book2TVWsub(*tree, node->key(), true, Modini::libraryBackColor);
@@ -598,8 +598,8 @@ void Form书库对拷::storeChangeSelectID(int side, QObject* tvw, const QString
 void Form书库对拷::storeUpdateParent(int side, qint32 pid) {
   try {
     toolkit::TreeView* tree = treeOfSide(side);
-    ctreebook* store = storeOfTree(tree);
-    TreeNode* node = tree->find(ctreebook::nodeKey(pid));
+    store::Library* store = storeOfTree(tree);
+    TreeNode* node = tree->find(store::Library::nodeKey(pid));
     if (node == nullptr || store == nullptr) return;
     ModPublic::removeSubNodes(*tree, *node);
     store->book2TVWsub(*tree, node->key(), true, Modini::libraryBackColor);

@@ -22,7 +22,9 @@ class QMimeData;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace toolkit {
 class CommandRun;
@@ -54,7 +56,7 @@ class Form书库对拷 : public QMainWindow {
   // ---- Properties, set by the opener in this order before showing ----
   // Side 1's store: kept, not opened, closed or destroyed; the window
   // remembers where its messages went and gives that back when it closes.
-  void setCtreebook(ctreebook& store);
+  void setCtreebook(store::Library& store);
   // The id to show in side 1; 0 or less changes nothing. Loads the window.
   void setSelectedID(qint32 id);
   qint32 selectedID() const { return m_selectedID; }
@@ -65,7 +67,7 @@ class Form书库对拷 : public QMainWindow {
   QString panelText(int panel) const;
   int sideOfTree(const toolkit::TreeView* tree) const;
   toolkit::TreeView* otherTree(const toolkit::TreeView* tree) const;
-  ctreebook* storeOfTree(const toolkit::TreeView* tree) const;
+  store::Library* storeOfTree(const toolkit::TreeView* tree) const;
   QComboBox* comboOfTree(const toolkit::TreeView* tree) const;
   toolkit::TreeView* treeOfSide(int side) const;
   bool openLibraryInSide(const QString& path, int side);
@@ -103,8 +105,8 @@ class Form书库对拷 : public QMainWindow {
   bool busy() const;
   toolkit::CommandRun& commandRun() { return *m_run; }
   bool isLoaded() const { return m_loaded; }
-  ctreebook* cbook1() const { return m_cbook1; }
-  ctreebook* cbook2() const { return m_cbook2.get(); }
+  store::Library* cbook1() const { return m_cbook1; }
+  store::Library* cbook2() const { return m_cbook2.get(); }
   toolkit::TreeView& tvw1() const { return *m_tvw1; }
   toolkit::TreeView& tvw2() const { return *m_tvw2; }
   QComboBox& Combo1() const { return *m_combo1; }
@@ -140,15 +142,15 @@ class Form书库对拷 : public QMainWindow {
   // store of the program holds it open.
   bool mayReplace(const QString& file, int panel);
   int activePanel() const;
-  bool unlockSubtree(ctreebook& store, qint32 id);
+  bool unlockSubtree(store::Library& store, qint32 id);
 
   void storeShowMsg(int side, qint32 hwnd, const QString& sMsg, bool& handled);
   void storeChangeSelectID(int side, QObject* tvw, const QString& key, bool& handled);
   void storeUpdateParent(int side, qint32 pid);
-  std::vector<platform::Subscription> subscribe(ctreebook& store, int side);
+  std::vector<platform::Subscription> subscribe(store::Library& store, int side);
 
-  ctreebook* m_cbook1 = nullptr;
-  std::unique_ptr<ctreebook> m_cbook2;
+  store::Library* m_cbook1 = nullptr;
+  std::unique_ptr<store::Library> m_cbook2;
   qint32 m_savedIhwnd = 0;
   qint32 m_selectedID = 0;
   toolkit::TreeView* m_activeTree = nullptr;
@@ -224,7 +226,7 @@ class Form书库对拷 : public QMainWindow {
   // pasteLXTo with the store's left-out text shown again on the source side
   // after its count; the rows pasted.
   qint32 pasteNamingLeftOut(toolkit::TreeView* sourceTree, qint32 src, qint32 dest,
-                            ctreebook& destination);
+                            store::Library& destination);
   toolkit::TreeView* m_dragSourceTree = nullptr;
 };
 

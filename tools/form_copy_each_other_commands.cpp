@@ -14,8 +14,8 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/prompter.h"
 #include "store/commands/store_progress.h"
-#include "store/ctreebook.h"
 #include "store/left_out_text.h"
+#include "store/library.h"
 #include "store/open_libraries.h"
 #include "store/password_prompts.h"
 #include "toolkit/main_window.h"
@@ -146,7 +146,7 @@ bool Form书库对拷::mayReplace(const QString& file, int panel) {
 }
 
 void Form书库对拷::createLibraryInSide(toolkit::TreeView* tree) {
-  ctreebook* store = storeOfTree(tree);
+  store::Library* store = storeOfTree(tree);
   if (store == nullptr) return;
   const int side = sideOfTree(tree);
   // The store asks its own question before it replaces a file.
@@ -166,7 +166,7 @@ void Form书库对拷::createLibraryInSide(toolkit::TreeView* tree) {
 }
 
 void Form书库对拷::createBookClass() {
-  ctreebook* store = storeOfTree(m_activeTree);
+  store::Library* store = storeOfTree(m_activeTree);
   TreeNode* node = store != nullptr ? m_activeTree->selectedNode() : nullptr;
   if (node == nullptr) return;
   if (m_lastClassName.isEmpty()) m_lastClassName = node->text();
@@ -176,14 +176,14 @@ void Form书库对拷::createBookClass() {
   const qint32 newId = store->insertPathBT(m_lastClassName, idOfKey(node->key()), 16);
   if (newId == 0) return;
   if (store->addNode(*m_activeTree, newId, true, node->key(), m_lastClassName, false, -999)) {
-    m_activeTree->setSelectedNode(m_activeTree->find(ctreebook::nodeKey(newId)));
+    m_activeTree->setSelectedNode(m_activeTree->find(store::Library::nodeKey(newId)));
   }
 }
 
 void Form书库对拷::renameBookClass() {
   showStatus(QString(), 1);
   try {
-    ctreebook* store = storeOfTree(m_activeTree);
+    store::Library* store = storeOfTree(m_activeTree);
     TreeNode* node = store != nullptr ? m_activeTree->selectedNode() : nullptr;
     if (node == nullptr) throw platform::Error(QStringLiteral("No node is selected."));
     const qint32 id = idOfKey(node->key());
@@ -207,8 +207,8 @@ void Form书库对拷::renameBookClass() {
 
 qint32 Form书库对拷::copyFromAnother() {
   toolkit::TreeView* other = otherTree(m_activeTree);
-  ctreebook* store = storeOfTree(m_activeTree);
-  ctreebook* source = storeOfTree(other);
+  store::Library* store = storeOfTree(m_activeTree);
+  store::Library* source = storeOfTree(other);
   if (store == nullptr || source == nullptr) return 0;
   const TreeNode* srcNode = other->selectedNode();
   const TreeNode* destNode = m_activeTree->selectedNode();
@@ -233,8 +233,8 @@ qint32 Form书库对拷::copyFromAnother() {
 // panel. The store reports each locked class it leaves out; its count of the
 // copy follows, so the window names them again after it.
 qint32 Form书库对拷::pasteNamingLeftOut(toolkit::TreeView* sourceTree, qint32 src, qint32 dest,
-                                        ctreebook& destination) {
-  ctreebook& source = *storeOfTree(sourceTree);
+                                        store::Library& destination) {
+  store::Library& source = *storeOfTree(sourceTree);
   const int side = sideOfTree(sourceTree);
   qint32 n = 0;
   const qint32 leftOut = store::withStoreProgress(
@@ -249,7 +249,7 @@ qint32 Form书库对拷::pasteNamingLeftOut(toolkit::TreeView* sourceTree, qint3
 // there.
 void Form书库对拷::moveFromAnother() {
   toolkit::TreeView* other = otherTree(m_activeTree);
-  ctreebook* source = storeOfTree(other);
+  store::Library* source = storeOfTree(other);
   const TreeNode* srcNode = source != nullptr ? other->selectedNode() : nullptr;
   qint32 rows = -1;
   if (srcNode != nullptr) {
@@ -263,7 +263,7 @@ void Form书库对拷::moveFromAnother() {
 
 // Classes of the subtree of `id` whose password was not given on `store`
 // are asked for one by one, parents first; a refusal ends it.
-bool Form书库对拷::unlockSubtree(ctreebook& store, qint32 id) {
+bool Form书库对拷::unlockSubtree(store::Library& store, qint32 id) {
   std::vector<qint32> pending{id};
   while (!pending.empty()) {
     qint32 current = pending.back();
@@ -275,14 +275,14 @@ bool Form书库对拷::unlockSubtree(ctreebook& store, qint32 id) {
       if (!ModPublic::checkRSpassword(store, current, title)) return false;
     }
     IdArray classes;
-    const qint32 n = store.getLXSubID(current, classes, ctreebook::LockedSubtrees::Include);
+    const qint32 n = store.getLXSubID(current, classes, store::LockedSubtrees::Include);
     for (qint32 i = n; i >= 1; --i) pending.push_back(classes[i]);
   }
   return true;
 }
 
 bool Form书库对拷::deleteSelectedNode(toolkit::TreeView* tree) {
-  ctreebook* store = storeOfTree(tree);
+  store::Library* store = storeOfTree(tree);
   TreeNode* node = store != nullptr ? tree->selectedNode() : nullptr;
   if (node == nullptr) return false;
   const platform::ui::WaitCursorScope wait;
@@ -326,13 +326,13 @@ bool Form书库对拷::deleteSelectedNode(toolkit::TreeView* tree) {
 }
 
 void Form书库对拷::combineToAnother() {
-  ctreebook* store = storeOfTree(m_activeTree);
+  store::Library* store = storeOfTree(m_activeTree);
   toolkit::TreeView* other = otherTree(m_activeTree);
   if (store == nullptr) {
     showStatus(QStringLiteral("Please select destination lib first."), 1);
     return;
   }
-  ctreebook& destination = *storeOfTree(other);
+  store::Library& destination = *storeOfTree(other);
   qint32 n = 0;
   store::withStoreProgress(
       *m_run, *store, [&] { return store->rowsBelow(kRootClass); },
@@ -358,16 +358,16 @@ void Form书库对拷::combineToNewLibrary() {
   showStatus(QStringLiteral("Lib <") + file + QStringLiteral("> created!"), 1);
   toolkit::QtComboBox box(*m_combo2);
   clsFilePath().comboAddItem(box, file, kHistorySize, 0);
-  ctreebook combined;
-  if (!combined.openDB(file, QString(), QString())) return;
-  qint32 n = m_cbook1->mergeBookTo(combined);
-  if (m_cbook2 && m_cbook2->openOK()) n += m_cbook2->mergeBookTo(combined);
+  const auto combined = store::makeLibrary();
+  if (!combined->openDB(file, QString(), QString())) return;
+  qint32 n = m_cbook1->mergeBookTo(*combined);
+  if (m_cbook2 && m_cbook2->openOK()) n += m_cbook2->mergeBookTo(*combined);
   showStatus(QString::number(n) + QStringLiteral(" records combined to new lib. ") + file, 1);
-  combined.closeDB();
+  combined->closeDB();
 }
 
 void Form书库对拷::batchModifyContent() {
-  ctreebook* store = storeOfTree(m_activeTree);
+  store::Library* store = storeOfTree(m_activeTree);
   if (store == nullptr) {
     showStatus(QStringLiteral("Please select item first."), 1);
     return;
@@ -380,7 +380,7 @@ void Form书库对拷::batchModifyContent() {
 }
 
 void Form书库对拷::processRepeatedBooks() {
-  ctreebook* store = storeOfTree(m_activeTree);
+  store::Library* store = storeOfTree(m_activeTree);
   if (store == nullptr) {
     showStatus(QStringLiteral("Please select book class first."), 1);
     return;

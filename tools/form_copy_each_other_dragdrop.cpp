@@ -15,7 +15,7 @@
 #include "platform/window_services/prompter.h"
 #include "store/commands/import_into_class.h"
 #include "store/commands/store_progress.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/password_prompts.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/core/moddrawback.h"
@@ -104,7 +104,7 @@ void Form书库对拷::tvwClick(toolkit::TreeView* tree) {
 
 void Form书库对拷::tvwDblClick(toolkit::TreeView* tree) {
   try {
-    ctreebook* store = storeOfTree(tree);
+    store::Library* store = storeOfTree(tree);
     const TreeNode* node = tree->selectedNode();
     if (store == nullptr || node == nullptr || node->tag() != u"nr") return;
     store->showShell(idOfKey(node->key()));
@@ -167,7 +167,7 @@ Qt::DropAction Form书库对拷::dropOnTree(toolkit::TreeView* tree, const QMime
 
 Qt::DropAction Form书库对拷::moveWithinTree(toolkit::TreeView* tree, const QMimeData& data,
                                             const QString& targetKey) {
-  ctreebook& store = *storeOfTree(tree);
+  store::Library& store = *storeOfTree(tree);
   const int side = sideOfTree(tree);
   const qint32 src = idOfKey(platform::ui::dragText(data));
   const qint32 oldParent = store.pidByID(src);
@@ -186,9 +186,9 @@ Qt::DropAction Form书库对拷::moveWithinTree(toolkit::TreeView* tree, const Q
     return Qt::IgnoreAction;
   }
   reloadNode(tree, oldParent);
-  if (TreeNode* old = tree->find(ctreebook::nodeKey(oldParent))) old->setExpanded(false);
+  if (TreeNode* old = tree->find(store::Library::nodeKey(oldParent))) old->setExpanded(false);
   reloadNode(tree, target);
-  if (TreeNode* old = tree->find(ctreebook::nodeKey(oldParent))) {
+  if (TreeNode* old = tree->find(store::Library::nodeKey(oldParent))) {
     tree->setSelectedNode(old);
     old->ensureVisible();
   }
@@ -199,9 +199,9 @@ Qt::DropAction Form书库对拷::moveWithinTree(toolkit::TreeView* tree, const Q
 
 Qt::DropAction Form书库对拷::copyAcrossTrees(toolkit::TreeView* tree, const QMimeData& data,
                                              const QString& targetKey) {
-  ctreebook& store = *storeOfTree(tree);
+  store::Library& store = *storeOfTree(tree);
   toolkit::TreeView* sourceTree = m_dragSourceTree;
-  ctreebook& source = *storeOfTree(sourceTree);
+  store::Library& source = *storeOfTree(sourceTree);
   const int side = sideOfTree(tree);
   const qint32 src = idOfKey(platform::ui::dragText(data));
   qint32 target = idOfKey(targetKey);
@@ -212,7 +212,7 @@ Qt::DropAction Form书库对拷::copyAcrossTrees(toolkit::TreeView* tree, const 
     return Qt::IgnoreAction;
   }
   reloadNode(tree, target);
-  if (TreeNode* node = tree->find(ctreebook::nodeKey(target))) {
+  if (TreeNode* node = tree->find(store::Library::nodeKey(target))) {
     tree->setSelectedNode(node);
     node->ensureVisible();
   }
@@ -239,7 +239,7 @@ Qt::DropAction Form书库对拷::importDropped(toolkit::TreeView* tree, const QM
 }
 
 qint32 Form书库对拷::importTarget(toolkit::TreeView* tree, const QString& targetKey) {
-  ctreebook& store = *storeOfTree(tree);
+  store::Library& store = *storeOfTree(tree);
   qint32 parent = qMax(idOfKey(targetKey), kRootClass);
   TreeNode* node = tree->find(targetKey);
   if (node != nullptr && node->tag() == u"nr" && node->parent() != nullptr)
@@ -255,7 +255,7 @@ qint32 Form书库对拷::importTarget(toolkit::TreeView* tree, const QString& ta
 // of each that has none stored: a row whose node is already in the tree is
 // selected and shown alone.
 void Form书库对拷::selectRow(toolkit::TreeView* tree, qint32 id) {
-  TreeNode* node = tree->find(ctreebook::nodeKey(id));
+  TreeNode* node = tree->find(store::Library::nodeKey(id));
   if (node == nullptr) {
     storeOfTree(tree)->gotoSelectedID(tree, id);
     return;
@@ -269,7 +269,7 @@ bool Form书库对拷::importFolder(toolkit::TreeView* tree, const QString& targ
   const int side = sideOfTree(tree);
   const platform::ui::WaitCursorScope wait;
   try {
-    ctreebook& store = *storeOfTree(tree);
+    store::Library& store = *storeOfTree(tree);
     showStatus(QString(), 1);
     showStatus(QString(), 2);
     if (folder.isEmpty()) {
@@ -286,7 +286,7 @@ bool Form书库对拷::importFolder(toolkit::TreeView* tree, const QString& targ
         side);
     const QString title = clsFilePath().GetFileName(folder);
     const qint32 newId = store.findPidBT(parent, title);
-    store.addNode(*tree, newId, true, ctreebook::nodeKey(parent), title, false);
+    store.addNode(*tree, newId, true, store::Library::nodeKey(parent), title, false);
     // The walk shows each class it opens: the count comes after it.
     selectRow(tree, newId);
     showStatus(store::importedText(count, store.emptyFilesLeftOut()), side);
@@ -301,7 +301,7 @@ bool Form书库对拷::importFiles(toolkit::TreeView* tree, const QString& targe
                                const QStringList& files) {
   const int side = sideOfTree(tree);
   try {
-    ctreebook& store = *storeOfTree(tree);
+    store::Library& store = *storeOfTree(tree);
     showStatus(QString(), 1);
     showStatus(QString(), 2);
     if (targetKey.isEmpty()) {

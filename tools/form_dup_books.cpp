@@ -25,7 +25,7 @@
 #include "platform/window_services/prompter.h"
 #include "platform/window_services/pump.h"
 #include "platform/window_services/twips.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/command_run_controls.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/core/image_list_d.h"
@@ -219,7 +219,7 @@ void Form处理相同内容::buildResultList(toolkit::ReportListView& list, bool
   list.header()->setHighlightSections(false);
 }
 
-void Form处理相同内容::setCbook(ctreebook& store) {
+void Form处理相同内容::setCbook(store::Library& store) {
   m_cbook = &store;
   m_cbookPath = store.myDBName();
 }
@@ -789,7 +789,7 @@ ListItem* Form处理相同内容::currentRow(toolkit::ReportListView& list) cons
   return dynamic_cast<ListItem*>(list.currentItem());
 }
 
-ctreebook& Form处理相同内容::storeOfRow(const ListItem& row) {
+store::Library& Form处理相同内容::storeOfRow(const ListItem& row) {
   const qint32 lib = rowNumber(row.tag());
   if (lib < 1 || lib > libCount() || !m_libBooks[lib - 1]) {
     throw platform::Error(QStringLiteral("Library ") + QString::number(lib) +
@@ -881,7 +881,7 @@ void Form处理相同内容::showRowBook(int side) {
     viewer->stopVoice();
     ListItem* row = currentRow(side == 1 ? *m_lvw1 : *m_lvw2);
     if (row == nullptr) throw platform::Error(QStringLiteral("No current row."), 91);
-    ctreebook& store = storeOfRow(*row);
+    store::Library& store = storeOfRow(*row);
     const qint32 id = rowNumber(row->text());
     const QString gs = store.gsByid(id).toLower();
     QByteArray bytes;

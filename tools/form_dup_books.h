@@ -21,7 +21,9 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace platform::ui {
 class ListItem;
@@ -52,7 +54,7 @@ class Form处理相同内容 : public QMainWindow {
   // The caller's library: its path is the first list entry when the window
   // loads, its image lists give the rows' icons. A loaded window only takes
   // the new store and path. The window never closes it.
-  void setCbook(ctreebook& store);
+  void setCbook(store::Library& store);
 
   // ---- Commands (buttons) ----
   void Command1_Click();   // Insert library
@@ -208,11 +210,11 @@ class Form处理相同内容 : public QMainWindow {
   void fillRow(platform::ui::ListItem& row, const dupRecord& r);
   void swapPair(const QString& key);
   void clickRow(int side);
-  ctreebook& storeOfRow(const platform::ui::ListItem& row);
+  store::Library& storeOfRow(const platform::ui::ListItem& row);
   platform::ui::ListItem* currentRow(toolkit::ReportListView& list) const;
   void selectPartner(toolkit::ReportListView& other, const QString& key);
 
-  ctreebook* m_cbook = nullptr;
+  store::Library* m_cbook = nullptr;
   QString m_cbookPath;
   bool m_loaded = false;
   LibBookList m_libBooks;
@@ -223,7 +225,7 @@ class Form处理相同内容 : public QMainWindow {
   // What a deletion run looks up once: the locked classes of each store and
   // the canonical paths of the result's libraries by number.
   struct RunLookups {
-    std::map<const ctreebook*, LockedClasses> locks;
+    std::map<const store::Library*, LockedClasses> locks;
     QHash<qint32, QString> canonicalPaths;
   };
   RunLookups m_runLookups;

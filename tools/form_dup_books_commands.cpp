@@ -19,8 +19,8 @@
 #include "platform/error.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/pump.h"
-#include "store/ctreebook.h"
 #include "store/left_out_text.h"
+#include "store/library.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/core/moddrawback.h"
 #include "toolkit/report_list_view.h"
@@ -297,9 +297,9 @@ void Form处理相同内容::menu_选中全部_Click() {
 
 void Form处理相同内容::showDeleting(qint32 libraryIndex, qint32 id) {
   try {
-    ctreebook* store = libraryIndex >= 1 && libraryIndex <= libCount()
-                           ? m_libBooks[libraryIndex - 1].get()
-                           : nullptr;
+    store::Library* store = libraryIndex >= 1 && libraryIndex <= libCount()
+                                ? m_libBooks[libraryIndex - 1].get()
+                                : nullptr;
     const QString path = libraryIndex >= 1 && libraryIndex <= m_resultLibraries.size()
                              ? m_resultLibraries[libraryIndex - 1]
                              : QString();
@@ -330,7 +330,7 @@ Form处理相同内容::RowOutcome Form处理相同内容::deleteRepeatedOfRow(q
   ListItem* repeated = m_lvw2->item(row);
   if (repeated == nullptr) throw platform::Error(QStringLiteral("Index out of bounds"), 35600);
   const qint32 id = rowNumber(repeated->text());
-  ctreebook& store = storeOfRow(*repeated);
+  store::Library& store = storeOfRow(*repeated);
   if (isItsOwnOriginal(row)) return RowOutcome::Kept;
   // Only classes carry passwords: a book is locked when its class is.
   LockedClasses& locked = m_runLookups.locks.try_emplace(&store, store).first->second;
@@ -359,7 +359,7 @@ bool Form处理相同内容::sameContents(const BookAt& a, const BookAt& b) {
 }
 
 qint32 Form处理相同内容::onlyCopiesUnder(qint32 lib, qint32 parent) {
-  ctreebook& store = *m_libBooks[lib - 1];
+  store::Library& store = *m_libBooks[lib - 1];
   QHash<qint32, bool> insideOf;
   const auto inside = [&](const BookAt& book) {
     if (book.first != lib) return false;
@@ -567,7 +567,7 @@ void Form处理相同内容::deleteSelectedParent() {
       throw platform::Error(QStringLiteral("Object variable or With block variable not set"), 91);
     }
     const qint32 position = row->index();
-    ctreebook& store = storeOfRow(*row);
+    store::Library& store = storeOfRow(*row);
     const qint32 parent = store.pidByID(rowNumber(row->text()));
     showDeleting(rowNumber(row->tag()), parent);
     DeletionCounts counts;

@@ -20,7 +20,9 @@ class OfficeFrame;
 class PdfControl;
 class WebControl;
 }  // namespace platform::docview
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 class QTemporaryDir;
 namespace toolkit {
 class PictureBox;
@@ -116,10 +118,10 @@ class CMediaShow {
   // the desktop opens it (empty: the file's own folder). True when shown.
   bool showfile(const QString& ftmp, const QString& gs, const QString& wpath = {});
   // Shows media book `id` of `store` by its format from the file the store
-  // gives for showing it (ctreebook::mediaFileToShow): its restored disk
+  // gives for showing it (store::Library::mediaFileToShow): its restored disk
   // file, or its stored head when that file was not made a media file here.
   // False when there is neither.
-  bool showMediaBook(ctreebook& store, qint32 id);
+  bool showMediaBook(store::Library& store, qint32 id);
   bool execLink(const QString& Target, const QString& wpath);
   // Whether a viewer for the format exists here.
   bool showOK(const QString& gs);

@@ -20,7 +20,7 @@
 #include "platform/shell/desktop_opener.h"
 #include "platform/text/encoding.h"
 #include "platform/window_services/clock.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/core/picture_canvas.h"
 #include "toolkit/picture_box.h"
@@ -178,7 +178,7 @@ bool CMediaShow::execLink(const QString& Target, const QString& wpath) {
 
 // ---- showfile ----
 
-bool CMediaShow::showMediaBook(ctreebook& store, qint32 id) {
+bool CMediaShow::showMediaBook(store::Library& store, qint32 id) {
   const QString file = store.mediaFileToShow(id);
   return !file.isEmpty() && showfile(file, store.gsByid(id));
 }

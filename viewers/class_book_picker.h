@@ -3,7 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace viewers {
 
@@ -22,7 +24,7 @@ class ClassBookPicker {
   virtual ~ClassBookPicker() = default;
   // Shows the picker modally on `store`, opened on `preselectedId` (0 or less:
   // as it was left); the store stays the caller's and open.
-  virtual Pick pick(ctreebook& store, qint32 preselectedId) = 0;
+  virtual Pick pick(store::Library& store, qint32 preselectedId) = 0;
 };
 
 // The picker registered; null before one is.

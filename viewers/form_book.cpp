@@ -16,7 +16,7 @@
 #include "platform/window_services/clock.h"
 #include "platform/window_services/twips.h"
 #include "platform/window_services/virtual_keys.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/activation.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"

@@ -12,7 +12,9 @@
 class QLabel;
 class QPushButton;
 class QTimer;
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 namespace toolkit {
 class Activation;
 class PictureBox;
@@ -37,8 +39,8 @@ class FormBook : public QDialog {
   static FormBook& instance();
   ~FormBook() override;
 
-  void setCbooklib(ctreebook* store) { m_cbooklib = store; }
-  ctreebook* cbooklib() const { return m_cbooklib; }
+  void setCbooklib(store::Library* store) { m_cbooklib = store; }
+  store::Library* cbooklib() const { return m_cbooklib; }
   qint32 currBookID() const { return m_currBookID; }
   void setCurrBookID(qint32 id) { m_currBookID = id; }
   qint32 selstart() const { return m_selstart; }
@@ -128,7 +130,7 @@ class FormBook : public QDialog {
   void showBook(qint32 id);
   QPushButton* addButton(const QString& name, const QString& text, platform::ui::ColorRef back);
 
-  ctreebook* m_cbooklib = nullptr;
+  store::Library* m_cbooklib = nullptr;
   qint32 m_currBookID = 0;
   qint32 m_selstart = 0;
   bool m_rollStopped = false;

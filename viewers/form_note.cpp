@@ -13,7 +13,7 @@
 #include "platform/window_services/prompter.h"
 #include "platform/window_services/pump.h"
 #include "platform/window_services/twips.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"

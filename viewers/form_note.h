@@ -10,7 +10,9 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QStatusBar;
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 namespace toolkit {
 class RichTextBox;
 }
@@ -27,7 +29,7 @@ class FormNote : public QDialog {
   static FormNote& instance();
   ~FormNote() override;
 
-  void setCbook(ctreebook* store) { m_cbook = store; }
+  void setCbook(store::Library* store) { m_cbook = store; }
   // The class or book whose notes are shown. While the window is open its
   // changed text note is offered for saving first, then the new notes load;
   // a note whose save failed stays shown.
@@ -80,7 +82,7 @@ class FormNote : public QDialog {
   QPushButton* addButton(const QString& name, const QString& text, const QString& tip);
   QLabel* addLabel(const QString& name, const QString& text);
 
-  ctreebook* m_cbook = nullptr;
+  store::Library* m_cbook = nullptr;
   qint32 m_bookID = 0;
   // The id whose notes the window shows: the text note goes back only there.
   qint32 m_shownID = 0;

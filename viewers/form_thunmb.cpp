@@ -17,7 +17,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
 #include "store/content_reader.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/core/picture_canvas.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/main_window.h"
@@ -337,7 +337,7 @@ void FormThunmb::decodeInBackground(std::int32_t id, std::optional<QByteArray> b
         if (bytes) {
           arrival.picture = decodeThumbnail(*bytes, width, height);
         } else {
-          ctreebook::ContentReader::Content content = reader->read(id);
+          store::ContentReader::Content content = reader->read(id);
           arrival.outcome = content.outcome;
           arrival.picture = decodeThumbnail(content.bytes, width, height);
         }
@@ -352,7 +352,7 @@ void FormThunmb::decodeInBackground(std::int32_t id, std::optional<QByteArray> b
 
 void FormThunmb::pictureArrived(std::int32_t id, const Arrival& arrival, std::uint64_t generation) {
   --m_decoding;
-  using Outcome = ctreebook::ContentReader::Outcome;
+  using Outcome = store::ContentReader::Outcome;
   if (arrival.outcome == Outcome::Damaged && m_picLib) m_picLib->reportDamaged(id);
   // A picture decoded for an earlier layout is of another size.
   if (generation == m_generation) {

@@ -15,6 +15,9 @@
 #include "toolkit/i_subclass.h"
 
 class QLineEdit;
+namespace store {
+class Library;
+}  // namespace store
 class QScrollBar;
 class QSlider;
 
@@ -55,7 +58,7 @@ class FormThunmb : public QDialog, public toolkit::ISubclass {
   explicit FormThunmb(QWidget* parent = nullptr);
   ~FormThunmb() override;
 
-  void setPicLib(ctreebook* lib) { m_picLib = lib; }
+  void setPicLib(store::Library* lib) { m_picLib = lib; }
   void setInitID(std::int32_t id) { m_initID = id; }
   void setNRID(std::int32_t id) { m_NRID = id; }
   void setOwnerID(std::int32_t id) { m_ownerID = id; }
@@ -102,7 +105,7 @@ class FormThunmb : public QDialog, public toolkit::ISubclass {
   // book (an unread one is read here and decoded again).
   struct Arrival {
     QImage picture;
-    ctreebook::ContentReader::Outcome outcome = ctreebook::ContentReader::Outcome::Read;
+    store::ContentReader::Outcome outcome = store::ContentReader::Outcome::Read;
   };
   // Decodes picture `id` on the thread pool from `bytes`, or from what the
   // reader reads when there are none.
@@ -123,9 +126,9 @@ class FormThunmb : public QDialog, public toolkit::ISubclass {
   ThumbRing* m_Shape1 = nullptr;
   QScrollBar* m_vscScroll = nullptr;
 
-  ctreebook* m_picLib = nullptr;
+  store::Library* m_picLib = nullptr;
   // Reads the books off the window thread while the window is loaded.
-  std::shared_ptr<ctreebook::ContentReader> m_reader;
+  std::shared_ptr<store::ContentReader> m_reader;
   std::int32_t m_initID = 0;
   std::int32_t m_NRID = 0;
   std::int32_t m_ownerID = 0;

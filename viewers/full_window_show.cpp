@@ -1,6 +1,6 @@
 #include "viewers/full_window_show.h"
 
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "viewers/c_media_show.h"
 #include "viewers/form_media.h"
 #include "viewers/page_resources.h"
@@ -8,7 +8,7 @@
 
 namespace viewers {
 
-QString bookToTempFile(ctreebook& store, qint32 id, bool nameOnWriteFailure) {
+QString bookToTempFile(store::Library& store, qint32 id, bool nameOnWriteFailure) {
   QString file;
   try {
     QByteArray bytes;

@@ -3,7 +3,9 @@
 #include <QString>
 
 class CMediaShow;
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 // A book shown over the whole screen in the full-window viewer FormMedia,
 // from a file: the book's own disk file for a media book, otherwise a
@@ -17,7 +19,7 @@ namespace viewers {
 // book without content, a name or folder that cannot be made or a store
 // failure give the empty text; a file that cannot be written gives the
 // empty text too, or its name when `nameOnWriteFailure`.
-QString bookToTempFile(ctreebook& store, qint32 id, bool nameOnWriteFailure);
+QString bookToTempFile(store::Library& store, qint32 id, bool nameOnWriteFailure);
 
 // Shows `file` of type `gs` in a FormMedia run modally, after every sound
 // of `cmedia` is stopped. False, with nothing shown, when `gs` is empty or

@@ -3,7 +3,9 @@
 #include <QString>
 #include <functional>
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace viewers {
 
@@ -16,10 +18,10 @@ using PageResources = std::function<void(const QString& folder)>;
 // name by the store's export, which leaves out what lies under a locked
 // class and writes only inside the folder. Empty when the book is no web
 // page or the library holds no such class.
-PageResources pageResources(ctreebook& store, qint32 id);
+PageResources pageResources(store::Library& store, qint32 id);
 // The same for a book already read: titled `title`, of format `format`, in
 // class `pid`.
-PageResources pageResources(ctreebook& store, qint32 pid, const QString& title,
+PageResources pageResources(store::Library& store, qint32 pid, const QString& title,
                             const QString& format);
 
 }  // namespace viewers

@@ -26,7 +26,7 @@
 #include "platform/window_services/clock.h"
 #include "platform/window_services/prompter.h"
 #include "platform/window_services/random.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/password_prompts.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/form_basics.h"

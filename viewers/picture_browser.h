@@ -12,7 +12,9 @@
 #include "foundation/cls_file_path.h"
 #include "toolkit/i_subclass.h"
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 class QAction;
 class QMimeData;
 class QComboBox;
@@ -43,7 +45,7 @@ class Formtree图像浏览 : public QWidget, public toolkit::ISubclass {
   static void release();
 
   // What the opener sets before showing the window; they act at load.
-  void setCbook(ctreebook* book) { m_cbook = book; }
+  void setCbook(store::Library* book) { m_cbook = book; }
   void setPicBackColor(std::int32_t color) { m_picBackColor = color; }
   void setLxName(const QString& name) { m_lxName = name; }
   void setBtId(std::int32_t id) { m_btId = id; }
@@ -255,7 +257,7 @@ class Formtree图像浏览 : public QWidget, public toolkit::ISubclass {
   QAction* m_fullWindow = nullptr;
   QAction* m_windowStyle = nullptr;
 
-  ctreebook* m_cbook = nullptr;
+  store::Library* m_cbook = nullptr;
   std::int32_t m_picBackColor = 0;
   QString m_lxName;
   std::int32_t m_btId = 0;

@@ -16,7 +16,7 @@
 #include "platform/window_services/drag_formats.h"
 #include "platform/window_services/prompter.h"
 #include "platform/window_services/random.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/modtree3_lists.h"

@@ -12,7 +12,7 @@
 #include "foundation/mod_public_random.h"
 #include "platform/window_services/clock.h"
 #include "platform/window_services/pump.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/picture_box.h"

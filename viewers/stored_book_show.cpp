@@ -2,7 +2,7 @@
 
 #include "foundation/cls_file_path.h"
 #include "store/book_to_show.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "viewers/c_media_show.h"
 #include "viewers/page_resources.h"
 
@@ -14,7 +14,7 @@ QString ShownBook::status() const {
          clsFilePath().lenKstr(*size, false) + QLatin1Char(')');
 }
 
-ShownBook showBook(ctreebook& store, CMediaShow& cmedia, qint32 id,
+ShownBook showBook(store::Library& store, CMediaShow& cmedia, qint32 id,
                    const BeforeViewer& beforeViewer) {
   const store::BookToShow book = store.bookToShow(id);
   ShownBook shown;
@@ -34,7 +34,7 @@ ShownBook showBook(ctreebook& store, CMediaShow& cmedia, qint32 id,
   return shown;
 }
 
-ShownBook showStoredBook(ctreebook& store, CMediaShow& cmedia, qint32 id) {
+ShownBook showStoredBook(store::Library& store, CMediaShow& cmedia, qint32 id) {
   return showBook(store, cmedia, id,
                   [](const ShownBook& book) { return book.media || book.size.value_or(0) > 0; });
 }

@@ -6,7 +6,9 @@
 #include <optional>
 
 class CMediaShow;
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace viewers {
 
@@ -35,11 +37,11 @@ using BeforeViewer = std::function<bool(const ShownBook&)>;
 // format: a media book from its file, any other from its content, read in
 // one call, with the resources a web page was stored with. A failure of the
 // store or the viewer is thrown.
-ShownBook showBook(ctreebook& store, CMediaShow& cmedia, qint32 id,
+ShownBook showBook(store::Library& store, CMediaShow& cmedia, qint32 id,
                    const BeforeViewer& beforeViewer = {});
 
 // Shows book `id` as `showBook` does, untouched by the window's panes; a
 // book without content (a media book aside) is left unshown.
-ShownBook showStoredBook(ctreebook& store, CMediaShow& cmedia, qint32 id);
+ShownBook showStoredBook(store::Library& store, CMediaShow& cmedia, qint32 id);
 
 }  // namespace viewers

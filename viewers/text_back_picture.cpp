@@ -6,13 +6,13 @@
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_public_random.h"
 #include "platform/window_services/colorref.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/password_prompts.h"
 #include "toolkit/mod_public_wallpaper.h"
 
 namespace Modtree3 {
 
-std::unique_ptr<ctreebook> backPicLib;
+std::unique_ptr<store::Library> backPicLib;
 
 void closeBackPicLib() {
   backPicLib.reset();
@@ -24,7 +24,7 @@ namespace {
 // False, with no library kept, when it is refused or cancelled.
 bool openPictureLibrary(const QString& file) {
   if (backPicLib) return true;
-  auto library = std::make_unique<ctreebook>();
+  auto library = store::makeLibrary();
   library->openDB(file);
   qint32 root = 1;
   if (!ModPublic::checkRSpassword(*library, root, QString())) return false;

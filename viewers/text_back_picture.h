@@ -6,7 +6,9 @@
 #include <memory>
 
 class QWidget;
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace toolkit {
 class PictureBox;
@@ -20,7 +22,7 @@ namespace Modtree3 {
 inline bool backPicLoopOn = false;
 // The library opened as a source of pictures at its first use, with its
 // password given, kept open until the program ends or closeBackPicLib.
-extern std::unique_ptr<ctreebook> backPicLib;
+extern std::unique_ptr<store::Library> backPicLib;
 void closeBackPicLib();
 // The "jpg" files of the source folder at elements 1 to backPicFileCount,
 // listed at the first use that found any (0: not listed yet); the element

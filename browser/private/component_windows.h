@@ -4,7 +4,7 @@
 #include "browser/form_browser.h"
 #include "browser/library_opener.h"
 #include "foundation/mod_ini.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
@@ -34,7 +34,7 @@ class FormQuillmoor书库浏览器::OpenerWindow : public LibraryOpener::Window 
     }
     m_form.showPane(nullptr);
   }
-  ctreebook& store() override { return *m_form.m_cbook; }
+  store::Library& store() override { return *m_form.m_cbook; }
   void prepareForLibrary() override {
     m_form.m_search->fillSearchModes(m_form.dictionaryOpen());
     m_form.setupLetterBar(false);
@@ -72,7 +72,7 @@ class FormQuillmoor书库浏览器::BookmarkWindow : public BookmarkPane::Window
  public:
   explicit BookmarkWindow(FormQuillmoor书库浏览器& form) : m_form(form) {}
 
-  ctreebook& store() override { return *m_form.m_cbook; }
+  store::Library& store() override { return *m_form.m_cbook; }
   qint32 selectedNodeId() override { return m_form.selectedNodeId(); }
   qint32 readPos() override { return m_form.getReadPos(); }
   bool refusedReadOnly() override { return m_form.refusedReadOnly(); }
@@ -96,7 +96,7 @@ class FormQuillmoor书库浏览器::TreeWindow : public TreePane::Window {
  public:
   explicit TreeWindow(FormQuillmoor书库浏览器& form) : m_form(form) {}
 
-  ctreebook* store() override { return m_form.m_cbook.get(); }
+  store::Library* store() override { return m_form.m_cbook.get(); }
   void showmsg(const QString& text) override { m_form.showmsg(text, 0); }
   bool refusedReadOnly() override { return m_form.refusedReadOnly(); }
   QString writeRefusal() override { return m_form.writeRefusal(); }
@@ -111,7 +111,7 @@ class FormQuillmoor书库浏览器::SearchWindow : public SearchPane::Window {
  public:
   explicit SearchWindow(FormQuillmoor书库浏览器& form) : m_form(form) {}
 
-  ctreebook& store() override { return *m_form.m_cbook; }
+  store::Library& store() override { return *m_form.m_cbook; }
   toolkit::CommandRun& commandRun() override { return *m_form.m_run; }
   void showmsg(const QString& text) override { m_form.showmsg(text, 0); }
   void showList(QWidget& list) override {
@@ -129,7 +129,7 @@ class FormQuillmoor书库浏览器::FullShowWindow : public FullShow::Window {
  public:
   explicit FullShowWindow(FormQuillmoor书库浏览器& form) : m_form(form) {}
 
-  ctreebook* store() override { return m_form.m_cbook.get(); }
+  store::Library* store() override { return m_form.m_cbook.get(); }
   CMediaShow* viewer() override { return m_form.m_cmedia.get(); }
   void showmsg(const QString& text) override { m_form.showmsg(text, 0); }
 

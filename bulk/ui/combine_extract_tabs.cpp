@@ -20,7 +20,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/list_control.h"
 #include "platform/window_services/twips.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/modtree3_lists.h"
 #include "toolkit/qt_list_boxes.h"
@@ -109,7 +109,7 @@ void searchCombine(Form批量修改书库& form, const CombineTab& t) {
 
 void combineBooks(Form批量修改书库& form, const CombineTab& t) {
   const qint32 cls = form.selectedClassID();
-  ctreebook* store = form.cbook();
+  store::Library* store = form.cbook();
   if (cls == 0 || store == nullptr) return;
   const QString title = tab::trimmed(t.target);
   if (title.isEmpty()) {
@@ -369,7 +369,7 @@ void replaceProposals(BulkForm& form, const ExtractTab& t, bool lib) {
 }
 
 void applyTitles(Form批量修改书库& form) {
-  ctreebook* store = form.cbook();
+  store::Library* store = form.cbook();
   if (store == nullptr) return;
   int done = 0;
   {
@@ -462,7 +462,7 @@ void Form批量修改书库::extractTitles(platform::ui::ListControl& list, cons
 
 namespace {
 
-Modtxtreplace::TextOfTag bookText(ctreebook* store) {
+Modtxtreplace::TextOfTag bookText(store::Library* store) {
   return [store](const QString& tag) {
     return store != nullptr ? store->getTextNR(tag.toInt()) : QString();
   };

@@ -18,7 +18,7 @@
 #include "platform/widgets/window_id.h"
 #include "platform/window_services/prompter.h"
 #include "platform/window_services/twips.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/modtree3_lists.h"
 #include "toolkit/report_list_view.h"
@@ -237,7 +237,7 @@ void connectLibrary(LibraryState& s) {
   tab::onClick(f, c.replace, [&s] {
     s.form->runDo(
         [&] {
-          ctreebook* store = s.form->cbook();
+          store::Library* store = s.form->cbook();
           if (store == nullptr) return 0;
           // The store keeps these as its rules until they are set again; the
           // engine applies them.

@@ -11,7 +11,7 @@
 #include "bulk/ui/renaming_tabs.h"
 #include "platform/widgets/window_id.h"
 #include "platform/window_services/list_control.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/qt_list_boxes.h"
 #include "toolkit/report_list_view.h"
 #include "viewers/class_book_picker.h"
@@ -66,7 +66,7 @@ Form批量修改书库::Form批量修改书库()
   Text35(5)->hide();
 }
 
-void Form批量修改书库::setCbook(ctreebook& store) {
+void Form批量修改书库::setCbook(store::Library& store) {
   m_engine.setStore(&store);
 }
 
@@ -95,7 +95,7 @@ void Form批量修改书库::unload() {
 }
 
 void Form批量修改书库::Command7_Click() {
-  ctreebook* store = cbook();
+  store::Library* store = cbook();
   if (store == nullptr) return;
   const qint32 current = selectedClassID();
   viewers::ClassBookPicker* picker = viewers::classBookPicker();

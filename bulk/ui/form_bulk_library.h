@@ -3,7 +3,9 @@
 #include "bulk/library_bulk.h"
 #include "bulk/ui/bulk_form.h"
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace bulk::ui {
 
@@ -14,8 +16,8 @@ class Form批量修改书库 : public BulkForm {
   static Form批量修改书库& instance();
 
   // The library the window works on (the caller's, kept open by it).
-  void setCbook(ctreebook& store);
-  ctreebook* cbook() const { return m_engine.store(); }
+  void setCbook(store::Library& store);
+  store::Library* cbook() const { return m_engine.store(); }
   // The class to start from; a book stands for its class. Loads the window.
   void setBooklxid(qint32 id);
 

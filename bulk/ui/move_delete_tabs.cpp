@@ -15,7 +15,7 @@
 #include "platform/error.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/modtree3_lists.h"
 #include "toolkit/qt_list_boxes.h"
@@ -154,7 +154,7 @@ struct LibraryState {
 
 void pickDestinationClass(LibraryState& s) {
   Form批量修改书库& form = *s.form;
-  ctreebook* store = form.cbook();
+  store::Library* store = form.cbook();
   viewers::ClassBookPicker* picker = viewers::classBookPicker();
   if (store == nullptr || picker == nullptr) return;
   const qint32 start = s.lastPicked != 0 ? s.lastPicked : form.selectedClassID();

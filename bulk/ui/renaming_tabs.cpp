@@ -17,7 +17,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/list_control.h"
 #include "platform/window_services/twips.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/qt_list_boxes.h"
 #include "toolkit/report_list_view.h"
 
@@ -516,7 +516,7 @@ void numberRows(Form批量修改书库& form, const NumberingTab& t) {
 // Rename in Lib: the selected rows whose text differs from their old title
 // written into the library; Stop ends the run after the current book.
 void writeNumbered(Form批量修改书库& form) {
-  ctreebook* store = form.cbook();
+  store::Library* store = form.cbook();
   if (store == nullptr) return;
   toolkit::ReportListView& list = form.lvws(kNumberingList);
   LibraryBulk& engine = form.engine();

@@ -20,7 +20,7 @@
 #include "manager/ui/form_manager_menus.h"
 #include "platform/error.h"
 #include "platform/window_services/twips.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/c_v_splitter.h"
 #include "toolkit/command_run_controls.h"
 #include "toolkit/control_drag.h"

@@ -24,7 +24,9 @@
 #include "toolkit/selection_history.h"
 
 class CMediaShow;
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -227,7 +229,7 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   const QString& newDocName() const { return m_newDocName; }
 
   // ---- What other windows and parts reach ----
-  ctreebook* cbook() const override { return m_cbook.get(); }
+  store::Library* cbook() const override { return m_cbook.get(); }
   CMediaShow* cmedia() const { return m_cmedia.get(); }
   toolkit::cVSplitter* splitter() const { return m_cVSplitter.get(); }
   QMenu* menuNamed(const QString& name) const override;
@@ -288,9 +290,9 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   int windowId() const override { return hwnd(); }
   toolkit::TextSelection* rt1() override;
   toolkit::PictureBox* Picture3() override;
-  ctreebook* cbooks() override { return m_cbook.get(); }
+  store::Library* cbooks() override { return m_cbook.get(); }
   // What the library tools ask of the window that lent them its store.
-  bool showBulkLibraryWindow(ctreebook& store, std::int32_t booklxid) override;
+  bool showBulkLibraryWindow(store::Library& store, std::int32_t booklxid) override;
   bool libraryStoreChanged() override;
 
  protected:
@@ -405,7 +407,7 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   // The size the window's background picture was made for.
   QSize m_backPictureSize;
 
-  std::unique_ptr<ctreebook> m_cbook;
+  std::unique_ptr<store::Library> m_cbook;
   std::unique_ptr<CMediaShow> m_cmedia;
   std::unique_ptr<toolkit::cVSplitter> m_cVSplitter;
   std::unique_ptr<toolkit::KeyedIconList> m_imageList16;
@@ -557,12 +559,12 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   // whole tree would take longer. Counted in slices with the store's turns.
   qint32 rowsUnder(qint32 id);
   // store::withStoreProgress on this window's command run.
-  qint32 withStoreProgress(ctreebook& store, int total, const std::function<void()>& work,
+  qint32 withStoreProgress(store::Library& store, int total, const std::function<void()>& work,
                            int* failures = nullptr) {
     return store::withStoreProgress(*m_run, store, total, work, 1, failures);
   }
   // The same with the total counted inside the command's run.
-  qint32 withStoreProgress(ctreebook& store, const std::function<int()>& countTotal,
+  qint32 withStoreProgress(store::Library& store, const std::function<int()>& countTotal,
                            const std::function<void()>& work) {
     return store::withStoreProgress(*m_run, store, countTotal, work);
   }

@@ -4,7 +4,7 @@
 #include "bulk/ui/form_split_files.h"
 #include "manager/ui/form_manager.h"
 #include "platform/window_services/list_control.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "viewers/c_media_show.h"
 
 void FormQuillmoor书库管理器::connectDiskCommands() {

@@ -6,7 +6,7 @@
 #include "platform/error.h"
 #include "platform/text/encoding.h"
 #include "platform/window_services/prompter.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/core/custom_resources.h"
 #include "toolkit/tree_view.h"
 

@@ -9,7 +9,7 @@
 #include "platform/error.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/prompter.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/password_prompts.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/mod_public_windows.h"

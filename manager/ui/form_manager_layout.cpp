@@ -12,7 +12,7 @@
 #include "platform/error.h"
 #include "platform/widgets/window_id.h"
 #include "platform/window_services/twips.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/c_v_splitter.h"
 #include "toolkit/core/custom_resources.h"
 #include "toolkit/mod_public_wallpaper.h"

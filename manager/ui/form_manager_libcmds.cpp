@@ -15,7 +15,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/prompter.h"
 #include "store/compact_library.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/tree_view.h"
 #include "tools/class_picker.h"
 #include "tools/form_copy_each_other.h"

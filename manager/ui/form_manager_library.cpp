@@ -15,7 +15,7 @@
 #include "platform/locations.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/password_prompts.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/mod_public_windows.h"

@@ -30,7 +30,7 @@
 #include "platform/profile/profile.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/turn_points.h"
 #include "toolkit/c_v_splitter.h"
 #include "toolkit/command_run_controls.h"
@@ -219,7 +219,7 @@ void FormQuillmoor书库管理器::loadSteps() {
   m_cVSplitter = std::make_unique<toolkit::cVSplitter>();
   m_events.push_back(m_cVSplitter->formResize.subscribe(
       [this](std::int32_t& id) { m_cVSplitter_formResize(id); }));
-  m_cbook = std::make_unique<ctreebook>();
+  m_cbook = store::makeLibrary();
   // A long fill or walk within a command of the user lets the messages run
   // at the runner's turns.
   store::setTurnPointHook([this] {

@@ -13,7 +13,7 @@
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/window_services/prompter.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/mod_public_windows.h"
 
 namespace {

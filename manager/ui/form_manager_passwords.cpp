@@ -3,7 +3,7 @@
 // password; removing a password erases its verifier.
 
 #include "manager/ui/form_manager.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/password_prompts.h"
 #include "toolkit/tree_view.h"
 
@@ -44,7 +44,7 @@ void FormQuillmoor书库管理器::menu_更改选定类型口令_Click() {
 // Asked for the library password unless it was given since the library
 // opened; every class's password and the library's own then go.
 void FormQuillmoor书库管理器::menu_清除所有子类口令_Click() {
-  if ((m_cbook->attrByid(kRootId) & ctreebook::attrPasswd) == 0) {
+  if ((m_cbook->attrByid(kRootId) & store::Library::attrPasswd) == 0) {
     showmsg(QStringLiteral("The lib Has no password, Please Setup password for it first.(Lib no "
                            "password can't change it's sub class password.)"),
             0);

@@ -6,7 +6,7 @@
 #include "foundation/mod_public.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/control_drag.h"
 #include "toolkit/i_subclass.h"
 #include "toolkit/mod_public_windows.h"

@@ -10,7 +10,7 @@
 #include "foundation/mod_public.h"
 #include "manager/mod_ui.h"
 #include "manager/ui/form_manager.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/report_list_view.h"

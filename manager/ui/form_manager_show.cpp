@@ -9,7 +9,7 @@
 #include "platform/text/text_reading.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/book_to_show.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/picture_box.h"

@@ -11,7 +11,7 @@
 #include "platform/locations.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/prompter.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 

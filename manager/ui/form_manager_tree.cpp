@@ -10,7 +10,7 @@
 #include "platform/error.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/virtual_keys.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/password_prompts.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/report_list_view.h"
@@ -75,7 +75,7 @@ std::pair<qint32, qint32> FormQuillmoor书库管理器::sizeAndCount(qint32 id) 
     return {size, m_cbook->treeRecCount()};
   }
   if (size != 0) return {size, m_cbook->countPid(id, true)};
-  const ctreebook::SubtreeTotals totals = m_cbook->subtreeTotals(id);
+  const store::Library::SubtreeTotals totals = m_cbook->subtreeTotals(id);
   m_cbook->cacheSize(id, totals.size);
   return {totals.size, totals.count};
 }

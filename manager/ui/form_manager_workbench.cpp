@@ -3,10 +3,10 @@
 #include "bulk/ui/form_bulk_library.h"
 #include "manager/ui/form_manager.h"
 #include "platform/error.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/tree_view.h"
 
-bool FormQuillmoor书库管理器::showBulkLibraryWindow(ctreebook& store, std::int32_t booklxid) {
+bool FormQuillmoor书库管理器::showBulkLibraryWindow(store::Library& store, std::int32_t booklxid) {
   bulk::ui::Form批量修改书库& form = bulk::ui::Form批量修改书库::instance();
   form.setCbook(store);
   form.setBooklxid(booklxid);

@@ -4,7 +4,7 @@
 #include "manager/ui/library_transfers.h"
 
 #include "store/commands/store_progress.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 
 LibraryTransfers::LibraryTransfers(LibraryTransfersHost& host, const Controls& controls)
     : m_host(host), m_controls(controls) {}
@@ -13,7 +13,7 @@ void LibraryTransfers::connect() {
   connectMenus();
 }
 
-ctreebook& LibraryTransfers::book() const {
+store::Library& LibraryTransfers::book() const {
   return *m_host.cbook();
 }
 

@@ -11,7 +11,9 @@
 
 #include "manager/ui/prestored_library.h"
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 class QMimeData;
 class QPoint;
 
@@ -38,7 +40,7 @@ class LibraryTransfersHost {
   virtual toolkit::CommandRun& commandRun() = 0;
   virtual qint32 hwnd() const = 0;
   // The open library; null before one is open.
-  virtual ctreebook* cbook() const = 0;
+  virtual store::Library* cbook() const = 0;
   // Runs `command` through runCommand when the menu item `name` is chosen.
   virtual void onMenuCommand(const char* name, std::function<void()> command) = 0;
   virtual void setToolCommand(const QString& key, std::function<void()> command) = 0;
@@ -158,7 +160,7 @@ class LibraryTransfers {
 
  private:
   void connectMenus();
-  ctreebook& book() const;
+  store::Library& book() const;
   qint32 importTargetClass(const QString& targetKey);
   bool unlockImportTarget(qint32 id);
   void selectImported(qint32 id, const QString& doneText);

@@ -11,7 +11,7 @@
 #include "platform/error.h"
 #include "platform/window_services/drag_formats.h"
 #include "platform/window_services/prompter.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/password_prompts.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/item_drag.h"

@@ -12,7 +12,7 @@
 #include "platform/error.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/prompter.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/tree_view.h"
 
@@ -122,7 +122,7 @@ bool LibraryTransfers::exportToPrestoredLib(qint32 id) {
       m_host.showmsg(kNotSetUp, kMessageBox);
       return false;
     }
-    ctreebook& target = *m_prestored.store();
+    store::Library& target = *m_prestored.store();
     const qint32 classId = m_prestored.classId();
     qint32 n = 0;
     const qint32 leftOut = withProgress(book().countPid(id, true, false) + 1,

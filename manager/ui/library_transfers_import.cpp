@@ -14,7 +14,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "store/commands/import_into_class.h"
 #include "store/commands/store_progress.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/password_prompts.h"
 #include "toolkit/m_listview_defs.h"
 #include "toolkit/report_list_view.h"

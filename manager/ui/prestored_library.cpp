@@ -1,7 +1,7 @@
 #include "manager/ui/prestored_library.h"
 
 #include "foundation/cls_file_path.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 
 PrestoredLibrary::PrestoredLibrary() = default;
 
@@ -13,13 +13,13 @@ void PrestoredLibrary::set(const QString& path, qint32 classId) {
   m_open = false;
 }
 
-ctreebook* PrestoredLibrary::store() {
+store::Library* PrestoredLibrary::store() {
   if (!m_open && !open()) return nullptr;
   return m_store.get();
 }
 
 bool PrestoredLibrary::holdsTarget() {
-  ctreebook* target = store();
+  store::Library* target = store();
   return target != nullptr && target->isPath(m_classId);
 }
 
@@ -32,7 +32,7 @@ void PrestoredLibrary::close() {
 bool PrestoredLibrary::open() {
   if (m_path.isEmpty() || !clsFilePath().isTreeBookDB(m_path)) return false;
   if (m_store) m_store->closeDB();
-  m_store = std::make_unique<ctreebook>();
+  m_store = store::makeLibrary();
   m_open = m_store->openDB(m_path, QString(), QString());
   return m_open;
 }

@@ -4,7 +4,9 @@
 #include <QtGlobal>
 #include <memory>
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 // The prestored library: a class of a second library the user marks, into
 // which rows of the open library are copied. It is kept for this run only and
@@ -22,7 +24,7 @@ class PrestoredLibrary {
   // The store of the target library, opened at the first use after `set`
   // (the store used before is closed); null when none is set, the file is no
   // library or it does not open.
-  ctreebook* store();
+  store::Library* store();
   // True when the store is open and the target is still one of its classes.
   bool holdsTarget();
   // Closes the open store and lets it go; the target stays set.
@@ -37,6 +39,6 @@ class PrestoredLibrary {
 
   QString m_path;
   qint32 m_classId = 0;
-  std::unique_ptr<ctreebook> m_store;
+  std::unique_ptr<store::Library> m_store;
   bool m_open = false;
 };

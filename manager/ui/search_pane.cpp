@@ -10,7 +10,7 @@
 #include "manager/ui/record_keys.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/commands/store_progress.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/search_list.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
@@ -56,7 +56,7 @@ void SearchPane::search() {
 
 // The hits the store answers, put into the result list.
 qint32 SearchPane::searchInMode(const QString& mode, const QString& key) {
-  ctreebook& book = *m_host.cbook();
+  store::Library& book = *m_host.cbook();
   toolkit::ReportListView& results = m_controls.results;
   const auto hitsInMode = [&]() -> std::vector<store::SearchHit> {
     if (mode == u"Search Title") return book.searchTitles(key, false);
@@ -96,6 +96,6 @@ void SearchPane::goToSelectedResult() {
 }
 
 void SearchPane::fillModes() {
-  ctreebook* book = m_host.cbook();
+  store::Library* book = m_host.cbook();
   toolkit::fillSearchModes(m_controls.modes, book != nullptr && book->dictionaryOpen());
 }

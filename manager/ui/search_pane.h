@@ -3,7 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 class QComboBox;
 class QLineEdit;
 
@@ -22,7 +24,7 @@ class SearchPaneHost {
   // The busy guard, Stop, status turns and progress of the window's commands.
   virtual toolkit::CommandRun& commandRun() = 0;
   // The open library; null before one is open.
-  virtual ctreebook* cbook() const = 0;
+  virtual store::Library* cbook() const = 0;
   // The record id of the library tree's selected row; 0 without one.
   virtual qint32 selectedRowID() const = 0;
   // Goes to record `id` in the library tree, opening the classes above it.

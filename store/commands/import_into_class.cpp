@@ -5,7 +5,7 @@
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
 #include "platform/window_services/tree_control.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "toolkit/core/command_run.h"
 
 namespace store {
@@ -13,8 +13,8 @@ namespace store {
 namespace {
 
 // Loads the class's own rows into the tree before books are added to it.
-void loadClassRows(ctreebook& store, platform::ui::TreeControl& tree, qint32 classId) {
-  platform::ui::TreeNode* node = tree.find(ctreebook::nodeKey(classId));
+void loadClassRows(store::Library& store, platform::ui::TreeControl& tree, qint32 classId) {
+  platform::ui::TreeNode* node = tree.find(store::Library::nodeKey(classId));
   if (node != nullptr && node->children() == 0) {
     store.book2TVWsub(tree, node->key(), true, Modini::libraryBackColor);
   }
@@ -32,9 +32,9 @@ QString importedText(qint32 count, qint32 emptyLeftOut) {
   return text;
 }
 
-ImportedFiles importIntoClass(ctreebook& store, platform::ui::TreeControl* tree, qint32 classId,
-                              const QStringList& paths, bool asLink, toolkit::CommandRun& run,
-                              int panel) {
+ImportedFiles importIntoClass(store::Library& store, platform::ui::TreeControl* tree,
+                              qint32 classId, const QStringList& paths, bool asLink,
+                              toolkit::CommandRun& run, int panel) {
   if (tree != nullptr) loadClassRows(store, *tree, classId);
   const bool ownBar = !run.progressShown();
   if (ownBar) run.showProgress(static_cast<int>(paths.size()));
@@ -42,7 +42,7 @@ ImportedFiles importIntoClass(ctreebook& store, platform::ui::TreeControl* tree,
     if (ownBar) run.hideProgress();
   });
   const clsFilePath names;
-  const QString classKey = ctreebook::nodeKey(classId);
+  const QString classKey = store::Library::nodeKey(classId);
   ImportedFiles imported;
   for (qsizetype i = 0; i < paths.size() && !run.stopRequested(); ++i) {
     const QString& file = paths[i];
@@ -50,7 +50,7 @@ ImportedFiles importIntoClass(ctreebook& store, platform::ui::TreeControl* tree,
     const qint32 id = store.insertFile(classId, file, QString(), asLink);
     run.setProgress(ownBar ? static_cast<int>(i + 1) : run.progressValue() + 1);
     if (id == 0) {
-      if (ctreebook::leftOutAsEmpty(file, asLink)) ++imported.emptyLeftOut;
+      if (store::Library::leftOutAsEmpty(file, asLink)) ++imported.emptyLeftOut;
       continue;
     }
     if (tree != nullptr) {

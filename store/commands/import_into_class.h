@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace platform::ui {
 class TreeControl;
@@ -34,9 +36,9 @@ struct ImportedFiles {
 // counted, and the import goes on; the empty files are counted apart. With a tree, each book's node
 // is added under the class's node, whose own rows are loaded first when it has none (once it has
 // children the tree loads no more). Errors of the store end the import and go to the caller.
-ImportedFiles importIntoClass(ctreebook& store, platform::ui::TreeControl* tree, qint32 classId,
-                              const QStringList& paths, bool asLink, toolkit::CommandRun& run,
-                              int panel = 1);
+ImportedFiles importIntoClass(store::Library& store, platform::ui::TreeControl* tree,
+                              qint32 classId, const QStringList& paths, bool asLink,
+                              toolkit::CommandRun& run, int panel = 1);
 
 // "<count> files imported.", the text an import ends with, followed by
 // " <n> empty file(s) left out." when it left empty files out.

@@ -2,8 +2,8 @@
 
 #include "platform/event.h"
 #include "platform/window_services/pump.h"
-#include "store/ctreebook.h"
 #include "store/left_out_text.h"
+#include "store/library.h"
 #include "store/progress.h"
 #include "toolkit/core/command_run.h"
 
@@ -15,7 +15,7 @@ namespace {
 // held for the panel and the bar moves, painted at the run's turns.
 class RunProgress final : public Progress {
  public:
-  RunProgress(toolkit::CommandRun& run, ctreebook& store, int panel)
+  RunProgress(toolkit::CommandRun& run, store::Library& store, int panel)
       : m_run(run), m_store(store), m_panel(panel), m_outer(store.setProgress(this)) {}
   ~RunProgress() override { m_store.setProgress(m_outer); }
   RunProgress(const RunProgress&) = delete;
@@ -50,7 +50,7 @@ class RunProgress final : public Progress {
 
  private:
   toolkit::CommandRun& m_run;
-  ctreebook& m_store;
+  store::Library& m_store;
   int m_panel;
   Progress* m_outer;
   int m_done = 0;
@@ -64,7 +64,7 @@ namespace {
 
 // Runs `work` as a command of `run` with the progress bar at `total`, or,
 // when `countTotal` is given, at what it counts once the command runs.
-qint32 runWithProgress(toolkit::CommandRun& run, ctreebook& store, int total,
+qint32 runWithProgress(toolkit::CommandRun& run, store::Library& store, int total,
                        const std::function<int()>* countTotal, const std::function<void()>& work,
                        int panel, int* failures) {
   // Called outside a running command it is a command of its own, so a Stop
@@ -100,12 +100,12 @@ qint32 runWithProgress(toolkit::CommandRun& run, ctreebook& store, int total,
 
 }  // namespace
 
-qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
+qint32 withStoreProgress(toolkit::CommandRun& run, store::Library& store, int total,
                          const std::function<void()>& work, int panel, int* failures) {
   return runWithProgress(run, store, total, nullptr, work, panel, failures);
 }
 
-qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store,
+qint32 withStoreProgress(toolkit::CommandRun& run, store::Library& store,
                          const std::function<int()>& countTotal, const std::function<void()>& work,
                          int panel, int* failures) {
   return runWithProgress(run, store, 0, &countTotal, work, panel, failures);

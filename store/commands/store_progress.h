@@ -3,7 +3,9 @@
 #include <QString>
 #include <functional>
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace toolkit {
 class CommandRun;
@@ -18,7 +20,7 @@ namespace store {
 // the store had before hears every report too.
 // Answers the books the store reported left out under locked classes;
 // `failures`, when given, counts the items it could not write.
-qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
+qint32 withStoreProgress(toolkit::CommandRun& run, store::Library& store, int total,
                          const std::function<void()>& work, int panel = 1, int* failures = nullptr);
 
 // The same with the total counted by `countTotal` once the command runs: a
@@ -26,7 +28,7 @@ qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store, int total,
 // messages run, so a count over a large library holds the window no longer
 // than one of its slices. Stop asked while it counts ends the command before
 // `work` begins.
-qint32 withStoreProgress(toolkit::CommandRun& run, ctreebook& store,
+qint32 withStoreProgress(toolkit::CommandRun& run, store::Library& store,
                          const std::function<int()>& countTotal, const std::function<void()>& work,
                          int panel = 1, int* failures = nullptr);
 

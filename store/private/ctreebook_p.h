@@ -1,6 +1,5 @@
 #pragma once
 
-// The way the store's own sources include ctreebook; its callers name it
-// through store/ctreebook.h where they call it, and forward-declare it where
-// they only hold one.
+// The way the store's own sources include ctreebook; its callers hold it
+// through the faces of store/library.h (store::makeLibrary makes one).
 #include "store/ctreebook.h"

@@ -15,7 +15,7 @@
 #include "platform/window_services/prompter.h"
 #include "platform/window_services/pump.h"
 #include "platform/window_services/twips.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "study/answer_database.h"
 #include "study/ui/document_view.h"
 #include "study/ui/window_place.h"

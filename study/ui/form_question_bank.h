@@ -15,7 +15,9 @@
 #include "toolkit/status_panels.h"
 
 class CMediaShow;
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -59,7 +61,7 @@ class Form试题库答题 : public QDialog {
   explicit Form试题库答题(QWidget* parent = nullptr);
   ~Form试题库答题() override;
 
-  void setCbook(ctreebook& book) { m_cbook = &book; }
+  void setCbook(store::Library& book) { m_cbook = &book; }
   // The tree node selected in the opener; a book's class after the load.
   void setBookID(qint32 id) { m_bookID = id; }
   qint32 bookID() const { return m_bookID; }
@@ -143,7 +145,7 @@ class Form试题库答题 : public QDialog {
   void letMessagesRun();
   QDate today() const;
 
-  ctreebook* m_cbook = nullptr;
+  store::Library* m_cbook = nullptr;
   qint32 m_bookID = 0;
   QString m_formName;
   QDate m_today;

@@ -17,7 +17,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/pump.h"
 #include "platform/window_services/twips.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "study/question_document.h"
 #include "study/test_paper.h"
 #include "study/ui/document_view.h"

@@ -11,7 +11,9 @@
 #include "toolkit/status_panels.h"
 
 class CMediaShow;
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -41,7 +43,7 @@ class Form出卷 : public QDialog {
   explicit Form出卷(QWidget* parent = nullptr);
   ~Form出卷() override;
 
-  void setCbook(ctreebook& book) { m_cbook = &book; }
+  void setCbook(store::Library& book) { m_cbook = &book; }
   void setBookID(qint32 id) { m_bookID = id; }
   void setFormName(const QString& name) { m_formName = name; }
 
@@ -86,7 +88,7 @@ class Form出卷 : public QDialog {
                  const QString& label);
   void showStatus(const QString& text, int panel);
 
-  ctreebook* m_cbook = nullptr;
+  store::Library* m_cbook = nullptr;
   qint32 m_bookID = 0;
   qint32 m_currentClass = 0;
   QString m_formName;

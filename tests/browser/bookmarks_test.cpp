@@ -32,7 +32,7 @@ class BrowserBookmarksTest : public BrowserFindingTest {
     form->bookmarks().addBookmark();
   }
   void list() { form->bookmarks().positionByBookmark(); }
-  ctreebook& store() const { return *form->cbook(); }
+  store::Library& store() const { return *form->cbook(); }
   void selectRow(const QString& name) {
     for (int i = 1; i <= marks()->count(); ++i) {
       marks()->item(i)->setSelected(marks()->item(i)->text() == name);

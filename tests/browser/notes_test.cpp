@@ -29,7 +29,7 @@ class BrowserNotesTest : public BrowserFindingTest {
     ASSERT_NE(action, nullptr) << entry.toStdString();
     action->trigger();
   }
-  ctreebook& store() const { return *form->cbook(); }
+  store::Library& store() const { return *form->cbook(); }
 };
 
 TEST_F(BrowserNotesTest, TheTextNoteReplacesTheShownTextUntilTheBookIsShownAgain) {

@@ -34,13 +34,13 @@ class ScriptedPicker : public viewers::ClassBookPicker {
  public:
   ScriptedPicker() : m_before(viewers::classBookPicker()) { viewers::setClassBookPicker(this); }
   ~ScriptedPicker() override { viewers::setClassBookPicker(m_before); }
-  viewers::Pick pick(ctreebook& store, qint32 preselectedId) override {
+  viewers::Pick pick(store::Library& store, qint32 preselectedId) override {
     given = &store;
     preselected = preselectedId;
     return {answer, QString()};
   }
   qint32 answer = 0;
-  ctreebook* given = nullptr;
+  store::Library* given = nullptr;
   qint32 preselected = -1;
 
  private:

@@ -29,7 +29,7 @@ inline void type(QWidget& form, const char* name, const QString& text) {
 // A class and book picker that answers one id and remembers where it opened.
 class FixedPicker : public viewers::ClassBookPicker {
  public:
-  viewers::Pick pick(ctreebook&, qint32 preselected) override {
+  viewers::Pick pick(store::Library&, qint32 preselected) override {
     asked = preselected;
     return {answer, {}};
   }

@@ -190,7 +190,7 @@ TEST_F(DiskPaneTest, EachFileShowsTheTypeAndPicturesOfItsOwnName) {
     return dot < 0 ? QString() : name.mid(dot + 1).toLower();
   };
   QMimeDatabase mimes;
-  ctreebook& book = *form->cbook();
+  store::Library& book = *form->cbook();
   QString noExtension;
   for (const QString& name : names) {
     platform::ui::ListItem* item = fileItem(name);

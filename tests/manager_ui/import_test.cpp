@@ -362,7 +362,7 @@ TEST_F(ImportTest, FilesWithoutAnExtensionAreBooksOfTheirOwn) {
 TEST_F(ImportTest, AClassShowsItsNewSizeAfterAnImport) {
   open(music);
   select(2);
-  ctreebook& store = *form->cbook();
+  store::Library& store = *form->cbook();
   const qint32 before = store.sizeByid(2);
   ASSERT_GT(before, 0);
   run("menu_导入2");

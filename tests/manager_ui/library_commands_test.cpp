@@ -25,7 +25,7 @@ class ScriptedBookPicker : public viewers::ClassBookPicker {
  public:
   ScriptedBookPicker() { viewers::setClassBookPicker(this); }
   ~ScriptedBookPicker() override { tools::registerClassPicker(); }
-  viewers::Pick pick(ctreebook& store, qint32 preselectedId) override {
+  viewers::Pick pick(store::Library& store, qint32 preselectedId) override {
     ++calls;
     given = &store;
     preselected = preselectedId;
@@ -33,7 +33,7 @@ class ScriptedBookPicker : public viewers::ClassBookPicker {
   }
   qint32 answer = 0;
   int calls = 0;
-  ctreebook* given = nullptr;
+  store::Library* given = nullptr;
   qint32 preselected = 0;
 };
 

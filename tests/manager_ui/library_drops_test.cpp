@@ -52,7 +52,7 @@ class LibraryDropTest : public managertest::DiskPaneTest {
   }
 
   toolkit::TreeView* tvw1() const { return child<toolkit::TreeView>("tvw1"); }
-  ctreebook& store() const { return *form->cbook(); }
+  store::Library& store() const { return *form->cbook(); }
   TreeNode* node(qint32 id) const { return tvw1()->find(idToKey(id)); }
   // The node of `id`, its classes opened down to it.
   QTreeWidgetItem* item(qint32 id) {

@@ -69,13 +69,13 @@ class MediaExportTest : public managertest::ManagerStartTest {
     tvw2()->setSelectedNode(root);
     return root;
   }
-  ctreebook& store() const { return *form->cbook(); }
+  store::Library& store() const { return *form->cbook(); }
   QStringList boxMessages() const {
     QStringList texts;
     for (const auto& box : prompter.ownBoxes()) texts << box.message;
     return texts;
   }
-  QStringList childTitles(ctreebook& book, qint32 pid) {
+  QStringList childTitles(store::Library& book, qint32 pid) {
     IdArray ids(1, 0);
     const qint32 n = book.getSubID(pid, ids);
     QStringList titles;
@@ -136,7 +136,7 @@ class MediaProtectTest : public MediaExportTest {
   // class `lx`, bytes as they were), or a media book holding the original
   // head while the file on disk has a random one (protected) or its own
   // again (restored); past the head nothing ever changes.
-  void expectFile(ctreebook& book, qint32 lx, const QString& file, OnDisk state) {
+  void expectFile(store::Library& book, qint32 lx, const QString& file, OnDisk state) {
     SCOPED_TRACE(file.toStdString());
     const QByteArray original = originals.value(file);
     const QByteArray now = readFile(file);
@@ -672,7 +672,7 @@ TEST_F(MediaExportTest, PrestoredLibraryTakesEachExportWhereItWasLastSet) {
   select(2);
   EXPECT_TRUE(form->transfers().exportToPrestoredLib(2));
   EXPECT_EQ(panelText(1), "5 items pasted to Inner From Shelf");
-  ctreebook* first = form->transfers().prestoredLibrary().store();
+  store::Library* first = form->transfers().prestoredLibrary().store();
   // The open prestored library is used again; the V key sends the selection.
   select(3);
   form->tvw1_KeyUp(Qt::Key_V, Qt::ControlModifier);

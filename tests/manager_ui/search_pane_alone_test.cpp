@@ -20,7 +20,7 @@ class StubSearchHost final : public SearchPaneHost {
  public:
   void showmsg(const QString& text, int panel) override { messages.emplace_back(panel, text); }
   toolkit::CommandRun& commandRun() override { return m_run; }
-  ctreebook* cbook() const override { return book; }
+  store::Library* cbook() const override { return book; }
   qint32 selectedRowID() const override { return selected; }
   void goToRecord(qint32 id) override {
     wentTo.push_back(id);
@@ -30,7 +30,7 @@ class StubSearchHost final : public SearchPaneHost {
   void showLeftOut(qint32 count, const QString& noun) override { leftOut = {count, noun}; }
   toolkit::KeyedIconList* iconList(bool) override { return nullptr; }
 
-  ctreebook* book = nullptr;
+  store::Library* book = nullptr;
   qint32 selected = 0;
   std::vector<std::pair<int, QString>> messages;
   std::vector<qint32> wentTo;

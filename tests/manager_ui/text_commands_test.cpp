@@ -255,7 +255,7 @@ TEST_F(TextCommandsTest, StopEndsTheReplacementAfterTheCurrentBook) {
 }
 
 TEST_F(TextCommandsTest, ConversionsToAnsi) {
-  ctreebook& store = *form->cbook();
+  store::Library& store = *form->cbook();
   const QString text = QStringLiteral("中文 😀\r\n");
   QByteArray utf16("\xFF\xFE", 2);
   utf16 += platform::text::encodeUtf16Le(text);
@@ -340,7 +340,7 @@ TEST_F(TextCommandsTest, ReplaceSelectionsContextByTheListedFile) {
       EXPECT_EQ(content(kWord), "cat") << c.file.toStdString();
     }
   }
-  ctreebook& store = *form->cbook();
+  store::Library& store = *form->cbook();
   EXPECT_EQ(store.gsByid(kWord), "txt");
   EXPECT_EQ(store.BTByID(kWord), "Word");
   EXPECT_EQ(content(kWord), text.toUtf8());

@@ -37,7 +37,7 @@ void chooseContentSearch(Window& window, const std::function<void(int)>& onBook)
   platform::ui::Clock& before = platform::ui::clock();
   platform::ui::ManualClock clock(before.nowMs());
   platform::ui::setClock(&clock);
-  ctreebook* store = window.cbook();
+  store::Library* store = window.cbook();
   int read = 0;
   StepWatch watch(*store, [&](int steps) {
     clock.advance(toolkit::CommandRun::kTurnEveryMs);

@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/progress.h"
 
 namespace testsupport {
@@ -16,7 +16,7 @@ namespace testsupport {
 // goes.
 class StepWatch final : public store::Progress {
  public:
-  StepWatch(ctreebook& store, std::function<void(int)> onSteps,
+  StepWatch(store::Library& store, std::function<void(int)> onSteps,
             std::function<void(const QString&)> onStatus = {})
       : m_store(&store),
         m_onSteps(std::move(onSteps)),
@@ -37,7 +37,7 @@ class StepWatch final : public store::Progress {
   }
 
  private:
-  ctreebook* m_store;
+  store::Library* m_store;
   std::function<void(int)> m_onSteps;
   std::function<void(const QString&)> m_onStatus;
   store::Progress* m_outer;

@@ -39,8 +39,8 @@ using Cancel = ScriptedPrompter::Cancel;
 class LendingWindow : public toolkit::MainWindow {
  public:
   explicit LendingWindow(ctreebook& store) : m_store(store) {}
-  ctreebook* cbooks() override { return &m_store; }
-  bool showBulkLibraryWindow(ctreebook& store, std::int32_t booklxid) override {
+  store::Library* cbooks() override { return &m_store; }
+  bool showBulkLibraryWindow(store::Library& store, std::int32_t booklxid) override {
     bulkStore = &store;
     bulkClass = booklxid;
     return true;
@@ -50,7 +50,7 @@ class LendingWindow : public toolkit::MainWindow {
     openWhenTold = m_store.openOK();
     return true;
   }
-  ctreebook* bulkStore = nullptr;
+  store::Library* bulkStore = nullptr;
   qint32 bulkClass = 0;
   int changes = 0;
   bool openWhenTold = false;
@@ -133,7 +133,7 @@ class WorkbenchTest : public testsupport::TempDirTest {
     return form->treeOfSide(side)->find(ctreebook::nodeKey(id));
   }
   QString panel(int p) const { return form->panelText(p); }
-  static int childCount(ctreebook& store, qint32 pid) {
+  static int childCount(store::Library& store, qint32 pid) {
     IdArray ids;
     return store.getSubID(pid, ids, ctreebook::LockedSubtrees::Include);
   }

@@ -38,8 +38,8 @@ const QString kSelfOrBelow = QStringLiteral("Can't move to self class or self su
 class DropsLender : public toolkit::MainWindow {
  public:
   explicit DropsLender(ctreebook& store) : m_store(store) {}
-  ctreebook* cbooks() override { return &m_store; }
-  bool showBulkLibraryWindow(ctreebook&, std::int32_t) override { return true; }
+  store::Library* cbooks() override { return &m_store; }
+  bool showBulkLibraryWindow(store::Library&, std::int32_t) override { return true; }
   bool libraryStoreChanged() override { return true; }
 
  private:
@@ -104,7 +104,7 @@ class WorkbenchDropTest : public testsupport::TempDirTest {
     for (int i = 0; i < 3; ++i) platform::ui::pumpMessages();
   }
   toolkit::TreeView* tree(int side) const { return form->treeOfSide(side); }
-  ctreebook& store(int side) const { return *form->storeOfTree(tree(side)); }
+  store::Library& store(int side) const { return *form->storeOfTree(tree(side)); }
   // The node of `id`, its classes opened down to it when it is not shown.
   QTreeWidgetItem* item(int side, qint32 id) {
     if (node(side, id) == nullptr) store(side).gotoSelectedID(tree(side), id);

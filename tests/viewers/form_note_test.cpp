@@ -25,7 +25,7 @@ using viewers::FormNote;
 // choice, which answers the preset) and records the presets.
 class NoteLinkPicker : public viewers::ClassBookPicker {
  public:
-  viewers::Pick pick(ctreebook&, qint32 preselectedId) override {
+  viewers::Pick pick(store::Library&, qint32 preselectedId) override {
     presets.push_back(preselectedId);
     const qint32 id = answers.empty() ? 0 : answers.front();
     if (!answers.empty()) answers.erase(answers.begin());

@@ -14,7 +14,7 @@
 #include "platform/dao/sql_name.h"
 #include "platform/error.h"
 #include "platform/event.h"
-#include "store/ctreebook.h"
+#include "store/library.h"
 #include "store/password_prompts.h"
 
 namespace tools {
@@ -49,8 +49,8 @@ bool LockedClasses::any() {
   return *m_any;
 }
 
-std::unique_ptr<ctreebook> openDupLibrary(const QString& path) {
-  auto store = std::make_unique<ctreebook>();
+std::unique_ptr<store::Library> openDupLibrary(const QString& path) {
+  auto store = store::makeLibrary();
   if (!store->isVORNFile(path)) {
     throw platform::Error(path + QStringLiteral(" is not a book library."));
   }
@@ -96,7 +96,7 @@ qint32 findSames(const QStringList& paths, LibBookList& libBooks, std::vector<li
     for (qint32 i = 1; i <= L; ++i) {
       const QString& path = paths.at(i - 1);
       libBooks[i - 1] = openDupLibrary(path);
-      ctreebook& store = *libBooks[i - 1];
+      store::Library& store = *libBooks[i - 1];
       progress.point(QStringLiteral("Loading <") + path + QStringLiteral(" ......"), 1);
       qint32 root = 1;
       if (!ModPublic::checkRSpassword(store, root, QString())) {
@@ -108,7 +108,7 @@ qint32 findSames(const QStringList& paths, LibBookList& libBooks, std::vector<li
                                   static_cast<qint16>(i));
     }
     qint32 leftOut = 0;
-    ctreebook* reporter = nullptr;
+    store::Library* reporter = nullptr;
     for (qint32 i = 1; i <= L; ++i) {
       auto& reader = readers[i - 1];
       if (!reader.valid()) continue;
@@ -182,7 +182,7 @@ std::vector<dupRecord> readDupRows(const QString& path, const QString& sql, qint
   return out;
 }
 
-qint32 getAllNRInfo(const std::function<std::vector<dupRecord>()>& rows, ctreebook& store,
+qint32 getAllNRInfo(const std::function<std::vector<dupRecord>()>& rows, store::Library& store,
                     std::vector<dupRecord>& records, const DupProgress& progress, qint32& leftOut) {
   records.clear();
   leftOut = 0;

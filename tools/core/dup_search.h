@@ -11,7 +11,9 @@
 
 #include "tools/core/dup_records.h"
 
-class ctreebook;
+namespace store {
+class Library;
+}  // namespace store
 
 namespace tools {
 
@@ -23,7 +25,7 @@ struct libRecords {
 
 // The stores of a search or cache load; entry n - 1 belongs to library
 // number n. An entry is null for a library that could not be opened.
-using LibBookList = std::vector<std::unique_ptr<ctreebook>>;
+using LibBookList = std::vector<std::unique_ptr<store::Library>>;
 
 // Thrown at a progress point once a stop was asked for.
 class DupSearchStopped : public std::runtime_error {
@@ -52,7 +54,7 @@ struct DupProgress {
 // the store's parent chain for every book.
 class LockedClasses {
  public:
-  explicit LockedClasses(ctreebook& store) : m_store(&store) {}
+  explicit LockedClasses(store::Library& store) : m_store(&store) {}
   // False for class 0 (a book no longer there).
   bool operator()(qint32 pid);
   // Whether the store has any class locked at all, asked once: when it has
@@ -60,14 +62,14 @@ class LockedClasses {
   bool any();
 
  private:
-  ctreebook* m_store;
+  store::Library* m_store;
   QHash<qint32, bool> m_locked;
   std::optional<bool> m_any;
 };
 
 // A store opened on `path`: only a file the library recognition accepts,
 // never created. Throws platform::Error with the reason.
-std::unique_ptr<ctreebook> openDupLibrary(const QString& path);
+std::unique_ptr<store::Library> openDupLibrary(const QString& path);
 
 // The search over the libraries `paths`, in list order: a store per path in
 // `libBooks`, the rows of each into `libs`. A path is opened only when it is
@@ -87,7 +89,7 @@ std::vector<dupRecord> readDupRows(const QString& path, const QString& sql, qint
 // leaving out the books under a class locked on `store`; the number of rows
 // looked at. A failure `rows` raises is reported ("getAllNRInfo: " in
 // panel 2) and the library gives no records.
-qint32 getAllNRInfo(const std::function<std::vector<dupRecord>()>& rows, ctreebook& store,
+qint32 getAllNRInfo(const std::function<std::vector<dupRecord>()>& rows, store::Library& store,
                     std::vector<dupRecord>& records, const DupProgress& progress, qint32& leftOut);
 
 // The k-way merge of the libraries' records in ascending CRC (signed), equal
