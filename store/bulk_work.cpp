@@ -148,7 +148,7 @@ platform::WorkLimits ctreebook::bulkWorkLimits() const {
 void ctreebook::submitFileBook(FileBookWork& work, const QString& fname, const QString& gsname,
                                bool aslink, qint32 mode) {
   work.submit(
-      [file = fileToRead(fname, gsname, aslink), mode] {
+      [file = fileToRead(fname, gsname, aslink, LinkFormats::Shortcuts), mode] {
         const clsFilePath fp;
         return readFileBook(fp, file, mode);
       },

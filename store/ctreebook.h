@@ -790,13 +790,20 @@ class ctreebook final : public store::Library {
   // stores a file reads it with readFileBook, on the store's thread or on a
   // worker (what it needs of the store is decided first by fileToRead).
   using FileBook = store::detail::FileBook;
-  FileToRead fileToRead(const QString& fname, const QString& gsname, bool aslink) const;
+  // Which formats are stored as their link string: the settings' link book
+  // type for a file added or updated one at a time, the two shortcut kinds
+  // ("url", "lnk") for what an import stores or updates by its title, so a
+  // user's own link formats never turn a folder's files into empty links.
+  enum class LinkFormats { OfTheSettings, Shortcuts };
+  FileToRead fileToRead(const QString& fname, const QString& gsname, bool aslink,
+                        LinkFormats links) const;
   static FileBook readFileBook(const clsFilePath& fp, const FileToRead& file, qint32 mode);
   // How a file that could not be read is reported: said and kept as the last
   // error, or only kept (a folder import goes on with its next file).
   enum class UnreadableFile { Said, Kept };
   bool fileBookReady(const FileBook& book, UnreadableFile unreadable);
-  std::optional<FileBook> readOneFile(const QString& fname, const QString& gsname, bool aslink);
+  std::optional<FileBook> readOneFile(const QString& fname, const QString& gsname, bool aslink,
+                                      LinkFormats links);
   qint32 writeFileBook(qint32 pid, const FileBook& book);
   // The folder import on worker threads (bulk_work.cpp): files are read and
   // coded ahead on the workers, the rows written here in the walk's order.

@@ -240,7 +240,8 @@ qint32 ctreebook::insertText(qint32 pid, const QString& bt, const QString& txtst
 qint32 ctreebook::insertFile(qint32 pid, const QString& fname, const QString& gsname, bool aslink) {
   const auto call = m_failure.call();
   try {
-    const std::optional<FileBook> book = readOneFile(fname, gsname, aslink);
+    const std::optional<FileBook> book =
+        readOneFile(fname, gsname, aslink, LinkFormats::OfTheSettings);
     if (!book) return 0;
     return insertRec(pid, book->title, book->gs, book->coded, book->c.n, book->c.crc, book->c.zed,
                      book->attr);
@@ -254,7 +255,8 @@ qint32 ctreebook::updateFile(qint32 id, qint32 pid, const QString& fname, const 
                              bool onlynr, bool aslink) {
   const auto call = m_failure.call();
   try {
-    const std::optional<FileBook> book = readOneFile(fname, gsname, aslink);
+    const std::optional<FileBook> book =
+        readOneFile(fname, gsname, aslink, LinkFormats::OfTheSettings);
     if (!book) return 0;
     const QString title = onlynr ? QString() : book->title;
     return updateRec(id, pid, title, book->gs, book->coded, book->c.n, book->c.crc, book->c.zed,
@@ -269,7 +271,7 @@ qint32 ctreebook::insertOrUpdateFile(qint32 pid, const QString& fname, const QSt
                                      bool aslink) {
   const auto call = m_failure.call();
   try {
-    const std::optional<FileBook> book = readOneFile(fname, gsname, aslink);
+    const std::optional<FileBook> book = readOneFile(fname, gsname, aslink, LinkFormats::Shortcuts);
     return book ? writeFileBook(pid, *book) : 0;
   } catch (...) {
     m_failure.trap(u"insertOrUpdateFile");
@@ -278,18 +280,17 @@ qint32 ctreebook::insertOrUpdateFile(qint32 pid, const QString& fname, const QSt
 }
 
 // The format is the given one unless it is empty or a pattern ("*" of a
-// folder import), else the file's extension; lower case. Link formats are
-// the settings' link book type, the same list that decides how a stored
-// book shows and exports as a link, so a file stored as its link string is
-// always one the library treats as a link. Asked here because the settings
-// belong to the store's thread.
+// folder import), else the file's extension; lower case. The settings' link
+// formats are asked here because the settings belong to the store's thread.
 ctreebook::FileToRead ctreebook::fileToRead(const QString& fname, const QString& gsname,
-                                            bool aslink) const {
+                                            bool aslink, LinkFormats links) const {
   FileToRead file;
   file.fname = fname;
   const bool useGiven = !gsname.isEmpty() && !gsname.contains(QLatin1Char('*'));
   file.gs = (useGiven ? gsname : m_filePath->getFileExtName(fname)).toLower();
-  file.linkFormat = m_filePath->isLinked(file.gs);
+  file.linkFormat = links == LinkFormats::OfTheSettings
+                        ? m_filePath->isLinked(file.gs)
+                        : file.gs == QLatin1String("url") || file.gs == QLatin1String("lnk");
   file.aslink = aslink;
   return file;
 }
@@ -332,12 +333,14 @@ bool ctreebook::fileBookReady(const FileBook& book, UnreadableFile unreadable) {
 
 // The one-file entry points: an open library's file is said and left unread.
 std::optional<ctreebook::FileBook> ctreebook::readOneFile(const QString& fname,
-                                                          const QString& gsname, bool aslink) {
+                                                          const QString& gsname, bool aslink,
+                                                          LinkFormats links) {
   if (const QString skip = aslink ? QString() : store::openLibrarySkipped(fname); !skip.isEmpty()) {
     raiseShowMsg(skip);
     return std::nullopt;
   }
-  FileBook book = readFileBook(*m_filePath, fileToRead(fname, gsname, aslink), getEncodeType());
+  FileBook book =
+      readFileBook(*m_filePath, fileToRead(fname, gsname, aslink, links), getEncodeType());
   if (!fileBookReady(book, UnreadableFile::Said)) return std::nullopt;
   return book;
 }

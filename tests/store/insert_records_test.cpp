@@ -354,41 +354,56 @@ TEST_F(InsertFiles, LinksStoreTheirTargetText) {
   EXPECT_EQ(tree(gone).attr, 32);
 }
 
-// Every way a file becomes a book follows the settings' list of link
-// formats: an internet shortcut is stored as its address while "url" is on
-// the list, and byte for byte once the list leaves it out.
-TEST_F(InsertFiles, EveryFileReaderTakesTheLinkFormatsOfTheSettings) {
+// A file added or updated one at a time is stored as its link string when
+// its format is one of the settings' link formats; what an import stores or
+// updates by its title is a link only when it is a shortcut ("url", "lnk"),
+// so a user's own link format never leaves a folder's file behind as an
+// empty link.
+TEST_F(InsertFiles, EachFileReaderTakesItsOwnLinkFormats) {
   const QString url = path("links/Site.url");
   writeFile("links/Site.url", "");
   platform::shell::writeInternetShortcut(url, "https://example.org/a");
+  writeFile("links/Note.link", "kept as it is");
   QFile file(url);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray whole = file.readAll();
-  const QString address = "https://example.org/a";
-  const std::vector<std::pair<const char*, std::function<qint32()>>> readers = {
-      {"insertFile", [&] { return book.insertFile(1, url); }},
-      {"updateFile",
+  const QByteArray address = "https://example.org/a";
+  enum Rule { Settings, Shortcuts };
+  const auto importedLink = [&] {
+    return book.findPidBT(book.findPidPath(1, "links"), "Note", "link");
+  };
+  struct Reader {
+    const char* name;
+    Rule rule;
+    std::function<qint32()> read;
+  };
+  const std::vector<Reader> readers = {
+      {"insertFile", Settings, [&] { return book.insertFile(1, url); }},
+      {"updateFile", Settings,
        [&] { return book.updateFile(book.insertText(1, "Site", "x"), 1, url, "", true); }},
-      {"insertOrUpdateFile", [&] { return book.insertOrUpdateFile(1, url); }},
-      {"insertOrUpdateDirs",
+      {"insertOrUpdateFile", Shortcuts, [&] { return book.insertOrUpdateFile(1, url); }},
+      {"insertOrUpdateDirs", Shortcuts,
        [&] {
          book.insertOrUpdateDirs(path("links"), "*", 1);
+         EXPECT_EQ(content(importedLink()), "kept as it is");
          return book.findPidBT(book.findPidPath(1, "links"), "Site", "url");
        }},
-      {"loadFromFileLX",
+      {"loadFromFileLX", Shortcuts,
        [&] {
          book.loadFromFileLX(1, path("links"));
+         EXPECT_EQ(content(book.findPidBT(1, "Note", "link")), "kept as it is");
          return book.findPidBT(1, "Site", "url");
        }},
   };
   for (const QString& linkFormats : {QString("url;lnk;link"), QString("lnk;link")}) {
     ModPublic::browserTypeExts[9] = linkFormats;
-    for (const auto& [name, read] : readers) {
+    for (const auto& [name, rule, read] : readers) {
       SCOPED_TRACE(name + (" with " + linkFormats.toStdString()));
       const qint32 id = read();
       ASSERT_NE(id, 0);
       EXPECT_EQ(format(id), "url");
-      EXPECT_EQ(content(id), linkFormats.startsWith("url") ? address.toUtf8() : whole);
+      const bool asLink = rule == Shortcuts || linkFormats.startsWith("url");
+      EXPECT_EQ(content(id), asLink ? address : whole);
       book.deleteNRRecWithBT(id);
     }
   }
