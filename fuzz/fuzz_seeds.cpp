@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 #include "foundation/c_inifile.h"
 #include "foundation/mod_ini.h"
@@ -162,7 +163,8 @@ void answerDatabaseSeeds() {
 // A library with a class, a text book and a small binary book.
 void librarySeeds() {
   const QString path = work + QStringLiteral("seed.ebl");
-  store::Library book;
+  const std::unique_ptr<store::Library> library = store::makeLibrary();
+  store::Library& book = *library;
   if (!book.createBookMDB(path) || !book.openDB(path)) fail(QStringLiteral("no library"));
   const qint32 cls = book.insertPathBT(QStringLiteral("诗歌"), 1);
   book.insertText(cls, QStringLiteral("静夜思"), QStringLiteral("床前明月光，疑是地上霜。"));

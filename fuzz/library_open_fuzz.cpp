@@ -1,5 +1,7 @@
 // A library file open with its first reads: the tree's root classes, their
 // titles, and the content of the first books.
+#include <memory>
+
 #include "fuzz/fuzz_support.h"
 #include "store/library.h"
 
@@ -11,7 +13,8 @@ constexpr qint32 kRowsRead = 64;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString path = fuzzsupport::writeInput(QStringLiteral("library.ebl"), data, size);
-  store::Library book;
+  const std::unique_ptr<store::Library> library = store::makeLibrary();
+  store::Library& book = *library;
   if (!book.openDB(path)) return 0;
   (void)book.treeRecCount();
   IdArray ids;
