@@ -38,10 +38,11 @@ class DaoOpen : public testsupport::TempDirTest {
   // A thread that adds one row after another to `file`'s tree, each in a
   // transaction held 20 ms (an import), until `stop` or `longest` has passed;
   // it returns once the first transaction has begun.
-  static std::thread commitBatches(const QString& file, std::atomic<bool>& stop,
-                                   std::chrono::milliseconds longest) {
+  // `m_batchesHeld` counts the batches whose write lock the holder has taken.
+  std::thread commitBatches(const QString& file, std::atomic<bool>& stop,
+                            std::chrono::milliseconds longest) {
     auto started = std::make_shared<std::atomic<bool>>(false);
-    std::thread batches([file, &stop, longest, started] {
+    std::thread batches([this, file, &stop, longest, started] {
       Database writer = Database::open(file);
       Recordset rs = writer.openRecordset("tree");
       const auto end = std::chrono::steady_clock::now() + longest;
@@ -49,6 +50,7 @@ class DaoOpen : public testsupport::TempDirTest {
         writer.beginTrans();
         *started = true;
         addTreeRow(rs, id, 1, "batch");
+        ++m_batchesHeld;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         writer.commitTrans();
       }
@@ -93,8 +95,9 @@ class DaoOpen : public testsupport::TempDirTest {
   // As kindOf, for a write that waits on a holder committing one batch
   // after another: a waiter that gets the lock in the moment between two of
   // the holder's batches has not waited at all, so its write is rolled back
-  // and the wait tried again.
-  static ErrorKind kindOfWaitOn(Database& db, const std::function<void()>& action) {
+  // and the wait tried again once the holder holds its next batch (tried at
+  // once, it would find the lock free while the holder backs off).
+  ErrorKind kindOfWaitOn(Database& db, const std::function<void()>& action) {
     for (int attempt = 0; attempt < 20; ++attempt) {
       try {
         action();
@@ -103,9 +106,16 @@ class DaoOpen : public testsupport::TempDirTest {
         return e.kind();
       }
       db.rollback();
+      waitForBatchAfter(m_batchesHeld);
     }
     ADD_FAILURE() << "the lock was free at every attempt";
     return ErrorKind::General;
+  }
+
+  void waitForBatchAfter(int held) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (m_batchesHeld == held && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
   // This test program started again as a writer process (see the child test
@@ -120,6 +130,8 @@ class DaoOpen : public testsupport::TempDirTest {
                   {"--gtest_filter=DaoChildProcess.WriterWhenStartedByATest"});
     ASSERT_TRUE(process.waitForStarted());
   }
+
+  std::atomic<int> m_batchesHeld = 0;
 };
 
 // The names in a folder as the file system holds them, in order.
