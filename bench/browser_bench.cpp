@@ -56,7 +56,9 @@
 // figures alone, "--options-only": the options dialog's alone,
 // "--splitter-only": the splitter's alone, "--clock-only": the study-time
 // ticks alone; "--books N": the figures of the generated library alone, made
-// of N books, its big class and its texts a tenth of them each)
+// of N books, its big class and its texts a tenth of them each; with
+// "--keep-library" that library is generated_N.ebl in the work folder, made
+// when missing and left there for the next run, which manager_bench shares)
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -953,6 +955,7 @@ int main(int argc, char** argv) {
   bool splitterOnly = false;
   bool clockOnly = false;
   int books = 0;
+  bool keepLibrary = false;
   for (int i = 1; i < argc; ++i) {
     if (QByteArray(argv[i]) == "--work" && i + 1 < argc) {
       work = QString::fromLocal8Bit(argv[++i]);
@@ -970,6 +973,8 @@ int main(int argc, char** argv) {
       splitterOnly = true;
     } else if (QByteArray(argv[i]) == "--clock-only") {
       clockOnly = true;
+    } else if (QByteArray(argv[i]) == "--keep-library") {
+      keepLibrary = true;
     } else {
       runs = std::max(1, std::atoi(argv[i]));
     }
@@ -1000,13 +1005,15 @@ int main(int argc, char** argv) {
   const double emptyStart = searchOnly || sizeOnly ? 0 : emptyStarts(self, runs);
   if (sizeOnly) std::printf("books: %d\n", books);
 
-  const QString library = work + QStringLiteral("/browser_bench.ebl");
-  QFile::remove(library);
+  keepLibrary = keepLibrary && sizeOnly;
+  const QString library = keepLibrary ? benchlib::keptLibraryPath(work, books)
+                                      : work + QStringLiteral("/browser_bench.ebl");
+  if (!keepLibrary) QFile::remove(library);
   benchlib::Classes classes;
   qint32 deepBook = 0;
   {
     QCoreApplication app(argc, argv);
-    classes = benchlib::makeLibrary(library, sizeOnly ? books : benchlib::kBooks);
+    classes = benchlib::makeOrReuseLibrary(library, sizeOnly ? books : benchlib::kBooks);
     // A book of the last leaf: three classes deep.
     ctreebook store;
     if (!store.openDB(library)) fail("cannot open the library");
@@ -1017,7 +1024,7 @@ int main(int argc, char** argv) {
   }
   if (searchOnly) {
     benchSearch(self, library, classes.all.front());
-    QFile::remove(library);
+    if (!keepLibrary) QFile::remove(library);
     return 0;
   }
   const auto figures =
@@ -1040,7 +1047,7 @@ int main(int argc, char** argv) {
   std::printf("mark_root_100000_books_gap_ms: %.1f\n", benchsupport::median(figures.at(10)));
   std::fflush(stdout);
   benchSearch(self, library, classes.all.front());
-  QFile::remove(library);
+  if (!keepLibrary) QFile::remove(library);
   if (sizeOnly) return 0;
 
   const QString pickerFolder = work + QStringLiteral("/picker");

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <random>
 #include <stdexcept>
@@ -46,6 +47,40 @@ struct Classes {
   qint32 big = 0;
 };
 
+// The classes of every generated library in the order they are made, each
+// handed to `add` with its id, its parent's and its title: ids 2 to 1,001,
+// top classes first, then their middle classes, then the leaves.
+template <typename Add>
+Classes layClasses(Add add) {
+  Classes c;
+  c.parentOf.assign(2, 0);
+  qint32 lastId = 1;
+  const auto addClass = [&](qint32 pid, const QString& title) {
+    const qint32 id = ++lastId;
+    add(id, pid, title);
+    c.all.push_back(id);
+    c.parentOf.resize(id + 1);
+    c.parentOf[id] = pid;
+    return id;
+  };
+  std::vector<qint32> tops, mids;
+  for (int t = 0; t < kTopClasses; ++t)
+    tops.push_back(addClass(1, QStringLiteral("分类%1").arg(t)));
+  for (qint32 top : tops)
+    for (int m = 0; m < kMidPerTop; ++m)
+      mids.push_back(addClass(top, QStringLiteral("专题%1").arg(m)));
+  for (qint32 mid : mids)
+    for (int l = 0; l < kLeafPerMid; ++l) addClass(mid, QStringLiteral("卷%1").arg(l));
+  for (qint32 id : c.all) {
+    const bool underFirstTop =
+        id == tops[0] || c.parentOf[id] == tops[0] || c.parentOf[c.parentOf[id]] == tops[0];
+    (underFirstTop ? c.textClasses : c.otherClasses).push_back(id);
+  }
+  c.big = c.all[kTopClasses + kTopClasses * kMidPerTop + kMidPerTop * kLeafPerMid];
+  std::erase(c.otherClasses, c.big);
+  return c;
+}
+
 class LibraryMaker {
  public:
   LibraryMaker(ctreebook& store, int books) : m_store(store), m_books(books), m_random(20261214) {
@@ -54,23 +89,10 @@ class LibraryMaker {
   }
 
   Classes make() {
-    Classes c;
-    c.parentOf.assign(2, 0);
-    std::vector<qint32> tops, mids;
-    for (int t = 0; t < kTopClasses; ++t)
-      tops.push_back(addClass(c, 1, QStringLiteral("分类%1").arg(t)));
-    for (qint32 top : tops)
-      for (int m = 0; m < kMidPerTop; ++m)
-        mids.push_back(addClass(c, top, QStringLiteral("专题%1").arg(m)));
-    for (qint32 mid : mids)
-      for (int l = 0; l < kLeafPerMid; ++l) addClass(c, mid, QStringLiteral("卷%1").arg(l));
-    for (qint32 id : c.all) {
-      const bool underFirstTop =
-          id == tops[0] || c.parentOf[id] == tops[0] || c.parentOf[c.parentOf[id]] == tops[0];
-      (underFirstTop ? c.textClasses : c.otherClasses).push_back(id);
-    }
-    c.big = c.all[kTopClasses + kTopClasses * kMidPerTop + kMidPerTop * kLeafPerMid];
-    std::erase(c.otherClasses, c.big);
+    Classes c = layClasses([this](qint32 id, qint32 pid, const QString& title) {
+      addTreeRow(id, pid, title, true, 0);
+    });
+    m_lastId = c.all.back();
 
     int n = 0;
     for (int i = 0; i < textsOf(m_books); ++i, ++n)
@@ -83,15 +105,6 @@ class LibraryMaker {
   }
 
  private:
-  qint32 addClass(Classes& c, qint32 pid, const QString& title) {
-    const qint32 id = ++m_lastId;
-    addTreeRow(id, pid, title, true, 0);
-    c.all.push_back(id);
-    c.parentOf.resize(id + 1);
-    c.parentOf[id] = pid;
-    return id;
-  }
-
   void addBook(qint32 pid, int n, const QString& gs, QByteArray content) {
     const qint32 id = ++m_lastId;
     // Every kHitEvery-th title holds the key, as a word of its own or inside
@@ -169,6 +182,19 @@ inline Classes makeLibrary(const QString& path, int books = kBooks) {
   maker.closeDB();
   ::sync();
   return classes;
+}
+
+// Where the benches keep a generated library of `books` books in `work`.
+inline QString keptLibraryPath(const QString& work, int books) {
+  return work + QStringLiteral("/generated_%1.ebl").arg(books);
+}
+
+// The library `path` of `books` books: made as makeLibrary makes it when
+// the file does not exist, or a library that a run with the same `books`
+// made and left there, reused as it is; its classes.
+inline Classes makeOrReuseLibrary(const QString& path, int books) {
+  if (!QFile::exists(path)) return makeLibrary(path, books);
+  return layClasses([](qint32, qint32, const QString&) {});
 }
 
 }  // namespace benchlib

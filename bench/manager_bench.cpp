@@ -39,8 +39,12 @@
 // "--books N" makes the generated library of N books instead (its big class
 // and its texts a tenth of them each) and measures that library alone, with
 // each of its figures also per book; the growth from one size to another is
-// read from two such runs.
-// Usage: manager_bench [runs] [--work DIR] [--shows-only] [--books N]   (default 5 runs)
+// read from two such runs. "--keep-library" with "--books N" makes that
+// library as generated_N.ebl in the work folder and leaves it there, or
+// reuses the one a run before left (browser_bench makes and reuses the
+// same); the window's edits go to copies of it.
+// Usage: manager_bench [runs] [--work DIR] [--shows-only] [--books N [--keep-library]]
+//   (default 5 runs)
 #include <unistd.h>
 #include <QAction>
 #include <QApplication>
@@ -223,8 +227,9 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   PaintWatch watch;
   tree->viewport()->installEventFilter(&watch);
   watch.painted = false;
+  // As a mouse click or a key runs it: a command of the window.
   const Timed click = timedWithGaps(1, [&] {
-    form->tvw1_Click();
+    form->runCommand([&] { form->tvw1_Click(); });
     untilPainted(watch);
   });
   QElapsedTimer step;
@@ -433,6 +438,7 @@ int main(int argc, char** argv) {
   QString work = QDir::tempPath() + QStringLiteral("/manager_bench");
   bool showsOnly = false;
   int books = 0;
+  bool keepLibrary = false;
   for (int i = 1; i < argc; ++i) {
     if (QByteArray(argv[i]) == "--work" && i + 1 < argc) {
       work = QString::fromLocal8Bit(argv[++i]);
@@ -440,6 +446,8 @@ int main(int argc, char** argv) {
       books = std::max(1000, atoi(argv[++i]));
     } else if (QByteArray(argv[i]) == "--shows-only") {
       showsOnly = true;
+    } else if (QByteArray(argv[i]) == "--keep-library") {
+      keepLibrary = true;
     } else {
       runs = std::max(1, atoi(argv[i]));
     }
@@ -468,14 +476,16 @@ int main(int argc, char** argv) {
   };
 
   QDir().mkpath(work);
-  const QString library = work + QStringLiteral("/manager_bench.ebl");
-  QFile::remove(library);
+  keepLibrary = keepLibrary && sizeOnly;
+  const QString library = keepLibrary ? benchlib::keptLibraryPath(work, books)
+                                      : work + QStringLiteral("/manager_bench.ebl");
+  if (!keepLibrary) QFile::remove(library);
   benchlib::Classes classes;
   {
     QCoreApplication app(argc, argv);
     QElapsedTimer made;
     made.start();
-    classes = benchlib::makeLibrary(library, books);
+    classes = benchlib::makeOrReuseLibrary(library, books);
     std::printf("make_library_ms: %.0f\n", msSince(made));
   }
   // A book of the last leaf: three classes deep.
@@ -559,7 +569,7 @@ int main(int argc, char** argv) {
   std::printf("deletePath_big_class_alone_ms: %.1f\n", deleteAlone);
   std::printf("delete_to_deletePath: %.2f\n", deletion / deleteAlone);
   std::printf("delete_longest_gap_ms: %.1f\n", benchsupport::median(editing.at(5)));
-  QFile::remove(library);
+  if (!keepLibrary) QFile::remove(library);
   if (!sizeOnly) benchShows(self, work, argc, argv);
   return 0;
 }
