@@ -7,6 +7,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "store/library.h"
 #include "store/password_prompts.h"
+#include "store/turn_points.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/tree_view.h"
 
@@ -54,14 +55,21 @@ bool TreePane::markSelectedRead(bool readed) {
 }
 
 // Depth first in tree order, with a stack of its own: the loaded nodes only.
+// A subtree of many loaded nodes stops at a turn point every few hundred
+// nodes, so the command that marks it lets messages run as it recolours.
 void TreePane::recolourSubtree(TreeNode* node, bool readed) {
   try {
     if (node == nullptr) return;
     std::vector<TreeNode*> pending{node};
+    int sinceTurn = 0;
     while (!pending.empty()) {
       TreeNode* at = pending.back();
       pending.pop_back();
       at->setForeColor(nodeColour(*at, readed));
+      if (++sinceTurn == store::kRowsPerTurnPoint) {
+        sinceTurn = 0;
+        store::turnPoint();
+      }
       std::vector<TreeNode*> children;
       for (TreeNode* c = at->child(); c; c = c->next()) children.push_back(c);
       pending.insert(pending.end(), children.rbegin(), children.rend());

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "foundation/mod_ini.h"
 #include "store/ctreebook.h"
+#include "store/turn_points.h"
 #include "tests/browser/pane_library.h"
 #include "tests/support/library_writer.h"
 #include "tests/support/temp_dir.h"
@@ -33,10 +37,11 @@ class TreePaneTest : public testsupport::TempDirTest {
   void SetUp() override {
     TempDirTest::SetUp();
     browsertest::openInTree(path(QStringLiteral("lib.ebl")), window.books, tree,
-                            [this](testsupport::LibraryWriter& lib) {
-                              cls = lib.addClass(1, QStringLiteral("C"));
-                              book = lib.addBook(cls, QStringLiteral("B"), QByteArray("text"));
-                            });
+                            [this](testsupport::LibraryWriter& lib) { fill(lib); });
+  }
+  virtual void fill(testsupport::LibraryWriter& lib) {
+    cls = lib.addClass(1, QStringLiteral("C"));
+    book = lib.addBook(cls, QStringLiteral("B"), QByteArray("text"));
   }
   void TearDown() override { window.books.closeDB(); }
   platform::ui::TreeNode* node(qint32 id) { return tree.find(QString::number(id) + "id"); }
@@ -83,6 +88,44 @@ TEST_F(TreePaneTest, AMarkIsWrittenAndColouredOnlyWhereTheWindowAllowsIt) {
 
   window.open = false;
   EXPECT_FALSE(pane.markSelectedRead(true));
+}
+
+// A class of many loaded books is recoloured between turn points, so the
+// marking command lets messages run while it colours; every node is
+// coloured by its end.
+class TreePaneOfManyBooks : public TreePaneTest {
+ protected:
+  static constexpr int kBooks = 1000;
+  void fill(testsupport::LibraryWriter& lib) override {
+    TreePaneTest::fill(lib);
+    many = lib.addClass(1, QStringLiteral("Many"));
+    for (int i = 0; i < kBooks; ++i) lib.addBook(many, QStringLiteral("B%1").arg(i), "text");
+  }
+  qint32 many = 0;
+};
+
+TEST_F(TreePaneOfManyBooks, ManyLoadedNodesAreRecolouredBetweenTurnPoints) {
+  ASSERT_EQ(pane.expandClassNode(node(many)), kBooks);
+  // Each book node starts in a colour no mark gives.
+  constexpr platform::ui::ColorRef kUnmarked = 0x123456;
+  for (platform::ui::TreeNode* at = node(many)->child(); at; at = at->next())
+    at->setForeColor(kUnmarked);
+  const auto coloured = [&] {
+    int n = 0;
+    for (platform::ui::TreeNode* at = node(many)->child(); at; at = at->next())
+      n += at->foreColor() == Modini::readedCOLOR ? 1 : 0;
+    return n;
+  };
+  std::vector<int> colouredAtTurns;
+  store::setTurnPointHook([&] { colouredAtTurns.push_back(coloured()); });
+  tree.setSelectedNode(node(many));
+  const bool marked = pane.markSelectedRead(true);
+  store::setTurnPointHook(nullptr);
+  EXPECT_TRUE(marked);
+  EXPECT_EQ(coloured(), kBooks);
+  const auto partly = std::count_if(colouredAtTurns.begin(), colouredAtTurns.end(),
+                                    [](int n) { return n > 0 && n < kBooks; });
+  EXPECT_GE(partly, kBooks / store::kRowsPerTurnPoint - 1);
 }
 
 }  // namespace
