@@ -10,6 +10,7 @@
 #include "platform/error.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/virtual_keys.h"
+#include "store/commands/store_progress.h"
 #include "store/library.h"
 #include "store/password_prompts.h"
 #include "toolkit/mod_public_windows.h"
@@ -67,16 +68,24 @@ bool FormQuillmoor书库管理器::unlockClassesAbove(qint32 id) {
 }
 
 // The size shown for a node and the rows below it. A class whose stored size
-// is 0 gets it computed and stored; its count comes from the same walk.
+// is 0 gets it computed and stored; its count comes from the same walk. A
+// class's count and walk let messages run between their slices when the
+// click runs as a command.
 std::pair<qint32, qint32> FormQuillmoor书库管理器::sizeAndCount(qint32 id) {
   qint32 size = m_cbook->sizeByid(id);
   if (id == kRootId) {
     if (size == 0) m_cbook->cacheSize(id, size = m_cbook->sizePid(id, true));
     return {size, m_cbook->treeRecCount()};
   }
-  if (size != 0) return {size, m_cbook->countPid(id, true)};
-  const store::Library::SubtreeTotals totals = m_cbook->subtreeTotals(id);
-  m_cbook->cacheSize(id, totals.size);
+  store::Library::SubtreeTotals totals{size, 0};
+  store::withStoreTurns(*m_run, *m_cbook, [&] {
+    if (size != 0) {
+      totals.count = m_cbook->rowsBelow(id);
+    } else {
+      totals = m_cbook->subtreeTotals(id);
+    }
+  });
+  if (size == 0) m_cbook->cacheSize(id, totals.size);
   return {totals.size, totals.count};
 }
 

@@ -58,6 +58,37 @@ class RunProgress final : public Progress {
   int m_failures = 0;
 };
 
+// The store's sink while a short call of a running command counts: each
+// report is a turn of the run while a command runs (outside one, messages
+// do not run); the call is never asked to stop.
+class RunTurns final : public Progress {
+ public:
+  RunTurns(toolkit::CommandRun& run, store::Library& store)
+      : m_run(run), m_store(store), m_outer(store.setProgress(this)) {}
+  ~RunTurns() override { m_store.setProgress(m_outer); }
+  RunTurns(const RunTurns&) = delete;
+  RunTurns& operator=(const RunTurns&) = delete;
+
+  void stepsDone(int steps) override {
+    if (m_outer) m_outer->stepsDone(steps);
+    if (m_run.busy()) m_run.turn();
+  }
+  void leftOut(int books) override {
+    if (m_outer) m_outer->leftOut(books);
+  }
+  void failed() override {
+    if (m_outer) m_outer->failed();
+  }
+  void status(const QString& text) override {
+    if (m_outer) m_outer->status(text);
+  }
+
+ private:
+  toolkit::CommandRun& m_run;
+  store::Library& m_store;
+  Progress* m_outer;
+};
+
 }  // namespace
 
 namespace {
@@ -109,6 +140,12 @@ qint32 withStoreProgress(toolkit::CommandRun& run, store::Library& store,
                          const std::function<int()>& countTotal, const std::function<void()>& work,
                          int panel, int* failures) {
   return runWithProgress(run, store, 0, &countTotal, work, panel, failures);
+}
+
+void withStoreTurns(toolkit::CommandRun& run, store::Library& store,
+                    const std::function<void()>& work) {
+  const RunTurns turns(run, store);
+  work();
 }
 
 void LeftOutPanel::show(toolkit::CommandRun& run, qint32 leftOut, const QString& noun) {

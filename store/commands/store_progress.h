@@ -32,6 +32,14 @@ qint32 withStoreProgress(toolkit::CommandRun& run, store::Library& store,
                          const std::function<int()>& countTotal, const std::function<void()>& work,
                          int panel = 1, int* failures = nullptr);
 
+// Runs `work`, a short call of `store` within a command of `run` (a count
+// or a size of one class for the status line), with the run's turns at the
+// store's steps, so a count over a large class lets messages run; no bar
+// shows and the call is not stopped. Outside a command no messages run. A sink the store had before
+// hears every report.
+void withStoreTurns(toolkit::CommandRun& run, store::Library& store,
+                    const std::function<void()>& work);
+
 // Panel 2 of a window's status bar naming the rows a command left out under
 // locked classes: set when some were, emptied when it named some earlier
 // and none were left out now.

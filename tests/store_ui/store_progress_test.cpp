@@ -130,4 +130,46 @@ TEST_F(StoreProgressTest, TheLeftOutPanelNamesACountAndIsClearedOnce) {
   EXPECT_EQ(view.panels[1], QString());
 }
 
+// A count within a command of the run: the run turns between the store's
+// slices of a large class (a text held before is painted meanwhile), the
+// counts are the class's rows, and the same count outside a command lets
+// nothing run; the store's sink is its own again after each.
+TEST_F(StoreProgressTest, ACountWithTurnsTurnsTheRunOnlyWithinACommand) {
+  constexpr int kRows = 4500;  // more than two of the store's slices of a class
+  constexpr qint32 kLarge = 9000;
+  addClass(kLarge, 1, QStringLiteral("Large"));
+  book.myDB().execute(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+      "INSERT INTO \"tree\" (\"id\", \"pid\", \"bt\", \"path\", \"attr\") "
+      "SELECT 10000 + i, ?, 'r' || i, 0, 32 FROM n",
+      {kRows, kLarge});
+  for (const bool command : {true, false}) {
+    SCOPED_TRACE(command);
+    view.panels[0].clear();
+    bool paintedWhileCounting = false;
+    store::Library::SubtreeTotals totals;
+    qint32 rows = 0;
+    const auto count = [&] {
+      run.holdText(QStringLiteral("held"), 1);
+      const testsupport::StepWatch watch(book, [&](int) {
+        paintedWhileCounting = paintedWhileCounting || view.panels[0] == u"held";
+        clock.advance(toolkit::CommandRun::kTurnEveryMs);
+      });
+      store::withStoreTurns(run, book, [&] {
+        totals = book.subtreeTotals(kLarge);
+        rows = book.rowsBelow(kLarge);
+      });
+      EXPECT_EQ(book.setProgress(nullptr), &watch);
+    };
+    if (command) {
+      run.run(count);
+    } else {
+      count();
+    }
+    EXPECT_EQ(paintedWhileCounting, command);
+    EXPECT_EQ(totals.count, kRows);
+    EXPECT_EQ(rows, kRows);
+  }
+}
+
 }  // namespace
