@@ -238,7 +238,7 @@ qint32 Form书库对拷::pasteNamingLeftOut(toolkit::TreeView* sourceTree, qint3
   const int side = sideOfTree(sourceTree);
   qint32 n = 0;
   const qint32 leftOut = store::withStoreProgress(
-      *m_run, source, source.countPid(src, true, false) + 1,
+      *m_run, source, [&] { return source.rowsBelow(src) + 1; },
       [&] { n = source.pasteLXTo(src, dest, destination); }, side);
   if (leftOut > 0) showStatus(store::leftOutText(leftOut, QStringLiteral("books")), side);
   return n;
@@ -254,7 +254,7 @@ void Form书库对拷::moveFromAnother() {
   qint32 rows = -1;
   if (srcNode != nullptr) {
     const qint32 src = idOfKey(srcNode->key());
-    const qint32 below = source->isPath(src) ? source->countPid(src, true) : 0;
+    const qint32 below = source->isPath(src) ? source->rowsBelow(src) : 0;
     if (below >= 0) rows = below + 1;
   }
   const qint32 n = copyFromAnother();

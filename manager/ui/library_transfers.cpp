@@ -20,3 +20,8 @@ store::Library& LibraryTransfers::book() const {
 qint32 LibraryTransfers::withProgress(int total, const std::function<void()>& work, int* failures) {
   return store::withStoreProgress(m_host.commandRun(), book(), total, work, 1, failures);
 }
+
+qint32 LibraryTransfers::withProgress(const std::function<int()>& countTotal,
+                                      const std::function<void()>& work, int* failures) {
+  return store::withStoreProgress(m_host.commandRun(), book(), countTotal, work, 1, failures);
+}

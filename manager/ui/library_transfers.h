@@ -168,6 +168,10 @@ class LibraryTransfers {
   Qt::DropAction moveInLibraryTree(const QMimeData& data, const QString& targetKey);
   Qt::DropAction importDropped(const QMimeData& data, const QString& targetKey);
   qint32 withProgress(int total, const std::function<void()>& work, int* failures = nullptr);
+  // The same with the bar's total counted by `countTotal` once the command
+  // runs, so a count over a large class lets messages run.
+  qint32 withProgress(const std::function<int()>& countTotal, const std::function<void()>& work,
+                      int* failures = nullptr);
 
   LibraryTransfersHost& m_host;
   Controls m_controls;

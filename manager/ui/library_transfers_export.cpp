@@ -75,8 +75,8 @@ void LibraryTransfers::exportItemToPath(const QString& key, TreeNode* diskNode) 
     bool failed = false;
     if (!isBook) {
       QString target = folder;
-      leftOut = withProgress(
-          book().countPid(id, true, true), [&] { book().saveToFileLX(id, target); }, &failures);
+      leftOut = withProgress([&] { return book().countPid(id, true, true); },
+                             [&] { book().saveToFileLX(id, target); }, &failures);
       const QString classFolder =
           target + u'/' + foundation::safeNameComponent(book().getBTByID(id));
       if (!QFileInfo(classFolder).isDir() && leftOut == 0) failed = true;
@@ -125,7 +125,7 @@ bool LibraryTransfers::exportToPrestoredLib(qint32 id) {
     store::Library& target = *m_prestored.store();
     const qint32 classId = m_prestored.classId();
     qint32 n = 0;
-    const qint32 leftOut = withProgress(book().countPid(id, true, false) + 1,
+    const qint32 leftOut = withProgress([&] { return book().rowsBelow(id) + 1; },
                                         [&] { n = book().pasteLXTo(id, classId, target); });
     m_host.showmsg(QString::number(n) + QStringLiteral(" items pasted to ") +
                        target.BTByID(classId) + QStringLiteral(" From ") + book().BTByID(id),
