@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/cls_file_path.h"
+#include "manager/ui/book_view.h"
 #include "manager/ui/disk_pane.h"
 #include "manager/ui/library_transfers.h"
 #include "manager/ui/opened_libraries.h"
@@ -79,6 +80,7 @@ class FormLoad;
 // figures are those of the whole client area.
 class FormQuillmoor书库管理器 : public QMainWindow,
                                 public toolkit::MainWindow,
+                                public BookViewHost,
                                 public DiskPaneHost,
                                 public SearchPaneHost,
                                 public LibraryTransfersHost {
@@ -110,10 +112,10 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void showmsg(const QString& text, int panel = 0) override;
   // Keeps at most `pane` of the three right-hand panes visible (none: all
   // hidden), bringing it to the front.
-  void showPane(QWidget* pane);
+  void showPane(QWidget* pane) override;
   // Hides the right-hand panes other than `kept`, which stays as it is.
-  void hidePanesBut(QWidget* kept);
-  void hideListPanes();
+  void hidePanesBut(QWidget* kept) override;
+  void hideListPanes() override;
   // Registers the icon lists of `size` with the store; false on an error.
   bool setIconLists(int size);
 
@@ -122,9 +124,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   // The splitter's and the viewer object's events.
   void m_cVSplitter_formResize(std::int32_t& hwnd);
   void cmedia_resize(qint32 hwnd, qint32 xx, bool& handled);
-  // Makes the viewer control `name` the only one shown in the viewer
-  // container; a missing one is named in panel 1.
-  void showViewerControl(const QString& name);
 
   // ---- Commands ----
   // The tool bar's buttons by key: a key matched without case, first match;
@@ -153,19 +152,14 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   // The file dialog's library, opened; the history menu rebuilt after it.
   void openLibraryFromDialog();
   OpenedLibraries& openedLibraries() { return *m_openedLibraries; }
-  // The book and the place in it last read in the open library.
-  void saveReadingPosition();
-  void restoreReadingPosition();
-  qint32 getReadingPosition() const;
-  bool setReadingPosition(qint32 position);
 
   // ---- The library tree ----
-  void tvw1_Click();
+  void tvw1_Click() override;
   void tvw1_KeyUp(int key, Qt::KeyboardModifiers modifiers);
   void goParentNode();
   void goParentNext();
   void refreshSelected();
-  int openClassNode(platform::ui::TreeNode& node);
+  int openClassNode(platform::ui::TreeNode& node) override;
   void clearStatusPanel() override;
   std::optional<bool> gotoBookID(std::int32_t id, bool showit) override;
   // What showing the selected row does (the tree's double click), set by
@@ -179,8 +173,8 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   // entry; updateRingCaret writes a row's caret into its entries before
   // another row is shown; rollBackSelection goes back one entry.
   const SelectionHistory& selectionRing() const { return m_selectionRing; }
-  void recordSelection(qint32 id);
-  void updateRingCaret(qint32 id, qint32 caret);
+  void recordSelection(qint32 id) override;
+  void updateRingCaret(qint32 id, qint32 caret) override;
   void rollBackSelection();
 
   // ---- The disk pane (Frame1: Drive1, tvw2, ListView1) and its commands ----
@@ -196,7 +190,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void openLibraryFile(const QString& path) override;
   void hideViewer() override;
 
-  void connectDiskCommands();
   void menu_去上级目录2_Click() { m_diskPane->goUpFolder(); }
   void menu_去下级目录2_Click() { m_diskPane->goToParentsNextFolder(); }
   void menu_刷新Dir1_Click() { m_diskPane->refreshFolder(); }
@@ -226,7 +219,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   // The last entries of the class prompts and the document name prompt.
   const QString& primaryClassName() const { return m_primaryClassName; }
   const QString& subClassName() const { return m_subClassName; }
-  const QString& newDocName() const { return m_newDocName; }
 
   // ---- What other windows and parts reach ----
   store::Library* cbook() const override { return m_cbook.get(); }
@@ -236,12 +228,10 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   QAction* actionNamed(const QString& name) const override;
   // Runs `command` through runCommand when the menu item `name` is chosen.
   void onMenuCommand(const char* name, std::function<void()> command) override;
-  // Pictures shown fitted to the viewer (else at their own size).
-  bool fitPictures() const { return m_fitPictures; }
   // The picture set and the small pictures' size of the library tree.
   int iconType() const { return m_iconType; }
   int iconSize() const { return m_iconSize; }
-  const QString& currentLibraryPath() const { return m_currentLibraryPath; }
+  const QString& currentLibraryPath() const override { return m_currentLibraryPath; }
   // The replacement definitions of the text commands.
   const QString& replaceDefs() const { return m_replaceDefs; }
   void setReplaceDefs(const QString& defs) { m_replaceDefs = defs; }
@@ -258,32 +248,16 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   bool setAllBackColor() override;
   // Shows the book of the selected node (the tree's double click).
   void tvw1_DblClick();
-  // The same, giving the tree the focus after a book when `focusTree`.
-  void showSelectedBook(bool focusTree);
   // Shows book `id` in the viewer without touching the tree.
   bool showID(qint32 id);
   void fmThumb_showBookID(qint32 hwnd, qint32 id, bool& handled);
-  void menu_全屏显示1_Click();
-  void showPictureBrowser();
-  void menu_用notepad打开_Click();
-  void menu_showUserManual_Click();
-  void menu_bookNotes_Click();
   // A key in the text box: S with Shift, Ctrl or Alt saves the text.
   void rt1_KeyDown(int keyCode, int shift);
   // The wheel over the window while a picture is shown steps through the tree.
   void mousewhell(int wz, int wk);
-  void menu_图像扩展_Click();
-  void menu_图片加边框_Click();
-  void menu_缩略图浏览jpg_Click();
-  void menu_设为桌面墙纸_Click();
   void menu_exportPicToFile_Click();
-  // The book whose content the viewer shows (0: none); a text is saved only
-  // into this book.
-  qint32 shownBookID() const { return m_shownBookID; }
-  // The Office frame's "Edit": the shown Office book is written to a private
-  // file and opened in LibreOffice's own window; when LibreOffice has ended,
-  // a changed file is stored back into that book (form_manager_office_edit).
-  void editShownDocument();
+  // The viewer side: showing, saving and editing books, the picture viewer.
+  BookView& bookView() { return *m_bookView; }
 
   // toolkit::MainWindow
   std::optional<QIcon> icon() const override;
@@ -312,15 +286,17 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void buildMenus();
   void buildToolBar();
   void connectCommands();
+  void connectOtherCommands();
+  void connectSearchBar();
   void loadSteps();
   void unloadSteps();
   void createViewer();
+  void connectViewerCommands();
   void setUpSplitter();
   void timer1Tick();
   void cmediaShowMsg(qint32 hwnd, const QString& sMsg, bool& handled);
   void cbookShowMsg(qint32 hwnd, const QString& sMsg, bool& handled);
   void popUpOver(QWidget* view, QMenu* menu, const QPoint& at, bool selectUnder);
-  void redrawShownPicture();
   void applyBackPictures();
   void formKeyDown(int key);
   void openFirstLibrary();
@@ -333,47 +309,29 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   // Asks, from the top down, for the password of each class above `id` that
   // is locked on this store, as a click on that class asks; false at the
   // first password refused or cancelled.
-  bool unlockClassesAbove(qint32 id);
+  bool unlockClassesAbove(qint32 id) override;
   std::pair<qint32, qint32> sizeAndCount(qint32 id);
   // False when the class password was refused.
   bool reloadClass(platform::ui::TreeNode& node) override;
   void cbook_updateParent(qint32 pid);
   void cbook_changeSelectID(QObject* tree, const QString& key, bool& handled);
-  // Class and book editing, passwords and new documents.
-  void connectEditingCommands();
   void insertClass(QString& remembered, const QString& prompt, bool underSelected);
   bool unlockForDeletion(qint32 id);
-  void createDocument(const QString& gs);
-  qint32 storeDocTemplate(qint32 id, qint32 pid, const QString& gs);
 
-  // Display settings, showing books, saving and the picture viewer.
-  class WheelClient;
-  class PictureMouse;
-  void connectShowCommands();
-  void connectViewerCommands();
-  void attachWheel();
-  void detachWheel();
+  // Display settings and the book view's menu items.
   void applyFontRec(QWidget& control, const Modini::fontRec& rec);
-  void showFullWindow(const QString& file, const QString& gs);
-  QString bookToTempFile(qint32 id);
-  void showTextFullScreen(qint32 id);
-  void showOfficeFile(const QString& file);
-  void saveShownText();
-  void markShown(qint32 id, const QString& format);
-  QString formatOfBookLeft(qint32 left);
-  void picture1_DragDrop(QWidget& source, const QPoint& point);
-  // Shared: the destructor is built where these classes are not known.
-  std::shared_ptr<WheelClient> m_wheelClient;
-  std::shared_ptr<PictureMouse> m_pictureMouse;
-  std::unique_ptr<toolkit::PictureBox> m_pictmp;
-  QPoint m_dragStart;
-  qint32 m_shownBookID = 0;
+  void menu_全屏显示1_Click() { m_bookView->showFullView(); }
+  void menu_用notepad打开_Click() { m_bookView->openWithDesktop(); }
+  void menu_showUserManual_Click() { m_bookView->showUserManual(); }
+  void menu_bookNotes_Click() { m_bookView->showNotes(); }
+  void menu_图像扩展_Click() { m_bookView->switchPictureFit(); }
+  void menu_图片加边框_Click() { m_bookView->switchPictureBorder(); }
+  void menu_缩略图浏览jpg_Click() { m_bookView->showThumbnails(); }
+  void menu_设为桌面墙纸_Click() { m_bookView->setPictureAsWallpaper(); }
+  std::unique_ptr<BookView> m_bookView;
   // The key of the library tree's selected node when a key went down there
   // (empty text without a selected node), until that key comes up.
   std::optional<QString> m_keyPressSelection;
-  // The format the shown book had when it was shown; empty when not known.
-  QString m_shownFormat;
-  int m_wallpaperTurn = 0;
 
   // The inner surface: every control below lies on it.
   QWidget* m_surface = nullptr;
@@ -415,12 +373,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   std::unique_ptr<KeyPreview> m_keyPreview;
   std::unique_ptr<toolkit::TextSelection> m_rt1Selection;
   std::vector<platform::Subscription> m_events;
-  // Office books being edited in LibreOffice; shared, as the destructor is
-  // built where the class is not known.
-  struct OfficeEditing;
-  void officeEditEnded(const std::shared_ptr<OfficeEditing>& editing);
-  void storeEditedDocument(OfficeEditing& editing);
-  std::vector<std::shared_ptr<OfficeEditing>> m_officeEdits;
 
   // The tool-bar keys with their commands.
   std::vector<std::pair<QString, std::function<void()>>> m_toolCommands;
@@ -431,8 +383,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   bool m_unloaded = false;
   QString m_primaryClassName;
   QString m_subClassName;
-  QString m_newDocName;
-  bool m_fitPictures = true;
   const QString m_treeTableName = QStringLiteral("tree");
   const QString m_contentTableName = QStringLiteral("nr");
   int m_iconType = 3;
@@ -454,7 +404,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   bool replaceBookFromFile();
 
  private:
-  void connectSearchAndTextCommands();
   // The search in Combo4's mode for Text1's key, into ListView2.
   void Combo4_Click() { m_searchPane->search(); }
   // Goes to the selected result in the library tree.
@@ -486,7 +435,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void menu_书库列表_Click();
 
  private:
-  void connectLibraryCommands();
   // The record id of the selected node of the library tree; 0 without one.
   qint32 selectedRowID() const override;
   // Hides and disables the library tree while its nodes are cleared.
@@ -502,8 +450,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void picture1_KeyDown(int keyCode, int shift);
 
  private:
-  // The menu items of the transfers, through the handlers below.
-  void connectTransfers();
   // The drags and drops of the library tree, the disk panes and the picture
   // pane, through the handlers below.
   void connectDragDrop();
@@ -551,8 +497,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void menu_设置参数_Click();
 
  private:
-  void connectOptionsCommand();
-
  private:
   // The rows under `id`, as a progress bar's total: under the root, every
   // row of the tree but the root, counted from the table, where walking the

@@ -121,7 +121,9 @@ void FormQuillmoor书库管理器::saveWindowOptions() {
   });
   step([] { Modini::saveSysOptions(); });
   step([this] { m_openedLibraries->save(); });
-  step([this] { saveReadingPosition(); });
+  step([this] {
+    if (m_bookView) m_bookView->saveReadingPosition();
+  });
 }
 
 void FormQuillmoor书库管理器::applyFontRec(QWidget& control, const Modini::fontRec& rec) {

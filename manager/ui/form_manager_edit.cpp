@@ -37,29 +37,6 @@ TreeNode& selectedOrFail(toolkit::TreeView& tree) {
 
 }  // namespace
 
-void FormQuillmoor书库管理器::connectEditingCommands() {
-  const std::pair<const char*, std::function<void()>> commands[] = {
-      {"menu_插入总类", [this] { menu_插入总类_Click(); }},
-      {"menu_插入子类", [this] { menu_插入子类_Click(); }},
-      {"menu_改名", [this] { menu_改名_Click(); }},
-      {"menu_删除", [this] { menu_删除_Click(); }},
-      {"menu_重新计算类大小", [this] { menu_重新计算类大小_Click(); }},
-      {"menu_更改书库口令", [this] { menu_更改书库口令_Click(); }},
-      {"menu_更改选定类型口令", [this] { menu_更改选定类型口令_Click(); }},
-      {"menu_清除所有子类口令", [this] { menu_清除所有子类口令_Click(); }},
-      {"menu_文本文档", [this] { createDocument(QStringLiteral("txt")); }},
-      {"menu_WORD文档", [this] { createDocument(QStringLiteral("doc")); }},
-      {"menu_Excel文档", [this] { createDocument(QStringLiteral("xls")); }},
-      {"menu_Powerpoint文档", [this] { createDocument(QStringLiteral("ppt")); }},
-  };
-  for (const auto& entry : commands) {
-    if (QAction* action = actionNamed(QString::fromUtf8(entry.first))) {
-      QObject::connect(action, &QAction::triggered, this,
-                       [this, command = entry.second] { runCommand(command); });
-    }
-  }
-}
-
 // ---- Inserting classes ----
 
 // The prompt's answer replaces the remembered entry, so a cancelled prompt

@@ -96,19 +96,7 @@ void FormQuillmoor书库管理器::innerResize() {
   const QRect viewer = m_frame1->geometry();
   m_cmedia->setRect(viewer.x(), viewer.y(), viewer.width(), viewer.height());
   m_cmedia->setBackPic();
-  redrawShownPicture();
-}
-
-// The picture of the selected book again, for the viewer's new size.
-void FormQuillmoor书库管理器::redrawShownPicture() {
-  if (!m_picture1 || !m_picture1->isVisible() || !m_cbook) return;
-  platform::ui::TreeNode* node = m_tvw1->selectedNode();
-  if (node == nullptr) return;
-  try {
-    m_cmedia->showpic(m_cbook->contentOf(idOfKey(node->key())), m_fitPictures);
-  } catch (const std::exception&) {
-    // the picture keeps its old drawing
-  }
+  m_bookView->redrawShownPicture();
 }
 
 void FormQuillmoor书库管理器::drawBackPictureAhead() {
@@ -159,23 +147,5 @@ void FormQuillmoor书库管理器::cmedia_resize(qint32 id, qint32 xx, bool& han
     handled = true;
   } catch (const std::exception&) {
     // handled stays as it was
-  }
-}
-
-void FormQuillmoor书库管理器::showViewerControl(const QString& name) {
-  try {
-    m_cmedia->setCtlOff(nullptr);
-    m_cmedia->visiable(true);
-    const bool office = name == u"dso1";
-    QWidget* control = m_cmedia->getControl(name);
-    if (control == nullptr) {
-      const QString shown = office ? QStringLiteral("Office Control") : name;
-      showmsg(shown + QStringLiteral(" Is Not Available."), 1);
-      return;
-    }
-    m_cmedia->setCtlOff(control);
-    if (office) control->activateWindow();
-  } catch (const std::exception& e) {
-    showmsg(platform::formatFailure(QStringLiteral("Show Control"), e), 1);
   }
 }

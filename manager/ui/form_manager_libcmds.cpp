@@ -35,26 +35,6 @@ QString personalLibraryFolder(const QString& lastPath) {
 
 }  // namespace
 
-void FormQuillmoor书库管理器::connectLibraryCommands() {
-  const std::pair<const char*, std::function<void()>> commands[] = {
-      {"menu_建立新书库", [this] { createNewLib(); }},
-      {"menu_新建个人资料库", [this] { menu_新建个人资料库_Click(); }},
-      {"menu_复制当前书库", [this] { menu_复制当前书库_Click(); }},
-      {"menu_整理当前书库", [this] { menu_整理当前书库_Click(); }},
-      {"menu_处理相同内容", [this] { menu_处理相同内容_Click(); }},
-      {"menu_批量修改书库内容", [this] { menu_批量修改书库内容_Click(); }},
-      {"menu_书库对拷", [this] { menu_书库对拷_Click(); }},
-      {"menu_书库列表", [this] { menu_书库列表_Click(); }},
-  };
-  for (const auto& entry : commands) {
-    if (QAction* action = actionNamed(QString::fromUtf8(entry.first))) {
-      QObject::connect(action, &QAction::triggered, this,
-                       [this, command = entry.second] { runCommand(command); });
-    }
-  }
-  setToolCommand(QStringLiteral("new"), [this] { createNewLib(); });
-}
-
 qint32 FormQuillmoor书库管理器::selectedRowID() const {
   const platform::ui::TreeNode* node = m_tvw1->selectedNode();
   return node == nullptr ? 0 : idOfKey(node->key());

@@ -73,7 +73,7 @@ bool FormQuillmoor书库管理器::openLibrary(const QString& path) {
       return false;
     }
     showOpenedLibrary();
-    restoreReadingPosition();
+    m_bookView->restoreReadingPosition();
     return true;
   } catch (const std::exception&) {
     showmsg(platform::currentFailureDescription(), 2);
@@ -171,49 +171,3 @@ bool FormQuillmoor书库管理器::settingsHoldCurrentLibrary() const {
 }
 
 // ---- Reading position ----
-
-qint32 FormQuillmoor书库管理器::getReadingPosition() const {
-  QWidget* current = m_cmedia ? m_cmedia->currentControl() : nullptr;
-  if (current == nullptr) return 0;
-  if (current == m_rt1) return m_rt1->SelStart();
-  if (auto* office = dynamic_cast<platform::docview::OfficeFrame*>(current)) {
-    return Modtree3::getWordPos(*office);
-  }
-  return 0;
-}
-
-bool FormQuillmoor书库管理器::setReadingPosition(qint32 position) {
-  QWidget* current = m_cmedia ? m_cmedia->currentControl() : nullptr;
-  if (current == nullptr) return true;
-  if (current == m_rt1) {
-    m_rt1->setSelStart(position);
-    m_rt1->setSelLength(kSelectedCharacters);
-  } else if (auto* office = dynamic_cast<platform::docview::OfficeFrame*>(current)) {
-    Modtree3::gotoWordPos(*office, position);
-  }
-  return true;
-}
-
-void FormQuillmoor书库管理器::saveReadingPosition() {
-  platform::ui::TreeNode* node = m_tvw1->selectedNode();
-  if (node == nullptr || !m_cbook) return;
-  Modini::iniSection = librarySection(m_cbook->myDBName());
-  Modini::writeIni(QStringLiteral("currBookID"), node->key());
-  Modini::writeIni(QStringLiteral("bookPos"), QString::number(getReadingPosition()));
-}
-
-void FormQuillmoor书库管理器::restoreReadingPosition() {
-  try {
-    Modini::iniSection = librarySection(m_currentLibraryPath);
-    const qint32 id = idOfKey(Modini::readIni(QStringLiteral("currBookID")));
-    if (id <= 0) return;
-    gotoBookID(id, true);
-    platform::ui::TreeNode* node = m_tvw1->selectedNode();
-    if (node == nullptr || node->tag() != u"nr") return;
-    Modini::iniSection = librarySection(m_currentLibraryPath);
-    const QString position = foundation::trimSpaces(Modini::readIni(QStringLiteral("bookPos")));
-    if (!position.isEmpty()) setReadingPosition(static_cast<qint32>(platform::vb::Val(position)));
-  } catch (const std::exception&) {
-    showmsg(QStringLiteral("Pos Error: ") + platform::currentFailureDescription(), 1);
-  }
-}

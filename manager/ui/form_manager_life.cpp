@@ -121,69 +121,6 @@ toolkit::PictureBox* FormQuillmoor书库管理器::Picture3() {
   return dynamic_cast<toolkit::PictureBox*>(m_picture3.data());
 }
 
-void FormQuillmoor书库管理器::connectCommands() {
-  m_openedLibraries = std::make_unique<OpenedLibraries>(
-      *m_combo1, *menuNamed(QStringLiteral("menu_选择书库文件")),
-      *actionNamed(QString::fromUtf8(ManagerMenus::kHistoryItem0)),
-      [this](const QString& path) { runCommand([this, path] { openLibrary(path); }); });
-  onMenuCommand("menu_隐藏工具条", [this] { menu_隐藏工具条_Click(); });
-  onMenuCommand("menu_aboutme", [this] { menu_aboutme_Click(); });
-  onMenuCommand("menu_quitAll", [this] { menu_quitAll_Click(); });
-  onMenuCommand("menu_建立程序关联", [this] { ManagerCommands::menu_建立程序关联_Click(this); });
-  onMenuCommand("menu_清除程序关联", [this] { ManagerCommands::menu_清除程序关联_Click(this); });
-  onMenuCommand("menu_homepage", [] { ModUI::menu_homepage_Click(); });
-  onMenuCommand("menu_批量处理文件2",
-                [this] { bulk::ui::Form批量处理文件::showFor(m_diskPane->selectedFolder()); });
-  onMenuCommand("menu_显示文本文档窗口", [this] { showViewerControl(QStringLiteral("rt1")); });
-  onMenuCommand("menu_显示DOC文档窗口", [this] { showViewerControl(QStringLiteral("dso1")); });
-  onMenuCommand("menu_显示图片窗口", [this] { showViewerControl(QStringLiteral("picture1")); });
-  onMenuCommand("menu_ShowWEBFrame", [this] { showViewerControl(QStringLiteral("web1")); });
-  onMenuCommand("menu_ShowWMPFrame", [this] { showViewerControl(QStringLiteral("wmp1")); });
-  onMenuCommand("menu_ShowPDFFrame", [this] { showViewerControl(QStringLiteral("pdf1")); });
-  onMenuCommand("menu_ShowSWFFrame", [this] { showViewerControl(QStringLiteral("flash1")); });
-  onMenuCommand("menu_ShowRMFrame", [this] { showViewerControl(QStringLiteral("rm1")); });
-  onMenuCommand("menu_显示查找列表窗口", [this] {
-    m_cmedia->setCtlOff(nullptr);
-    showPane(m_listView2);
-  });
-  onMenuCommand("menu_打开书库文件", [this] { openLibraryFromDialog(); });
-  onMenuCommand("menu_去上级目录", [this] { goParentNode(); });
-  onMenuCommand("menu_去下一目录", [this] { goParentNext(); });
-  onMenuCommand("menu_刷新当前书类", [this] { refreshSelected(); });
-  onMenuCommand("menu_undo1", [this] { rollBackSelection(); });
-  m_diskPane->connect();
-  connectDiskCommands();
-  connectEditingCommands();
-  QObject::connect(m_command1, &QPushButton::clicked, this,
-                   [this] { runCommand([this] { openLibraryFromDialog(); }); });
-  QObject::connect(m_combo1, &QComboBox::activated, this, [this](int index) {
-    runCommand([this, index] { openLibrary(m_openedLibraries->files().value(index)); });
-  });
-  setToolCommand(QStringLiteral("open"), [this] { openLibraryFromDialog(); });
-  setToolCommand(QStringLiteral("up"), [this] { goParentNode(); });
-  setToolCommand(QStringLiteral("down"), [this] { goParentNext(); });
-  m_tvw1->installEventFilter(this);
-  connectShowCommands();
-  setToolCommand(QStringLiteral("about"), [this] { menu_aboutme_Click(); });
-  setToolCommand(QStringLiteral("quit"), [this] { menu_quitAll_Click(); });
-  setToolCommand(QStringLiteral("homepage"), [] { ModUI::menu_homepage_Click(); });
-  setToolCommand(QStringLiteral("search"), [this] { Combo4_Click(); });
-  // The mode chosen again searches again; Enter in the key box searches in
-  // the mode shown.
-  const auto search = [this] { runCommand([this] { Combo4_Click(); }); };
-  QObject::connect(m_combo4, &QComboBox::activated, this, search);
-  QObject::connect(m_text1, &QLineEdit::returnPressed, this, search);
-  for (QAbstractScrollArea* view :
-       {static_cast<QAbstractScrollArea*>(m_tvw1), static_cast<QAbstractScrollArea*>(m_tvw2),
-        static_cast<QAbstractScrollArea*>(m_listView1)}) {
-    view->viewport()->installEventFilter(this);
-  }
-  connectSearchAndTextCommands();
-  connectLibraryCommands();
-  connectTransfers();
-  connectOptionsCommand();
-}
-
 // ---- Load ----
 
 void FormQuillmoor书库管理器::Form_Load() {
@@ -287,7 +224,7 @@ void FormQuillmoor书库管理器::loadSteps() {
   m_run->turn();
   Mod解释::openDictionary();
   Modtooltip::createToolTip(this, true);
-  attachWheel();
+  m_bookView->attachWheel();
   m_timer1->start();
 }
 
@@ -303,12 +240,15 @@ void FormQuillmoor书库管理器::createViewer() {
   m_events.push_back(m_cmedia->editDocument.subscribe([this](qint32 id, bool& handled) {
     if (id != hwnd()) return;
     handled = true;
-    runCommand([this] { editShownDocument(); });
+    runCommand([this] { m_bookView->editShownDocument(); });
   }));
   m_cmedia->initCls();
   m_picture1 = m_cmedia->getControl(QStringLiteral("picture1"));
   m_picture3 = m_cmedia->getControl(QStringLiteral("Picture3"));
   if (m_picture1) m_picture1->installEventFilter(this);
+  m_bookView = std::make_unique<BookView>(
+      *this, BookView::Controls{*m_surface, *m_tvw1, *m_rt1, *m_text1, *m_cmedia, m_picture1,
+                                m_picture3, m_commonDialog1});
 }
 
 // The splitter keeps the share of its first layout, so the bar stands at
@@ -411,6 +351,7 @@ void FormQuillmoor书库管理器::closeEvent(QCloseEvent* event) {
 void FormQuillmoor书库管理器::unloadSteps() {
   if (m_unloaded) return;
   m_unloaded = true;
+  if (m_bookView) m_bookView->close();
   const auto step = [](const std::function<void()>& run) {
     try {
       run();
@@ -452,7 +393,9 @@ void FormQuillmoor书库管理器::unloadSteps() {
   step([] { ModUI::closeLog(); });
   step([] { splash().close(); });
   step([] { Modtooltip::destroyToolTips(); });
-  step([this] { detachWheel(); });
+  step([this] {
+    if (m_bookView) m_bookView->detachWheel();
+  });
   step([this] {
     m_keyPreview.reset();
     if (toolkit::mainForm() == this) toolkit::setMainForm(nullptr);

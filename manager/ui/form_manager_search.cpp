@@ -23,25 +23,6 @@ const QString kOther = QStringLiteral("Other");
 
 }  // namespace
 
-void FormQuillmoor书库管理器::connectSearchAndTextCommands() {
-  const auto on = [this](const char* name, void (FormQuillmoor书库管理器::*command)()) {
-    onMenuCommand(name, [this, command] { (this->*command)(); });
-  };
-  QObject::connect(m_listView2, &QTreeWidget::itemDoubleClicked, this,
-                   [this] { runCommand([this] { ListView2_DblClick(); }); });
-  QObject::connect(m_check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
-  on("menu_列表选定类型tvw1", &FormQuillmoor书库管理器::menu_列表选定类型tvw1_Click);
-  on("menu_编辑替换串组", &FormQuillmoor书库管理器::menu_编辑替换串组_Click);
-  on("menu_选定类替换", &FormQuillmoor书库管理器::menu_选定类替换_Click);
-  on("menu_选定类及子类全体换", &FormQuillmoor书库管理器::menu_选定类及子类全体换_Click);
-  on("menu_转换Unicode为ANSI", &FormQuillmoor书库管理器::menu_转换Unicode为ANSI_Click);
-  on("menu_转换utf8到ANSI", &FormQuillmoor书库管理器::menu_转换utf8到ANSI_Click);
-  if (QAction* action = actionNamed(QStringLiteral("menu_替换3"))) {
-    QObject::connect(action, &QAction::triggered, this,
-                     [this] { runCommand([this] { replaceBookFromFile(); }); });
-  }
-}
-
 void FormQuillmoor书库管理器::goToRecord(qint32 id) {
   gotoBookID(id, false);
 }

@@ -10,17 +10,6 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
-void FormQuillmoor书库管理器::connectTransfers() {
-  onMenuCommand("menu_导入2", [this] { menu_导入2_Click(); });
-  onMenuCommand("menu_作为快捷方式导入2", [this] { menu_作为快捷方式导入2_Click(); });
-  onMenuCommand("menu_作为总目录导入选定目录", [this] { menu_作为总目录导入选定目录_Click(); });
-  onMenuCommand("menu_导入3", [this] { menu_导入3_Click(); });
-  onMenuCommand("menu_作为快捷方式导入3", [this] { menu_作为快捷方式导入3_Click(); });
-  onMenuCommand("menu_将当前库设为预存库", [this] { menu_将当前库设为预存库_Click(); });
-  onMenuCommand("menu_选定影视类文档还原", [this] { menu_选定影视类文档还原_Click(); });
-  m_transfers->connect();
-}
-
 void FormQuillmoor书库管理器::connectDragDrop() {
   toolkit::DragHandlers library;
   library.start = [this](QMimeData& data) { return tvw1_OLEStartDrag(data); };
@@ -54,10 +43,6 @@ void FormQuillmoor书库管理器::connectDragDrop() {
     toolkit::attachPictureDrops(
         *m_picture1, [this](const QMimeData& data) { return Picture1_OLEDragDrop(data); });
   }
-}
-
-void FormQuillmoor书库管理器::showPictureFile(const QString& file) {
-  m_cmedia->showfile(file, QStringLiteral("jpg"));
 }
 
 void FormQuillmoor书库管理器::refreshDiskPane(platform::ui::TreeNode* folder) {

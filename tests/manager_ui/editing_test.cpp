@@ -601,7 +601,7 @@ TEST_F(EditingTest, NewDocumentsGoBesideTheSelectedBook) {
   // A cancelled name keeps the remembered one.
   prompter.answer(ScriptedPrompter::Cancel{});
   run("menu_文本文档");
-  EXPECT_EQ(form->newDocName(), QStringLiteral("Memo"));
+  EXPECT_EQ(form->bookView().newDocName(), QStringLiteral("Memo"));
   EXPECT_TRUE(prompter.done());
 }
 

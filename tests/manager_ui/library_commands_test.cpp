@@ -291,7 +291,7 @@ TEST_F(LibraryCommandsTest, CompactingReopensTheLibraryAndShowsTheSelectedBook) 
   EXPECT_EQ(form->cbook()->myDBName(), books);
   EXPECT_EQ(selectedKey(), "7id");
   EXPECT_TRUE(selectedInView());
-  EXPECT_EQ(form->shownBookID(), 7);
+  EXPECT_EQ(form->bookView().shownBookID(), 7);
   EXPECT_EQ(rowsUnder(books, 1).size(), 42);
 }
 

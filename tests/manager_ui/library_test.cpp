@@ -111,7 +111,7 @@ TEST_F(LibraryTest, TheTreesKeysDoWhatTheMouseDoes) {
   key(Qt::Key_Down);
   EXPECT_EQ(panelText(1), QStringLiteral("A/T(txt/3K)"));
   key(Qt::Key_Return);
-  EXPECT_EQ(form->shownBookID(), 3);
+  EXPECT_EQ(form->bookView().shownBookID(), 3);
   EXPECT_EQ(child<toolkit::RichTextBox>("rt1")->Text(), QString(3000, QLatin1Char('x')));
   key(Qt::Key_End);
   EXPECT_EQ(selected(), 8);
@@ -137,7 +137,7 @@ TEST_F(LibraryTest, TheTreesKeysDoWhatTheMouseDoes) {
   EXPECT_EQ(selected(), 4);
   EXPECT_EQ(panelText(1), QStringLiteral("Deep/3 books(1K)"));
   // The book shown stays; the status bar names the selection.
-  EXPECT_EQ(form->shownBookID(), 3);
+  EXPECT_EQ(form->bookView().shownBookID(), 3);
 }
 
 TEST_F(LibraryTest, DialogComboAndHistoryMenuOpenLibraries) {
@@ -519,7 +519,7 @@ TEST_F(LibraryTest, ReadingPositionIsRestoredAfterTheOpen) {
     if (c.caret >= 0) {
       EXPECT_EQ(box->SelStart(), c.caret);
       EXPECT_EQ(box->SelLength(), c.length);
-      EXPECT_EQ(form->getReadingPosition(), c.caret);
+      EXPECT_EQ(form->bookView().getReadingPosition(), c.caret);
     }
   }
 }

@@ -72,7 +72,7 @@ class OfficeEditTest : public managertest::ManagerStartTest {
     ASSERT_TRUE(form->openLibrary(file));
     ASSERT_TRUE(form->gotoBookID(kReport, false).value_or(false));
     form->tvw1_DblClick();
-    ASSERT_EQ(form->shownBookID(), kReport) << panelText(1).toStdString();
+    ASSERT_EQ(form->bookView().shownBookID(), kReport) << panelText(1).toStdString();
   }
   QPushButton* editButton() const {
     QWidget* frame = form->cmedia()->getControl(QStringLiteral("dso1"));

@@ -52,7 +52,7 @@ TEST_F(ManagerOfficePositionTest, TheLibraryOpensAgainAtThePlaceTheOfficeBookWas
   ASSERT_TRUE(office() && office()->isVisible()) << panelText(1).toStdString();
   // The reader scrolls to 40 pixels below the top of page 5.
   docviewtest::scrollBelowPageTop(*office()->pdfView(), 4, 40);
-  const qint32 pos = form->getReadingPosition();
+  const qint32 pos = form->bookView().getReadingPosition();
   EXPECT_EQ(pos / kPlacesPerPage, 4);
   EXPECT_GT(pos % kPlacesPerPage, 0);
   form->close();
@@ -64,7 +64,7 @@ TEST_F(ManagerOfficePositionTest, TheLibraryOpensAgainAtThePlaceTheOfficeBookWas
   form->resize(1000, 700);
   platform::ui::pumpMessages();
   ASSERT_TRUE(office() && office()->isVisible()) << panelText(1).toStdString();
-  EXPECT_EQ(form->getReadingPosition(), pos);
+  EXPECT_EQ(form->bookView().getReadingPosition(), pos);
   // That place is at the top of the view, as the window lays it out now.
   EXPECT_NEAR(office()->pdfView()->viewportPointOf(4, QPointF(0, pos % kPlacesPerPage)).y(), 0, 1);
 }

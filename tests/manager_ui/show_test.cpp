@@ -226,7 +226,7 @@ TEST_F(ShowTest, ShowingBooksAndTheirStatusTexts) {
   EXPECT_EQ(text()->Text(), QString(2500, QLatin1Char('n')));
   EXPECT_EQ(child<QLineEdit>("Text1")->text(), QStringLiteral("Note"));
   EXPECT_EQ(form->selectionRing().slot(form->selectionRing().currentIndex()).id, 4);
-  EXPECT_EQ(form->shownBookID(), 4);
+  EXPECT_EQ(form->bookView().shownBookID(), 4);
   show(5);
   EXPECT_EQ(panelText(1), QStringLiteral("A/B/Empty(txt/0K)"));
   EXPECT_EQ(form->selectionRing().slot(form->selectionRing().currentIndex()).id, 5);
@@ -279,7 +279,7 @@ TEST_F(ShowTest, ABookUnderALockedClassAsksForItsPassword) {
   prompter.answer(QStringLiteral("p-pw"));
   show(8);
   EXPECT_EQ(panelText(1), QStringLiteral("Pics/t(txt/1K)"));
-  EXPECT_EQ(form->shownBookID(), 8);
+  EXPECT_EQ(form->bookView().shownBookID(), 8);
   EXPECT_TRUE(text()->Text().startsWith(QStringLiteral("line one")));
   EXPECT_TRUE(prompter.done());
 }
@@ -350,17 +350,17 @@ TEST_F(ShowTest, ShowIDAndTheThumbnailWindowsEvent) {
 TEST_F(ShowTest, FullViewsByKindOfBook) {
   startWith(makeLibrary());
   ASSERT_TRUE(form->gotoBookID(6, false).value_or(false));
-  form->menu_全屏显示1_Click();
+  form->bookView().showFullView();
   EXPECT_EQ(panelText(1),
             QStringLiteral("Full screen/window show is not available for this doc type."));
   ASSERT_TRUE(form->gotoBookID(3, false).value_or(false));
-  form->menu_全屏显示1_Click();
+  form->bookView().showFullView();
   EXPECT_EQ(panelText(1), QStringLiteral("This kind of doc can not be view in full view mode."));
   // A text book while the text box is hidden: nothing opens.
   form->showmsg(QString(), 1);
   ASSERT_TRUE(form->gotoBookID(4, false).value_or(false));
   ASSERT_FALSE(text()->isVisible());
-  form->menu_全屏显示1_Click();
+  form->bookView().showFullView();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(panelText(1), QString());
 }
@@ -376,7 +376,7 @@ TEST_F(ShowTest, TheTextReaderHandsItsPlaceBack) {
     reader.setSelstart(40);
     reader.setCurrBookID(4);
   });
-  inEventLoop([this] { form->menu_全屏显示1_Click(); });
+  inEventLoop([this] { form->bookView().showFullView(); });
   EXPECT_EQ(readerStart, 100);
   EXPECT_EQ(selectedId(), 4);
   EXPECT_EQ(text()->SelStart(), 40);
@@ -389,7 +389,7 @@ TEST_F(ShowTest, TheManualMissingIsReported) {
            .isEmpty()) {
     GTEST_SKIP() << "the manual lies beside the test program";
   }
-  form->menu_showUserManual_Click();
+  form->bookView().showUserManual();
   EXPECT_EQ(panelText(1), QStringLiteral("VORNManager_UserManual.doc not exist."));
 }
 
@@ -553,11 +553,11 @@ TEST_F(ShowTest, OriginalSizeTwiceAndTheBorderToggle) {
   show(9);
   QAction* size = form->actionNamed(QStringLiteral("menu_图像扩展"));
   size->trigger();
-  EXPECT_FALSE(form->fitPictures());
+  EXPECT_FALSE(form->bookView().fitPictures());
   EXPECT_EQ(size->text(), QStringLiteral("Fit to &Window"));
   EXPECT_TRUE(picture1()->isVisible());
   size->trigger();
-  EXPECT_TRUE(form->fitPictures());
+  EXPECT_TRUE(form->bookView().fitPictures());
   EXPECT_EQ(size->text(), QStringLiteral("&Original Size"));
   QAction* border = form->actionNamed(QStringLiteral("menu_图片加边框"));
   const bool was = Modini::showPicBorder;
@@ -571,7 +571,7 @@ TEST_F(ShowTest, OriginalSizeTwiceAndTheBorderToggle) {
 
 TEST_F(ShowTest, ALeftDragPansThePicture) {
   startWith(makeLibrary());
-  form->menu_图像扩展_Click();  // native size, small picture centred
+  form->bookView().switchPictureFit();  // native size, small picture centred
   show(9);
   QWidget* picture = picture1();
   const QPoint before = picture->pos();
@@ -592,7 +592,7 @@ TEST_F(ShowTest, TheThumbnailWindowShowsItsPicturesHere) {
       ASSERT_NE(thumb, nullptr);
       thumb->showBookID.raise(form->hwnd(), 13, handled);
     });
-    inEventLoop([this] { form->menu_缩略图浏览jpg_Click(); });
+    inEventLoop([this] { form->bookView().showThumbnails(); });
     EXPECT_TRUE(handled);
     EXPECT_TRUE(picture1()->isVisible());
     EXPECT_EQ(selectedId(), start);
@@ -624,19 +624,19 @@ TEST_F(ShowTest, TheWallpaperOutlivesTheTemporaryFolderAndARefusalIsReported) {
   testsupport::RecordingWallpaper desktop;
   const platform::shell::ScopedWallpaperSetter scoped(desktop);
   ASSERT_TRUE(form->gotoBookID(8, false).value_or(false));
-  form->menu_设为桌面墙纸_Click();
+  form->bookView().setPictureAsWallpaper();
   EXPECT_EQ(panelText(1), QStringLiteral("It can not be set as a desk wallpaper because of "
                                          "selected book is not a picture."));
   ASSERT_TRUE(form->gotoBookID(9, false).value_or(false));
-  form->menu_设为桌面墙纸_Click();
-  form->menu_设为桌面墙纸_Click();
+  form->bookView().setPictureAsWallpaper();
+  form->bookView().setPictureAsWallpaper();
   ASSERT_EQ(desktop.files.size(), 2u);
   EXPECT_NE(desktop.files[0], desktop.files[1]);
   clsFilePath().clearTmpPath();
   EXPECT_EQ(QImage(desktop.files[0]).size(), QSize(40, 30));
   EXPECT_FALSE(child("Pictmp")->isVisible());
   desktop.refuse = true;
-  form->menu_设为桌面墙纸_Click();
+  form->bookView().setPictureAsWallpaper();
   EXPECT_EQ(panelText(1), QStringLiteral("Set desk wallpapter error: No desktop here."));
 }
 

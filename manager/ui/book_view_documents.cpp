@@ -2,7 +2,8 @@
 // book holding the blank document of its format that the program carries.
 
 #include "foundation/cls_file_path.h"
-#include "manager/ui/form_manager.h"
+#include "manager/ui/book_view.h"
+#include "manager/ui/record_keys.h"
 #include "platform/error.h"
 #include "platform/text/encoding.h"
 #include "platform/window_services/prompter.h"
@@ -28,20 +29,20 @@ int blankResource(const QString& gs) {
 }  // namespace
 
 // The blank is stored as imported content is; the book keeps its format.
-qint32 FormQuillmoor书库管理器::storeDocTemplate(qint32 id, qint32 pid, const QString& gs) {
+qint32 BookView::storeDocTemplate(qint32 id, qint32 pid, const QString& gs) {
   const int resource = blankResource(gs);
   if (resource == 0) return 0;
   const std::optional<QByteArray> blank = toolkit::resources::customResource(resource);
   if (!blank) return 0;
-  return m_cbook->updateBinData(id, pid, *blank, static_cast<qint32>(blank->size()), QString());
+  return library().updateBinData(id, pid, *blank, static_cast<qint32>(blank->size()), QString());
 }
 
 // The book goes into the selected class, or beside the selected book. The
 // name is compared as the store will keep it (cut to the title field), so a
 // long name never finds its way onto a book that is already there.
-void FormQuillmoor书库管理器::createDocument(const QString& gs) {
+void BookView::createDocument(const QString& gs) {
   try {
-    TreeNode* node = m_tvw1->selectedNode();
+    TreeNode* node = selectedNode();
     if (node == nullptr)
       throw platform::Error(QStringLiteral("No node of the library tree is selected."));
     if (m_newDocName.isEmpty()) m_newDocName = node->text();
@@ -53,17 +54,17 @@ void FormQuillmoor书库管理器::createDocument(const QString& gs) {
         QStringLiteral("Please Enter a New Docment Name"), m_newDocName, QString());
     if (name.isEmpty()) return;
     m_newDocName = name;
-    if (m_cbook->btExist(parentId, platform::text::leftWhole(name, m_cbook->btSize()), gs)) {
-      showmsg(name + QStringLiteral(" Docment exist, can't be created!"), 0);
+    if (library().btExist(parentId, platform::text::leftWhole(name, library().btSize()), gs)) {
+      m_host.showmsg(name + QStringLiteral(" Docment exist, can't be created!"), 0);
       return;
     }
-    const qint32 id = m_cbook->insertNRBT(name, parentId, gs, kArchiveAttr);
+    const qint32 id = library().insertNRBT(name, parentId, gs, kArchiveAttr);
     if (id <= 0) return;
     if (clsFilePath().isDocLiked(gs)) storeDocTemplate(id, parentId, gs);
-    m_cbook->addNode(*m_tvw1, id, false, parentKey, name, false, kBackColorAsIs);
-    m_tvw1->setSelectedNode(m_tvw1->find(idToKey(id)));
-    tvw1_Click();
+    library().addNode(m_controls.tree, id, false, parentKey, name, false, kBackColorAsIs);
+    m_controls.tree.setSelectedNode(m_controls.tree.find(idToKey(id)));
+    m_host.tvw1_Click();
   } catch (const std::exception&) {
-    showmsg(QStringLiteral("create doc error: ") + platform::currentFailureDescription(), 0);
+    m_host.showmsg(QStringLiteral("create doc error: ") + platform::currentFailureDescription(), 0);
   }
 }

@@ -1,10 +1,14 @@
+// The picture viewer: its mouse, the wheel over it, and its pop-up menu's
+// commands.
+
 #include <QAction>
 #include <QMouseEvent>
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
-#include "manager/ui/form_manager.h"
+#include "manager/ui/book_view.h"
+#include "manager/ui/record_keys.h"
 #include "platform/error.h"
 #include "store/library.h"
 #include "toolkit/control_drag.h"
@@ -43,17 +47,17 @@ bool isPicture(const QString& gs) {
 
 }  // namespace
 
-// The window's client of the hook engine for the wheel: the window's own
-// handling runs after it.
-class FormQuillmoor书库管理器::WheelClient final : public toolkit::ISubclass {
+// The view's client of the hook engine for the window's wheel: the window's
+// own handling runs after it.
+class BookView::WheelClient final : public toolkit::ISubclass {
  public:
-  explicit WheelClient(FormQuillmoor书库管理器& form) : m_form(form) {}
+  explicit WheelClient(BookView& view) : m_view(view) {}
   std::int32_t MsgResponse() const override { return 1; }
   std::int32_t WindowProc(std::int32_t, std::int32_t iMsg, std::int32_t wParam,
                           std::int32_t) override {
     if (iMsg != toolkit::WM_MOUSEWHEEL) return 0;
     try {
-      m_form.mousewhell(ModPublic::hiWord(wParam), ModPublic::loWord(wParam));
+      m_view.mousewhell(ModPublic::hiWord(wParam), ModPublic::loWord(wParam));
     } catch (const std::exception&) {
       // the wheel's errors are ignored
     }
@@ -61,15 +65,15 @@ class FormQuillmoor书库管理器::WheelClient final : public toolkit::ISubclas
   }
 
  private:
-  FormQuillmoor书库管理器& m_form;
+  BookView& m_view;
 };
 
 // The picture viewer's mouse: a left press drags the picture, a move gives
 // the pointer back its default, a double click opens the picture browser.
 // The other buttons' pop-up menu is the window's.
-class FormQuillmoor书库管理器::PictureMouse final : public QObject {
+class BookView::PictureMouse final : public QObject {
  public:
-  explicit PictureMouse(FormQuillmoor书库管理器& form) : m_form(form) {}
+  explicit PictureMouse(BookView& view) : m_view(view) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -79,17 +83,17 @@ class FormQuillmoor书库管理器::PictureMouse final : public QObject {
       case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton) return false;
-        m_form.m_dragStart = mouse->position().toPoint();
-        toolkit::drag::beginDrag(*picture, m_form.m_dragStart);
+        m_view.m_dragStart = mouse->position().toPoint();
+        toolkit::drag::beginDrag(*picture, m_view.m_dragStart);
         return false;
       }
       case QEvent::MouseMove:
         picture->unsetCursor();
-        m_form.unsetCursor();
+        m_view.m_controls.surface.window()->unsetCursor();
         return false;
       case QEvent::MouseButtonDblClick:
         toolkit::drag::cancelDrag();
-        m_form.runCommand([this] { m_form.showPictureBrowser(); });
+        m_view.m_host.runCommand([this] { m_view.showPictureBrowser(); });
         return true;
       default:
         return false;
@@ -97,45 +101,41 @@ class FormQuillmoor书库管理器::PictureMouse final : public QObject {
   }
 
  private:
-  FormQuillmoor书库管理器& m_form;
+  BookView& m_view;
 };
 
-void FormQuillmoor书库管理器::connectViewerCommands() {
-  m_events.push_back(
-      m_cmedia->keyDown.subscribe([this](qint32 id, qint16& key, qint16& shift, bool& handled) {
-        if (id != hwnd()) return;
-        if (m_rt1->hasFocus()) {
-          rt1_KeyDown(key, shift);
-        } else if (m_picture1 && m_picture1->hasFocus()) {
-          picture1_KeyDown(key, shift);
-        }
-        handled = true;
-      }));
-  if (!m_picture1) return;
-  m_pictureMouse = std::make_shared<PictureMouse>(*this);
-  m_picture1->installEventFilter(m_pictureMouse.get());
-  toolkit::drag::setDropHandler(*m_picture1, [this](QWidget& source, const QPoint& point) {
+// Here, where the picture viewer's mouse is known.
+BookView::BookView(BookViewHost& host, const Controls& controls)
+    : m_host(host), m_controls(controls) {}
+
+BookView::~BookView() = default;
+
+void BookView::connect() {
+  if (!m_controls.picture1) return;
+  m_pictureMouse = std::make_unique<PictureMouse>(*this);
+  m_controls.picture1->installEventFilter(m_pictureMouse.get());
+  toolkit::drag::setDropHandler(*m_controls.picture1, [this](QWidget& source, const QPoint& point) {
     picture1_DragDrop(source, point);
   });
 }
 
-void FormQuillmoor书库管理器::attachWheel() {
+void BookView::attachWheel() {
   if (!m_wheelClient) m_wheelClient = std::make_shared<WheelClient>(*this);
-  toolkit::MSubclass::AttachMessage(*m_wheelClient, hwnd(), toolkit::WM_MOUSEWHEEL);
+  toolkit::MSubclass::AttachMessage(*m_wheelClient, m_host.hwnd(), toolkit::WM_MOUSEWHEEL);
 }
 
-void FormQuillmoor书库管理器::detachWheel() {
+void BookView::detachWheel() {
   if (m_wheelClient)
-    toolkit::MSubclass::DetachMessage(*m_wheelClient, hwnd(), toolkit::WM_MOUSEWHEEL);
+    toolkit::MSubclass::DetachMessage(*m_wheelClient, m_host.hwnd(), toolkit::WM_MOUSEWHEEL);
 }
 
 // ---- The wheel ----
 
-void FormQuillmoor书库管理器::mousewhell(int wz, int wk) {
+void BookView::mousewhell(int wz, int wk) {
   (void)wk;
   try {
-    if (!m_picture1 || !m_picture1->isVisible()) return;
-    TreeNode* cur = m_tvw1->selectedNode();
+    if (!m_controls.picture1 || !m_controls.picture1->isVisible()) return;
+    TreeNode* cur = selectedNode();
     if (cur == nullptr) return;
     // The show depends on the book left, not on the one reached.
     const qint32 left = idOfKey(cur->key());
@@ -144,23 +144,23 @@ void FormQuillmoor书库管理器::mousewhell(int wz, int wk) {
       TreeNode* parent = cur->parent();
       if (parent == nullptr) return;
       if (wz < 0) {
-        if (ModPublic::gotoNextBranch(*m_tvw1)) {
-          candidate = m_tvw1->selectedNode();
-          if (candidate && openClassNode(*candidate) > 0) candidate = candidate->child();
+        if (ModPublic::gotoNextBranch(m_controls.tree)) {
+          candidate = selectedNode();
+          if (candidate && m_host.openClassNode(*candidate) > 0) candidate = candidate->child();
         }
       } else {
         candidate = siblingBefore(*parent);
-        if (candidate && openClassNode(*candidate) > 0) candidate = lastChild(*candidate);
+        if (candidate && m_host.openClassNode(*candidate) > 0) candidate = lastChild(*candidate);
       }
     }
     if (candidate == nullptr) return;
-    m_tvw1->setSelectedNode(candidate);
+    m_controls.tree.setSelectedNode(candidate);
     candidate->ensureVisible();
     if (isPicture(formatOfBookLeft(left))) {
       // The focus goes straight to the picture: through the tree first,
       // both would be repainted whole.
       showSelectedBook(false);
-      m_picture1->setFocus();
+      m_controls.picture1->setFocus();
     }
   } catch (const std::exception&) {
     // the wheel's errors are ignored
@@ -170,50 +170,50 @@ void FormQuillmoor书库管理器::mousewhell(int wz, int wk) {
 // The format of the shown book is taken as it was read for the show: a
 // picture's format lies after its bytes in the row, and reading it again
 // would walk all of the picture's pages.
-QString FormQuillmoor书库管理器::formatOfBookLeft(qint32 left) {
+QString BookView::formatOfBookLeft(qint32 left) {
   if (left == m_shownBookID && !m_shownFormat.isEmpty()) return m_shownFormat;
-  return m_cbook->gsByid(left);
+  return library().gsByid(left);
 }
 
 // ---- The drag ----
 
-void FormQuillmoor书库管理器::picture1_DragDrop(QWidget& source, const QPoint& point) {
-  if (&source == m_picture1.data()) {
-    source.move(m_picture1->x() + point.x() - m_dragStart.x(),
-                m_picture1->y() + point.y() - m_dragStart.y());
+void BookView::picture1_DragDrop(QWidget& source, const QPoint& point) {
+  if (&source == m_controls.picture1.data()) {
+    source.move(m_controls.picture1->x() + point.x() - m_dragStart.x(),
+                m_controls.picture1->y() + point.y() - m_dragStart.y());
   }
   toolkit::drag::cancelDrag();
 }
 
 // ---- The pop-up menu ----
 
-void FormQuillmoor书库管理器::menu_图像扩展_Click() {
+void BookView::switchPictureFit() {
   m_fitPictures = !m_fitPictures;
-  m_cmedia->setPicStrechMode(m_fitPictures);
-  actionNamed(QStringLiteral("menu_图像扩展"))
+  m_controls.media.setPicStrechMode(m_fitPictures);
+  m_host.actionNamed(QStringLiteral("menu_图像扩展"))
       ->setText(m_fitPictures ? QStringLiteral("&Original Size")
                               : QStringLiteral("Fit to &Window"));
-  tvw1_DblClick();
+  showSelectedBook(true);
 }
 
-void FormQuillmoor书库管理器::menu_图片加边框_Click() {
+void BookView::switchPictureBorder() {
   Modini::showPicBorder = !Modini::showPicBorder;
-  actionNamed(QStringLiteral("menu_图片加边框"))
+  m_host.actionNamed(QStringLiteral("menu_图片加边框"))
       ->setText(Modini::showPicBorder ? QStringLiteral("Hide Pic &Border")
                                       : QStringLiteral("Show Pic &Border"));
 }
 
-void FormQuillmoor书库管理器::menu_缩略图浏览jpg_Click() {
+void BookView::showThumbnails() {
   try {
-    TreeNode* node = m_tvw1->selectedNode();
+    TreeNode* node = selectedNode();
     if (node == nullptr) return;
     const qint32 id = idOfKey(node->key());
-    const bool isClass = m_cbook->isPath(id);
-    viewers::FormThunmb thumb(this);
-    thumb.setPicLib(m_cbook.get());
-    thumb.setInitID(isClass ? id : m_cbook->pidByID(id));
+    const bool isClass = library().isPath(id);
+    viewers::FormThunmb thumb(m_controls.surface.window());
+    thumb.setPicLib(m_host.cbook());
+    thumb.setInitID(isClass ? id : library().pidByID(id));
     thumb.setNRID(isClass ? 0 : id);
-    thumb.setOwnerID(hwnd());
+    thumb.setOwnerID(m_host.hwnd());
     auto shown =
         thumb.showBookID.subscribe([this](std::int32_t owner, std::int32_t book, bool& handled) {
           fmThumb_showBookID(owner, book, handled);
@@ -226,53 +226,55 @@ void FormQuillmoor书库管理器::menu_缩略图浏览jpg_Click() {
   }
 }
 
-void FormQuillmoor书库管理器::menu_设为桌面墙纸_Click() {
+void BookView::setPictureAsWallpaper() {
   try {
-    TreeNode* node = m_tvw1->selectedNode();
+    TreeNode* node = selectedNode();
     if (node == nullptr) return;
     const qint32 id = idOfKey(node->key());
-    if (!isPicture(m_cbook->gsByid(id))) {
-      showmsg(QStringLiteral("It can not be set as a desk wallpaper because of selected book is "
-                             "not a picture."),
-              1);
+    if (!isPicture(library().gsByid(id))) {
+      m_host.showmsg(
+          QStringLiteral("It can not be set as a desk wallpaper because of selected book is "
+                         "not a picture."),
+          1);
       return;
     }
     if (!m_pictmp) {
-      m_pictmp = std::make_unique<toolkit::PictureBox>(m_surface);
+      m_pictmp = std::make_unique<toolkit::PictureBox>(&m_controls.surface);
       m_pictmp->setObjectName(QStringLiteral("Pictmp"));
     }
     m_pictmp->hide();
     m_pictmp->setAutoSize(true);
-    if (!m_cbook->showpic(id, *m_pictmp, 0, 3) || m_pictmp->picture().isNull())
+    if (!library().showpic(id, *m_pictmp, 0, 3) || m_pictmp->picture().isNull())
       throw platform::Error(QStringLiteral("The picture cannot be read."));
     viewers::setWallpaperPicture(m_pictmp->picture(), m_wallpaperTurn);
   } catch (const std::exception&) {
-    showmsg(QStringLiteral("Set desk wallpapter error: ") + platform::currentFailureDescription(),
-            1);
+    m_host.showmsg(
+        QStringLiteral("Set desk wallpapter error: ") + platform::currentFailureDescription(), 1);
   }
 }
 
-void FormQuillmoor书库管理器::menu_exportPicToFile_Click() {
+void BookView::exportPicture() {
   try {
-    TreeNode* node = m_tvw1->selectedNode();
+    TreeNode* node = selectedNode();
     if (node == nullptr) return;
     const qint32 id = idOfKey(node->key());
-    const QString gs = m_cbook->gsByid(id);
+    const QString gs = library().gsByid(id);
     if (!isPicture(gs)) {
-      showmsg(QStringLiteral("Current selection is not a picture."), 1);
+      m_host.showmsg(QStringLiteral("Current selection is not a picture."), 1);
       return;
     }
     const QString file =
-        clsFilePath().getAfile(m_commonDialog1, QStringLiteral("Select a File"), false,
+        clsFilePath().getAfile(m_controls.dialog, QStringLiteral("Select a File"), false,
                                ModPublic::lastPath, QStringLiteral("*.") + gs);
     if (file.isEmpty()) return;
-    const QString title = m_cbook->BTByID(id);
-    if (m_cbook->saveToFileByID(id, file)) {
-      showmsg(title + QStringLiteral(" exported to ") + file, 1);
+    const QString title = library().BTByID(id);
+    if (library().saveToFileByID(id, file)) {
+      m_host.showmsg(title + QStringLiteral(" exported to ") + file, 1);
     } else {
-      showmsg(title + QStringLiteral(" exporting failure."), 1);
+      m_host.showmsg(title + QStringLiteral(" exporting failure."), 1);
     }
   } catch (const std::exception&) {
-    showmsg(QStringLiteral("Save picture error: ") + platform::currentFailureDescription(), 1);
+    m_host.showmsg(QStringLiteral("Save picture error: ") + platform::currentFailureDescription(),
+                   1);
   }
 }

@@ -5,10 +5,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 #include "foundation/cls_file_path.h"
 #include "manager/mod_ui.h"
-#include "manager/ui/form_manager.h"
+#include "manager/ui/book_view.h"
 #include "platform/document/office_edit.h"
 #include "platform/error.h"
 #include "platform/locations.h"
@@ -35,7 +36,7 @@ QByteArray fileContent(const QString& path) {
 
 }  // namespace
 
-struct FormQuillmoor书库管理器::OfficeEditing {
+struct BookView::OfficeEditing {
   qint32 id = 0;
   QString title;
   // The library the book lies in, and the checksum of the content it had
@@ -47,25 +48,26 @@ struct FormQuillmoor书库管理器::OfficeEditing {
   std::unique_ptr<platform::document::OfficeEdit> edit;
 };
 
-void FormQuillmoor书库管理器::editShownDocument() {
+void BookView::editShownDocument() {
   const qint32 id = m_shownBookID;
   const clsFilePath files;
   if (id == 0 || !files.isDocLiked(m_shownFormat.toLower())) {
-    showmsg(QStringLiteral("Only an Office book of the library can be edited."), 1);
+    m_host.showmsg(QStringLiteral("Only an Office book of the library can be edited."), 1);
     return;
   }
   for (const auto& editing : m_officeEdits) {
-    if (editing->id == id && editing->library == m_cbook->myDBName()) {
-      showmsg(editing->title + QStringLiteral(" is being edited in LibreOffice already."), 1);
+    if (editing->id == id && editing->library == library().myDBName()) {
+      m_host.showmsg(editing->title + QStringLiteral(" is being edited in LibreOffice already."),
+                     1);
       return;
     }
   }
   try {
     auto editing = std::make_shared<OfficeEditing>();
     editing->id = id;
-    editing->title = m_cbook->BTByID(id);
-    editing->library = m_cbook->myDBName();
-    const QByteArray bytes = m_cbook->contentOf(id);
+    editing->title = library().BTByID(id);
+    editing->library = library().myDBName();
+    const QByteArray bytes = library().contentOf(id);
     editing->original = checksum(bytes);
     const QString name =
         QFileInfo(ModUI::cfilePath->tmpFileName(m_shownFormat.toLower(), editing->title))
@@ -82,27 +84,27 @@ void FormQuillmoor书库管理器::editShownDocument() {
           if (const auto ended = watched.lock()) officeEditEnded(ended);
         });
     m_officeEdits.push_back(editing);
-    showmsg(QStringLiteral("Editing ") + editing->title +
-                QStringLiteral(" in LibreOffice: save and close it there to store it."),
-            1);
+    m_host.showmsg(QStringLiteral("Editing ") + editing->title +
+                       QStringLiteral(" in LibreOffice: save and close it there to store it."),
+                   1);
   } catch (const std::exception&) {
-    showmsg(QStringLiteral("Doc save error: ") + platform::currentFailureDescription(), 1);
+    m_host.showmsg(QStringLiteral("Doc save error: ") + platform::currentFailureDescription(), 1);
   }
 }
 
 // The store runs as a command of the window; while another command runs it
 // waits its turn. The editing is let go on a later turn, never inside the
 // call that reported LibreOffice's end.
-void FormQuillmoor书库管理器::officeEditEnded(const std::shared_ptr<OfficeEditing>& editing) {
-  if (m_unloaded) return;
-  if (!runCommand([this, editing] { storeEditedDocument(*editing); })) {
+void BookView::officeEditEnded(const std::shared_ptr<OfficeEditing>& editing) {
+  if (m_closed) return;
+  if (!m_host.runCommand([this, editing] { storeEditedDocument(*editing); })) {
     const std::weak_ptr<OfficeEditing> watched = editing;
-    QTimer::singleShot(kRetryMs, this, [this, watched] {
+    QTimer::singleShot(kRetryMs, &m_timerContext, [this, watched] {
       if (const auto pending = watched.lock()) officeEditEnded(pending);
     });
     return;
   }
-  QTimer::singleShot(0, this, [kept = editing] { (void)kept; });
+  QTimer::singleShot(0, &m_timerContext, [kept = editing] { (void)kept; });
   std::erase(m_officeEdits, editing);
 }
 
@@ -110,36 +112,38 @@ void FormQuillmoor书库管理器::officeEditEnded(const std::shared_ptr<OfficeE
 // changed in the library meanwhile (or that is gone) is replaced only after
 // a Yes; a file left unstored stays in its private folder until the program
 // ends.
-void FormQuillmoor书库管理器::storeEditedDocument(OfficeEditing& editing) {
+void BookView::storeEditedDocument(OfficeEditing& editing) {
   const QString& fname = editing.file;
   try {
     if (QFileInfo(fname).isFile() && checksum(fileContent(fname)) == editing.original) {
-      showmsg(QStringLiteral("Docment ") + fname + QStringLiteral(" not changed."), 1);
+      m_host.showmsg(QStringLiteral("Docment ") + fname + QStringLiteral(" not changed."), 1);
       return;
     }
-    if (!m_cbook->openOK() || m_cbook->myDBName() != editing.library) {
+    if (!library().openOK() || library().myDBName() != editing.library) {
       editing.folder->setAutoRemove(false);
-      showmsg(QStringLiteral("Docment ") + fname + QStringLiteral(" not saved: the library ") +
-                  editing.library + QStringLiteral(" is no longer open."),
-              1);
+      m_host.showmsg(QStringLiteral("Docment ") + fname +
+                         QStringLiteral(" not saved: the library ") + editing.library +
+                         QStringLiteral(" is no longer open."),
+                     1);
       return;
     }
-    if (checksum(m_cbook->contentOf(editing.id)) != editing.original &&
+    if (checksum(library().contentOf(editing.id)) != editing.original &&
         ModPublic::askMsgBox(QStringLiteral("The book <") + editing.title +
                                  QStringLiteral("> was changed in the library while it was "
                                                 "edited. Replace it with the edited document?"),
                              platform::ui::vbYesNo, QStringLiteral("Note"), 0,
-                             this) != platform::ui::vbYes) {
+                             m_controls.surface.window()) != platform::ui::vbYes) {
       editing.folder->setAutoRemove(false);
-      showmsg(QStringLiteral("Docment ") + fname + QStringLiteral(" not saved."), 1);
+      m_host.showmsg(QStringLiteral("Docment ") + fname + QStringLiteral(" not saved."), 1);
       return;
     }
-    const qint32 result = m_cbook->updateFile(editing.id, m_cbook->pidByID(editing.id), fname,
-                                              QString(), true, false);
-    showmsg(QStringLiteral("Docment ") + fname +
-                (result != 0 ? QStringLiteral(" saved.") : QStringLiteral(" saved Failure.")),
-            1);
+    const qint32 result = library().updateFile(editing.id, library().pidByID(editing.id), fname,
+                                               QString(), true, false);
+    m_host.showmsg(
+        QStringLiteral("Docment ") + fname +
+            (result != 0 ? QStringLiteral(" saved.") : QStringLiteral(" saved Failure.")),
+        1);
   } catch (const std::exception&) {
-    showmsg(QStringLiteral("Doc save error: ") + platform::currentFailureDescription(), 1);
+    m_host.showmsg(QStringLiteral("Doc save error: ") + platform::currentFailureDescription(), 1);
   }
 }
