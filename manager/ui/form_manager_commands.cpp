@@ -127,18 +127,22 @@ void FormQuillmoor书库管理器::connectCommands() {
       *m_combo1, *menuNamed(QStringLiteral("menu_选择书库文件")),
       *actionNamed(QString::fromUtf8(ManagerMenus::kHistoryItem0)),
       [this](const QString& path) { runCommand([this, path] { openLibrary(path); }); });
-  for (const auto& [name, handler] : kMenuHandlers) {
-    onMenuCommand(name, [this, handler] { (this->*handler)(); });
+  for (const auto& item : kMenuHandlers) {
+    onMenuCommand(item.first, [this, handler = item.second] { (this->*handler)(); });
   }
-  for (const auto& [key, handler] : kToolHandlers) {
-    setToolCommand(QString::fromUtf8(key), [this, handler] { (this->*handler)(); });
+  for (const auto& key : kToolHandlers) {
+    setToolCommand(QString::fromUtf8(key.first),
+                   [this, handler = key.second] { (this->*handler)(); });
   }
-  for (const auto& [name, control] : kViewerItems) {
-    onMenuCommand(name,
-                  [this, control] { m_bookView->showViewerControl(QString::fromUtf8(control)); });
+  for (const auto& item : kViewerItems) {
+    onMenuCommand(item.first, [this, control = item.second] {
+      m_bookView->showViewerControl(QString::fromUtf8(control));
+    });
   }
-  for (const auto& [name, format] : kNewDocumentItems) {
-    onMenuCommand(name, [this, format] { m_bookView->createDocument(QString::fromUtf8(format)); });
+  for (const auto& item : kNewDocumentItems) {
+    onMenuCommand(item.first, [this, format = item.second] {
+      m_bookView->createDocument(QString::fromUtf8(format));
+    });
   }
   connectOtherCommands();
   connectSearchBar();
