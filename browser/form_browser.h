@@ -425,16 +425,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   class EnterKeys;
   class TreeMouse;
   class PaneMouse;
-
-  void buildControls();
-  void buildButtonBar();
-  void buildTreePane();
-  void buildListPanes();
-  void buildStatusBar();
-  void buildCommandRunControls();
-  void connectCommands();
-  void connectControls();
-  void onMenuCommand(const char* name, std::function<void()> command);
+  class Builder;
 
   class OpenerWindow;
   // The history submenu: one item per entry, the path as its data.
@@ -466,8 +457,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
 
   void loadSteps();
   void step(int number, const std::function<void()>& run);
-  void createViewer();
-  void setTreeOptions();
   void Form_Unload();
   void closeViewerWindows();
 
@@ -481,7 +470,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   std::unique_ptr<FullShowWindow> m_fullShowWindow;
   std::unique_ptr<FullShow> m_fullShow;
 
-  void buildExplainFrame();
   std::unique_ptr<ExplainFrame> m_explain;
 
   // A wheel message that reached the window: one mousewhell per notch.
@@ -503,16 +491,10 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   class PictureMouse;
   // The wallpaper file written next.
   int m_wallpaperTurn = 0;
-  void buildSplitter();
-  void connectSplitter();
-  void connectViewerEvents();
-  // A drop at surface x `dropX` on `target`; the drag ends either way.
-  void dropSplitter(SplitterBar::Target target, int dropX);
   std::unique_ptr<SplitterBar> m_splitter;
   // The id the viewer object's events carry for this window.
   qint32 viewerHostId() const;
 
-  void buildToolBar();
   // The selected node's id while its record is in the library; throws
   // otherwise.
   qint32 selectedRecordId() const;

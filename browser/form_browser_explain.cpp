@@ -8,11 +8,6 @@
 #include "browser/form_browser.h"
 #include "viewers/c_media_show.h"
 
-void FormQuillmoor书库浏览器::buildExplainFrame() {
-  m_explain = std::make_unique<ExplainFrame>(*centralWidget(), *m_rt1);
-  m_frame1 = &m_explain->frame();
-}
-
 // (x, y) are in the window's pixels; the frame stays right of the splitter.
 bool FormQuillmoor书库浏览器::showExplain1(const QString& nr, int x, int y) {
   const int splitterLeft = m_commResize->mapTo(this, QPoint(0, 0)).x();

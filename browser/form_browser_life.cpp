@@ -14,6 +14,7 @@
 #include "browser/form_browser_menus.h"
 #include "browser/modinib.h"
 #include "browser/private/component_windows.h"
+#include "browser/private/window_builder.h"
 #include "foundation/c_inifile.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/ignoring_failure.h"
@@ -56,7 +57,6 @@ namespace {
 
 constexpr int kMessageBox = 99;
 constexpr int kPanelCount = 3;
-constexpr qint16 kViewerInstance = 11;
 constexpr int kTextBoxTarget = 1;
 constexpr int kPictureViewTarget = 7;
 // The store's reads and writes run on the window's thread: one that meets
@@ -90,9 +90,7 @@ class FormQuillmoor书库浏览器::WheelClient final : public toolkit::ISubclas
 
 FormQuillmoor书库浏览器::FormQuillmoor书库浏览器() {
   setObjectName(QStringLiteral("FormQuillmoor书库浏览器"));
-  buildControls();
-  toolkit::buildMenuBar(*this, BrowserMenus::kRows);
-  connectCommands();
+  Builder::build(this);
   Form_Initialize();
 }
 
@@ -174,7 +172,7 @@ void FormQuillmoor书库浏览器::loadSteps() {
   });
   step(9, [this] { setupLetterBar(true); });
   step(10, [this] { m_search->fillSearchModes(dictionaryOpen()); });
-  step(11, [this] { createViewer(); });
+  step(11, [this] { Builder::createViewer(this); });
   step(12, [this] {
     m_panes = {m_listView1, m_listView2, m_listView3, m_frame1};
     showPane(nullptr);
@@ -194,7 +192,7 @@ void FormQuillmoor书库浏览器::loadSteps() {
     fillHistoryMenu();
   });
   step(16, [this] { setIconSize(Modinib::currIconSize); });
-  step(17, [this] { setTreeOptions(); });
+  step(17, [this] { Builder::setTreeOptions(this); });
   step(18, [this] {
     setAllBackColor();
     setAllFont();
@@ -212,39 +210,6 @@ void FormQuillmoor书库浏览器::loadSteps() {
     if (!m_wheelClient) m_wheelClient = std::make_unique<WheelClient>(*this);
     toolkit::MSubclass::AttachMessage(*m_wheelClient, hwnd(), toolkit::WM_MOUSEWHEEL);
   });
-}
-
-// The viewer object of the browser: documents open not editable, its
-// controls are those of instance 11 on this window, the text box is rt1.
-void FormQuillmoor书库浏览器::createViewer() {
-  m_cmedia = std::make_unique<BrowserMediaShow>();
-  m_cmedia->setForms(centralWidget());
-  m_cmedia->setMenuShow(true);
-  m_cmedia->setCtlNameID(kViewerInstance);
-  m_cmedia->setRtextbox(m_rt1);
-  m_cmedia->initCls();
-  m_picture1 = m_cmedia->getControl(QStringLiteral("picture1"));
-  m_picture3 = m_cmedia->getControl(QStringLiteral("picture3"));
-  m_officeFrame = m_cmedia->getControl(QStringLiteral("dso1"));
-  m_conversionWaits = std::make_unique<viewers::ConversionWaits>(*m_run);
-  m_conversionWaits->watch(*m_cmedia);
-  connectViewerEvents();
-}
-
-// The tree's indentation is the least that keeps a node's expand mark
-// whole and clickable beside its children: the style's indicator size. One
-// pixel would draw the children over their parents' marks.
-void FormQuillmoor书库浏览器::setTreeOptions() {
-  m_listView1->setHideSelection(false);
-  m_tvw1->setLineStyle(1);
-  m_tvw1->setIndentation(m_tvw1->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_tvw1));
-  m_tvw1->setHideSelection(false);
-  m_tvw1->setLabelEdit(platform::ui::LabelEdit::Manual);
-  // The three further display switches: connecting lines, tips on cut node
-  // texts and hot tracking.
-  m_tvw1->setShowLines(true);
-  m_tvw1->setToolTips(true);
-  m_tvw1->setHotTracking(true);
 }
 
 bool FormQuillmoor书库浏览器::setIconSize(std::int32_t size) {

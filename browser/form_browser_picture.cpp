@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 
 #include "browser/form_browser.h"
+#include "browser/private/window_builder.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
 #include "manager/mod_ui.h"
@@ -111,21 +112,22 @@ class FormQuillmoor书库浏览器::PictureMouse final : public QObject {
 
 // The viewer object's controls are made at load; its events and the
 // picture's drops are taken from then on.
-void FormQuillmoor书库浏览器::connectViewerEvents() {
-  m_events.push_back(m_cmedia->resize.subscribe(
-      [this](qint32 id, qint32 xx, bool& handled) { cmedia_resize(id, xx, handled); }));
-  m_events.push_back(
-      m_cmedia->showMsg.subscribe([this](qint32 id, const QString& sMsg, bool& handled) {
-        cmedia_showMsg(id, sMsg, handled);
+void FormQuillmoor书库浏览器::Builder::connectViewerEvents(Form* self) {
+  self->m_events.push_back(self->m_cmedia->resize.subscribe(
+      [self](qint32 id, qint32 xx, bool& handled) { self->cmedia_resize(id, xx, handled); }));
+  self->m_events.push_back(
+      self->m_cmedia->showMsg.subscribe([self](qint32 id, const QString& sMsg, bool& handled) {
+        self->cmedia_showMsg(id, sMsg, handled);
       }));
-  if (!m_picture1) return;
-  auto* mouse = new PictureMouse(*this, *m_picture1);
-  m_picture1->setMouseTracking(true);
-  m_picture1->installEventFilter(mouse);
-  toolkit::attachPictureDrops(*m_picture1,
-                              [this](const QMimeData& data) { return Picture1_OLEDragDrop(data); });
-  toolkit::drag::setDropHandler(*m_picture1, [this](QWidget& source, const QPoint& point) {
-    Picture1_DragDrop(source, point.x(), point.y());
+  if (!self->m_picture1) return;
+  auto* mouse = new PictureMouse(*self, *self->m_picture1);
+  self->m_picture1->setMouseTracking(true);
+  self->m_picture1->installEventFilter(mouse);
+  toolkit::attachPictureDrops(*self->m_picture1, [self](const QMimeData& data) {
+    return self->Picture1_OLEDragDrop(data);
+  });
+  toolkit::drag::setDropHandler(*self->m_picture1, [self](QWidget& source, const QPoint& point) {
+    self->Picture1_DragDrop(source, point.x(), point.y());
   });
 }
 

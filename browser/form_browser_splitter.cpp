@@ -15,44 +15,6 @@
 
 using SplitterTarget = SplitterBar::Target;
 
-void FormQuillmoor书库浏览器::buildSplitter() {
-  m_splitter = std::make_unique<SplitterBar>(
-      SplitterBar::Controls{*this, *centralWidget(), *m_commResize, *m_pictvw1, *m_tvw1},
-      [this] { Form_Resize(); });
-}
-
-void FormQuillmoor书库浏览器::connectSplitter() {
-  QWidget* surface = centralWidget();
-  QList<QWidget*> listViews;
-  for (toolkit::ReportListView* list : {m_listView1, m_listView2, m_listView3}) {
-    listViews << list->viewport() << list->iconView().viewport();
-    toolkit::drag::setDropHandler(*list, [this, list](QWidget& /*source*/, const QPoint& point) {
-      dropSplitter(SplitterTarget::List, list->x() + point.x());
-    });
-  }
-  m_splitter->watchMouse(listViews, [this](int x, int y) { CommResize_MouseDown(1, 0, x, y); });
-  toolkit::drag::setDropHandler(*m_tvw1, [this](QWidget& /*source*/, const QPoint& point) {
-    dropSplitter(SplitterTarget::Tree, m_pictvw1->x() + point.x());
-  });
-  // A drop on a control of the background that takes none reaches the
-  // background's handler, which leaves it alone. The source is not looked
-  // at: a picture dragged there moves the splitter too.
-  toolkit::drag::setDropHandler(*surface,
-                                [this, surface](QWidget& /*source*/, const QPoint& point) {
-                                  if (surface->childAt(point) == nullptr) {
-                                    dropSplitter(SplitterTarget::Background, point.x());
-                                  } else {
-                                    toolkit::drag::cancelDrag();
-                                  }
-                                });
-}
-
-// The drag ends whether the splitter moved or not.
-void FormQuillmoor书库浏览器::dropSplitter(SplitterBar::Target target, int dropX) {
-  m_splitter->drop(target, m_splitter->dropDelta(dropX));
-  toolkit::drag::cancelDrag();
-}
-
 qint32 FormQuillmoor书库浏览器::viewerHostId() const {
   return platform::ui::windowId(centralWidget());
 }

@@ -8,6 +8,7 @@
 
 #include "browser/form_broser_param.h"
 #include "browser/form_browser.h"
+#include "browser/private/window_builder.h"
 #include "manager/mod_ui.h"
 #include "platform/error.h"
 #include "platform/window_services/prompter.h"
@@ -24,28 +25,6 @@ namespace {
 
 using Form = FormQuillmoor书库浏览器;
 using toolkit::ToolItem;
-
-constexpr int kToolIconSize = 24;
-constexpr int kPlaceHolderWidth = 40;
-
-// Left to right. The buttons' pictures, in this order, are the ten of the
-// bar's image list.
-constexpr toolkit::ToolBarRow kToolButtons[] = {
-    toolkit::toolrows::kOpen,
-    toolkit::toolrows::kUp,
-    toolkit::toolrows::kDown,
-    toolkit::toolrows::kFullView,
-    toolkit::toolrows::kSearch,
-    toolkit::toolrows::kOptions,
-    toolkit::toolrows::kSeparator1,
-    toolkit::toolrows::kHelp,
-    toolkit::toolrows::kAbout,
-    toolkit::toolrows::kQuit,
-    toolkit::toolrows::kPlaceHolder,
-    {"homepage", ToolItem::Button, "Go to web for Quillmoor Book Library", "go-home", "H"},
-};
-
-const QString kSearchTag = QStringLiteral("se");
 
 // What each button's key runs.
 struct ToolCommand {
@@ -77,20 +56,6 @@ void showStudyWindow(QWidget* owner, store::Library& book, qint32 id) {
 
 }  // namespace
 
-void FormQuillmoor书库浏览器::buildToolBar() {
-  m_toolbar1->setIconSize(QSize(kToolIconSize, kToolIconSize));
-  toolkit::ToolBarHandlers handlers;
-  handlers.dropDownItems = toolkit::searchDropDownItems();
-  handlers.dropDownTag = kSearchTag;
-  handlers.buttonClick = [this](const QString& key) {
-    runCommand([this, key] { Toolbar1_ButtonClick(key); });
-  };
-  handlers.menuClick = [this](const QString& tag, const QString& text) {
-    runCommand([this, tag, text] { Toolbar1_ButtonMenuClick(tag, text); });
-  };
-  toolkit::buildToolBar(*m_toolbar1, kToolButtons, kPlaceHolderWidth, handlers);
-}
-
 void FormQuillmoor书库浏览器::Toolbar1_ButtonClick(const QString& key) {
   const QString wanted = key.toLower();
   for (const ToolCommand& command : kToolCommands) {
@@ -105,7 +70,7 @@ void FormQuillmoor书库浏览器::Toolbar1_ButtonClick(const QString& key) {
 }
 
 void FormQuillmoor书库浏览器::Toolbar1_ButtonMenuClick(const QString& tag, const QString& text) {
-  if (tag != kSearchTag) return;
+  if (tag != Builder::searchTag()) return;
   m_combo4->setCurrentText(text);
   Combo4_Click();
 }
