@@ -112,7 +112,3 @@ store::Library* FormQuillmoor书库浏览器::cbooks() {
 toolkit::PictureBox* FormQuillmoor书库浏览器::Picture3() {
   return dynamic_cast<toolkit::PictureBox*>(m_picture3.data());
 }
-
-QString FormQuillmoor书库浏览器::panelText(int panel) const {
-  return m_panels.value(panel - 1) ? m_panels.value(panel - 1)->accessibleName() : QString();
-}

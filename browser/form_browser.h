@@ -20,6 +20,7 @@
 #include "browser/library_opener.h"
 #include "browser/search_pane.h"
 #include "browser/splitter_bar.h"
+#include "browser/status_row.h"
 #include "browser/tree_pane.h"
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
@@ -112,9 +113,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // panel, 99 a modal box titled "Information"; after a panel text the
   // pending messages run. Errors are ignored.
   void showmsg(const QString& text, int kind);
-  // Panel `panel` shows `text` at once; the window paints it at its next
-  // turn.
-  void paintStatus(int panel, const QString& text);
   // Makes `pane` the one visible pane of the pane table and brings it to the
   // front; null hides every pane. A pane already visible changes nothing.
   void showPane(QWidget* pane);
@@ -237,6 +235,9 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // A command that would write a library opened read-only says so in
   // panel 1 and is refused (true).
   bool refusedReadOnly();
+  // The status bar's panels, the history box, the full-screen button and
+  // the commands' progress and Stop.
+  StatusRow& statusRow() { return *m_statusRow; }
   // The runner of the window's commands: their progress, Stop and texts.
   toolkit::CommandRun& commandRun() { return *m_run; }
   // The record id a node's or list item's key begins with.
@@ -405,8 +406,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   QMenu* menuNamed(const QString& name) const;
   // The window's handle as the store and the viewer object carry it.
   qint32 hwnd() const;
-  // The text of status panel 1 to 3.
-  QString panelText(int panel) const;
   toolkit::TreeView* tree() const { return m_tvw1; }
   const LetterBar& letterBar() const { return *m_letterBar; }
   // Called with each load step's number before the step runs; what it
@@ -437,21 +436,12 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // waits for the running command to end.
   QString m_shownKey;
   QString m_pendingClickKey;
-  // Status panel 1 cleared, and painted with whatever else changed once
-  // messages next run; paintClearedPanel lets them run now, unless they ran
-  // since.
-  void clearPanelUnpainted();
-  void paintClearedPanel();
-  // Whether a book of that format and length shows so soon that the panel
-  // cleared before it need not be painted on its own.
-  static bool showsAtOnce(const QString& format, qint32 length);
   platform::ui::TreeNode* selectTreeNode(const QString& key);
   // Opens the nodes above `node` a level at a time as a command of the
   // window (or within the one running): a chain of many thousand classes
   // keeps the window answering, shows its progress and ends at Stop with
   // nothing selected (false).
   bool openNodesAbove(platform::ui::TreeNode* node);
-  void layoutStatusRow();
   void redrawShownPicture();
   bool dictionaryOpen() const;
 
@@ -547,10 +537,8 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   toolkit::RichTextBox* m_rt1 = nullptr;
   QComboBox* m_combo1 = nullptr;
   QPushButton* m_command4 = nullptr;
-  QProgressBar* m_progress = nullptr;
-  QPushButton* m_stop = nullptr;
   QStatusBar* m_statusBar1 = nullptr;
-  QList<QLabel*> m_panels;
+  std::unique_ptr<StatusRow> m_statusRow;
   QTimer* m_timer1 = nullptr;
   toolkit::PictureBox* m_pictmp = nullptr;
   // Taken from the viewer object at load.
@@ -559,7 +547,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   QPointer<QWidget> m_officeFrame;
   // Wheel units not yet making up a notch, signed.
   int m_wheelRest = 0;
-  bool m_clearedPanelUnpainted = false;
   mutable qint32 m_hwnd = 0;
   bool m_pictureFitMode = true;
   qint32 lastShownID = 0;

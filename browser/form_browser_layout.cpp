@@ -8,6 +8,8 @@
 #include <QStatusBar>
 
 #include "browser/form_browser.h"
+#include "browser/private/layout_steps.h"
+#include "browser/status_row.h"
 #include "foundation/mod_public.h"
 #include "store/library.h"
 #include "toolkit/mod_public_wallpaper.h"
@@ -20,25 +22,11 @@ namespace {
 
 // The window's background picture.
 constexpr std::int32_t kWindowPicture = 200;
-constexpr int kMinHistoryWidth = 40;
-
-// Runs one step of the layout; a value that cannot be applied skips it.
-void layoutStep(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const std::exception&) {
-    // the next step runs all the same
-  }
-}
-
-// Places `control`; a negative width or height cannot be applied and
-// leaves it where it was.
-void place(QWidget& control, int x, int y, int w, int h) {
-  if (w < 0 || h < 0) return;
-  control.setGeometry(x, y, w, h);
-}
 
 }  // namespace
+
+using layout_steps::layoutStep;
+using layout_steps::place;
 
 void FormQuillmoor书库浏览器::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
@@ -112,7 +100,7 @@ void FormQuillmoor书库浏览器::layoutControls() {
       place(*list, lists.x(), lists.y(), lists.width(), lists.height());
     }
   });
-  layoutStatusRow();
+  m_statusRow->layout(size());
   layoutStep([this, paneLeft, width] {
     if (m_cmedia) {
       m_cmedia->setRect(paneLeft - 1, m_pictvw1->y() + m_barSpace, width - paneLeft + 1,
@@ -120,47 +108,6 @@ void FormQuillmoor书库浏览器::layoutControls() {
     }
   });
   layoutStep([this] { redrawShownPicture(); });
-}
-
-// Panels of 3/5, 1/5 and 1/5 of the width, each at once, so a text painted
-// into a panel before the bar lays itself out has the panel's width; the
-// bar may give them less (its spacing), never more. The history box and
-// the full-screen button over the bar's right end, on panel 3.
-void FormQuillmoor书库浏览器::layoutStatusRow() {
-  const int width = this->width();
-  const int height = this->height();
-  layoutStep([this, width] {
-    const int shares[] = {qRound(width * 3 / 5.0), qRound(width / 5.0), qRound(width / 5.0)};
-    for (int i = 0; i < m_panels.size(); ++i) {
-      m_panels[i]->setMaximumWidth(shares[i]);
-      m_panels[i]->resize(shares[i], m_panels[i]->height());
-    }
-  });
-  layoutStep([this, width, height] {
-    const int barHeight = m_statusBar1->height();
-    place(*m_command4, width - m_command4->width(), height - barHeight + 2, m_command4->width(),
-          barHeight);
-  });
-  layoutStep([this, width, height] {
-    // The history box takes the rest of panel 3, so panel 2 shows its text
-    // whole; its list opens wider than it.
-    const int panel3Left = width - qRound(width / 5.0);
-    const int boxWidth = qMax(kMinHistoryWidth, m_command4->x() - panel3Left);
-    place(*m_combo1, m_command4->x() - boxWidth, height - m_combo1->height() + 3, boxWidth,
-          m_combo1->height());
-    for (QWidget* control : {static_cast<QWidget*>(m_combo1), static_cast<QWidget*>(m_command4)}) {
-      control->show();
-      control->raise();
-    }
-  });
-  layoutStep([this] {
-    place(*m_stop, m_combo1->x() - m_stop->width(), m_combo1->y(), m_stop->width(),
-          m_combo1->height());
-    place(*m_progress, m_stop->x() - m_progress->width(), m_combo1->y(), m_progress->width(),
-          m_combo1->height());
-    m_progress->raise();
-    m_stop->raise();
-  });
 }
 
 // A shown picture is read again and drawn for the viewer's new size; also

@@ -15,6 +15,7 @@
 #include "browser/modinib.h"
 #include "browser/private/component_windows.h"
 #include "browser/private/window_builder.h"
+#include "browser/status_row.h"
 #include "foundation/c_inifile.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/ignoring_failure.h"
@@ -56,7 +57,6 @@ using foundation::ignoringFailure;
 namespace {
 
 constexpr int kMessageBox = 99;
-constexpr int kPanelCount = 3;
 constexpr int kTextBoxTarget = 1;
 constexpr int kPictureViewTarget = 7;
 // The store's reads and writes run on the window's thread: one that meets
@@ -235,17 +235,11 @@ void FormQuillmoor书库浏览器::showmsg(const QString& text, int kind) {
       ModPublic::showMsgBox(this, text, QStringLiteral("Information"), 0);
       return;
     }
-    paintStatus(kind <= 1 ? 1 : kind, text);
+    m_statusRow->paint(kind <= 1 ? 1 : kind, text);
     m_run->turn();
   } catch (const std::exception&) {
     // a text that cannot be shown is dropped
   }
-}
-
-void FormQuillmoor书库浏览器::paintStatus(int panel, const QString& text) {
-  if (panel > kPanelCount) return;
-  toolkit::showStatusText(*m_statusBar1, panel, text);
-  m_clearedPanelUnpainted = false;
 }
 
 void FormQuillmoor书库浏览器::showPane(QWidget* pane) {

@@ -7,6 +7,7 @@
 
 #include "browser/form_browser.h"
 #include "browser/node_key.h"
+#include "browser/status_row.h"
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "foundation/mod_ui_log.h"
@@ -58,6 +59,15 @@ void logFailure(const QString& label, const std::exception& e) {
   } catch (const std::exception&) {
     // a log that cannot be written loses the line
   }
+}
+
+// A text of a few hundred kilobytes shows in a few milliseconds; a picture is
+// decoded only as far as the viewer draws it, and one that would take long
+// on a worker thread, so its status text follows at once as well.
+bool showsAtOnce(const QString& format, qint32 length) {
+  const QString gs = format.toLower();
+  const clsFilePath files;
+  return files.isJpgLiked(gs) || (length <= kShownAtOnceBytes && files.isTxtLiked(gs));
 }
 
 }  // namespace
@@ -135,9 +145,9 @@ void FormQuillmoor书库浏览器::showSelectedNode(bool record) {
   try {
     platform::ui::WaitCursorScope wait;
     if (record && lastShownID != 0) updateHistoryPos(lastShownID, getReadPos());
-    clearPanelUnpainted();
+    m_statusRow->clearUnpainted();
     TreeNode* node = m_tvw1->selectedNode();
-    if (node == nullptr || node->tag() != u"nr") paintClearedPanel();
+    if (node == nullptr || node->tag() != u"nr") m_statusRow->paintCleared();
     if (node == nullptr) return;
     const qint32 id = idOfKey(node->key());
     m_shownKey = node->key();
@@ -148,30 +158,10 @@ void FormQuillmoor书库浏览器::showSelectedNode(bool record) {
       showBookNRID(id);
     }
     lastShownID = id;
-    paintClearedPanel();
+    m_statusRow->paintCleared();
   } catch (const std::exception& e) {
     showmsg(platform::formatFailure(QStringLiteral("tvw1_click"), e), 1);
   }
-}
-
-void FormQuillmoor书库浏览器::clearPanelUnpainted() {
-  toolkit::showStatusText(*m_statusBar1, 1, QString());
-  m_clearedPanelUnpainted = true;
-}
-
-void FormQuillmoor书库浏览器::paintClearedPanel() {
-  if (!m_clearedPanelUnpainted) return;
-  m_clearedPanelUnpainted = false;
-  m_statusBar1->repaint();
-}
-
-// A text of a few hundred kilobytes shows in a few milliseconds; a picture is
-// decoded only as far as the viewer draws it, and one that would take long
-// on a worker thread, so its status text follows at once as well.
-bool FormQuillmoor书库浏览器::showsAtOnce(const QString& format, qint32 length) {
-  const QString gs = format.toLower();
-  const clsFilePath files;
-  return files.isJpgLiked(gs) || (length <= kShownAtOnceBytes && files.isTxtLiked(gs));
 }
 
 void FormQuillmoor书库浏览器::showBookLXID(qint32 id) {
@@ -217,7 +207,7 @@ void FormQuillmoor书库浏览器::showBookNRID(qint32 id) {
         viewers::showBook(*m_cbook, *m_cmedia, id, [this](const viewers::ShownBook& book) {
           m_text1->setText(book.title);
           if (book.media || (book.read && !showsAtOnce(book.format, *book.size)))
-            paintClearedPanel();
+            m_statusRow->paintCleared();
           return true;
         });
     if (!shown.read) {

@@ -275,14 +275,15 @@ void FormQuillmoor书库浏览器::Builder::buildListPanes(Form* self) {
 // Three painted panels sharing the bar 3 : 1 : 1; they ask for no size of
 // their own, so panels that fill the bar never widen the window, and a
 // panel's picture, drawn a little larger than the panel, never makes the
-// bar taller with each text. The
-// history box and the full-screen button are the window's own
-// and sit over the bar's right end (placed by the layout).
+// bar taller with each text. The history box and the full-screen button
+// are the window's own and sit over the bar's right end; the progress bar
+// and Stop of the window's long commands, hidden until a command shows
+// progress, left of the history box. Stop and Esc ask the running command,
+// and the store it walks, to stop.
 void FormQuillmoor书库浏览器::Builder::buildStatusBar(Form* self) {
-  const toolkit::StatusPanels status = toolkit::makeStatusPanels(
+  toolkit::StatusPanels status = toolkit::makeStatusPanels(
       *self, 3, QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored), {3, 1, 1});
   self->m_statusBar1 = status.bar;
-  self->m_panels = status.panels;
   self->setStatusBar(self->m_statusBar1);
   self->m_combo1 = named<QComboBox>(self, "Combo1");
   self->m_openerWindow = std::make_unique<OpenerWindow>(*self);
@@ -294,21 +295,15 @@ void FormQuillmoor书库浏览器::Builder::buildStatusBar(Form* self) {
   self->m_command4->setText(QStringLiteral("Full Screen"));
   self->m_command4->setToolTip(QStringLiteral("Full Screen Browsing"));
   self->m_command4->resize(self->m_command4->sizeHint());
-  buildCommandRunControls(self);
-}
-
-// The progress bar and Stop of the window's long commands, hidden until a
-// command shows progress; the layout puts them left of the history box.
-// Stop and Esc ask the running command, and the store it walks, to stop.
-void FormQuillmoor书库浏览器::Builder::buildCommandRunControls(Form* self) {
-  toolkit::StatusPanels status;
   toolkit::addRunControls(status, *self);
-  self->m_progress = status.progress;
-  self->m_progress->resize(160, self->m_combo1->height());
-  self->m_stop = status.stop;
-  self->m_stop->resize(self->m_stop->sizeHint().width(), self->m_combo1->height());
-  toolkit::addRun(status, *self,
-                  [self](int panel, const QString& text) { self->paintStatus(panel, text); });
+  status.progress->resize(160, self->m_combo1->height());
+  status.stop->resize(status.stop->sizeHint().width(), self->m_combo1->height());
+  self->m_statusRow = std::make_unique<StatusRow>(
+      StatusRow::Controls{*status.bar, status.panels, *self->m_combo1, *self->m_command4,
+                          *status.progress, *status.stop});
+  toolkit::addRun(status, *self, [self](int panel, const QString& text) {
+    self->m_statusRow->paint(panel, text);
+  });
   self->m_runControls = std::move(status.controls);
   self->m_run = std::move(status.run);
   // The store clears a request when its walk starts, so one made while no

@@ -29,7 +29,6 @@ class FormQuillmoor书库浏览器::Builder {
   static void buildTreePane(Form* self);
   static void buildListPanes(Form* self);
   static void buildStatusBar(Form* self);
-  static void buildCommandRunControls(Form* self);
   static void buildExplainFrame(Form* self);
   static void buildSplitter(Form* self);
   static void buildToolBar(Form* self);

@@ -28,7 +28,7 @@ class BrowserBusyLibraryTest : public BrowserLibraryTest {
                   {QStringLiteral("renamed"), qint32(kDeepBook)});
   }
   void releaseWriteLock() { other.rollback(); }
-  QString panel1() const { return form->panelText(1); }
+  QString panel1() const { return form->statusRow().panelText(1); }
 
   QString file;
   Database other;

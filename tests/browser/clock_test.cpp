@@ -49,7 +49,7 @@ class BrowserClockTest : public BrowserLibraryTest {
     clock.advance(seconds * 1000);
     form->Timer1_Timer();
   }
-  QString panel2() const { return form->panelText(2); }
+  QString panel2() const { return form->statusRow().panelText(2); }
   QString stored(const char* key) const {
     return platform::profile::readString(path(browsertest::kSettingsFile), ModRestTime::kSection,
                                          QString::fromLatin1(key));

@@ -63,9 +63,9 @@ class BrowserConversionWaitTest : public BrowserLibraryTest {
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (!form->panelText(1).startsWith(QStringLiteral("Converting"))) return;
+      if (!form->statusRow().panelText(1).startsWith(QStringLiteral("Converting"))) return;
       poll.stop();
-      seen.panel1 = form->panelText(1);
+      seen.panel1 = form->statusRow().panelText(1);
       seen.pointer = platform::ui::waitCursorShown();
       seen.bar = child(QStringLiteral("ProgressBar1"))->isVisible();
       seen.stop = child(QStringLiteral("CommandStop"))->isVisible();
@@ -90,7 +90,7 @@ class BrowserConversionWaitTest : public BrowserLibraryTest {
     EXPECT_FALSE(platform::ui::waitCursorShown());
     EXPECT_FALSE(child(QStringLiteral("ProgressBar1"))->isVisible());
     EXPECT_FALSE(child(QStringLiteral("CommandStop"))->isVisible());
-    EXPECT_FALSE(form->panelText(1).startsWith(QStringLiteral("Converting")));
+    EXPECT_FALSE(form->statusRow().panelText(1).startsWith(QStringLiteral("Converting")));
   }
 
  private:
@@ -105,7 +105,7 @@ TEST_F(BrowserConversionWaitTest, TheWaitSaysSoUntilTheBookIsShown) {
   expectWaitEnded();
   ASSERT_NE(office(), nullptr);
   EXPECT_TRUE(office()->isVisible());
-  EXPECT_EQ(form->panelText(1),
+  EXPECT_EQ(form->statusRow().panelText(1),
             form->cbook()->getPPathName(kReport, true) + QStringLiteral("(doc/1K)"));
 }
 

@@ -75,8 +75,8 @@ TEST_F(BrowserDeepGotoTest, ARecordTwentyThousandLevelsDownIsReachedShownAndOnVi
   EXPECT_TRUE(row.isValid());
   EXPECT_TRUE(tree()->viewport()->rect().contains(
       QPoint(tree()->viewport()->width() / 2, row.center().y())));
-  EXPECT_TRUE(form->panelText(1).startsWith(chainPath(kDepth) + QLatin1Char('(')))
-      << form->panelText(1).right(80).toStdString();
+  EXPECT_TRUE(form->statusRow().panelText(1).startsWith(chainPath(kDepth) + QLatin1Char('(')))
+      << form->statusRow().panelText(1).right(80).toStdString();
   EXPECT_EQ(form->cbook()->getPPathName(bottom, false), chainPath(kDepth).chopped(7));
   // The rows on view are as deep as the chain: only their columns on view
   // are drawn.

@@ -71,7 +71,7 @@ class BrowserFindingTest : public BrowserLibraryTest {
     for (int i = 1; i <= view->count(); ++i) texts << view->item(i)->text();
     return texts;
   }
-  QString panel1() const { return form->panelText(1); }
+  QString panel1() const { return form->statusRow().panelText(1); }
 
   qint32 shelf = 0, alphaOne = 0, beta = 0, word = 0, damaged = 0, sub = 0, alphaTwo = 0,
          patterned = 0, locked = 0, hidden = 0, prot = 0, protBook = 0;

@@ -106,7 +106,7 @@ TEST_F(BrowserLibraryTest, AStoredClassIsShownWithoutAReadingPosition) {
   startOn({}, "myDBName=" + file.toUtf8() + "\r\n[Books]\r\ncurrBookID=7id\r\nbookPos=3\r\n");
   EXPECT_EQ(selectedId(), kDeepest);
   EXPECT_TRUE(bookList()->isVisible());
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Deep/Deeper/Deepest/1 books(1K)"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Deep/Deeper/Deepest/1 books(1K)"));
 }
 
 TEST_F(BrowserLibraryTest, StartTextsForALastLibraryThatIsNoneOrIsRefused) {
@@ -129,7 +129,7 @@ TEST_F(BrowserLibraryTest, StartTextsForALastLibraryThatIsNoneOrIsRefused) {
   }
   prompter.answer(testsupport::ScriptedPrompter::Cancel{});
   startOn({}, "myDBName=" + file.toUtf8() + "\r\n");
-  EXPECT_EQ(form->panelText(1), QStringLiteral("The password Is Wrong!"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("The password Is Wrong!"));
   EXPECT_EQ(tree()->count(), 0);
   EXPECT_EQ(form->windowTitle(), QStringLiteral("VORN Browser"));
 }
@@ -148,7 +148,7 @@ TEST_F(BrowserLibraryTest, TheOpenCommandAsksForALibraryAndCancelEndsIt) {
   EXPECT_EQ(form->libraryOpener().workPath(), file);
   EXPECT_EQ(form->windowTitle(), QStringLiteral("VORN Browser -- ") + file);
   EXPECT_EQ(form->actionNamed(historyItemName(0))->data().toString(), file);
-  EXPECT_EQ(form->panelText(2), QString());
+  EXPECT_EQ(form->statusRow().panelText(2), QString());
 }
 
 // Files that are no library are refused with the same text; the open library
@@ -209,8 +209,8 @@ TEST_F(BrowserLibraryTest, AFileTheStoreCannotOpenLeavesAnEmptyTreeAndSaysWhy) {
   ASSERT_TRUE(clsFilePath().isVORNFile(broken));
   startOn({books});
   EXPECT_FALSE(form->execDB(broken));
-  EXPECT_TRUE(form->panelText(2).startsWith(QStringLiteral("execDB: ")));
-  EXPECT_GT(form->panelText(2).size(), QStringLiteral("execDB: ").size());
+  EXPECT_TRUE(form->statusRow().panelText(2).startsWith(QStringLiteral("execDB: ")));
+  EXPECT_GT(form->statusRow().panelText(2).size(), QStringLiteral("execDB: ").size());
   EXPECT_EQ(tree()->count(), 0);
   EXPECT_FALSE(platform::ui::waitCursorShown());
 }
@@ -227,7 +227,7 @@ TEST_F(BrowserLibraryTest, AWrongPasswordClosesTheStoreAndKeepsTheCaption) {
   startOn({books});
   prompter.answer(QStringLiteral("wrong"));
   EXPECT_FALSE(form->execDB(locked));
-  EXPECT_EQ(form->panelText(1), QStringLiteral("The password isn't correct!"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("The password isn't correct!"));
   EXPECT_EQ(tree()->count(), 0);
   EXPECT_EQ(form->libraryOpener().currLibPath(), locked);
   EXPECT_EQ(form->windowTitle(), QStringLiteral("VORN Browser -- ") + books);

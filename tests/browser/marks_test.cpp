@@ -48,7 +48,8 @@ TEST_F(BrowserMarksTest, MarkingAClassColoursItsLoadedSubtreeAndLeavesTheLockedS
   for (const qint32 id : {c3, t2, s, p5, p6, k}) EXPECT_TRUE(readInLibrary(id)) << id;
   EXPECT_FALSE(readInLibrary(k1)) << "under the locked class";
   EXPECT_FALSE(readInLibrary(c1));
-  EXPECT_EQ(form->panelText(1), QStringLiteral("1 books under a locked class were left out."));
+  EXPECT_EQ(form->statusRow().panelText(1),
+            QStringLiteral("1 books under a locked class were left out."));
   // A sub-class loaded later shows its marks in the store's colour.
   click(s);
   EXPECT_EQ(colour(p5), Modini::readedCOLOR);
@@ -161,19 +162,20 @@ TEST_F(BrowserMarksTest, ClassPasswordChangesReportAsThePartSays) {
   prompter.answer(ScriptedPrompter::PasswordChange{QString(), QStringLiteral("new")});
   trigger("menu_更改当前书类口令");
   EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Please input password for Class <C1>: "));
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Changing Password OK!"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Changing Password OK!"));
   EXPECT_TRUE(form->cbook()->verifyPasswd(c1, QStringLiteral("new")));
 
   prompter.answer(ScriptedPrompter::Cancel{});
   trigger("menu_更改当前书类口令");
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Password changing canceled!"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Password changing canceled!"));
   // A book carries no password: refused without a dialog.
   click(p1);
   trigger("menu_更改当前书类口令");
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Password changing canceled!"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Password changing canceled!"));
   tree()->setSelectedNode(nullptr);
   trigger("menu_更改当前书类口令");
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Lib not loaded yet or Class not selected!"));
+  EXPECT_EQ(form->statusRow().panelText(1),
+            QStringLiteral("Lib not loaded yet or Class not selected!"));
   EXPECT_TRUE(prompter.done());
 }
 
@@ -183,10 +185,10 @@ TEST_F(BrowserMarksTest, ALibraryPasswordSetAndRemovedIsNoLongerAsked) {
   prompter.answer(ScriptedPrompter::PasswordChange{QString(), QStringLiteral("libpw")});
   trigger("menu_更改书库口令");
   EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Please input password for Lib <Steps>: "));
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Lib Password Changed!"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Lib Password Changed!"));
   prompter.answer(ScriptedPrompter::PasswordChange{QStringLiteral("libpw"), QString()});
   trigger("menu_更改书库口令");
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Lib Password Changed!"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Lib Password Changed!"));
   ASSERT_TRUE(form->execDB(file));
   EXPECT_TRUE(prompter.done()) << "the reopened library asks for nothing";
 }
@@ -195,7 +197,7 @@ TEST_F(BrowserMarksTest, LibraryPasswordWithNoLibraryOpen) {
   startOn({});
   ASSERT_EQ(tree()->count(), 0);
   trigger("menu_更改书库口令");
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Lib not loaded yet !"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Lib not loaded yet !"));
 }
 
 // ---- The tree's pop-up ----

@@ -45,7 +45,7 @@ class BrowserOfficePositionTest : public BrowserLibraryTest {
   qint32 readReportToPage3() {
     click(kDocs);
     click(kReport);
-    EXPECT_TRUE(office() && office()->isVisible()) << form->panelText(1).toStdString();
+    EXPECT_TRUE(office() && office()->isVisible()) << form->statusRow().panelText(1).toStdString();
     if (!office()) return 0;
     docviewtest::scrollBelowPageTop(*office()->pdfView(), 2, 60);
     return form->getReadPos();
@@ -78,7 +78,7 @@ TEST_F(BrowserOfficePositionTest, BookmarksAndTheRollBackKeepTheOfficeBooksPlace
   ASSERT_EQ(pos / kPageStep, 2);
   prompter.answer(QStringLiteral("report"));
   form->bookmarks().addBookmark();
-  EXPECT_EQ(form->panelText(1),
+  EXPECT_EQ(form->statusRow().panelText(1),
             QStringLiteral("bookmark<report>directed to ID=3，pos=%1").arg(pos));
 
   click(kNotes);

@@ -92,7 +92,7 @@ TEST_F(BrowserPanesTest, ViewerFramesShowAloneOrSayTheyAreNotAvailable) {
   startOnSteps();
   click(c1);
   trigger(QStringLiteral("Show Flash Frame"));
-  EXPECT_EQ(form->panelText(1), QStringLiteral("flash1 Is Not Available."));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("flash1 Is Not Available."));
   EXPECT_TRUE(form->Picture3()->isVisible());
   const std::pair<const char*, const char*> entries[] = {
       {"rt1", "Show Text Frame"},
@@ -109,7 +109,7 @@ TEST_F(BrowserPanesTest, ViewerFramesShowAloneOrSayTheyAreNotAvailable) {
       EXPECT_EQ(form->cmedia()->currentControl(), control);
       EXPECT_FALSE(pictureShown());
     } else {
-      EXPECT_EQ(form->panelText(1),
+      EXPECT_EQ(form->statusRow().panelText(1),
                 QString::fromLatin1(name) + QStringLiteral(" Is Not Available."));
     }
   }
@@ -120,7 +120,7 @@ TEST_F(BrowserPanesTest, TheDocFrameWithoutOfficeIsNotAvailable) {
   startOnSteps();
   if (officeInstalled()) GTEST_SKIP() << "LibreOffice is installed";
   trigger(QStringLiteral("Show DOC Frame"));
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Office Control Is Not Available."));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Office Control Is Not Available."));
 }
 
 TEST_F(BrowserPanesTest, TheDocFrameWithOfficeComesToTheFront) {
@@ -190,12 +190,14 @@ TEST_F(BrowserPanesTest, TheManualIsReportedMissingOrFoundBesideTheProgramOrInAn
   click(p1);
   QWidget* shown = form->cmedia()->currentControl();
   trigger(QStringLiteral("menu_usermanual"));
-  EXPECT_EQ(form->panelText(1), QStringLiteral("VORNBrowser_UserManual.doc not found."));
+  EXPECT_EQ(form->statusRow().panelText(1),
+            QStringLiteral("VORNBrowser_UserManual.doc not found."));
   EXPECT_EQ(form->cmedia()->currentControl(), shown);
   EXPECT_TRUE(pictureShown());
   form->showmsg(QString(), 0);
   form->Toolbar1_ButtonClick(QStringLiteral("help"));
-  EXPECT_EQ(form->panelText(1), QStringLiteral("VORNBrowser_UserManual.doc not found."));
+  EXPECT_EQ(form->statusRow().panelText(1),
+            QStringLiteral("VORNBrowser_UserManual.doc not found."));
 
   platform::shell::ScopedDesktopOpener scoped(opener);
   const QString beside =
@@ -217,7 +219,7 @@ TEST_F(BrowserPanesTest, TheManualIsReportedMissingOrFoundBesideTheProgramOrInAn
     trigger(QStringLiteral("menu_usermanual"));
     if (officeInstalled()) {
       EXPECT_TRUE(viewer("dso1")->isVisible());
-      EXPECT_EQ(form->panelText(1), QString());
+      EXPECT_EQ(form->statusRow().panelText(1), QString());
     } else {
       ASSERT_EQ(opener.opened.size(), 1);
       EXPECT_EQ(opener.opened.front().toLocalFile(), file);
@@ -250,7 +252,7 @@ TEST_F(BrowserPanesTest, AManualTheOfficeViewerCannotShowGivesItsMessageInPanel1
   const auto showManual = [&] {
     form->showmsg(QString(), 0);
     trigger(QStringLiteral("menu_usermanual"));
-    return form->panelText(1);
+    return form->statusRow().panelText(1);
   };
   const QByteArray real = readFile(QStringLiteral(VORN_OFFICE_SOURCES_DIR) + kManual);
   docviewtest::writePdf(path(QStringLiteral("standin.pdf")), 1);

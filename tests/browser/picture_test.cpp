@@ -111,8 +111,9 @@ TEST_F(PictureCommandsTest, TheWallpaperIsAPngOfThePicturesOwnSize) {
     click(kClassA);
     select(id);
     form->menu_设为桌面墙纸_Click();
-    EXPECT_EQ(form->panelText(1), QStringLiteral("It can not be set as a desk wallpaper because "
-                                                 "of selected book is not a picture."));
+    EXPECT_EQ(form->statusRow().panelText(1),
+              QStringLiteral("It can not be set as a desk wallpaper because "
+                             "of selected book is not a picture."));
   }
   EXPECT_TRUE(desktop.files.empty());
   click(kPicture);
@@ -128,21 +129,22 @@ TEST_F(PictureCommandsTest, TheWallpaperIsAPngOfThePicturesOwnSize) {
   EXPECT_FALSE(child(QStringLiteral("Pictmp"))->isVisible());
   desktop.refuse = true;
   form->menu_设为桌面墙纸_Click();
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Set desk wallpapter error: No desktop here."));
+  EXPECT_EQ(form->statusRow().panelText(1),
+            QStringLiteral("Set desk wallpapter error: No desktop here."));
 }
 
 TEST_F(PictureCommandsTest, ExportSavesTheStoredBytesOrSaysWhyNot) {
   startShown(makeLibrary());
   click(kClassA);
   form->menu_exportPictoFile_Click();
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Current selection is not a picture."));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Current selection is not a picture."));
 
   click(kPicture);
   form->showmsg(QStringLiteral("before"), 0);
   form->libraryOpener().setWorkPath(dir());
   prompter.answer(QString());
   form->menu_exportPictoFile_Click();
-  EXPECT_EQ(form->panelText(1), QStringLiteral("before")) << "a cancel says nothing";
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("before")) << "a cancel says nothing";
   EXPECT_EQ(prompter.lastFilter(), QStringLiteral("*.png"));
   EXPECT_EQ(prompter.lastInitialPath(), dir());
 
@@ -150,14 +152,14 @@ TEST_F(PictureCommandsTest, ExportSavesTheStoredBytesOrSaysWhyNot) {
   const QString target = writeFile(QStringLiteral("out.png"), QByteArray(100000, 'x'));
   prompter.answer(target).answer(platform::ui::vbYes);
   form->menu_exportPictoFile_Click();
-  EXPECT_EQ(form->panelText(1), QStringLiteral("P exported to ") + target);
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("P exported to ") + target);
   EXPECT_EQ(readFile(target), browsertest::pngBytes(64, 48));
 
   // A folder that cannot be written: a plain file stands in its place.
   const QString blocked = writeFile(QStringLiteral("plain"), "not a folder") + "/out.png";
   prompter.answer(blocked);
   form->menu_exportPictoFile_Click();
-  EXPECT_EQ(form->panelText(1), QStringLiteral("P exporting failure."));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("P exporting failure."));
   EXPECT_EQ(readFile(path(QStringLiteral("plain"))), QByteArray("not a folder"));
   EXPECT_TRUE(prompter.done());
 }

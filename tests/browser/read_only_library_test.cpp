@@ -28,13 +28,13 @@ TEST_F(BrowserReadOnlyLibraryTest, ALibraryThatCannotBeWrittenIsReadAndRefusesWr
   EXPECT_EQ(text()->Text(), kUtf8Text);
 
   EXPECT_FALSE(form->treePane().markSelectedRead(true));
-  EXPECT_EQ(form->panelText(1), kReadOnlyRefusal);
+  EXPECT_EQ(form->statusRow().panelText(1), kReadOnlyRefusal);
   EXPECT_NE(node(kUtf8Book)->foreColor(), Modini::readedCOLOR);
   form->bookmarks().addBookmark();
   EXPECT_TRUE(prompter.inputs().empty());
-  EXPECT_EQ(form->panelText(1), kReadOnlyRefusal);
+  EXPECT_EQ(form->statusRow().panelText(1), kReadOnlyRefusal);
   form->menu_更改书库口令_Click();
-  EXPECT_EQ(form->panelText(1), kReadOnlyRefusal);
+  EXPECT_EQ(form->statusRow().panelText(1), kReadOnlyRefusal);
 
   // A library that can be written clears the mark.
   ASSERT_TRUE(form->execDB(makeLibrary(QStringLiteral("Other.ebl"))));

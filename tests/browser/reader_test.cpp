@@ -165,7 +165,7 @@ TEST_F(ReaderTest, FullScreenShowByKindOfNode) {
     click(c.id);
     form->showmsg(QString(), 0);
     form->menu_全屏幕浏览_Click();
-    EXPECT_EQ(form->panelText(1), c.panel);
+    EXPECT_EQ(form->statusRow().panelText(1), c.panel);
     EXPECT_EQ(form->fullShow().reader() != nullptr, c.reader);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   }

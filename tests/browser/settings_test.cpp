@@ -28,7 +28,7 @@ class BrowserSettingsTest : public BrowserStartTest {
     form = std::make_unique<Form>();
     form->Form_Load();
   }
-  QString panel2() const { return form->panelText(2); }
+  QString panel2() const { return form->statusRow().panelText(2); }
 };
 
 // The study-time section comes first, as a save writes it first; its day
@@ -155,7 +155,7 @@ TEST_F(BrowserSettingsTest, StoredValuesAndTheirRules) {
        }},
       {"a number followed by letters ends the reading", "wSleep=5abc\r\nExplainMode=1\r\n",
        [](Form& form) {
-         EXPECT_EQ(form.panelText(2), QStringLiteral("getIni: Type mismatch"));
+         EXPECT_EQ(form.statusRow().panelText(2), QStringLiteral("getIni: Type mismatch"));
          // Not read: it keeps the start's preset.
          EXPECT_EQ(ModPublic::explainMode, 2);
          EXPECT_EQ(ModPublic::wSleep, 6);
@@ -165,7 +165,7 @@ TEST_F(BrowserSettingsTest, StoredValuesAndTheirRules) {
          EXPECT_EQ(ModPublic::wSleep, 6);
          EXPECT_EQ(ModPublic::explainMode, 2);
          EXPECT_EQ(form.settings().textScale(), 0.5f);
-         EXPECT_TRUE(form.panelText(2).isEmpty());
+         EXPECT_TRUE(form.statusRow().panelText(2).isEmpty());
        }},
       {"a stored node colour of 0 keeps the preset",
        "clzlxCOLOR=0\r\ncllxCOLOR=abc\r\nreadedCOLOR=7\r\n",

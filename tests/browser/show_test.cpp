@@ -37,7 +37,7 @@ std::vector<qint32> historyIds(const SelectionHistory& history) {
 TEST_F(BrowserLibraryTest, AClassListsItsChildrenWithPathCountAndSize) {
   startOn({makeLibrary()});
   click(kRoot);
-  EXPECT_TRUE(form->panelText(1).startsWith(QStringLiteral("/5 books(")));
+  EXPECT_TRUE(form->statusRow().panelText(1).startsWith(QStringLiteral("/5 books(")));
   EXPECT_EQ(bookList()->count(), 5);
   EXPECT_EQ(bookList()->tag(), QStringLiteral("1"));
 
@@ -49,14 +49,14 @@ TEST_F(BrowserLibraryTest, AClassListsItsChildrenWithPathCountAndSize) {
   EXPECT_EQ(node(kClassA)->children(), 2);
   EXPECT_TRUE(node(kClassA)->expanded());
   EXPECT_EQ(child<QLineEdit>(QStringLiteral("Text1"))->text(), QStringLiteral("A"));
-  EXPECT_EQ(form->panelText(1), QStringLiteral("A/2 books(1K)"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("A/2 books(1K)"));
   // The size computed once is stored in the library.
   EXPECT_GT(form->cbook()->sizeByid(kClassA), 0);
 
   click(kEmpty);
   click(kEmpty);
   EXPECT_EQ(node(kEmpty)->children(), 0);
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Empty/0 books(0K)"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Empty/0 books(0K)"));
 }
 
 TEST_F(BrowserLibraryTest, TextsInUtf8AndGb18030AndPicturesAreShown) {
@@ -67,13 +67,13 @@ TEST_F(BrowserLibraryTest, TextsInUtf8AndGb18030AndPicturesAreShown) {
   EXPECT_EQ(form->cmedia()->currentControl(), text());
   EXPECT_EQ(text()->Text(), kUtf8Text);
   EXPECT_EQ(child<QLineEdit>(QStringLiteral("Text1"))->text(), QStringLiteral("T"));
-  EXPECT_EQ(form->panelText(1), QStringLiteral("A/T(txt/1K)"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("A/T(txt/1K)"));
   click(kGbBook);
   EXPECT_EQ(text()->Text(), kGbText);
   click(kPicture);
   QWidget* picture = form->cmedia()->getControl(QStringLiteral("picture1"));
   EXPECT_EQ(form->cmedia()->currentControl(), picture);
-  EXPECT_TRUE(form->panelText(1).startsWith(QStringLiteral("P(png/")));
+  EXPECT_TRUE(form->statusRow().panelText(1).startsWith(QStringLiteral("P(png/")));
   EXPECT_EQ(form->lastShownId(), kPicture);
 }
 
@@ -155,7 +155,7 @@ TEST_F(BrowserLibraryTest, PanelOneIsPaintedClearedOnlyBeforeAShowThatMayTakeAWh
     platform::ui::pumpMessages();
     EXPECT_EQ(panelPaints.texts, c.painted);
     EXPECT_EQ(titlePaints.texts.size(), 1u);
-    EXPECT_EQ(form->panelText(1), c.painted.back());
+    EXPECT_EQ(form->statusRow().panelText(1), c.painted.back());
     panel->removeEventFilter(&panelPaints);
     title->removeEventFilter(&titlePaints);
   }
@@ -167,7 +167,7 @@ TEST_F(BrowserLibraryTest, AProtectedClassAsksEachTimeUntilItsPasswordIsGiven) {
   prompter.answer(QStringLiteral("wrong"));
   click(kLocked);
   EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Please enter class password for <Locked> "));
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Password wrong or cancelled!"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Password wrong or cancelled!"));
   EXPECT_EQ(bookList()->count(), 0);
   EXPECT_FALSE(bookList()->isVisible());
   EXPECT_EQ(node(kLocked)->children(), 0);
@@ -214,8 +214,8 @@ TEST_F(BrowserLibraryTest, ADamagedBookSaysDocGetFailureAndTheStoresReasonGoesTo
   startOn({file});
   click(kClassA);
   click(kUtf8Book);
-  EXPECT_EQ(form->panelText(2), QStringLiteral("Doc get failure."));
-  EXPECT_EQ(form->panelText(1), QStringLiteral("A/T"));
+  EXPECT_EQ(form->statusRow().panelText(2), QStringLiteral("Doc get failure."));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("A/T"));
   EXPECT_TRUE(logText().contains(QStringLiteral("showBookNRID: ")));
 }
 
@@ -231,7 +231,7 @@ TEST_F(BrowserLibraryTest, TheBookListOpensClassesShowsBooksAndSorts) {
   EXPECT_EQ(selectedId(), kRoot);
   form->ListView1_Click();
   EXPECT_EQ(selectedId(), kDeep);
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Deep/1 books(1K)"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Deep/1 books(1K)"));
 
   click(kRoot);
   bookList()->setCurrentItem(
@@ -444,7 +444,7 @@ TEST_F(BrowserLibraryTest, AMediaBookShowsFromItsFileOrItsStoredHead) {
   startOn({file});
   click(media);
   EXPECT_EQ(text()->Text(), QStringLiteral("the notes"));
-  EXPECT_EQ(form->panelText(1), QStringLiteral("notes(/1K)"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("notes(/1K)"));
   closeForm();
 
   const QString other = writeFile(QStringLiteral("other.txt"), "other one");

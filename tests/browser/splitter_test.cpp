@@ -190,10 +190,10 @@ TEST_F(SplitterTest, TheViewerEventsOfAnotherWindowAreLeftAlone) {
   handled = false;
   form->cmedia()->showMsg.raise(own + 1000, QStringLiteral("not ours"), handled);
   EXPECT_FALSE(handled);
-  EXPECT_NE(form->panelText(1), QStringLiteral("not ours"));
+  EXPECT_NE(form->statusRow().panelText(1), QStringLiteral("not ours"));
   form->cmedia()->showMsg.raise(own, QStringLiteral("ours"), handled);
   EXPECT_TRUE(handled);
-  EXPECT_EQ(form->panelText(1), QStringLiteral("ours"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("ours"));
 }
 
 TEST_F(SplitterTest, AReleaseOverABarMovesNothing) {

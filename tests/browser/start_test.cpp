@@ -51,7 +51,7 @@ TEST_F(BrowserStartTest, AFirstStartRegistersOnceAndOpensTheEmptyWindow) {
   EXPECT_TRUE(form->timer1()->isActive());
   EXPECT_EQ(Modini::regShellEx, 1);
   EXPECT_TRUE(prompter.ownBoxes().empty());
-  EXPECT_TRUE(form->panelText(1).isEmpty());
+  EXPECT_TRUE(form->statusRow().panelText(1).isEmpty());
   EXPECT_FALSE(
       Modfilerelate::getProgramPath(QStringLiteral("vorn"), QStringLiteral("browser")).isEmpty());
 
@@ -93,7 +93,7 @@ TEST_F(BrowserStartTest, ARegisteredStartDoesNoRegistryWork) {
   EXPECT_EQ(readFile(files.user.path), userHive);
   EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("data"))));
   EXPECT_FALSE(logText().contains(ModUI::kAssociationFailure));
-  EXPECT_TRUE(form->panelText(1).isEmpty());
+  EXPECT_TRUE(form->statusRow().panelText(1).isEmpty());
 }
 
 TEST_F(BrowserStartTest, AFailedRegistrationIsToldAndTriedAgainAtTheNextStart) {
@@ -101,7 +101,7 @@ TEST_F(BrowserStartTest, AFailedRegistrationIsToldAndTriedAgainAtTheNextStart) {
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(Modini::regShellEx, 0);
   EXPECT_TRUE(prompter.ownBoxes().empty());
-  EXPECT_EQ(form->panelText(1), ModUI::kAssociationFailure);
+  EXPECT_EQ(form->statusRow().panelText(1), ModUI::kAssociationFailure);
   EXPECT_EQ(logLines().value(0), QString());
   EXPECT_EQ(logLines().value(1), ModUI::kAssociationFailure);
   closeForm();
@@ -111,7 +111,7 @@ TEST_F(BrowserStartTest, AFailedRegistrationIsToldAndTriedAgainAtTheNextStart) {
   start({QStringLiteral("-x"), QStringLiteral("/a.ebl"), QStringLiteral("&&"),
          QStringLiteral("/b.ebl")});
   EXPECT_EQ(Modini::regShellEx, 1);
-  EXPECT_TRUE(form->panelText(1).isEmpty());
+  EXPECT_TRUE(form->statusRow().panelText(1).isEmpty());
   EXPECT_EQ(ModUI::cmdLine.count, 2);
   EXPECT_TRUE(form->isVisible());
   closeForm();

@@ -85,12 +85,12 @@ TEST_F(BrowserStepsTest, NextAtTheLibrarysEndChangesNothingAndARefusedClassEndsT
   prompter.answer(ScriptedPrompter::Cancel{});
   form->Command6_Click();
   EXPECT_EQ(selectedId(), k);
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Password wrong or cancelled!"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Password wrong or cancelled!"));
   // K is last in C3: the step crosses to Prot, whose password is refused.
   prompter.answer(ScriptedPrompter::Cancel{});
   form->Command6_Click();
   EXPECT_EQ(selectedId(), prot);
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Password wrong or cancelled!"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Password wrong or cancelled!"));
   EXPECT_EQ(node(prot)->children(), 0);
 
   prompter.answer(QStringLiteral("pw"));
@@ -112,7 +112,7 @@ TEST_F(BrowserStepsTest, ADamagedBookShowsTheFailureAndTheNextStepGoesOn) {
   open({c1, p1});
   form->Command6_Click();
   EXPECT_EQ(selectedId(), p2);
-  EXPECT_FALSE(form->panelText(2).isEmpty());
+  EXPECT_FALSE(form->statusRow().panelText(2).isEmpty());
   form->Command6_Click();
   EXPECT_EQ(selectedId(), t1);
   EXPECT_EQ(text()->Text(), QStringLiteral("text one"));
@@ -216,7 +216,8 @@ TEST_F(BrowserStepsTest, TheWheelIntoARefusedClassSelectsItUnshown) {
   prompter.answer(ScriptedPrompter::Cancel{});
   form->mousewhell(-120, 0);
   EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Please Enter Password for class <Prot>: "));
-  EXPECT_EQ(form->panelText(1), QStringLiteral("Password is wrong or operation cancelled!"));
+  EXPECT_EQ(form->statusRow().panelText(1),
+            QStringLiteral("Password is wrong or operation cancelled!"));
   EXPECT_EQ(selectedId(), prot);
   EXPECT_EQ(form->lastShownId(), p6);
   EXPECT_TRUE(pictureShown());

@@ -147,7 +147,7 @@ TEST_F(BrowserToolsTest, EachKeyRunsItsCommandAndAnyOtherKeyNothing) {
     form->Toolbar1_ButtonClick(QString::fromLatin1(key));
   }
   EXPECT_EQ(selectedId(), kDeep);
-  EXPECT_EQ(form->panelText(1), QStringLiteral("before"));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("before"));
   EXPECT_TRUE(prompter.prompts().isEmpty());
   EXPECT_TRUE(opener.opened.isEmpty());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -165,7 +165,7 @@ TEST_F(BrowserToolsTest, EachKeyRunsItsCommandAndAnyOtherKeyNothing) {
   combo4()->setCurrentText(QStringLiteral("Search Class"));
   form->Toolbar1_ButtonClick(QStringLiteral("search"));
   EXPECT_TRUE(child(QStringLiteral("ListView2"))->isVisible());
-  EXPECT_EQ(form->panelText(1), QStringLiteral("3 records found."));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("3 records found."));
 
   click(kClassA);
   click(kUtf8Book);
@@ -209,7 +209,7 @@ TEST_F(BrowserToolsTest, ButtonsAndDropDownItemsRunAsCommandsOfTheWindow) {
   QMenu* dropDown = child<QAction>(QStringLiteral("search"))->menu();
   dropDown->actions().at(0)->trigger();
   EXPECT_EQ(combo4()->currentText(), QStringLiteral("Search Title"));
-  EXPECT_EQ(form->panelText(1), QStringLiteral("1 records found."));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("1 records found."));
 }
 
 TEST_F(BrowserToolsTest, ADropDownItemSetsTheModeAndSearchesItemsOfOtherTagsNothing) {
@@ -218,12 +218,12 @@ TEST_F(BrowserToolsTest, ADropDownItemSetsTheModeAndSearchesItemsOfOtherTagsNoth
   form->showmsg(QString(), 0);
   form->Toolbar1_ButtonMenuClick(QStringLiteral("xx"), QStringLiteral("Search Class"));
   EXPECT_EQ(combo4()->currentText(), QStringLiteral("Search Title"));
-  EXPECT_EQ(form->panelText(1), QString());
+  EXPECT_EQ(form->statusRow().panelText(1), QString());
   EXPECT_FALSE(child(QStringLiteral("ListView2"))->isVisible());
 
   form->Toolbar1_ButtonMenuClick(QStringLiteral("se"), QStringLiteral("Search Class"));
   EXPECT_EQ(combo4()->currentText(), QStringLiteral("Search Class"));
-  EXPECT_EQ(form->panelText(1), QStringLiteral("3 records found."));
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("3 records found."));
   EXPECT_TRUE(child(QStringLiteral("ListView2"))->isVisible());
 }
 
@@ -244,7 +244,7 @@ TEST_F(BrowserToolsTest, ThumbnailsOnABookShowItAgainAndOnAClassNothing) {
   QString status;
   whileModal([&](QWidget& modal) {
     auto& thumb = dynamic_cast<viewers::FormThunmb&>(modal);
-    status = form->panelText(1);
+    status = form->statusRow().panelText(1);
     chosen = thumb.selectID();
     for (auto* image : thumb.findChildren<viewers::ThumbImage*>()) tags << image->tag();
   });
@@ -256,7 +256,7 @@ TEST_F(BrowserToolsTest, ThumbnailsOnABookShowItAgainAndOnAClassNothing) {
   EXPECT_TRUE(pictureShown());
   EXPECT_FALSE(bookList()->isVisible());
   EXPECT_EQ(selectedId(), kPicture);
-  EXPECT_EQ(form->panelText(1), status);
+  EXPECT_EQ(form->statusRow().panelText(1), status);
   EXPECT_EQ(child<QLineEdit>(QStringLiteral("Text1"))->text(), QStringLiteral("title"));
 
   click(kClassA);

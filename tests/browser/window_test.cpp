@@ -195,7 +195,7 @@ TEST_F(BrowserStartTest, ALoadFailingAtAStepSkipsTheRestAndSaysSo) {
     });
     form->Form_Load();
     EXPECT_EQ(ran.back(), failing);
-    EXPECT_EQ(form->panelText(2), QStringLiteral("form load error: step failed"));
+    EXPECT_EQ(form->statusRow().panelText(2), QStringLiteral("form load error: step failed"));
     EXPECT_FALSE(form->timer1()->isActive());
     EXPECT_FALSE(Form::splash().isVisible());
     form.reset();
