@@ -30,6 +30,7 @@
 #include "toolkit/selection_history.h"
 
 class CMediaShow;
+class TreeSelection;
 class FormBook;
 namespace store {
 class Library;
@@ -429,19 +430,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   class OpenerWindow;
   // The history submenu: one item per entry, the path as its data.
   void fillHistoryMenu();
-  // A click on the tree that a running command refused.
-  void treeClickWhileBusy();
-  void runPendingTreeClick();
-  // The key of the node the dispatch showed last, and of a tree click that
-  // waits for the running command to end.
-  QString m_shownKey;
-  QString m_pendingClickKey;
-  platform::ui::TreeNode* selectTreeNode(const QString& key);
-  // Opens the nodes above `node` a level at a time as a command of the
-  // window (or within the one running): a chain of many thousand classes
-  // keeps the window answering, shows its progress and ends at Stop with
-  // nothing selected (false).
-  bool openNodesAbove(platform::ui::TreeNode* node);
   void redrawShownPicture();
   bool dictionaryOpen() const;
 
@@ -471,12 +459,11 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   class TreeWindow;
   std::unique_ptr<TreeWindow> m_treeWindow;
   std::unique_ptr<TreePane> m_treePane;
+  std::unique_ptr<TreeSelection> m_selection;
   class BookmarkWindow;
   void popUpBookmarkMenu(const QPoint& globalPos);
   std::unique_ptr<BookmarkWindow> m_bookmarkWindow;
   std::unique_ptr<BookmarkPane> m_bookmarks;
-  // The id of the tree's selected node; throws when none is selected.
-  qint32 selectedNodeId() const;
 
   class PictureMouse;
   // The wallpaper file written next.
@@ -485,9 +472,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // The id the viewer object's events carry for this window.
   qint32 viewerHostId() const;
 
-  // The selected node's id while its record is in the library; throws
-  // otherwise.
-  qint32 selectedRecordId() const;
   // True on a question bank, else when the user answers Yes.
   bool testLibraryAccepted();
   std::unique_ptr<viewers::FormThunmb> m_fmThumb;

@@ -21,12 +21,6 @@ void FormQuillmoor书库浏览器::popUpBookmarkMenu(const QPoint& globalPos) {
   if (QMenu* menu = menuNamed(QStringLiteral("menu_bmMenu"))) menu->popup(globalPos);
 }
 
-qint32 FormQuillmoor书库浏览器::selectedNodeId() const {
-  const platform::ui::TreeNode* node = m_tvw1->selectedNode();
-  if (node == nullptr) throw platform::Error(QStringLiteral("no node is selected"));
-  return idOfKey(node->key());
-}
-
 void FormQuillmoor书库浏览器::menu_bm去到选定书签_Click() {
   m_bookmarks->goToSelected();
 }

@@ -2,6 +2,7 @@
 // the file note through the viewer, the notes window, and the three links.
 
 #include "browser/form_browser.h"
+#include "browser/tree_selection.h"
 #include "foundation/ignoring_failure.h"
 #include "manager/mod_ui.h"
 #include "platform/locations.h"
@@ -41,7 +42,7 @@ void FormQuillmoor书库浏览器::menu_notesBrowser_Click() {
 void FormQuillmoor书库浏览器::showTextNote() {
   try {
     showmsg(QString(), 0);
-    const QString note = m_cbook->getNode2(selectedNodeId());
+    const QString note = m_cbook->getNode2(m_selection->selectedNodeId());
     m_rt1->setText(note);
     m_rt1->setSelStart(0);
     m_rt1->setSelLength(kNoteSelection);
@@ -61,7 +62,7 @@ void FormQuillmoor书库浏览器::showFileNote() {
     showmsg(QString(), 0);
     QByteArray bytes;
     QString format;
-    if (m_cbook->getNode1(selectedNodeId(), bytes, format) <= 0) {
+    if (m_cbook->getNode1(m_selection->selectedNodeId(), bytes, format) <= 0) {
       showmsg(QStringLiteral("File note not defined."), 0);
       return;
     }
@@ -77,7 +78,7 @@ void FormQuillmoor书库浏览器::showFileNote() {
 void FormQuillmoor书库浏览器::goToBookLink(qint16 n) {
   try {
     showmsg(QString(), 0);
-    const qint32 target = m_cbook->getBookLink(selectedNodeId(), n);
+    const qint32 target = m_cbook->getBookLink(m_selection->selectedNodeId(), n);
     if (target != 0) {
       gotoBookID(target, false, true);
     } else {

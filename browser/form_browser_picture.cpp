@@ -13,6 +13,7 @@
 
 #include "browser/form_browser.h"
 #include "browser/private/window_builder.h"
+#include "browser/tree_selection.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
 #include "manager/mod_ui.h"
@@ -156,7 +157,7 @@ void FormQuillmoor书库浏览器::menu_图片加边框_Click() {
 // at its end.
 void FormQuillmoor书库浏览器::menu_设为桌面墙纸_Click() {
   try {
-    const qint32 id = selectedNodeId();
+    const qint32 id = m_selection->selectedNodeId();
     if (!isPicture(m_cbook->gsByid(id))) {
       showmsg(QStringLiteral("It can not be set as a desk wallpaper because of selected book is "
                              "not a picture."),
@@ -176,7 +177,7 @@ void FormQuillmoor书库浏览器::menu_设为桌面墙纸_Click() {
 
 void FormQuillmoor书库浏览器::menu_exportPictoFile_Click() {
   try {
-    const qint32 id = selectedNodeId();
+    const qint32 id = m_selection->selectedNodeId();
     const QString gs = m_cbook->gsByid(id);
     if (!isPicture(gs)) {
       showmsg(QStringLiteral("Current selection is not a picture."), 0);
@@ -202,7 +203,7 @@ void FormQuillmoor书库浏览器::menu_exportPictoFile_Click() {
 // library: the desktop gets its own file, restored.
 void FormQuillmoor书库浏览器::menu_用notepad打开_Click() {
   try {
-    const qint32 id = selectedNodeId();
+    const qint32 id = m_selection->selectedNodeId();
     if (!ModUI::cfilePath) return;
     if (m_cbook->bookISAMedia(id)) {
       const QString file = m_cbook->mediaFileToShow(id);

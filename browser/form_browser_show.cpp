@@ -8,6 +8,7 @@
 #include "browser/form_browser.h"
 #include "browser/node_key.h"
 #include "browser/status_row.h"
+#include "browser/tree_selection.h"
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "foundation/mod_ui_log.h"
@@ -106,26 +107,10 @@ bool FormQuillmoor书库浏览器::refusedReadOnly() {
 bool FormQuillmoor书库浏览器::runCommand(const std::function<void()>& command) {
   if (m_unloaded) return false;
   const bool ran = m_run->run(command);
-  if (ran && !m_run->busy()) runPendingTreeClick();
+  if (ran && !m_run->busy() && !m_unloaded && m_selection->takeHeldClick()) {
+    runCommand([this] { tvw1_Click(); });
+  }
   return ran;
-}
-
-// The tree has moved its selection to the node clicked before the click
-// arrives; a command running meanwhile (a show that converts an Office
-// document) would leave it selecting another node than the one on view, and
-// the commands on the selected node would act on that one. The selection
-// goes back to the node shown, and the click runs once the command ends.
-void FormQuillmoor书库浏览器::treeClickWhileBusy() {
-  const TreeNode* clicked = m_tvw1->selectedNode();
-  if (clicked == nullptr || m_unloaded) return;
-  m_pendingClickKey = clicked->key();
-  if (!m_shownKey.isEmpty()) selectTreeNode(m_shownKey);
-}
-
-void FormQuillmoor书库浏览器::runPendingTreeClick() {
-  const QString key = std::exchange(m_pendingClickKey, QString());
-  if (key.isEmpty() || m_unloaded || selectTreeNode(key) == nullptr) return;
-  runCommand([this] { tvw1_Click(); });
 }
 
 // ---- The dispatch ----
@@ -150,7 +135,7 @@ void FormQuillmoor书库浏览器::showSelectedNode(bool record) {
     if (node == nullptr || node->tag() != u"nr") m_statusRow->paintCleared();
     if (node == nullptr) return;
     const qint32 id = idOfKey(node->key());
-    m_shownKey = node->key();
+    m_selection->noteShown(node->key());
     if (record) pushHistory(id, 0);
     if (isClassTag(node->tag())) {
       showBookLXID(id);
@@ -258,8 +243,8 @@ bool FormQuillmoor书库浏览器::gotoBookID(qint32 id, bool showit, bool undoi
     if (!toFill.isEmpty()) m_cbook->book2TVWsubs(*m_tvw1, toFill, true, Modini::libraryBackColor);
     if (refused) return false;
     TreeNode* target = m_tvw1->find(keyOfId(id));
-    if (target == nullptr || !openNodesAbove(target)) return false;
-    TreeNode* node = selectTreeNode(keyOfId(id));
+    if (target == nullptr || !m_selection->openNodesAbove(target)) return false;
+    TreeNode* node = m_selection->select(keyOfId(id));
     if (node == nullptr) return false;
     if (showit) showSelectedNode(undoit);
     return true;
@@ -272,39 +257,11 @@ std::optional<bool> FormQuillmoor书库浏览器::gotoBookID(std::int32_t id, bo
   return gotoBookID(id, showit, true);
 }
 
-// The tree view lays out each node it opens with the nodes above it, so a
-// chain opened in one step costs the square of its depth at once; a level
-// at a time the same work is spread between the run's turns. The nodes stay
-// while it runs: the window's other commands are refused meanwhile.
-bool FormQuillmoor书库浏览器::openNodesAbove(TreeNode* node) {
-  toolkit::CommandRun& run = commandRun();
-  const toolkit::CommandRun::Scope scope(run);
-  bool progressShown = false;
-  const bool open = m_tvw1->expandAbove(node, [&](int done, int total) {
-    if (!run.turnDue()) return true;
-    if (!progressShown) run.showProgress(total);
-    progressShown = true;
-    run.setProgress(done);
-    run.turn();
-    return !run.stopRequested();
-  });
-  if (progressShown && !scope.entered()) run.hideProgress();
-  return open;
-}
-
-TreeNode* FormQuillmoor书库浏览器::selectTreeNode(const QString& key) {
-  TreeNode* node = m_tvw1->find(key);
-  if (node == nullptr) return nullptr;
-  m_tvw1->setSelectedNode(node);
-  node->ensureVisible();
-  return node;
-}
-
 void FormQuillmoor书库浏览器::cbook_changeSelectID(QObject* tree, const QString& key,
                                                    bool& handled) {
   if (tree != m_tvw1) return;
   try {
-    if (selectTreeNode(key) == nullptr) return;
+    if (m_selection->select(key) == nullptr) return;
     showSelectedNode(true);
     handled = true;
   } catch (const std::exception&) {
@@ -327,7 +284,7 @@ void FormQuillmoor书库浏览器::ListView1_Click() {
     auto* item = dynamic_cast<platform::ui::ListItem*>(m_listView1->currentItem());
     if (item == nullptr) return;
     showmsg(item->text(), 0);
-    if (item->tag() != u"lx" || selectTreeNode(item->key()) == nullptr) return;
+    if (item->tag() != u"lx" || m_selection->select(item->key()) == nullptr) return;
     showSelectedNode(true);
   } catch (const std::exception&) {
     // nothing further happens
@@ -340,7 +297,7 @@ void FormQuillmoor书库浏览器::ListView1_DblClick() {
     if (item == nullptr || item->tag() != u"nr") return;
     const qint32 id = idOfKey(item->key());
     showBookNRID(id);
-    selectTreeNode(keyOfId(id));
+    m_selection->select(keyOfId(id));
   } catch (const std::exception&) {
     // nothing further happens
   }

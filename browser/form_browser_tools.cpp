@@ -9,6 +9,7 @@
 #include "browser/form_broser_param.h"
 #include "browser/form_browser.h"
 #include "browser/private/window_builder.h"
+#include "browser/tree_selection.h"
 #include "manager/mod_ui.h"
 #include "platform/error.h"
 #include "platform/window_services/prompter.h"
@@ -54,6 +55,14 @@ void showStudyWindow(QWidget* owner, store::Library& book, qint32 id) {
   window.exec();
 }
 
+// The selected node's id while its record is in `book`; throws otherwise.
+qint32 selectedRecordId(const TreeSelection& selection, store::Library* book) {
+  const qint32 id = selection.selectedNodeId();
+  if (!book || (!book->isPath(id) && book->pidByID(id) == 0))
+    throw platform::Error(QStringLiteral("the selected record is not in the library"));
+  return id;
+}
+
 }  // namespace
 
 void FormQuillmoor书库浏览器::Toolbar1_ButtonClick(const QString& key) {
@@ -75,18 +84,11 @@ void FormQuillmoor书库浏览器::Toolbar1_ButtonMenuClick(const QString& tag, 
   Combo4_Click();
 }
 
-qint32 FormQuillmoor书库浏览器::selectedRecordId() const {
-  const qint32 id = selectedNodeId();
-  if (!m_cbook || (!m_cbook->isPath(id) && m_cbook->pidByID(id) == 0))
-    throw platform::Error(QStringLiteral("the selected record is not in the library"));
-  return id;
-}
-
 // The window of the last command is let go when the next one opens, and
 // with it the subscription to its double clicks.
 void FormQuillmoor书库浏览器::menu_浏览缩略图jpg_Click() {
   try {
-    const qint32 id = selectedRecordId();
+    const qint32 id = selectedRecordId(*m_selection, m_cbook.get());
     const bool isClass = m_cbook->isPath(id);
     m_thumbEvent.reset();
     m_fmThumb = std::make_unique<viewers::FormThunmb>(this);
@@ -139,7 +141,8 @@ void FormQuillmoor书库浏览器::menu_设置参数_Click() {
 
 void FormQuillmoor书库浏览器::menu_liblist_Click() {
   try {
-    const qint32 picked = tools::pickInLibrary(*m_cbook, selectedRecordId()).id;
+    const qint32 picked =
+        tools::pickInLibrary(*m_cbook, selectedRecordId(*m_selection, m_cbook.get())).id;
     if (picked != 0) gotoBookID(picked, false, true);
   } catch (const std::exception&) {
     // the picker ends silently
@@ -157,7 +160,8 @@ bool FormQuillmoor书库浏览器::testLibraryAccepted() {
 void FormQuillmoor书库浏览器::menu_题库答题_Click() {
   try {
     if (!testLibraryAccepted()) return;
-    showStudyWindow<study::Form试题库答题>(this, *m_cbook, selectedRecordId());
+    showStudyWindow<study::Form试题库答题>(this, *m_cbook,
+                                           selectedRecordId(*m_selection, m_cbook.get()));
   } catch (const std::exception&) {
     // the question bank ends silently
   }
@@ -166,7 +170,7 @@ void FormQuillmoor书库浏览器::menu_题库答题_Click() {
 void FormQuillmoor书库浏览器::menu_试卷生成_Click() {
   try {
     if (!testLibraryAccepted()) return;
-    showStudyWindow<study::Form出卷>(this, *m_cbook, selectedRecordId());
+    showStudyWindow<study::Form出卷>(this, *m_cbook, selectedRecordId(*m_selection, m_cbook.get()));
   } catch (const std::exception&) {
     // the test paper ends silently
   }

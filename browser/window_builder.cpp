@@ -19,6 +19,7 @@
 #include "browser/form_browser_menus.h"
 #include "browser/private/component_windows.h"
 #include "browser/private/window_filters.h"
+#include "browser/tree_selection.h"
 #include "manager/mod_ui.h"
 #include "platform/window_services/colorref.h"
 #include "platform/window_services/twips.h"
@@ -176,6 +177,7 @@ void FormQuillmoor书库浏览器::Builder::buildControls(Form* self) {
   self->m_pictmp->setAutoSize(true);
   self->m_pictmp->hide();
   buildStatusBar(self);
+  self->m_selection = std::make_unique<TreeSelection>(*self->m_tvw1, *self->m_run);
   self->m_fullShowWindow = std::make_unique<FullShowWindow>(*self);
   self->m_fullShow =
       std::make_unique<FullShow>(*self, *self->m_tvw1, *self->m_rt1, *self->m_fullShowWindow);
@@ -410,7 +412,9 @@ void FormQuillmoor书库浏览器::Builder::connectControls(Form* self) {
     self->runCommand([self, first] { self->menu_历史书库文件s_Click(*first); });
   });
   QObject::connect(self->m_tvw1, &QTreeWidget::itemClicked, self, [self] {
-    if (!self->runCommand([self] { self->tvw1_Click(); })) self->treeClickWhileBusy();
+    if (!self->runCommand([self] { self->tvw1_Click(); }) && !self->m_unloaded) {
+      self->m_selection->holdClick();
+    }
   });
   QObject::connect(self->m_listView1, &QAbstractItemView::clicked, self,
                    [self] { self->runCommand([self] { self->ListView1_Click(); }); });

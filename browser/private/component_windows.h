@@ -3,6 +3,7 @@
 #include "browser/bookmark_pane.h"
 #include "browser/form_browser.h"
 #include "browser/library_opener.h"
+#include "browser/tree_selection.h"
 #include "foundation/mod_ini.h"
 #include "store/library.h"
 #include "toolkit/report_list_view.h"
@@ -25,8 +26,7 @@ class FormQuillmoor书库浏览器::OpenerWindow : public LibraryOpener::Window 
   void forgetShown() override {
     if (m_form.m_selectionHistory) m_form.m_selectionHistory->clear();
     m_form.lastShownID = 0;
-    m_form.m_shownKey.clear();
-    m_form.m_pendingClickKey.clear();
+    m_form.m_selection->forget();
     for (toolkit::ReportListView* list :
          {m_form.m_listView1, m_form.m_listView2, m_form.m_listView3}) {
       list->clear();
@@ -73,7 +73,7 @@ class FormQuillmoor书库浏览器::BookmarkWindow : public BookmarkPane::Window
   explicit BookmarkWindow(FormQuillmoor书库浏览器& form) : m_form(form) {}
 
   store::Library& store() override { return *m_form.m_cbook; }
-  qint32 selectedNodeId() override { return m_form.selectedNodeId(); }
+  qint32 selectedNodeId() override { return m_form.m_selection->selectedNodeId(); }
   qint32 readPos() override { return m_form.getReadPos(); }
   bool refusedReadOnly() override { return m_form.refusedReadOnly(); }
   QString writeRefusal() override { return m_form.writeRefusal(); }
