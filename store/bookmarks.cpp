@@ -33,103 +33,103 @@ void tryStep(Step step) {
 // The bookmark named `bname` becomes current; false when there is none or no
 // bookmark table.
 bool ctreebook::seekBookmark(const QString& bname) {
-  if (!m_open || !bookmarkOK) return false;
-  if (m_bookmarkRS.index().compare(kNameIndex, Qt::CaseInsensitive) != 0)
-    m_bookmarkRS.setIndex(kNameIndex);
-  m_bookmarkRS.seek(QStringLiteral("="), bname);
-  return !m_bookmarkRS.noMatch();
+  if (!d->m_open || !d->bookmarkOK) return false;
+  if (d->m_bookmarkRS.index().compare(kNameIndex, Qt::CaseInsensitive) != 0)
+    d->m_bookmarkRS.setIndex(kNameIndex);
+  d->m_bookmarkRS.seek(QStringLiteral("="), bname);
+  return !d->m_bookmarkRS.noMatch();
 }
 
 // The lookup uses the name as given; only a new bookmark's name is cut, so a
 // long name that was cut once is not found again and its second add fails on
 // the unique index.
 bool ctreebook::addBookmark(qint32 bid, qint32 pos, const QString& bname, bool updateit) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!m_open || !bookmarkOK) return false;
+    if (!d->m_open || !d->bookmarkOK) return false;
     if (seekBookmark(bname)) {
       if (!updateit) return false;
-      m_bookmarkRS.edit();
+      d->m_bookmarkRS.edit();
     } else {
-      m_bookmarkRS.addNew();
-      m_bookmarkRS.setField(kName, platform::text::leftWhole(bname, kNameWidth));
+      d->m_bookmarkRS.addNew();
+      d->m_bookmarkRS.setField(kName, platform::text::leftWhole(bname, kNameWidth));
     }
-    m_bookmarkRS.setField(kBookId, bid);
-    m_bookmarkRS.setField(kBookPos, pos);
-    m_bookmarkRS.update();
+    d->m_bookmarkRS.setField(kBookId, bid);
+    d->m_bookmarkRS.setField(kBookPos, pos);
+    d->m_bookmarkRS.update();
     return true;
   } catch (...) {
-    m_failure.trap(u"addBookmark");
-    cancelPending(m_bookmarkRS);
+    d->m_failure.trap(u"addBookmark");
+    cancelPending(d->m_bookmarkRS);
     return false;
   }
 }
 
 bool ctreebook::renameBookmark(const QString& oldbname, const QString& newbname) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (!seekBookmark(oldbname)) return false;
-    m_bookmarkRS.edit();
-    m_bookmarkRS.setField(kName, newbname);
-    m_bookmarkRS.update();
+    d->m_bookmarkRS.edit();
+    d->m_bookmarkRS.setField(kName, newbname);
+    d->m_bookmarkRS.update();
     return true;
   } catch (...) {
-    m_failure.trap(u"renameBookmark");
-    cancelPending(m_bookmarkRS);
+    d->m_failure.trap(u"renameBookmark");
+    cancelPending(d->m_bookmarkRS);
     return false;
   }
 }
 
 bool ctreebook::delBookmark(const QString& bname) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (!seekBookmark(bname)) return false;
-    m_bookmarkRS.deleteRow();
+    d->m_bookmarkRS.deleteRow();
     return true;
   } catch (...) {
-    m_failure.trap(u"delBookmark");
+    d->m_failure.trap(u"delBookmark");
     return false;
   }
 }
 
 qint32 ctreebook::IDByBookmark(const QString& bname) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    return seekBookmark(bname) ? m_bookmarkRS.field(kBookId).toInt() : 0;
+    return seekBookmark(bname) ? d->m_bookmarkRS.field(kBookId).toInt() : 0;
   } catch (...) {
-    m_failure.trap(u"IDByBookmark");
+    d->m_failure.trap(u"IDByBookmark");
     return 0;
   }
 }
 
 qint32 ctreebook::posByBookmark(const QString& bname) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    return seekBookmark(bname) ? m_bookmarkRS.field(kBookPos).toInt() : 0;
+    return seekBookmark(bname) ? d->m_bookmarkRS.field(kBookPos).toInt() : 0;
   } catch (...) {
-    m_failure.trap(u"posByBookmark");
+    d->m_failure.trap(u"posByBookmark");
     return 0;
   }
 }
 
 std::vector<store::BookmarkRow> ctreebook::bookmarkRows() {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   std::vector<store::BookmarkRow> rows;
-  if (!m_open || !bookmarkOK) return rows;
+  if (!d->m_open || !d->bookmarkOK) return rows;
   try {
-    if (m_bookmarkRS.index().compare(kNameIndex, Qt::CaseInsensitive) != 0)
-      m_bookmarkRS.setIndex(kNameIndex);
-    m_bookmarkRS.moveFirst();
+    if (d->m_bookmarkRS.index().compare(kNameIndex, Qt::CaseInsensitive) != 0)
+      d->m_bookmarkRS.setIndex(kNameIndex);
+    d->m_bookmarkRS.moveFirst();
   } catch (...) {
-    m_failure.trap(u"bookmarkToLVW");
+    d->m_failure.trap(u"bookmarkToLVW");
     return rows;
   }
-  while (!m_bookmarkRS.eof()) {
+  while (!d->m_bookmarkRS.eof()) {
     rows.push_back(currentBookmarkRow());
     try {
-      m_bookmarkRS.moveNext();
+      d->m_bookmarkRS.moveNext();
     } catch (...) {
-      m_failure.trap(u"bookmarkToLVW");
+      d->m_failure.trap(u"bookmarkToLVW");
       break;
     }
   }
@@ -140,10 +140,10 @@ std::vector<store::BookmarkRow> ctreebook::bookmarkRows() {
 // is gone) still lists and never stops the listing.
 store::BookmarkRow ctreebook::currentBookmarkRow() {
   store::BookmarkRow row;
-  tryStep([&] { row.bookId = m_bookmarkRS.field(kBookId).toInt(); });
-  tryStep([&] { row.pos = m_bookmarkRS.field(kBookPos).toInt(); });
-  tryStep([&] { row.id = m_bookmarkRS.field(QStringLiteral("id")).toInt(); });
-  tryStep([&] { row.name = m_bookmarkRS.field(kName).toString().trimmed(); });
+  tryStep([&] { row.bookId = d->m_bookmarkRS.field(kBookId).toInt(); });
+  tryStep([&] { row.pos = d->m_bookmarkRS.field(kBookPos).toInt(); });
+  tryStep([&] { row.id = d->m_bookmarkRS.field(QStringLiteral("id")).toInt(); });
+  tryStep([&] { row.name = d->m_bookmarkRS.field(kName).toString().trimmed(); });
   // The titles under a locked class stay hidden until its password is given.
   tryStep([&] { row.path = isLocked(row.bookId) ? QString() : getPPathName(row.bookId); });
   tryStep([&] { row.bookIsClass = isPath(row.bookId); });
@@ -155,7 +155,7 @@ store::BookmarkRow ctreebook::currentBookmarkRow() {
 
 // Each step of an item stands on its own, as each field of its row does.
 qint32 ctreebook::bookmarkToLVW(platform::ui::ListControl& lvw) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   tryStep([&] { lvw.clear(); });
   tryStep([&] { lvw.setTag(QStringLiteral("bookmark")); });
   const std::vector<store::BookmarkRow> rows = bookmarkRows();

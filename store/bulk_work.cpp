@@ -131,11 +131,11 @@ class HoldMessages {
 }  // namespace
 
 void ctreebook::setWorkerThreads(qint32 n) {
-  m_workerThreads = std::max(1, n);
+  d->m_workerThreads = std::max(1, n);
 }
 
 qint32 ctreebook::workerThreads() const {
-  return m_workerThreads > 0 ? m_workerThreads : std::max(1, QThread::idealThreadCount());
+  return d->m_workerThreads > 0 ? d->m_workerThreads : std::max(1, QThread::idealThreadCount());
 }
 
 platform::WorkLimits ctreebook::bulkWorkLimits() const {
@@ -158,21 +158,21 @@ void ctreebook::submitFileBook(FileBookWork& work, const QString& fname, const Q
 // A library that cannot begin a transaction is written book by book, each in
 // a transaction of its own, as the writers do by themselves.
 void ctreebook::openImportBatch(ImportBatch& batch) {
-  if (batch.open || !m_open) return;
+  if (batch.open || !d->m_open) return;
   try {
-    m_myDB.beginTrans();
+    d->m_myDB.beginTrans();
     batch.open = true;
     batch.opened.start();
-    m_importBatchOpen = true;
+    d->m_importBatchOpen = true;
   } catch (...) {
-    m_failure.trap(u"importFolderTree");
+    d->m_failure.trap(u"importFolderTree");
   }
 }
 
 // Once the batch lets the write lock go, another connection may add rows.
 void ctreebook::endImportBatch() {
-  m_importBatchOpen = false;
-  m_lastIdIsHighest = false;
+  d->m_importBatchOpen = false;
+  d->m_lastIdIsHighest = false;
 }
 
 // Left open only by an exception (no memory for the walk): its books were
@@ -182,7 +182,7 @@ void ctreebook::rollBackImportBatch(ImportBatch& batch) {
   batch.open = false;
   endImportBatch();
   try {
-    m_myDB.rollback();
+    d->m_myDB.rollback();
   } catch (...) {
     // A batch is still open only on a way out after a failure, which the
     // caller hears of; a closed connection has rolled back on its own.
@@ -206,11 +206,11 @@ void ctreebook::commitImportBatch(ImportBatch& batch, qint32& count, bool& skipp
     batch.open = false;
     endImportBatch();
     try {
-      m_myDB.commitTrans();
+      d->m_myDB.commitTrans();
     } catch (const std::exception& e) {
-      m_failure.trap(u"importFolderTree");
+      d->m_failure.trap(u"importFolderTree");
       try {
-        m_myDB.rollback();
+        d->m_myDB.rollback();
       } catch (...) {
         // A closed connection rolled back on its own.
       }
@@ -231,8 +231,8 @@ void ctreebook::commitImportBatch(ImportBatch& batch, qint32& count, bool& skipp
       reportSteps(book.read ? 1 : 0);
       if (book.stored) ++count;
     } catch (...) {
-      m_failure.trap(u"importFolderTree");
-      m_msg.clear();
+      d->m_failure.trap(u"importFolderTree");
+      d->m_msg.clear();
       count = 0;
       skipped = true;
     }
@@ -247,15 +247,15 @@ void ctreebook::commitImportBatch(ImportBatch& batch, qint32& count, bool& skipp
 // traps its own errors.
 qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint32 pid,
                                    bool aslink) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   qint32 mode = 0;
   try {
     mode = getEncodeType();
   } catch (...) {
-    m_failure.trap(u"importFolderTree");
+    d->m_failure.trap(u"importFolderTree");
     // No library: no class can be made, so nothing below is stored.
   }
-  FolderWalk walk(*m_filePath, root, gs);
+  FolderWalk walk(*d->m_filePath, root, gs);
   FileBookWork work(bulkWorkLimits());
   std::deque<ImportStep> steps;  // walked, not yet written
   std::vector<ImportFrame> frames;
@@ -267,7 +267,7 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
     // A stop ends the walk after the book just written: what was walked
     // ahead is dropped and each folder entered is left, so the counts come
     // out as for a walk that ran out of files.
-    if (m_stopRequested && !stopping) {
+    if (d->m_stopRequested && !stopping) {
       stopping = true;
       steps.clear();
       for (std::size_t i = 0; i < frames.size(); ++i) steps.push_back({StepKind::Leave, {}, 0, {}});
@@ -293,8 +293,8 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
         frame.skipped = !frames.empty() && frames.back().skipped;
         if (!frame.skipped) {
           // A folder that cannot be asked for its attributes gets a class's.
-          frame.lx =
-              insertPathBT(m_filePath->GetFileName(step.path), frame.pid, std::max(0, step.attr));
+          frame.lx = insertPathBT(d->m_filePath->GetFileName(step.path), frame.pid,
+                                  std::max(0, step.attr));
           frame.skipped = frame.lx == 0;
         }
         frames.push_back(frame);
@@ -305,7 +305,7 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
         try {
           if (step.skipped.isEmpty()) book = work.take();
         } catch (...) {
-          m_failure.trap(u"importFolderTree");
+          d->m_failure.trap(u"importFolderTree");
           // A file that cannot be read is not stored.
         }
         ImportFrame& frame = frames.back();
@@ -316,20 +316,20 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
           if (!step.skipped.isEmpty()) {
             held.messages << step.skipped;
           } else {
-            const HoldMessages hold(m_heldMessages, held.messages);
+            const HoldMessages hold(d->m_heldMessages, held.messages);
             openImportBatch(batch);
             held.stored = book && fileBookReady(*book, UnreadableFile::Kept) &&
                           writeFileBook(frame.lx, *book) != 0;
-            if (!held.stored && leftOutAsEmpty(step.path, aslink)) ++m_emptyFilesLeftOut;
+            if (!held.stored && leftOutAsEmpty(step.path, aslink)) ++d->m_emptyFilesLeftOut;
             held.messages << QStringLiteral("Importing: ") + step.path;
             held.read = true;
           }
           batch.books.push_back(std::move(held));
           if (importBatchFull(batch)) commitImportBatch(batch, frame.count, frame.skipped);
         } catch (...) {
-          m_failure.trap(u"importFolderTree");
+          d->m_failure.trap(u"importFolderTree");
           commitImportBatch(batch, frame.count, frame.skipped);
-          m_msg.clear();
+          d->m_msg.clear();
           frame.count = 0;
           frame.skipped = true;
         }
@@ -343,12 +343,12 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
         try {
           if (!frame.skipped) {
             updateParent.raise(frame.pid);
-            m_msg.clear();
+            d->m_msg.clear();
             stored = frame.count;
           }
         } catch (...) {
-          m_failure.trap(u"importFolderTree");
-          m_msg.clear();
+          d->m_failure.trap(u"importFolderTree");
+          d->m_msg.clear();
         }
         if (frames.empty()) {
           total = stored;
@@ -358,8 +358,8 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
         try {
           reportSteps(0);
         } catch (...) {
-          m_failure.trap(u"importFolderTree");
-          m_msg.clear();
+          d->m_failure.trap(u"importFolderTree");
+          d->m_msg.clear();
           frames.back().count = 0;
           frames.back().skipped = true;
         }
@@ -371,14 +371,14 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
 }
 
 bool ctreebook::loadFromFileLX(qint32 pid, const QString& pathx, const QString& gsname) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     QString folder = pathx;
     store::detail::dropClosingSlash(folder);
     QStringList files;
-    const int n = m_filePath->getAllFnameInPath(
+    const int n = d->m_filePath->getAllFnameInPath(
         folder, gsname.isEmpty() ? QStringLiteral("*") : gsname, files, true);
-    m_filePath->sortfnamesByStr(files, n);
+    d->m_filePath->sortfnamesByStr(files, n);
     // An open library's file is left unread, said before any row is written.
     for (int i = 1; i <= n; ++i) {
       const QString skip = store::openLibrarySkipped(files.at(i));
@@ -405,11 +405,11 @@ bool ctreebook::loadFromFileLX(qint32 pid, const QString& pathx, const QString& 
       try {
         const FileBook book = work.take();
         held.title = book.title;
-        const HoldMessages hold(m_heldMessages, held.messages);
+        const HoldMessages hold(d->m_heldMessages, held.messages);
         openImportBatch(batch);
         held.stored = fileBookReady(book, UnreadableFile::Kept) && writeFileBook(pid, book) != 0;
       } catch (...) {
-        m_failure.trap(u"loadFromFileLX");
+        d->m_failure.trap(u"loadFromFileLX");
         // A file that cannot be read is not stored.
       }
       batch.books.push_back(std::move(held));
@@ -419,7 +419,7 @@ bool ctreebook::loadFromFileLX(qint32 pid, const QString& pathx, const QString& 
     }
     commitImportBatch(batch, count, skipped);
   } catch (...) {
-    m_failure.trap(u"loadFromFileLX");
+    d->m_failure.trap(u"loadFromFileLX");
   }
   return false;
 }

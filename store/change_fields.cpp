@@ -12,16 +12,16 @@ namespace {}  // namespace
 // Seeks tree row `id` and stores `change(attr)` as its attribute word;
 // answers the word read back, 0 when there is no such row.
 qint32 ctreebook::storeAttr(qint32 id, qint32 (*change)(qint32 attr, qint32 ar), qint32 ar) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (!seekTree(id)) return 0;
-    const qint32 attr = m_myRS.field(QStringLiteral("attr")).toInt();
-    m_myRS.edit();
-    m_myRS.setField(QStringLiteral("attr"), change(attr, ar));
-    m_myRS.update();
-    return m_myRS.field(QStringLiteral("attr")).toInt();
+    const qint32 attr = d->m_myRS.field(QStringLiteral("attr")).toInt();
+    d->m_myRS.edit();
+    d->m_myRS.setField(QStringLiteral("attr"), change(attr, ar));
+    d->m_myRS.update();
+    return d->m_myRS.field(QStringLiteral("attr")).toInt();
   } catch (...) {
-    m_failure.trap(u"storeAttr");
+    d->m_failure.trap(u"storeAttr");
     cancelPendingRows();
     return 0;
   }
@@ -45,16 +45,16 @@ qint32 ctreebook::changeAttr(qint32 id, qint32 ar) {
 }
 
 bool ctreebook::changeBT(qint32 id, const QString& bt) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (refusedAsLocked(id, u"changeBT")) return false;
   try {
-    if (!seekTree(id)) return m_open;
-    m_myRS.edit();
-    m_myRS.setField(QStringLiteral("bt"), platform::text::leftWhole(bt, m_btSize));
-    m_myRS.update();
+    if (!seekTree(id)) return d->m_open;
+    d->m_myRS.edit();
+    d->m_myRS.setField(QStringLiteral("bt"), platform::text::leftWhole(bt, d->m_btSize));
+    d->m_myRS.update();
     return true;
   } catch (...) {
-    m_failure.trap(u"changeBT");
+    d->m_failure.trap(u"changeBT");
     cancelPendingRows();
     return false;
   }
@@ -65,15 +65,15 @@ bool ctreebook::renamePathBT(qint32 id, const QString& bt) {
 }
 
 bool ctreebook::changeSize(qint32 id, qint32 Size) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!seekTree(id)) return m_open;
-    m_myRS.edit();
-    m_myRS.setField(QStringLiteral("size"), Size);
-    m_myRS.update();
+    if (!seekTree(id)) return d->m_open;
+    d->m_myRS.edit();
+    d->m_myRS.setField(QStringLiteral("size"), Size);
+    d->m_myRS.update();
     return true;
   } catch (...) {
-    m_failure.trap(u"changeSize");
+    d->m_failure.trap(u"changeSize");
     cancelPendingRows();
     return false;
   }
@@ -81,33 +81,33 @@ bool ctreebook::changeSize(qint32 id, qint32 Size) {
 
 bool ctreebook::cacheSize(qint32 id, qint32 Size) {
   if (readOnly()) return false;
-  const platform::dao::LockWaitLimit noWait(m_myDB, 0);
+  const platform::dao::LockWaitLimit noWait(d->m_myDB, 0);
   return changeSize(id, Size);
 }
 
 // The format is cut to the width of its field, as the writers cut it.
 bool ctreebook::changeGS(qint32 id, const QString& gs) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!seekNr(id)) return m_open;
-    m_nrRS.edit();
-    m_nrRS.setField(QStringLiteral("gs"), formatField(gs.toLower()));
-    m_nrRS.update();
+    if (!seekNr(id)) return d->m_open;
+    d->m_nrRS.edit();
+    d->m_nrRS.setField(QStringLiteral("gs"), formatField(gs.toLower()));
+    d->m_nrRS.update();
     return true;
   } catch (...) {
-    m_failure.trap(u"changeGS");
+    d->m_failure.trap(u"changeGS");
     cancelPendingRows();
     return false;
   }
 }
 
 qint32 ctreebook::changeToSubPath(qint32 id, const QString& subpath) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    const qint32 found = findPidPath(id, platform::text::leftWhole(subpath, m_btSize));
+    const qint32 found = findPidPath(id, platform::text::leftWhole(subpath, d->m_btSize));
     return found != 0 ? found : insertPathBT(subpath, id, 0);
   } catch (...) {
-    m_failure.trap(u"changeToSubPath");
+    d->m_failure.trap(u"changeToSubPath");
     return 0;
   }
 }

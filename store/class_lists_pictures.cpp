@@ -21,14 +21,15 @@ const QString kAllContents = QStringLiteral("全部内容");
 
 QString ctreebook::writeTempFile(const QByteArray& bytes, const QString& gs,
                                  const std::optional<QString>& title) {
-  const QString fname = title ? m_filePath->tmpFileName(gs, *title) : m_filePath->tmpFileName(gs);
-  if (fname.isEmpty() || !m_filePath->saveBinFile(fname, bytes)) return {};
+  const QString fname =
+      title ? d->m_filePath->tmpFileName(gs, *title) : d->m_filePath->tmpFileName(gs);
+  if (fname.isEmpty() || !d->m_filePath->saveBinFile(fname, bytes)) return {};
   platform::locations::makeOwnerOnly(fname);
   return fname;
 }
 
 void ctreebook::showShell(qint32 id, bool useBTName, qint32 hwnd) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     const QString gs = gsByid(id);
     QString fname;
@@ -40,10 +41,10 @@ void ctreebook::showShell(qint32 id, bool useBTName, qint32 hwnd) {
       fname =
           writeTempFile(content, gs, useBTName ? std::optional<QString>(BTByID(id)) : std::nullopt);
     }
-    if (!fname.isEmpty()) m_filePath->shellShowFile(fname, QString(), hwnd);
+    if (!fname.isEmpty()) d->m_filePath->shellShowFile(fname, QString(), hwnd);
   } catch (const std::exception&) {
     // Nothing is opened after a failing step.
-    m_failure.trap(u"showShell");
+    d->m_failure.trap(u"showShell");
   }
 }
 
@@ -70,12 +71,12 @@ QSet<qint32> ctreebook::classesUnderLockedClass(
 }
 
 qint32 ctreebook::lxToCombo2(platform::ui::ComboBox& Combo1) {
-  const auto call = m_failure.call();
-  if (!m_open) return 0;
+  const auto call = d->m_failure.call();
+  if (!d->m_open) return 0;
   try {
-    platform::dao::Recordset rs = m_myDB.openSql(
+    platform::dao::Recordset rs = d->m_myDB.openSql(
         QStringLiteral("SELECT id, bt, pid, attr FROM %1 WHERE path <> 0 AND pid >= 1 ORDER BY id")
-            .arg(platform::dao::quoteId(m_myTabName)));
+            .arg(platform::dao::quoteId(d->m_myTabName)));
     QList<std::pair<qint32, QString>> rows;
     QHash<qint32, std::pair<qint32, qint32>> classes;
     for (; !rs.eof(); rs.moveNext()) {
@@ -98,21 +99,21 @@ qint32 ctreebook::lxToCombo2(platform::ui::ComboBox& Combo1) {
     Combo1.setText(Combo1.list(0));
     return Combo1.listCount();
   } catch (const std::exception&) {
-    m_failure.trap(u"lxToCombo2");
+    d->m_failure.trap(u"lxToCombo2");
     return 0;
   }
 }
 
 qint32 ctreebook::lxToCombo(qint32 pid, platform::ui::ComboBox& Combo1) {
-  const auto call = m_failure.call();
-  if (!m_open) return 0;
+  const auto call = d->m_failure.call();
+  if (!d->m_open) return 0;
   qint32 count = 0;
   try {
     Combo1.clear();
     platform::dao::Recordset rs =
-        m_myDB.openSql(QStringLiteral("SELECT bt FROM %1 WHERE pid = ? ORDER BY id")
-                           .arg(platform::dao::quoteId(m_myTabName)),
-                       {pid});
+        d->m_myDB.openSql(QStringLiteral("SELECT bt FROM %1 WHERE pid = ? ORDER BY id")
+                              .arg(platform::dao::quoteId(d->m_myTabName)),
+                          {pid});
     for (; !rs.eof(); rs.moveNext()) {
       Combo1.addItem(rs.field(QStringLiteral("bt")).toString());
       ++count;
@@ -120,14 +121,14 @@ qint32 ctreebook::lxToCombo(qint32 pid, platform::ui::ComboBox& Combo1) {
     if (count > 0) Combo1.setText(Combo1.list(0));
   } catch (const std::exception&) {
     // The box keeps the entries put in before the failure.
-    m_failure.trap(u"lxToCombo");
+    d->m_failure.trap(u"lxToCombo");
   }
   return count;
 }
 
 bool ctreebook::showpic(qint32 id, platform::ui::PictureTarget& Picture1, qint32 BKColor,
                         qint16 strechflag) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     QByteArray bytes;
     if (bookISAMedia(id)) {
@@ -135,7 +136,7 @@ bool ctreebook::showpic(qint32 id, platform::ui::PictureTarget& Picture1, qint32
       bool notMadeHere = false;
       const QString fname = restoreMediaFile(id, false, notMadeHere);
       if (!fname.isEmpty())
-        m_filePath->loadBinFile(fname, bytes);
+        d->m_filePath->loadBinFile(fname, bytes);
       else if (notMadeHere)
         storedMediaHead(id, bytes);
     } else {
@@ -145,33 +146,33 @@ bool ctreebook::showpic(qint32 id, platform::ui::PictureTarget& Picture1, qint32
     modGDIPlusResize::showPicData(Picture1, bytes, platform::ui::ColorRef(BKColor), strechflag);
     return true;
   } catch (const std::exception&) {
-    m_failure.trap(u"showpic");
+    d->m_failure.trap(u"showpic");
     return false;
   }
 }
 
 bool ctreebook::hDCShowPic(qint32 id, QImage& hDC, qint32 BKColor, bool RetainRatio, qint32 w,
                            qint32 h) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     QByteArray bytes;
     if (getNR(id, bytes) <= 0 || bytes.isEmpty()) return false;
     return modGDIPlusResize::drawPicDataOnDC(hDC, bytes, w, h, platform::ui::ColorRef(BKColor),
                                              RetainRatio);
   } catch (const std::exception&) {
-    m_failure.trap(u"hDCShowPic");
+    d->m_failure.trap(u"hDCShowPic");
     return false;
   }
 }
 
 QImage ctreebook::loadImg(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     QByteArray bytes;
     if (getNR(id, bytes) <= 0 || bytes.isEmpty()) return QImage();
     return modGDIPlus::dataToImage(bytes);
   } catch (const std::exception&) {
-    m_failure.trap(u"loadImg");
+    d->m_failure.trap(u"loadImg");
     return QImage();
   }
 }

@@ -41,7 +41,7 @@ std::optional<QString> ctreebook::readPageBook(qint32 id) {
       QDir(platform::locations::tempFolder()).filePath(QStringLiteral("pageXXXXXX.html")));
   if (!page.open() || page.write(bytes) != bytes.size()) return std::nullopt;
   page.close();
-  return m_filePath->loadHtmToTxt(page.fileName());
+  return d->m_filePath->loadHtmToTxt(page.fileName());
 }
 
 std::optional<QString> ctreebook::readTxtBook(qint32 id) {
@@ -59,31 +59,31 @@ std::optional<QString> ctreebook::readTxtBook(qint32 id) {
 }
 
 QString ctreebook::getHtmNR(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (refusedAsLocked(id, u"getHtmNR")) return QString();
   try {
     if (!isWebPage(gsByid(id))) return QString();
     return readPageBook(id).value_or(QString());
   } catch (...) {
-    m_failure.trap(u"getHtmNR");
+    d->m_failure.trap(u"getHtmNR");
     return QString();
   }
 }
 
 QString ctreebook::getTextNR(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (refusedAsLocked(id, u"getTextNR")) return QString();
   try {
     if (gsByid(id) != QLatin1String("txt")) return QString();
     return readTxtBook(id).value_or(QString());
   } catch (...) {
-    m_failure.trap(u"getTextNR");
+    d->m_failure.trap(u"getTextNR");
     return QString();
   }
 }
 
 bool ctreebook::HtmToTxt(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     const QString text = getHtmNR(id);
     if (text.isEmpty()) return false;
@@ -91,34 +91,34 @@ bool ctreebook::HtmToTxt(qint32 id) {
     if (!updateTxtNR(id, bytes, static_cast<qint32>(bytes.size()))) return false;
     return changeGS(id, QStringLiteral("txt"));
   } catch (...) {
-    m_failure.trap(u"HtmToTxt");
+    d->m_failure.trap(u"HtmToTxt");
     return false;
   }
 }
 
 bool ctreebook::btExist(qint32 pid, const QString& bt, const QString& gs) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     return findPidBT(pid, bt, gs) != 0;
   } catch (...) {
-    m_failure.trap(u"btExist");
+    d->m_failure.trap(u"btExist");
     return false;
   }
 }
 
 bool ctreebook::pathExist(qint32 pid, const QString& bt) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     return findPidPath(pid, bt) != 0;
   } catch (...) {
-    m_failure.trap(u"pathExist");
+    d->m_failure.trap(u"pathExist");
     return false;
   }
 }
 
 qint32 ctreebook::combineNR(const IdArray& ids, qint32 n, qint32 newpid, const QString& newbt,
                             bool btasMark, bool delSrc) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (btExist(newpid, newbt, QStringLiteral("txt")) &&
         platform::ui::prompter().msgBox(QStringLiteral("Doc exist, overwrite it?"),
@@ -158,7 +158,7 @@ qint32 ctreebook::combineNR(const IdArray& ids, qint32 n, qint32 newpid, const Q
     raiseShowMsg(QString::number(n) + QStringLiteral(" items are combined to ") + newbt +
                  QStringLiteral(" ."));
     if (newId == 0) {
-      m_failure.note(u"combineNR", QStringLiteral("the combined book was not stored"));
+      d->m_failure.note(u"combineNR", QStringLiteral("the combined book was not stored"));
       return 0;
     }
     if (delSrc) {
@@ -169,7 +169,7 @@ qint32 ctreebook::combineNR(const IdArray& ids, qint32 n, qint32 newpid, const Q
     }
     return newId;
   } catch (...) {
-    m_failure.trap(u"combineNR");
+    d->m_failure.trap(u"combineNR");
     return 0;
   }
 }
@@ -178,7 +178,7 @@ qint32 ctreebook::combineNR(const IdArray& ids, qint32 n, qint32 newpid, const Q
 // goes too. A locked class is never deleted, empty or not, nor a class that
 // holds one: what it holds cannot be looked at. Each is counted as left out.
 bool ctreebook::delNullPath(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     const std::vector<ClassInWalk> classes = classesBelow(id, LockedSubtrees::LeaveOut);
     qint32 keptLocked = 0;
@@ -196,24 +196,24 @@ bool ctreebook::delNullPath(qint32 id) {
       raiseShowMsg(QString::number(keptLocked) + QStringLiteral(" locked classes were left out."));
     return true;
   } catch (...) {
-    m_failure.trap(u"removeEmptyClasses");
+    d->m_failure.trap(u"removeEmptyClasses");
     return false;
   }
 }
 
 bool ctreebook::isMyBrother(qint32 myid, qint32 desid) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     return pidByID(myid) == pidByID(desid);
   } catch (...) {
-    m_failure.trap(u"isMyBrother");
+    d->m_failure.trap(u"isMyBrother");
     return false;
   }
 }
 
 qint32 ctreebook::pasteLXTo(qint32 srcID, qint32 desid, store::LibraryFile& desCB) {
-  m_stopRequested = false;
-  const auto call = m_failure.call();
+  d->m_stopRequested = false;
+  const auto call = d->m_failure.call();
   try {
     // Pasting a class into its own subtree of the same file would copy its
     // own copies for ever.
@@ -227,21 +227,21 @@ qint32 ctreebook::pasteLXTo(qint32 srcID, qint32 desid, store::LibraryFile& desC
     raiseShowMsg(QString::number(n) + QStringLiteral(" records pasted."));
     return n;
   } catch (...) {
-    m_failure.trap(u"pasteLXTo");
+    d->m_failure.trap(u"pasteLXTo");
     return 0;
   }
 }
 
 qint32 ctreebook::mergeBookTo(store::LibraryFile& desCB) {
-  m_stopRequested = false;
-  const auto call = m_failure.call();
+  d->m_stopRequested = false;
+  const auto call = d->m_failure.call();
   qint32 total = 0;
   try {
     const qint32 entype = desCB.getEncodeType();
     IdArray tops;
     // Each top row's copy reports what it leaves out under a locked class.
     const qint32 n = getSubID(1, tops, LockedSubtrees::Include);
-    for (qint32 i = 1; i <= n && !m_stopRequested; ++i) {
+    for (qint32 i = 1; i <= n && !d->m_stopRequested; ++i) {
       qint32 maxid = 0;
       total += saveToDBLX(tops[i], desCB.myRS(), desCB.nrRS(), desCB.noteRS(), 1, maxid,
                           desCB.fileRS(), entype);
@@ -249,7 +249,7 @@ qint32 ctreebook::mergeBookTo(store::LibraryFile& desCB) {
     raiseShowMsg(QString::number(total) + QStringLiteral(" records imported."));
     return total;
   } catch (...) {
-    m_failure.trap(u"mergeBookTo");
+    d->m_failure.trap(u"mergeBookTo");
     return total;
   }
 }

@@ -57,21 +57,21 @@ qint32 ctreebook::resolveMode(qint32 codetype) {
 }
 
 bool ctreebook::encodeData(QByteArray& b, qint32 sz, bool& zed, qint32 codetype) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     return codeContent(b, sz, zed, resolveMode(codetype));
   } catch (...) {
-    m_failure.trap(u"encodeData");
+    d->m_failure.trap(u"encodeData");
     return false;
   }
 }
 
 bool ctreebook::decodeData(QByteArray& b, qint32 sz, bool zed, qint32 codetype) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     return uncodeContent(b, sz, zed, resolveMode(codetype));
   } catch (...) {
-    m_failure.trap(u"decodeData");
+    d->m_failure.trap(u"decodeData");
     return false;
   }
 }
@@ -136,7 +136,7 @@ qint32 ctreebook::unZip2bin(QByteArray& b, qint32 n) {
 }
 
 qint32 ctreebook::zipStr2bin(const QString& nr, QByteArray& b, qint32& CRC) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (nr.isEmpty()) {
       CRC = 0;
@@ -149,7 +149,7 @@ qint32 ctreebook::zipStr2bin(const QString& nr, QByteArray& b, qint32& CRC) {
     CompressZIt zip;
     return zip.CompressData(b) == 0 ? n : -1;
   } catch (...) {
-    m_failure.trap(u"zipStr2bin");
+    d->m_failure.trap(u"zipStr2bin");
     return -1;
   }
 }
@@ -226,33 +226,33 @@ class RecodeScratch {
 // mode the library names. A class's content row holds its password, not
 // content: it is left as it is.
 bool ctreebook::changeALLEnCodeType(qint32 entype) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   const qint32 oldMode = getEncodeType();
   if (oldMode == entype) {
     raiseShowMsg(QStringLiteral("New crypt mode is the same as old, no change."));
     return false;
   }
   try {
-    if (!m_open) throw platform::Error(QStringLiteral("No library is open."));
-    RecodeScratch scratch(m_myDB);
+    if (!d->m_open) throw platform::Error(QStringLiteral("No library is open."));
+    RecodeScratch scratch(d->m_myDB);
     for (const qint32 id : contentRowIds()) {
       if (isPath(id)) continue;
       raiseShowMsg(QStringLiteral("Changing content of ...") + BTByID(id));
       if (seekNr(id)) {
-        const QByteArray stored = m_nrRS.field(QStringLiteral("nr")).toByteArray();
+        const QByteArray stored = d->m_nrRS.field(QStringLiteral("nr")).toByteArray();
         RecodedRow row;
         recodeCurrentNr(id, oldMode, entype, row.nr, row.zed);
         scratch.put(id, stored, row);
       }
       reportSteps(0);
-      if (!m_open) throw platform::Error(QStringLiteral("The library was closed."));
+      if (!d->m_open) throw platform::Error(QStringLiteral("The library was closed."));
     }
-    store::Transaction transaction(m_myDB);
+    store::Transaction transaction(d->m_myDB);
     if (getEncodeType() != oldMode)
       throw platform::Error(QStringLiteral("The crypt mode was changed meanwhile."));
     for (const qint32 id : contentRowIds()) {
       if (isPath(id) || !seekNr(id)) continue;
-      auto row = scratch.take(id, m_nrRS.field(QStringLiteral("nr")).toByteArray());
+      auto row = scratch.take(id, d->m_nrRS.field(QStringLiteral("nr")).toByteArray());
       if (!row) recodeCurrentNr(id, oldMode, entype, row.emplace().nr, row->zed);
       writeCurrentNr(row->nr, row->zed);
     }
@@ -263,7 +263,7 @@ bool ctreebook::changeALLEnCodeType(qint32 entype) {
     raiseShowMsg(QStringLiteral("Crypt mode changed."));
     return true;
   } catch (const std::exception& e) {
-    m_failure.trap(u"changeALLEnCodeType");
+    d->m_failure.trap(u"changeALLEnCodeType");
     cancelPendingRows();
     raiseShowMsg(platform::formatFailure(QStringLiteral("Crypt mode changing error"), e));
     return false;
@@ -272,9 +272,9 @@ bool ctreebook::changeALLEnCodeType(qint32 entype) {
 
 std::vector<qint32> ctreebook::contentRowIds() {
   std::vector<qint32> ids;
-  m_nrRS.setIndex(kPrimaryKey);
-  for (m_nrRS.moveFirst(); !m_nrRS.eof(); m_nrRS.moveNext())
-    ids.push_back(m_nrRS.field(QStringLiteral("id")).toInt());
+  d->m_nrRS.setIndex(kPrimaryKey);
+  for (d->m_nrRS.moveFirst(); !d->m_nrRS.eof(); d->m_nrRS.moveNext())
+    ids.push_back(d->m_nrRS.field(QStringLiteral("id")).toInt());
   return ids;
 }
 
@@ -282,17 +282,17 @@ std::vector<qint32> ctreebook::contentRowIds() {
 // `toMode`; its `size` and `crc` stay, the plain content does not change.
 void ctreebook::recodeCurrentNr(qint32 id, qint32 fromMode, qint32 toMode, QByteArray& nr,
                                 bool& zed) {
-  nr = m_nrRS.field(QStringLiteral("nr")).toByteArray();
-  zed = m_nrRS.field(QStringLiteral("zed")).toBool();
-  const qint32 size = m_nrRS.field(QStringLiteral("size")).toInt();
+  nr = d->m_nrRS.field(QStringLiteral("nr")).toByteArray();
+  zed = d->m_nrRS.field(QStringLiteral("zed")).toBool();
+  const qint32 size = d->m_nrRS.field(QStringLiteral("size")).toInt();
   if (!decodeData(nr, size, zed, fromMode) || !encodeData(nr, size, zed, toMode))
     throw platform::Error(
         QStringLiteral("The content of \"%1\" cannot be decoded.").arg(BTByID(id)));
 }
 
 void ctreebook::writeCurrentNr(const QByteArray& nr, bool zed) {
-  m_nrRS.edit();
-  m_nrRS.setField(QStringLiteral("nr"), nr);
-  m_nrRS.setField(QStringLiteral("zed"), zed);
-  m_nrRS.update();
+  d->m_nrRS.edit();
+  d->m_nrRS.setField(QStringLiteral("nr"), nr);
+  d->m_nrRS.setField(QStringLiteral("zed"), zed);
+  d->m_nrRS.update();
 }

@@ -62,11 +62,11 @@ void ctreebook::reportDamaged(qint32 id) {
 
 // The plain bytes of the current content row, checked.
 bool ctreebook::readCurrentContent(QByteArray& b, qint32& size) {
-  QByteArray stored = m_nrRS.field(QStringLiteral("nr")).toByteArray();
-  size = m_nrRS.field(QStringLiteral("size")).toInt();
-  const bool zed = m_nrRS.field(QStringLiteral("zed")).toBool();
-  const qint32 crc = m_nrRS.field(QStringLiteral("crc")).toInt();
-  if (!decodeChecked(m_nrRS.field(QStringLiteral("id")).toInt(), stored, size, zed, crc)) {
+  QByteArray stored = d->m_nrRS.field(QStringLiteral("nr")).toByteArray();
+  size = d->m_nrRS.field(QStringLiteral("size")).toInt();
+  const bool zed = d->m_nrRS.field(QStringLiteral("zed")).toBool();
+  const qint32 crc = d->m_nrRS.field(QStringLiteral("crc")).toInt();
+  if (!decodeChecked(d->m_nrRS.field(QStringLiteral("id")).toInt(), stored, size, zed, crc)) {
     return false;
   }
   b = stored;
@@ -74,14 +74,14 @@ bool ctreebook::readCurrentContent(QByteArray& b, qint32& size) {
 }
 
 qint32 ctreebook::getNR(qint32 id, QByteArray& b) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (refusedAsLocked(id, u"getNR")) return 0;
   try {
     if (!seekNr(id)) return 0;
     qint32 size = 0;
     if (readCurrentContent(b, size)) return size;
   } catch (...) {
-    m_failure.trap(u"getNR");
+    d->m_failure.trap(u"getNR");
   }
   b.clear();
   return 0;
@@ -89,15 +89,15 @@ qint32 ctreebook::getNR(qint32 id, QByteArray& b) {
 
 qint32 ctreebook::getNRfull(qint32 id, QByteArray& b, QString& gs, bool& readed, QDateTime& dt,
                             qint32& pid, qint32& CRC) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (refusedAsLocked(id, u"getNRfull")) return -1;
   qint32 result = -1;
   try {
-    if (!m_open) return -1;
+    if (!d->m_open) return -1;
     if (seekNr(id)) {
-      result = m_nrRS.field(QStringLiteral("size")).toInt();
-      gs = m_nrRS.field(QStringLiteral("gs")).toString();
-      CRC = m_nrRS.field(QStringLiteral("crc")).toInt();
+      result = d->m_nrRS.field(QStringLiteral("size")).toInt();
+      gs = d->m_nrRS.field(QStringLiteral("gs")).toString();
+      CRC = d->m_nrRS.field(QStringLiteral("crc")).toInt();
       qint32 size = 0;
       if (result > 0 && !readCurrentContent(b, size)) {
         b.clear();
@@ -105,74 +105,74 @@ qint32 ctreebook::getNRfull(qint32 id, QByteArray& b, QString& gs, bool& readed,
       }
     }
     if (seekTree(id)) {
-      pid = m_myRS.field(QStringLiteral("pid")).toInt();
-      dt = m_myRS.field(QStringLiteral("dt")).toDateTime();
-      readed = m_myRS.field(QStringLiteral("readed")).toBool();
+      pid = d->m_myRS.field(QStringLiteral("pid")).toInt();
+      dt = d->m_myRS.field(QStringLiteral("dt")).toDateTime();
+      readed = d->m_myRS.field(QStringLiteral("readed")).toBool();
     }
     return result;
   } catch (...) {
-    m_failure.trap(u"getNRfull");
+    d->m_failure.trap(u"getNRfull");
     b.clear();
     return -1;
   }
 }
 
 qint32 ctreebook::getCurrNR(QByteArray& b) {
-  const auto call = m_failure.call();
-  if (m_open && !m_nrRS.eof() && !m_nrRS.bof() &&
-      refusedAsLocked(m_nrRS.field(QStringLiteral("id")).toInt(), u"getCurrNR"))
+  const auto call = d->m_failure.call();
+  if (d->m_open && !d->m_nrRS.eof() && !d->m_nrRS.bof() &&
+      refusedAsLocked(d->m_nrRS.field(QStringLiteral("id")).toInt(), u"getCurrNR"))
     return 0;
   try {
-    if (!m_open || m_nrRS.eof() || m_nrRS.bof()) return 0;
+    if (!d->m_open || d->m_nrRS.eof() || d->m_nrRS.bof()) return 0;
     qint32 size = 0;
     if (readCurrentContent(b, size)) return size;
   } catch (...) {
-    m_failure.trap(u"getCurrNR");
+    d->m_failure.trap(u"getCurrNR");
   }
   b.clear();
   return 0;
 }
 
 bool ctreebook::updateTxtNR(qint32 id, const QByteArray& b, qint32 n) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (refusedAsLocked(id, u"updateTxtNR")) return false;
   try {
-    if (!m_open || n <= 0) return false;
+    if (!d->m_open || n <= 0) return false;
     if (!seekNr(id)) return false;
     QByteArray coded = b.left(n);
     const qint32 crc = Modcrc32::getCRC32(coded);
-    bool zed = m_nrRS.field(QStringLiteral("zed")).toBool();
+    bool zed = d->m_nrRS.field(QStringLiteral("zed")).toBool();
     if (!encodeData(coded, n, zed, -1)) return false;
     if (!seekNr(id)) return false;
-    m_nrRS.edit();
-    m_nrRS.setField(QStringLiteral("crc"), crc);
-    m_nrRS.setField(QStringLiteral("size"), n);
-    m_nrRS.setField(QStringLiteral("zed"), zed);
-    m_nrRS.setField(QStringLiteral("nr"), coded);
-    m_nrRS.update();
-    store::detail::forgetClassSizes(m_myDB, m_myTabName, pidByID(id));
+    d->m_nrRS.edit();
+    d->m_nrRS.setField(QStringLiteral("crc"), crc);
+    d->m_nrRS.setField(QStringLiteral("size"), n);
+    d->m_nrRS.setField(QStringLiteral("zed"), zed);
+    d->m_nrRS.setField(QStringLiteral("nr"), coded);
+    d->m_nrRS.update();
+    store::detail::forgetClassSizes(d->m_myDB, d->m_myTabName, pidByID(id));
     return true;
   } catch (...) {
-    m_failure.trap(u"updateTxtNR");
-    cancelPending(m_nrRS);
+    d->m_failure.trap(u"updateTxtNR");
+    cancelPending(d->m_nrRS);
     return false;
   }
 }
 
 bool ctreebook::putNR(qint32 id, const QByteArray& b) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (refusedAsLocked(id, u"putNR")) return false;
   return updateTxtNR(id, b, static_cast<qint32>(b.size()));
 }
 
 qint32 ctreebook::binTextType(const QByteArray& b) {
-  if (m_filePath->binIsUnicode(b)) return kUtf16;
-  if (m_filePath->binIsUTF8(b)) return kUtf8;
+  if (d->m_filePath->binIsUnicode(b)) return kUtf16;
+  if (d->m_filePath->binIsUTF8(b)) return kUtf8;
   return kNoText;
 }
 
 bool ctreebook::convertStoredText(qint32 id, qint32 kind) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     QByteArray b;
     if (getNR(id, b) == 0) return false;
@@ -183,15 +183,15 @@ bool ctreebook::convertStoredText(qint32 id, qint32 kind) {
     }
     qint32 n = 0;
     if (kind == kUtf16) {
-      n = m_filePath->unicode2ANSI(b);
+      n = d->m_filePath->unicode2ANSI(b);
     } else if (kind == kUtf8) {
-      n = m_filePath->UTF82ANSI(b);
+      n = d->m_filePath->UTF82ANSI(b);
     } else {
       return false;
     }
     return n > 0 && updateTxtNR(id, b, n);
   } catch (...) {
-    m_failure.trap(u"convertStoredText");
+    d->m_failure.trap(u"convertStoredText");
     return false;
   }
 }
@@ -207,7 +207,7 @@ bool ctreebook::uncode2ansi(qint32 id) {
 }
 
 qint32 ctreebook::getLinkNR(qint32 id, QByteArray& b) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (refusedAsLocked(id, u"getLinkNR")) return 0;
   try {
     const QString gs = gsByid(id);
@@ -216,7 +216,7 @@ qint32 ctreebook::getLinkNR(qint32 id, QByteArray& b) {
     if (getNR(id, link) == 0) return 0;
     return loadDecodedFile(platform::text::decodeAnsi(link), b);
   } catch (...) {
-    m_failure.trap(u"getLinkNR");
+    d->m_failure.trap(u"getLinkNR");
     return 0;
   }
 }
@@ -231,11 +231,11 @@ qint32 ctreebook::getLinkNR(qint32 id, QByteArray& b) {
 // case, so the exact comparison is made here too.
 qint32 ctreebook::findChild(qint32 pid, const QString& bt,
                             const std::function<bool(const ChildRow&)>& matches) {
-  if (!m_open) return 0;
+  if (!d->m_open) return 0;
   const std::vector<QVariantList> rows =
-      m_myDB.selectRows(QStringLiteral("SELECT id, bt, path FROM %1 WHERE pid = ? AND bt = ?")
-                            .arg(platform::dao::quoteId(m_myTabName)),
-                        {pid, bt});
+      d->m_myDB.selectRows(QStringLiteral("SELECT id, bt, path FROM %1 WHERE pid = ? AND bt = ?")
+                               .arg(platform::dao::quoteId(d->m_myTabName)),
+                           {pid, bt});
   std::vector<ChildRow> children;
   for (const QVariantList& row : rows) {
     const QString title = row.at(1).toString();
@@ -252,35 +252,35 @@ qint32 ctreebook::findChild(qint32 pid, const QString& bt,
 }
 
 qint32 ctreebook::findPidBT(qint32 pid, const QString& bt, const QString& gs) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     return findChild(pid, bt, [&](const ChildRow& c) {
       return c.isClass || gs.isEmpty() || gsByid(c.id) == gs;
     });
   } catch (...) {
-    m_failure.trap(u"findPidBT");
+    d->m_failure.trap(u"findPidBT");
     return 0;
   }
 }
 
 qint32 ctreebook::findNrBT(qint32 pid, const QString& bt, const QString& gs) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     return findChild(pid, bt, [&](const ChildRow& c) {
       return !c.isClass && (gs.isEmpty() || gsByid(c.id) == gs);
     });
   } catch (...) {
-    m_failure.trap(u"findNrBT");
+    d->m_failure.trap(u"findNrBT");
     return 0;
   }
 }
 
 qint32 ctreebook::findPidPath(qint32 pid, const QString& bt) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     return findChild(pid, bt, [](const ChildRow& c) { return c.isClass; });
   } catch (...) {
-    m_failure.trap(u"findPidPath");
+    d->m_failure.trap(u"findPidPath");
     return 0;
   }
 }
@@ -288,19 +288,19 @@ qint32 ctreebook::findPidPath(qint32 pid, const QString& bt) {
 // Rows of parents below `pid` are passed over; the scan goes on through the
 // rows of every greater parent id to the end of the table.
 qint32 ctreebook::findbtlx2(qint32 pid, const QString& bt) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!m_open) return 0;
-    m_myRS.setIndex(kPidIndex);
-    for (m_myRS.moveFirst(); !m_myRS.eof(); m_myRS.moveNext()) {
-      if (m_myRS.field(QStringLiteral("pid")).toInt() < pid) continue;
-      if (m_myRS.field(QStringLiteral("bt")).toString() == bt) {
-        return m_myRS.field(QStringLiteral("id")).toInt();
+    if (!d->m_open) return 0;
+    d->m_myRS.setIndex(kPidIndex);
+    for (d->m_myRS.moveFirst(); !d->m_myRS.eof(); d->m_myRS.moveNext()) {
+      if (d->m_myRS.field(QStringLiteral("pid")).toInt() < pid) continue;
+      if (d->m_myRS.field(QStringLiteral("bt")).toString() == bt) {
+        return d->m_myRS.field(QStringLiteral("id")).toInt();
       }
     }
     return 0;
   } catch (...) {
-    m_failure.trap(u"findbtlx2");
+    d->m_failure.trap(u"findbtlx2");
     return 0;
   }
 }
@@ -310,13 +310,13 @@ qint32 ctreebook::findbtlx2(qint32 pid, const QString& bt) {
 // a class of many thousand books quick, and a failure leaves each row either
 // marked or as it was.
 bool ctreebook::changeReaded(qint32 id, bool readed, LockedSubtrees locked) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     std::vector<qint32> rows;
     qint32 leftOut = 0;
     if (seekTree(id)) {
       rows.push_back(id);
-      if (!m_myRS.field(QStringLiteral("path")).toBool()) return writeReadedRows(rows, readed);
+      if (!d->m_myRS.field(QStringLiteral("path")).toBool()) return writeReadedRows(rows, readed);
     }
     // A turn at each class and between the slices of a large one: the walk
     // of a library of a thousand classes looks up each one's children.
@@ -333,15 +333,16 @@ bool ctreebook::changeReaded(qint32 id, bool readed, LockedSubtrees locked) {
         const auto child = static_cast<qint32>(row.at(0).toLongLong());
         if (!storedFlag(row.at(1)) || child <= 0) rows.push_back(child);
       };
-      store::detail::forEachChildRow(m_myDB, m_myTabName, c.id, QStringLiteral("t.id, t.path"),
-                                     QString(), take, store::turnPoint);
+      store::detail::forEachChildRow(d->m_myDB, d->m_myTabName, c.id,
+                                     QStringLiteral("t.id, t.path"), QString(), take,
+                                     store::turnPoint);
       return true;
     });
     const bool written = writeReadedRows(rows, readed);
     if (leftOut > 0) reportLockedLeftOut(leftOut, QStringLiteral("books"));
     return written;
   } catch (...) {
-    m_failure.trap(u"changeReaded");
+    d->m_failure.trap(u"changeReaded");
     return false;
   }
 }
@@ -351,10 +352,10 @@ bool ctreebook::changeReaded(qint32 id, bool readed, LockedSubtrees locked) {
 bool ctreebook::writeReadedRows(const std::vector<qint32>& ids, bool readed) {
   constexpr std::size_t kPerStatement = 500;
   constexpr std::size_t kPerTransaction = 5000;
-  const QString table = platform::dao::quoteId(m_myTabName);
+  const QString table = platform::dao::quoteId(d->m_myTabName);
   for (std::size_t start = 0; start < ids.size(); start += kPerTransaction) {
     const std::size_t end = std::min(ids.size(), start + kPerTransaction);
-    store::Transaction transaction(m_myDB);
+    store::Transaction transaction(d->m_myDB);
     for (std::size_t from = start; from < end; from += kPerStatement) {
       const std::size_t to = std::min(end, from + kPerStatement);
       QVariantList params{readed ? 1 : 0};
@@ -363,9 +364,9 @@ bool ctreebook::writeReadedRows(const std::vector<qint32>& ids, bool readed) {
         params.push_back(ids[i]);
         marks.push_back(QStringLiteral("?"));
       }
-      m_myDB.execute(QStringLiteral("UPDATE %1 SET readed = ? WHERE id IN (%2)")
-                         .arg(table, marks.join(QLatin1Char(','))),
-                     params);
+      d->m_myDB.execute(QStringLiteral("UPDATE %1 SET readed = ? WHERE id IN (%2)")
+                            .arg(table, marks.join(QLatin1Char(','))),
+                        params);
     }
     transaction.commit();
     store::turnPoint();
@@ -374,25 +375,25 @@ bool ctreebook::writeReadedRows(const std::vector<qint32>& ids, bool readed) {
 }
 
 bool ctreebook::LXexist(const QString& id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   bool ok = false;
   const qint32 n = id.trimmed().toInt(&ok);
   try {
     return ok && seekTree(n);
   } catch (...) {
-    m_failure.trap(u"LXexist");
+    d->m_failure.trap(u"LXexist");
     return false;
   }
 }
 
 bool ctreebook::NRexist(const QString& id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   bool ok = false;
   const qint32 n = id.trimmed().toInt(&ok);
   try {
     return ok && seekTree(n) && seekNr(n);
   } catch (...) {
-    m_failure.trap(u"NRexist");
+    d->m_failure.trap(u"NRexist");
     return false;
   }
 }

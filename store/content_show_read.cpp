@@ -37,12 +37,12 @@ bool isPlainRow(const QVariantList& row) {
 }  // namespace
 
 qint32 ctreebook::getNRtoShow(qint32 id, QByteArray& b, QString& gs) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (refusedAsLocked(id, u"getNRtoShow")) return -1;
   try {
-    if (!m_open) return -1;
+    if (!d->m_open) return -1;
     std::vector<QVariantList> rows =
-        m_myDB.selectRows(kShowColumnsSql.arg(platform::dao::quoteId(m_myNRTabName)), {id});
+        d->m_myDB.selectRows(kShowColumnsSql.arg(platform::dao::quoteId(d->m_myNRTabName)), {id});
     if (rows.size() != 1 || !isPlainRow(rows.front())) {
       rows.clear();
       bool readed = false;
@@ -66,7 +66,7 @@ qint32 ctreebook::getNRtoShow(qint32 id, QByteArray& b, QString& gs) {
     b = std::move(stored);
     return size;
   } catch (...) {
-    m_failure.trap(u"getNRtoShow");
+    d->m_failure.trap(u"getNRtoShow");
     b.clear();
     return -1;
   }
@@ -75,7 +75,7 @@ qint32 ctreebook::getNRtoShow(qint32 id, QByteArray& b, QString& gs) {
 // The title and path come from the one walk up the parents; the content is
 // read last, so a failure met reading it stays the last error.
 store::BookToShow ctreebook::bookToShow(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   store::BookToShow book;
   const std::vector<AncestorRow> rows = ancestorRows(id);
   if (!rows.empty()) {
@@ -100,8 +100,8 @@ QByteArray ctreebook::contentOf(qint32 id) {
 }
 
 std::shared_ptr<store::ContentReader> ctreebook::contentReader() {
-  if (!m_open || m_myDBName.isEmpty() || m_myDB.transactionDepth() != 0) return nullptr;
-  return std::make_shared<ContentReader>(m_myDBName, m_myNRTabName);
+  if (!d->m_open || d->m_myDBName.isEmpty() || d->m_myDB.transactionDepth() != 0) return nullptr;
+  return std::make_shared<ContentReader>(d->m_myDBName, d->m_myNRTabName);
 }
 
 store::ContentReader::ContentReader(const QString& library, const QString& nrTable)

@@ -59,7 +59,7 @@ qint32 ctreebook::saveToDBLX(qint32 srcID, Recordset desTreeRS, Recordset desNrR
                              qint32 entype2) {
   const CopyTarget target{desTreeRS, desNrRS, desNoteRS, desFileRS, entype2};
   const qint32 written = copySubtree(srcID, target, desid, maxid);
-  m_msg.clear();
+  d->m_msg.clear();
   return written;
 }
 
@@ -76,9 +76,9 @@ qint32 ctreebook::copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, 
   if (maxid == 0) maxid = maxDesID(to.tree, to.nr) + 1;
   std::vector<Pending> pending{{srcID, desid}};
   QSet<qint32> visited;
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   qint32 result = 0;
-  for (bool top = true; !pending.empty() && !m_stopRequested; top = false) {
+  for (bool top = true; !pending.empty() && !d->m_stopRequested; top = false) {
     const Pending row = pending.back();
     pending.pop_back();
     if (!top) ++maxid;
@@ -86,9 +86,9 @@ qint32 ctreebook::copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, 
     try {
       if (visited.contains(row.src) || !getRecByID(row.src)) continue;
       visited.insert(row.src);
-      const bool isClass = currPath;
+      const bool isClass = d->currPath;
       // Below the first row every parent was copied, so was not locked.
-      if (top && isLocked(currPid)) {
+      if (top && isLocked(d->currPid)) {
         reportLockedLeftOut(isClass ? booksBelow(row.src) : 1, QStringLiteral("books"));
         continue;
       }
@@ -113,7 +113,7 @@ qint32 ctreebook::copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, 
       for (qint32 i = fn; i >= 1; --i) pending.push_back({files[i], a});
     } catch (...) {
       // The row is left out; the walk goes on with the next.
-      m_failure.trap(u"copySubtree");
+      d->m_failure.trap(u"copySubtree");
     }
   }
   return result;
@@ -125,22 +125,22 @@ qint32 ctreebook::copySubtree(qint32 srcID, const CopyTarget& to, qint32 desid, 
 bool ctreebook::copyRow(qint32 srcID, const CopyTarget& to, qint32 a, qint32 desid, bool isClass) {
   const QString title = BTByID(srcID);
   const bool hasContent = seekNr(srcID);
-  if (isClass && (currAttr & attrPasswd) != 0) {
+  if (isClass && (d->currAttr & attrPasswd) != 0) {
     if (!hasContent) {
-      currAttr &= ~attrPasswd;
+      d->currAttr &= ~attrPasswd;
     } else if (!copyContentRow(srcID, to.nr, a, -1)) {
       raiseShowMsg(QStringLiteral("export ") + title + QStringLiteral(" failure."));
       return false;
     }
   }
-  currID = a;
-  currPid = desid;
+  d->currID = a;
+  d->currPid = desid;
   if (!saveRec(to.tree)) {
     raiseShowMsg(QStringLiteral("export ") + title + QStringLiteral(" failure."));
     return false;
   }
-  if (noteOK) saveToDBNote(srcID, to.note, a);
-  if (fileOK) saveToDBFileTab(srcID, to.file, a);
+  if (d->noteOK) saveToDBNote(srcID, to.note, a);
+  if (d->fileOK) saveToDBFileTab(srcID, to.file, a);
   if (!isClass && hasContent && !copyContentRow(srcID, to.nr, a, to.entype))
     raiseShowMsg(QStringLiteral("export ") + title + QStringLiteral(" failure!"));
   return true;
@@ -148,24 +148,24 @@ bool ctreebook::copyRow(qint32 srcID, const CopyTarget& to, qint32 a, qint32 des
 
 bool ctreebook::copyContentRow(qint32 srcID, Recordset desNrRS, qint32 a, qint32 entype) {
   if (!readRecByID2(srcID)) return false;
-  currNRID = a;
+  d->currNRID = a;
   return saveRec2(desNrRS, entype);
 }
 
 bool ctreebook::saveToDBNote(qint32 srcID, Recordset desNoteRS, qint32 desid) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!noteOK || !desNoteRS.isOpen()) return false;
-    const bool hasPycode = rsHasField(m_noteRS, QStringLiteral("pycode"));
-    if (!seekById(m_noteRS, srcID)) return false;
-    const QByteArray note1 = m_noteRS.field(QStringLiteral("Note1")).toByteArray();
+    if (!d->noteOK || !desNoteRS.isOpen()) return false;
+    const bool hasPycode = rsHasField(d->m_noteRS, QStringLiteral("pycode"));
+    if (!seekById(d->m_noteRS, srcID)) return false;
+    const QByteArray note1 = d->m_noteRS.field(QStringLiteral("Note1")).toByteArray();
     const QString pycode =
-        hasPycode ? m_filePath->convTx(m_noteRS.field(QStringLiteral("pycode"))) : QString();
-    const QString gs = m_filePath->convTx(m_noteRS.field(QStringLiteral("gs")));
-    const QString note2 = m_filePath->convTx(m_noteRS.field(QStringLiteral("Note2")));
+        hasPycode ? d->m_filePath->convTx(d->m_noteRS.field(QStringLiteral("pycode"))) : QString();
+    const QString gs = d->m_filePath->convTx(d->m_noteRS.field(QStringLiteral("gs")));
+    const QString note2 = d->m_filePath->convTx(d->m_noteRS.field(QStringLiteral("Note2")));
     return writeCopiedNoteRow(desNoteRS, desid, note1, gs, note2, pycode);
   } catch (...) {
-    m_failure.trap(u"saveToDBNote");
+    d->m_failure.trap(u"saveToDBNote");
     return false;
   }
 }
@@ -175,7 +175,7 @@ bool ctreebook::saveToDBNote(qint32 srcID, Recordset desNoteRS, qint32 desid) {
 // row held; it is never appended to it.
 bool ctreebook::writeCopiedNoteRow(Recordset rs, qint32 id, const QByteArray& note1,
                                    const QString& gs, const QString& note2, const QString& pycode) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     addOrEdit(rs, id);
     rs.setField(QStringLiteral("link1"), 0);
@@ -189,25 +189,25 @@ bool ctreebook::writeCopiedNoteRow(Recordset rs, qint32 id, const QByteArray& no
     rs.update();
     return true;
   } catch (...) {
-    m_failure.trap(u"writeCopiedNoteRow");
+    d->m_failure.trap(u"writeCopiedNoteRow");
     cancelPending(rs);
     return false;
   }
 }
 
 bool ctreebook::saveToDBFileTab(qint32 srcID, Recordset desFileRS, qint32 desid) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!fileOK || !desFileRS.isOpen() || !seekFile(srcID)) return false;
+    if (!d->fileOK || !desFileRS.isOpen() || !seekFile(srcID)) return false;
     const auto text = [this](const char* name) {
-      return m_filePath->convTx(m_fileRS.field(QString::fromLatin1(name)));
+      return d->m_filePath->convTx(d->m_fileRS.field(QString::fromLatin1(name)));
     };
-    const qint32 flag = m_fileRS.field(QStringLiteral("flag")).toInt();
-    const qint32 size = m_fileRS.field(QStringLiteral("size")).toInt();
+    const qint32 flag = d->m_fileRS.field(QStringLiteral("flag")).toInt();
+    const qint32 size = d->m_fileRS.field(QStringLiteral("size")).toInt();
     return writeFileRow(desFileRS, desid, text("bt"), text("fileName"), text("codedFileName"), flag,
                         size, text("note"));
   } catch (...) {
-    m_failure.trap(u"saveToDBFileTab");
+    d->m_failure.trap(u"saveToDBFileTab");
     return false;
   }
 }
@@ -215,7 +215,7 @@ bool ctreebook::saveToDBFileTab(qint32 srcID, Recordset desFileRS, qint32 desid)
 bool ctreebook::writeFileRow(Recordset rs, qint32 id, const QString& bt, const QString& fileName,
                              const QString& codedFileName, qint32 flag, qint32 size,
                              const QString& note) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     addOrEdit(rs, id);
     rs.setField(QStringLiteral("bt"), bt);
@@ -227,26 +227,26 @@ bool ctreebook::writeFileRow(Recordset rs, qint32 id, const QString& bt, const Q
     rs.update();
     return true;
   } catch (...) {
-    m_failure.trap(u"writeFileRow");
+    d->m_failure.trap(u"writeFileRow");
     cancelPending(rs);
     return false;
   }
 }
 
 bool ctreebook::dupicateDB(const QString& dbName, const QString& treetab, const QString& nrtab) {
-  const auto call = m_failure.call();
-  if (!m_open) return false;
+  const auto call = d->m_failure.call();
+  if (!d->m_open) return false;
   // Erasing the target's tables would erase a library this program holds
   // open, this one included, before anything was copied from it.
   if (store::isLibraryOpen(dbName)) {
     raiseShowMsg(dbName + QStringLiteral(" is open; it cannot be the target of a copy."));
     return false;
   }
-  if (!m_filePath->fileExist(dbName) && !createBookMDB(dbName, treetab, nrtab)) return false;
+  if (!d->m_filePath->fileExist(dbName) && !createBookMDB(dbName, treetab, nrtab)) return false;
   Database target;
   Recordset treeRS;
   Recordset nrRS;
-  QFile log(m_filePath->getFilePathName(dbName) + m_filePath->getFileTitleName(dbName) +
+  QFile log(d->m_filePath->getFilePathName(dbName) + d->m_filePath->getFileTitleName(dbName) +
             QStringLiteral(".txt"));
   const auto closeAll = [&] {
     treeRS.close();
@@ -275,7 +275,7 @@ bool ctreebook::dupicateDB(const QString& dbName, const QString& treetab, const 
     closeAll();
     return copied;
   } catch (...) {
-    m_failure.trap(u"dupicateDB");
+    d->m_failure.trap(u"dupicateDB");
     closeAll();
     return false;
   }

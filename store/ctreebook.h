@@ -88,31 +88,29 @@ class ctreebook final : public store::Library {
               const QString& nrtabname = QString()) override;
   bool Initialize() override;
   void closeDB() override;
-  bool openOK() const override { return m_open; }
-  QString msg() const override { return m_msg; }
-  QString lastError() const override { return m_failure.text(); }
-  bool lastFailureBusy() const override { return m_failure.kind() == platform::ErrorKind::Busy; }
+  bool openOK() const override;
+  QString msg() const override;
+  QString lastError() const override;
+  bool lastFailureBusy() const override;
   bool readOnly() const override;
-  bool lastFailureReadOnly() const override {
-    return m_failure.kind() == platform::ErrorKind::ReadOnly;
-  }
-  int writesRefused() const override { return m_failure.readOnlyTraps(); }
+  bool lastFailureReadOnly() const override;
+  int writesRefused() const override;
   void setLockWaitLimit(qint32 limitMs) override;
-  platform::dao::Database myDB() const override { return m_myDB; }
-  platform::dao::Recordset myRS() const override { return m_myRS; }
-  platform::dao::Recordset nrRS() const override { return m_nrRS; }
-  platform::dao::Recordset noteRS() const override { return m_noteRS; }
-  platform::dao::Recordset bookmarkRS() const override { return m_bookmarkRS; }
-  platform::dao::Recordset fileRS() const override { return m_fileRS; }
+  platform::dao::Database myDB() const override;
+  platform::dao::Recordset myRS() const override;
+  platform::dao::Recordset nrRS() const override;
+  platform::dao::Recordset noteRS() const override;
+  platform::dao::Recordset bookmarkRS() const override;
+  platform::dao::Recordset fileRS() const override;
   void setMyRS(const platform::dao::Recordset& rs) override;
   void setNrRS(const platform::dao::Recordset& rs) override;
-  QString myTabName() const override { return m_myTabName; }
-  void setMyTabName(const QString& name) override { m_myTabName = name; }
-  QString myNRTabName() const override { return m_myNRTabName; }
-  void setMyNRTabName(const QString& name) override { m_myNRTabName = name; }
-  QString myDBName() const override { return m_myDBName; }
-  void setMyDBName(const QString& name) override { m_myDBName = name; }
-  qint32 btSize() const override { return m_btSize; }
+  QString myTabName() const override;
+  void setMyTabName(const QString& name) override;
+  QString myNRTabName() const override;
+  void setMyNRTabName(const QString& name) override;
+  QString myDBName() const override;
+  void setMyDBName(const QString& name) override;
+  qint32 btSize() const override;
   void AddNew() override;
   void AddNew2() override;
   void Update() override;
@@ -140,12 +138,12 @@ class ctreebook final : public store::Library {
   bool isDictionaryLibrary() override;
   bool dictionaryOpen() noexcept override;
   bool setLibraryType(qint32 tp) override;
-  qint32 lockedLeftOut() const override { return m_lockedLeftOut; }
+  qint32 lockedLeftOut() const override;
   void reportLockedLeftOut(qint32 n, const QString& noun) override;
   store::Progress* setProgress(store::Progress* progress) override;
-  store::Progress* progress() const override { return m_progress; }
-  qint32 ihwnd() const override { return m_ihwnd; }
-  void setIhwnd(qint32 hwnd) override { m_ihwnd = hwnd; }
+  store::Progress* progress() const override;
+  qint32 ihwnd() const override;
+  void setIhwnd(qint32 hwnd) override;
   qint32 getEncodeType() override;
   bool setEncodeType(qint32 en) override;
   void encodeNr(QByteArray& nr, qint32 n, qint32 entype = -1) override;
@@ -161,17 +159,17 @@ class ctreebook final : public store::Library {
   bool classesLockedBelow(qint32 id, QList<qint32>& locked) override;
   qint32 addImgList(qint32 sz, toolkit::KeyedIconList* img, const QString& path,
                     qint32 itype = 0) override;
-  qint32 useImgSize() const override { return m_useImgSize; }
+  qint32 useImgSize() const override;
   void setUseImgSize(qint32 sz) override;
-  qint32 imgSmallSize() const override { return m_imgSmallSize; }
-  qint32 imgNormalSize() const override { return m_imgNormalSize; }
+  qint32 imgSmallSize() const override;
+  qint32 imgNormalSize() const override;
   toolkit::KeyedIconList* getImgList(qint32 sz = 0) override;
   QString iconIndex(const QString& gs, qint32 sz = 0, const QString& path = QString()) override;
   QString imgPath(qint32 sz) override;
-  QString imgPath16() override { return imgPath(m_imgSmallSize); }
-  QString imgPath32() override { return imgPath(m_imgNormalSize); }
-  qint32 iconType16() override { return iconType(m_imgSmallSize); }
-  qint32 iconType32() override { return iconType(m_imgNormalSize); }
+  QString imgPath16() override;
+  QString imgPath32() override;
+  qint32 iconType16() override;
+  qint32 iconType32() override;
   void releaseImgLists() override;
   bool encodeData(QByteArray& b, qint32 sz, bool& zed, qint32 codetype = -1) override;
   bool decodeData(QByteArray& b, qint32 sz, bool zed, qint32 codetype = -1) override;
@@ -180,8 +178,8 @@ class ctreebook final : public store::Library {
   bool encodeData2(QByteArray& b, qint32 sz, bool& zed, qint32 codetype = -1) override;
   bool decodeData2(QByteArray& b, qint32 sz, bool zed, qint32 codetype = -1) override;
   bool changeALLEnCodeType(qint32 entype) override;
-  void requestStop() override { m_stopRequested = true; }
-  bool stopRequested() const override { return m_stopRequested; }
+  void requestStop() override;
+  bool stopRequested() const override;
   void setWorkerThreads(qint32 n) override;
   qint32 workerThreads() const override;
   bool zipBin2bin(QByteArray& nr) override;
@@ -347,7 +345,7 @@ class ctreebook final : public store::Library {
                             bool aslink = false) override;
   qint32 insertOrUpdateDirs(const QString& path, const QString& gs, qint32 pid,
                             bool aslink = false) override;
-  qint32 emptyFilesLeftOut() const override { return m_emptyFilesLeftOut; }
+  qint32 emptyFilesLeftOut() const override;
   bool loadFromFileLX(qint32 pid, const QString& pathx, const QString& gsname = QString()) override;
   qint32 addAttr(qint32 id, qint32 ar) override;
   qint32 removeAttr(qint32 id, qint32 ar) override;
@@ -393,7 +391,7 @@ class ctreebook final : public store::Library {
   qint32 pasteLXTo(qint32 srcID, qint32 desid, store::LibraryFile& desCB) override;
   qint32 mergeBookTo(store::LibraryFile& desCB) override;
   void setSrcRep(const QString& rstr) override;
-  void setCStrReplace(const clsStrOP& op) override { m_strOP = op; }
+  void setCStrReplace(const clsStrOP& op) override;
   bool s_replaceStrNR(qint32 id, const QString& rstr = QString()) override;
   bool replaceStrLX(qint32 pid, const QString& rstr) override;
   bool replaceStrLXsub(qint32 pid, const QString& rstr) override;
@@ -403,70 +401,12 @@ class ctreebook final : public store::Library {
   qint32 saveAMediaFileName(qint32 id, const QString& bt, const QString& fname) override;
   bool encodeAmediaFile(qint32 id) override;
 
-  // ---------------------------------------------------------------------
-  // State
-  // ---------------------------------------------------------------------
-  platform::dao::Database m_myDB;
-  platform::dao::Recordset m_myRS;
-  platform::dao::Recordset m_nrRS;
-  platform::dao::Recordset m_noteRS;
-  platform::dao::Recordset m_bookmarkRS;
-  platform::dao::Recordset m_fileRS;
-  QString m_myDBName;
-  QString m_myTabName = QStringLiteral("tree");
-  QString m_myNRTabName = QStringLiteral("nr");
-  const QString noteTabName = QStringLiteral("note");
-  const QString bookmarkTabName = QStringLiteral("bookmark");
-  const QString fileTabName = QStringLiteral("file");
-  bool noteOK = false;
-  bool bookmarkOK = false;
-  bool fileOK = false;
-  bool m_open = false;
-  qint32 m_lockWaitLimitMs = -1;
-  qint32 m_btSize = 70;
-  // The highest id this store gave since the library was opened.
-  qint32 lastID = 0;
-  // While an import batch is open, this connection holds the library's write
-  // lock and no other can add a row: once the batch's first new id was
-  // looked up, `lastID` is the highest in the table.
-  bool m_importBatchOpen = false;
-  bool m_lastIdIsHighest = false;
-  qint32 m_workerThreads = 0;  // 0: the processor's count
-  std::vector<qint32> m_mediaQueue;
-  // Class passwords accepted since the library was opened, by KeyById;
-  // absent before the first open and after a close.
-  std::optional<QSet<QString>> passwdOKList;
-  // The rows that carry the password bit, read at the content mark kept
-  // beside them; read again once the mark has moved and then held still for
-  // a second check, so writes between reads never pay for a scan. A read
-  // walks the whole table, a parent chain takes a few lookups by id: while
-  // the mark keeps moving (a command that reads and writes book after book)
-  // the rows are read again only once the chains walked instead took
-  // kPasswdWalkToReadTime times as long as the last read.
-  struct PasswdRows {
-    std::optional<platform::dao::ContentMark> mark;
-    std::optional<platform::dao::ContentMark> seen;  // the last mark met
-    QList<qint32> ids;
-    qint64 readNs = 0;
-    qint64 walkNsSinceRead = 0;
-  };
-  static constexpr int kPasswdWalkToReadTime = 4;
-  PasswdRows m_passwdRows;
-  QString m_msg;
-  // While set, status texts are kept here instead of raised (see HeldBook).
-  QStringList* m_heldMessages = nullptr;
-  platform::FailureRecord m_failure;
-  std::unique_ptr<clsFilePath> m_filePath;
-  // Key of this store's entry in the registry of open library files.
-  QString m_openKey;
-  qint32 m_ihwnd = 0;
-  store::Progress* m_progress = nullptr;
-  bool m_stopRequested = false;
-  qint32 m_lockedLeftOut = 0;
-  qint32 m_emptyFilesLeftOut = 0;
-
  private:
   friend class store::ContentReader;
+
+  // The state of the store object (store/private/ctreebook_p.h).
+  struct Private;
+  std::unique_ptr<Private> d;
 
   // Helpers and state, grouped by the same topics as the members above.
 
@@ -483,18 +423,7 @@ class ctreebook final : public store::Library {
   std::vector<AncestorRow> ancestorRows(qint32 id);
   // ancestorRows' query, which throws on a failing read.
   void readAncestors(qint32 id, std::vector<AncestorRow>& rows);
-  // The last chain read, kept while the library's content mark holds, so the
-  // walks one step makes up the same chain (the way to a record, its lock
-  // check, its path text) read it once. A row on a chain that ends at the
-  // root or at a missing parent has the rest of that chain for its own; on a
-  // chain that loops it does not, and only the first row is answered.
-  struct KeptChain {
-    std::optional<platform::dao::ContentMark> mark;
-    std::vector<AncestorRow> rows;
-    QHash<qint32, size_t> positions;  // of each row's id; only when rows end the chain
-  };
   bool keptChain(qint32 id, std::vector<AncestorRow>& rows);
-  KeptChain m_keptChain;
   // The class path of the first row of `rows`, as `getPPathName` answers it.
   static QString pathNameOf(const std::vector<AncestorRow>& rows, bool includeme);
 
@@ -562,12 +491,6 @@ class ctreebook final : public store::Library {
   void releaseGoneImgLists();
   qint32 iconType(qint32 sz);
 
-  std::vector<imgListEntry> m_imgLists;
-  qint32 m_useImgSize = 16;
-  cImageListD* m_currImgFiller = nullptr;
-  qint32 m_imgSmallSize = 0;
-  qint32 m_imgNormalSize = 0;
-
   // Row copying (row_copy.cpp)
   static QString fieldText(const QVariant& value);
   bool recodeBuffer(qint32 entype, bool& zed);
@@ -628,28 +551,6 @@ class ctreebook final : public store::Library {
   bool replaceInSubtree(qint32 pid);
   // Combining (combine_paste_merge.cpp)
   void reportReplaced(const QString& title, bool stored);
-
-  // Record buffer: tree part
-  qint32 currID = 0;
-  qint32 currPid = 0;
-  QString currBT;
-  bool currPath = false;
-  qint32 currSize = 0;
-  // The table field is 32-bit; the buffer keeps all 32 bits so that no row
-  // with a wide attribute word is skipped by a copy.
-  qint32 currAttr = 0;
-  bool currReaded = false;
-  QDateTime currDT;
-  // Record buffer: content part, bytes coded in `currEncodeType`
-  qint32 currNRID = 0;
-  bool currZed = false;
-  qint32 currNRSize = 0;
-  QByteArray currNR;
-  QString currGS;
-  qint32 currCRC = 0;
-  qint32 currEncodeType = 0;
-  // Definitions of the text replacement
-  clsStrOP m_strOP;
 
   // Library file format (library_format.cpp)
   platform::dao::Database createLibDatabase(const QString& path);

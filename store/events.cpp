@@ -7,43 +7,43 @@
 // windows holding this store only the one it is meant for shows it. While a
 // progress sink is set, the texts are its own.
 bool ctreebook::raiseShowMsg(const QString& text) {
-  if (m_heldMessages) {
-    m_heldMessages->append(text);
+  if (d->m_heldMessages) {
+    d->m_heldMessages->append(text);
     return false;
   }
-  if (m_progress) {
-    m_progress->status(text);
-    if (m_progress->stopAsked()) m_stopRequested = true;
+  if (d->m_progress) {
+    d->m_progress->status(text);
+    if (d->m_progress->stopAsked()) d->m_stopRequested = true;
     return true;
   }
   bool handled = false;
-  showMsg.raise(m_ihwnd, text, handled);
+  showMsg.raise(d->m_ihwnd, text, handled);
   return handled;
 }
 
 void ctreebook::reportLockedLeftOut(qint32 n, const QString& noun) {
-  m_lockedLeftOut = n;
-  if (m_progress) m_progress->leftOut(n);
+  d->m_lockedLeftOut = n;
+  if (d->m_progress) d->m_progress->leftOut(n);
   raiseShowMsg(store::leftOutText(n, noun));
 }
 
 store::Progress* ctreebook::setProgress(store::Progress* progress) {
-  return std::exchange(m_progress, progress);
+  return std::exchange(d->m_progress, progress);
 }
 
 void ctreebook::reportSteps(qint32 steps) {
-  if (!m_progress) {
+  if (!d->m_progress) {
     store::turnPoint();
     return;
   }
-  m_progress->stepsDone(steps);
-  if (m_progress->stopAsked()) m_stopRequested = true;
+  d->m_progress->stepsDone(steps);
+  if (d->m_progress->stopAsked()) d->m_stopRequested = true;
 }
 
 void ctreebook::countSteps(qint32 steps) {
-  if (m_progress) reportSteps(steps);
+  if (d->m_progress) reportSteps(steps);
 }
 
 void ctreebook::reportItemFailed() {
-  if (m_progress) m_progress->failed();
+  if (d->m_progress) d->m_progress->failed();
 }

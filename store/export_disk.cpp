@@ -28,17 +28,17 @@ bool folderReady(clsFilePath& fp, const QString& path) {
 }  // namespace
 
 QString ctreebook::getBTByID(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    return seekTree(id) ? m_myRS.field(QStringLiteral("bt")).toString() : QString();
+    return seekTree(id) ? d->m_myRS.field(QStringLiteral("bt")).toString() : QString();
   } catch (...) {
-    m_failure.trap(u"getBTByID");
+    d->m_failure.trap(u"getBTByID");
     return QString();
   }
 }
 
 qint32 ctreebook::saveToFileLX(qint32 pid, QString& path) {
-  m_stopRequested = false;
+  d->m_stopRequested = false;
   if (path.isEmpty()) return 0;
   store::detail::dropClosingSlash(path);
   return exportTree(pid, path);
@@ -101,7 +101,7 @@ bool isEmptyBook(const clsFilePath& fp, const QString& gs, const QByteArray& con
 // are read ahead on the reader's thread (or here); workers decode each book and write its file;
 // the messages are raised here in the walk's order.
 qint32 ctreebook::exportTree(qint32 top, const QString& path) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   using Kind = ExportStep::Kind;
   struct Frame {
     QString folder;
@@ -117,16 +117,16 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
   // With workers, the books' rows are read ahead on a reader's connection,
   // unless this connection has a transaction open, whose rows that one
   // would not see.
-  const QString library = m_myDBName;
+  const QString library = d->m_myDBName;
   std::optional<ExportReader> reader;
-  if (limits.threads > 1 && m_open && m_myDB.transactionDepth() == 0 && !library.isEmpty())
-    reader.emplace(library, m_myTabName, m_myNRTabName, limits.jobsAhead, limits.bytesAhead);
+  if (limits.threads > 1 && d->m_open && d->m_myDB.transactionDepth() == 0 && !library.isEmpty())
+    reader.emplace(library, d->m_myTabName, d->m_myNRTabName, limits.jobsAhead, limits.bytesAhead);
 
   // One class: its folder, its books and its sub-classes, or the reason it
   // is left out. False when nothing below it is exported.
   const auto enterClass = [&](qint32 pid, const QString& parent) {
     try {
-      if (!folderReady(*m_filePath, parent) || visited.contains(pid)) return false;
+      if (!folderReady(*d->m_filePath, parent) || visited.contains(pid)) return false;
       visited.insert(pid);
       if (isLocked(pid)) {
         walked.push_back(ExportStep::lockedLeftOut(booksBelow(pid)));
@@ -158,10 +158,10 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
       frames.push_back(std::move(frame));
       return true;
     } catch (const platform::Error& e) {
-      m_failure.trap(u"exportTree");
+      d->m_failure.trap(u"exportTree");
       walked.push_back(ExportStep::message(QStringLiteral("export error: ") + e.description()));
     } catch (const std::exception& e) {
-      m_failure.trap(u"exportTree");
+      d->m_failure.trap(u"exportTree");
       walked.push_back(
           ExportStep::message(QStringLiteral("export error: ") + QString::fromLocal8Bit(e.what())));
     }
@@ -209,7 +209,7 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
     ExportRows rows;
     if (reader) rows = reader->take();
     // A library closed or changed meanwhile is asked as before.
-    if (!rows.read || !m_open || m_myDBName != library) rows = exportRowsOf(step.id);
+    if (!rows.read || !d->m_open || d->m_myDBName != library) rows = exportRowsOf(step.id);
     step.text = rows.title;
     if (!rows.content) {
       step.kind = Kind::Unread;
@@ -249,7 +249,7 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
   std::deque<ExportStep> steps;  // handed over, not yet reported
   // A stop ends the walk between books; jobs a worker has begun finish, those
   // not begun are dropped with the steps.
-  while (!m_stopRequested) {
+  while (!d->m_stopRequested) {
     ExportStep step;
     while (work.hasRoom() && walk(step)) {
       handOver(step);
@@ -284,7 +284,7 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
           try {
             done = work.take();
           } catch (const std::exception&) {
-            m_failure.trap(u"exportTree");
+            d->m_failure.trap(u"exportTree");
             // A book that cannot be decoded for want of memory is reported as
             // a damaged one.
           }
@@ -300,11 +300,11 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
       if (step.kind != Kind::Message && step.kind != Kind::LockedLeftOut)
         reportSteps(step.kind == Kind::Unread ? 0 : 1);
     } catch (const platform::Error& e) {
-      m_failure.trap(u"exportTree");
+      d->m_failure.trap(u"exportTree");
       reportItemFailed();
       raiseShowMsg(QStringLiteral("export error: ") + e.description());
     } catch (const std::exception& e) {
-      m_failure.trap(u"exportTree");
+      d->m_failure.trap(u"exportTree");
       reportItemFailed();
       raiseShowMsg(QStringLiteral("export error: ") + QString::fromLocal8Bit(e.what()));
     }
@@ -320,11 +320,11 @@ ctreebook::ExportRows ctreebook::exportRowsOf(qint32 id) {
   titleAndMediaByid(id, rows.title, rows.media);
   rows.content = readRecByID2(id);
   if (!rows.content) return rows;
-  rows.gs = currGS;
-  rows.nr = currNR;
-  rows.size = currNRSize;
-  rows.zed = currZed;
-  rows.mode = resolveMode(currEncodeType);
+  rows.gs = d->currGS;
+  rows.nr = d->currNR;
+  rows.size = d->currNRSize;
+  rows.zed = d->currZed;
+  rows.mode = resolveMode(d->currEncodeType);
   return rows;
 }
 
@@ -351,16 +351,17 @@ QString ctreebook::exportFileName(const QString& folder, const QString& title, c
 bool ctreebook::exportBufferedBook(qint32 id, const QString& folder, const QString& title,
                                    bool media) {
   QSet<QString> taken;
-  const QString fname = exportFileName(folder, title, currGS, taken);
+  const QString fname = exportFileName(folder, title, d->currGS, taken);
   if (!foundation::pathLiesInside(folder, fname)) return false;
-  const QString gs = currGS.trimmed().toLower();
+  const QString gs = d->currGS.trimmed().toLower();
   if (media) return exportMediaBook(id, fname, title);
-  QByteArray content = currNR;
-  if (!decodeData(content, currNRSize, currZed, currEncodeType) || content.size() != currNRSize) {
+  QByteArray content = d->currNR;
+  if (!decodeData(content, d->currNRSize, d->currZed, d->currEncodeType) ||
+      content.size() != d->currNRSize) {
     reportExportFailure(title);
     return false;
   }
-  if (isEmptyBook(*m_filePath, gs, content)) return false;
+  if (isEmptyBook(*d->m_filePath, gs, content)) return false;
   if (exportBookFile(fname, gs, content)) return true;
   reportExportFailure(title);
   return false;
@@ -380,7 +381,7 @@ void ctreebook::reportExportFailure(const QString& title) {
 }
 
 bool ctreebook::exportBookFile(const QString& fname, const QString& gs, const QByteArray& content) {
-  const bool written = exportBookFile(*m_filePath, fname, gs, content);
+  const bool written = exportBookFile(*d->m_filePath, fname, gs, content);
   return content.isEmpty() ? written : fileStepDone(written);
 }
 
@@ -395,10 +396,10 @@ bool ctreebook::exportBookFile(const clsFilePath& fp, const QString& fname, cons
 }
 
 bool ctreebook::saveToFile(qint32 id, QString& path) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     store::detail::dropClosingSlash(path);
-    if (!folderReady(*m_filePath, path)) return false;
+    if (!folderReady(*d->m_filePath, path)) return false;
     QString title;
     bool media = false;
     titleAndMediaByid(id, title, media);
@@ -415,13 +416,13 @@ bool ctreebook::saveToFile(qint32 id, QString& path) {
     raiseShowMsg(u'<' + title + QStringLiteral("> export failure! "));
     return false;
   } catch (...) {
-    m_failure.trap(u"saveToFile");
+    d->m_failure.trap(u"saveToFile");
     return false;
   }
 }
 
 bool ctreebook::saveToFileByID(qint32 id, const QString& fname) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (isLocked(id)) return false;
     if (bookISAMedia(id)) return exportMediaBook(id, fname, BTByID(id));
@@ -430,7 +431,7 @@ bool ctreebook::saveToFileByID(qint32 id, const QString& fname) {
     if (getNR(id, content) <= 0) return false;
     return exportBookFile(fname, gs, content);
   } catch (...) {
-    m_failure.trap(u"saveToFileByID");
+    d->m_failure.trap(u"saveToFileByID");
     return false;
   }
 }

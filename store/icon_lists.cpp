@@ -22,7 +22,7 @@ imgListEntry& imgListEntry::operator=(imgListEntry&&) noexcept = default;
 }  // namespace store::detail
 
 ctreebook::imgListEntry* ctreebook::registeredEntryOf(qint32 sz) {
-  for (imgListEntry& entry : m_imgLists) {
+  for (imgListEntry& entry : d->m_imgLists) {
     if (entry.size == sz) return &entry;
   }
   return nullptr;
@@ -31,9 +31,9 @@ ctreebook::imgListEntry* ctreebook::registeredEntryOf(qint32 sz) {
 // A window may destroy its list without telling the store: the filler, which
 // writes into the list, goes with it.
 void ctreebook::releaseGoneImgLists() {
-  for (imgListEntry& entry : m_imgLists) {
+  for (imgListEntry& entry : d->m_imgLists) {
     if (!entry.filler || entry.imageList.get() != nullptr) continue;
-    if (m_currImgFiller == entry.filler.get()) m_currImgFiller = nullptr;
+    if (d->m_currImgFiller == entry.filler.get()) d->m_currImgFiller = nullptr;
     entry.filler.reset();
   }
 }
@@ -46,17 +46,17 @@ ctreebook::imgListEntry* ctreebook::imgListEntryOf(qint32 sz) {
 
 qint32 ctreebook::addImgList(qint32 sz, toolkit::KeyedIconList* img, const QString& path,
                              qint32 itype) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (img == nullptr) return 0;
     imgListEntry* entry = registeredEntryOf(sz);
     if (entry == nullptr) {
-      m_imgLists.emplace_back();
-      entry = &m_imgLists.back();
+      d->m_imgLists.emplace_back();
+      entry = &d->m_imgLists.back();
     }
     entry->size = sz;
     entry->iconFolder = path;
-    entry->number = static_cast<qint32>(entry - m_imgLists.data()) + 1;
+    entry->number = static_cast<qint32>(entry - d->m_imgLists.data()) + 1;
     entry->iconType = itype;
     entry->imageList = platform::Watched<toolkit::KeyedIconList>(img, img->lifetime());
     const int cell = sz == kSmallListSize ? kSmallListCell : sz;
@@ -64,48 +64,48 @@ qint32 ctreebook::addImgList(qint32 sz, toolkit::KeyedIconList* img, const QStri
     img->setImageHeight(cell);
     // When the filler in use is the one replaced here, iconIndex takes the
     // new one.
-    if (m_currImgFiller == entry->filler.get()) m_currImgFiller = nullptr;
+    if (d->m_currImgFiller == entry->filler.get()) d->m_currImgFiller = nullptr;
     entry->filler = std::make_unique<cImageListD>();
     entry->filler->setImgList(img, sz, path, itype);
-    return static_cast<qint32>(m_imgLists.size());
+    return static_cast<qint32>(d->m_imgLists.size());
   } catch (...) {
-    m_failure.trap(u"addImgList");
+    d->m_failure.trap(u"addImgList");
     return 0;
   }
 }
 
 void ctreebook::setUseImgSize(qint32 sz) {
-  m_useImgSize = sz;
+  d->m_useImgSize = sz;
   imgListEntry* entry = imgListEntryOf(sz);
   if (entry == nullptr) return;
-  m_currImgFiller = entry->filler.get();
-  m_imgSmallSize = sz;
-  m_imgNormalSize = sz + 16;
+  d->m_currImgFiller = entry->filler.get();
+  d->m_imgSmallSize = sz;
+  d->m_imgNormalSize = sz + 16;
 }
 
 toolkit::KeyedIconList* ctreebook::getImgList(qint32 sz) {
-  const imgListEntry* entry = imgListEntryOf(sz == 0 ? m_useImgSize : sz);
+  const imgListEntry* entry = imgListEntryOf(sz == 0 ? d->m_useImgSize : sz);
   return entry != nullptr ? entry->imageList.get() : nullptr;
 }
 
 QString ctreebook::iconIndex(const QString& gs, qint32 sz, const QString& path) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     releaseGoneImgLists();
-    if (sz != 0 && sz != m_useImgSize) {
+    if (sz != 0 && sz != d->m_useImgSize) {
       // Another size than the one in use: the picture of a new key comes
       // from the format alone.
       const imgListEntry* entry = imgListEntryOf(sz);
       return entry != nullptr && entry->filler ? entry->filler->imgIndex(gs) : QString();
     }
-    if (m_currImgFiller == nullptr) {
-      const imgListEntry* entry = imgListEntryOf(m_useImgSize);
+    if (d->m_currImgFiller == nullptr) {
+      const imgListEntry* entry = imgListEntryOf(d->m_useImgSize);
       if (entry == nullptr || !entry->filler) return QString();
-      m_currImgFiller = entry->filler.get();
+      d->m_currImgFiller = entry->filler.get();
     }
-    return m_currImgFiller->imgIndex(gs, path);
+    return d->m_currImgFiller->imgIndex(gs, path);
   } catch (...) {
-    m_failure.trap(u"iconIndex");
+    d->m_failure.trap(u"iconIndex");
     return QString();
   }
 }
@@ -121,6 +121,6 @@ qint32 ctreebook::iconType(qint32 sz) {
 }
 
 void ctreebook::releaseImgLists() {
-  m_currImgFiller = nullptr;
-  for (imgListEntry& entry : m_imgLists) entry.filler.reset();
+  d->m_currImgFiller = nullptr;
+  for (imgListEntry& entry : d->m_imgLists) entry.filler.reset();
 }

@@ -38,36 +38,38 @@ constexpr qint32 kClassAttr = 0x10;
 // inserts the row, so no other connection (another store object or another
 // program on the same library) can take it in between.
 qint32 ctreebook::nextID() {
-  qint32 highest = lastID;
-  if (!m_lastIdIsHighest) {
+  qint32 highest = d->lastID;
+  if (!d->m_lastIdIsHighest) {
     // Setting the index again would move to the first row and make the
     // recordset's statements anew, once for every book written.
-    if (m_myRS.index().compare(kPrimaryKey, Qt::CaseInsensitive) != 0) m_myRS.setIndex(kPrimaryKey);
-    m_myRS.moveLast();
-    if (!m_myRS.eof()) highest = std::max(highest, m_myRS.field(QStringLiteral("id")).toInt());
+    if (d->m_myRS.index().compare(kPrimaryKey, Qt::CaseInsensitive) != 0)
+      d->m_myRS.setIndex(kPrimaryKey);
+    d->m_myRS.moveLast();
+    if (!d->m_myRS.eof())
+      highest = std::max(highest, d->m_myRS.field(QStringLiteral("id")).toInt());
   }
   if (highest == std::numeric_limits<qint32>::max())
     throw platform::Error(QStringLiteral("No record id is left in the library."));
-  lastID = highest + 1;
-  m_lastIdIsHighest = m_importBatchOpen;
-  return lastID;
+  d->lastID = highest + 1;
+  d->m_lastIdIsHighest = d->m_importBatchOpen;
+  return d->lastID;
 }
 
 // Called inside the write transaction of the whole change, which undoes the
 // row when a later step of that change fails.
 qint32 ctreebook::addTreeRow(const TreeRowValues& row) {
   const qint32 id = nextID();
-  m_myRS.addNew();
-  m_myRS.setField(QStringLiteral("id"), id);
-  m_myRS.setField(QStringLiteral("bt"), platform::text::leftWhole(row.bt, m_btSize));
-  m_myRS.setField(QStringLiteral("attr"), row.attr);
-  if (row.dt.isValid()) m_myRS.setField(QStringLiteral("dt"), row.dt);
-  m_myRS.setField(QStringLiteral("path"), row.isClass);
-  store::detail::writeNo(m_myRS, QStringLiteral("readed"));
-  m_myRS.setField(QStringLiteral("pid"), row.pid);
-  m_myRS.setField(QStringLiteral("size"), row.size);
-  m_myRS.update();
-  if (!row.isClass) store::detail::forgetClassSizes(m_myDB, m_myTabName, row.pid);
+  d->m_myRS.addNew();
+  d->m_myRS.setField(QStringLiteral("id"), id);
+  d->m_myRS.setField(QStringLiteral("bt"), platform::text::leftWhole(row.bt, d->m_btSize));
+  d->m_myRS.setField(QStringLiteral("attr"), row.attr);
+  if (row.dt.isValid()) d->m_myRS.setField(QStringLiteral("dt"), row.dt);
+  d->m_myRS.setField(QStringLiteral("path"), row.isClass);
+  store::detail::writeNo(d->m_myRS, QStringLiteral("readed"));
+  d->m_myRS.setField(QStringLiteral("pid"), row.pid);
+  d->m_myRS.setField(QStringLiteral("size"), row.size);
+  d->m_myRS.update();
+  if (!row.isClass) store::detail::forgetClassSizes(d->m_myDB, d->m_myTabName, row.pid);
   return id;
 }
 
@@ -75,13 +77,13 @@ qint32 ctreebook::addTreeRow(const TreeRowValues& row) {
 // keeps the stored format when `keepEmptyFormat`.
 void ctreebook::writeContentRow(qint32 id, const QString& gs, bool keepEmptyFormat,
                                 const QByteArray& nr, qint32 n, qint32 CRC, bool zed) {
-  addOrEdit(m_nrRS, id);
-  m_nrRS.setField(QStringLiteral("crc"), CRC);
-  if (!gs.isEmpty() || !keepEmptyFormat) m_nrRS.setField(QStringLiteral("gs"), formatField(gs));
-  m_nrRS.setField(QStringLiteral("zed"), zed);
-  m_nrRS.setField(QStringLiteral("size"), n);
-  m_nrRS.setField(QStringLiteral("nr"), nr);
-  m_nrRS.update();
+  addOrEdit(d->m_nrRS, id);
+  d->m_nrRS.setField(QStringLiteral("crc"), CRC);
+  if (!gs.isEmpty() || !keepEmptyFormat) d->m_nrRS.setField(QStringLiteral("gs"), formatField(gs));
+  d->m_nrRS.setField(QStringLiteral("zed"), zed);
+  d->m_nrRS.setField(QStringLiteral("size"), n);
+  d->m_nrRS.setField(QStringLiteral("nr"), nr);
+  d->m_nrRS.update();
 }
 
 // A row that could not be added is reported with the reason; the caller
@@ -92,22 +94,22 @@ void ctreebook::reportNotStored(const QString& title, const std::exception& e) {
 }
 
 void ctreebook::cancelPendingRows() {
-  const auto call = m_failure.call();
-  for (platform::dao::Recordset* rs : {&m_myRS, &m_nrRS}) cancelPending(*rs);
+  const auto call = d->m_failure.call();
+  for (platform::dao::Recordset* rs : {&d->m_myRS, &d->m_nrRS}) cancelPending(*rs);
 }
 
 qint32 ctreebook::insertRec(qint32 pid, const QString& bt, const QString& gs, const QByteArray& nr,
                             qint32 n, qint32 CRC, bool zed, qint32 attr, const QDateTime& dt) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!m_open) return 0;
-    store::Transaction transaction(m_myDB);
+    if (!d->m_open) return 0;
+    store::Transaction transaction(d->m_myDB);
     const qint32 id = addTreeRow({pid, bt, attr, false, n, dt});
     writeContentRow(id, gs, false, nr, n, CRC, zed);
     transaction.commit();
     return id;
   } catch (const std::exception& e) {
-    m_failure.trap(u"insertRec");
+    d->m_failure.trap(u"insertRec");
     cancelPendingRows();
     reportNotStored(bt, e);
     return 0;
@@ -116,25 +118,25 @@ qint32 ctreebook::insertRec(qint32 pid, const QString& bt, const QString& gs, co
 
 qint32 ctreebook::updateRec(qint32 id, qint32 pid, const QString& bt, const QString& gs,
                             const QByteArray& nr, qint32 n, qint32 CRC, bool zed, qint32 attr) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!m_open || refuseMediaBook(id)) return 0;
-    store::Transaction transaction(m_myDB);
+    if (!d->m_open || refuseMediaBook(id)) return 0;
+    store::Transaction transaction(d->m_myDB);
     if (!seekTree(id)) return 0;
-    m_myRS.edit();
+    d->m_myRS.edit();
     if (!bt.isEmpty())
-      m_myRS.setField(QStringLiteral("bt"), platform::text::leftWhole(bt, m_btSize));
-    m_myRS.setField(QStringLiteral("attr"), attr);
-    m_myRS.setField(QStringLiteral("path"), false);
-    m_myRS.setField(QStringLiteral("pid"), pid);
-    m_myRS.setField(QStringLiteral("size"), n);
-    m_myRS.update();
+      d->m_myRS.setField(QStringLiteral("bt"), platform::text::leftWhole(bt, d->m_btSize));
+    d->m_myRS.setField(QStringLiteral("attr"), attr);
+    d->m_myRS.setField(QStringLiteral("path"), false);
+    d->m_myRS.setField(QStringLiteral("pid"), pid);
+    d->m_myRS.setField(QStringLiteral("size"), n);
+    d->m_myRS.update();
     writeContentRow(id, gs, true, nr, n, CRC, zed);
-    store::detail::forgetClassSizes(m_myDB, m_myTabName, pid);
+    store::detail::forgetClassSizes(d->m_myDB, d->m_myTabName, pid);
     transaction.commit();
     return id;
   } catch (...) {
-    m_failure.trap(u"updateRec");
+    d->m_failure.trap(u"updateRec");
     cancelPendingRows();
     return 0;
   }
@@ -156,24 +158,24 @@ bool ctreebook::refuseMediaBook(qint32 id) {
 qint32 ctreebook::insertOrUpdateRec(qint32 pid, const QString& bt, const QString& gs,
                                     const QByteArray& nr, qint32 n, qint32 CRC, bool zed,
                                     qint32 attr) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!m_open) return 0;
-    const QString title = platform::text::leftWhole(bt, m_btSize);
+    if (!d->m_open) return 0;
+    const QString title = platform::text::leftWhole(bt, d->m_btSize);
     const QString format = formatField(gs).trimmed().toLower();
     const qint32 found = findChild(
         pid, title, [&](const ChildRow& c) { return !c.isClass && gsByid(c.id) == format; });
     if (found == 0) return insertRec(pid, title, gs, nr, n, CRC, zed, attr);
     return updateRec(found, pid, title, gs, nr, n, CRC, zed, attr);
   } catch (...) {
-    m_failure.trap(u"insertOrUpdateRec");
+    d->m_failure.trap(u"insertOrUpdateRec");
     return 0;
   }
 }
 
 bool ctreebook::prepareContent(QByteArray& b, const QString& gs, bool convertText,
                                PreparedContent& out) {
-  return prepareContent(*m_filePath, b, gs, convertText, getEncodeType(), out);
+  return prepareContent(*d->m_filePath, b, gs, convertText, getEncodeType(), out);
 }
 
 // Text conversion (format "txt" only), checksum, compress decision and
@@ -224,7 +226,7 @@ QByteArray ctreebook::fileBytes(const clsFilePath& fp, const FileToRead& file, Q
 }
 
 qint32 ctreebook::insertText(qint32 pid, const QString& bt, const QString& txtstr, qint32 attrs) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     QByteArray b = platform::text::encodeAnsi(txtstr);
     PreparedContent c;
@@ -232,13 +234,13 @@ qint32 ctreebook::insertText(qint32 pid, const QString& bt, const QString& txtst
     return insertRec(pid, bt, QStringLiteral("txt"), b, c.n, c.crc, c.zed,
                      attrs == 0 ? kBookAttr : attrs);
   } catch (...) {
-    m_failure.trap(u"insertText");
+    d->m_failure.trap(u"insertText");
     return 0;
   }
 }
 
 qint32 ctreebook::insertFile(qint32 pid, const QString& fname, const QString& gsname, bool aslink) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     const std::optional<FileBook> book =
         readOneFile(fname, gsname, aslink, LinkFormats::OfTheSettings);
@@ -246,14 +248,14 @@ qint32 ctreebook::insertFile(qint32 pid, const QString& fname, const QString& gs
     return insertRec(pid, book->title, book->gs, book->coded, book->c.n, book->c.crc, book->c.zed,
                      book->attr);
   } catch (...) {
-    m_failure.trap(u"insertFile");
+    d->m_failure.trap(u"insertFile");
     return 0;
   }
 }
 
 qint32 ctreebook::updateFile(qint32 id, qint32 pid, const QString& fname, const QString& gsname,
                              bool onlynr, bool aslink) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     const std::optional<FileBook> book =
         readOneFile(fname, gsname, aslink, LinkFormats::OfTheSettings);
@@ -262,19 +264,19 @@ qint32 ctreebook::updateFile(qint32 id, qint32 pid, const QString& fname, const 
     return updateRec(id, pid, title, book->gs, book->coded, book->c.n, book->c.crc, book->c.zed,
                      book->attr);
   } catch (...) {
-    m_failure.trap(u"updateFile");
+    d->m_failure.trap(u"updateFile");
     return 0;
   }
 }
 
 qint32 ctreebook::insertOrUpdateFile(qint32 pid, const QString& fname, const QString& gsname,
                                      bool aslink) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     const std::optional<FileBook> book = readOneFile(fname, gsname, aslink, LinkFormats::Shortcuts);
     return book ? writeFileBook(pid, *book) : 0;
   } catch (...) {
-    m_failure.trap(u"insertOrUpdateFile");
+    d->m_failure.trap(u"insertOrUpdateFile");
     return 0;
   }
 }
@@ -287,9 +289,9 @@ ctreebook::FileToRead ctreebook::fileToRead(const QString& fname, const QString&
   FileToRead file;
   file.fname = fname;
   const bool useGiven = !gsname.isEmpty() && !gsname.contains(QLatin1Char('*'));
-  file.gs = (useGiven ? gsname : m_filePath->getFileExtName(fname)).toLower();
+  file.gs = (useGiven ? gsname : d->m_filePath->getFileExtName(fname)).toLower();
   file.linkFormat = links == LinkFormats::OfTheSettings
-                        ? m_filePath->isLinked(file.gs)
+                        ? d->m_filePath->isLinked(file.gs)
                         : file.gs == QLatin1String("url") || file.gs == QLatin1String("lnk");
   file.aslink = aslink;
   return file;
@@ -323,7 +325,7 @@ bool ctreebook::fileBookReady(const FileBook& book, UnreadableFile unreadable) {
   if (!book.tooLarge.isEmpty())
     raiseShowMsg(book.tooLarge + QStringLiteral(" is too large to be stored."));
   if (book.ready || book.failure.isEmpty()) return book.ready;
-  m_failure.take(book.failure);
+  d->m_failure.take(book.failure);
   if (unreadable == UnreadableFile::Said) {
     raiseShowMsg(platform::formatFailure(
         QStringLiteral("<") + book.fname + QStringLiteral("> was not stored"), book.failure));
@@ -340,7 +342,7 @@ std::optional<ctreebook::FileBook> ctreebook::readOneFile(const QString& fname,
     return std::nullopt;
   }
   FileBook book =
-      readFileBook(*m_filePath, fileToRead(fname, gsname, aslink, links), getEncodeType());
+      readFileBook(*d->m_filePath, fileToRead(fname, gsname, aslink, links), getEncodeType());
   if (!fileBookReady(book, UnreadableFile::Said)) return std::nullopt;
   return book;
 }
@@ -353,7 +355,7 @@ qint32 ctreebook::writeFileBook(qint32 pid, const FileBook& book) {
 
 qint32 ctreebook::insertBinData(qint32 pid, const QString& bt, const QByteArray& b, qint32 n,
                                 const QString& gsname) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     QByteArray bytes = b.left(n);
     const QString gs = gsname.toLower();
@@ -361,7 +363,7 @@ qint32 ctreebook::insertBinData(qint32 pid, const QString& bt, const QByteArray&
     if (!prepareContent(bytes, gs, true, c)) return 0;
     return insertRec(pid, bt, gs, bytes, c.n, c.crc, c.zed, kBookAttr);
   } catch (...) {
-    m_failure.trap(u"insertBinData");
+    d->m_failure.trap(u"insertBinData");
     return 0;
   }
 }
@@ -370,7 +372,7 @@ qint32 ctreebook::insertBinData(qint32 pid, const QString& bt, const QByteArray&
 // compression of that format.
 qint32 ctreebook::updateBinData(qint32 id, qint32 pid, const QByteArray& b, qint32 n,
                                 const QString& gsname) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     QByteArray bytes = b.left(n);
     const QString gs = gsname.toLower();
@@ -379,14 +381,14 @@ qint32 ctreebook::updateBinData(qint32 id, qint32 pid, const QByteArray& b, qint
     if (!prepareContent(bytes, effective, true, c)) return 0;
     return updateRec(id, pid, QString(), gs, bytes, c.n, c.crc, c.zed, kBookAttr);
   } catch (...) {
-    m_failure.trap(u"updateBinData");
+    d->m_failure.trap(u"updateBinData");
     return 0;
   }
 }
 
 qint32 ctreebook::insertOrUpdateBin(qint32 pid, const QString& bt, const QByteArray& b, qint32 n,
                                     const QString& gs, qint32 attr) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (n <= 0) return 0;
     QByteArray bytes = b.left(n);
@@ -394,26 +396,26 @@ qint32 ctreebook::insertOrUpdateBin(qint32 pid, const QString& bt, const QByteAr
     if (!prepareContent(bytes, gs, false, c)) return 0;
     return insertOrUpdateRec(pid, bt, gs, bytes, c.n, c.crc, c.zed, attr);
   } catch (...) {
-    m_failure.trap(u"insertOrUpdateBin");
+    d->m_failure.trap(u"insertOrUpdateBin");
     return 0;
   }
 }
 
 qint32 ctreebook::insertPathBT(const QString& bt, qint32 pid, qint32 attr) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!m_open) return 0;
-    const QString title = platform::text::leftWhole(bt, m_btSize);
+    if (!d->m_open) return 0;
+    const QString title = platform::text::leftWhole(bt, d->m_btSize);
     // Looked for and made in one write transaction: two programs importing
     // the same folder at once share one class.
-    store::Transaction transaction(m_myDB);
+    store::Transaction transaction(d->m_myDB);
     const qint32 found = findPidPath(pid, title);
     if (found != 0) return found;
     const qint32 id = addTreeRow({pid, title, attr == 0 ? kClassAttr : attr, true, 0, QDateTime()});
     transaction.commit();
     return id;
   } catch (const std::exception& e) {
-    m_failure.trap(u"insertPathBT");
+    d->m_failure.trap(u"insertPathBT");
     cancelPendingRows();
     reportNotStored(bt, e);
     return 0;
@@ -423,23 +425,23 @@ qint32 ctreebook::insertPathBT(const QString& bt, qint32 pid, qint32 attr) {
 // The tree row and the empty content row are written together; the format
 // is cut to the width of its field like every other writer's.
 qint32 ctreebook::insertNRBT(const QString& bt, qint32 pid, const QString& gs, qint32 attr) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!m_open) return 0;
-    const QString title = platform::text::leftWhole(bt, m_btSize);
-    store::Transaction transaction(m_myDB);
+    if (!d->m_open) return 0;
+    const QString title = platform::text::leftWhole(bt, d->m_btSize);
+    store::Transaction transaction(d->m_myDB);
     const qint32 found = findPidBT(pid, title, formatField(gs));
     if (found != 0) return found;
     const qint32 id = addTreeRow({pid, title, attr == 0 ? kBookAttr : attr, false, 0, QDateTime()});
-    m_nrRS.addNew();
-    m_nrRS.setField(QStringLiteral("id"), id);
-    m_nrRS.setField(QStringLiteral("gs"), formatField(gs));
-    store::detail::writeNo(m_nrRS, QStringLiteral("zed"));
-    m_nrRS.update();
+    d->m_nrRS.addNew();
+    d->m_nrRS.setField(QStringLiteral("id"), id);
+    d->m_nrRS.setField(QStringLiteral("gs"), formatField(gs));
+    store::detail::writeNo(d->m_nrRS, QStringLiteral("zed"));
+    d->m_nrRS.update();
     transaction.commit();
     return id;
   } catch (const std::exception& e) {
-    m_failure.trap(u"insertNRBT");
+    d->m_failure.trap(u"insertNRBT");
     cancelPendingRows();
     reportNotStored(bt, e);
     return 0;
@@ -449,7 +451,7 @@ qint32 ctreebook::insertNRBT(const QString& bt, qint32 pid, const QString& gs, q
 // Class paths are "/"-separated like the store's other class paths. A step
 // that fails ends the walk with 0 rather than going on under parent 0.
 qint32 ctreebook::insertPath(const QString& path, qint32 pid) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     qint32 current = pid;
     for (const QString& piece : path.split(QLatin1Char('/'))) {
@@ -459,7 +461,7 @@ qint32 ctreebook::insertPath(const QString& path, qint32 pid) {
     }
     return current;
   } catch (...) {
-    m_failure.trap(u"insertPath");
+    d->m_failure.trap(u"insertPath");
     return 0;
   }
 }
@@ -482,8 +484,8 @@ bool store::BookWriting::leftOutAsEmpty(const QString& fname, bool aslink) {
 }
 
 qint32 ctreebook::insertOrUpdateDirs(QString& path, const QString& gs, qint32 pid, bool aslink) {
-  m_stopRequested = false;
-  m_emptyFilesLeftOut = 0;
+  d->m_stopRequested = false;
+  d->m_emptyFilesLeftOut = 0;
   store::detail::dropClosingSlash(path);
   if (!QFileInfo(path).isDir()) {
     raiseShowMsg(QStringLiteral("The folder <") + path + QStringLiteral("> does not exist."));

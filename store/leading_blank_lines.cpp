@@ -20,7 +20,7 @@ qsizetype leadingBlankCount(const QString& text) {
 }  // namespace
 
 bool ctreebook::deletePreNullLine(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     const store::TextRewrite done = store::rewriteStoredText(
         *this, id, [](const QString& text) { return text.mid(leadingBlankCount(text)); });
@@ -29,7 +29,7 @@ bool ctreebook::deletePreNullLine(qint32 id) {
     }
     return store::holdsChange(done);
   } catch (...) {
-    m_failure.trap(u"deletePreNullLine");
+    d->m_failure.trap(u"deletePreNullLine");
     return false;
   }
 }

@@ -120,18 +120,18 @@ QString removeLibraryFile(const QString& path) {
 }  // namespace
 
 bool ctreebook::createBookMDB(const QString& dbName, const QString& treetab, const QString& nrtab) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    const QString treeName = treetab.isEmpty() ? m_myTabName : treetab;
-    const QString nrName = nrtab.isEmpty() ? m_myNRTabName : nrtab;
-    if (m_filePath->fileExist(dbName)) {
+    const QString treeName = treetab.isEmpty() ? d->m_myTabName : treetab;
+    const QString nrName = nrtab.isEmpty() ? d->m_myNRTabName : nrtab;
+    if (d->m_filePath->fileExist(dbName)) {
       const int answer =
           platform::ui::prompter().msgBox(dbName + QStringLiteral(" exist. Overwrite it?"),
                                           platform::ui::vbYesNo | platform::ui::vbQuestion);
       if (answer != platform::ui::vbYes) return false;
       const QString notRemoved = removeLibraryFile(dbName);
       if (!notRemoved.isEmpty()) {
-        m_failure.note(u"createBookMDB", notRemoved);
+        d->m_failure.note(u"createBookMDB", notRemoved);
         return false;
       }
     }
@@ -139,22 +139,22 @@ bool ctreebook::createBookMDB(const QString& dbName, const QString& treetab, con
     if (!db.isOpen()) return false;
     const bool tree = createTreeTable(db, treeName);
     const bool nr = createNrTable(db, nrName);
-    const bool note = createNoteTable(db, noteTabName);
+    const bool note = createNoteTable(db, d->noteTabName);
     db.close();
     return tree && nr && note;
   } catch (...) {
-    m_failure.trap(u"createBookMDB");
+    d->m_failure.trap(u"createBookMDB");
     return false;
   }
 }
 
 Database ctreebook::createLibDatabase(const QString& path) {
-  const auto call = m_failure.call();
-  if (m_filePath->fileExist(path)) return Database();
+  const auto call = d->m_failure.call();
+  if (d->m_filePath->fileExist(path)) return Database();
   try {
     return Database::create(path, platform::dao::kLocaleChineseSimplified, store::kLibraryPageSize);
   } catch (...) {
-    m_failure.trap(u"createLibDatabase");
+    d->m_failure.trap(u"createLibDatabase");
     return Database();
   }
 }
@@ -165,7 +165,7 @@ bool ctreebook::createTreeTable(Database& db, const QString& name) {
   def.fields = {
       longField(QStringLiteral("id")),
       longField(QStringLiteral("pid")),
-      textField(QStringLiteral("bt"), m_btSize),
+      textField(QStringLiteral("bt"), d->m_btSize),
       flagField(QStringLiteral("path")),
       longField(QStringLiteral("size")),
       longField(QStringLiteral("attr")),
@@ -175,7 +175,7 @@ bool ctreebook::createTreeTable(Database& db, const QString& name) {
   def.indexes = {primaryKeyOnId(),
                  Index{QStringLiteral("pid"), QStringLiteral("+pid;+id"), false, false}};
   def.properties = tableProperties(kTreeMark, 1);
-  return makeTable(db, def, true, m_failure) && addTitleLookup(db, name, m_failure);
+  return makeTable(db, def, true, d->m_failure) && addTitleLookup(db, name, d->m_failure);
 }
 
 bool ctreebook::createNrTable(Database& db, const QString& name) {
@@ -190,7 +190,7 @@ bool ctreebook::createNrTable(Database& db, const QString& name) {
   def.properties = tableProperties(kNrMark, 2);
   def.properties.push_back(
       {QStringLiteral("VORNEncodeType"), DataType::Long, kNewLibraryCryptMode});
-  return makeTable(db, def, true, m_failure);
+  return makeTable(db, def, true, d->m_failure);
 }
 
 bool ctreebook::createNoteTable(Database& db, const QString& name) {
@@ -208,7 +208,7 @@ bool ctreebook::createNoteTable(Database& db, const QString& name) {
   };
   def.indexes = {primaryKeyOnId()};
   def.properties = tableProperties(kNoteMark, 3);
-  return makeTable(db, def, true, m_failure);
+  return makeTable(db, def, true, d->m_failure);
 }
 
 bool ctreebook::createBookmarkTable(Database& db, const QString& name) {
@@ -225,7 +225,7 @@ bool ctreebook::createBookmarkTable(Database& db, const QString& name) {
   def.indexes = {primaryKeyOnId(), Index{QStringLiteral("bookmarkName"),
                                          QStringLiteral("+bookmarkName"), false, true}};
   def.properties = tableProperties(kBookmarkMark, 4);
-  return makeTable(db, def, true, m_failure);
+  return makeTable(db, def, true, d->m_failure);
 }
 
 // Unlike the other creators this one replaces nothing: on a database that
@@ -241,20 +241,20 @@ bool ctreebook::createFileTable(Database& db, const QString& name) {
   };
   def.indexes = {primaryKeyOnId()};
   def.properties = tableProperties(kFileMark, 5);
-  return makeTable(db, def, false, m_failure);
+  return makeTable(db, def, false, d->m_failure);
 }
 
 bool ctreebook::addNoteTextField(const QString& name, bool add) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    const auto def = m_myDB.tableDef(noteTabName);
+    const auto def = d->m_myDB.tableDef(d->noteTabName);
     if (!def) return false;
     if (def->field(name)) return true;
     if (!add) return false;
-    m_myDB.addField(noteTabName, textField(name, 10));
+    d->m_myDB.addField(d->noteTabName, textField(name, 10));
     return true;
   } catch (...) {
-    m_failure.trap(u"addNoteTextField");
+    d->m_failure.trap(u"addNoteTextField");
     return false;
   }
 }
@@ -268,11 +268,12 @@ bool ctreebook::tableExists(Database& db, const QString& name) {
 }
 
 bool ctreebook::convertToNewVer(const QString& libname) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!m_filePath->isTreeBookDB(libname)) return false;
+    if (!d->m_filePath->isTreeBookDB(libname)) return false;
     Database db = Database::open(libname);
-    const bool result = tableExists(db, noteTabName) ? true : createNoteTable(db, noteTabName);
+    const bool result =
+        tableExists(db, d->noteTabName) ? true : createNoteTable(db, d->noteTabName);
     // A file that already carries the mark fails at the first append.
     for (const Property& p : markProperties(kNrMark)) db.createProperty(QStringLiteral("nr"), p);
     for (const Property& p : markProperties(kTreeMark))
@@ -280,52 +281,52 @@ bool ctreebook::convertToNewVer(const QString& libname) {
     db.close();
     return result;
   } catch (...) {
-    m_failure.trap(u"convertToNewVer");
+    d->m_failure.trap(u"convertToNewVer");
     return false;
   }
 }
 
 bool ctreebook::setTabProperty(const QString& tabname, const QString& pname, qint32 v) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!m_myDB.isOpen() || !m_myDB.tableExists(tabname)) return false;
+    if (!d->m_myDB.isOpen() || !d->m_myDB.tableExists(tabname)) return false;
     if (tabPropertyExists(tabname, pname)) {
-      m_myDB.setProperty(tabname, pname, v);
+      d->m_myDB.setProperty(tabname, pname, v);
     } else {
-      m_myDB.createProperty(tabname, Property{pname, DataType::Long, v});
+      d->m_myDB.createProperty(tabname, Property{pname, DataType::Long, v});
     }
     return true;
   } catch (...) {
-    m_failure.trap(u"setTabProperty");
+    d->m_failure.trap(u"setTabProperty");
     return false;
   }
 }
 
 qint32 ctreebook::getTabProperty(const QString& tabname, const QString& pname) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!m_myDB.isOpen()) return 0;
+    if (!d->m_myDB.isOpen()) return 0;
     bool ok = false;
-    const qint32 value = m_myDB.property(tabname, pname).toInt(&ok);
+    const qint32 value = d->m_myDB.property(tabname, pname).toInt(&ok);
     return ok ? value : 0;
   } catch (...) {
-    m_failure.trap(u"getTabProperty");
+    d->m_failure.trap(u"getTabProperty");
     return 0;
   }
 }
 
 bool ctreebook::tabPropertyExists(const QString& tabname, const QString& pname) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    return m_myDB.isOpen() && m_myDB.hasProperty(tabname, pname);
+    return d->m_myDB.isOpen() && d->m_myDB.hasProperty(tabname, pname);
   } catch (...) {
-    m_failure.trap(u"tabPropertyExists");
+    d->m_failure.trap(u"tabPropertyExists");
     return false;
   }
 }
 
 bool ctreebook::isVORNFile(const QString& fname) {
-  return m_filePath->isVORNFile(fname);
+  return d->m_filePath->isVORNFile(fname);
 }
 
 QString store::LibraryFile::GetAutoNumDAO(Database& db, const QString& strTable) {

@@ -54,14 +54,16 @@ std::unique_ptr<store::Library> store::makeLibrary() {
   return std::make_unique<ctreebook>();
 }
 
-ctreebook::ctreebook() : m_filePath(std::make_unique<clsFilePath>()) {}
+ctreebook::ctreebook() : d(std::make_unique<Private>()) {
+  d->m_filePath = std::make_unique<clsFilePath>();
+}
 
 ctreebook::~ctreebook() {
   closeDB();
 }
 
 bool ctreebook::fileStepDone(bool done) {
-  if (!done && !m_filePath->lastError().isEmpty()) m_failure.take(m_filePath->lastError());
+  if (!done && !d->m_filePath->lastError().isEmpty()) d->m_failure.take(d->m_filePath->lastError());
   return done;
 }
 
@@ -70,52 +72,52 @@ bool ctreebook::openDB(const QString& dbName, const QString& treetabname,
   // Media files restored for showing belong to the library being left: they
   // are protected again before it is closed, as closeDB does.
   protectQueuedMedia();
-  if (m_open) closeMainTables();
-  passwdOKList.emplace();
-  m_myDBName = dbName;
-  if (!treetabname.isEmpty()) m_myTabName = treetabname;
-  if (!nrtabname.isEmpty()) m_myNRTabName = nrtabname;
+  if (d->m_open) closeMainTables();
+  d->passwdOKList.emplace();
+  d->m_myDBName = dbName;
+  if (!treetabname.isEmpty()) d->m_myTabName = treetabname;
+  if (!nrtabname.isEmpty()) d->m_myNRTabName = nrtabname;
   return Initialize();
 }
 
 bool ctreebook::readOnly() const {
-  return m_open && m_myDB.isOpen() && m_myDB.isReadOnly();
+  return d->m_open && d->m_myDB.isOpen() && d->m_myDB.isReadOnly();
 }
 
 void ctreebook::setLockWaitLimit(qint32 limitMs) {
-  m_lockWaitLimitMs = limitMs;
-  if (m_myDB.isOpen()) m_myDB.setLockWaitLimit(limitMs);
+  d->m_lockWaitLimitMs = limitMs;
+  if (d->m_myDB.isOpen()) d->m_myDB.setLockWaitLimit(limitMs);
 }
 
 bool ctreebook::Initialize() {
-  const auto call = m_failure.call();
-  if (m_open) {
+  const auto call = d->m_failure.call();
+  if (d->m_open) {
     // closeDB releases the accepted passwords; only openDB makes a new list.
     closeDB();
   }
-  m_mediaQueue.clear();
-  m_open = false;
-  lastID = 0;
+  d->m_mediaQueue.clear();
+  d->m_open = false;
+  d->lastID = 0;
   try {
     recogniseLibrary();
-    m_myDB = Database::open(m_myDBName,
-                            {.readOnlyWhenUnwritable = true, .lockWaitLimitMs = m_lockWaitLimitMs});
-    const bool writable = !m_myDB.isReadOnly();
+    d->m_myDB = Database::open(
+        d->m_myDBName, {.readOnlyWhenUnwritable = true, .lockWaitLimitMs = d->m_lockWaitLimitMs});
+    const bool writable = !d->m_myDB.isReadOnly();
     addNoteTextField(QStringLiteral("pycode"), writable);
     openTreeTable();
     if (writable) addRootRowWhenEmpty();
     openNrTable();
     openFurtherTables(writable);
   } catch (...) {
-    m_failure.trap(u"Initialize");
+    d->m_failure.trap(u"Initialize");
     closeMainTables();
-    closeQuietly(m_noteRS);
-    closeQuietly(m_bookmarkRS);
-    closeQuietly(m_fileRS);
+    closeQuietly(d->m_noteRS);
+    closeQuietly(d->m_bookmarkRS);
+    closeQuietly(d->m_fileRS);
     return false;
   }
-  m_openKey = store::noteLibraryOpened(m_myDBName);
-  m_open = true;
+  d->m_openKey = store::noteLibraryOpened(d->m_myDBName);
+  d->m_open = true;
   return true;
 }
 
@@ -124,10 +126,10 @@ bool ctreebook::Initialize() {
 // log, its journal mode is not changed, and nothing is folded into it when
 // the connection closes.
 void ctreebook::recogniseLibrary() {
-  Database probe = Database::open(m_myDBName, platform::dao::OpenOptions{.readOnly = true});
-  openIndexed(probe, m_myTabName, kPrimaryKey).close();
-  titleWidth(probe, m_myTabName);
-  openIndexed(probe, m_myNRTabName, kPrimaryKey).close();
+  Database probe = Database::open(d->m_myDBName, platform::dao::OpenOptions{.readOnly = true});
+  openIndexed(probe, d->m_myTabName, kPrimaryKey).close();
+  titleWidth(probe, d->m_myTabName);
+  openIndexed(probe, d->m_myNRTabName, kPrimaryKey).close();
   for (const auto& [name, index] : furtherTableIndexes()) {
     if (probe.tableExists(name)) openIndexed(probe, name, index).close();
   }
@@ -135,39 +137,40 @@ void ctreebook::recogniseLibrary() {
 }
 
 void ctreebook::openTreeTable() {
-  m_myRS = openIndexed(m_myDB, m_myTabName, kPrimaryKey);
-  m_btSize = titleWidth(m_myDB, m_myTabName);
+  d->m_myRS = openIndexed(d->m_myDB, d->m_myTabName, kPrimaryKey);
+  d->m_btSize = titleWidth(d->m_myDB, d->m_myTabName);
 }
 
 // Looked at and written in one write transaction: another program opening
 // the new library at the same moment finds the row instead of adding a
 // second one.
 void ctreebook::addRootRowWhenEmpty() {
-  if (m_myRS.recordCount() > 0) return;
-  store::Transaction transaction(m_myDB);
-  if (m_myRS.recordCount() > 0) return;
-  m_myRS.addNew();
-  m_myRS.setField(QStringLiteral("id"), 1);
-  m_myRS.setField(QStringLiteral("bt"),
-                  platform::text::leftWhole(m_filePath->getFileTitleName(m_myDBName), m_btSize));
-  m_myRS.setField(QStringLiteral("path"), true);
-  store::detail::writeNo(m_myRS, QStringLiteral("readed"));
-  m_myRS.setField(QStringLiteral("pid"), 0);
-  m_myRS.update();
+  if (d->m_myRS.recordCount() > 0) return;
+  store::Transaction transaction(d->m_myDB);
+  if (d->m_myRS.recordCount() > 0) return;
+  d->m_myRS.addNew();
+  d->m_myRS.setField(QStringLiteral("id"), 1);
+  d->m_myRS.setField(
+      QStringLiteral("bt"),
+      platform::text::leftWhole(d->m_filePath->getFileTitleName(d->m_myDBName), d->m_btSize));
+  d->m_myRS.setField(QStringLiteral("path"), true);
+  store::detail::writeNo(d->m_myRS, QStringLiteral("readed"));
+  d->m_myRS.setField(QStringLiteral("pid"), 0);
+  d->m_myRS.update();
   transaction.commit();
 }
 
 void ctreebook::openNrTable() {
-  m_nrRS = openIndexed(m_myDB, m_myNRTabName, kPrimaryKey);
+  d->m_nrRS = openIndexed(d->m_myDB, d->m_myNRTabName, kPrimaryKey);
 }
 
 // The note, bookmark and file tables are made when missing. A table that
 // cannot be made leaves the library usable without it; one that exists but
 // cannot be opened fails the open.
 std::vector<std::pair<QString, QString>> ctreebook::furtherTableIndexes() const {
-  return {{noteTabName, kPrimaryKey},
-          {bookmarkTabName, QStringLiteral("bookmarkName")},
-          {fileTabName, kPrimaryKey}};
+  return {{d->noteTabName, kPrimaryKey},
+          {d->bookmarkTabName, QStringLiteral("bookmarkName")},
+          {d->fileTabName, kPrimaryKey}};
 }
 
 void ctreebook::openFurtherTables(bool makeMissing) {
@@ -177,9 +180,9 @@ void ctreebook::openFurtherTables(bool makeMissing) {
     bool& ok;
   };
   const Further tables[] = {
-      {&ctreebook::createNoteTable, m_noteRS, noteOK},
-      {&ctreebook::createBookmarkTable, m_bookmarkRS, bookmarkOK},
-      {&ctreebook::createFileTable, m_fileRS, fileOK},
+      {&ctreebook::createNoteTable, d->m_noteRS, d->noteOK},
+      {&ctreebook::createBookmarkTable, d->m_bookmarkRS, d->bookmarkOK},
+      {&ctreebook::createFileTable, d->m_fileRS, d->fileOK},
   };
   const auto indexes = furtherTableIndexes();
   for (size_t i = 0; i < indexes.size(); ++i) {
@@ -188,46 +191,46 @@ void ctreebook::openFurtherTables(bool makeMissing) {
     t.ok = false;
     t.rs = Recordset();
     // Another program opening the library may make the table first.
-    if (!tableExists(m_myDB, name) &&
-        !(makeMissing && (this->*t.create)(m_myDB, name) && tableExists(m_myDB, name)))
+    if (!tableExists(d->m_myDB, name) &&
+        !(makeMissing && (this->*t.create)(d->m_myDB, name) && tableExists(d->m_myDB, name)))
       continue;
-    t.rs = openIndexed(m_myDB, name, index);
+    t.rs = openIndexed(d->m_myDB, name, index);
     t.ok = true;
   }
 }
 
 void ctreebook::closeMainTables() {
-  closeQuietly(m_myRS);
-  closeQuietly(m_nrRS);
-  closeQuietly(m_myDB);
-  if (!m_openKey.isEmpty()) store::noteLibraryClosed(m_openKey);
-  m_openKey.clear();
-  m_open = false;
+  closeQuietly(d->m_myRS);
+  closeQuietly(d->m_nrRS);
+  closeQuietly(d->m_myDB);
+  if (!d->m_openKey.isEmpty()) store::noteLibraryClosed(d->m_openKey);
+  d->m_openKey.clear();
+  d->m_open = false;
 }
 
 void ctreebook::closeDB() {
   protectQueuedMedia();
-  closeQuietly(m_fileRS);
-  closeQuietly(m_bookmarkRS);
-  closeQuietly(m_noteRS);
+  closeQuietly(d->m_fileRS);
+  closeQuietly(d->m_bookmarkRS);
+  closeQuietly(d->m_noteRS);
   // Closing the handles of a store that is not open does no harm, and a
   // recordset set from outside may outlive a failed open.
   closeMainTables();
-  passwdOKList.reset();
-  m_passwdRows = {};
-  m_keptChain = {};
+  d->passwdOKList.reset();
+  d->m_passwdRows = {};
+  d->m_keptChain = {};
 }
 
 void ctreebook::setMyRS(const Recordset& rs) {
-  if (m_open) closeQuietly(m_myRS);
-  m_myRS = rs;
-  m_open = true;
+  if (d->m_open) closeQuietly(d->m_myRS);
+  d->m_myRS = rs;
+  d->m_open = true;
 }
 
 void ctreebook::setNrRS(const Recordset& rs) {
-  if (m_open) closeQuietly(m_nrRS);
-  m_nrRS = rs;
-  m_open = true;
+  if (d->m_open) closeQuietly(d->m_nrRS);
+  d->m_nrRS = rs;
+  d->m_open = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -256,57 +259,57 @@ void stepBackward(Recordset& rs) {
 }  // namespace
 
 void ctreebook::AddNew() {
-  m_myRS.addNew();
+  d->m_myRS.addNew();
 }
 void ctreebook::AddNew2() {
-  m_nrRS.addNew();
+  d->m_nrRS.addNew();
 }
 void ctreebook::Update() {
-  m_myRS.update();
+  d->m_myRS.update();
 }
 void ctreebook::Update2() {
-  m_nrRS.update();
+  d->m_nrRS.update();
 }
 void ctreebook::Cancel() {
-  m_myRS.cancelUpdate();
+  d->m_myRS.cancelUpdate();
 }
 void ctreebook::Cancel2() {
-  m_nrRS.cancelUpdate();
+  d->m_nrRS.cancelUpdate();
 }
 void ctreebook::Requery() {
-  m_myRS.requery();
+  d->m_myRS.requery();
 }
 void ctreebook::MoveFirst() {
-  m_myRS.moveFirst();
+  d->m_myRS.moveFirst();
 }
 void ctreebook::MoveFirst2() {
-  m_nrRS.moveFirst();
+  d->m_nrRS.moveFirst();
 }
 void ctreebook::MoveLast() {
-  m_myRS.moveLast();
+  d->m_myRS.moveLast();
 }
 void ctreebook::MoveLast2() {
-  m_nrRS.moveLast();
+  d->m_nrRS.moveLast();
 }
 void ctreebook::MoveNext() {
-  stepForward(m_myRS);
+  stepForward(d->m_myRS);
 }
 void ctreebook::MoveNext2() {
-  stepForward(m_nrRS);
+  stepForward(d->m_nrRS);
 }
 void ctreebook::MovePrevious() {
-  stepBackward(m_myRS);
+  stepBackward(d->m_myRS);
 }
 void ctreebook::MovePrevious2() {
-  stepBackward(m_nrRS);
+  stepBackward(d->m_nrRS);
 }
 
 void ctreebook::Delete() {
-  m_myRS.deleteRow();
-  stepForward(m_myRS);
+  d->m_myRS.deleteRow();
+  stepForward(d->m_myRS);
 }
 
 void ctreebook::Delete2() {
-  m_nrRS.deleteRow();
-  stepForward(m_nrRS);
+  d->m_nrRS.deleteRow();
+  stepForward(d->m_nrRS);
 }

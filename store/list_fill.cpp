@@ -54,30 +54,30 @@ QString yesNo(bool flag) {
 }  // namespace
 
 QString ctreebook::kilobytes(qint32 bytes) const {
-  return m_filePath->lenKstr(bytes, true);
+  return d->m_filePath->lenKstr(bytes, true);
 }
 
 void ctreebook::setFormatIcons(platform::ui::ListItem& item, const QString& gs) {
-  item.setSmallIcon(iconIndex(gs, m_imgSmallSize));
-  item.setIcon(iconIndex(gs, m_imgNormalSize));
+  item.setSmallIcon(iconIndex(gs, d->m_imgSmallSize));
+  item.setIcon(iconIndex(gs, d->m_imgNormalSize));
 }
 
 std::vector<store::ListRow> ctreebook::listRows(qint32 pid, bool withClasses) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   std::vector<store::ListRow> rows;
   try {
-    if (m_open)
+    if (d->m_open)
       readListRows(pid, withClasses, [&](store::ListRow&& row) { rows.push_back(std::move(row)); });
   } catch (...) {
-    m_failure.trap(u"listRows");
+    d->m_failure.trap(u"listRows");
     rows.clear();
   }
   return rows;
 }
 
 qint32 ctreebook::btToListView(qint32 pid, platform::ui::ListControl& List1, bool keep) {
-  const auto call = m_failure.call();
-  if (!m_open) return 0;
+  const auto call = d->m_failure.call();
+  if (!d->m_open) return 0;
   try {
     List1.setEnabled(false);
     const qint32 added = fillList(pid, List1, keep, true);
@@ -85,7 +85,7 @@ qint32 ctreebook::btToListView(qint32 pid, platform::ui::ListControl& List1, boo
     List1.setEnabled(true);
     return added;
   } catch (...) {
-    m_failure.trap(u"btToListView");
+    d->m_failure.trap(u"btToListView");
     try {
       List1.setEnabled(true);
     } catch (...) {
@@ -96,14 +96,14 @@ qint32 ctreebook::btToListView(qint32 pid, platform::ui::ListControl& List1, boo
 }
 
 qint32 ctreebook::FilesToListView(qint32 pid, platform::ui::ListControl& List1, bool keep) {
-  const auto call = m_failure.call();
-  if (!m_open) return 0;
+  const auto call = d->m_failure.call();
+  if (!d->m_open) return 0;
   try {
     const qint32 added = fillList(pid, List1, keep, false);
     List1.setTag(QString::number(pid));
     return added;
   } catch (...) {
-    m_failure.trap(u"FilesToListView");
+    d->m_failure.trap(u"FilesToListView");
     return 0;
   }
 }
@@ -188,29 +188,29 @@ platform::dao::Recordset ctreebook::childRows(qint32 pid) {
 }
 
 platform::dao::Recordset ctreebook::childRowsAfter(qint32 pid, qint32 afterId, qint32 count) {
-  return m_myDB.openSql(QStringLiteral("SELECT %1 FROM %2 AS t LEFT JOIN %3 AS n ON n.id = t.id "
-                                       "WHERE t.pid = ? AND t.id > ? ORDER BY t.id LIMIT ?")
-                            .arg(kChildColumns, platform::dao::quoteId(m_myTabName),
-                                 platform::dao::quoteId(m_myNRTabName)),
-                        {pid, afterId, count});
+  return d->m_myDB.openSql(QStringLiteral("SELECT %1 FROM %2 AS t LEFT JOIN %3 AS n ON n.id = t.id "
+                                          "WHERE t.pid = ? AND t.id > ? ORDER BY t.id LIMIT ?")
+                               .arg(kChildColumns, platform::dao::quoteId(d->m_myTabName),
+                                    platform::dao::quoteId(d->m_myNRTabName)),
+                           {pid, afterId, count});
 }
 
 platform::dao::Recordset ctreebook::childRows(qint32 pid, const QString& columns) {
-  return m_myDB.openSql(
-      QStringLiteral("SELECT %1 FROM %2 AS t LEFT JOIN %3 AS n ON n.id = t.id "
-                     "WHERE t.pid = ? ORDER BY t.id")
-          .arg(columns, platform::dao::quoteId(m_myTabName), platform::dao::quoteId(m_myNRTabName)),
-      {pid});
+  return d->m_myDB.openSql(QStringLiteral("SELECT %1 FROM %2 AS t LEFT JOIN %3 AS n ON n.id = t.id "
+                                          "WHERE t.pid = ? ORDER BY t.id")
+                               .arg(columns, platform::dao::quoteId(d->m_myTabName),
+                                    platform::dao::quoteId(d->m_myNRTabName)),
+                           {pid});
 }
 
 std::vector<ctreebook::BookSummary> ctreebook::bookSummaries(qint32 pid) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   std::vector<BookSummary> books;
   try {
-    if (!m_open || leavesOut(pid, LockedSubtrees::LeaveOut)) return books;
+    if (!d->m_open || leavesOut(pid, LockedSubtrees::LeaveOut)) return books;
     readBookSummaries(pid, books);
   } catch (...) {
-    m_failure.trap(u"bookSummaries");
+    d->m_failure.trap(u"bookSummaries");
     books.clear();
   }
   return books;
@@ -232,11 +232,11 @@ void ctreebook::readBookSummaries(qint32 pid, std::vector<BookSummary>& books) {
 }
 
 bool ctreebook::zedByID(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    return seekNr(id) && m_nrRS.field(QStringLiteral("zed")).toBool();
+    return seekNr(id) && d->m_nrRS.field(QStringLiteral("zed")).toBool();
   } catch (...) {
-    m_failure.trap(u"zedByID");
+    d->m_failure.trap(u"zedByID");
     return false;
   }
 }

@@ -31,22 +31,22 @@ QDateTime zeroDate() {
 }  // namespace
 
 bool ctreebook::seekTree(qint32 id) {
-  return m_open && seekById(m_myRS, id);
+  return d->m_open && seekById(d->m_myRS, id);
 }
 bool ctreebook::seekNr(qint32 id) {
-  return m_open && seekById(m_nrRS, id);
+  return d->m_open && seekById(d->m_nrRS, id);
 }
 bool ctreebook::seekFile(qint32 id) {
-  return m_open && fileOK && seekById(m_fileRS, id);
+  return d->m_open && d->fileOK && seekById(d->m_fileRS, id);
 }
 
 QString ctreebook::BTByID(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    return seekTree(id) ? foundation::trimSpaces(m_myRS.field(QStringLiteral("bt")).toString())
+    return seekTree(id) ? foundation::trimSpaces(d->m_myRS.field(QStringLiteral("bt")).toString())
                         : QString();
   } catch (...) {
-    m_failure.trap(u"BTByID");
+    d->m_failure.trap(u"BTByID");
     return QString();
   }
 }
@@ -57,30 +57,30 @@ void ctreebook::titleAndMediaOf(platform::dao::Recordset& tree, QString& title, 
 }
 
 bool ctreebook::titleAndMediaByid(qint32 id, QString& title, bool& media) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   title.clear();
   media = false;
   try {
     if (!seekTree(id)) return false;
-    titleAndMediaOf(m_myRS, title, media);
+    titleAndMediaOf(d->m_myRS, title, media);
     return true;
   } catch (...) {
-    m_failure.trap(u"titleAndMediaByid");
+    d->m_failure.trap(u"titleAndMediaByid");
     return false;
   }
 }
 
 bool ctreebook::titleAndParentByid(qint32 id, QString& title, qint32& pid) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   title.clear();
   pid = 0;
   try {
     if (!seekTree(id)) return false;
-    title = foundation::trimSpaces(m_myRS.field(QStringLiteral("bt")).toString());
-    pid = numberOr(m_myRS.field(QStringLiteral("pid")), 0);
+    title = foundation::trimSpaces(d->m_myRS.field(QStringLiteral("bt")).toString());
+    pid = numberOr(d->m_myRS.field(QStringLiteral("pid")), 0);
     return true;
   } catch (...) {
-    m_failure.trap(u"titleAndParentByid");
+    d->m_failure.trap(u"titleAndParentByid");
     title.clear();
     pid = 0;
     return false;
@@ -88,92 +88,92 @@ bool ctreebook::titleAndParentByid(qint32 id, QString& title, qint32& pid) {
 }
 
 qint32 ctreebook::pidByID(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    return seekTree(id) ? numberOr(m_myRS.field(QStringLiteral("pid")), 0) : 0;
+    return seekTree(id) ? numberOr(d->m_myRS.field(QStringLiteral("pid")), 0) : 0;
   } catch (...) {
-    m_failure.trap(u"pidByID");
+    d->m_failure.trap(u"pidByID");
     return 0;
   }
 }
 
 QDateTime ctreebook::dateByid(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (!seekTree(id)) return zeroDate();
-    const QDateTime dt = m_myRS.field(QStringLiteral("dt")).toDateTime();
+    const QDateTime dt = d->m_myRS.field(QStringLiteral("dt")).toDateTime();
     return dt.isValid() ? dt : zeroDate();
   } catch (...) {
-    m_failure.trap(u"dateByid");
+    d->m_failure.trap(u"dateByid");
     return zeroDate();
   }
 }
 
 QString ctreebook::gsByid(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    return seekNr(id) ? m_nrRS.field(QStringLiteral("gs")).toString().trimmed().toLower()
+    return seekNr(id) ? d->m_nrRS.field(QStringLiteral("gs")).toString().trimmed().toLower()
                       : QString();
   } catch (...) {
-    m_failure.trap(u"gsByid");
+    d->m_failure.trap(u"gsByid");
     return QString();
   }
 }
 
 qint32 ctreebook::sizeByidNR(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (!bookISAMedia(id)) {
-      return seekNr(id) ? numberOr(m_nrRS.field(QStringLiteral("size")), 0) : 0;
+      return seekNr(id) ? numberOr(d->m_nrRS.field(QStringLiteral("size")), 0) : 0;
     }
     // A media book's length is that of its disk file, read once and kept in
     // its file row.
     if (!seekFile(id)) return 0;
-    const qint32 cached = numberOr(m_fileRS.field(QStringLiteral("size")), 0);
+    const qint32 cached = numberOr(d->m_fileRS.field(QStringLiteral("size")), 0);
     if (cached != 0) return cached;
-    const QFileInfo disk(m_fileRS.field(QStringLiteral("fileName")).toString());
+    const QFileInfo disk(d->m_fileRS.field(QStringLiteral("fileName")).toString());
     if (!disk.isFile() || !disk.isReadable()) return 0;
     const auto length = static_cast<qint32>(qMin<qint64>(disk.size(), 0x7FFFFFFF));
-    m_fileRS.edit();
-    m_fileRS.setField(QStringLiteral("size"), length);
-    m_fileRS.update();
+    d->m_fileRS.edit();
+    d->m_fileRS.setField(QStringLiteral("size"), length);
+    d->m_fileRS.update();
     return length;
   } catch (...) {
-    m_failure.trap(u"sizeByidNR");
+    d->m_failure.trap(u"sizeByidNR");
     return 0;
   }
 }
 
 qint32 ctreebook::sizeByid(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (!seekTree(id)) return 0;
-    if (m_myRS.field(QStringLiteral("path")).toBool()) {
-      return numberOr(m_myRS.field(QStringLiteral("size")), 0);
+    if (d->m_myRS.field(QStringLiteral("path")).toBool()) {
+      return numberOr(d->m_myRS.field(QStringLiteral("size")), 0);
     }
     return sizeByidNR(id);
   } catch (...) {
-    m_failure.trap(u"sizeByid");
+    d->m_failure.trap(u"sizeByid");
     return 0;
   }
 }
 
 bool ctreebook::crcByid(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    return seekNr(id) && numberOr(m_nrRS.field(QStringLiteral("crc")), 0) != 0;
+    return seekNr(id) && numberOr(d->m_nrRS.field(QStringLiteral("crc")), 0) != 0;
   } catch (...) {
-    m_failure.trap(u"crcByid");
+    d->m_failure.trap(u"crcByid");
     return false;
   }
 }
 
 bool ctreebook::pathByid(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    return seekTree(id) && m_myRS.field(QStringLiteral("path")).toBool();
+    return seekTree(id) && d->m_myRS.field(QStringLiteral("path")).toBool();
   } catch (...) {
-    m_failure.trap(u"pathByid");
+    d->m_failure.trap(u"pathByid");
     return false;
   }
 }
@@ -183,11 +183,11 @@ bool ctreebook::isPath(qint32 id) {
 }
 
 qint32 ctreebook::attrByid(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    return seekTree(id) ? numberOr(m_myRS.field(QStringLiteral("attr")), 0) : 0;
+    return seekTree(id) ? numberOr(d->m_myRS.field(QStringLiteral("attr")), 0) : 0;
   } catch (...) {
-    m_failure.trap(u"attrByid");
+    d->m_failure.trap(u"attrByid");
     return 0;
   }
 }
@@ -201,11 +201,11 @@ QString store::BookReading::KeyById(qint32 id) {
 }
 
 bool ctreebook::isTestPaperLibrary() {
-  return getTabProperty(m_myTabName, QStringLiteral("bookType")) == bookTypeTestPaper;
+  return getTabProperty(d->m_myTabName, QStringLiteral("bookType")) == bookTypeTestPaper;
 }
 
 bool ctreebook::isDictionaryLibrary() {
-  return getTabProperty(m_myTabName, QStringLiteral("bookType")) == bookTypeDictionary;
+  return getTabProperty(d->m_myTabName, QStringLiteral("bookType")) == bookTypeDictionary;
 }
 
 bool ctreebook::dictionaryOpen() noexcept {
@@ -217,7 +217,7 @@ bool ctreebook::dictionaryOpen() noexcept {
 }
 
 bool ctreebook::setLibraryType(qint32 tp) {
-  return setTabProperty(m_myTabName, QStringLiteral("bookType"), tp);
+  return setTabProperty(d->m_myTabName, QStringLiteral("bookType"), tp);
 }
 
 // The outline of a class: for each class, its title, then a line per row
@@ -228,14 +228,14 @@ bool ctreebook::setLibraryType(qint32 tp) {
 // Each row listed reports a step; a stop requested meanwhile ends the
 // walk with the text so far.
 QString ctreebook::listLX(qint32 id, qint32 skipn) {
-  const auto call = m_failure.call();
-  m_stopRequested = false;
+  const auto call = d->m_failure.call();
+  d->m_stopRequested = false;
   QString text;
   qint32 leftOut = 0;
   try {
-    if (!m_open) return QString();
+    if (!d->m_open) return QString();
     for (const ClassInWalk& c : classesBelow(id, LockedSubtrees::LeaveOut)) {
-      if (m_stopRequested) break;
+      if (d->m_stopRequested) break;
       const qint32 indent = qMax(skipn + 8 * c.depth, 0);
       text += QString(indent, QLatin1Char(' ')) + BTByID(c.id) + kCrLf;
       if (c.locked) {
@@ -243,18 +243,18 @@ QString ctreebook::listLX(qint32 id, qint32 skipn) {
         continue;
       }
       const QString rowIndent(indent + 8, QLatin1Char(' '));
-      m_myRS.setIndex(QStringLiteral("pid"));
-      m_myRS.seek(QStringLiteral("="), c.id);
-      if (m_myRS.noMatch()) continue;
-      while (!m_myRS.eof() && numberOr(m_myRS.field(QStringLiteral("pid")), 0) == c.id &&
-             !m_stopRequested) {
-        text += rowIndent + m_myRS.field(QStringLiteral("bt")).toString() + kCrLf;
-        m_myRS.moveNext();
+      d->m_myRS.setIndex(QStringLiteral("pid"));
+      d->m_myRS.seek(QStringLiteral("="), c.id);
+      if (d->m_myRS.noMatch()) continue;
+      while (!d->m_myRS.eof() && numberOr(d->m_myRS.field(QStringLiteral("pid")), 0) == c.id &&
+             !d->m_stopRequested) {
+        text += rowIndent + d->m_myRS.field(QStringLiteral("bt")).toString() + kCrLf;
+        d->m_myRS.moveNext();
         countSteps(1);
       }
     }
   } catch (...) {
-    m_failure.trap(u"listClassOutline");
+    d->m_failure.trap(u"listClassOutline");
     return QString();
   }
   if (leftOut > 0) reportLockedLeftOut(leftOut, QStringLiteral("books"));

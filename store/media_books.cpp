@@ -163,43 +163,44 @@ class RecordedMediaFile {
 }  // namespace
 
 qint32 ctreebook::insertAMediaDir(qint32 pid, const QString& path) {
-  m_stopRequested = false;
+  d->m_stopRequested = false;
   return importMediaFolder(pid, path);
 }
 
 qint32 ctreebook::importMediaFolder(qint32 pid, const QString& path) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (pid == 0) return 0;
-    const QString folder = m_filePath->justPath(path);
+    const QString folder = d->m_filePath->justPath(path);
     if (path.isEmpty() || folder.isEmpty()) {
       raiseShowMsg(QStringLiteral("Please select path first."));
       return 0;
     }
     QStringList files;
-    const int fileCount = m_filePath->getAllFnameInPath(folder, QStringLiteral("*"), files, true);
+    const int fileCount =
+        d->m_filePath->getAllFnameInPath(folder, QStringLiteral("*"), files, true);
     // A folder holding no file of its own is skipped with its sub-folders:
     // a media class is made only where media files lie.
     if (fileCount == 0) return 0;
     QStringList folders;
-    const int folderCount = m_filePath->getAllPathInPath(folder, folders, true);
-    const qint32 lx = insertPathBT(m_filePath->GetFileName(folder), pid);
+    const int folderCount = d->m_filePath->getAllPathInPath(folder, folders, true);
+    const qint32 lx = insertPathBT(d->m_filePath->GetFileName(folder), pid);
     if (lx == 0) return 0;
     addAttr(lx, attrMedia);
     qint32 count = 0;
     // A stop ends the import after the file it is at.
-    for (int i = 1; i <= fileCount && !m_stopRequested; ++i) {
+    for (int i = 1; i <= fileCount && !d->m_stopRequested; ++i) {
       const QString& fname = files.at(i);
       raiseShowMsg(QStringLiteral("Importing <") + fname + QStringLiteral(">......"));
-      insertAMediaFile(lx, fname, m_filePath->getFileTitleName(fname));
+      insertAMediaFile(lx, fname, d->m_filePath->getFileTitleName(fname));
       ++count;
       reportSteps(1);
     }
-    for (int i = 1; i <= folderCount && !m_stopRequested; ++i)
+    for (int i = 1; i <= folderCount && !d->m_stopRequested; ++i)
       count += importMediaFolder(lx, folders.at(i));
     return count;
   } catch (...) {
-    m_failure.trap(u"insertAMediaDir");
+    d->m_failure.trap(u"insertAMediaDir");
     return 0;
   }
 }
@@ -209,12 +210,12 @@ qint32 ctreebook::importMediaFolder(qint32 pid, const QString& path) {
 // touched, so a failure or a killed program leaves at worst an unprotected
 // file. The file is named by its canonical path, the one its record keeps.
 qint32 ctreebook::insertAMediaFile(qint32 pid, const QString& fname, const QString& bta) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     // A link is never imported; a path through a linked folder is kept in
     // its canonical form.
     const QString canonical = QFileInfo(fname).canonicalFilePath();
-    if (!m_open || fname.isEmpty() || canonical.isEmpty() || QFileInfo(fname).isSymLink() ||
+    if (!d->m_open || fname.isEmpty() || canonical.isEmpty() || QFileInfo(fname).isSymLink() ||
         mediaPathTaken(fname))
       return 0;
     if (const QString skip = store::openLibrarySkipped(canonical); !skip.isEmpty()) {
@@ -226,15 +227,15 @@ qint32 ctreebook::insertAMediaFile(qint32 pid, const QString& fname, const QStri
     if (fd.get() < 0 || info.st_size < 2) return 0;
     QByteArray head = headOf(fd.get(), std::min<qint64>(kMediaHeadLength, info.st_size));
     if (head.isEmpty() || isProtectedHere(canonical, info, head)) return 0;
-    const QString gs = m_filePath->getFileExtName(fname).toLower();
-    const QString title = bta.isEmpty() ? m_filePath->getFileTitleName(fname) : bta;
+    const QString gs = d->m_filePath->getFileExtName(fname).toLower();
+    const QString title = bta.isEmpty() ? d->m_filePath->getFileTitleName(fname) : bta;
 
     // A media book of the same title (a same-named file of another folder)
     // keeps its own head: the new file becomes a book of its own.
     qint32 id = 0;
     const QString format = formatField(gs).trimmed().toLower();
     const qint32 found =
-        findChild(pid, platform::text::leftWhole(title, m_btSize),
+        findChild(pid, platform::text::leftWhole(title, d->m_btSize),
                   [&](const ChildRow& c) { return !c.isClass && gsByid(c.id) == format; });
     if (found != 0 && bookISAMedia(found)) {
       QByteArray bytes = head;
@@ -250,41 +251,41 @@ qint32 ctreebook::insertAMediaFile(qint32 pid, const QString& fname, const QStri
 
     QByteArray stored;
     if (!storedMediaHead(id, stored) || stored != head) return 0;
-    m_filePath->rndBinData(head);  // every byte but the first
+    d->m_filePath->rndBinData(head);  // every byte but the first
     if (!store::putMediaRecord(recordOf(canonical, info, head))) return 0;
     return writeAt(fd.get(), head, info.st_size) ? id : 0;
   } catch (...) {
-    m_failure.trap(u"insertAMediaFile");
+    d->m_failure.trap(u"insertAMediaFile");
     return 0;
   }
 }
 
 qint32 ctreebook::saveAMediaFileName(qint32 id, const QString& bt, const QString& fname) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (id == 0 || !m_open || !fileOK) return 0;
-    addOrEdit(m_fileRS, id);
+    if (id == 0 || !d->m_open || !d->fileOK) return 0;
+    addOrEdit(d->m_fileRS, id);
     if (!bt.isEmpty())
-      m_fileRS.setField(QStringLiteral("bt"), platform::text::leftWhole(bt, kFileTitleWidth));
+      d->m_fileRS.setField(QStringLiteral("bt"), platform::text::leftWhole(bt, kFileTitleWidth));
     if (!fname.isEmpty()) {
       const qint64 length = QFileInfo(fname).size();
-      m_fileRS.setField(QStringLiteral("fileName"), fname);
-      m_fileRS.setField(QStringLiteral("codedFileName"),
-                        m_filePath->Encode(m_filePath->getFileTitleName(fname)) + QLatin1Char('.') +
-                            m_filePath->getFileExtName(fname));
-      m_fileRS.setField(QStringLiteral("size"), storedLength(length));
+      d->m_fileRS.setField(QStringLiteral("fileName"), fname);
+      d->m_fileRS.setField(QStringLiteral("codedFileName"),
+                           d->m_filePath->Encode(d->m_filePath->getFileTitleName(fname)) +
+                               QLatin1Char('.') + d->m_filePath->getFileExtName(fname));
+      d->m_fileRS.setField(QStringLiteral("size"), storedLength(length));
     }
-    m_fileRS.update();
+    d->m_fileRS.update();
     return 1;
   } catch (...) {
-    m_failure.trap(u"saveAMediaFileName");
-    cancelPending(m_fileRS);
+    d->m_failure.trap(u"saveAMediaFileName");
+    cancelPending(d->m_fileRS);
     return 0;
   }
 }
 
 bool ctreebook::encodeAmediaFile(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     QByteArray stored;
     if (id == 0 || !bookISAMedia(id) || !storedMediaHead(id, stored)) return false;
@@ -296,10 +297,10 @@ bool ctreebook::encodeAmediaFile(qint32 id) {
     RecordedMediaFile file(path, mediaRowSize(id), stored);
     if (!file.isOurs()) return false;
     QByteArray block(stored.size(), '\0');
-    m_filePath->rndBinData(block);
+    d->m_filePath->rndBinData(block);
     return file.protectWith(block);
   } catch (...) {
-    m_failure.trap(u"encodeAmediaFile");
+    d->m_failure.trap(u"encodeAmediaFile");
     return false;
   }
 }
@@ -310,7 +311,7 @@ QString ctreebook::restoreAMedia(qint32 id, bool noAgain) {
 }
 
 QString ctreebook::restoreMediaFile(qint32 id, bool noAgain, bool& notMadeHere) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   protectQueuedMedia();
   try {
     if (!bookISAMedia(id)) return {};
@@ -333,14 +334,14 @@ QString ctreebook::restoreMediaFile(qint32 id, bool noAgain, bool& notMadeHere) 
     if (!noAgain) queueMediaProtect(id);
     return path;
   } catch (...) {
-    m_failure.trap(u"restoreAMedia");
+    d->m_failure.trap(u"restoreAMedia");
     return {};
   }
 }
 
 bool ctreebook::giveMediaHeadBack(qint32 id) {
   if (!bookISAMedia(id) || isPath(id)) return true;
-  std::erase(m_mediaQueue, id);
+  std::erase(d->m_mediaQueue, id);
   QByteArray head;
   if (!storedMediaHead(id, head)) return true;
   const RecordedMediaFile file(mediaFileByid(id), mediaRowSize(id), head);
@@ -348,7 +349,7 @@ bool ctreebook::giveMediaHeadBack(qint32 id) {
 }
 
 QString ctreebook::mediaFileToShow(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     bool notMadeHere = false;
     const QString restored = restoreMediaFile(id, false, notMadeHere);
@@ -356,18 +357,18 @@ QString ctreebook::mediaFileToShow(qint32 id) {
     if (!notMadeHere || !storedMediaHead(id, head)) return restored;
     return writeTempFile(head, gsByid(id), BTByID(id));
   } catch (...) {
-    m_failure.trap(u"mediaFileToShow");
+    d->m_failure.trap(u"mediaFileToShow");
     return {};
   }
 }
 
 QString ctreebook::mediaFileByid(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (!seekFile(id)) return {};
-    return fieldText(m_fileRS.field(QStringLiteral("fileName")));
+    return fieldText(d->m_fileRS.field(QStringLiteral("fileName")));
   } catch (...) {
-    m_failure.trap(u"mediaFileByid");
+    d->m_failure.trap(u"mediaFileByid");
     return {};
   }
 }
@@ -377,12 +378,12 @@ QString ctreebook::mediaFileByid(qint32 id) {
 // on disk is random and must not be taken for the real one. Media files are
 // never links, so only rows that end in the same name can be the same file.
 bool ctreebook::mediaPathTaken(const QString& fname) {
-  if (!fileOK) return false;
+  if (!d->fileOK) return false;
   const QString name = QFileInfo(fname).fileName();
   const QString canonical = QFileInfo(fname).canonicalFilePath();
-  for (m_fileRS.moveFirst(); !m_fileRS.eof(); m_fileRS.moveNext()) {
+  for (d->m_fileRS.moveFirst(); !d->m_fileRS.eof(); d->m_fileRS.moveNext()) {
     const QString stored =
-        foundation::trimSpaces(m_fileRS.field(QStringLiteral("fileName")).toString());
+        foundation::trimSpaces(d->m_fileRS.field(QStringLiteral("fileName")).toString());
     if (stored == fname) return true;
     if (stored.isEmpty() || canonical.isEmpty() || QFileInfo(stored).fileName() != name) continue;
     if (QFileInfo(stored).canonicalFilePath() == canonical) return true;
@@ -419,7 +420,7 @@ bool ctreebook::writeMediaBook(qint32 id, QIODevice& out) {
 // stored length, no longer than a head, with the stored checksum.
 bool ctreebook::storedMediaHead(qint32 id, QByteArray& head) {
   if (!seekNr(id)) return false;
-  const qint32 crc = m_nrRS.field(QStringLiteral("crc")).toInt();
+  const qint32 crc = d->m_nrRS.field(QStringLiteral("crc")).toInt();
   QByteArray bytes;
   const qint32 n = getNR(id, bytes);
   if (n <= 0 || n > kMediaHeadLength || bytes.size() != n) return false;
@@ -431,5 +432,5 @@ bool ctreebook::storedMediaHead(qint32 id, QByteArray& head) {
 // The length the book's file row keeps; 0 (refused) when there is none.
 qint32 ctreebook::mediaRowSize(qint32 id) {
   if (!seekFile(id)) return 0;
-  return m_fileRS.field(QStringLiteral("size")).toInt();
+  return d->m_fileRS.field(QStringLiteral("size")).toInt();
 }

@@ -33,34 +33,34 @@ bool isLinkIndex(qint32 idIndex) {
 // or a new one, gets the fields `setFields` sets and is stored; any failure
 // stores nothing.
 bool ctreebook::writeOwnNoteRow(qint32 id, const std::function<void(Recordset&)>& setFields) {
-  const auto call = m_failure.call();
-  if (!m_open || !noteOK) return false;
+  const auto call = d->m_failure.call();
+  if (!d->m_open || !d->noteOK) return false;
   try {
-    addOrEdit(m_noteRS, id);
-    setFields(m_noteRS);
-    m_noteRS.update();
+    addOrEdit(d->m_noteRS, id);
+    setFields(d->m_noteRS);
+    d->m_noteRS.update();
     return true;
   } catch (...) {
-    m_failure.trap(u"writeOwnNoteRow");
-    cancelPending(m_noteRS);
+    d->m_failure.trap(u"writeOwnNoteRow");
+    cancelPending(d->m_noteRS);
     return false;
   }
 }
 
 // The note row of `id` when there is one; any failure reads as none.
 bool ctreebook::seekNoteRow(qint32 id) {
-  const auto call = m_failure.call();
-  if (!m_open || !noteOK) return false;
+  const auto call = d->m_failure.call();
+  if (!d->m_open || !d->noteOK) return false;
   try {
-    return seekById(m_noteRS, id);
+    return seekById(d->m_noteRS, id);
   } catch (...) {
-    m_failure.trap(u"seekNoteRow");
+    d->m_failure.trap(u"seekNoteRow");
     return false;
   }
 }
 
 bool ctreebook::insertNode1(qint32 id, const QByteArray& note1, const QString& gs) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (refusedAsLocked(id, u"insertNode1")) return false;
   return writeOwnNoteRow(id, [&](Recordset& rs) {
     rs.setField(QStringLiteral("gs"), gs);
@@ -69,7 +69,7 @@ bool ctreebook::insertNode1(qint32 id, const QByteArray& note1, const QString& g
 }
 
 bool ctreebook::insertNode2(qint32 id, const QString& note2) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (refusedAsLocked(id, u"insertNode2")) return false;
   return writeOwnNoteRow(id, [&](Recordset& rs) { rs.setField(QStringLiteral("Note2"), note2); });
 }
@@ -82,47 +82,47 @@ bool ctreebook::insertPYCode(qint32 id, const QString& pycode) {
 }
 
 bool ctreebook::insertBookLink(qint32 id, qint32 linkid, qint16 idIndex) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (!isLinkIndex(idIndex) || refusedAsLocked(id, u"insertBookLink")) return false;
   return writeOwnNoteRow(id, [&](Recordset& rs) { rs.setField(linkField(idIndex), linkid); });
 }
 
 qint32 ctreebook::getBookLink(qint32 id, qint16 idIndex) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (refusedAsLocked(id, u"getBookLink")) return 0;
   if (!isLinkIndex(idIndex) || !seekNoteRow(id)) return 0;
   try {
-    return m_noteRS.field(linkField(idIndex)).toInt();
+    return d->m_noteRS.field(linkField(idIndex)).toInt();
   } catch (...) {
-    m_failure.trap(u"getBookLink");
+    d->m_failure.trap(u"getBookLink");
     return 0;
   }
 }
 
 QString ctreebook::getNode2(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (refusedAsLocked(id, u"getNode2")) return QString();
   if (!seekNoteRow(id)) return QString();
   try {
-    return m_noteRS.field(QStringLiteral("Note2")).toString();
+    return d->m_noteRS.field(QStringLiteral("Note2")).toString();
   } catch (...) {
-    m_failure.trap(u"getNode2");
+    d->m_failure.trap(u"getNode2");
     return QString();
   }
 }
 
 qint32 ctreebook::getNode1(qint32 id, QByteArray& b, QString& gs) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (refusedAsLocked(id, u"getNode1")) return 0;
   if (!seekNoteRow(id)) return 0;
   try {
-    gs = m_noteRS.field(QStringLiteral("gs")).toString();
-    const QByteArray note1 = m_noteRS.field(QStringLiteral("Note1")).toByteArray();
+    gs = d->m_noteRS.field(QStringLiteral("gs")).toString();
+    const QByteArray note1 = d->m_noteRS.field(QStringLiteral("Note1")).toByteArray();
     if (note1.isEmpty()) return 0;
     b = note1;
     return static_cast<qint32>(note1.size());
   } catch (...) {
-    m_failure.trap(u"getNode1");
+    d->m_failure.trap(u"getNode1");
     return 0;
   }
 }
@@ -131,30 +131,31 @@ qint32 ctreebook::getNode1(qint32 id, QByteArray& b, QString& gs) {
 // row that was first when the library was opened costs nothing. Books under a
 // locked class are never picked: such a draw counts as a miss.
 qint32 ctreebook::randomIdx(const QString& gs) {
-  const auto call = m_failure.call();
-  if (!m_open) return 0;
+  const auto call = d->m_failure.call();
+  if (!d->m_open) return 0;
   try {
     for (int draws = 1; draws <= kMaxFormatDraws; ++draws) {
       const qint32 id = drawContentRow();
       if (id == 0) return 0;
       if (isLocked(id)) continue;
       if (gs.isEmpty()) return id;
-      if (seekNr(id) && m_nrRS.field(QStringLiteral("gs")).toString() == gs) return id;
+      if (seekNr(id) && d->m_nrRS.field(QStringLiteral("gs")).toString() == gs) return id;
     }
   } catch (...) {
-    m_failure.trap(u"randomIdx");
+    d->m_failure.trap(u"randomIdx");
   }
   return 0;
 }
 
 // The id of a content row drawn uniformly; 0 when the table is empty.
 qint32 ctreebook::drawContentRow() {
-  if (m_nrRS.index().compare(kPrimaryKey, Qt::CaseInsensitive) != 0) m_nrRS.setIndex(kPrimaryKey);
-  const int rows = m_nrRS.recordCount();
+  if (d->m_nrRS.index().compare(kPrimaryKey, Qt::CaseInsensitive) != 0)
+    d->m_nrRS.setIndex(kPrimaryKey);
+  const int rows = d->m_nrRS.recordCount();
   if (rows <= 0) return 0;
   const auto position = static_cast<int>(platform::ui::Random::next() * rows);
-  m_nrRS.moveFirst();
-  m_nrRS.move(position);
-  if (m_nrRS.eof()) return 0;
-  return m_nrRS.field(QStringLiteral("id")).toInt();
+  d->m_nrRS.moveFirst();
+  d->m_nrRS.move(position);
+  if (d->m_nrRS.eof()) return 0;
+  return d->m_nrRS.field(QStringLiteral("id")).toInt();
 }

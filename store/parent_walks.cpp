@@ -17,13 +17,13 @@ QString store::TreeFills::nodeKey(qint32 id) {
 
 // The rows come in the order the walk reaches them.
 std::vector<ctreebook::AncestorRow> ctreebook::ancestorRows(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   std::vector<AncestorRow> rows;
-  if (!m_open) return rows;
+  if (!d->m_open) return rows;
   try {
     readAncestors(id, rows);
   } catch (...) {
-    m_failure.trap(u"ancestorRows");
+    d->m_failure.trap(u"ancestorRows");
     rows.clear();
   }
   return rows;
@@ -36,21 +36,21 @@ std::vector<ctreebook::AncestorRow> ctreebook::ancestorRows(qint32 id) {
 // so a loop of parents ends it within the slice that meets it.
 void ctreebook::readAncestors(qint32 id, std::vector<AncestorRow>& rows) {
   constexpr int kChainRowsPerQuery = 2000;
-  const std::optional<platform::dao::ContentMark> mark = m_myDB.contentMark();
-  if (mark && m_keptChain.mark == mark && keptChain(id, rows)) return;
+  const std::optional<platform::dao::ContentMark> mark = d->m_myDB.contentMark();
+  if (mark && d->m_keptChain.mark == mark && d->keptChain(id, rows)) return;
   const QString query =
       QStringLiteral(
           "WITH RECURSIVE up(id, pid, bt, attr, depth) AS (SELECT id, pid, bt, attr, 1 FROM %1 "
           "WHERE id = ? UNION ALL SELECT t.id, t.pid, t.bt, t.attr, up.depth + 1 FROM %1 AS t "
           "JOIN up ON t.id = up.pid WHERE up.pid > 0 AND up.pid <> up.id AND up.depth < ?) "
           "SELECT id, pid, bt, attr FROM up")
-          .arg(platform::dao::quoteId(m_myTabName));
+          .arg(platform::dao::quoteId(d->m_myTabName));
   QStringList names;
   store::WalkGuard guard;
   bool metAgain = false;
   for (qint32 from = id;;) {
     const size_t before = rows.size();
-    m_myDB.forEachRow(query, {from, kChainRowsPerQuery}, names, [&](const QVariantList& row) {
+    d->m_myDB.forEachRow(query, {from, kChainRowsPerQuery}, names, [&](const QVariantList& row) {
       const qint32 current = row.at(0).toInt();
       metAgain = metAgain || !guard.visit(current);
       if (metAgain) return;
@@ -63,20 +63,20 @@ void ctreebook::readAncestors(qint32 id, std::vector<AncestorRow>& rows) {
     from = last.pid;
     store::turnPoint();
   }
-  m_keptChain = {};
+  d->m_keptChain = {};
   if (!mark || rows.empty()) return;
-  m_keptChain.mark = mark;
-  m_keptChain.rows = rows;
+  d->m_keptChain.mark = mark;
+  d->m_keptChain.rows = rows;
   // A loop brings the last row's parent back onto the chain: a row on it
   // has a chain of its own order.
   bool loops = false;
   for (const AncestorRow& row : rows) loops = loops || row.id == rows.back().pid;
   if (loops) return;
-  m_keptChain.positions.reserve(qsizetype(rows.size()));
-  for (size_t i = 0; i < rows.size(); ++i) m_keptChain.positions.insert(rows[i].id, i);
+  d->m_keptChain.positions.reserve(qsizetype(rows.size()));
+  for (size_t i = 0; i < rows.size(); ++i) d->m_keptChain.positions.insert(rows[i].id, i);
 }
 
-bool ctreebook::keptChain(qint32 id, std::vector<AncestorRow>& rows) {
+bool ctreebook::Private::keptChain(qint32 id, std::vector<AncestorRow>& rows) const {
   const std::vector<AncestorRow>& kept = m_keptChain.rows;
   size_t from = 0;
   if (kept.empty()) return false;

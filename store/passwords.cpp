@@ -29,32 +29,32 @@ const QString kOk = QStringLiteral("ok");
 }  // namespace
 
 QString ctreebook::getPasswd(qint32& id, bool forceGet) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (id == 0) id = 1;
   try {
     if ((attrByid(id) & attrPasswd) == 0) return kOk;
     if (!forceGet && isPasswdChecked(id)) return kOk;
   } catch (...) {
-    m_failure.trap(u"getPasswd");
+    d->m_failure.trap(u"getPasswd");
   }
   return QString();
 }
 
 bool ctreebook::verifyPasswd(qint32 id, const QString& typed) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (id == 0) id = 1;
   try {
     if (typed.isEmpty() || (attrByid(id) & attrPasswd) == 0) return false;
     const auto verifier = classVerifier(id);
     return verifier && PasswdVerifier::matches(*verifier, typed);
   } catch (...) {
-    m_failure.trap(u"verifyPasswd");
+    d->m_failure.trap(u"verifyPasswd");
     return false;
   }
 }
 
 bool ctreebook::verifyOldPasswd(qint32 id, const QString& typed) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (id == 0) id = 1;
   try {
     if (!pathByid(id)) return false;
@@ -65,17 +65,17 @@ bool ctreebook::verifyOldPasswd(qint32 id, const QString& typed) {
     if (!verifier) return typed.isEmpty();
     return PasswdVerifier::matches(*verifier, typed);
   } catch (...) {
-    m_failure.trap(u"verifyOldPasswd");
+    d->m_failure.trap(u"verifyOldPasswd");
     return false;
   }
 }
 
 void ctreebook::setPasswdCheckOK(qint32 id) {
-  if (passwdOKList) passwdOKList->insert(KeyById(id));
+  if (d->passwdOKList) d->passwdOKList->insert(KeyById(id));
 }
 
 bool ctreebook::isPasswdChecked(qint32 id) {
-  return passwdOKList && passwdOKList->contains(KeyById(id));
+  return d->passwdOKList && d->passwdOKList->contains(KeyById(id));
 }
 
 bool ctreebook::putPasswd(const QString& pwd) {
@@ -84,7 +84,7 @@ bool ctreebook::putPasswd(const QString& pwd) {
 }
 
 bool ctreebook::putPasswd(const QString& pwd, qint32& id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (id == 0) id = 1;
   try {
     if (!pathByid(id)) return false;
@@ -96,27 +96,27 @@ bool ctreebook::putPasswd(const QString& pwd, qint32& id) {
       const QByteArray verifier = PasswdVerifier::make(pwd);
       useSecureDelete();
       // The verifier and the bit change together: a failure leaves neither.
-      store::Transaction transaction(m_myDB);
+      store::Transaction transaction(d->m_myDB);
       writeVerifier(id, verifier);
       writePasswdBit(id, true);
       transaction.commit();
     }
     return true;
   } catch (...) {
-    m_failure.trap(u"putPasswd");
+    d->m_failure.trap(u"putPasswd");
     cancelPendingRows();
     return false;
   }
 }
 
 bool ctreebook::unpasswordedAllPath() {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!m_open) return false;
+    if (!d->m_open) return false;
     for (const qint32 id : classesHoldingPasswd()) removeClassPasswd(id);
     return true;
   } catch (...) {
-    m_failure.trap(u"unpasswordedAllPath");
+    d->m_failure.trap(u"unpasswordedAllPath");
     return false;
   }
 }
@@ -127,8 +127,8 @@ bool ctreebook::unpasswordedAllPath() {
 // accepted on this store.
 bool ctreebook::refusedAsLocked(qint32 id, QStringView label) {
   if (!isLocked(id)) return false;
-  m_failure.note(label,
-                 QStringLiteral("It lies under a locked class; its password was not given."));
+  d->m_failure.note(label,
+                    QStringLiteral("It lies under a locked class; its password was not given."));
   return true;
 }
 
@@ -136,29 +136,29 @@ bool ctreebook::refusedAsLocked(qint32 id, QStringView label) {
 // every class that carries a password had it accepted here (or none does),
 // nothing is locked, whatever lies where.
 bool ctreebook::isLocked(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!m_open || id <= 0) return false;
+    if (!d->m_open || id <= 0) return false;
     return !everyPasswdGiven() && lockedAbove(id);
   } catch (...) {
-    m_failure.trap(u"isLocked");
+    d->m_failure.trap(u"isLocked");
     // A guard that cannot read the tree keeps what lies under it hidden.
     return true;
   }
 }
 
 bool ctreebook::classesLockedBelow(qint32 id, QList<qint32>& locked) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   locked.clear();
   try {
-    if (!m_open || id <= 0 || everyPasswdGiven()) return m_open;
+    if (!d->m_open || id <= 0 || everyPasswdGiven()) return d->m_open;
     for (const ClassInWalk& c : classesBelow(id, LockedSubtrees::Include)) {
       if (pathByid(c.id) && (attrByid(c.id) & attrPasswd) != 0 && !isPasswdChecked(c.id))
         locked.append(c.id);
     }
     return true;
   } catch (...) {
-    m_failure.trap(u"classesLockedBelow");
+    d->m_failure.trap(u"classesLockedBelow");
     return false;
   }
 }
@@ -170,20 +170,21 @@ bool ctreebook::classesLockedBelow(qint32 id, QList<qint32>& locked) {
 // transaction there is no mark and the answer is false, so the chain is
 // asked.
 bool ctreebook::everyPasswdGiven() {
-  const auto mark = m_myDB.contentMark();
+  const auto mark = d->m_myDB.contentMark();
   if (!mark) return false;
-  PasswdRows& rows = m_passwdRows;
+  Private::PasswdRows& rows = d->m_passwdRows;
   if (rows.mark != mark) {
     const bool stillSince = rows.seen == mark;
     rows.seen = mark;
-    if (!stillSince || rows.walkNsSinceRead < kPasswdWalkToReadTime * rows.readNs) return false;
+    if (!stillSince || rows.walkNsSinceRead < Private::kPasswdWalkToReadTime * rows.readNs)
+      return false;
     QElapsedTimer read;
     read.start();
     rows.ids.clear();
     platform::dao::Recordset rs =
-        m_myDB.openSql(QStringLiteral("SELECT id FROM %1 WHERE attr & ? <> 0")
-                           .arg(platform::dao::quoteId(m_myTabName)),
-                       {attrPasswd});
+        d->m_myDB.openSql(QStringLiteral("SELECT id FROM %1 WHERE attr & ? <> 0")
+                              .arg(platform::dao::quoteId(d->m_myTabName)),
+                          {attrPasswd});
     for (; !rs.eof(); rs.moveNext()) rows.ids.append(rs.field(0).toInt());
     rows.mark = mark;
     rows.readNs = read.nsecsElapsed();
@@ -198,7 +199,7 @@ bool ctreebook::everyPasswdGiven() {
 bool ctreebook::lockedAbove(qint32 id) {
   QElapsedTimer walk;
   walk.start();
-  const auto counted = qScopeGuard([&] { m_passwdRows.walkNsSinceRead += walk.nsecsElapsed(); });
+  const auto counted = qScopeGuard([&] { d->m_passwdRows.walkNsSinceRead += walk.nsecsElapsed(); });
   std::vector<AncestorRow> rows;
   readAncestors(id, rows);
   return std::any_of(rows.cbegin(), rows.cend(), [this](const AncestorRow& row) {
@@ -208,26 +209,26 @@ bool ctreebook::lockedAbove(qint32 id) {
 
 std::optional<QByteArray> ctreebook::classVerifier(qint32 id) {
   if (!seekNr(id)) return std::nullopt;
-  const QByteArray stored = m_nrRS.field(QStringLiteral("nr")).toByteArray();
+  const QByteArray stored = d->m_nrRS.field(QStringLiteral("nr")).toByteArray();
   if (!PasswdVerifier::isWellFormed(stored)) return std::nullopt;
   return stored;
 }
 
 void ctreebook::writeVerifier(qint32 id, const QByteArray& verifier) {
-  addOrEdit(m_nrRS, id);
-  m_nrRS.setField(QStringLiteral("nr"), verifier);
-  store::detail::writeNo(m_nrRS, QStringLiteral("zed"));
-  m_nrRS.update();
+  addOrEdit(d->m_nrRS, id);
+  d->m_nrRS.setField(QStringLiteral("nr"), verifier);
+  store::detail::writeNo(d->m_nrRS, QStringLiteral("zed"));
+  d->m_nrRS.update();
 }
 
 void ctreebook::writePasswdBit(qint32 id, bool set) {
   if (!seekTree(id)) return;
-  const qint32 attr = m_myRS.field(QStringLiteral("attr")).toInt();
+  const qint32 attr = d->m_myRS.field(QStringLiteral("attr")).toInt();
   const qint32 changed = set ? (attr | attrPasswd) : (attr & ~attrPasswd);
   if (changed == attr) return;
-  m_myRS.edit();
-  m_myRS.setField(QStringLiteral("attr"), changed);
-  m_myRS.update();
+  d->m_myRS.edit();
+  d->m_myRS.setField(QStringLiteral("attr"), changed);
+  d->m_myRS.update();
 }
 
 // Clears the bit of row `id` and, for a class, deletes its content row, which
@@ -236,9 +237,9 @@ void ctreebook::writePasswdBit(qint32 id, bool set) {
 void ctreebook::removeClassPasswd(qint32 id) {
   useSecureDelete();
   try {
-    store::Transaction transaction(m_myDB);
+    store::Transaction transaction(d->m_myDB);
     writePasswdBit(id, false);
-    if (pathByid(id) && seekNr(id)) m_nrRS.deleteRow();
+    if (pathByid(id) && seekNr(id)) d->m_nrRS.deleteRow();
     transaction.commit();
   } catch (...) {
     cancelPendingRows();
@@ -251,14 +252,14 @@ void ctreebook::removeClassPasswd(qint32 id) {
 // row (a verifier left behind by an older file), in id order.
 QList<qint32> ctreebook::classesHoldingPasswd() {
   QSet<qint32> ids;
-  platform::dao::Recordset tree = m_myRS;
+  platform::dao::Recordset tree = d->m_myRS;
   tree.setIndex(kPrimaryKey);
   for (tree.moveFirst(); !tree.eof(); tree.moveNext()) {
     if ((tree.field(QStringLiteral("attr")).toInt() & attrPasswd) != 0)
       ids.insert(tree.field(QStringLiteral("id")).toInt());
   }
   QList<qint32> withRows;
-  platform::dao::Recordset content = m_nrRS;
+  platform::dao::Recordset content = d->m_nrRS;
   content.setIndex(kPrimaryKey);
   for (content.moveFirst(); !content.eof(); content.moveNext())
     withRows.append(content.field(QStringLiteral("id")).toInt());
@@ -272,17 +273,17 @@ QList<qint32> ctreebook::classesHoldingPasswd() {
 // Deleted and overwritten rows are zeroed in the file instead of lingering in
 // free space, where a verifier could still be read.
 void ctreebook::useSecureDelete() {
-  m_myDB.execute(QStringLiteral("PRAGMA secure_delete=ON"));
+  d->m_myDB.execute(QStringLiteral("PRAGMA secure_delete=ON"));
 }
 
 // Copies the change into the library file and empties the write-ahead log,
 // which still holds the pages as they were. Another program reading the file
 // at that moment keeps the log; it is emptied when the file is last closed.
 void ctreebook::flushJournal() {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    m_myDB.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    d->m_myDB.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
   } catch (...) {
-    m_failure.trap(u"flushJournal");
+    d->m_failure.trap(u"flushJournal");
   }
 }

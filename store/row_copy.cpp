@@ -46,34 +46,34 @@ void ctreebook::printLogLine(QIODevice* fd, const QString& text) {
 }
 
 bool ctreebook::getCurrRec() {
-  const auto call = m_failure.call();
-  if (!m_open) return false;
+  const auto call = d->m_failure.call();
+  if (!d->m_open) return false;
   try {
-    if (!m_myRS.eof()) {
-      currID = required(m_myRS, QStringLiteral("id")).toInt();
-      currBT = required(m_myRS, QStringLiteral("bt")).toString();
-      currAttr = required(m_myRS, QStringLiteral("attr")).toInt();
-      currDT = required(m_myRS, QStringLiteral("dt")).toDateTime();
-      currPath = m_myRS.field(QStringLiteral("path")).toBool();
-      currPid = required(m_myRS, QStringLiteral("pid")).toInt();
-      currReaded = m_myRS.field(QStringLiteral("readed")).toBool();
-      currSize = required(m_myRS, QStringLiteral("size")).toInt();
+    if (!d->m_myRS.eof()) {
+      d->currID = required(d->m_myRS, QStringLiteral("id")).toInt();
+      d->currBT = required(d->m_myRS, QStringLiteral("bt")).toString();
+      d->currAttr = required(d->m_myRS, QStringLiteral("attr")).toInt();
+      d->currDT = required(d->m_myRS, QStringLiteral("dt")).toDateTime();
+      d->currPath = d->m_myRS.field(QStringLiteral("path")).toBool();
+      d->currPid = required(d->m_myRS, QStringLiteral("pid")).toInt();
+      d->currReaded = d->m_myRS.field(QStringLiteral("readed")).toBool();
+      d->currSize = required(d->m_myRS, QStringLiteral("size")).toInt();
     }
     return true;
   } catch (...) {
-    m_failure.trap(u"getCurrRec");
+    d->m_failure.trap(u"getCurrRec");
     return false;
   }
 }
 
 bool ctreebook::getCurrRec2() {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (m_open && !m_nrRS.eof() && !m_nrRS.bof() &&
-        refusedAsLocked(m_nrRS.field(QStringLiteral("id")).toInt(), u"getCurrRec2"))
+    if (d->m_open && !d->m_nrRS.eof() && !d->m_nrRS.bof() &&
+        refusedAsLocked(d->m_nrRS.field(QStringLiteral("id")).toInt(), u"getCurrRec2"))
       return false;
   } catch (...) {
-    m_failure.trap(u"getCurrRec2");
+    d->m_failure.trap(u"getCurrRec2");
     return false;
   }
   return readCurrRec2();
@@ -93,32 +93,32 @@ ctreebook::ContentFields ctreebook::contentFieldsOf(Recordset& rs) {
 // getCurrRec2 without the locked-class check, for the copies, which leave
 // out locked classes themselves.
 bool ctreebook::readCurrRec2() {
-  const auto call = m_failure.call();
-  if (!m_open) return false;
+  const auto call = d->m_failure.call();
+  if (!d->m_open) return false;
   try {
-    currEncodeType = getEncodeType();
-    if (!m_nrRS.eof()) {
-      ContentFields f = contentFieldsOf(m_nrRS);
-      currNRID = f.id;
-      currCRC = f.crc;
-      currGS = std::move(f.gs);
-      currNRSize = f.size;
-      currZed = f.zed;
-      currNR = std::move(f.nr);
+    d->currEncodeType = getEncodeType();
+    if (!d->m_nrRS.eof()) {
+      ContentFields f = contentFieldsOf(d->m_nrRS);
+      d->currNRID = f.id;
+      d->currCRC = f.crc;
+      d->currGS = std::move(f.gs);
+      d->currNRSize = f.size;
+      d->currZed = f.zed;
+      d->currNR = std::move(f.nr);
     }
     return true;
   } catch (...) {
-    m_failure.trap(u"getCurrRec2");
+    d->m_failure.trap(u"getCurrRec2");
     return false;
   }
 }
 
 bool ctreebook::getRecByID(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     return seekTree(id) && getCurrRec();
   } catch (...) {
-    m_failure.trap(u"getRecByID");
+    d->m_failure.trap(u"getRecByID");
     return false;
   }
 }
@@ -130,90 +130,90 @@ bool ctreebook::readRecByID2(qint32 id) {
 }
 
 bool ctreebook::getRecByID2(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (refusedAsLocked(id, u"getRecByID2")) return false;
   try {
     return readRecByID2(id);
   } catch (...) {
-    m_failure.trap(u"getRecByID2");
+    d->m_failure.trap(u"getRecByID2");
     return false;
   }
 }
 
 bool ctreebook::getRec(qint32 pid, const QString& bt, const QString& gs) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     const qint32 id = findPidBT(pid, bt, gs);
     return id != 0 && getRecByID(id);
   } catch (...) {
-    m_failure.trap(u"getRec");
+    d->m_failure.trap(u"getRec");
     return false;
   }
 }
 
 qint32 ctreebook::getSize(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    return seekTree(id) ? m_myRS.field(QStringLiteral("size")).toInt() : 0;
+    return seekTree(id) ? d->m_myRS.field(QStringLiteral("size")).toInt() : 0;
   } catch (...) {
-    m_failure.trap(u"getSize");
+    d->m_failure.trap(u"getSize");
     return 0;
   }
 }
 
 QString ctreebook::getCurr格式() {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    return m_nrRS.eof() ? QString() : fieldText(m_nrRS.field(QStringLiteral("gs")));
+    return d->m_nrRS.eof() ? QString() : fieldText(d->m_nrRS.field(QStringLiteral("gs")));
   } catch (...) {
-    m_failure.trap(u"getCurr格式");
+    d->m_failure.trap(u"getCurr格式");
     return QString();
   }
 }
 
 qint32 ctreebook::getCurrCRC() {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    return m_nrRS.eof() ? 0 : m_nrRS.field(QStringLiteral("crc")).toInt();
+    return d->m_nrRS.eof() ? 0 : d->m_nrRS.field(QStringLiteral("crc")).toInt();
   } catch (...) {
-    m_failure.trap(u"getCurrCRC");
+    d->m_failure.trap(u"getCurrCRC");
     return 0;
   }
 }
 
 qint32 ctreebook::getCurr长度() {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    return m_nrRS.eof() ? 0 : m_nrRS.field(QStringLiteral("size")).toInt();
+    return d->m_nrRS.eof() ? 0 : d->m_nrRS.field(QStringLiteral("size")).toInt();
   } catch (...) {
-    m_failure.trap(u"getCurr长度");
+    d->m_failure.trap(u"getCurr长度");
     return 0;
   }
 }
 
 bool ctreebook::saveRec(Recordset rs) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (currID != 0) {
-      addOrEdit(rs, currID);
+    if (d->currID != 0) {
+      addOrEdit(rs, d->currID);
     } else {
       rs.moveLast();
       if (rs.eof()) return false;
-      currID = rs.field(QStringLiteral("id")).toInt() + 1;
+      d->currID = rs.field(QStringLiteral("id")).toInt() + 1;
       rs.addNew();
-      rs.setField(QStringLiteral("id"), currID);
+      rs.setField(QStringLiteral("id"), d->currID);
     }
-    rs.setField(QStringLiteral("bt"), currBT);
-    rs.setField(QStringLiteral("attr"), currAttr);
-    rs.setField(QStringLiteral("readed"), currReaded);
-    rs.setField(QStringLiteral("dt"), currDT);
-    rs.setField(QStringLiteral("path"), currPath);
-    rs.setField(QStringLiteral("pid"), currPid);
-    rs.setField(QStringLiteral("size"), currSize);
+    rs.setField(QStringLiteral("bt"), d->currBT);
+    rs.setField(QStringLiteral("attr"), d->currAttr);
+    rs.setField(QStringLiteral("readed"), d->currReaded);
+    rs.setField(QStringLiteral("dt"), d->currDT);
+    rs.setField(QStringLiteral("path"), d->currPath);
+    rs.setField(QStringLiteral("pid"), d->currPid);
+    rs.setField(QStringLiteral("size"), d->currSize);
     rs.update();
     return true;
   } catch (...) {
-    m_failure.trap(u"saveRec");
+    d->m_failure.trap(u"saveRec");
     cancelPending(rs);
     return false;
   }
@@ -223,34 +223,34 @@ bool ctreebook::saveRec(Recordset rs) {
 // comes in as the compression request and goes out as the state of the new
 // bytes. False, buffer unchanged, when the stored bytes do not decode.
 bool ctreebook::recodeBuffer(qint32 entype, bool& zed) {
-  if (entype == -1 || entype == currEncodeType) return true;
-  QByteArray bytes = currNR;
-  if (!decodeData(bytes, currNRSize, currZed, currEncodeType)) return false;
-  if (bytes.size() != currNRSize) return false;
-  if (!encodeData(bytes, currNRSize, zed, entype)) return false;
-  currNR = bytes;
-  currZed = zed;
-  currEncodeType = entype;
+  if (entype == -1 || entype == d->currEncodeType) return true;
+  QByteArray bytes = d->currNR;
+  if (!decodeData(bytes, d->currNRSize, d->currZed, d->currEncodeType)) return false;
+  if (bytes.size() != d->currNRSize) return false;
+  if (!encodeData(bytes, d->currNRSize, zed, entype)) return false;
+  d->currNR = bytes;
+  d->currZed = zed;
+  d->currEncodeType = entype;
   return true;
 }
 
 bool ctreebook::saveRec2(Recordset rs, qint32 entype) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    bool zed = currZed;
+    bool zed = d->currZed;
     // A row whose bytes cannot be decoded is not written at all: storing them
     // under another mode would leave content no library can read.
     if (!recodeBuffer(entype, zed)) return false;
-    addOrEdit(rs, currNRID);
-    rs.setField(QStringLiteral("crc"), currCRC);
-    rs.setField(QStringLiteral("size"), currNRSize);
-    rs.setField(QStringLiteral("gs"), currGS);
-    rs.setField(QStringLiteral("nr"), currNR);
+    addOrEdit(rs, d->currNRID);
+    rs.setField(QStringLiteral("crc"), d->currCRC);
+    rs.setField(QStringLiteral("size"), d->currNRSize);
+    rs.setField(QStringLiteral("gs"), d->currGS);
+    rs.setField(QStringLiteral("nr"), d->currNR);
     rs.setField(QStringLiteral("zed"), zed);
     rs.update();
     return true;
   } catch (...) {
-    m_failure.trap(u"saveRec2");
+    d->m_failure.trap(u"saveRec2");
     cancelPending(rs);
     return false;
   }
@@ -269,23 +269,23 @@ bool ctreebook::liesUnderLockedClass(Recordset& walk) {
 }
 
 bool ctreebook::saveAllRecToRS(Recordset rs, QIODevice* fd) {
-  const auto call = m_failure.call();
-  if (!m_open) return false;
+  const auto call = d->m_failure.call();
+  if (!d->m_open) return false;
   try {
     // An empty table is copied completely by copying nothing.
     qint32 lockedBooks = 0;
-    for (const qint32 id : idsOf(m_myRS)) {
+    for (const qint32 id : idsOf(d->m_myRS)) {
       // A receiver may have closed the library or deleted the row.
-      if (!m_open) return false;
+      if (!d->m_open) return false;
       if (!seekTree(id)) continue;
-      if (liesUnderLockedClass(m_myRS)) {
-        if (!m_myRS.field(QStringLiteral("path")).toBool()) ++lockedBooks;
+      if (liesUnderLockedClass(d->m_myRS)) {
+        if (!d->m_myRS.field(QStringLiteral("path")).toBool()) ++lockedBooks;
         continue;
       }
       raiseShowMsg(QStringLiteral("Saving main table: ") +
-                   fieldText(m_myRS.field(QStringLiteral("bt"))));
+                   fieldText(d->m_myRS.field(QStringLiteral("bt"))));
       printLogLine(fd, QStringLiteral("   ") + QString::number(id));
-      if (!m_open) return false;
+      if (!d->m_open) return false;
       if (!seekTree(id)) continue;
       // A row that cannot be loaded or written ends the copy incomplete.
       if (!getCurrRec() || !saveRec(rs)) return false;
@@ -294,27 +294,27 @@ bool ctreebook::saveAllRecToRS(Recordset rs, QIODevice* fd) {
     if (lockedBooks > 0) reportLockedLeftOut(lockedBooks, QStringLiteral("books"));
     return true;
   } catch (...) {
-    m_failure.trap(u"saveAllRecToRS");
+    d->m_failure.trap(u"saveAllRecToRS");
     return false;
   }
 }
 
 bool ctreebook::saveAllRecToRS2(Recordset rs, QIODevice* fd, qint32 entype) {
-  const auto call = m_failure.call();
-  if (!m_open) return false;
+  const auto call = d->m_failure.call();
+  if (!d->m_open) return false;
   bool complete = true;
   try {
-    for (const qint32 id : idsOf(m_nrRS)) {
+    for (const qint32 id : idsOf(d->m_nrRS)) {
       // The books of a locked class stay behind, as their tree rows do.
       const qint32 pid = pidByID(id);
       if (pid > 0 && isLocked(pid)) continue;
       const QString title = BTByID(id);
       raiseShowMsg(QStringLiteral("Saving data table: ") + title);
       printLogLine(fd, QStringLiteral("    ") + QString::number(id));
-      if (!m_open) return false;
+      if (!d->m_open) return false;
       if (!seekNr(id)) continue;
       if (!readCurrRec2()) return false;
-      bool zed = currZed;
+      bool zed = d->currZed;
       // A class's content row is its password verifier, not content: it is
       // copied as it is, whatever the two crypt modes.
       const qint32 mode = isPath(id) ? -1 : entype;
@@ -325,13 +325,13 @@ bool ctreebook::saveAllRecToRS2(Recordset rs, QIODevice* fd, qint32 entype) {
       } else if (!saveRec2(rs, -1)) {
         return false;
       }
-      currNR.clear();
+      d->currNR.clear();
       reportSteps(0);
     }
     return complete;
   } catch (...) {
-    m_failure.trap(u"saveAllRecToRS2");
-    currNR.clear();
+    d->m_failure.trap(u"saveAllRecToRS2");
+    d->currNR.clear();
     return false;
   }
 }

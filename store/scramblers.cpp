@@ -154,15 +154,15 @@ void ctreebook::unscrambleContent(QByteArray& nr, qint32 n, qint32 mode) {
 }
 
 qint32 ctreebook::getEncodeType() {
-  return getTabProperty(m_myNRTabName, QStringLiteral("VORNEncodeType"));
+  return getTabProperty(d->m_myNRTabName, QStringLiteral("VORNEncodeType"));
 }
 
 bool ctreebook::setEncodeType(qint32 en) {
-  return setTabProperty(m_myNRTabName, QStringLiteral("VORNEncodeType"), en);
+  return setTabProperty(d->m_myNRTabName, QStringLiteral("VORNEncodeType"), en);
 }
 
 qint32 ctreebook::loadDecodedFile(const QString& fname, QByteArray& nr) {
-  if (m_filePath->loadBinFile(fname, nr) <= 0) nr.clear();
+  if (d->m_filePath->loadBinFile(fname, nr) <= 0) nr.clear();
   const auto n = static_cast<qint32>(nr.size());
   decodeNr(nr, n);
   return n;

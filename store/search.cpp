@@ -51,11 +51,11 @@ const ctreebook::ClassPlace& ctreebook::classPlace(qint32 pid, QHash<qint32, Cla
         break;
       }
       if (!guard.visit(current) || !seekTree(current)) break;
-      const qint32 attr = m_myRS.field(QStringLiteral("attr")).toInt();
+      const qint32 attr = d->m_myRS.field(QStringLiteral("attr")).toInt();
       chain.push_back({current,
-                       foundation::trimSpaces(m_myRS.field(QStringLiteral("bt")).toString()),
+                       foundation::trimSpaces(d->m_myRS.field(QStringLiteral("bt")).toString()),
                        (attr & attrPasswd) != 0 && !isPasswdChecked(current)});
-      current = m_myRS.field(QStringLiteral("pid")).toInt();
+      current = d->m_myRS.field(QStringLiteral("pid")).toInt();
     }
   } catch (...) {
     return *known.insert(pid, {true, QString()});
@@ -80,7 +80,7 @@ const ctreebook::ClassPlace& ctreebook::classPlace(qint32 pid, QHash<qint32, Cla
 // order of one scan of the whole table.
 std::vector<ctreebook::TitleHit> ctreebook::titleHits(const QString& key1, bool searchForPath) {
   constexpr qint64 kRowsPerTitleSlice = 5000;
-  const QString tree = platform::dao::quoteId(m_myTabName);
+  const QString tree = platform::dao::quoteId(d->m_myTabName);
   const QString sliceEnd =
       QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT 1 OFFSET %2")
           .arg(tree)
@@ -90,13 +90,13 @@ std::vector<ctreebook::TitleHit> ctreebook::titleHits(const QString& key1, bool 
                           "LEFT JOIN %2 AS n ON n.id = t.id WHERE t.rowid > ? AND t.rowid <= ? AND "
                           "(ifnull(t.path, 0) <> 0) = ? AND instr(foldcase(t.bt), foldcase(?)) > 0 "
                           "ORDER BY t.rowid")
-                          .arg(tree, platform::dao::quoteId(m_myNRTabName));
+                          .arg(tree, platform::dao::quoteId(d->m_myNRTabName));
   std::vector<TitleHit> hits;
   for (qint64 from = std::numeric_limits<qint64>::min();;) {
-    const std::vector<QVariantList> end = m_myDB.selectRows(sliceEnd, {from});
+    const std::vector<QVariantList> end = d->m_myDB.selectRows(sliceEnd, {from});
     const qint64 to =
         end.empty() ? std::numeric_limits<qint64>::max() : end.front().at(0).toLongLong();
-    platform::dao::Recordset rs = m_myDB.openSql(sql, {from, to, searchForPath ? 1 : 0, key1});
+    platform::dao::Recordset rs = d->m_myDB.openSql(sql, {from, to, searchForPath ? 1 : 0, key1});
     for (; !rs.eof(); rs.moveNext()) {
       hits.push_back(
           {rs.field(QStringLiteral("id")).toInt(), rs.field(QStringLiteral("pid")).toInt(),
@@ -113,10 +113,10 @@ std::vector<ctreebook::TitleHit> ctreebook::titleHits(const QString& key1, bool 
 // A note row whose book was deleted still gives a hit, with an empty title.
 std::vector<ctreebook::TitleHit> ctreebook::pinyinHits(const QString& key1) {
   std::vector<qint32> ids;
-  if (noteOK) {
-    platform::dao::Recordset rs = m_myDB.openSql(
+  if (d->noteOK) {
+    platform::dao::Recordset rs = d->m_myDB.openSql(
         QStringLiteral("SELECT id FROM %1 WHERE instr(foldcase(pycode), foldcase(?)) > 0")
-            .arg(platform::dao::quoteId(noteTabName)),
+            .arg(platform::dao::quoteId(d->noteTabName)),
         {key1});
     for (; !rs.eof(); rs.moveNext()) ids.push_back(rs.field(QStringLiteral("id")).toInt());
   }
@@ -149,25 +149,25 @@ std::vector<store::SearchHit> ctreebook::openTitleHits(const std::vector<TitleHi
 }
 
 std::vector<store::SearchHit> ctreebook::searchTitles(const QString& key1, bool searchForPath) {
-  const auto call = m_failure.call();
-  m_lockedLeftOut = 0;
-  if (!m_open) return {};
+  const auto call = d->m_failure.call();
+  d->m_lockedLeftOut = 0;
+  if (!d->m_open) return {};
   try {
     return openTitleHits(titleHits(key1, searchForPath));
   } catch (...) {
-    m_failure.trap(u"searchKeyToLVW");
+    d->m_failure.trap(u"searchKeyToLVW");
     return {};
   }
 }
 
 std::vector<store::SearchHit> ctreebook::searchPinyin(const QString& key1) {
-  const auto call = m_failure.call();
-  m_lockedLeftOut = 0;
-  if (!m_open) return {};
+  const auto call = d->m_failure.call();
+  d->m_lockedLeftOut = 0;
+  if (!d->m_open) return {};
   try {
     return openTitleHits(pinyinHits(key1));
   } catch (...) {
-    m_failure.trap(u"searchPYCodeToLVW");
+    d->m_failure.trap(u"searchPYCodeToLVW");
     return {};
   }
 }
@@ -185,9 +185,9 @@ qint32 ctreebook::searchPYCodeToLVW(const QString& key1, platform::ui::ListContr
 
 qint32 ctreebook::searchKeyToLVWNR(const QString& key1, platform::ui::ListControl& lvw, qint32 id,
                                    const QString& gs) {
-  m_stopRequested = false;
+  d->m_stopRequested = false;
   if (id == 0) return 0;
-  m_lockedLeftOut = 0;
+  d->m_lockedLeftOut = 0;
   if (!prepareSearchListOf(lvw, false, u"searchKeyToLVWNR")) return 0;
   qint32 idx = 0;
   return searchKeyToLVWNR2(key1, lvw, id, gs, idx);
@@ -202,12 +202,12 @@ qint32 ctreebook::searchKeyToLVWNR2(const QString& key1, platform::ui::ListContr
 
 bool ctreebook::prepareSearchListOf(platform::ui::ListControl& lvw, bool searchForPath,
                                     QStringView caller) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     store::prepareSearchList(lvw, searchForPath);
     return true;
   } catch (...) {
-    m_failure.trap(caller);
+    d->m_failure.trap(caller);
     return false;
   }
 }
@@ -225,8 +225,8 @@ bool ctreebook::prepareSearchListOf(platform::ui::ListControl& lvw, bool searchF
 // stop asked there ends the walk before the class's first book.
 std::vector<store::SearchHit> ctreebook::searchContent(const QString& key1, qint32 id,
                                                        const QString& gs) {
-  const auto call = m_failure.call();
-  m_stopRequested = false;
+  const auto call = d->m_failure.call();
+  d->m_stopRequested = false;
   // The key's two byte forms, each prepared once for every book.
   const QByteArray utf8 = platform::text::encodeAnsi(key1);
   const QByteArray gb18030 = platform::text::encodeGb18030(key1);
@@ -241,7 +241,7 @@ std::vector<store::SearchHit> ctreebook::searchContent(const QString& key1, qint
   QHash<qint32, ClassPlace> known;
   std::vector<qint32> stack{id};
   try {
-    while (!stack.empty() && !m_stopRequested) {
+    while (!stack.empty() && !d->m_stopRequested) {
       const qint32 pid = stack.back();
       stack.pop_back();
       if (visited.contains(pid)) continue;
@@ -255,7 +255,7 @@ std::vector<store::SearchHit> ctreebook::searchContent(const QString& key1, qint
       std::vector<BookInClass> books;
       std::vector<qint32> classes;
       booksAndClassesOf(pid, gs, books, classes);
-      if (m_stopRequested) break;
+      if (d->m_stopRequested) break;
       for (const BookInClass& book : books) {
         raiseShowMsg(QStringLiteral("Searching <") + book.title + QStringLiteral(">......"));
         QByteArray content;
@@ -264,14 +264,14 @@ std::vector<store::SearchHit> ctreebook::searchContent(const QString& key1, qint
           hits.push_back({book.id, book.title, place.path, false, gsByid(book.id)});
         }
         reportSteps(1);
-        if (m_stopRequested) break;
+        if (d->m_stopRequested) break;
       }
       stack.insert(stack.end(), classes.rbegin(), classes.rend());
     }
   } catch (...) {
-    m_failure.trap(u"searchKeyToLVWNR2");
+    d->m_failure.trap(u"searchKeyToLVWNR2");
   }
-  m_lockedLeftOut = leftOut;
+  d->m_lockedLeftOut = leftOut;
   if (leftOut > 0) reportLockedLeftOut(leftOut, kRecords);
   return hits;
 }
@@ -290,8 +290,8 @@ void ctreebook::booksAndClassesOf(qint32 pid, const QString& gs, std::vector<Boo
   };
   const QString joins = gs.isEmpty() ? QString()
                                      : QStringLiteral("LEFT JOIN %1 AS n ON n.id = t.id")
-                                           .arg(platform::dao::quoteId(m_myNRTabName));
-  store::detail::forEachChildRow(m_myDB, m_myTabName, pid,
+                                           .arg(platform::dao::quoteId(d->m_myNRTabName));
+  store::detail::forEachChildRow(d->m_myDB, d->m_myTabName, pid,
                                  gs.isEmpty() ? QStringLiteral("t.id, t.path, t.bt")
                                               : QStringLiteral("t.id, t.path, t.bt, n.gs"),
                                  joins, take, [this] { reportSteps(0); });
@@ -299,10 +299,10 @@ void ctreebook::booksAndClassesOf(qint32 pid, const QString& gs, std::vector<Boo
 
 QString ctreebook::titleReport(const QString& key1, bool classes, const QString& header,
                                int ruleLength) {
-  const auto call = m_failure.call();
-  m_lockedLeftOut = 0;
+  const auto call = d->m_failure.call();
+  d->m_lockedLeftOut = 0;
   try {
-    if (!m_open) return QString();
+    if (!d->m_open) return QString();
     QString text = header + kCrLf + QString(ruleLength, QLatin1Char('-')) + kCrLf;
     QHash<qint32, ClassPlace> known;
     qint32 leftOut = 0;
@@ -317,7 +317,7 @@ QString ctreebook::titleReport(const QString& key1, bool classes, const QString&
     if (leftOut > 0) reportLockedLeftOut(leftOut, kRecords);
     return text;
   } catch (...) {
-    m_failure.trap(u"titleReport");
+    d->m_failure.trap(u"titleReport");
     return QString();
   }
 }

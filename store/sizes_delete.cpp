@@ -72,8 +72,8 @@ qint32 capped(qint64 sum) {
 // Each class summed reports a step with the rows directly under it; a
 // stop requested meanwhile ends the walk with the sum so far.
 qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
-  const auto call = m_failure.call();
-  m_stopRequested = false;
+  const auto call = d->m_failure.call();
+  d->m_stopRequested = false;
   qint64 total = 0;
   try {
     if (pid <= 0) return 0;
@@ -81,14 +81,14 @@ qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
     // Each class is summed as the walk reaches it, so the first report
     // comes after one class, not after the whole tree is looked up.
     walkClassesBelow(pid, LockedSubtrees::Include, [&](const ClassInWalk& c) {
-      if ((!dosubs && c.depth > 0) || m_stopRequested) return false;
+      if ((!dosubs && c.depth > 0) || d->m_stopRequested) return false;
       const ClassContents here = contentsOf(*this, c.id, [this] { countSteps(0); });
       total += here.size;
       countSteps(here.classes + here.books);
       return true;
     });
   } catch (...) {
-    m_failure.trap(u"sizePid");
+    d->m_failure.trap(u"sizePid");
   }
   return capped(total);
 }
@@ -111,20 +111,20 @@ void ctreebook::visitClassRows(qint32 pid, bool dosubs,
 }
 
 qint32 ctreebook::treeRecCount() {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!m_open) return 0;
-    return capped(store::detail::countRows(m_myDB, m_myTabName, QStringLiteral("1"), {},
+    if (!d->m_open) return 0;
+    return capped(store::detail::countRows(d->m_myDB, d->m_myTabName, QStringLiteral("1"), {},
                                            [this] { countSteps(0); }));
   } catch (...) {
-    m_failure.trap(u"treeRecCount");
+    d->m_failure.trap(u"treeRecCount");
     return 0;
   }
 }
 
 // Below the first level every row counts, whatever `onlynr` asked.
 qint32 ctreebook::countPid(qint32 pid, bool dosubs, bool onlynr) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (pid <= 0 || !isPath(pid)) return 0;
     qint64 count = 0;
@@ -133,13 +133,13 @@ qint32 ctreebook::countPid(qint32 pid, bool dosubs, bool onlynr) {
     });
     return capped(count);
   } catch (...) {
-    m_failure.trap(u"countPid");
+    d->m_failure.trap(u"countPid");
     return -1;
   }
 }
 
 ctreebook::SubtreeTotals ctreebook::subtreeTotals(qint32 pid) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (pid <= 0) return {};
     if (!isPath(pid)) return {sizeByidNR(pid), 0};
@@ -152,7 +152,7 @@ ctreebook::SubtreeTotals ctreebook::subtreeTotals(qint32 pid) {
     }
     return {capped(size), capped(count)};
   } catch (...) {
-    m_failure.trap(u"subtreeTotals");
+    d->m_failure.trap(u"subtreeTotals");
     return {0, -1};
   }
 }
@@ -160,53 +160,53 @@ ctreebook::SubtreeTotals ctreebook::subtreeTotals(qint32 pid) {
 // Every row enters the count from the class above it, so each is counted
 // once, and `pid` itself never, even where a damaged tree leads back to it.
 qint32 ctreebook::rowsBelow(qint32 pid) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!m_open || pid <= 0) return 0;
+    if (!d->m_open || pid <= 0) return 0;
     qint64 rows = 0;
     walkClassesBelow(pid, LockedSubtrees::Include, [&](const ClassInWalk& c) {
-      rows += store::detail::countRows(m_myDB, m_myTabName,
+      rows += store::detail::countRows(d->m_myDB, d->m_myTabName,
                                        QStringLiteral("t.pid = ? AND t.id > 0 AND t.id <> ?"),
                                        {c.id, pid}, [this] { countSteps(0); });
       return true;
     });
     return capped(rows);
   } catch (...) {
-    m_failure.trap(u"rowsBelow");
+    d->m_failure.trap(u"rowsBelow");
     return 0;
   }
 }
 
 bool ctreebook::deleteNRRow(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    deleteById(m_nrRS, id);
+    deleteById(d->m_nrRS, id);
     return true;
   } catch (...) {
-    m_failure.trap(u"deleteNRRow");
+    d->m_failure.trap(u"deleteNRRow");
     return false;
   }
 }
 
 bool ctreebook::deleteNoteRow(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (noteOK) deleteById(m_noteRS, id);
+    if (d->noteOK) deleteById(d->m_noteRS, id);
     return true;
   } catch (...) {
-    m_failure.trap(u"deleteNoteRow");
+    d->m_failure.trap(u"deleteNoteRow");
     return false;
   }
 }
 
 bool ctreebook::deleteFileRow(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!fileOK) return false;
-    deleteById(m_fileRS, id);
+    if (!d->fileOK) return false;
+    deleteById(d->m_fileRS, id);
     return true;
   } catch (...) {
-    m_failure.trap(u"deleteFileRow");
+    d->m_failure.trap(u"deleteFileRow");
     return false;
   }
 }
@@ -215,31 +215,31 @@ bool ctreebook::deleteFileRow(qint32 id) {
 // so a failure leaves the book whole. A media book gives its head back to its
 // file first: deleted, it would take the only copy with it.
 bool ctreebook::deleteRowsOf(qint32 id) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!m_open) return false;
+    if (!d->m_open) return false;
     if (!giveMediaHeadBack(id)) {
-      m_failure.note(u"deleteRowsOf", QStringLiteral("The stored head of media book ") +
-                                          QString::number(id) +
-                                          QStringLiteral(" could not be written back."));
+      d->m_failure.note(u"deleteRowsOf", QStringLiteral("The stored head of media book ") +
+                                             QString::number(id) +
+                                             QStringLiteral(" could not be written back."));
       return false;
     }
-    store::Transaction transaction(m_myDB);
+    store::Transaction transaction(d->m_myDB);
     // Only a book changes the sizes above it: an emptied class deleted
     // adds nothing, and a deep chain of them is deleted without a walk up
     // for each.
-    const qint32 bookParent = seekTree(id) && !m_myRS.field(QStringLiteral("path")).toBool()
-                                  ? m_myRS.field(QStringLiteral("pid")).toInt()
+    const qint32 bookParent = seekTree(id) && !d->m_myRS.field(QStringLiteral("path")).toBool()
+                                  ? d->m_myRS.field(QStringLiteral("pid")).toInt()
                                   : 0;
-    deleteById(m_nrRS, id);
-    if (fileOK) deleteById(m_fileRS, id);
-    if (noteOK) deleteById(m_noteRS, id);
-    deleteById(m_myRS, id);
-    store::detail::forgetClassSizes(m_myDB, m_myTabName, bookParent);
+    deleteById(d->m_nrRS, id);
+    if (d->fileOK) deleteById(d->m_fileRS, id);
+    if (d->noteOK) deleteById(d->m_noteRS, id);
+    deleteById(d->m_myRS, id);
+    store::detail::forgetClassSizes(d->m_myDB, d->m_myTabName, bookParent);
     transaction.commit();
     return true;
   } catch (...) {
-    m_failure.trap(u"deleteRowsOf");
+    d->m_failure.trap(u"deleteRowsOf");
     return false;
   }
 }
@@ -262,13 +262,13 @@ bool ctreebook::deleteRecPid(qint32 id) {
 // requested meanwhile ends the walk before the next row, so every book is
 // either deleted or whole, and answers false.
 bool ctreebook::deletePath(qint32 id) {
-  const auto call = m_failure.call();
-  m_stopRequested = false;
+  const auto call = d->m_failure.call();
+  d->m_stopRequested = false;
   try {
     const std::vector<ClassInWalk> classes = classesBelow(id, LockedSubtrees::Include);
     bool all = true;
     const auto deleteRow = [&](qint32 row) {
-      if (m_stopRequested) return false;
+      if (d->m_stopRequested) return false;
       all = deleteRecPid(row) && all;
       countSteps(1);
       return true;
@@ -283,7 +283,7 @@ bool ctreebook::deletePath(qint32 id) {
     }
     return all;
   } catch (...) {
-    m_failure.trap(u"deletePath");
+    d->m_failure.trap(u"deletePath");
     return false;
   }
 }
@@ -291,13 +291,13 @@ bool ctreebook::deletePath(qint32 id) {
 // The child goes with all its rows, and a class only when nothing lies under
 // it, so no row is left without its parent.
 bool ctreebook::deleteRec(qint32 pid, const QString& bt, const QString& gs) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (refusedAsLocked(pid, u"deleteRec")) return false;
   try {
     const qint32 id = findPidBT(pid, bt, gs);
     return id != 0 && deleteRecPid(id);
   } catch (...) {
-    m_failure.trap(u"deleteRec");
+    d->m_failure.trap(u"deleteRec");
     return false;
   }
 }

@@ -38,19 +38,19 @@ qint32 upperBound(const IdArray& ids) {
 }  // namespace
 
 bool ctreebook::formatMatches(const QString& format, const QString& gs) const {
-  return gs.isEmpty() || m_filePath->gsIsLiked(format, gs);
+  return gs.isEmpty() || d->m_filePath->gsIsLiked(format, gs);
 }
 
 qint32 ctreebook::collectChildren(qint32 pid, ChildKind kind, IdArray& first, IdArray* second,
                                   qint32* secondCount, const QString& gs) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   allocateIds(first);
   if (second) allocateIds(*second);
   if (secondCount) *secondCount = 0;
   qint32 count = 0;
   qint32 others = 0;
   try {
-    if (!m_open) return 0;
+    if (!d->m_open) return 0;
     // Plain rows in the order of the "pid" index (pid, then id), read in
     // slices: a large class gives a progress sink its turns in between.
     const auto take = [&](const QVariantList& row) {
@@ -78,10 +78,10 @@ qint32 ctreebook::collectChildren(qint32 pid, ChildKind kind, IdArray& first, Id
           break;
       }
     };
-    store::detail::forEachChildRow(m_myDB, m_myTabName, pid, QStringLiteral("t.id, t.path"),
+    store::detail::forEachChildRow(d->m_myDB, d->m_myTabName, pid, QStringLiteral("t.id, t.path"),
                                    QString(), take, [this] { countSteps(0); });
   } catch (...) {
-    m_failure.trap(u"collectChildren");
+    d->m_failure.trap(u"collectChildren");
     return 0;
   }
   if (secondCount) *secondCount = others;
@@ -91,9 +91,9 @@ qint32 ctreebook::collectChildren(qint32 pid, ChildKind kind, IdArray& first, Id
 // Whether what lies under class `pid` is left out of an enumeration; the
 // books left out are counted for lockedLeftOut().
 bool ctreebook::leavesOut(qint32 pid, LockedSubtrees locked) {
-  m_lockedLeftOut = 0;
+  d->m_lockedLeftOut = 0;
   if (locked == LockedSubtrees::Include || !isLocked(pid)) return false;
-  m_lockedLeftOut = booksBelow(pid);
+  d->m_lockedLeftOut = booksBelow(pid);
   return true;
 }
 
@@ -173,7 +173,7 @@ qint32 ctreebook::booksBelow(qint32 pid) {
 // the books are added after those `fid` already holds.
 qint32 ctreebook::getAllNRSubID(qint32 pid, IdArray& fid, const QString& gs,
                                 LockedSubtrees locked) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     qint32 leftOut = 0;
     for (const ClassInWalk& c : classesBelow(pid, locked)) {
@@ -188,10 +188,10 @@ qint32 ctreebook::getAllNRSubID(qint32 pid, IdArray& fid, const QString& gs,
       fid.resize(static_cast<size_t>(old) + bookCount + 1, 0);
       std::copy(books.begin() + 1, books.begin() + 1 + bookCount, fid.begin() + old + 1);
     }
-    m_lockedLeftOut = leftOut;
+    d->m_lockedLeftOut = leftOut;
     return upperBound(fid);
   } catch (...) {
-    m_failure.trap(u"getAllNRSubID");
+    d->m_failure.trap(u"getAllNRSubID");
     return 0;
   }
 }
@@ -201,9 +201,9 @@ qint32 ctreebook::getAllNRSubID(qint32 pid, IdArray& fid, const QString& gs,
 QSet<qint32> ctreebook::classesUnderLock() {
   QSet<qint32> hidden;
   platform::dao::Recordset marked =
-      m_myDB.openSql(QStringLiteral("SELECT id FROM %1 WHERE (attr & ?) <> 0")
-                         .arg(platform::dao::quoteId(m_myTabName)),
-                     {attrPasswd});
+      d->m_myDB.openSql(QStringLiteral("SELECT id FROM %1 WHERE (attr & ?) <> 0")
+                            .arg(platform::dao::quoteId(d->m_myTabName)),
+                        {attrPasswd});
   QList<qint32> locked;
   for (; !marked.eof(); marked.moveNext()) locked << marked.field(QStringLiteral("id")).toInt();
   marked.close();
@@ -215,29 +215,29 @@ QSet<qint32> ctreebook::classesUnderLock() {
 }
 
 qint32 ctreebook::getAllNRID(IdArray& dir_id, const QString& gs, LockedSubtrees locked) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   allocateIds(dir_id);
-  m_lockedLeftOut = 0;
+  d->m_lockedLeftOut = 0;
   qint32 count = 0;
   try {
-    if (!m_open) return 0;
+    if (!d->m_open) return 0;
     const QSet<qint32> hidden =
         locked == LockedSubtrees::LeaveOut ? classesUnderLock() : QSet<qint32>();
-    m_nrRS.moveFirst();
-    while (!m_nrRS.eof()) {
-      const qint32 id = m_nrRS.field(QStringLiteral("id")).toInt();
+    d->m_nrRS.moveFirst();
+    while (!d->m_nrRS.eof()) {
+      const qint32 id = d->m_nrRS.field(QStringLiteral("id")).toInt();
       // The format is read from the row itself: a lookup would move the
       // cursor this walk stands on. pidByID moves the tree's only.
-      const QString format = m_nrRS.field(QStringLiteral("gs")).toString().trimmed().toLower();
+      const QString format = d->m_nrRS.field(QStringLiteral("gs")).toString().trimmed().toLower();
       if (!hidden.isEmpty() && hidden.contains(pidByID(id))) {
-        ++m_lockedLeftOut;
+        ++d->m_lockedLeftOut;
       } else if (id > 0 && formatMatches(format, gs)) {
         appendId(dir_id, count, id);
       }
-      m_nrRS.moveNext();
+      d->m_nrRS.moveNext();
     }
   } catch (...) {
-    m_failure.trap(u"getAllNRID");
+    d->m_failure.trap(u"getAllNRID");
     return 0;
   }
   return count;
@@ -248,28 +248,28 @@ qint32 ctreebook::getAllNRID(IdArray& dir_id, const QString& gs, LockedSubtrees 
 // row under the row matched before, so a path made by getPPathName leads back
 // to its row. Titles compare exactly, case included.
 qint32 ctreebook::getIDByPath(const QString& bt) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
-    if (!m_open || bt.isEmpty()) return 0;
+    if (!d->m_open || bt.isEmpty()) return 0;
     qint32 current = 1;
     for (const QString& title : bt.split(QLatin1Char('/'))) {
-      m_myRS.setIndex(QStringLiteral("pid"));
-      m_myRS.seek(QStringLiteral("="), current);
-      if (m_myRS.noMatch()) return 0;
+      d->m_myRS.setIndex(QStringLiteral("pid"));
+      d->m_myRS.seek(QStringLiteral("="), current);
+      if (d->m_myRS.noMatch()) return 0;
       qint32 found = 0;
-      while (!m_myRS.eof() && m_myRS.field(QStringLiteral("pid")).toInt() == current) {
-        if (m_myRS.field(QStringLiteral("bt")).toString() == title) {
-          found = m_myRS.field(QStringLiteral("id")).toInt();
+      while (!d->m_myRS.eof() && d->m_myRS.field(QStringLiteral("pid")).toInt() == current) {
+        if (d->m_myRS.field(QStringLiteral("bt")).toString() == title) {
+          found = d->m_myRS.field(QStringLiteral("id")).toInt();
           break;
         }
-        m_myRS.moveNext();
+        d->m_myRS.moveNext();
       }
       if (found == 0) return 0;
       current = found;
     }
     return current;
   } catch (...) {
-    m_failure.trap(u"getIDByPath");
+    d->m_failure.trap(u"getIDByPath");
     return 0;
   }
 }

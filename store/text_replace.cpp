@@ -9,23 +9,23 @@
 #include "store/text_rewrite.h"
 
 void ctreebook::setSrcRep(const QString& rstr) {
-  m_strOP.srcRep(rstr);
+  d->m_strOP.srcRep(rstr);
 }
 
 // A text in which nothing matched holds its replacements already: that is
 // no failure, though nothing is written. A text in no known encoding is
 // left as it was and said.
 bool ctreebook::s_replaceStrNR(qint32 id, const QString& rstr) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (!rstr.isEmpty()) setSrcRep(rstr);
-    const store::TextRewrite done = store::replaceInStoredText(*this, id, m_strOP);
+    const store::TextRewrite done = store::replaceInStoredText(*this, id, d->m_strOP);
     if (done == store::TextRewrite::NotKnownText) {
       raiseShowMsg(platform::text::notKnownTextMessage(BTByID(id)));
     }
     return store::holdsChange(done);
   } catch (...) {
-    m_failure.trap(u"s_replaceStrNR");
+    d->m_failure.trap(u"s_replaceStrNR");
     return false;
   }
 }
@@ -39,7 +39,7 @@ void ctreebook::reportReplaced(const QString& title, bool stored) {
 // The rows of the class are read first, so that handlers run during the
 // yields cannot move the walk.
 bool ctreebook::replaceInClass(qint32 pid) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     if (isLocked(pid)) {
       reportLockedLeftOut(booksBelow(pid), QStringLiteral("books"));
@@ -47,7 +47,7 @@ bool ctreebook::replaceInClass(qint32 pid) {
     }
     return replaceBooksOf(pid);
   } catch (...) {
-    m_failure.trap(u"replaceInClass");
+    d->m_failure.trap(u"replaceInClass");
     return false;
   }
 }
@@ -58,7 +58,7 @@ bool ctreebook::replaceBooksOf(qint32 pid) {
   try {
     IdArray rows;
     const qint32 n = getSubID(pid, rows, LockedSubtrees::Include);
-    for (qint32 i = 1; i <= n && !m_stopRequested; ++i) {
+    for (qint32 i = 1; i <= n && !d->m_stopRequested; ++i) {
       const qint32 id = rows[i];
       if (!isPath(id) && gsByid(id) == QLatin1String("txt")) {
         const QString title = getBTByID(id);
@@ -70,7 +70,7 @@ bool ctreebook::replaceBooksOf(qint32 pid) {
     }
     return r;
   } catch (...) {
-    m_failure.trap(u"replaceInClass");
+    d->m_failure.trap(u"replaceInClass");
     return r;
   }
 }
@@ -78,12 +78,12 @@ bool ctreebook::replaceBooksOf(qint32 pid) {
 // The class's books, then each sub-class's subtree in id order; the result
 // is that of the last class. A locked class is reported and not entered.
 bool ctreebook::replaceInSubtree(qint32 pid) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   bool r = false;
   bool first = true;
   for (const ClassInWalk& c : classesBelow(pid, LockedSubtrees::LeaveOut)) {
     if (!std::exchange(first, false)) reportSteps(0);
-    if (m_stopRequested) break;
+    if (d->m_stopRequested) break;
     if (c.locked) {
       reportLockedLeftOut(booksBelow(c.id), QStringLiteral("books"));
       r = false;
@@ -95,33 +95,33 @@ bool ctreebook::replaceInSubtree(qint32 pid) {
 }
 
 bool ctreebook::replaceStrLX(qint32 pid, const QString& rstr) {
-  m_stopRequested = false;
-  const auto call = m_failure.call();
+  d->m_stopRequested = false;
+  const auto call = d->m_failure.call();
   try {
-    if (!m_open) return false;
+    if (!d->m_open) return false;
     setSrcRep(rstr);
     if (isPath(pid)) return replaceInClass(pid);
     const bool r = s_replaceStrNR(pid);
     reportReplaced(BTByID(pid), r);
     return r;
   } catch (...) {
-    m_failure.trap(u"replaceStrLX");
+    d->m_failure.trap(u"replaceStrLX");
     return false;
   }
 }
 
 bool ctreebook::replaceStrLXsub(qint32 pid, const QString& rstr) {
-  m_stopRequested = false;
-  const auto call = m_failure.call();
+  d->m_stopRequested = false;
+  const auto call = d->m_failure.call();
   try {
-    if (!m_open) return false;
+    if (!d->m_open) return false;
     setSrcRep(rstr);
     if (isPath(pid)) return replaceInSubtree(pid);
     const bool r = s_replaceStrNR(pid);
     reportReplaced(BTByID(pid), r);
     return r;
   } catch (...) {
-    m_failure.trap(u"replaceStrLXsub");
+    d->m_failure.trap(u"replaceStrLXsub");
     return false;
   }
 }

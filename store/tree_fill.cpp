@@ -47,42 +47,42 @@ qint32 readableTopColor(qint32 color, qint32 BKColor, const platform::ui::TreeCo
 }  // namespace
 
 std::vector<store::NodeRow> ctreebook::topNodes(qint32 pid) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   std::vector<store::NodeRow> rows;
   try {
-    if (m_open) readTopNodes(pid, rows);
+    if (d->m_open) readTopNodes(pid, rows);
   } catch (...) {
-    m_failure.trap(u"topNodes");
+    d->m_failure.trap(u"topNodes");
     rows.clear();
   }
   return rows;
 }
 
 void ctreebook::readTopNodes(qint32 pid, std::vector<store::NodeRow>& rows) {
-  m_myRS.setIndex(QStringLiteral("pid"));
-  m_myRS.seek(QStringLiteral("="), pid);
-  if (m_myRS.noMatch()) return;
-  while (!m_myRS.eof() && m_myRS.field(QStringLiteral("pid")).toInt() == pid) {
+  d->m_myRS.setIndex(QStringLiteral("pid"));
+  d->m_myRS.seek(QStringLiteral("="), pid);
+  if (d->m_myRS.noMatch()) return;
+  while (!d->m_myRS.eof() && d->m_myRS.field(QStringLiteral("pid")).toInt() == pid) {
     store::NodeRow row;
-    row.id = m_myRS.field(QStringLiteral("id")).toInt();
+    row.id = d->m_myRS.field(QStringLiteral("id")).toInt();
     row.pid = pid;
-    row.title = m_myRS.field(QStringLiteral("bt")).toString();
-    row.isClass = m_myRS.field(QStringLiteral("path")).toBool();
-    row.readed = m_myRS.field(QStringLiteral("readed")).toBool();
+    row.title = d->m_myRS.field(QStringLiteral("bt")).toString();
+    row.isClass = d->m_myRS.field(QStringLiteral("path")).toBool();
+    row.readed = d->m_myRS.field(QStringLiteral("readed")).toBool();
     rows.push_back(std::move(row));
-    m_myRS.moveNext();
+    d->m_myRS.moveNext();
   }
 }
 
 bool ctreebook::book2TVWzlx(platform::ui::TreeControl& tvw1, qint32 pid, qint32 BKColor) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     tvw1.setVisible(false);
     tvw1.setEnabled(false);
     tvw1.clear();
     tvw1.setEnabled(true);
     tvw1.setVisible(true);
-    if (!m_open) return false;
+    if (!d->m_open) return false;
     std::vector<store::NodeRow> rows;
     readTopNodes(pid, rows);
     const QString image = iconIndex(QStringLiteral("blib"));
@@ -99,30 +99,30 @@ bool ctreebook::book2TVWzlx(platform::ui::TreeControl& tvw1, qint32 pid, qint32 
     }
     return true;
   } catch (...) {
-    m_failure.trap(u"book2TVWzlx");
+    d->m_failure.trap(u"book2TVWzlx");
     return false;
   }
 }
 
 bool ctreebook::book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key, bool dofiles,
                             qint32 BKColor) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   return fillChildNodes(tvw1, {key}, dofiles, BKColor, false);
 }
 
 bool ctreebook::book2TVWsubs(platform::ui::TreeControl& tvw1, const QStringList& keys, bool dofiles,
                              qint32 BKColor) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   return fillChildNodes(tvw1, keys, dofiles, BKColor, true);
 }
 
 std::vector<store::NodeRow> ctreebook::childNodes(const std::vector<qint32>& pids, bool dofiles) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   std::vector<store::NodeRow> rows;
   try {
-    if (m_open) readChildNodes(pids, dofiles, rows);
+    if (d->m_open) readChildNodes(pids, dofiles, rows);
   } catch (...) {
-    m_failure.trap(u"childNodes");
+    d->m_failure.trap(u"childNodes");
     rows.clear();
   }
   return rows;
@@ -151,14 +151,14 @@ void ctreebook::readChildNodesOf(const std::vector<qint32>& pids, bool dofiles,
   QStringList ids;
   for (const qint32 pid : pids) ids << QString::number(pid);
   const QString json = QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
-  const QString tree = platform::dao::quoteId(m_myTabName);
+  const QString tree = platform::dao::quoteId(d->m_myTabName);
   QHash<qint32, std::vector<store::NodeRow>> children;
   QStringList names;
-  m_myDB.forEachRow(
+  d->m_myDB.forEachRow(
       QStringLiteral("SELECT t.pid, t.id, t.bt, t.path, t.readed, n.gs FROM %1 AS t LEFT JOIN "
                      "%2 AS n ON n.id = t.id WHERE t.pid IN (SELECT value FROM json_each(?)) "
                      "ORDER BY t.id")
-          .arg(tree, platform::dao::quoteId(m_myNRTabName)),
+          .arg(tree, platform::dao::quoteId(d->m_myNRTabName)),
       {json}, names, [&](const QVariantList& row) {
         const bool isClass = row.at(3).toLongLong() != 0;
         if (!isClass && !dofiles) return;
@@ -167,7 +167,7 @@ void ctreebook::readChildNodesOf(const std::vector<qint32>& pids, bool dofiles,
             {row.at(1).toInt(), pid, row.at(2).toString(), isClass, row.at(4).toLongLong() != 0,
              isClass ? QString() : row.at(5).toString().trimmed().toLower(), QString()});
       });
-  m_myDB.forEachRow(
+  d->m_myDB.forEachRow(
       QStringLiteral("SELECT b.pid, c.id, c.bt, c.readed, b.bt FROM %1 AS c JOIN %1 AS b "
                      "ON c.pid = b.id WHERE b.pid IN (SELECT value FROM json_each(?)) "
                      "AND b.path = 0 AND c.path <> 0 ORDER BY c.id")
@@ -194,7 +194,7 @@ bool ctreebook::fillChildNodes(platform::ui::TreeControl& tvw1, const QStringLis
                                bool dofiles, qint32 BKColor, bool skipBooks) {
   bool result = false;
   try {
-    if (!m_open || keys.isEmpty()) return false;
+    if (!d->m_open || keys.isEmpty()) return false;
     std::vector<qint32> pids;
     QSet<qint32> asked;
     for (const QString& key : keys) {
@@ -239,7 +239,7 @@ bool ctreebook::fillChildNodes(platform::ui::TreeControl& tvw1, const QStringLis
     }
     return result;
   } catch (...) {
-    m_failure.trap(u"book2TVWsub");
+    d->m_failure.trap(u"book2TVWsub");
     return false;
   }
 }
@@ -259,7 +259,7 @@ bool ctreebook::addBookNode(platform::ui::TreeControl& tvw1, qint32 id, const QS
 bool ctreebook::addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPath,
                           const QString& pkey, const QString& bt, bool readed, qint32 BKColor,
                           const QString* gs) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   const qint32 parentId = idOfKey(pkey);
   if (id <= 0 || parentId <= 0) return false;
   try {
@@ -273,20 +273,20 @@ bool ctreebook::addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPat
                        : parentId == 1 ? Modini::clzlxCOLOR
                                        : Modini::cllxCOLOR;
     } else {
-      look.image = iconIndex(gs != nullptr ? *gs : gsByid(id), m_imgSmallSize);
+      look.image = iconIndex(gs != nullptr ? *gs : gsByid(id), d->m_imgSmallSize);
       look.tag = QStringLiteral("nr");
       look.foreColor = readed ? Modini::readedCOLOR : Modini::clnrCOLOR;
     }
     tvw1.add(pkey, nodeKey(id), bt, look);
     return true;
   } catch (...) {
-    m_failure.trap(u"addNode");
+    d->m_failure.trap(u"addNode");
     return false;
   }
 }
 
 bool ctreebook::zlxTVW(platform::ui::TreeControl& tvw1, qint32 pid, qint32 BKColor) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   try {
     tvw1.setLineStyle(1);
     tvw1.setIndentation(10);
@@ -295,7 +295,7 @@ bool ctreebook::zlxTVW(platform::ui::TreeControl& tvw1, qint32 pid, qint32 BKCol
     tvw1.setToolTips(true);
     tvw1.setHotTracking(true);
   } catch (...) {
-    m_failure.trap(u"zlxTVW");
+    d->m_failure.trap(u"zlxTVW");
     return false;
   }
   book2TVWzlx(tvw1, pid, BKColor);
@@ -305,7 +305,7 @@ bool ctreebook::zlxTVW(platform::ui::TreeControl& tvw1, qint32 pid, qint32 BKCol
 // Read in one query like every walk up the parent chain: a damaged file
 // whose parents loop gives each id of the loop once.
 qint32 ctreebook::getParentIDs(qint32 id, IdArray& ids) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (id <= 0) return 0;
   try {
     std::vector<AncestorRow> rows;
@@ -319,7 +319,7 @@ qint32 ctreebook::getParentIDs(qint32 id, IdArray& ids) {
     for (size_t i = 0; i < rows.size(); ++i) ids[i + 1] = rows[i].id;
     return static_cast<qint32>(rows.size());
   } catch (...) {
-    m_failure.trap(u"getParentIDs");
+    d->m_failure.trap(u"getParentIDs");
     return 0;
   }
 }
@@ -327,23 +327,23 @@ qint32 ctreebook::getParentIDs(qint32 id, IdArray& ids) {
 // A row moved under itself or under one of its own descendants would cut
 // its subtree off from the root and send every walk round the loop.
 bool ctreebook::changePid(qint32 id, qint32 pid) {
-  const auto call = m_failure.call();
+  const auto call = d->m_failure.call();
   if (pid < 1) return false;
   try {
     if (!seekTree(id)) return false;
     if (pid == id || isMyChild(id, pid)) return false;
     if (!seekTree(id)) return false;
-    const qint32 before = m_myRS.field(QStringLiteral("pid")).toInt();
-    store::Transaction transaction(m_myDB);
-    m_myRS.edit();
-    m_myRS.setField(QStringLiteral("pid"), pid);
-    m_myRS.update();
-    store::detail::forgetClassSizes(m_myDB, m_myTabName, before);
-    store::detail::forgetClassSizes(m_myDB, m_myTabName, pid);
+    const qint32 before = d->m_myRS.field(QStringLiteral("pid")).toInt();
+    store::Transaction transaction(d->m_myDB);
+    d->m_myRS.edit();
+    d->m_myRS.setField(QStringLiteral("pid"), pid);
+    d->m_myRS.update();
+    store::detail::forgetClassSizes(d->m_myDB, d->m_myTabName, before);
+    store::detail::forgetClassSizes(d->m_myDB, d->m_myTabName, pid);
     transaction.commit();
     return true;
   } catch (...) {
-    m_failure.trap(u"changePid");
+    d->m_failure.trap(u"changePid");
     cancelPendingRows();
     return false;
   }
