@@ -89,6 +89,7 @@
 #include "browser/form_get_path.h"
 #include "browser/mod_ui_main.h"
 #include "browser/modtree2.h"
+#include "browser/node_key.h"
 #include "foundation/mod_public.h"
 #include "platform/locations.h"
 #include "platform/widgets/window_id.h"
@@ -124,7 +125,7 @@ QString keyOf(qint32 id) {
 double fillHidden(Form& form, qint32 bigClass) {
   store::Library& store = *form.cbook();
   toolkit::TreeView tree;
-  tree.setImageList(form.tree()->imageList());
+  tree.setImageList(form.treePane().tree()->imageList());
   toolkit::ReportListView list;
   store.book2TVWzlx(tree, 0);
   IdArray path;
@@ -160,7 +161,7 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   const BrowserStart start(items);
   Form* form = start.form.get();
   PaintWatch watch;
-  form->tree()->viewport()->installEventFilter(&watch);
+  form->treePane().tree()->viewport()->installEventFilter(&watch);
   untilPainted(watch);
   const double startMs = msSince(clock);
   const double startGapMs = gaps.longestMs();
@@ -168,7 +169,7 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
     std::printf("%.2f\n", startMs);
     return 0;
   }
-  if (form->tree()->find(keyOf(1)) == nullptr) fail("the library did not open");
+  if (form->treePane().tree()->find(keyOf(1)) == nullptr) fail("the library did not open");
   const qint32 bigClass = arguments.value(1).toInt();
   const qint32 deepBook = arguments.value(2).toInt();
 
@@ -243,7 +244,7 @@ StepFigures stepThrough(Form& form, qint32 cls, const std::function<QWidget*()>&
   std::vector<double> alone;
   for (int i = 2; i <= kShowBooks; ++i) {
     steps.push_back(benchsupport::msUntilPainted(*shown, [&] { form.Command6_Click(); }));
-    const qint32 id = Form::idOfKey(form.tree()->selectedNode()->key());
+    const qint32 id = nodeKeyId(form.treePane().tree()->selectedNode()->key());
     if (id != books.at(size_t(i))) fail("a step missed a book");
     QByteArray bytes;
     const qint32 n = store.getNR(id, bytes);
@@ -262,7 +263,7 @@ int runShows(int argc, char** argv, const QStringList& arguments) {
   Form* form = start.form.get();
   form->resize(1280, 800);
   QApplication::processEvents();
-  if (form->tree()->find(keyOf(1)) == nullptr) fail("the show library did not open");
+  if (form->treePane().tree()->find(keyOf(1)) == nullptr) fail("the show library did not open");
   const StepFigures pictures = stepThrough(*form, arguments.value(1).toInt(), [&] {
     return form->cmedia()->getControl(QStringLiteral("picture1"));
   });
@@ -289,9 +290,9 @@ int runSearch(int argc, char** argv, const QStringList& arguments) {
   const BrowserStart start(arguments.mid(0, 1));
   Form* form = start.form.get();
   PaintWatch watch;
-  form->tree()->viewport()->installEventFilter(&watch);
+  form->treePane().tree()->viewport()->installEventFilter(&watch);
   untilPainted(watch);
-  if (form->tree()->find(keyOf(1)) == nullptr) fail("the library did not open");
+  if (form->treePane().tree()->find(keyOf(1)) == nullptr) fail("the library did not open");
   const qint32 texts = arguments.value(1).toInt();
   store::Library& store = *form->cbook();
   toolkit::ReportListView hidden;
@@ -481,7 +482,7 @@ int runClock(int argc, char** argv) {
   BrowserStart started({}, thousandLineSettings());
   Form& form = *started.form;
   QApplication::processEvents();
-  form.timer1()->stop();
+  form.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
   ModRestTime::restNeed = 3600;
   std::vector<double> rest;
   {
@@ -642,7 +643,7 @@ int runOptions(int argc, char** argv) {
   QApplication app(argc, argv);
   const BrowserStart start({});
   PaintWatch watch;
-  start.form->tree()->viewport()->installEventFilter(&watch);
+  start.form->treePane().tree()->viewport()->installEventFilter(&watch);
   untilPainted(watch);
   benchsupport::GapWatch gaps(kGapTimerMs);
   gaps.reset();

@@ -56,13 +56,14 @@ int runOnce(int argc, char** argv, const QString& library, qint32 book) {
   const benchsupport::BrowserStart start({library});
   Form* form = start.form.get();
   benchsupport::PaintWatch first;
-  form->tree()->viewport()->installEventFilter(&first);
+  form->treePane().tree()->viewport()->installEventFilter(&first);
   benchsupport::untilPainted(first);
-  if (form->tree()->find(QStringLiteral("1id")) == nullptr) fail("the library did not open");
+  if (form->treePane().tree()->find(QStringLiteral("1id")) == nullptr)
+    fail("the library did not open");
 
   benchsupport::GapWatch gaps(kGapTimerMs);
   benchsupport::PaintWatch watch;
-  form->tree()->viewport()->installEventFilter(&watch);
+  form->treePane().tree()->viewport()->installEventFilter(&watch);
   bool reached = false;
   QElapsedTimer clock;
   gaps.reset();
@@ -72,8 +73,8 @@ int runOnce(int argc, char** argv, const QString& library, qint32 book) {
   const double gotoMs = msSince(clock);
   const double gapMs = gaps.longestMs();
   const QString key = QString::number(book) + QStringLiteral("id");
-  if (!reached || form->tree()->selectedNode() == nullptr ||
-      form->tree()->selectedNode()->key() != key) {
+  if (!reached || form->treePane().tree()->selectedNode() == nullptr ||
+      form->treePane().tree()->selectedNode()->key() != key) {
     fail("the book was not reached");
   }
   auto* text = form->findChild<toolkit::RichTextBox*>(QStringLiteral("rt1"));

@@ -28,6 +28,7 @@
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "store/ctreebook.h"
+#include "toolkit/menu_table.h"
 #include "toolkit/tree_view.h"
 #include "viewers/form_thunmb.h"
 #include "viewers/picture_browser.h"
@@ -129,10 +130,10 @@ void thumbnailCommand(const QString& library, qint32 cls) {
   benchsupport::BrowserStart start({library}, kThumbWindowSettings);
   FormQuillmoor书库浏览器& form = *start.form;
   benchsupport::PaintWatch treePainted;
-  form.tree()->viewport()->installEventFilter(&treePainted);
+  form.treePane().tree()->viewport()->installEventFilter(&treePainted);
   benchsupport::untilPainted(treePainted);
   if (!form.gotoBookID(cls, false, true)) benchsupport::fail("the class is not in the tree");
-  QAction* command = form.actionNamed(QStringLiteral("menu_浏览缩略图jpg"));
+  QAction* command = toolkit::actionNamed(form, QStringLiteral("menu_浏览缩略图jpg"));
   if (command == nullptr) benchsupport::fail("no Thumbnail command");
   std::vector<double> later;
   for (int run = 0; run <= kCommandRuns; ++run) {

@@ -37,6 +37,7 @@
 #include "study/test_paper.h"
 #include "study/ui/form_question_bank.h"
 #include "study/ui/form_test_paper.h"
+#include "toolkit/menu_table.h"
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
@@ -303,10 +304,10 @@ void answerCommand(const QString& path, qint32 cls) {
   benchsupport::BrowserStart start({path});
   FormQuillmoor书库浏览器& form = *start.form;
   benchsupport::PaintWatch treePainted;
-  form.tree()->viewport()->installEventFilter(&treePainted);
+  form.treePane().tree()->viewport()->installEventFilter(&treePainted);
   untilPainted(treePainted);
   if (!form.gotoBookID(cls, false, true)) benchsupport::fail("the bank's class is not in the tree");
-  QAction* command = form.actionNamed(QStringLiteral("menu_题库答题"));
+  QAction* command = toolkit::actionNamed(form, QStringLiteral("menu_题库答题"));
   if (command == nullptr) benchsupport::fail("no Answer Quition command");
   std::printf("answer_command_first_until_question_painted_ms: %.2f\n", questionPainted(*command));
   std::vector<double> later;

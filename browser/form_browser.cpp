@@ -72,17 +72,6 @@ void FormQuillmoor书库浏览器::Form_Initialize() {
   m_settings->setTextScale(1.0f);
 }
 
-QAction* FormQuillmoor书库浏览器::actionNamed(const QString& name) const {
-  for (QAction* action : findChildren<QAction*>(name)) {
-    if (!action->menu()) return action;
-  }
-  return nullptr;
-}
-
-QMenu* FormQuillmoor书库浏览器::menuNamed(const QString& name) const {
-  return menuBar()->findChild<QMenu*>(name);
-}
-
 void FormQuillmoor书库浏览器::menu_关于本程序_Click() {
   toolkit::programAbout about(this);
   about.exec();
@@ -92,13 +81,9 @@ void FormQuillmoor书库浏览器::menu_QuitAll_Click() {
   close();
 }
 
-qint32 FormQuillmoor书库浏览器::hwnd() const {
+int FormQuillmoor书库浏览器::windowId() const {
   if (m_hwnd == 0) m_hwnd = platform::ui::windowId(this);
   return m_hwnd;
-}
-
-int FormQuillmoor书库浏览器::windowId() const {
-  return hwnd();
 }
 
 std::optional<QIcon> FormQuillmoor书库浏览器::icon() const {

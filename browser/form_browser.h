@@ -241,8 +241,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   StatusRow& statusRow() { return *m_statusRow; }
   // The runner of the window's commands: their progress, Stop and texts.
   toolkit::CommandRun& commandRun() { return *m_run; }
-  // The record id a node's or list item's key begins with.
-  static qint32 idOfKey(const QString& key);
 
   // ---- Search, bookmarks, notes and links ----
   // The search of Text1's key in Combo4's mode into ListView2, shown with
@@ -278,6 +276,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
 
   // ---- What other windows call ----
   std::optional<QIcon> icon() const override;
+  // The window's handle as the store and the viewer object carry it.
   int windowId() const override;
   toolkit::TextSelection* rt1() override;
   toolkit::PictureBox* Picture3() override;
@@ -402,12 +401,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // ---- Parts, for the window's commands and for tests ----
   store::Library* cbook() const { return m_cbook.get(); }
   CMediaShow* cmedia() const { return m_cmedia.get(); }
-  QTimer* timer1() const { return m_timer1; }
-  QAction* actionNamed(const QString& name) const;
-  QMenu* menuNamed(const QString& name) const;
-  // The window's handle as the store and the viewer object carry it.
-  qint32 hwnd() const;
-  toolkit::TreeView* tree() const { return m_tvw1; }
   const LetterBar& letterBar() const { return *m_letterBar; }
   // Called with each load step's number before the step runs; what it
   // throws fails the load there.

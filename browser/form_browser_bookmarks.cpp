@@ -7,6 +7,7 @@
 #include "browser/private/component_windows.h"
 #include "platform/error.h"
 #include "toolkit/core/moddrawback.h"
+#include "toolkit/menu_table.h"
 #include "toolkit/tree_view.h"
 
 namespace {
@@ -18,7 +19,8 @@ constexpr int kBookmarkMenuPosition = 2;
 
 void FormQuillmoor书库浏览器::popUpBookmarkMenu(const QPoint& globalPos) {
   Moddrawback::setPopupMenuBack(*this, kBookmarkMenuPosition);
-  if (QMenu* menu = menuNamed(QStringLiteral("menu_bmMenu"))) menu->popup(globalPos);
+  if (QMenu* menu = toolkit::menuNamed(*this, QStringLiteral("menu_bmMenu")))
+    menu->popup(globalPos);
 }
 
 void FormQuillmoor书库浏览器::menu_bm去到选定书签_Click() {

@@ -8,6 +8,7 @@
 #include <QStatusBar>
 
 #include "browser/form_browser.h"
+#include "browser/node_key.h"
 #include "browser/private/layout_steps.h"
 #include "browser/status_row.h"
 #include "foundation/mod_public.h"
@@ -116,7 +117,7 @@ void FormQuillmoor书库浏览器::redrawShownPicture() {
   if (!m_picture1 || !m_picture1->isVisibleTo(this) || !m_cbook || !m_cmedia) return;
   platform::ui::TreeNode* node = m_tvw1->selectedNode();
   if (node == nullptr) return;
-  m_cmedia->showpic(m_cbook->contentOf(idOfKey(node->key())), m_pictureFitMode);
+  m_cmedia->showpic(m_cbook->contentOf(nodeKeyId(node->key())), m_pictureFitMode);
 }
 
 void FormQuillmoor书库浏览器::setupLetterBar(bool create) {

@@ -13,6 +13,7 @@
 #include "platform/vb_numbers.h"
 #include "store/library.h"
 #include "toolkit/history_menu.h"
+#include "toolkit/menu_table.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
@@ -48,14 +49,15 @@ bool FormQuillmoor书库浏览器::execDB(const QString& path) {
 // ---- History ----
 
 void FormQuillmoor书库浏览器::fillHistoryMenu() {
-  toolkit::fillHistoryMenu(*menuNamed(QStringLiteral("menu_选择书库文件")),
-                           *actionNamed(QString::fromUtf8(BrowserMenus::kHistoryItem0)),
-                           m_opener->history().entries(), kHistoryMenuName,
-                           QStringLiteral("Book Lib In History"), [this](QAction& item) {
-                             QObject::connect(&item, &QAction::triggered, this, [this, &item] {
-                               runCommand([this, &item] { menu_历史书库文件s_Click(item); });
-                             });
-                           });
+  toolkit::fillHistoryMenu(
+      *toolkit::menuNamed(*this, QStringLiteral("menu_选择书库文件")),
+      *toolkit::actionNamed(*this, QString::fromUtf8(BrowserMenus::kHistoryItem0)),
+      m_opener->history().entries(), kHistoryMenuName, QStringLiteral("Book Lib In History"),
+      [this](QAction& item) {
+        QObject::connect(&item, &QAction::triggered, this, [this, &item] {
+          runCommand([this, &item] { menu_历史书库文件s_Click(item); });
+        });
+      });
 }
 
 // ---- Reading position ----

@@ -35,6 +35,7 @@
 #include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/form_load.h"
 #include "toolkit/i_subclass.h"
+#include "toolkit/menu_table.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/modtooltip.h"
@@ -141,13 +142,13 @@ void FormQuillmoor书库浏览器::loadSteps() {
   step(4, [this] { m_settings->getIni(false); });
   step(5, [this] { m_opener->loadLibHistory(); });
   step(6, [this] {
-    actionNamed(QStringLiteral("menu_图片加边框"))
+    toolkit::actionNamed(*this, QStringLiteral("menu_图片加边框"))
         ->setText(Modini::showPicBorder ? QStringLiteral("Hide Pic &Border")
                                         : QStringLiteral("Show Pic &Border"));
   });
   step(7, [this] {
     m_cbook = store::makeLibrary();
-    m_cbook->setIhwnd(hwnd());
+    m_cbook->setIhwnd(windowId());
     // A long fill within a command of the user lets the messages run at the
     // runner's turns.
     store::setTurnPointHook([this] {
@@ -156,7 +157,7 @@ void FormQuillmoor书库浏览器::loadSteps() {
     m_cbook->setLockWaitLimit(kWindowLockWaitMs);
     m_events.push_back(
         m_cbook->showMsg.subscribe([this](qint32 id, const QString& text, bool& handled) {
-          if (id != hwnd()) return;
+          if (id != windowId()) return;
           showmsg(text, 0);
           handled = true;
         }));
@@ -181,7 +182,7 @@ void FormQuillmoor书库浏览器::loadSteps() {
   step(13, [this] { m_cmedia->setDocEditable(false); });
   step(14, [this] {
     const bool shown = ModPublic::toolbarShow != 0;
-    actionNamed(QStringLiteral("menu_隐藏工具条"))
+    toolkit::actionNamed(*this, QStringLiteral("menu_隐藏工具条"))
         ->setText(shown ? QStringLiteral("&Hide ToolBar") : QStringLiteral("&Show ToolBar"));
     m_toolbar1->setVisible(shown);
   });
@@ -208,7 +209,7 @@ void FormQuillmoor书库浏览器::loadSteps() {
   step(25, [this] { Modtooltip::createToolTip(this, true); });
   step(26, [this] {
     if (!m_wheelClient) m_wheelClient = std::make_unique<WheelClient>(*this);
-    toolkit::MSubclass::AttachMessage(*m_wheelClient, hwnd(), toolkit::WM_MOUSEWHEEL);
+    toolkit::MSubclass::AttachMessage(*m_wheelClient, windowId(), toolkit::WM_MOUSEWHEEL);
   });
 }
 
@@ -353,7 +354,7 @@ void FormQuillmoor书库浏览器::Form_Unload() {
   ignoringFailure([] { Modtooltip::destroyToolTips(); });
   ignoringFailure([this] {
     if (m_wheelClient)
-      toolkit::MSubclass::DetachMessage(*m_wheelClient, hwnd(), toolkit::WM_MOUSEWHEEL);
+      toolkit::MSubclass::DetachMessage(*m_wheelClient, windowId(), toolkit::WM_MOUSEWHEEL);
   });
   ignoringFailure([this] {
     if (toolkit::mainForm() == this) toolkit::setMainForm(nullptr);

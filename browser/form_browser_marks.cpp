@@ -5,12 +5,14 @@
 #include <QMenu>
 
 #include "browser/form_browser.h"
+#include "browser/node_key.h"
 #include "browser/tree_siblings.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
 #include "store/library.h"
 #include "store/password_prompts.h"
 #include "toolkit/core/moddrawback.h"
+#include "toolkit/menu_table.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/tree_view.h"
 
@@ -65,7 +67,7 @@ void FormQuillmoor书库浏览器::menu_更改当前书类口令_Click() {
     return;
   }
   if (refusedReadOnly()) return;
-  qint32 id = idOfKey(node->key());
+  qint32 id = nodeKeyId(node->key());
   const QString title =
       QStringLiteral("Please input password for Class <") + node->text() + QStringLiteral(">: ");
   showmsg(ModPublic::changeRSpassword(*m_cbook, id, title)
@@ -98,7 +100,7 @@ void FormQuillmoor书库浏览器::tvw1_MouseDown(int button, int shift, int x, 
   m_tvw1->setDropHighlight(nullptr);
   if (auto* node = dynamic_cast<TreeNode*>(m_tvw1->itemAt(x, y))) m_tvw1->setSelectedNode(node);
   Moddrawback::setPopupMenuBack(*this, 0);
-  if (QMenu* menu = menuNamed(QStringLiteral("pmenu"))) {
+  if (QMenu* menu = toolkit::menuNamed(*this, QStringLiteral("pmenu"))) {
     menu->popup(m_tvw1->viewport()->mapToGlobal(QPoint(x, y)));
   }
 }

@@ -2,6 +2,7 @@
 // the file note through the viewer, the notes window, and the three links.
 
 #include "browser/form_browser.h"
+#include "browser/node_key.h"
 #include "browser/tree_selection.h"
 #include "foundation/ignoring_failure.h"
 #include "manager/mod_ui.h"
@@ -25,7 +26,7 @@ void FormQuillmoor书库浏览器::menu_notesBrowser_Click() {
   using foundation::ignoringFailure;
   qint32 id = 0;
   ignoringFailure([&] {
-    if (const platform::ui::TreeNode* node = m_tvw1->selectedNode()) id = idOfKey(node->key());
+    if (const platform::ui::TreeNode* node = m_tvw1->selectedNode()) id = nodeKeyId(node->key());
   });
   viewers::FormNote& notes = viewers::FormNote::instance();
   ignoringFailure([&] { notes.setCbook(m_cbook.get()); });

@@ -10,11 +10,13 @@
 #include <QToolBar>
 
 #include "browser/form_browser.h"
+#include "browser/node_key.h"
 #include "foundation/mod_public.h"
 #include "manager/mod_ui.h"
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "store/library.h"
+#include "toolkit/menu_table.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
@@ -73,7 +75,7 @@ void FormQuillmoor书库浏览器::showDocFrame() {
 }
 
 void FormQuillmoor书库浏览器::menu_隐藏工具条_Click() {
-  QAction* entry = actionNamed(QStringLiteral("menu_隐藏工具条"));
+  QAction* entry = toolkit::actionNamed(*this, QStringLiteral("menu_隐藏工具条"));
   const bool show = m_toolbar1->isHidden();
   m_toolbar1->setVisible(show);
   if (entry)
@@ -99,7 +101,7 @@ void FormQuillmoor书库浏览器::menu_列表选定类型tvw1_Click() {
   try {
     const platform::ui::TreeNode* node = m_tvw1->selectedNode();
     if (node == nullptr || !m_cbook || !ModUI::cfilePath) return;
-    ModUI::cfilePath->shellShowText(m_cbook->listLX(idOfKey(node->key()), 0));
+    ModUI::cfilePath->shellShowText(m_cbook->listLX(nodeKeyId(node->key()), 0));
   } catch (const std::exception&) {
     // nothing is reported
   }

@@ -26,6 +26,7 @@
 #include "toolkit/control_drag.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/core/moddrawback.h"
+#include "toolkit/menu_table.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/picture_drops.h"
 #include "toolkit/tree_view.h"
@@ -137,7 +138,7 @@ void FormQuillmoor书库浏览器::Builder::connectViewerEvents(Form* self) {
 void FormQuillmoor书库浏览器::menu_图像扩展_Click() {
   m_pictureFitMode = !m_pictureFitMode;
   m_cmedia->setPicStrechMode(m_pictureFitMode);
-  if (QAction* entry = actionNamed(QStringLiteral("menu_图像扩展"))) {
+  if (QAction* entry = toolkit::actionNamed(*this, QStringLiteral("menu_图像扩展"))) {
     entry->setText(m_pictureFitMode ? QStringLiteral("&Original Size")
                                     : QStringLiteral("Fit to &Window"));
   }
@@ -146,7 +147,7 @@ void FormQuillmoor书库浏览器::menu_图像扩展_Click() {
 
 void FormQuillmoor书库浏览器::menu_图片加边框_Click() {
   Modini::showPicBorder = !Modini::showPicBorder;
-  if (QAction* entry = actionNamed(QStringLiteral("menu_图片加边框"))) {
+  if (QAction* entry = toolkit::actionNamed(*this, QStringLiteral("menu_图片加边框"))) {
     entry->setText(Modini::showPicBorder ? QStringLiteral("Hide Pic &Border")
                                          : QStringLiteral("Show Pic &Border"));
   }
@@ -237,7 +238,7 @@ void FormQuillmoor书库浏览器::Picture1_MouseDown(int button, int shift, int
     return;
   }
   Moddrawback::setPopupMenuBack(*this, kPictureMenuPosition);
-  if (QMenu* menu = menuNamed(QStringLiteral("tmenu"))) {
+  if (QMenu* menu = toolkit::menuNamed(*this, QStringLiteral("tmenu"))) {
     menu->popup(m_picture1->mapToGlobal(QPoint(x, y)));
   }
 }

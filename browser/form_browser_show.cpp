@@ -84,10 +84,6 @@ bool FormQuillmoor书库浏览器::eventFilter(QObject* watched, QEvent* event) 
   return QMainWindow::eventFilter(watched, event);
 }
 
-qint32 FormQuillmoor书库浏览器::idOfKey(const QString& key) {
-  return nodeKeyId(key);
-}
-
 QString FormQuillmoor书库浏览器::writeRefusal() const {
   if (m_cbook && m_cbook->lastFailureBusy()) {
     return QStringLiteral(
@@ -134,7 +130,7 @@ void FormQuillmoor书库浏览器::showSelectedNode(bool record) {
     TreeNode* node = m_tvw1->selectedNode();
     if (node == nullptr || node->tag() != u"nr") m_statusRow->paintCleared();
     if (node == nullptr) return;
-    const qint32 id = idOfKey(node->key());
+    const qint32 id = nodeKeyId(node->key());
     m_selection->noteShown(node->key());
     if (record) pushHistory(id, 0);
     if (isClassTag(node->tag())) {
@@ -295,7 +291,7 @@ void FormQuillmoor书库浏览器::ListView1_DblClick() {
   try {
     auto* item = dynamic_cast<platform::ui::ListItem*>(m_listView1->currentItem());
     if (item == nullptr || item->tag() != u"nr") return;
-    const qint32 id = idOfKey(item->key());
+    const qint32 id = nodeKeyId(item->key());
     showBookNRID(id);
     m_selection->select(keyOfId(id));
   } catch (const std::exception&) {
@@ -320,7 +316,7 @@ void FormQuillmoor书库浏览器::listKeyDown(int keyCode) {
 qint32 FormQuillmoor书库浏览器::findNodeByText(const QString& text) const {
   for (int i = 1; i <= m_tvw1->count(); ++i) {
     const TreeNode* node = m_tvw1->nodeAt(i);
-    if (node != nullptr && node->text() == text) return idOfKey(node->key());
+    if (node != nullptr && node->text() == text) return nodeKeyId(node->key());
   }
   return 0;
 }

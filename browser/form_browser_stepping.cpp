@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "browser/form_browser.h"
+#include "browser/node_key.h"
 #include "browser/tree_siblings.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
@@ -85,7 +86,7 @@ std::optional<QString> FormQuillmoor书库浏览器::showNextNR(std::int32_t n) 
     runCommand([this, n] { stepSelection(n); });
     const TreeNode* node = m_tvw1->selectedNode();
     if (node == nullptr || !m_cbook) return QString();
-    const qint32 id = idOfKey(node->key());
+    const qint32 id = nodeKeyId(node->key());
     if (!clsFilePath().isTxtLiked(m_cbook->gsByid(id))) return QString();
     return m_cbook->getTextNR(id);
   } catch (const std::exception&) {
@@ -136,7 +137,7 @@ void FormQuillmoor书库浏览器::mousewhell(int wz, int wk) {
     m_tvw1->setSelectedNode(candidate);
     candidate->ensureVisible();
     if (candidate->tag() != u"nr" ||
-        !clsFilePath().isJpgLiked(m_cbook->gsByid(idOfKey(candidate->key())))) {
+        !clsFilePath().isJpgLiked(m_cbook->gsByid(nodeKeyId(candidate->key())))) {
       return;
     }
     tvw1_Click();

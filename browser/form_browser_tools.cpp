@@ -95,7 +95,7 @@ void FormQuillmoor书库浏览器::menu_浏览缩略图jpg_Click() {
     m_fmThumb->setPicLib(m_cbook.get());
     m_fmThumb->setInitID(isClass ? id : m_cbook->pidByID(id));
     m_fmThumb->setNRID(isClass ? 0 : id);
-    m_fmThumb->setOwnerID(hwnd());
+    m_fmThumb->setOwnerID(windowId());
     m_thumbEvent = m_fmThumb->showBookID.subscribe(
         [this](std::int32_t owner, std::int32_t book, bool& handled) {
           fmThumb_showBookID(owner, book, handled);
@@ -108,7 +108,7 @@ void FormQuillmoor书库浏览器::menu_浏览缩略图jpg_Click() {
 }
 
 void FormQuillmoor书库浏览器::fmThumb_showBookID(qint32 hwnd, qint32 id, bool& handled) {
-  if (hwnd != this->hwnd()) return;
+  if (hwnd != windowId()) return;
   showID(id);
   handled = true;
 }

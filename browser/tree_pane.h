@@ -35,6 +35,9 @@ class TreePane {
 
   TreePane(toolkit::TreeView& tree, Window& window);
 
+  // The library tree "tvw1".
+  toolkit::TreeView* tree() const { return &m_tree; }
+
   // Marks the selected node read or not read in the library, leaving out
   // what lies under a locked class, and recolours its loaded subtree.
   bool markSelectedRead(bool readed);

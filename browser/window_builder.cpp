@@ -31,6 +31,7 @@
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/form_basics.h"
 #include "toolkit/kept_panel.h"
+#include "toolkit/menu_table.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
@@ -407,7 +408,7 @@ void FormQuillmoor书库浏览器::Builder::connectControls(Form* self) {
   QObject::connect(self->m_combo1, &QComboBox::activated, self, [self](int index) {
     self->runCommand([self, index] { self->Combo1_Click(index); });
   });
-  QAction* first = self->actionNamed(QString::fromUtf8(BrowserMenus::kHistoryItem0));
+  QAction* first = toolkit::actionNamed(*self, QString::fromUtf8(BrowserMenus::kHistoryItem0));
   QObject::connect(first, &QAction::triggered, self, [self, first] {
     self->runCommand([self, first] { self->menu_历史书库文件s_Click(*first); });
   });
@@ -452,7 +453,7 @@ void FormQuillmoor书库浏览器::Builder::connectControls(Form* self) {
 // one runs.
 void FormQuillmoor书库浏览器::Builder::onMenuCommand(Form* self, const char* name,
                                                      std::function<void()> command) {
-  if (QAction* action = self->actionNamed(QString::fromUtf8(name))) {
+  if (QAction* action = toolkit::actionNamed(*self, QString::fromUtf8(name))) {
     QObject::connect(action, &QAction::triggered, self,
                      [self, command = std::move(command)] { self->runCommand(command); });
   }

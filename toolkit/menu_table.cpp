@@ -39,4 +39,15 @@ void buildMenuBar(QMainWindow& window, const MenuRow* rows) {
   }
 }
 
+QAction* actionNamed(const QMainWindow& window, const QString& name) {
+  for (QAction* action : window.findChildren<QAction*>(name)) {
+    if (!action->menu()) return action;
+  }
+  return nullptr;
+}
+
+QMenu* menuNamed(const QMainWindow& window, const QString& name) {
+  return window.menuBar()->findChild<QMenu*>(name);
+}
+
 }  // namespace toolkit

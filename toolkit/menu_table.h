@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+class QAction;
 class QMainWindow;
+class QMenu;
+class QString;
 
 // A main window's menu bar as data: one row per menu, item and separator, in
 // the order they appear, each naming the menu it lies in.
@@ -29,5 +32,11 @@ struct MenuRow {
 // row, their actions carrying the same name; items are QActions owned by the
 // window with window-wide shortcuts.
 void buildMenuBar(QMainWindow& window, const MenuRow* rows);
+
+// The item `name` of `window`'s menus (an action that opens no menu); null
+// when there is none.
+QAction* actionNamed(const QMainWindow& window, const QString& name);
+// The menu `name` of `window`'s menu bar; null when there is none.
+QMenu* menuNamed(const QMainWindow& window, const QString& name);
 
 }  // namespace toolkit

@@ -12,6 +12,7 @@
 #include "tests/browser/browser_fixture.h"
 #include "toolkit/core/mod_gdiplus_resize.h"
 #include "toolkit/core/moddrawback.h"
+#include "toolkit/menu_table.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
@@ -115,7 +116,7 @@ TEST_F(BrowserAppearanceTest, TheMenuTargetWithIdZeroTakesARandomWallpaperEachTi
     form->setAllBackColor();
     const QImage tile = Moddrawback::createPicBrush(id).textureImage();
     EXPECT_EQ(windowTexture(menuBar()), tile) << id;
-    EXPECT_EQ(windowTexture(*form->menuNamed(QStringLiteral("pmenu"))), tile) << id;
+    EXPECT_EQ(windowTexture(*toolkit::menuNamed(*form, QStringLiteral("pmenu"))), tile) << id;
   }
 }
 

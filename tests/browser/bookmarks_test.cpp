@@ -9,6 +9,7 @@
 
 #include "foundation/mod_public.h"
 #include "tests/browser/finding_fixture.h"
+#include "toolkit/menu_table.h"
 #include "toolkit/picture_box.h"
 
 namespace browsertest {
@@ -271,7 +272,7 @@ TEST_F(BrowserBookmarksTest, EachListKeyRunsItsCommandOnce) {
 TEST_F(BrowserBookmarksTest, TheRightButtonPopsUpTheBookmarkMenu) {
   list();
   form->show();
-  QMenu* menu = form->menuNamed(QStringLiteral("menu_bmMenu"));
+  QMenu* menu = toolkit::menuNamed(*form, QStringLiteral("menu_bmMenu"));
   ASSERT_NE(menu, nullptr);
   QStringList entries;
   for (QAction* action : menu->actions()) {

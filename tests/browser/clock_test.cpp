@@ -40,9 +40,9 @@ class BrowserClockTest : public BrowserLibraryTest {
   }
   void startWith(const QByteArray& settings) {
     startOn({}, settings);
-    ASSERT_TRUE(form->timer1()->isActive());
-    EXPECT_EQ(form->timer1()->interval(), 2000);
-    form->timer1()->stop();
+    ASSERT_TRUE(form->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    EXPECT_EQ(form->findChild<QTimer*>(QStringLiteral("Timer1"))->interval(), 2000);
+    form->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
   }
   // `seconds` pass, then one tick.
   void tickAfter(int seconds) {
@@ -157,7 +157,7 @@ TEST_F(BrowserClockTest, TheBackgroundPictureChangesAfterItsInterval) {
 
 TEST_F(BrowserClockTest, TheReaderHoldsThePictureButNotTheTimes) {
   startOn({makeLibrary()}, "TextWinBackPicFile=rand\r\nTextWinBackPicSHowTime=10\r\n");
-  form->timer1()->stop();
+  form->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
   Modtree3::backPicLoopOn = true;
   click(browsertest::kClassA);
   click(browsertest::kUtf8Book);

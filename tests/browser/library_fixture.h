@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "browser/node_key.h"
 #include "store/ctreebook.h"
 #include "tests/browser/browser_fixture.h"
 #include "tests/support/library_writer.h"
@@ -72,7 +73,7 @@ class BrowserLibraryTest : public BrowserStartTest {
     writeSettings("[systemOptions]\r\nregShellEx=1\r\n" + settings);
     start(arguments);
   }
-  toolkit::TreeView* tree() const { return form->tree(); }
+  toolkit::TreeView* tree() const { return form->treePane().tree(); }
   platform::ui::TreeNode* node(qint32 id) const {
     return tree()->find(QString::number(id) + QStringLiteral("id"));
   }
@@ -83,7 +84,7 @@ class BrowserLibraryTest : public BrowserStartTest {
   }
   qint32 selectedId() const {
     platform::ui::TreeNode* selected = tree()->selectedNode();
-    return selected ? Form::idOfKey(selected->key()) : 0;
+    return selected ? nodeKeyId(selected->key()) : 0;
   }
   toolkit::RichTextBox* text() const { return child<toolkit::RichTextBox>(QStringLiteral("rt1")); }
   toolkit::ReportListView* bookList() const {

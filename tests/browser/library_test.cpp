@@ -10,6 +10,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "tests/browser/library_fixture.h"
 #include "tests/support/crafted_sql.h"
+#include "toolkit/menu_table.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST_F(BrowserLibraryTest, ALibraryOnTheCommandLineOpensAndJoinsTheHistory) {
   EXPECT_EQ(node(kRoot)->children(), 5);
   EXPECT_EQ(form->libraryOpener().history().entries(), QStringList{file});
   EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo1"))->currentText(), QStringLiteral("Books.ebl"));
-  QAction* first = form->actionNamed(historyItemName(0));
+  QAction* first = toolkit::actionNamed(*form, historyItemName(0));
   EXPECT_EQ(first->text(), QStringLiteral("Books.ebl"));
   EXPECT_EQ(first->data().toString(), file);
   closeForm();
@@ -144,10 +145,10 @@ TEST_F(BrowserLibraryTest, TheOpenCommandAsksForALibraryAndCancelEndsIt) {
   EXPECT_EQ(form->libraryOpener().currLibPath(), QString());
 
   prompter.answer(file);
-  form->actionNamed(QStringLiteral("menu_打开书库文件"))->trigger();
+  toolkit::actionNamed(*form, QStringLiteral("menu_打开书库文件"))->trigger();
   EXPECT_EQ(form->libraryOpener().workPath(), file);
   EXPECT_EQ(form->windowTitle(), QStringLiteral("VORN Browser -- ") + file);
-  EXPECT_EQ(form->actionNamed(historyItemName(0))->data().toString(), file);
+  EXPECT_EQ(toolkit::actionNamed(*form, historyItemName(0))->data().toString(), file);
   EXPECT_EQ(form->statusRow().panelText(2), QString());
 }
 
@@ -243,12 +244,12 @@ TEST_F(BrowserLibraryTest, ComboAndHistoryItemsOpenTheirLibraries) {
   const QString other = makeLibrary(QStringLiteral("Other.ebl"));
   startOn({books});
   prompter.answer(other);
-  form->actionNamed(QStringLiteral("menu_打开书库文件"))->trigger();
+  toolkit::actionNamed(*form, QStringLiteral("menu_打开书库文件"))->trigger();
   auto* combo = child<QComboBox>(QStringLiteral("Combo1"));
   ASSERT_EQ(combo->count(), 2);
   combo->activated(0);
   EXPECT_EQ(form->libraryOpener().currLibPath(), books);
-  QAction* second = form->actionNamed(historyItemName(1));
+  QAction* second = toolkit::actionNamed(*form, historyItemName(1));
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->text(), QStringLiteral("Other.ebl"));
   second->trigger();
@@ -262,7 +263,7 @@ TEST_F(BrowserLibraryTest, ComboAndHistoryItemsOpenTheirLibraries) {
 
 TEST_F(BrowserLibraryTest, AnEmptyHistoryOffersOneItemThatReportsTheEmptyPath) {
   startOn({});
-  QAction* first = form->actionNamed(historyItemName(0));
+  QAction* first = toolkit::actionNamed(*form, historyItemName(0));
   EXPECT_EQ(first->text(), QStringLiteral("Book Lib In History"));
   prompter.answer(1);
   first->trigger();
@@ -297,8 +298,8 @@ TEST_F(BrowserLibraryTest, SavingDropsVanishedFilesAndRenumbersTheKeys) {
   form->libraryOpener().saveLibHistory();
   EXPECT_EQ(form->libraryOpener().history().entries(), (QStringList{first, third}));
   EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo1"))->count(), 2);
-  EXPECT_EQ(form->actionNamed(historyItemName(1))->data().toString(), third);
-  EXPECT_EQ(form->actionNamed(historyItemName(2)), nullptr);
+  EXPECT_EQ(toolkit::actionNamed(*form, historyItemName(1))->data().toString(), third);
+  EXPECT_EQ(toolkit::actionNamed(*form, historyItemName(2)), nullptr);
   const QString text = settingsText();
   EXPECT_TRUE(text.contains(QStringLiteral("DBFIleName1=") + first));
   EXPECT_TRUE(text.contains(QStringLiteral("DBFIleName2=") + third));

@@ -6,6 +6,7 @@
 
 #include "foundation/mod_ini.h"
 #include "tests/browser/steps_fixture.h"
+#include "toolkit/menu_table.h"
 
 namespace {
 
@@ -15,7 +16,9 @@ using testsupport::ScriptedPrompter;
 
 class BrowserMarksTest : public BrowserStepsTest {
  protected:
-  void trigger(const char* name) { form->actionNamed(QString::fromUtf8(name))->trigger(); }
+  void trigger(const char* name) {
+    toolkit::actionNamed(*form, QString::fromUtf8(name))->trigger();
+  }
   bool readInLibrary(qint32 id) const {
     return form->cbook()
         ->myDB()
@@ -205,7 +208,7 @@ TEST_F(BrowserMarksTest, LibraryPasswordWithNoLibraryOpen) {
 TEST_F(BrowserMarksTest, ARightPressSelectsTheNodeUnshownAndPopsUpTheLibraryMenu) {
   startOnSteps();
   open({c1, p1});
-  QMenu* menu = form->menuNamed(QStringLiteral("pmenu"));
+  QMenu* menu = toolkit::menuNamed(*form, QStringLiteral("pmenu"));
   tree()->setDropHighlight(node(c2));
   QTest::mousePress(tree()->viewport(), Qt::RightButton, {}, centreOf(p2));
   EXPECT_EQ(selectedId(), p2);

@@ -9,6 +9,7 @@
 
 #include "platform/locations.h"
 #include "tests/browser/finding_fixture.h"
+#include "toolkit/menu_table.h"
 #include "viewers/form_note.h"
 
 namespace browsertest {
@@ -25,7 +26,7 @@ class BrowserNotesTest : public BrowserFindingTest {
     delete &viewers::FormNote::instance();
   }
   void run(const QString& entry) {
-    QAction* action = form->actionNamed(entry);
+    QAction* action = toolkit::actionNamed(*form, entry);
     ASSERT_NE(action, nullptr) << entry.toStdString();
     action->trigger();
   }

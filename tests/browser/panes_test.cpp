@@ -17,6 +17,7 @@
 #include "tests/docview/docview_fixture.h"
 #include "tests/support/compound_file.h"
 #include "tests/support/recording_opener.h"
+#include "toolkit/menu_table.h"
 #include "toolkit/picture_box.h"
 
 namespace {
@@ -39,7 +40,7 @@ cp "$dir/standin.pdf" "$outdir/${name%.*}.pdf"
 
 class BrowserPanesTest : public BrowserStepsTest {
  protected:
-  void trigger(const QString& name) { form->actionNamed(name)->trigger(); }
+  void trigger(const QString& name) { toolkit::actionNamed(*form, name)->trigger(); }
   QWidget* list(int n) const { return child(QStringLiteral("ListView%1").arg(n)); }
   QWidget* viewer(const char* name) const {
     return form->cmedia()->getControl(QString::fromLatin1(name));
@@ -82,9 +83,9 @@ TEST_F(BrowserPanesTest, TheListCommandsStopTheViewerAndShowTheListsAsTheyWere) 
   EXPECT_TRUE(list(1)->isVisible());
   EXPECT_FALSE(list(2)->isVisible());
   EXPECT_EQ(bookList()->count(), 3) << "the class listed last";
-  EXPECT_EQ(form->actionNamed(QStringLiteral("Show Book Doc ListView"))->shortcut(),
+  EXPECT_EQ(toolkit::actionNamed(*form, QStringLiteral("Show Book Doc ListView"))->shortcut(),
             QKeySequence(QStringLiteral("Ctrl+Ins")));
-  EXPECT_EQ(form->actionNamed(QStringLiteral("Show Search Doc ListView"))->shortcut(),
+  EXPECT_EQ(toolkit::actionNamed(*form, QStringLiteral("Show Search Doc ListView"))->shortcut(),
             QKeySequence(QStringLiteral("Shift+Ins")));
 }
 
@@ -134,7 +135,7 @@ TEST_F(BrowserPanesTest, TheDocFrameWithOfficeComesToTheFront) {
 TEST_F(BrowserPanesTest, TogglingTheToolBarTwiceGivesBackAllThree) {
   startOnSteps();
   auto* bar = child<QToolBar>(QStringLiteral("Toolbar1"));
-  QAction* entry = form->actionNamed(QStringLiteral("menu_隐藏工具条"));
+  QAction* entry = toolkit::actionNamed(*form, QStringLiteral("menu_隐藏工具条"));
   const bool shown = bar->isVisible();
   const QString caption = entry->text();
   const auto setting = ModPublic::toolbarShow;

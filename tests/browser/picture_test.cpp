@@ -20,6 +20,7 @@
 #include "tests/support/recording_wallpaper.h"
 #include "tests/support/scoped_env.h"
 #include "toolkit/control_drag.h"
+#include "toolkit/menu_table.h"
 #include "toolkit/picture_box.h"
 #include "viewers/c_media_show.h"
 #include "viewers/picture_browser.h"
@@ -55,7 +56,7 @@ class PictureCommandsTest : public BrowserLibraryTest {
         form->cmedia()->getControl(QStringLiteral("picture1")));
   }
   QString caption(const char* name) const {
-    return form->actionNamed(QString::fromUtf8(name))->text();
+    return toolkit::actionNamed(*form, QString::fromUtf8(name))->text();
   }
   void select(qint32 id) { tree()->setSelectedNode(node(id)); }
   // The drop of another program: the picture is entered, then dropped on.
@@ -81,7 +82,7 @@ TEST_F(PictureCommandsTest, TheFitToggleShowsThePictureAgainAndTwiceReturnsToFit
   click(kPicture);
   ASSERT_TRUE(picture()->isVisible());
   EXPECT_EQ(caption("menu_图像扩展"), QStringLiteral("&Original Size"));
-  form->actionNamed(QStringLiteral("menu_图像扩展"))->trigger();
+  toolkit::actionNamed(*form, QStringLiteral("menu_图像扩展"))->trigger();
   EXPECT_FALSE(form->pictureFitMode());
   EXPECT_EQ(caption("menu_图像扩展"), QStringLiteral("Fit to &Window"));
   EXPECT_EQ(picture()->size(), QSize(64, 48)) << "at its own size";
@@ -185,7 +186,7 @@ TEST_F(PictureCommandsTest, OpenWithTheDesktopWritesOneSafeFileAndAClassDoesNoth
   EXPECT_EQ(temp.entryList(QDir::Files), before);
 
   select(odd);
-  form->actionNamed(QStringLiteral("menu_用notepad打开"))->trigger();
+  toolkit::actionNamed(*form, QStringLiteral("menu_用notepad打开"))->trigger();
   ASSERT_EQ(opener.opened.size(), 1);
   const QString opened = opener.opened.front().toLocalFile();
   EXPECT_EQ(QFileInfo(opened).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
@@ -234,7 +235,7 @@ TEST_F(PictureCommandsTest, ALeftDragMovesThePictureAndOtherButtonsPopUpTheMenu)
   EXPECT_EQ(toolkit::drag::draggedControl(), nullptr);
 
   QTest::mousePress(box, Qt::RightButton, {}, QPoint(8, 8));
-  QMenu* menu = form->menuNamed(QStringLiteral("tmenu"));
+  QMenu* menu = toolkit::menuNamed(*form, QStringLiteral("tmenu"));
   EXPECT_TRUE(menu->isVisible());
   EXPECT_EQ(toolkit::drag::draggedControl(), nullptr);
   menu->close();
@@ -412,10 +413,11 @@ TEST_F(PictureCommandsTest, TheIconSizeEntriesSetTheSizesAndStayHidden) {
     int size;
   } cases[] = {{"大号", 48}, {"中号", 32}, {"小号", 16}};
   for (const auto& c : cases) {
-    form->actionNamed(QString::fromUtf8(c.entry))->trigger();
+    toolkit::actionNamed(*form, QString::fromUtf8(c.entry))->trigger();
     EXPECT_EQ(Modinib::currIconSize, c.size) << c.entry;
   }
-  EXPECT_FALSE(form->menuNamed(QStringLiteral("menu_图标大小zz"))->menuAction()->isVisible());
+  EXPECT_FALSE(
+      toolkit::menuNamed(*form, QStringLiteral("menu_图标大小zz"))->menuAction()->isVisible());
 }
 
 }  // namespace

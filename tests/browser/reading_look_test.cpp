@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "browser/node_key.h"
 #include "platform/window_services/twips.h"
 #include "tests/browser/library_fixture.h"
 
@@ -124,7 +125,7 @@ TEST_F(BrowserBookListTest, EnterInTheBookListShowsABookAndOpensAClass) {
   ASSERT_NE(row(inner), nullptr);
 
   click(inner);
-  const qint32 note = Form::idOfKey(bookList()->item(1)->key());
+  const qint32 note = nodeKeyId(bookList()->item(1)->key());
   bookList()->setCurrentItem(row(note));
   QTest::keyClick(bookList(), Qt::Key_Return);
   EXPECT_EQ(selectedId(), note);

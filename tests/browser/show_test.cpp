@@ -16,6 +16,7 @@
 #include "tests/browser/library_fixture.h"
 #include "tests/support/crafted_sql.h"
 #include "tests/support/scoped_env.h"
+#include "toolkit/menu_table.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/selection_history.h"
 #include "viewers/c_media_show.h"
@@ -258,7 +259,7 @@ TEST_F(BrowserLibraryTest, EscInTheListShowsTheSelectionAgainWithoutRecordingIt)
   QTest::keyClick(bookList(), Qt::Key_Escape);
   EXPECT_EQ(historyIds(*form->selectionHistory()), before);
   EXPECT_TRUE(bookList()->isVisible());
-  form->actionNamed(QStringLiteral("menu_undo1"))->trigger();
+  toolkit::actionNamed(*form, QStringLiteral("menu_undo1"))->trigger();
   EXPECT_EQ(selectedId(), kUtf8Book);
 }
 
@@ -328,7 +329,7 @@ TEST_F(BrowserLibraryTest, TheStoresSelectionEventServesOnlyThisWindowsTree) {
   form->cbook()->changeSelectID.raise(&other, QStringLiteral("2id"), handled);
   EXPECT_FALSE(handled);
   EXPECT_NE(selectedId(), kClassA);
-  form->cbook()->changeSelectID.raise(form->tree(), QStringLiteral("2id"), handled);
+  form->cbook()->changeSelectID.raise(form->treePane().tree(), QStringLiteral("2id"), handled);
   EXPECT_TRUE(handled);
   EXPECT_EQ(selectedId(), kClassA);
   EXPECT_EQ(bookList()->count(), 2);

@@ -97,10 +97,10 @@ TEST_F(SplitterTest, EachPaneTakesTheDropOnlyWithinItsLimit) {
   const QRect fullScreenAt = fullScreen->geometry();
   const int minWidth = qRound(form->splitter().comResizeMinWidth());
   // On the tree: wider than comResizeMinWidth.
-  dragSplitterToWindowX(form->tree(), dropXFor(minWidth));
+  dragSplitterToWindowX(form->treePane().tree(), dropXFor(minWidth));
   EXPECT_EQ(treeWidth(), start);
   EXPECT_EQ(drag::draggedControl(), nullptr);
-  dragSplitterToWindowX(form->tree(), dropXFor(minWidth + 1));
+  dragSplitterToWindowX(form->treePane().tree(), dropXFor(minWidth + 1));
   EXPECT_EQ(treeWidth(), minWidth + 1);
   EXPECT_EQ(splitter()->x(), pane()->width() - 2);
 
@@ -112,7 +112,7 @@ TEST_F(SplitterTest, EachPaneTakesTheDropOnlyWithinItsLimit) {
   dragSplitterToWindowX(surface(), dropXFor(limit - 1));
   EXPECT_EQ(treeWidth(), limit - 1);
 
-  dragSplitterToWindowX(form->tree(), dropXFor(200));
+  dragSplitterToWindowX(form->treePane().tree(), dropXFor(200));
   ASSERT_EQ(treeWidth(), 200);
   click(browsertest::kClassA);
   ASSERT_TRUE(bookList()->isVisible());
@@ -134,7 +134,7 @@ TEST_F(SplitterTest, ThePictureAndTheViewersTakeWhatLeavesTheTreeWiderThan30) {
   dragSplitterToWindowX(picture(), dropXFor(limit + 5));
   EXPECT_EQ(treeWidth(), limit + 5);
 
-  dragSplitterToWindowX(form->tree(), dropXFor(200));
+  dragSplitterToWindowX(form->treePane().tree(), dropXFor(200));
   click(browsertest::kClassA);
   click(browsertest::kUtf8Book);
   ASSERT_TRUE(text()->isVisible());

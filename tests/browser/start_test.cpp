@@ -48,7 +48,7 @@ TEST_F(BrowserStartTest, AFirstStartRegistersOnceAndOpensTheEmptyWindow) {
   EXPECT_EQ(toolkit::mainForm(), form.get());
   EXPECT_EQ(child<QComboBox>(QStringLiteral("Combo4"))->count(), 4);
   EXPECT_FALSE(child(QStringLiteral("PicPYcodeBar"))->isVisible());
-  EXPECT_TRUE(form->timer1()->isActive());
+  EXPECT_TRUE(form->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
   EXPECT_EQ(Modini::regShellEx, 1);
   EXPECT_TRUE(prompter.ownBoxes().empty());
   EXPECT_TRUE(form->statusRow().panelText(1).isEmpty());
@@ -124,7 +124,7 @@ TEST_F(BrowserStartTest, ALogThatCannotBeOpenedLeavesTheStartAsItIs) {
   startRegistered();
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->isVisible());
-  EXPECT_TRUE(form->timer1()->isActive());
+  EXPECT_TRUE(form->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
   EXPECT_TRUE(QFileInfo(path(browsertest::kLogFile)).isDir());
   closeForm();
   EXPECT_TRUE(settingsText().contains(QStringLiteral("regShellEx=1\r\n")));

@@ -254,7 +254,7 @@ TEST_F(BrowserStepsTest, WheelEventsOverThePictureStepOncePerNotch) {
   EXPECT_EQ(selectedId(), t1);
   turn(picture, -240);
   EXPECT_EQ(selectedId(), p4) << "two notches in one event";
-  turn(form->tree()->viewport(), 120);
+  turn(form->treePane().tree()->viewport(), 120);
   EXPECT_EQ(selectedId(), p4);
   // A turn the tree let pass, at its end, reaches the window: still the
   // tree's.

@@ -14,6 +14,7 @@
 #include "study/ui/form_question_bank.h"
 #include "tests/browser/library_fixture.h"
 #include "tests/support/recording_opener.h"
+#include "toolkit/menu_table.h"
 #include "tools/class_picker.h"
 #include "tools/form_book_list.h"
 #include "viewers/c_media_show.h"
@@ -248,7 +249,7 @@ TEST_F(BrowserToolsTest, ThumbnailsOnABookShowItAgainAndOnAClassNothing) {
     chosen = thumb.selectID();
     for (auto* image : thumb.findChildren<viewers::ThumbImage*>()) tags << image->tag();
   });
-  form->actionNamed(QStringLiteral("menu_浏览缩略图jpg"))->trigger();
+  toolkit::actionNamed(*form, QStringLiteral("menu_浏览缩略图jpg"))->trigger();
   ASSERT_NE(form->fmThumb(), nullptr);
   EXPECT_EQ(opened.data(), form->fmThumb());
   EXPECT_EQ(chosen, kPicture);
@@ -281,9 +282,9 @@ TEST_F(BrowserToolsTest, ADoubleClickShowsThePictureAtOnceAndAnotherWindowsEvent
   bool shownForForeign = true;
   whileModal([&](QWidget& modal) {
     auto& thumb = dynamic_cast<viewers::FormThunmb&>(modal);
-    thumb.showBookID.raise(form->hwnd() + 1, kPicture, foreign);
+    thumb.showBookID.raise(form->windowId() + 1, kPicture, foreign);
     shownForForeign = pictureShown();
-    thumb.showBookID.raise(form->hwnd(), kPicture, own);
+    thumb.showBookID.raise(form->windowId(), kPicture, own);
     shownWhileOpen = pictureShown() && modal.isVisible();
   });
   form->menu_浏览缩略图jpg_Click();
@@ -311,7 +312,7 @@ TEST_F(BrowserToolsTest, ThePickersChoiceIsSelectedWithoutBeingShown) {
   startOnBooks();
   click(kClassA);
   whileModal();
-  form->actionNamed(QStringLiteral("menu_liblist"))->trigger();
+  toolkit::actionNamed(*form, QStringLiteral("menu_liblist"))->trigger();
   EXPECT_EQ(opened.data(), &tools::Form书库列表::instance());
   EXPECT_EQ(tools::Form书库列表::instance().IDselected(), kClassA);
   EXPECT_EQ(selectedId(), kClassA);
@@ -340,7 +341,7 @@ TEST_F(BrowserToolsTest, TheStudyWindowsAskOnALibraryThatIsNoQuestionBank) {
   click(kClassA);
   prompter.answer(vbNo);
   whileModal();
-  form->actionNamed(QStringLiteral("menu_题库答题"))->trigger();
+  toolkit::actionNamed(*form, QStringLiteral("menu_题库答题"))->trigger();
   stopWaiting();
   EXPECT_EQ(openedName, QString());
   ASSERT_EQ(prompter.boxes().size(), 1u);
@@ -358,7 +359,7 @@ TEST_F(BrowserToolsTest, TheStudyWindowsAskOnALibraryThatIsNoQuestionBank) {
 
   prompter.answer(vbYes);
   whileModal();
-  form->actionNamed(QStringLiteral("menu_试卷生成"))->trigger();
+  toolkit::actionNamed(*form, QStringLiteral("menu_试卷生成"))->trigger();
   EXPECT_EQ(openedName, QStringLiteral("Form出卷"));
   EXPECT_EQ(prompter.boxes().size(), 3u);
 
@@ -367,7 +368,7 @@ TEST_F(BrowserToolsTest, TheStudyWindowsAskOnALibraryThatIsNoQuestionBank) {
   for (const auto& [entry, window] :
        {std::pair{"menu_题库答题", "Form试题库答题"}, std::pair{"menu_试卷生成", "Form出卷"}}) {
     whileModal();
-    form->actionNamed(QString::fromUtf8(entry))->trigger();
+    toolkit::actionNamed(*form, QString::fromUtf8(entry))->trigger();
     EXPECT_EQ(openedName, QString::fromUtf8(window));
   }
   EXPECT_EQ(prompter.boxes().size(), 3u);
@@ -411,15 +412,16 @@ TEST_F(BrowserToolsTest, OptionsShowsTheDialogModallyThenClearsTheDropHighlight)
   startOnBooks();
   tree()->setDropHighlight(node(kDeep));
   whileModal();
-  form->actionNamed(QStringLiteral("menu_设置参数"))->trigger();
+  toolkit::actionNamed(*form, QStringLiteral("menu_设置参数"))->trigger();
   EXPECT_EQ(openedName, QStringLiteral("FormBroserParam"));
   EXPECT_EQ(tree()->dropHighlight(), nullptr);
 }
 
 TEST_F(BrowserToolsTest, TheStudySubmenuIsShownAndTheIconSizesStayHidden) {
   startRegistered();
-  EXPECT_TRUE(form->menuNamed(QStringLiteral("menu_其他dd"))->menuAction()->isVisible());
-  EXPECT_FALSE(form->menuNamed(QStringLiteral("menu_图标大小zz"))->menuAction()->isVisible());
+  EXPECT_TRUE(toolkit::menuNamed(*form, QStringLiteral("menu_其他dd"))->menuAction()->isVisible());
+  EXPECT_FALSE(
+      toolkit::menuNamed(*form, QStringLiteral("menu_图标大小zz"))->menuAction()->isVisible());
 }
 
 }  // namespace

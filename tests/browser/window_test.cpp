@@ -24,6 +24,7 @@
 #include "tests/browser/browser_fixture.h"
 #include "tests/support/menu_bar_check.h"
 #include "toolkit/form_load.h"
+#include "toolkit/menu_table.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
@@ -101,7 +102,7 @@ TEST_F(BrowserStartTest, EveryControlIsFoundByItsName) {
       EXPECT_EQ(widget->isVisible(), c.visible);
     }
   }
-  EXPECT_EQ(form->timer1()->interval(), 2000);
+  EXPECT_EQ(form->findChild<QTimer*>(QStringLiteral("Timer1"))->interval(), 2000);
   auto* bookmarks = child<toolkit::ReportListView>(QStringLiteral("ListView3"));
   ASSERT_EQ(bookmarks->columnCount(), 3);
   EXPECT_EQ(bookmarks->headerItem()->text(2), QStringLiteral("Position In Library"));
@@ -113,7 +114,7 @@ TEST_F(BrowserStartTest, EveryControlIsFoundByItsName) {
   EXPECT_EQ(form->cmedia()->ctlNameID(), 11);
   EXPECT_NE(form->Picture3(), nullptr);
   EXPECT_EQ(form->cbooks(), form->cbook());
-  EXPECT_EQ(form->cbook()->ihwnd(), form->hwnd());
+  EXPECT_EQ(form->cbook()->ihwnd(), form->windowId());
 }
 
 // Each panel's picture is a little larger than the panel; the bar and its
@@ -142,7 +143,8 @@ TEST_F(BrowserStartTest, TheMenuBarFollowsItsTable) {
   for (auto it = table.cbegin(); it != table.cend(); ++it) {
     EXPECT_EQ(built.value(it.key()), it.value()) << "menu " << it.key().toStdString();
   }
-  EXPECT_TRUE(form->actionNamed(QString::fromUtf8(BrowserMenus::kHistoryItem0))->data().isNull());
+  EXPECT_TRUE(
+      toolkit::actionNamed(*form, QString::fromUtf8(BrowserMenus::kHistoryItem0))->data().isNull());
 }
 
 // Every entry offered that is not a menu of its own runs a command when
@@ -165,20 +167,20 @@ TEST_F(BrowserStartTest, EveryMenuEntryDispatchesAndShortcutsAreUnique) {
 TEST_F(BrowserStartTest, TheToolBarAndBorderCaptionsFollowTheSettings) {
   startRegistered("toolbarShow=0\r\nshowPicBorder=1\r\n");
   EXPECT_FALSE(child(QStringLiteral("Toolbar1"))->isVisible());
-  EXPECT_EQ(form->actionNamed(QStringLiteral("menu_隐藏工具条"))->text(),
+  EXPECT_EQ(toolkit::actionNamed(*form, QStringLiteral("menu_隐藏工具条"))->text(),
             QStringLiteral("&Show ToolBar"));
-  EXPECT_EQ(form->actionNamed(QStringLiteral("menu_图片加边框"))->text(),
+  EXPECT_EQ(toolkit::actionNamed(*form, QStringLiteral("menu_图片加边框"))->text(),
             QStringLiteral("Hide Pic &Border"));
 }
 
 TEST_F(BrowserStartTest, QuitClosesTheWindowAndEndsTheProgram) {
   startRegistered();
-  form->actionNamed(QStringLiteral("menu_QuitAll"))->trigger();
+  toolkit::actionNamed(*form, QStringLiteral("menu_QuitAll"))->trigger();
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(cini, nullptr);
   EXPECT_EQ(form->cbook(), nullptr);
   EXPECT_EQ(form->cmedia(), nullptr);
-  EXPECT_FALSE(form->timer1()->isActive());
+  EXPECT_FALSE(form->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
 }
 
 TEST_F(BrowserStartTest, ALoadFailingAtAStepSkipsTheRestAndSaysSo) {
@@ -196,7 +198,7 @@ TEST_F(BrowserStartTest, ALoadFailingAtAStepSkipsTheRestAndSaysSo) {
     form->Form_Load();
     EXPECT_EQ(ran.back(), failing);
     EXPECT_EQ(form->statusRow().panelText(2), QStringLiteral("form load error: step failed"));
-    EXPECT_FALSE(form->timer1()->isActive());
+    EXPECT_FALSE(form->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
     EXPECT_FALSE(Form::splash().isVisible());
     form.reset();
   }
