@@ -423,19 +423,11 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   class OpenerWindow;
   // The history submenu: one item per entry, the path as its data.
   void fillHistoryMenu();
-  void redrawShownPicture();
-  bool dictionaryOpen() const;
 
   void loadSteps();
-  void step(int number, const std::function<void()>& run);
   void Form_Unload();
-  void closeViewerWindows();
 
   std::unique_ptr<BrowserSettings> m_settings;
-
-  // rt1's font and selection colour from textFont; with `colourText` its
-  // whole text in that colour.
-  void applyTextFont(bool colourText);
 
   class FullShowWindow;
   std::unique_ptr<FullShowWindow> m_fullShowWindow;
@@ -454,7 +446,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   std::unique_ptr<TreePane> m_treePane;
   std::unique_ptr<TreeSelection> m_selection;
   class BookmarkWindow;
-  void popUpBookmarkMenu(const QPoint& globalPos);
   std::unique_ptr<BookmarkWindow> m_bookmarkWindow;
   std::unique_ptr<BookmarkPane> m_bookmarks;
 
@@ -462,11 +453,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // The wallpaper file written next.
   int m_wallpaperTurn = 0;
   std::unique_ptr<SplitterBar> m_splitter;
-  // The id the viewer object's events carry for this window.
-  qint32 viewerHostId() const;
 
-  // True on a question bank, else when the user answers Yes.
-  bool testLibraryAccepted();
   std::unique_ptr<viewers::FormThunmb> m_fmThumb;
   platform::Subscription m_thumbEvent;
 

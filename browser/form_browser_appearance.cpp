@@ -78,6 +78,14 @@ void applyListFont(QWidget& list, const Modini::fontRec& rec) {
   applyFontRec(list, rec);
 }
 
+// rt1's font and selection colour from textFont; with `colourText` its
+// whole text in that colour.
+void applyTextFont(FormQuillmoor书库浏览器& form, toolkit::RichTextBox& rt1, bool colourText) {
+  applyFontRec(rt1, Modini::textFont);
+  rt1.setSelColor(settable(Modini::textFont.color));
+  if (colourText) form.setfc(Modini::textFont.color);
+}
+
 }  // namespace
 
 // The tree's node texts keep the node colours of the settings: only the
@@ -95,14 +103,8 @@ bool FormQuillmoor书库浏览器::setAllFont() {
     QEvent relayout(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(m_statusBar1, &relayout);
   });
-  alone([this] { applyTextFont(true); });
+  alone([this] { applyTextFont(*this, *m_rt1, true); });
   return true;
-}
-
-void FormQuillmoor书库浏览器::applyTextFont(bool colourText) {
-  applyFontRec(*m_rt1, Modini::textFont);
-  m_rt1->setSelColor(settable(Modini::textFont.color));
-  if (colourText) setfc(Modini::textFont.color);
 }
 
 bool FormQuillmoor书库浏览器::setAllBackColor() {
@@ -161,7 +163,7 @@ bool FormQuillmoor书库浏览器::setAllBackWallPaper() {
 void FormQuillmoor书库浏览器::Command2_Click() {
   try {
     if (!Modtree2::selectFont(m_commonDialog1, Modini::textFont)) return;
-    applyTextFont(m_rt1->isVisible());
+    applyTextFont(*this, *m_rt1, m_rt1->isVisible());
   } catch (const std::exception&) {
     showmsg(platform::currentFailureDescription(), 2);
   }

@@ -17,9 +17,9 @@ constexpr int kBookmarkMenuPosition = 2;
 
 }  // namespace
 
-void FormQuillmoor书库浏览器::popUpBookmarkMenu(const QPoint& globalPos) {
-  Moddrawback::setPopupMenuBack(*this, kBookmarkMenuPosition);
-  if (QMenu* menu = toolkit::menuNamed(*this, QStringLiteral("menu_bmMenu")))
+void FormQuillmoor书库浏览器::BookmarkWindow::popUpMenu(const QPoint& globalPos) {
+  Moddrawback::setPopupMenuBack(m_form, kBookmarkMenuPosition);
+  if (QMenu* menu = toolkit::menuNamed(m_form, QStringLiteral("menu_bmMenu")))
     menu->popup(globalPos);
 }
 

@@ -59,10 +59,6 @@ void FormQuillmoor书库浏览器::Form_Resize() {
   }
 }
 
-bool FormQuillmoor书库浏览器::dictionaryOpen() const {
-  return m_cbook && m_cbook->dictionaryOpen();
-}
-
 // The surface below the tool bar is the window's inner area: the tool bar
 // and the status bar lie outside it, so the button bar starts at its top
 // whether the tool bar shows or not, and the panes end at its bottom.
@@ -90,7 +86,8 @@ void FormQuillmoor书库浏览器::layoutControls() {
   // For a dictionary library the letter bar lies right of the splitter, one
   // pixel below the tree pane's top, and the panes move down by it.
   layoutStep([this, paneLeft, width] {
-    m_barSpace = m_letterBar->place(paneLeft, m_pictvw1->y(), width, dictionaryOpen());
+    m_barSpace =
+        m_letterBar->place(paneLeft, m_pictvw1->y(), width, m_cbook && m_cbook->dictionaryOpen());
   });
   layoutStep([this, paneLeft, width] {
     const int left = paneLeft - 1;
@@ -108,16 +105,14 @@ void FormQuillmoor书库浏览器::layoutControls() {
                         m_pictvw1->height() - m_barSpace);
     }
   });
-  layoutStep([this] { redrawShownPicture(); });
-}
-
-// A shown picture is read again and drawn for the viewer's new size; also
-// as the window first shows, when the picture was drawn during the load.
-void FormQuillmoor书库浏览器::redrawShownPicture() {
-  if (!m_picture1 || !m_picture1->isVisibleTo(this) || !m_cbook || !m_cmedia) return;
-  platform::ui::TreeNode* node = m_tvw1->selectedNode();
-  if (node == nullptr) return;
-  m_cmedia->showpic(m_cbook->contentOf(nodeKeyId(node->key())), m_pictureFitMode);
+  // A shown picture is read again and drawn for the viewer's new size; also
+  // as the window first shows, when the picture was drawn during the load.
+  layoutStep([this] {
+    if (!m_picture1 || !m_picture1->isVisibleTo(this) || !m_cbook || !m_cmedia) return;
+    const platform::ui::TreeNode* node = m_tvw1->selectedNode();
+    if (node == nullptr) return;
+    m_cmedia->showpic(m_cbook->contentOf(nodeKeyId(node->key())), m_pictureFitMode);
+  });
 }
 
 void FormQuillmoor书库浏览器::setupLetterBar(bool create) {
@@ -126,7 +121,7 @@ void FormQuillmoor书库浏览器::setupLetterBar(bool create) {
       m_letterBar->makeButtons();
       return;
     }
-    m_letterBar->showFor(dictionaryOpen());
+    m_letterBar->showFor(m_cbook && m_cbook->dictionaryOpen());
     Form_Resize();
   } catch (const std::exception&) {
     // the bar stays as far as it got

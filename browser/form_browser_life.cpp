@@ -71,6 +71,23 @@ const ModPublic::backPicTarget& target(int entry) {
   return ModPublic::backPicTargets[entry];
 }
 
+// The reader, the notes window, the picture browser and any other window
+// the program shows go with the main window, before the settings object
+// that keeps their places is released.
+//
+// Closing one window may destroy others (the reader's closing destroys the
+// tool-tip windows): each is looked at only while it lives.
+void closeViewerWindows(const QWidget& mainWindow) {
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* window : QApplication::topLevelWidgets()) windows.append(window);
+  for (const QPointer<QWidget>& window : windows) {
+    if (window && window != &mainWindow && window != &FormQuillmoor书库浏览器::splash() &&
+        window->isVisible())
+      window->close();
+  }
+  viewers::Formtree图像浏览::release();
+}
+
 }  // namespace
 
 // The mouse wheel's route on the window; the window handles each wheel
@@ -123,15 +140,14 @@ void FormQuillmoor书库浏览器::Form_Load() {
   });
 }
 
-void FormQuillmoor书库浏览器::step(int number, const std::function<void()>& run) {
-  if (m_loadStepHook) m_loadStepHook(number);
-  run();
-  m_run->turn();
-}
-
 // The steps are numbered in the load's order; the load-step hook gets each
 // number before its step runs.
 void FormQuillmoor书库浏览器::loadSteps() {
+  const auto step = [this](int number, const std::function<void()>& run) {
+    if (m_loadStepHook) m_loadStepHook(number);
+    run();
+    m_run->turn();
+  };
   step(1, [this] {
     toolkit::setMainForm(this);
     platform::ui::setWaitCursor(true);
@@ -172,7 +188,7 @@ void FormQuillmoor书库浏览器::loadSteps() {
     m_frame1->hide();
   });
   step(9, [this] { setupLetterBar(true); });
-  step(10, [this] { m_search->fillSearchModes(dictionaryOpen()); });
+  step(10, [this] { m_search->fillSearchModes(m_cbook && m_cbook->dictionaryOpen()); });
   step(11, [this] { Builder::createViewer(this); });
   step(12, [this] {
     m_panes = {m_listView1, m_listView2, m_listView3, m_frame1};
@@ -303,27 +319,12 @@ void FormQuillmoor书库浏览器::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-// The reader, the notes window, the picture browser and any other window
-// the program shows go with the main window, before the settings object
-// that keeps their places is released.
-//
-// Closing one window may destroy others (the reader's closing destroys the
-// tool-tip windows): each is looked at only while it lives.
-void FormQuillmoor书库浏览器::closeViewerWindows() {
-  QList<QPointer<QWidget>> windows;
-  for (QWidget* window : QApplication::topLevelWidgets()) windows.append(window);
-  for (const QPointer<QWidget>& window : windows) {
-    if (window && window != this && window != &splash() && window->isVisible()) window->close();
-  }
-  viewers::Formtree图像浏览::release();
-}
-
 // Every step runs, whatever failed before it; the program then ends.
 void FormQuillmoor书库浏览器::Form_Unload() {
   if (m_unloaded) return;
   m_unloaded = true;
   m_timer1->stop();
-  ignoringFailure([this] { closeViewerWindows(); });
+  ignoringFailure([this] { closeViewerWindows(*this); });
   ignoringFailure([] {
     splash().setMessage(QStringLiteral("Data Saving ..."));
     splash().show();

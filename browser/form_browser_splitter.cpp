@@ -15,10 +15,6 @@
 
 using SplitterTarget = SplitterBar::Target;
 
-qint32 FormQuillmoor书库浏览器::viewerHostId() const {
-  return platform::ui::windowId(centralWidget());
-}
-
 void FormQuillmoor书库浏览器::CommResize_MouseDown(int button, int shift, int x, int y) {
   (void)shift;
   m_splitter->CommResize_MouseDown(button, x, y);
@@ -41,7 +37,7 @@ void FormQuillmoor书库浏览器::Picture1_DragDrop(QWidget& source, int x, int
 }
 
 void FormQuillmoor书库浏览器::cmedia_resize(qint32 id, qint32 xx, bool& handled) {
-  if (id != viewerHostId()) return;
+  if (id != platform::ui::windowId(centralWidget())) return;
   try {
     m_splitter->drop(SplitterTarget::Viewer, xx);
     handled = true;
@@ -55,7 +51,7 @@ void FormQuillmoor书库浏览器::cmedia_resize(qint32 id, qint32 xx, bool& han
 }
 
 void FormQuillmoor书库浏览器::cmedia_showMsg(qint32 id, const QString& sMsg, bool& handled) {
-  if (id != viewerHostId()) return;
+  if (id != platform::ui::windowId(centralWidget())) return;
   showmsg(sMsg, 0);
   handled = true;
 }

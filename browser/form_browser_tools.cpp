@@ -63,6 +63,15 @@ qint32 selectedRecordId(const TreeSelection& selection, store::Library* book) {
   return id;
 }
 
+// True on a question bank, else when the user answers Yes.
+bool testLibraryAccepted(store::Library* book) {
+  if (!book) return false;
+  return book->isTestPaperLibrary() ||
+         platform::ui::prompter().msgBox(
+             QStringLiteral("The Libary Must be Quillmoor Quition Test Lib, Are you sure?"),
+             platform::ui::vbYesNo, QStringLiteral("Select")) == platform::ui::vbYes;
+}
+
 }  // namespace
 
 void FormQuillmoor书库浏览器::Toolbar1_ButtonClick(const QString& key) {
@@ -149,17 +158,9 @@ void FormQuillmoor书库浏览器::menu_liblist_Click() {
   }
 }
 
-bool FormQuillmoor书库浏览器::testLibraryAccepted() {
-  if (!m_cbook) return false;
-  return m_cbook->isTestPaperLibrary() ||
-         platform::ui::prompter().msgBox(
-             QStringLiteral("The Libary Must be Quillmoor Quition Test Lib, Are you sure?"),
-             platform::ui::vbYesNo, QStringLiteral("Select")) == platform::ui::vbYes;
-}
-
 void FormQuillmoor书库浏览器::menu_题库答题_Click() {
   try {
-    if (!testLibraryAccepted()) return;
+    if (!testLibraryAccepted(m_cbook.get())) return;
     showStudyWindow<study::Form试题库答题>(this, *m_cbook,
                                            selectedRecordId(*m_selection, m_cbook.get()));
   } catch (const std::exception&) {
@@ -169,7 +170,7 @@ void FormQuillmoor书库浏览器::menu_题库答题_Click() {
 
 void FormQuillmoor书库浏览器::menu_试卷生成_Click() {
   try {
-    if (!testLibraryAccepted()) return;
+    if (!testLibraryAccepted(m_cbook.get())) return;
     showStudyWindow<study::Form出卷>(this, *m_cbook, selectedRecordId(*m_selection, m_cbook.get()));
   } catch (const std::exception&) {
     // the test paper ends silently

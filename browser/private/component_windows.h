@@ -36,7 +36,7 @@ class FormQuillmoor书库浏览器::OpenerWindow : public LibraryOpener::Window 
   }
   store::Library& store() override { return *m_form.m_cbook; }
   void prepareForLibrary() override {
-    m_form.m_search->fillSearchModes(m_form.dictionaryOpen());
+    m_form.m_search->fillSearchModes(m_form.m_cbook && m_form.m_cbook->dictionaryOpen());
     m_form.setupLetterBar(false);
   }
   void readLibrarySettings() override { m_form.m_settings->getIni(true); }
@@ -84,7 +84,9 @@ class FormQuillmoor书库浏览器::BookmarkWindow : public BookmarkPane::Window
     m_form.m_cmedia->visiable(false);
     m_form.showPane(&list);
   }
-  void popUpMenu(const QPoint& globalPos) override { m_form.popUpBookmarkMenu(globalPos); }
+  // The "&Bookmark" menu as a pop-up at `globalPos`, on the pop-up
+  // background of the third top-level menu.
+  void popUpMenu(const QPoint& globalPos) override;
   void runCommand(const std::function<void()>& command) override { m_form.runCommand(command); }
 
  private:
