@@ -18,6 +18,7 @@
 
 #include "foundation/mod_ui_log.h"
 #include "manager/ui/form_manager_menus.h"
+#include "manager/ui/private/manager_hosts.h"
 #include "platform/error.h"
 #include "platform/window_services/twips.h"
 #include "store/library.h"
@@ -41,6 +42,7 @@ using platform::ui::twipsToPixels;
 constexpr int kSearchBarHeight = 30;
 constexpr int kBarWidth = 5;
 constexpr int kPlaceHolderWidth = 16;
+constexpr int kSelectionRingSize = 30;
 
 using toolkit::ToolItem;
 
@@ -132,13 +134,16 @@ void FormQuillmoor书库管理器::buildSearchBar() {
 }
 
 void FormQuillmoor书库管理器::makePanes() {
+  m_hosts = std::make_unique<ManagerHosts>(*this);
+  m_libraryTree = std::make_unique<LibraryTree>(
+      *m_hosts, LibraryTree::Controls{*m_tvw1, *m_text1, *m_rt1}, kSelectionRingSize);
   m_diskPane = std::make_unique<DiskPane>(
-      *this,
+      *m_hosts,
       DiskPane::Controls{*m_frame1, *m_drive1, *m_tvw2, *m_listView1, *m_text1, *m_command2});
-  m_searchPane =
-      std::make_unique<SearchPane>(*this, SearchPane::Controls{*m_text1, *m_combo4, *m_listView2});
+  m_searchPane = std::make_unique<SearchPane>(
+      *m_hosts, SearchPane::Controls{*m_text1, *m_combo4, *m_listView2});
   m_transfers = std::make_unique<LibraryTransfers>(
-      *this, LibraryTransfers::Controls{*m_tvw1, *m_tvw2, *m_listView1});
+      *m_hosts, LibraryTransfers::Controls{*m_tvw1, *m_tvw2, *m_listView1});
 }
 
 void FormQuillmoor书库管理器::buildFrame1() {

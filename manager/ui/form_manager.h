@@ -16,6 +16,7 @@
 #include "manager/ui/book_view.h"
 #include "manager/ui/disk_pane.h"
 #include "manager/ui/library_transfers.h"
+#include "manager/ui/library_tree.h"
 #include "manager/ui/opened_libraries.h"
 #include "manager/ui/record_keys.h"
 #include "manager/ui/search_pane.h"
@@ -25,6 +26,7 @@
 #include "toolkit/selection_history.h"
 
 class CMediaShow;
+class ManagerHosts;
 namespace store {
 class Library;
 }  // namespace store
@@ -78,12 +80,7 @@ class FormLoad;
 // Every position is in pixels of the window's inner surface (below the menu
 // bar), which holds the tool bar and the status bar too, so the layout
 // figures are those of the whole client area.
-class FormQuillmoor书库管理器 : public QMainWindow,
-                                public toolkit::MainWindow,
-                                public BookViewHost,
-                                public DiskPaneHost,
-                                public SearchPaneHost,
-                                public LibraryTransfersHost {
+class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWindow {
  public:
   FormQuillmoor书库管理器();
   ~FormQuillmoor书库管理器() override;
@@ -105,17 +102,17 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void Form_Deactivate();
 
   // The window's handle as its store and viewer object carry it.
-  qint32 hwnd() const override;
+  qint32 hwnd() const;
 
   // Status text into panel 1 to 3 (0 means 1), or a message box (99); any
   // other panel shows nothing. Pending window events run afterwards.
-  void showmsg(const QString& text, int panel = 0) override;
+  void showmsg(const QString& text, int panel = 0);
   // Keeps at most `pane` of the three right-hand panes visible (none: all
   // hidden), bringing it to the front.
-  void showPane(QWidget* pane) override;
+  void showPane(QWidget* pane);
   // Hides the right-hand panes other than `kept`, which stays as it is.
-  void hidePanesBut(QWidget* kept) override;
-  void hideListPanes() override;
+  void hidePanesBut(QWidget* kept);
+  void hideListPanes();
   // Registers the icon lists of `size` with the store; false on an error.
   bool setIconLists(int size);
 
@@ -130,7 +127,7 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   // unknown keys and the separator do nothing; a failing command is dropped.
   void toolbarButtonClick(const QString& key);
   // The command of a tool-bar key; later parts of the window connect theirs.
-  void setToolCommand(const QString& key, std::function<void()> command) override;
+  void setToolCommand(const QString& key, std::function<void()> command);
   // An entry of a tool-bar button's drop-down menu: entries tagged "se" put
   // their text into Combo4 and run its click.
   void toolbarMenuClick(const QString& tag, const QString& text);
@@ -141,9 +138,9 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   // ---- Long commands ----
   // Runs `command` unless another command of this window is running (then
   // it is refused: false). Errors of the command are dropped.
-  bool runCommand(const std::function<void()>& command) override;
+  bool runCommand(const std::function<void()>& command);
   // The busy guard, Stop, status turns and progress of the window's commands.
-  toolkit::CommandRun& commandRun() override { return *m_run; }
+  toolkit::CommandRun& commandRun() { return *m_run; }
 
   // ---- Opening libraries, the history and the reading position ----
   // Opens `path` behind its library password and shows its top node with
@@ -154,41 +151,23 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   OpenedLibraries& openedLibraries() { return *m_openedLibraries; }
 
   // ---- The library tree ----
-  void tvw1_Click() override;
+  void tvw1_Click();
   void tvw1_KeyUp(int key, Qt::KeyboardModifiers modifiers);
-  void goParentNode();
-  void goParentNext();
-  void refreshSelected();
-  int openClassNode(platform::ui::TreeNode& node) override;
-  void clearStatusPanel() override;
+  void clearStatusPanel();
   std::optional<bool> gotoBookID(std::int32_t id, bool showit) override;
-  // What showing the selected row does (the tree's double click), set by
-  // the showing commands.
-  void setShowSelectedCommand(std::function<void()> command) {
-    m_showSelected = std::move(command);
-  }
-
-  // The selection ring of the last 30 rows shown, each with the text box's
-  // caret. recordSelection stores a shown row with the caret as the newest
-  // entry; updateRingCaret writes a row's caret into its entries before
-  // another row is shown; rollBackSelection goes back one entry.
-  const SelectionHistory& selectionRing() const { return m_selectionRing; }
-  void recordSelection(qint32 id) override;
-  void updateRingCaret(qint32 id, qint32 caret) override;
-  void rollBackSelection();
+  // The library tree with the selection ring of the last 30 rows shown.
+  LibraryTree& libraryTree() { return *m_libraryTree; }
 
   // ---- The disk pane (Frame1: Drive1, tvw2, ListView1) and its commands ----
   DiskPane& diskPane() { return *m_diskPane; }
 
  private:
-  SelectionHistory m_selectionRing{30};
+  friend class ManagerHosts;
+  // Declared first: the components ask it until they are gone.
+  std::unique_ptr<ManagerHosts> m_hosts;
+  std::unique_ptr<LibraryTree> m_libraryTree;
   std::unique_ptr<DiskPane> m_diskPane;
   std::unique_ptr<OpenedLibraries> m_openedLibraries;
-
-  // DiskPaneHost
-  QString iconKey(const QString& extension, bool large) override;
-  void openLibraryFile(const QString& path) override;
-  void hideViewer() override;
 
   void menu_去上级目录2_Click() { m_diskPane->goUpFolder(); }
   void menu_去下级目录2_Click() { m_diskPane->goToParentsNextFolder(); }
@@ -221,17 +200,17 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   const QString& subClassName() const { return m_subClassName; }
 
   // ---- What other windows and parts reach ----
-  store::Library* cbook() const override { return m_cbook.get(); }
+  store::Library* cbook() const { return m_cbook.get(); }
   CMediaShow* cmedia() const { return m_cmedia.get(); }
   toolkit::cVSplitter* splitter() const { return m_cVSplitter.get(); }
-  QMenu* menuNamed(const QString& name) const override;
-  QAction* actionNamed(const QString& name) const override;
+  QMenu* menuNamed(const QString& name) const;
+  QAction* actionNamed(const QString& name) const;
   // Runs `command` through runCommand when the menu item `name` is chosen.
-  void onMenuCommand(const char* name, std::function<void()> command) override;
+  void onMenuCommand(const char* name, std::function<void()> command);
   // The picture set and the small pictures' size of the library tree.
   int iconType() const { return m_iconType; }
   int iconSize() const { return m_iconSize; }
-  const QString& currentLibraryPath() const override { return m_currentLibraryPath; }
+  const QString& currentLibraryPath() const { return m_currentLibraryPath; }
   // The replacement definitions of the text commands.
   const QString& replaceDefs() const { return m_replaceDefs; }
   void setReplaceDefs(const QString& defs) { m_replaceDefs = defs; }
@@ -301,20 +280,10 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void formKeyDown(int key);
   void openFirstLibrary();
   bool settingsHoldCurrentLibrary() const;
-  void fillLibraryTree();
   void showOpenedLibrary();
   void refuseLibrary();
-  platform::ui::TreeNode* firstTreeNode() const;
-  bool loadChildren(platform::ui::TreeNode& node, const QString& title) override;
-  // Asks, from the top down, for the password of each class above `id` that
-  // is locked on this store, as a click on that class asks; false at the
-  // first password refused or cancelled.
-  bool unlockClassesAbove(qint32 id) override;
   std::pair<qint32, qint32> sizeAndCount(qint32 id);
   // False when the class password was refused.
-  bool reloadClass(platform::ui::TreeNode& node) override;
-  void cbook_updateParent(qint32 pid);
-  void cbook_changeSelectID(QObject* tree, const QString& key, bool& handled);
   void insertClass(QString& remembered, const QString& prompt, bool underSelected);
   bool unlockForDeletion(qint32 id);
 
@@ -329,9 +298,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void menu_缩略图浏览jpg_Click() { m_bookView->showThumbnails(); }
   void menu_设为桌面墙纸_Click() { m_bookView->setPictureAsWallpaper(); }
   std::unique_ptr<BookView> m_bookView;
-  // The key of the library tree's selected node when a key went down there
-  // (empty text without a selected node), until that key comes up.
-  std::optional<QString> m_keyPressSelection;
 
   // The inner surface: every control below lies on it.
   QWidget* m_surface = nullptr;
@@ -376,7 +342,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
 
   // The tool-bar keys with their commands.
   std::vector<std::pair<QString, std::function<void()>>> m_toolCommands;
-  std::function<void()> m_showSelected;
   CommonDialog m_commonDialog1;
   std::unique_ptr<toolkit::CommandRunControls> m_runControls;
   std::unique_ptr<toolkit::CommandRun> m_run;
@@ -408,10 +373,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void Combo4_Click() { m_searchPane->search(); }
   // Goes to the selected result in the library tree.
   void ListView2_DblClick() { m_searchPane->goToSelectedResult(); }
-  // SearchPaneHost
-  void goToRecord(qint32 id) override;
-  void clearPanesForResults() override;
-  toolkit::KeyedIconList* iconList(bool large) override;
   std::unique_ptr<SearchPane> m_searchPane;
   // The replacement definitions applied to the selected class or book.
   void replaceInSelected(bool withSubs);
@@ -435,10 +396,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   void menu_书库列表_Click();
 
  private:
-  // The record id of the selected node of the library tree; 0 without one.
-  qint32 selectedRowID() const override;
-  // Hides and disables the library tree while its nodes are cleared.
-  void emptyLibraryTree();
   // A failure text in panel 1 and the store's reason in panel 2.
   void showFailure(const QString& text, const QString& reason);
 
@@ -456,10 +413,6 @@ class FormQuillmoor书库管理器 : public QMainWindow,
   // Panel `panel` drawn with `text`, which stays readable for assistive
   // tools as the panel's accessible name.
   void paintPanel(int panel, const QString& text);
-  // LibraryTransfersHost
-  void showPictureFile(const QString& file) override;
-  QString selectedDiskFolder() const override { return m_diskPane->selectedFolder(); }
-  void refreshDiskPane(platform::ui::TreeNode* folder) override;
   std::unique_ptr<LibraryTransfers> m_transfers;
   void menu_导入2_Click() { m_transfers->importSelectedPath(false, false); }
   void menu_作为快捷方式导入2_Click() { m_transfers->importSelectedPath(false, true); }
@@ -512,7 +465,7 @@ class FormQuillmoor书库管理器 : public QMainWindow,
                            const std::function<void()>& work) {
     return store::withStoreProgress(*m_run, store, countTotal, work);
   }
-  void showLeftOut(qint32 leftOut, const QString& noun) override {
+  void showLeftOut(qint32 leftOut, const QString& noun) {
     m_leftOutPanel.show(*m_run, leftOut, noun);
   }
 };

@@ -31,10 +31,6 @@ void FormQuillmoor书库管理器::connectCommands() {
       {"menu_aboutme", &Form::menu_aboutme_Click},
       {"menu_quitAll", &Form::menu_quitAll_Click},
       {"menu_打开书库文件", &Form::openLibraryFromDialog},
-      {"menu_去上级目录", &Form::goParentNode},
-      {"menu_去下一目录", &Form::goParentNext},
-      {"menu_刷新当前书类", &Form::refreshSelected},
-      {"menu_undo1", &Form::rollBackSelection},
       // Class and book editing, passwords
       {"menu_插入总类", &Form::menu_插入总类_Click},
       {"menu_插入子类", &Form::menu_插入子类_Click},
@@ -97,14 +93,9 @@ void FormQuillmoor书库管理器::connectCommands() {
 
   // The tool-bar keys whose command is a member of the window.
   static constexpr std::pair<const char*, Handler> kToolHandlers[] = {
-      {"open", &Form::openLibraryFromDialog},
-      {"up", &Form::goParentNode},
-      {"down", &Form::goParentNext},
-      {"about", &Form::menu_aboutme_Click},
-      {"quit", &Form::menu_quitAll_Click},
-      {"search", &Form::Combo4_Click},
-      {"fullview", &Form::menu_全屏显示1_Click},
-      {"help", &Form::menu_showUserManual_Click},
+      {"open", &Form::openLibraryFromDialog},    {"about", &Form::menu_aboutme_Click},
+      {"quit", &Form::menu_quitAll_Click},       {"search", &Form::Combo4_Click},
+      {"fullview", &Form::menu_全屏显示1_Click}, {"help", &Form::menu_showUserManual_Click},
       {"options", &Form::menu_设置参数_Click},
   };
 
@@ -168,6 +159,13 @@ void FormQuillmoor书库管理器::connectOtherCommands() {
     m_cmedia->setCtlOff(nullptr);
     showPane(m_listView2);
   });
+  LibraryTree& tree = *m_libraryTree;
+  onMenuCommand("menu_去上级目录", [&tree] { tree.goParentNode(); });
+  onMenuCommand("menu_去下一目录", [&tree] { tree.goParentNext(); });
+  onMenuCommand("menu_刷新当前书类", [&tree] { tree.refreshSelected(); });
+  onMenuCommand("menu_undo1", [&tree] { tree.rollBackSelection(); });
+  setToolCommand(QStringLiteral("up"), [&tree] { tree.goParentNode(); });
+  setToolCommand(QStringLiteral("down"), [&tree] { tree.goParentNext(); });
   onMenuCommand("menu_全屏浏览", [this] { m_bookView->showPictureBrowser(); });
   onMenuCommand("menu_建立新书库", [this] { createNewLib(); });
   setToolCommand(QStringLiteral("new"), [this] { createNewLib(); });
@@ -198,7 +196,7 @@ void FormQuillmoor书库管理器::connectSearchBar() {
   QObject::connect(m_check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
   QObject::connect(m_listView2, &QTreeWidget::itemDoubleClicked, this,
                    [this] { runCommand([this] { ListView2_DblClick(); }); });
-  setShowSelectedCommand([this] { tvw1_DblClick(); });
+  m_libraryTree->setShowSelectedCommand([this] { tvw1_DblClick(); });
   QObject::connect(m_tvw1, &QTreeWidget::itemDoubleClicked, this,
                    [this] { runCommand([this] { tvw1_DblClick(); }); });
 }

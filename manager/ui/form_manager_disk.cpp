@@ -6,12 +6,3 @@
 #include "platform/window_services/list_control.h"
 #include "store/library.h"
 #include "viewers/c_media_show.h"
-
-QString FormQuillmoor书库管理器::iconKey(const QString& extension, bool large) {
-  return m_cbook->iconIndex(extension, m_cbook->useImgSize() + (large ? 16 : 0));
-}
-
-void FormQuillmoor书库管理器::openLibraryFile(const QString& path) {
-  openLibrary(path);
-  m_openedLibraries->rebuildMenu();
-}

@@ -149,7 +149,7 @@ void FormQuillmoor书库管理器::menu_删除_Click() {
       [&] { deleted = m_cbook->deletePath(id); });
   if (!deleted) {
     showmsg(QLatin1Char('<') + title + QStringLiteral(">deleting failure!"), 0);
-    if (m_cbook->isPath(id)) reloadClass(node);
+    if (m_cbook->isPath(id)) m_libraryTree->reloadClass(node);
     return;
   }
   showmsg(QLatin1Char('<') + title + QStringLiteral(">deleted."), 0);

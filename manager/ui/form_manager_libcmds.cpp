@@ -11,6 +11,7 @@
 #include "foundation/replace_question.h"
 #include "manager/personal_library.h"
 #include "manager/ui/form_manager.h"
+#include "manager/ui/private/manager_hosts.h"
 #include "platform/error.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/prompter.h"
@@ -35,11 +36,6 @@ QString personalLibraryFolder(const QString& lastPath) {
 
 }  // namespace
 
-qint32 FormQuillmoor书库管理器::selectedRowID() const {
-  const platform::ui::TreeNode* node = m_tvw1->selectedNode();
-  return node == nullptr ? 0 : idOfKey(node->key());
-}
-
 // An empty reason clears panel 2, so no reason of an earlier failure stays
 // beside this one (a refused overwrite has none).
 void FormQuillmoor书库管理器::showFailure(const QString& text, const QString& reason) {
@@ -58,7 +54,7 @@ QString FormQuillmoor书库管理器::createNewLib() {
     const QString file =
         clsFilePath().getAfile(m_commonDialog1, QStringLiteral("Please Input New Lib File Name"),
                                false, ModPublic::lastPath, ModPublic::libFileFilter);
-    if (file.isEmpty() || refuseOpenLibrary(*this, file)) return QString();
+    if (file.isEmpty() || refuseOpenLibrary(*m_hosts, file)) return QString();
     if (!m_cbook->createBookMDB(file, m_treeTableName, m_contentTableName)) {
       showFailure(QStringLiteral("Creating lib <") + file + QStringLiteral("> failure!"),
                   m_cbook->lastError());
@@ -85,7 +81,7 @@ void FormQuillmoor书库管理器::menu_新建个人资料库_Click() {
     const QString file = clsFilePath().getAfile(
         m_commonDialog1, QStringLiteral("Please Select A New Personal Doc Lib Name"), false,
         personalLibraryFolder(ModPublic::lastPath) + QLatin1Char('/'), ModPublic::libFileFilter);
-    if (file.isEmpty() || refuseOpenLibrary(*this, file)) return;
+    if (file.isEmpty() || refuseOpenLibrary(*m_hosts, file)) return;
     QString reason;
     if (!ManagerLibrary::createPersonalLib(file, &reason)) {
       showFailure(
@@ -111,7 +107,7 @@ void FormQuillmoor书库管理器::menu_复制当前书库_Click() {
     const foundation::OwnReplaceQuestion askedBelow;
     const QString file = clsFilePath().getAfile(m_commonDialog1, title, false, ModPublic::lastPath,
                                                 ModPublic::libFileFilter);
-    if (file.isEmpty() || refuseOpenLibrary(*this, file)) return;
+    if (file.isEmpty() || refuseOpenLibrary(*m_hosts, file)) return;
     if (QFileInfo::exists(file) && !foundation::askToReplace(file, title)) return;
     if (!m_cbook->dupicateDB(file, m_treeTableName, m_contentTableName)) {
       showFailure(QStringLiteral("New Lib <") + file + QStringLiteral("> Dupicated Failure!"),
@@ -138,8 +134,8 @@ void FormQuillmoor书库管理器::menu_整理当前书库_Click() {
                                         QStringLiteral("Warning!")) != platform::ui::vbYes) {
       return;
     }
-    const qint32 remembered = selectedRowID();
-    emptyLibraryTree();
+    const qint32 remembered = m_libraryTree->selectedRowID();
+    m_libraryTree->empty();
     const QString file = m_cbook->myDBName();
     const QString text = store::compactCurrLib(*m_cbook);
     showmsg(text, 1);
@@ -162,13 +158,13 @@ void FormQuillmoor书库管理器::menu_处理相同内容_Click() {
 }
 
 void FormQuillmoor书库管理器::menu_批量修改书库内容_Click() {
-  const qint32 id = selectedRowID();
+  const qint32 id = m_libraryTree->selectedRowID();
   if (id == 0) return;
   showBulkLibraryWindow(*m_cbook, id);
 }
 
 void FormQuillmoor书库管理器::menu_书库对拷_Click() {
-  const qint32 id = selectedRowID();
+  const qint32 id = m_libraryTree->selectedRowID();
   if (id == 0) return;
   tools::Form书库对拷& window = tools::Form书库对拷::instance();
   window.setCtreebook(*m_cbook);
@@ -179,7 +175,7 @@ void FormQuillmoor书库管理器::menu_书库对拷_Click() {
 // The pick is walked to and selected even when it is the selected row, so
 // it is scrolled into view again.
 void FormQuillmoor书库管理器::menu_书库列表_Click() {
-  const qint32 id = selectedRowID();
+  const qint32 id = m_libraryTree->selectedRowID();
   if (id == 0) return;
   const qint32 picked = tools::pickInLibrary(*m_cbook, id).id;
   if (picked == 0) return;

@@ -84,10 +84,10 @@ bool FormQuillmoor书库管理器::openLibrary(const QString& path) {
 // The open library's tree with its first node clicked, the caption and the
 // export command.
 void FormQuillmoor书库管理器::showOpenedLibrary() {
-  fillLibraryTree();
+  m_libraryTree->fill();
   setWindowTitle(QStringLiteral("VORNManager -- ") + m_currentLibraryPath +
                  (m_cbook->readOnly() ? QStringLiteral(" (read-only)") : QString()));
-  if (platform::ui::TreeNode* first = firstTreeNode()) {
+  if (platform::ui::TreeNode* first = m_libraryTree->firstNode()) {
     m_tvw1->setSelectedNode(first);
     tvw1_Click();
   }
@@ -96,30 +96,11 @@ void FormQuillmoor书库管理器::showOpenedLibrary() {
   exportItem->setEnabled(true);
 }
 
-void FormQuillmoor书库管理器::fillLibraryTree() {
-  m_cbook->book2TVWzlx(*m_tvw1, 0, Modini::libraryBackColor);
-  m_run->turn();
-  if (m_tvw1->count() > 0) {
-    const QString rootKey = idToKey(kRootId);
-    m_cbook->book2TVWsub(*m_tvw1, rootKey, true, Modini::libraryBackColor);
-    if (platform::ui::TreeNode* root = m_tvw1->find(rootKey)) root->setExpanded(true);
-  }
-  m_run->turn();
-}
-
 // The library password was not given: no library stays open.
 void FormQuillmoor书库管理器::refuseLibrary() {
   showmsg(QStringLiteral("Password isn't correct!"), 1);
   m_cbook->closeDB();
-  emptyLibraryTree();
-}
-
-void FormQuillmoor书库管理器::emptyLibraryTree() {
-  m_tvw1->setVisible(false);
-  m_tvw1->setEnabled(false);
-  m_tvw1->clear();
-  m_tvw1->setEnabled(true);
-  m_tvw1->setVisible(true);
+  m_libraryTree->empty();
 }
 
 void FormQuillmoor书库管理器::openLibraryFromDialog() {

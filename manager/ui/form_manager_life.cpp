@@ -25,6 +25,7 @@
 #include "manager/ui/file_association_commands.h"
 #include "manager/ui/form_manager.h"
 #include "manager/ui/form_manager_menus.h"
+#include "manager/ui/private/manager_hosts.h"
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/profile/profile.h"
@@ -144,7 +145,7 @@ void FormQuillmoor书库管理器::afterFirstPaint() {
 
 void FormQuillmoor书库管理器::loadSteps() {
   m_timer1->stop();
-  m_selectionRing.clear();
+  m_libraryTree->clearSelectionRing();
   m_transfers->prestoredLibrary().close();
   loadWindowOptions();
   drawBackPictureAhead();
@@ -165,10 +166,10 @@ void FormQuillmoor书库管理器::loadSteps() {
   m_events.push_back(m_cbook->showMsg.subscribe(
       [this](qint32 id, const QString& sMsg, bool& handled) { cbookShowMsg(id, sMsg, handled); }));
   m_events.push_back(
-      m_cbook->updateParent.subscribe([this](qint32 pid) { cbook_updateParent(pid); }));
+      m_cbook->updateParent.subscribe([this](qint32 pid) { m_libraryTree->classChanged(pid); }));
   m_events.push_back(
       m_cbook->changeSelectID.subscribe([this](QObject* tree, const QString& key, bool& handled) {
-        cbook_changeSelectID(tree, key, handled);
+        m_libraryTree->selectKey(tree, key, handled);
       }));
   toolkit::setMainForm(this);
   ModUI::cfilePath = std::make_unique<clsFilePath>();
@@ -247,8 +248,8 @@ void FormQuillmoor书库管理器::createViewer() {
   m_picture3 = m_cmedia->getControl(QStringLiteral("Picture3"));
   if (m_picture1) m_picture1->installEventFilter(this);
   m_bookView = std::make_unique<BookView>(
-      *this, BookView::Controls{*m_surface, *m_tvw1, *m_rt1, *m_text1, *m_cmedia, m_picture1,
-                                m_picture3, m_commonDialog1});
+      *m_hosts, BookView::Controls{*m_surface, *m_tvw1, *m_rt1, *m_text1, *m_cmedia, m_picture1,
+                                   m_picture3, m_commonDialog1});
 }
 
 // The splitter keeps the share of its first layout, so the bar stands at
@@ -536,8 +537,7 @@ bool FormQuillmoor书库管理器::eventFilter(QObject* watched, QEvent* event) 
   }
   if (watched == m_tvw1 && event->type() == QEvent::KeyPress &&
       !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-    const platform::ui::TreeNode* node = m_tvw1->selectedNode();
-    m_keyPressSelection = node ? node->key() : QString();
+    m_libraryTree->noteKeyPress();
   }
   if (watched == m_tvw1 && event->type() == QEvent::KeyRelease) {
     const auto* key = static_cast<QKeyEvent*>(event);

@@ -23,20 +23,6 @@ const QString kOther = QStringLiteral("Other");
 
 }  // namespace
 
-void FormQuillmoor书库管理器::goToRecord(qint32 id) {
-  gotoBookID(id, false);
-}
-
-void FormQuillmoor书库管理器::clearPanesForResults() {
-  m_cmedia->stopVoice();
-  m_cmedia->visiable(false);
-  hideListPanes();
-}
-
-toolkit::KeyedIconList* FormQuillmoor书库管理器::iconList(bool large) {
-  return large ? m_imageList32.get() : m_imageList16.get();
-}
-
 // The bar counts the rows listed; Stop ends the listing, and an outline cut
 // short is not shown.
 void FormQuillmoor书库管理器::menu_列表选定类型tvw1_Click() {

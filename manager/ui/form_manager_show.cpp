@@ -56,11 +56,3 @@ void FormQuillmoor书库管理器::connectViewerCommands() {
       }));
   m_bookView->connect();
 }
-
-void FormQuillmoor书库管理器::hideViewer() {
-  m_bookView->hideViewer();
-}
-
-void FormQuillmoor书库管理器::showPictureFile(const QString& file) {
-  m_bookView->showPictureFile(file);
-}

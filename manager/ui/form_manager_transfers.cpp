@@ -44,11 +44,3 @@ void FormQuillmoor书库管理器::connectDragDrop() {
         *m_picture1, [this](const QMimeData& data) { return Picture1_OLEDragDrop(data); });
   }
 }
-
-void FormQuillmoor书库管理器::refreshDiskPane(platform::ui::TreeNode* folder) {
-  if (folder != nullptr) {
-    m_diskPane->refreshPathNode(*folder);
-  } else {
-    m_diskPane->refreshFileList();
-  }
-}

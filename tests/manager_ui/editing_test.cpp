@@ -269,7 +269,7 @@ TEST_F(EditingTest, DeletingSelectsTheNodeInTheRemovedOnesPlace) {
   // A class with its subtree, by the Delete key: B (the third node added)
   // goes and Empty, added after it, takes its place.
   select(4);
-  form->openClassNode(*node(5));
+  form->libraryTree().openClassNode(*node(5));
   tree()->setSelectedNode(node(4));
   prompter.answer(platform::ui::vbYes);
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);

@@ -285,7 +285,7 @@ TEST_F(LibraryTest, ClassPasswordsAreAskedOnceUntilTheLibraryOpensAgain) {
   EXPECT_TRUE(prompter.done());
 
   // Given once: no more prompts, also for gotoBookID.
-  form->refreshSelected();
+  form->libraryTree().refreshSelected();
   EXPECT_EQ(form->gotoBookID(3, false), true);
   EXPECT_TRUE(prompter.done());
 
@@ -319,8 +319,8 @@ TEST_F(LibraryTest, AParentCycleFillsNavigatesAndRevealsToAnEnd) {
   EXPECT_EQ(node(1)->children(), 2);
   EXPECT_EQ(form->gotoBookID(7, false), false);
   EXPECT_EQ(form->gotoBookID(3, false), true);
-  form->goParentNode();
-  form->goParentNext();
+  form->libraryTree().goParentNode();
+  form->libraryTree().goParentNext();
   EXPECT_NE(tree()->selectedNode(), nullptr);
 }
 
@@ -339,7 +339,7 @@ TEST_F(LibraryTest, GoParentCommands) {
   form->toolbarButtonClick(QStringLiteral("up"));
   EXPECT_EQ(tree()->selectedNode(), node(2));
   EXPECT_EQ(panelText(1), status);
-  form->goParentNode();
+  form->libraryTree().goParentNode();
   EXPECT_EQ(tree()->selectedNode(), node(2));
   // Next branch of a book in the last class of its parent: that class.
   ASSERT_TRUE(form->gotoBookID(7, false).value_or(false));
@@ -381,23 +381,23 @@ TEST_F(LibraryTest, RollBackFollowsTheRing) {
   ASSERT_TRUE(form->openLibrary(file));
   form->actionNamed(QStringLiteral("menu_undo1"))->trigger();
   EXPECT_EQ(tree()->selectedNode(), node(1));
-  form->recordSelection(3);
-  form->rollBackSelection();
+  form->libraryTree().recordSelection(3);
+  form->libraryTree().rollBackSelection();
   EXPECT_EQ(tree()->selectedNode(), node(1));
 
-  form->recordSelection(7);
-  form->updateRingCaret(3, 2);
-  EXPECT_EQ(form->selectionRing().slot(1).id, 3);
-  EXPECT_EQ(form->selectionRing().slot(1).pos, 2);
-  EXPECT_EQ(form->selectionRing().currentIndex(), 2);
-  form->rollBackSelection();
+  form->libraryTree().recordSelection(7);
+  form->libraryTree().updateRingCaret(3, 2);
+  EXPECT_EQ(form->libraryTree().selectionRing().slot(1).id, 3);
+  EXPECT_EQ(form->libraryTree().selectionRing().slot(1).pos, 2);
+  EXPECT_EQ(form->libraryTree().selectionRing().currentIndex(), 2);
+  form->libraryTree().rollBackSelection();
   EXPECT_EQ(tree()->selectedNode(), node(3));
   QKeyEvent z(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier);
   QApplication::sendEvent(tree(), &z);
   EXPECT_EQ(tree()->selectedNode(), node(7));
   // The ring wraps after 30 entries.
-  for (int i = 0; i < 30; ++i) form->recordSelection(3);
-  EXPECT_EQ(form->selectionRing().writeIndex(), 2);
+  for (int i = 0; i < 30; ++i) form->libraryTree().recordSelection(3);
+  EXPECT_EQ(form->libraryTree().selectionRing().writeIndex(), 2);
 }
 
 TEST_F(LibraryTest, HistoryKeepsCaseAndSavesWhatStillExists) {
@@ -484,7 +484,7 @@ TEST_F(LibraryTest, ReadingPositionIsRestoredAfterTheOpen) {
   start();
   // Showing a book is wired by the window's showing commands; here the text
   // box shows the selected book's text.
-  form->setShowSelectedCommand([this] {
+  form->libraryTree().setShowSelectedCommand([this] {
     QByteArray bytes;
     const qint32 id = idOfKey(tree()->selectedNode()->key());
     if (tree()->selectedNode()->tag() != u"nr") return;

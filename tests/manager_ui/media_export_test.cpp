@@ -192,7 +192,7 @@ TEST_F(MediaProtectTest, FolderImportedProtectedAndRestoredExactly) {
   // Two plain books in the class: all five books count, three restore.
   store().insertText(lx, QStringLiteral("plain 1"), QStringLiteral("x"));
   store().insertText(lx, QStringLiteral("plain 2"), QStringLiteral("y"));
-  form->refreshSelected();
+  form->libraryTree().refreshSelected();
   select(store().findNrBT(lx, QStringLiteral("b")));
   for (int pass = 1; pass <= 2; ++pass) {
     SCOPED_TRACE(pass);
@@ -709,7 +709,7 @@ TEST_F(MediaExportTest, PrestoredLibraryMayBeTheOpenOne) {
   form->rt1_KeyDown(90, 1);
   EXPECT_EQ(panelText(1), "1 items pasted to Inner From one");
   select(5);
-  form->refreshSelected();
+  form->libraryTree().refreshSelected();
   QStringList shown;
   for (platform::ui::TreeNode* n = tvw1()->find(QStringLiteral("5id"))->child(); n; n = n->next())
     shown << n->text();

@@ -8,6 +8,7 @@
 #include "platform/window_services/prompter.h"
 #include "store/ctreebook.h"
 #include "tests/manager_ui/manager_fixture.h"
+#include "toolkit/core/command_run.h"
 #include "viewers/c_media_show.h"
 
 namespace {

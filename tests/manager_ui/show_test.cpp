@@ -225,11 +225,19 @@ TEST_F(ShowTest, ShowingBooksAndTheirStatusTexts) {
   EXPECT_TRUE(text()->isVisible());
   EXPECT_EQ(text()->Text(), QString(2500, QLatin1Char('n')));
   EXPECT_EQ(child<QLineEdit>("Text1")->text(), QStringLiteral("Note"));
-  EXPECT_EQ(form->selectionRing().slot(form->selectionRing().currentIndex()).id, 4);
+  EXPECT_EQ(form->libraryTree()
+                .selectionRing()
+                .slot(form->libraryTree().selectionRing().currentIndex())
+                .id,
+            4);
   EXPECT_EQ(form->bookView().shownBookID(), 4);
   show(5);
   EXPECT_EQ(panelText(1), QStringLiteral("A/B/Empty(txt/0K)"));
-  EXPECT_EQ(form->selectionRing().slot(form->selectionRing().currentIndex()).id, 5);
+  EXPECT_EQ(form->libraryTree()
+                .selectionRing()
+                .slot(form->libraryTree().selectionRing().currentIndex())
+                .id,
+            5);
   show(9);
   EXPECT_EQ(panelText(1), QStringLiteral("Pics/p1(png/1K)"));
   EXPECT_TRUE(picture1()->isVisible());
