@@ -110,10 +110,10 @@ double storeAlone(const QString& library, qint32 target, const QStringList& file
 
 // The drag's events as the platform sends them over the node and on it.
 void dropOnNode(toolkit::TreeView& tree, const QString& key, const QMimeData& data) {
-  auto* item = dynamic_cast<QTreeWidgetItem*>(tree.find(key));
-  if (item == nullptr) fail(QStringLiteral("no node ") + key);
-  tree.scrollToItem(item);
-  const QPoint point = tree.visualItemRect(item).center();
+  platform::ui::TreeNode* node = tree.find(key);
+  if (node == nullptr) fail(QStringLiteral("no node ") + key);
+  node->ensureVisible();
+  const QPoint point = tree.nodeRect(node).center();
   const Qt::DropActions allowed = Qt::CopyAction | Qt::MoveAction;
   QDragEnterEvent enter(point, allowed, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(tree.viewport(), &enter);

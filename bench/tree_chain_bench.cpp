@@ -1,8 +1,9 @@
-// Times the tree view's own layout of a chain of open levels, offscreen:
-// DEPTH nodes each under the one before (20,000 by default), opened down
-// to the bottom in a shown view, until the bottom row is laid out. Qt's
-// tree view adds each level it lays out to the count of every open level
-// above it, so every way of opening costs the square of the depth:
+// Times the layout of a chain of open levels, offscreen: DEPTH nodes each
+// under the one before (20,000 by default), opened down to the bottom in a
+// shown view, until the bottom row is laid out. Qt's tree view adds each
+// level it lays out to the count of every open level above it, so each of
+// its ways of opening costs the square of the depth; the program's tree
+// control shows a flat list of rows and grows with the depth:
 //   keyed_tree_view   the program's tree control, expandAbove
 //   per_level         a plain tree widget, one level opened after another
 //   one_layout        a plain tree widget, every level marked open while a
@@ -98,6 +99,8 @@ double keyedTreeView(int depth) {
   QElapsedTimer clock;
   clock.start();
   tree.expandAbove(bottom, [](int, int) { return true; });
+  // The view lays its rows out when it is next asked where one is.
+  tree.scrollTo(tree.indexOfNode(bottom));
   return msSince(clock);
 }
 

@@ -98,7 +98,7 @@ void FormQuillmoor书库浏览器::tvw1_MouseDown(int button, int shift, int x, 
   (void)shift;
   if (button != kRightButton) return;
   m_tvw1->setDropHighlight(nullptr);
-  if (auto* node = dynamic_cast<TreeNode*>(m_tvw1->itemAt(x, y))) m_tvw1->setSelectedNode(node);
+  if (TreeNode* node = m_tvw1->nodeAtPoint(QPoint(x, y))) m_tvw1->setSelectedNode(node);
   Moddrawback::setPopupMenuBack(*this, 0);
   if (QMenu* menu = toolkit::menuNamed(*this, QStringLiteral("pmenu"))) {
     menu->popup(m_tvw1->viewport()->mapToGlobal(QPoint(x, y)));

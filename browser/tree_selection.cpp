@@ -26,10 +26,9 @@ qint32 TreeSelection::selectedNodeId() const {
   return nodeKeyId(node->key());
 }
 
-// The tree view lays out each node it opens with the nodes above it, so a
-// chain opened in one step costs the square of its depth at once; a level
-// at a time the same work is spread between the run's turns. The nodes stay
-// while it runs: the window's other commands are refused meanwhile.
+// The nodes above open a level at a time, the run taking its turns between
+// them (progress and Stop on a long chain). The nodes stay while it runs:
+// the window's other commands are refused meanwhile.
 bool TreeSelection::openNodesAbove(TreeNode* node) {
   const toolkit::CommandRun::Scope scope(m_run);
   bool progressShown = false;

@@ -412,7 +412,7 @@ void FormQuillmoor书库浏览器::Builder::connectControls(Form* self) {
   QObject::connect(first, &QAction::triggered, self, [self, first] {
     self->runCommand([self, first] { self->menu_历史书库文件s_Click(*first); });
   });
-  QObject::connect(self->m_tvw1, &QTreeWidget::itemClicked, self, [self] {
+  QObject::connect(self->m_tvw1, &QAbstractItemView::clicked, self, [self] {
     if (!self->runCommand([self] { self->tvw1_Click(); }) && !self->m_unloaded) {
       self->m_selection->holdClick();
     }

@@ -130,7 +130,7 @@ void attachDragDrop(QAbstractItemView& view, DragHandlers handlers) {
 }
 
 platform::ui::TreeNode* followPointer(TreeView& tree, const QPoint& point) {
-  auto* node = dynamic_cast<platform::ui::TreeNode*>(tree.itemAt(point));
+  platform::ui::TreeNode* node = tree.nodeAtPoint(point);
   if (node == nullptr) return nullptr;
   tree.setDropHighlight(node);
   tree.setSelectedNode(node);

@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QPixmap>
 #include <QPointer>
+#include <QTreeWidget>
 #include <memory>
 #include <vector>
 
@@ -26,7 +27,7 @@ class KeyedIconList;
 // from it, in the order they are shown, which the widget's rows follow; while
 // it is disabled or hidden, items added wait outside the widget and reach it
 // in one model update when it is enabled and shown again.
-class ReportListView : public HeldBackView, public platform::ui::ListControl {
+class ReportListView : public HeldBackView<QTreeWidget>, public platform::ui::ListControl {
  public:
   explicit ReportListView(QWidget* parent = nullptr);
   ~ReportListView() override;

@@ -1,12 +1,19 @@
 #include "toolkit/tree_view.h"
 
+#include <QAbstractListModel>
 #include <QEvent>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QToolTip>
-#include <vector>
+#include <algorithm>
+#include <climits>
+#include <utility>
 
 #include "platform/error.h"
 #include "toolkit/core/keyed_icon_list.h"
@@ -20,147 +27,288 @@ namespace {
 constexpr int kErrElementNotFound = 35601;
 constexpr int kErrKeyNotUnique = 35602;
 
-// Levels opened between two updates of the view's scroll bars while a chain
-// opens.
-constexpr int kLevelsPerGeometryUpdate = 512;
-
-enum Role { KeyRole = Qt::UserRole, TagRole, ImageRole, ForeRole, BackRole };
-
 platform::Error elementNotFound() {
   return platform::Error(QStringLiteral("Element not found"), kErrElementNotFound,
                          platform::ErrorKind::NotFound);
 }
 
-// By the model's rows, which the model keeps a guess of: a sibling list of
-// many thousand nodes is not searched for every painted row.
-bool hasNextSibling(const QModelIndex& index) {
-  return index.row() + 1 < index.model()->rowCount(index.parent());
-}
-
-// Deletes items already taken out of the view with all they hold, from the
-// bottom up: each item lets go of children that hold nothing any more, so no
-// step walks a subtree again (a chain of n classes costs n steps, not n²)
-// and no deletion recurses as deep as the tree.
-void deleteSubtree(const QList<QTreeWidgetItem*>& items) {
-  std::vector<QTreeWidgetItem*> all(items.cbegin(), items.cend());
-  for (size_t i = 0; i < all.size(); ++i) {
-    for (int c = 0; c < all[i]->childCount(); ++c) all.push_back(all[i]->child(c));
-  }
-  for (auto it = all.rbegin(); it != all.rend(); ++it) qDeleteAll((*it)->takeChildren());
-  qDeleteAll(items);
-}
-
-int depthOf(const QTreeWidgetItem* item) {
-  int depth = 0;
-  for (const QTreeWidgetItem* p = item->parent(); p != nullptr; p = p->parent()) ++depth;
-  return depth;
+QBrush brushOf(platform::ui::ColorRef color) {
+  const QColor colour = platform::ui::colorFromColorRef(color);
+  return colour.isValid() ? QBrush(colour) : QBrush();
 }
 
 }  // namespace
 
-class TreeView::Node : public QTreeWidgetItem, public platform::ui::TreeNode {
+// A node keeps its children in order and knows its level; the rows on view
+// are kept by the model (Rows), which finds a node's row from the number
+// the node keeps of it.
+class TreeView::Node final : public platform::ui::TreeNode {
  public:
   Node(TreeView* view, const QString& key, const QString& text)
-      : order(++view->m_lastOrder), m_view(view) {
-    setData(0, KeyRole, key);
-    setData(0, ForeRole, platform::ui::kColorNotSet);
-    setData(0, BackRole, platform::ui::kColorNotSet);
-    setFlags(flags() | Qt::ItemIsEditable);
-    setText(text);
-    if (!key.isEmpty()) m_view->m_nodeByKey.insert(key, this);
-    m_view->m_nodeByOrder.emplace(order, this);
-    ++m_view->m_count;
-  }
-  ~Node() override {
-    // The children go first, each leaving the key map itself.
-    deleteSubtree(takeChildren());
-    m_view->forget(this);
-  }
+      : order(++view->m_lastOrder), m_view(view), m_key(key), m_text(text) {}
 
-  QString key() const override { return data(0, KeyRole).toString(); }
-  QString text() const override { return QTreeWidgetItem::text(0); }
-  void setText(const QString& text) override { QTreeWidgetItem::setText(0, text); }
-  QString tag() const override { return data(0, TagRole).toString(); }
-  void setTag(const QString& tag) override { setData(0, TagRole, tag); }
-  QString image() const override { return data(0, ImageRole).toString(); }
+  QString key() const override { return m_key; }
+  QString text() const override { return m_text; }
+  void setText(const QString& text) override {
+    m_text = text;
+    m_view->rowChanged(this);
+  }
+  QString tag() const override { return m_tag; }
+  void setTag(const QString& tag) override { m_tag = tag; }
+  QString image() const override { return m_image; }
   void setImage(const QString& imageKey) override {
     if (!imageKey.isEmpty() &&
         (m_view->m_images == nullptr || !m_view->m_images->contains(imageKey)))
       throw elementNotFound();
-    setData(0, ImageRole, imageKey);
-    setIcon(0, m_view->m_iconCache.icon(m_view->m_images, imageKey));
+    m_image = imageKey;
+    icon = m_view->m_iconCache.icon(m_view->m_images, imageKey);
+    m_view->rowChanged(this);
   }
-  bool bold() const override { return font(0).bold(); }
+  bool bold() const override { return m_bold; }
   void setBold(bool bold) override {
-    QFont f = font(0);
-    f.setBold(bold);
-    setFont(0, f);
+    m_bold = bold;
+    m_view->rowChanged(this);
   }
-  platform::ui::ColorRef foreColor() const override { return data(0, ForeRole).toInt(); }
+  platform::ui::ColorRef foreColor() const override { return m_foreColor; }
   void setForeColor(platform::ui::ColorRef color) override {
-    setData(0, ForeRole, color);
-    setColour(Qt::ForegroundRole, color);
+    m_foreColor = color;
+    m_view->rowChanged(this);
   }
-  platform::ui::ColorRef backColor() const override { return data(0, BackRole).toInt(); }
+  platform::ui::ColorRef backColor() const override { return m_backColor; }
   void setBackColor(platform::ui::ColorRef color) override {
-    setData(0, BackRole, color);
-    setColour(Qt::BackgroundRole, color);
+    m_backColor = color;
+    m_view->rowChanged(this);
   }
-  bool expanded() const override { return isExpanded(); }
-  void setExpanded(bool expanded) override { QTreeWidgetItem::setExpanded(expanded); }
-  int children() const override { return childCount(); }
+  bool expanded() const override { return open; }
+  void setExpanded(bool expanded) override { m_view->setOpen(this, expanded); }
+  int children() const override { return static_cast<int>(kids.size()); }
   TreeNode* child() override {
-    if (childCount() == 0) return nullptr;
-    Node* first = asNode(QTreeWidgetItem::child(0));
-    first->m_rowHint = 0;
-    return first;
+    if (kids.empty()) return nullptr;
+    kids.front()->m_hint = 0;
+    return kids.front();
   }
   // A walk along the siblings costs one step a node: each node handed out
-  // keeps its row, which is looked up again only when the rows moved.
+  // keeps its place, which is looked up again only when the places moved.
   TreeNode* next() override {
-    QTreeWidgetItem* up = QTreeWidgetItem::parent();
-    if (up == nullptr) return m_view->nextTopLevel(this);
-    if (m_rowHint < 0 || m_rowHint >= up->childCount() || up->child(m_rowHint) != this)
-      m_rowHint = up->indexOfChild(this);
-    const int at = m_rowHint + 1;
-    if (at >= up->childCount()) return nullptr;
-    Node* after = asNode(up->child(at));
-    after->m_rowHint = at;
-    return after;
+    const std::vector<Node*>& list = siblings();
+    const size_t at = placeIn(list) + 1;
+    if (at < list.size()) {
+      list[at]->m_hint = at;
+      return list[at];
+    }
+    if (up != nullptr || waiting || m_view->m_waitingTop.empty()) return nullptr;
+    m_view->m_waitingTop.front()->m_hint = 0;
+    return m_view->m_waitingTop.front();
   }
-  TreeNode* parent() override { return asNode(QTreeWidgetItem::parent()); }
+  TreeNode* parent() override { return up; }
   void ensureVisible() override {
-    if (treeWidget() != nullptr) treeWidget()->scrollToItem(this);
+    m_view->expandAbove(this, [](int, int) { return true; });
+    const QModelIndex index = m_view->indexOfNode(this);
+    if (index.isValid()) m_view->scrollTo(index);
   }
 
-  static Node* asNode(QTreeWidgetItem* item) { return static_cast<Node*>(item); }
+  // The list the node is one of: its parent's children, or the top level.
+  const std::vector<Node*>& siblings() const {
+    if (up != nullptr) return up->kids;
+    return waiting ? m_view->m_waitingTop : m_view->m_top;
+  }
+  // The node's place in `list`, which holds it.
+  size_t placeIn(const std::vector<Node*>& list) {
+    if (m_hint >= list.size() || list[m_hint] != this)
+      m_hint = static_cast<size_t>(std::find(list.cbegin(), list.cend(), this) - list.cbegin());
+    return m_hint;
+  }
+  bool hasNextSibling() { return placeIn(siblings()) + 1 < siblings().size(); }
+  bool isOf(const TreeView* view) const { return m_view == view; }
 
-  // A top-level node that waits outside the widget.
-  bool waiting = false;
   // The number the node was added under.
   const quint64 order;
+  Node* up = nullptr;
+  std::vector<Node*> kids;
+  int level = 0;
+  bool open = false;
+  // A top-level node that waits outside the view.
+  bool waiting = false;
+  // On view: a row of the model.
+  bool shown = false;
+  // The node's row when last numbered (see Rows::rowOf).
+  int row = -1;
+  QIcon icon;
 
  private:
-  void setColour(Qt::ItemDataRole role, platform::ui::ColorRef color) {
-    const QColor colour = platform::ui::colorFromColorRef(color);
-    setData(0, role, colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
-  }
-
   TreeView* m_view;
-  // The node's row under its parent when last looked up (-1: not known).
-  int m_rowHint = -1;
+  QString m_key;
+  QString m_text;
+  QString m_tag;
+  QString m_image;
+  bool m_bold = false;
+  platform::ui::ColorRef m_foreColor = platform::ui::kColorNotSet;
+  platform::ui::ColorRef m_backColor = platform::ui::kColorNotSet;
+  // The node's place among its siblings when last looked up.
+  size_t m_hint = 0;
 };
 
-TreeView::TreeView(QWidget* parent) : HeldBackView(parent) {
+// The rows on view, top to bottom, as a flat list. Rows are inserted and
+// removed in blocks; the nodes' row numbers are brought up to date from the
+// first row that moved, when one is asked for.
+class TreeView::Rows final : public QAbstractListModel {
+ public:
+  explicit Rows(TreeView* view) : QAbstractListModel(view) {}
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const Node* node = at(index);
+    if (node == nullptr) return {};
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        return node->text();
+      case Qt::DecorationRole:
+        return node->icon.isNull() ? QVariant() : QVariant(node->icon);
+      case Qt::FontRole: {
+        if (!node->bold()) return {};
+        QFont font;
+        font.setBold(true);
+        return font;
+      }
+      case Qt::ForegroundRole:
+      case Qt::BackgroundRole: {
+        const QBrush brush =
+            brushOf(role == Qt::ForegroundRole ? node->foreColor() : node->backColor());
+        return brush.style() == Qt::NoBrush ? QVariant() : QVariant(brush);
+      }
+      default:
+        return {};
+    }
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    Node* node = at(index);
+    if (node == nullptr || role != Qt::EditRole) return false;
+    node->setText(value.toString());
+    return true;
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (at(index) == nullptr) return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
+           Qt::ItemIsDropEnabled;
+  }
+
+  Node* at(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this) return nullptr;
+    return nodeOfRow(index.row());
+  }
+  Node* nodeOfRow(int row) const {
+    return row >= 0 && row < static_cast<int>(m_rows.size()) ? m_rows[row] : nullptr;
+  }
+  int size() const { return static_cast<int>(m_rows.size()); }
+  // The row of a node on view.
+  int rowOf(const Node* node) const {
+    if (node->row < 0 || node->row >= size() || m_rows[node->row] != node) renumber();
+    return node->row;
+  }
+  // The rows under `node` on view: those after it that are deeper.
+  int shownBelow(const Node* node) const {
+    int end = rowOf(node) + 1;
+    while (end < size() && m_rows[end]->level > node->level) ++end;
+    return end - rowOf(node) - 1;
+  }
+  void insertAt(int position, const std::vector<Node*>& nodes) {
+    if (nodes.empty()) return;
+    beginInsertRows(QModelIndex(), position, position + static_cast<int>(nodes.size()) - 1);
+    m_rows.insert(m_rows.begin() + position, nodes.cbegin(), nodes.cend());
+    int row = position;
+    for (Node* node : nodes) {
+      node->shown = true;
+      node->row = row++;
+    }
+    m_staleFrom = std::min(m_staleFrom, row);
+    m_deepest = -1;
+    endInsertRows();
+  }
+  void removeAt(int position, int count) {
+    if (count <= 0) return;
+    beginRemoveRows(QModelIndex(), position, position + count - 1);
+    const auto first = m_rows.begin() + position;
+    for (auto it = first; it != first + count; ++it) (*it)->shown = false;
+    m_rows.erase(first, first + count);
+    m_staleFrom = std::min(m_staleFrom, position);
+    m_deepest = -1;
+    endRemoveRows();
+  }
+  void removeAll() {
+    beginResetModel();
+    m_rows.clear();
+    m_staleFrom = INT_MAX;
+    m_deepest = -1;
+    endResetModel();
+  }
+  // The deepest level of a row on view.
+  int deepestLevel() const {
+    if (m_deepest < 0) {
+      m_deepest = 0;
+      for (const Node* node : m_rows) m_deepest = std::max(m_deepest, node->level);
+    }
+    return m_deepest;
+  }
+  void changed(const Node* node) {
+    const QModelIndex at = index(rowOf(node));
+    emit dataChanged(at, at);
+  }
+
+ private:
+  void renumber() const {
+    for (int row = std::min(m_staleFrom, size()); row < size(); ++row) m_rows[row]->row = row;
+    m_staleFrom = INT_MAX;
+  }
+
+  std::vector<Node*> m_rows;
+  // Rows from here on may carry old numbers.
+  mutable int m_staleFrom = INT_MAX;
+  // -1: to be found again.
+  mutable int m_deepest = -1;
+};
+
+namespace {
+
+// The rows a node shows below itself when open, top to bottom: each open
+// node's children with what they show, walked without recursion.
+template <class NodeT>
+void collectShownBelow(NodeT* node, std::vector<NodeT*>& rows) {
+  if (!node->open) return;
+  std::vector<std::pair<NodeT*, size_t>> stack{{node, 0}};
+  while (!stack.empty()) {
+    auto& [parent, next] = stack.back();
+    if (next == parent->kids.size()) {
+      stack.pop_back();
+      continue;
+    }
+    NodeT* kid = parent->kids[next++];
+    rows.push_back(kid);
+    if (kid->open && !kid->kids.empty()) stack.emplace_back(kid, 0);
+  }
+}
+
+}  // namespace
+
+TreeView::TreeView(QWidget* parent) : HeldBackView(parent), m_rows(new Rows(this)) {
   auto* bar = new ScrollBar(Qt::Vertical, this);
   setVerticalScrollBar(bar);
   // The item view ties itself to the bar it was made with; the new one gets
   // the same ties (the rows fetched and the hovered row kept as it scrolls).
   connect(bar, &QScrollBar::actionTriggered, this, &TreeView::verticalScrollbarAction);
   connect(bar, &QScrollBar::valueChanged, this, &TreeView::verticalScrollbarValueChanged);
+  setModel(m_rows);
   setHeaderHidden(true);
-  setColumnCount(1);
+  header()->setStretchLastSection(false);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setUniformRowHeights(true);
+  // The rows are all at the model's top level: the control draws their
+  // levels and marks itself.
+  setRootIsDecorated(false);
+  setItemsExpandable(false);
+  setExpandsOnDoubleClick(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setLineStyle(0);
   setHideSelection(true);
@@ -169,7 +317,6 @@ TreeView::TreeView(QWidget* parent) : HeldBackView(parent) {
 }
 
 TreeView::~TreeView() {
-  // The nodes leave the key map while it still exists.
   clear();
 }
 
@@ -177,9 +324,18 @@ void TreeView::forget(Node* node) {
   const QString k = node->key();
   if (!k.isEmpty() && m_nodeByKey.value(k) == node) m_nodeByKey.remove(k);
   if (m_dropHighlight == node) m_dropHighlight = nullptr;
-  if (node->waiting) m_waitingTop.removeOne(node);
   m_nodeByOrder.erase(node->order);
   --m_count;
+}
+
+void TreeView::destroy(Node* node) {
+  std::vector<Node*> all{node};
+  for (size_t i = 0; i < all.size(); ++i)
+    all.insert(all.end(), all[i]->kids.cbegin(), all[i]->kids.cend());
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    forget(*it);
+    delete *it;
+  }
 }
 
 int TreeView::indexOf(const platform::ui::TreeNode* node) const {
@@ -195,27 +351,56 @@ platform::ui::TreeNode* TreeView::nodeAt(int index) const {
   return std::next(m_nodeByOrder.begin(), index - 1)->second;
 }
 
+platform::ui::TreeNode* TreeView::topNode(int position) const {
+  if (position < 0 || position >= topNodeCount()) return nullptr;
+  return m_top[position];
+}
+
+platform::ui::TreeNode* TreeView::nodeAtPoint(const QPoint& point) const {
+  return m_rows->at(indexAt(point));
+}
+
+QModelIndex TreeView::indexOfNode(const platform::ui::TreeNode* node) const {
+  const auto* own = dynamic_cast<const Node*>(node);
+  if (own == nullptr || !own->isOf(this) || !own->shown) return {};
+  return m_rows->index(m_rows->rowOf(own));
+}
+
+platform::ui::TreeNode* TreeView::nodeOfIndex(const QModelIndex& index) const {
+  return m_rows->at(index);
+}
+
+TreeView::Node* TreeView::nodeOfRow(int row) const {
+  return m_rows->nodeOfRow(row);
+}
+
+QRect TreeView::nodeRect(const platform::ui::TreeNode* node) const {
+  const QModelIndex index = indexOfNode(node);
+  return index.isValid() ? visualRect(index) : QRect();
+}
+
 void TreeView::clear() {
-  const QList<Node*> waiting = std::exchange(m_waitingTop, {});
-  for (Node* node : waiting) node->waiting = false;
-  qDeleteAll(waiting);
-  QTreeWidget::clear();
+  m_rows->removeAll();
+  const std::map<quint64, Node*> all = std::exchange(m_nodeByOrder, {});
+  for (const auto& [order, node] : all) delete node;
+  m_nodeByKey.clear();
+  m_top.clear();
+  m_waitingTop.clear();
+  m_count = 0;
+  m_dropHighlight = nullptr;
 }
 
 void TreeView::flushWaiting() {
-  if (m_waitingTop.isEmpty()) return;
-  const QList<Node*> waiting = std::exchange(m_waitingTop, {});
-  for (Node* node : waiting) node->waiting = false;
-  addTopLevelItems(QList<QTreeWidgetItem*>(waiting.cbegin(), waiting.cend()));
-}
-
-TreeView::Node* TreeView::nextTopLevel(Node* node) {
-  const int inWidget = indexOfTopLevelItem(node);
-  if (inWidget >= 0) {
-    if (inWidget + 1 < topLevelItemCount()) return Node::asNode(topLevelItem(inWidget + 1));
-    return m_waitingTop.value(0);
+  if (m_waitingTop.empty()) return;
+  const std::vector<Node*> waiting = std::exchange(m_waitingTop, {});
+  std::vector<Node*> rows;
+  for (Node* node : waiting) {
+    node->waiting = false;
+    m_top.push_back(node);
+    rows.push_back(node);
+    collectShownBelow(node, rows);
   }
-  return m_waitingTop.value(m_waitingTop.indexOf(node) + 1);
+  m_rows->insertAt(m_rows->size(), rows);
 }
 
 TreeView::Node* TreeView::parentOfNew(const QString& parentKey, const QString& key) const {
@@ -229,14 +414,28 @@ TreeView::Node* TreeView::parentOfNew(const QString& parentKey, const QString& k
 }
 
 void TreeView::attach(Node* node, Node* parent) {
-  if (parent != nullptr) {
-    parent->addChild(node);
-  } else if (holdsBack()) {
-    node->waiting = true;
-    m_waitingTop.append(node);
-  } else {
-    addTopLevelItem(node);
+  if (!node->key().isEmpty()) m_nodeByKey.insert(node->key(), node);
+  m_nodeByOrder.emplace(node->order, node);
+  ++m_count;
+  if (parent == nullptr) {
+    node->waiting = holdsBack();
+    (node->waiting ? m_waitingTop : m_top).push_back(node);
+    if (!node->waiting) m_rows->insertAt(m_rows->size(), {node});
+    return;
   }
+  node->up = parent;
+  node->level = parent->level + 1;
+  const Node* lastBefore = parent->kids.empty() ? nullptr : parent->kids.back();
+  parent->kids.push_back(node);
+  if (!parent->shown) return;
+  if (!parent->open) {
+    if (lastBefore == nullptr) rowChanged(parent);
+    return;
+  }
+  const int position = lastBefore == nullptr
+                           ? m_rows->rowOf(parent) + 1
+                           : m_rows->rowOf(lastBefore) + 1 + m_rows->shownBelow(lastBefore);
+  m_rows->insertAt(position, {node});
 }
 
 platform::ui::TreeNode& TreeView::add(const QString& parentKey, const QString& key,
@@ -270,61 +469,109 @@ platform::ui::TreeNode* TreeView::find(const QString& key) {
   return m_nodeByKey.value(key);
 }
 
+// A removed current node hands the selection to its next sibling, else its
+// previous one, else its parent; a current node under it leaves none.
 void TreeView::remove(const QString& key) {
   Node* node = m_nodeByKey.value(key);
   if (node == nullptr) throw elementNotFound();
-  delete node;
+  Node* parent = node->up;
+  auto& list = parent != nullptr ? parent->kids : node->waiting ? m_waitingTop : m_top;
+  const size_t place = node->placeIn(list);
+  if (node->shown) {
+    Node* heir = place + 1 < list.size() ? list[place + 1] : place > 0 ? list[place - 1] : parent;
+    moveCurrentOutOf(node, m_rows->at(currentIndex()) == node ? heir : nullptr);
+    m_rows->removeAt(m_rows->rowOf(node), 1 + m_rows->shownBelow(node));
+  }
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(place));
+  destroy(node);
+  if (parent != nullptr && parent->kids.empty()) rowChanged(parent);
 }
 
-// The view updates its scroll bars and header after each node it expands,
-// some tens of microseconds each, as much again over a long chain as its
-// layout of the levels; they are brought up to date every so many levels
-// and at the end instead.
+void TreeView::rowChanged(const Node* node) const {
+  if (node->shown) m_rows->changed(node);
+}
+
+void TreeView::setOpen(Node* node, bool open) {
+  if (node->open == open) return;
+  if (!node->shown || node->kids.empty()) {
+    node->open = open;
+    rowChanged(node);
+    return;
+  }
+  const int row = m_rows->rowOf(node);
+  if (open) {
+    node->open = true;
+    std::vector<Node*> rows;
+    collectShownBelow(node, rows);
+    m_rows->insertAt(row + 1, rows);
+  } else {
+    const int below = m_rows->shownBelow(node);
+    const int current = currentIndex().row();
+    // The current row, hidden by the close, moves to the node closed.
+    if (current > row && current <= row + below) setCurrentIndex(m_rows->index(row));
+    node->open = false;
+    m_rows->removeAt(row + 1, below);
+  }
+  rowChanged(node);
+}
+
+void TreeView::moveCurrentOutOf(const Node* node, Node* outside) {
+  const int row = m_rows->rowOf(node);
+  const int current = currentIndex().row();
+  if (current < row || current > row + m_rows->shownBelow(node)) return;
+  setCurrentIndex(outside != nullptr ? indexOfNode(outside) : QModelIndex());
+}
+
+// The subtree is opened while the node is closed, so that its rows reach
+// the view in one insertion when the node opens again.
+void TreeView::openSubtree(Node* node) {
+  setOpen(node, false);
+  std::vector<Node*> pending(node->kids.cbegin(), node->kids.cend());
+  while (!pending.empty()) {
+    Node* next = pending.back();
+    pending.pop_back();
+    if (next->kids.empty()) continue;
+    next->open = true;
+    pending.insert(pending.end(), next->kids.cbegin(), next->kids.cend());
+  }
+  setOpen(node, true);
+}
+
 bool TreeView::expandAbove(platform::ui::TreeNode* node,
                            const std::function<bool(int, int)>& goOn) {
   auto* own = dynamic_cast<Node*>(node);
   if (own == nullptr) return false;
-  std::vector<QTreeWidgetItem*> closed;
-  for (QTreeWidgetItem* above = own->QTreeWidgetItem::parent(); above != nullptr;
-       above = above->parent()) {
-    if (!above->isExpanded()) closed.push_back(above);
+  std::vector<Node*> closed;
+  for (Node* above = own->up; above != nullptr; above = above->up) {
+    if (!above->open) closed.push_back(above);
   }
   const int total = static_cast<int>(closed.size());
-  const auto release = qScopeGuard([this] { holdGeometries(false); });
-  holdGeometries(true);
+  // The rows are laid out (and the scroll bars follow) when it returns.
+  const auto layOut = qScopeGuard([this] {
+    executeDelayedItemsLayout();
+    updateGeometries();
+  });
   int done = 0;
   for (auto it = closed.rbegin(); it != closed.rend(); ++it) {
-    (*it)->setExpanded(true);
-    if (++done % kLevelsPerGeometryUpdate == 0) {
-      holdGeometries(false);
-      holdGeometries(true);
-    }
-    if (!goOn(done, total)) return done == total;
+    setOpen(*it, true);
+    if (!goOn(++done, total)) return done == total;
   }
   return true;
 }
 
-void TreeView::holdGeometries(bool hold) {
-  m_geometriesHeld = hold;
-  if (hold || !std::exchange(m_geometriesDue, false)) return;
-  QTreeWidget::updateGeometries();
-}
-
-void TreeView::updateGeometries() {
-  if (m_geometriesHeld) {
-    m_geometriesDue = true;
-    return;
-  }
-  QTreeWidget::updateGeometries();
-}
-
 platform::ui::TreeNode* TreeView::selectedNode() {
-  QTreeWidgetItem* current = currentItem();
-  return current != nullptr && current->isSelected() ? Node::asNode(current) : nullptr;
+  const QModelIndex current = currentIndex();
+  return current.isValid() && selectionModel()->isSelected(current) ? m_rows->at(current) : nullptr;
 }
 
 void TreeView::setSelectedNode(platform::ui::TreeNode* node) {
-  setCurrentItem(static_cast<Node*>(node));
+  auto* own = dynamic_cast<Node*>(node);
+  if (own == nullptr) {
+    setCurrentIndex(QModelIndex());
+    return;
+  }
+  if (!own->shown) expandAbove(own, [](int, int) { return true; });
+  setCurrentIndex(indexOfNode(own));
 }
 
 platform::ui::TreeNode* TreeView::dropHighlight() {
@@ -332,7 +579,17 @@ platform::ui::TreeNode* TreeView::dropHighlight() {
 }
 
 void TreeView::setDropHighlight(platform::ui::TreeNode* node) {
-  m_dropHighlight = static_cast<Node*>(node);
+  m_dropHighlight = dynamic_cast<Node*>(node);
+  viewport()->update();
+}
+
+void TreeView::setIndentation(int pixels) {
+  QTreeView::setIndentation(pixels);
+  viewport()->update();
+}
+
+void TreeView::setLineStyle(int style) {
+  m_lineStyle = style;
   viewport()->update();
 }
 
@@ -364,109 +621,228 @@ void TreeView::setBackColor(platform::ui::ColorRef color) {
   setHideSelection(m_hideSelection);
 }
 
-bool TreeView::viewportEvent(QEvent* event) {
-  if (event->type() == QEvent::ToolTip) {
-    auto* help = static_cast<QHelpEvent*>(event);
-    QTreeWidgetItem* under = itemAt(help->pos());
-    if (m_toolTips && under != nullptr) {
-      QToolTip::showText(help->globalPos(), under->text(0), viewport());
-    } else {
-      QToolTip::hideText();
-    }
-    return true;
-  }
-  return QTreeWidget::viewportEvent(event);
+int TreeView::indentOf(const Node* node) const {
+  return (node->level + (m_lineStyle == 1 ? 1 : 0)) * indentation();
 }
 
-void TreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
-                       const QModelIndex& index) const {
-  if (m_dropHighlight == nullptr || itemFromIndex(index) != m_dropHighlight) {
-    QTreeWidget::drawRow(painter, option, index);
+QRect TreeView::visualRect(const QModelIndex& index) const {
+  QRect rect = QTreeView::visualRect(index);
+  const Node* node = m_rows->at(index);
+  if (node == nullptr || index.column() != 0 || rect.isEmpty()) return rect;
+  rect.setLeft(rect.left() + indentOf(node));
+  return rect;
+}
+
+void TreeView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QTreeView::scrollTo(index, hint);
+  const Node* node = m_rows->at(index);
+  if (node == nullptr) return;
+  const int textLeft = indentOf(node);
+  QScrollBar* bar = horizontalScrollBar();
+  if (textLeft - bar->value() > viewport()->width() / 2 || textLeft < bar->value())
+    bar->setValue(std::max(0, textLeft - 2 * indentation()));
+}
+
+void TreeView::updateGeometries() {
+  const int deepest = (m_rows->deepestLevel() + (m_lineStyle == 1 ? 1 : 0)) * indentation();
+  const int wanted = std::max(viewport()->width(), deepest + viewport()->width() / 2);
+  if (header()->sectionSize(0) != wanted) header()->resizeSection(0, wanted);
+  QTreeView::updateGeometries();
+}
+
+TreeView::Node* TreeView::markAt(const QPoint& point) const {
+  Node* node = m_rows->at(indexAt(point));
+  if (node == nullptr || node->kids.empty()) return nullptr;
+  const int textLeft = columnViewportPosition(0) + indentOf(node);
+  if (point.x() >= textLeft || point.x() < textLeft - indentation()) return nullptr;
+  return node;
+}
+
+void TreeView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    if (Node* node = markAt(event->position().toPoint())) {
+      setOpen(node, !node->open);
+      return;
+    }
+  }
+  QTreeView::mousePressEvent(event);
+}
+
+void TreeView::mouseReleaseEvent(QMouseEvent* event) {
+  if (markAt(event->position().toPoint()) != nullptr) return;
+  QTreeView::mouseReleaseEvent(event);
+}
+
+// A double click on a row opens or closes it after the window heard of it;
+// one on the mark counts as a second click on the mark.
+void TreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint point = event->position().toPoint();
+  if (Node* mark = markAt(point)) {
+    setOpen(mark, !mark->open);
     return;
   }
-  QStyleOptionViewItem highlighted = option;
-  highlighted.state |= QStyle::State_Selected | QStyle::State_Active;
-  QTreeWidget::drawRow(painter, highlighted, index);
+  const QPersistentModelIndex index = indexAt(point);
+  QTreeView::mouseDoubleClickEvent(event);
+  Node* node = m_rows->at(index);
+  if (node != nullptr && !node->kids.empty() && state() != EditingState) setOpen(node, !node->open);
 }
 
-// Dotted lines from each node to its parent's line and along the siblings
-// that follow, in the indentation columns left of the node. A row deeper
-// than the view is wide draws the columns on view only: each column costs a
-// call into the style, and a chain of many thousand classes would spend
-// the paint on columns scrolled out of view.
-void TreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
-  const QRect visible = viewport()->rect();
-  const bool allOnView = rect.left() >= visible.left() - indentation() &&
-                         rect.right() <= visible.right() + indentation();
-  if (allOnView) {
-    QTreeWidget::drawBranches(painter, rect, index);
-  } else {
-    drawVisibleBranches(painter, rect, index, visible);
+void TreeView::keyPressEvent(QKeyEvent* event) {
+  Node* node = m_rows->at(currentIndex());
+  if (node != nullptr) {
+    switch (event->key()) {
+      case Qt::Key_Plus:
+        setOpen(node, true);
+        return;
+      case Qt::Key_Minus:
+        setOpen(node, false);
+        return;
+      case Qt::Key_Asterisk:
+        openSubtree(node);
+        return;
+      default:
+        break;
+    }
   }
-  const QTreeWidgetItem* item = itemFromIndex(index);
-  if (!m_showLines || item == nullptr) return;
-  const int depth = depthOf(item);
-  const int columns = depth + (rootIsDecorated() ? 1 : 0);
-  if (columns == 0) return;
-  const int indent = indentation();
-  const int midY = rect.center().y();
-  int left = rect.right() + 1 - indent;
-  painter->save();
-  painter->setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DotLine));
-  const int x = left + indent / 2;
-  const bool linkedAbove = item->parent() != nullptr || index.row() > 0;
-  painter->drawLine(x, linkedAbove ? rect.top() : midY, x,
-                    hasNextSibling(index) ? rect.bottom() : midY);
-  painter->drawLine(x, midY, left + indent - 2, midY);
-  QModelIndex ancestor = index.parent();
-  for (int column = columns - 2; column >= 0 && ancestor.isValid(); --column) {
-    left -= indent;
-    if (left + indent < visible.left()) break;
-    if (left <= visible.right() && hasNextSibling(ancestor))
-      painter->drawLine(left + indent / 2, rect.top(), left + indent / 2, rect.bottom());
-    ancestor = ancestor.parent();
+  QTreeView::keyPressEvent(event);
+}
+
+// Left closes an open node or goes to its parent; Right opens a closed one
+// or goes to its first child.
+QModelIndex TreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+  Node* node = m_rows->at(currentIndex());
+  if (node == nullptr || (cursorAction != MoveLeft && cursorAction != MoveRight))
+    return QTreeView::moveCursor(cursorAction, modifiers);
+  if (cursorAction == MoveLeft) {
+    if (node->open && !node->kids.empty()) {
+      setOpen(node, false);
+      return indexOfNode(node);
+    }
+    return node->up != nullptr ? indexOfNode(node->up) : indexOfNode(node);
   }
-  painter->restore();
+  if (node->kids.empty()) return indexOfNode(node);
+  if (!node->open) {
+    setOpen(node, true);
+    return indexOfNode(node);
+  }
+  return indexOfNode(node->kids.front());
+}
+
+bool TreeView::viewportEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ToolTip: {
+      auto* help = static_cast<QHelpEvent*>(event);
+      const platform::ui::TreeNode* under = nodeAtPoint(help->pos());
+      if (m_toolTips && under != nullptr) {
+        QToolTip::showText(help->globalPos(), under->text(), viewport());
+      } else {
+        QToolTip::hideText();
+      }
+      return true;
+    }
+    case QEvent::HoverMove:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave: {
+      const QModelIndex under =
+          event->type() == QEvent::HoverLeave
+              ? QModelIndex()
+              : indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+      if (m_hovered != under) {
+        if (m_hovered.isValid()) viewport()->update(visualRect(m_hovered));
+        m_hovered = under;
+        if (under.isValid()) viewport()->update(visualRect(under));
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return QTreeView::viewportEvent(event);
+}
+
+// The row's back, its branch marks in the columns left of it, then its
+// picture and text drawn by the delegate, indented by its level.
+void TreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                       const QModelIndex& index) const {
+  const Node* node = m_rows->at(index);
+  if (node == nullptr) return;
+  QStyleOptionViewItem opt = option;
+  const int left = columnViewportPosition(0);
+  const int width = columnWidth(0);
+  const int indent = indentOf(node);
+  const bool selected = selectionModel()->isSelected(index) || node == m_dropHighlight;
+  if (selected) opt.state |= QStyle::State_Selected;
+  if (node == m_dropHighlight) opt.state |= QStyle::State_Active;
+  if (m_hotTracking && m_hovered == index) opt.state |= QStyle::State_MouseOver;
+  if (hasFocus() && index == currentIndex()) opt.state |= QStyle::State_HasFocus;
+  opt.rect = QRect(left, option.rect.y(), width, option.rect.height());
+  opt.viewItemPosition = QStyleOptionViewItem::OnlyOne;
+  // The branch columns take the selection as the style wants; the item's
+  // own back is left to the delegate.
+  const QRect branches(left, opt.rect.y(), indent, opt.rect.height());
+  QStyleOptionViewItem back = opt;
+  back.rect = branches;
+  if (indent > 0 && style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &back, this))
+    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &back, painter, this);
+  back.state &= ~QStyle::State_Selected;
+  back.rect = opt.rect.adjusted(indent, 0, 0, 0);
+  style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &back, painter, this);
+  if (indent > 0) drawBranches(painter, branches, index);
+  opt.rect.setLeft(left + indent);
+  opt.index = index;
+  itemDelegateForIndex(index)->paint(painter, opt, index);
 }
 
 // The branch marks as the tree view draws them (the row's own mark with its
-// expand button, then one mark per level above it telling whether that
-// level goes on below), each only when its column meets `visible`; the walk
-// up ends at the first column left of it.
-void TreeView::drawVisibleBranches(QPainter* painter, const QRect& rect, const QModelIndex& index,
-                                   const QRect& visible) const {
-  const QTreeWidgetItem* item = itemFromIndex(index);
-  if (item == nullptr) return;
-  const int levels = depthOf(item) + (rootIsDecorated() ? 1 : 0);
-  if (levels == 0) return;
+// open/close button, then one mark per level above it telling whether that
+// level goes on below), and with lines shown, dotted lines from each node to
+// its parent's line and along the siblings that follow. Only the columns on
+// view are drawn: the walk up ends at the first column left of the view, so
+// a row many thousand levels deep costs no more than a shallow one.
+void TreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+  Node* node = m_rows->at(index);
+  if (node == nullptr || rect.width() <= 0) return;
+  const QRect visible = viewport()->rect();
   QStyleOptionViewItem option;
   initViewItemOption(&option);
   QStyle::State common = QStyle::State_None;
   if (isEnabled()) common |= QStyle::State_Enabled;
   if (hasFocus()) common |= QStyle::State_Active;
-  if (selectionModel() != nullptr && selectionModel()->isSelected(index))
-    common |= QStyle::State_Selected;
+  if (selectionModel()->isSelected(index)) common |= QStyle::State_Selected;
   const int indent = indentation();
-  QRect primitive(rect.right() + 1 - indent, rect.top(), indent, rect.height());
-  if (primitive.intersects(visible)) {
-    option.rect = primitive;
-    option.state = QStyle::State_Item | common;
-    if (hasNextSibling(index)) option.state |= QStyle::State_Sibling;
-    if (item->childCount() > 0) option.state |= QStyle::State_Children;
-    if (item->isExpanded()) option.state |= QStyle::State_Open;
-    style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, painter, this);
-  }
-  QModelIndex current = index.parent();
-  for (int level = levels - 1; level >= 1 && current.isValid(); --level) {
-    primitive.moveLeft(primitive.left() - indent);
-    if (primitive.right() < visible.left()) break;
-    if (primitive.left() <= visible.right()) {
-      option.rect = primitive;
+  const int midY = rect.center().y();
+  const QPen dotted(palette().color(QPalette::Mid), 1, Qt::DotLine);
+  QRect column(rect.right() + 1 - indent, rect.top(), indent, rect.height());
+  Node* level = node;
+  for (bool own = true; level != nullptr && column.right() >= rect.left(); own = false) {
+    if (column.right() < visible.left()) break;
+    const bool goesOn = level->hasNextSibling();
+    if (column.left() <= visible.right()) {
+      option.rect = column;
       option.state = common;
-      if (hasNextSibling(current)) option.state |= QStyle::State_Sibling;
+      if (goesOn) option.state |= QStyle::State_Sibling;
+      if (own) {
+        option.state |= QStyle::State_Item;
+        if (!level->kids.empty()) option.state |= QStyle::State_Children;
+        if (level->open) option.state |= QStyle::State_Open;
+      }
       style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, painter, this);
+      if (m_showLines) {
+        painter->save();
+        painter->setPen(dotted);
+        const int x = column.left() + indent / 2;
+        if (own) {
+          const bool linkedAbove = level->up != nullptr || level->placeIn(level->siblings()) > 0;
+          painter->drawLine(x, linkedAbove ? rect.top() : midY, x, goesOn ? rect.bottom() : midY);
+          painter->drawLine(x, midY, column.left() + indent - 2, midY);
+        } else if (goesOn) {
+          painter->drawLine(x, rect.top(), x, rect.bottom());
+        }
+        painter->restore();
+      }
     }
-    current = current.parent();
+    level = level->up;
+    column.moveLeft(column.left() - indent);
   }
 }
 

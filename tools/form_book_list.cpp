@@ -93,7 +93,7 @@ void Form书库列表::buildControls() {
   m_statusBar1->addWidget(m_panel1);
   m_statusBar1->addWidget(m_panel2);
 
-  QObject::connect(m_tvw1, &QTreeWidget::itemClicked, this, [this] { tvwClick(); });
+  QObject::connect(m_tvw1, &QAbstractItemView::clicked, this, [this] { tvwClick(); });
   QObject::connect(m_listView1, &QTreeWidget::itemClicked, this,
                    [this](QTreeWidgetItem* row) { listClicked(row); });
   QObject::connect(m_listView1, &QTreeWidget::itemDoubleClicked, this,

@@ -255,7 +255,7 @@ void Form书库对拷::loadSteps() {
   ModPublic::setTvwBackColor(*m_tvw1, Modini::libraryBackColor);
   ModPublic::setTvwBackColor(*m_tvw2, Modini::libraryBackColor);
   m_cbook1->book2TVWzlx(*m_tvw1, 0, Modini::libraryBackColor);
-  if (const auto* first = dynamic_cast<TreeNode*>(m_tvw1->topLevelItem(0))) {
+  if (const TreeNode* first = m_tvw1->topNode(0)) {
     showStatus(ModPublic::expandSelectedID(*m_cbook1, *m_tvw1, first->key(), true), 1);
   }
   Combo2_Click();
@@ -449,7 +449,7 @@ bool Form书库对拷::openLibraryInSide(const QString& path, int side) {
       ModPublic::setTvwBackColor(*tree, Modini::libraryBackColor);
       store->book2TVWzlx(*tree, 0, Modini::libraryBackColor);
       if (side == 1) side1LibraryChanged();
-      if (auto* first = dynamic_cast<TreeNode*>(tree->topLevelItem(0))) {
+      if (TreeNode* first = tree->topNode(0)) {
         tree->setSelectedNode(first);
         showNodeInfo(tree, side);
       }

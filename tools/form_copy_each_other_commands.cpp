@@ -72,9 +72,7 @@ const MenuItem kMenuItems[] = {
 std::vector<TreeNode*> nodesInOrder(toolkit::TreeView& tree) {
   std::vector<TreeNode*> out;
   std::vector<TreeNode*> pending;
-  for (int i = tree.topLevelItemCount() - 1; i >= 0; --i) {
-    pending.push_back(dynamic_cast<TreeNode*>(tree.topLevelItem(i)));
-  }
+  for (int i = tree.topNodeCount() - 1; i >= 0; --i) pending.push_back(tree.topNode(i));
   while (!pending.empty()) {
     TreeNode* node = pending.back();
     pending.pop_back();

@@ -64,9 +64,9 @@ class TreeMouse : public QObject {
 void Form书库对拷::connectTreeMouse() {
   for (toolkit::TreeView* tree : {m_tvw1, m_tvw2}) {
     new TreeMouse(*this, *tree);
-    QObject::connect(tree, &QTreeWidget::itemClicked, this,
+    QObject::connect(tree, &QAbstractItemView::clicked, this,
                      [this, tree] { runCommand([this, tree] { tvwClick(tree); }); });
-    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, this,
+    QObject::connect(tree, &QAbstractItemView::doubleClicked, this,
                      [this, tree] { runCommand([this, tree] { tvwDblClick(tree); }); });
     toolkit::DragHandlers handlers;
     handlers.start = [this, tree](QMimeData& data) { return tvwStartDrag(tree, data); };
@@ -87,7 +87,7 @@ void Form书库对拷::tvwMouseDown(toolkit::TreeView* tree, Qt::MouseButton but
   setActiveTree(tree);
   if (button != Qt::RightButton) return;
   try {
-    if (auto* node = dynamic_cast<TreeNode*>(tree->itemAt(point))) {
+    if (TreeNode* node = tree->nodeAtPoint(point)) {
       tree->setSelectedNode(node);
       tree->setDropHighlight(nullptr);
     }

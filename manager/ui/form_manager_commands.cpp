@@ -197,6 +197,6 @@ void FormQuillmoor书库管理器::connectSearchBar() {
   QObject::connect(m_listView2, &QTreeWidget::itemDoubleClicked, this,
                    [this] { runCommand([this] { ListView2_DblClick(); }); });
   m_libraryTree->setShowSelectedCommand([this] { tvw1_DblClick(); });
-  QObject::connect(m_tvw1, &QTreeWidget::itemDoubleClicked, this,
+  QObject::connect(m_tvw1, &QAbstractItemView::doubleClicked, this,
                    [this] { runCommand([this] { tvw1_DblClick(); }); });
 }

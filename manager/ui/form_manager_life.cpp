@@ -555,7 +555,7 @@ bool FormQuillmoor书库管理器::eventFilter(QObject* watched, QEvent* event) 
   if (watched == m_picture1 && press && mouse->button() != Qt::LeftButton) {
     popUpOver(m_picture1, menuNamed(QStringLiteral("tmenu")), at, false);
   } else if (release && mouse->button() == Qt::LeftButton && watched == m_tvw1->viewport() &&
-             m_tvw1->itemAt(mouse->position().toPoint())) {
+             m_tvw1->nodeAtPoint(mouse->position().toPoint()) != nullptr) {
     // The click runs once the tree has taken the release.
     QMetaObject::invokeMethod(
         this, [this] { runCommand([this] { tvw1_Click(); }); }, Qt::QueuedConnection);
@@ -575,8 +575,8 @@ void FormQuillmoor书库管理器::popUpOver(QWidget* view, QMenu* menu, const Q
                                         bool selectUnder) {
   if (selectUnder) {
     auto* tree = static_cast<toolkit::TreeView*>(view);
-    if (QTreeWidgetItem* item = tree->itemAt(tree->viewport()->mapFromGlobal(at))) {
-      tree->setCurrentItem(item);
+    if (platform::ui::TreeNode* node = tree->nodeAtPoint(tree->viewport()->mapFromGlobal(at))) {
+      tree->setSelectedNode(node);
       tree->setDropHighlight(nullptr);
     }
   }

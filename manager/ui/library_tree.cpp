@@ -72,7 +72,7 @@ bool LibraryTree::keyUpClicks(int key) {
 }
 
 TreeNode* LibraryTree::firstNode() const {
-  return dynamic_cast<TreeNode*>(m_controls.tree.topLevelItem(0));
+  return m_controls.tree.topNode(0);
 }
 
 // The class password check and, when it passes, the class's children.

@@ -71,7 +71,7 @@ TEST_F(BrowserDeepGotoTest, ARecordTwentyThousandLevelsDownIsReachedShownAndOnVi
   EXPECT_EQ(node(kTop + kDepth / 2)->parent(), node(kTop + kDepth / 2 - 1));
   for (const qint32 id : {qint32(kRoot), kTop, kTop + kDepth / 2, kTop + kDepth - 1})
     EXPECT_TRUE(node(id)->expanded()) << id;
-  const QRect row = tree()->visualItemRect(tree()->currentItem());
+  const QRect row = tree()->nodeRect(tree()->selectedNode());
   EXPECT_TRUE(row.isValid());
   EXPECT_TRUE(tree()->viewport()->rect().contains(
       QPoint(tree()->viewport()->width() / 2, row.center().y())));

@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QTest>
-#include <QTreeWidgetItem>
 #include <vector>
 
 #include "foundation/mod_ini.h"
@@ -32,10 +31,7 @@ class BrowserMarksTest : public BrowserStepsTest {
     for (platform::ui::TreeNode* c = node(id)->child(); c; c = c->next()) titles << c->text();
     return titles;
   }
-  QPoint centreOf(qint32 id) const {
-    auto* item = dynamic_cast<QTreeWidgetItem*>(node(id));
-    return tree()->visualItemRect(item).center();
-  }
+  QPoint centreOf(qint32 id) const { return tree()->nodeRect(node(id)).center(); }
 };
 
 // ---- Read marks ----
@@ -220,7 +216,7 @@ TEST_F(BrowserMarksTest, ARightPressSelectsTheNodeUnshownAndPopsUpTheLibraryMenu
   EXPECT_EQ(form->lastShownId(), p1);
 
   const QPoint empty(tree()->viewport()->width() - 2, tree()->viewport()->height() - 2);
-  ASSERT_EQ(tree()->itemAt(empty), nullptr);
+  ASSERT_EQ(tree()->nodeAtPoint(empty), nullptr);
   QTest::mousePress(tree()->viewport(), Qt::RightButton, {}, empty);
   EXPECT_EQ(selectedId(), p2);
   EXPECT_TRUE(menu->isVisible());

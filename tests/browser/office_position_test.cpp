@@ -108,7 +108,7 @@ class BrowserSlowShowTest : public BrowserOfficePositionTest {
   // A click of the user: the tree selects the node, then reports the click.
   void userClick(qint32 id) {
     tree()->setSelectedNode(node(id));
-    emit tree()->itemClicked(tree()->currentItem(), 0);
+    emit tree()->clicked(tree()->currentIndex());
   }
 };
 

@@ -211,13 +211,13 @@ TEST_F(BrowserStartTest, TheTreeKeepsItsExpandMarksClickable) {
   tree->add({}, QStringLiteral("1id"), QStringLiteral("Top"));
   tree->add(QStringLiteral("1id"), QStringLiteral("2id"), QStringLiteral("Child"));
   EXPECT_GE(tree->indentation(), 8);
-  const QModelIndex index = tree->model()->index(0, 0);
-  const QRect row = tree->visualRect(index);
-  ASSERT_FALSE(tree->isExpanded(index));
+  platform::ui::TreeNode* top = tree->find(QStringLiteral("1id"));
+  const QRect row = tree->nodeRect(top);
+  ASSERT_FALSE(top->expanded());
   // The expand mark lies in the indentation left of the node's row.
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                     QPoint(row.left() - tree->indentation() / 2, row.center().y()));
-  EXPECT_TRUE(tree->isExpanded(index));
+  EXPECT_TRUE(top->expanded());
 }
 
 }  // namespace

@@ -94,9 +94,9 @@ class LibraryCommandsTest : public managertest::ManagerStartTest {
   }
   // Whether the selected node's row lies inside the tree's viewport.
   bool selectedInView() const {
-    const QList<QTreeWidgetItem*> items = tree()->selectedItems();
-    if (items.isEmpty()) return false;
-    return tree()->viewport()->rect().contains(tree()->visualItemRect(items.first()));
+    const TreeNode* selected = tree()->selectedNode();
+    if (selected == nullptr) return false;
+    return tree()->viewport()->rect().contains(tree()->nodeRect(selected));
   }
   void trigger(const char* name) { form->actionNamed(QString::fromUtf8(name))->trigger(); }
   static QString openRefusal(const QString& file) {

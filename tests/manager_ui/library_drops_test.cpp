@@ -55,16 +55,16 @@ class LibraryDropTest : public managertest::DiskPaneTest {
   store::Library& store() const { return *form->cbook(); }
   TreeNode* node(qint32 id) const { return tvw1()->find(idToKey(id)); }
   // The node of `id`, its classes opened down to it.
-  QTreeWidgetItem* item(qint32 id) {
+  TreeNode* item(qint32 id) {
     form->gotoBookID(id, false);
-    return dynamic_cast<QTreeWidgetItem*>(node(id));
+    return node(id);
   }
   QPoint at(qint32 id) { return testsupport::rowPoint(*tvw1(), item(id)); }
   QWidget& surface1() const { return *tvw1()->viewport(); }
   // A drag of row `id` begun in the library tree.
   std::unique_ptr<QMimeData> dragRow(qint32 id) {
     auto data = std::make_unique<QMimeData>();
-    tvw1()->setCurrentItem(item(id));
+    tvw1()->setSelectedNode(item(id));
     EXPECT_TRUE(form->transfers().startLibraryDrag(*data));
     EXPECT_EQ(form->transfers().dragSource(), "tvw1");
     return data;
@@ -75,7 +75,7 @@ class LibraryDropTest : public managertest::DiskPaneTest {
     return testsupport::sendDrop(surface1(), point, data);
   }
   QPoint folderPoint(const QString& name) {
-    return testsupport::rowPoint(*tvw2(), dynamic_cast<QTreeWidgetItem*>(folderNode(name)));
+    return testsupport::rowPoint(*tvw2(), folderNode(name));
   }
 
   QString file;
@@ -161,10 +161,10 @@ TEST_F(LibraryDropTest, AMovedClassIsShownWhereItWent) {
     ASSERT_NE(node(c.target), nullptr);
     EXPECT_EQ(node(c.source)->parent(), node(c.target));
     EXPECT_EQ(tvw1()->selectedNode(), node(c.source));
-    auto* moved = dynamic_cast<QTreeWidgetItem*>(node(c.source));
-    for (QTreeWidgetItem* up = moved->parent(); up != nullptr; up = up->parent())
-      EXPECT_TRUE(up->isExpanded()) << up->text(0).toStdString();
-    EXPECT_TRUE(tvw1()->viewport()->rect().intersects(tvw1()->visualItemRect(moved)));
+    TreeNode* moved = node(c.source);
+    for (TreeNode* up = moved->parent(); up != nullptr; up = up->parent())
+      EXPECT_TRUE(up->expanded()) << up->text().toStdString();
+    EXPECT_TRUE(tvw1()->viewport()->rect().intersects(tvw1()->nodeRect(moved)));
   }
 }
 
@@ -207,7 +207,7 @@ TEST_F(LockedLibraryDropTest, AMoveOntoALockedClassAsksItsPasswordAndARefusalCha
   tvw1()->find(idToKey(4))->setExpanded(true);
   prompter.answer(ScriptedPrompter::Cancel{});
   const auto data = dragRow(3);
-  const QPoint onB1 = testsupport::rowPoint(*tvw1(), dynamic_cast<QTreeWidgetItem*>(node(5)));
+  const QPoint onB1 = testsupport::rowPoint(*tvw1(), node(5));
   testsupport::sendDragMove(surface1(), onB1, *data);
   EXPECT_FALSE(testsupport::sendDrop(surface1(), onB1, *data).accepted);
   form->transfers().libraryDragEnded();
@@ -296,7 +296,7 @@ TEST_F(LockedLibraryDropTest, AnImportOntoALockedClassAsksItsPasswordAndARefusal
   tvw1()->find(idToKey(4))->setExpanded(true);
   prompter.answer(ScriptedPrompter::Cancel{});
   const auto files = testsupport::filesData({disk + QStringLiteral("/k.bin")});
-  const QPoint onB1 = testsupport::rowPoint(*tvw1(), dynamic_cast<QTreeWidgetItem*>(node(5)));
+  const QPoint onB1 = testsupport::rowPoint(*tvw1(), node(5));
   testsupport::sendDragMove(surface1(), onB1, *files);
   testsupport::sendDrop(surface1(), onB1, *files);
   platform::ui::pumpMessages();

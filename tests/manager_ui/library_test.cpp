@@ -265,7 +265,7 @@ TEST_F(LibraryTest, ClassPasswordsAreAskedOnceUntilTheLibraryOpensAgain) {
   // The right button selects without asking.
   const qsizetype asked = prompter.prompts().size();
   click(1);
-  const QRect rect = tree()->visualItemRect(dynamic_cast<QTreeWidgetItem*>(node(2)));
+  const QRect rect = tree()->nodeRect(node(2));
   QMouseEvent press(QEvent::MouseButtonPress, rect.center(),
                     tree()->viewport()->mapToGlobal(rect.center()), Qt::RightButton,
                     Qt::RightButton, Qt::NoModifier);

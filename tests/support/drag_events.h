@@ -4,10 +4,10 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QTreeWidget>
 #include <memory>
 
 #include "platform/window_services/drag_formats.h"
+#include "toolkit/tree_view.h"
 
 namespace testsupport {
 
@@ -51,11 +51,11 @@ inline DragResult sendDrop(QWidget& surface, const QPoint& point, const QMimeDat
   return {drop.isAccepted(), drop.dropAction()};
 }
 
-// The middle of the row of `item` in its view's surface pixels, scrolled
-// into view first.
-inline QPoint rowPoint(QTreeWidget& view, QTreeWidgetItem* item) {
-  view.scrollToItem(item);
-  return view.visualItemRect(item).center();
+// The middle of the row of `node` in its tree's surface pixels, put on
+// view first.
+inline QPoint rowPoint(toolkit::TreeView& tree, platform::ui::TreeNode* node) {
+  node->ensureVisible();
+  return tree.nodeRect(node).center();
 }
 
 // A point below the last row: no item there.

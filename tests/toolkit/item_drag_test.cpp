@@ -21,8 +21,7 @@ class ItemDragTest : public ::testing::Test {
     platform::ui::pumpMessages();
   }
   QPoint row(const char* key) {
-    return testsupport::rowPoint(
-        tree, dynamic_cast<QTreeWidgetItem*>(tree.find(QString::fromLatin1(key))));
+    return testsupport::rowPoint(tree, tree.find(QString::fromLatin1(key)));
   }
   void attach() {
     toolkit::DragHandlers handlers;

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QBrush>
+#include <QFont>
+#include <QIcon>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 
 #include "platform/error.h"
+#include "tests/support/child_run.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/tree_view.h"
 
@@ -25,6 +33,15 @@ int errorCode(const std::function<void()>& step) {
     return e.code();
   }
   return 0;
+}
+
+// A chain of `depth` nodes under a top node "0id", each keyed by its level;
+// the bottom one.
+TreeNode* addChain(TreeView& tree, int depth) {
+  tree.add("", "0id", "top");
+  for (int i = 1; i <= depth; ++i)
+    tree.add(QStringLiteral("%1id").arg(i - 1), QStringLiteral("%1id").arg(i), "class");
+  return tree.find(QStringLiteral("%1id").arg(depth));
 }
 
 // A walk along the siblings stays right after the rows move under it: a
@@ -128,39 +145,44 @@ TEST(TreeView, NodesAreDressedByImageKeyBoldnessAndColourRef) {
   b.setImage("blib");
   EXPECT_EQ(errorCode([&] { b.setImage("nothing"); }), 35601);
   EXPECT_EQ(b.image(), "blib");
-  auto* itemA = tree.topLevelItem(0);
-  auto* itemB = tree.topLevelItem(1);
-  EXPECT_EQ(itemA->icon(0).cacheKey(), itemB->icon(0).cacheKey())
+  const QModelIndex rowA = tree.indexOfNode(&a);
+  const QModelIndex rowB = tree.indexOfNode(&b);
+  const auto icon = [](const QModelIndex& row) {
+    return row.data(Qt::DecorationRole).value<QIcon>();
+  };
+  EXPECT_EQ(icon(rowA).cacheKey(), icon(rowB).cacheKey())
       << "one picture per image key, scaled once";
-  EXPECT_EQ(itemA->icon(0).pixmap(16, 16).toImage().pixel(8, 8), qRgb(0, 0, 200) | 0xFF000000u);
+  EXPECT_EQ(icon(rowA).pixmap(16, 16).toImage().pixel(8, 8), qRgb(0, 0, 200) | 0xFF000000u);
 
   a.setBold(true);
   EXPECT_TRUE(a.bold());
   EXPECT_FALSE(b.bold());
   a.setForeColor(0x0000FF);  // &H0000FF: red
   EXPECT_EQ(a.foreColor(), 0x0000FF);
-  EXPECT_EQ(itemA->foreground(0).color(), QColor(255, 0, 0));
+  EXPECT_EQ(rowA.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+  EXPECT_TRUE(rowA.data(Qt::FontRole).value<QFont>().bold());
+  EXPECT_FALSE(rowB.data(Qt::FontRole).value<QFont>().bold());
   a.setBackColor(0xFFFFC0);
-  EXPECT_EQ(itemA->background(0).color(), QColor(0xC0, 0xFF, 0xFF));
+  EXPECT_EQ(rowA.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0xC0, 0xFF, 0xFF));
   a.setBackColor(platform::ui::kColorNotSet);
   EXPECT_EQ(a.backColor(), platform::ui::kColorNotSet);
-  EXPECT_EQ(itemA->background(0).style(), Qt::NoBrush) << "the control's own colour";
+  EXPECT_FALSE(rowA.data(Qt::BackgroundRole).isValid()) << "the control's own colour";
   EXPECT_EQ(b.foreColor(), platform::ui::kColorNotSet);
 }
 
 // Every role of a node's item but its picture, so that two ways of dressing
 // can be compared.
-QMap<int, QVariant> itemRoles(const QTreeWidgetItem& item) {
+QMap<int, QVariant> rowRoles(const QModelIndex& row) {
   QMap<int, QVariant> roles;
   for (int role = 0; role <= Qt::UserRole + 8; ++role) {
-    if (role != Qt::DecorationRole) roles.insert(role, item.data(0, role));
+    if (role != Qt::DecorationRole) roles.insert(role, row.data(role));
   }
-  roles.insert(-1, int(item.flags()));
+  roles.insert(-1, int(row.flags()));
   return roles;
 }
 
-QImage iconImage(const QTreeWidgetItem& item) {
-  return item.icon(0).pixmap(16, 16).toImage();
+QImage iconImage(const QModelIndex& row) {
+  return row.data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
 }
 
 // Pictures of 16 pixels for the keys "path" and "txt".
@@ -217,12 +239,12 @@ TEST(TreeView, ANodeAddedWithItsLookIsTheNodeDressedAfterwards) {
     EXPECT_EQ(before.bold(), after.bold());
     EXPECT_EQ(before.foreColor(), after.foreColor());
     EXPECT_EQ(before.backColor(), after.backColor());
-    auto* itemBefore = dynamic_cast<QTreeWidgetItem*>(&before);
-    auto* itemAfter = dynamic_cast<QTreeWidgetItem*>(&after);
-    ASSERT_NE(itemBefore, nullptr);
-    ASSERT_NE(itemAfter, nullptr);
-    EXPECT_EQ(itemRoles(*itemBefore), itemRoles(*itemAfter));
-    EXPECT_EQ(iconImage(*itemBefore), iconImage(*itemAfter));
+    const QModelIndex rowBefore = dressedBefore.indexOfNode(&before);
+    const QModelIndex rowAfter = dressedAfter.indexOfNode(&after);
+    ASSERT_TRUE(rowBefore.isValid());
+    ASSERT_TRUE(rowAfter.isValid());
+    EXPECT_EQ(rowRoles(rowBefore), rowRoles(rowAfter));
+    EXPECT_EQ(iconImage(rowBefore), iconImage(rowAfter));
     EXPECT_EQ(dressedBefore.indexOf(&before), 2);
     EXPECT_EQ(before.parent() != nullptr, !c.parentKey.isEmpty());
   }
@@ -261,34 +283,34 @@ TEST(TreeView, ADisabledTreeTakesItsNewTopLevelInOneUpdate) {
   tree.setEnabled(false);
   for (int i = 1; i <= 50; ++i) tree.add("", QString::number(i) + "id", "class");
   tree.add("7id", "100id", "child of a waiting node");
-  EXPECT_EQ(tree.topLevelItemCount(), 0);
+  EXPECT_EQ(tree.topNodeCount(), 0);
   EXPECT_EQ(tree.find("1id")->next()->key(), "2id");
   EXPECT_EQ(tree.find("7id")->children(), 1);
   tree.remove("50id");
   EXPECT_EQ(tree.count(), 50);
   tree.setEnabled(true);
   EXPECT_EQ(insertions, 1);
-  EXPECT_EQ(tree.topLevelItemCount(), 49);
+  EXPECT_EQ(tree.topNodeCount(), 49);
   EXPECT_EQ(tree.find("49id")->next(), nullptr);
 
   tree.setVisible(false);
   tree.add("", "200id", "hidden");
-  EXPECT_EQ(tree.topLevelItemCount(), 49);
+  EXPECT_EQ(tree.topNodeCount(), 49);
   EXPECT_EQ(tree.find("49id")->next()->key(), "200id");
   tree.setVisible(true);
-  EXPECT_EQ(tree.topLevelItemCount(), 50);
+  EXPECT_EQ(tree.topNodeCount(), 50);
   tree.setEnabled(false);
   tree.add("", "201id", "waits");
   tree.clear();
   EXPECT_EQ(tree.count(), 0);
   tree.setEnabled(true);
-  EXPECT_EQ(tree.topLevelItemCount(), 0);
+  EXPECT_EQ(tree.topNodeCount(), 0);
 }
 
 TEST(TreeView, TheControlsOptionsAndSelection) {
   TreeView tree;
   tree.setLineStyle(1);
-  EXPECT_TRUE(tree.rootIsDecorated());
+  EXPECT_EQ(tree.lineStyle(), 1);
   tree.setIndentation(10);
   EXPECT_EQ(tree.indentation(), 10);
   tree.setLabelEdit(platform::ui::LabelEdit::Manual);
@@ -321,10 +343,7 @@ namespace {
 TEST(TreeView, TheNodesAboveANodeOpenFromTheTopAndAStopLeavesTheRestClosed) {
   constexpr int kDepth = 50;
   TreeView tree;
-  tree.add("", "0id", "top");
-  for (int i = 1; i <= kDepth; ++i)
-    tree.add(QStringLiteral("%1id").arg(i - 1), QStringLiteral("%1id").arg(i), "class");
-  TreeNode* bottom = tree.find(QStringLiteral("%1id").arg(kDepth));
+  TreeNode* bottom = addChain(tree, kDepth);
   tree.find("0id")->setExpanded(true);
 
   std::vector<std::pair<int, int>> told;
@@ -358,10 +377,7 @@ TEST(TreeView, TheScrollBarsFollowTheLevelsOpenedAboveANode) {
   TreeView tree;
   tree.resize(200, 80);
   tree.show();
-  tree.add("", "0id", "top");
-  for (int i = 1; i <= kDepth; ++i)
-    tree.add(QStringLiteral("%1id").arg(i - 1), QStringLiteral("%1id").arg(i), "class");
-  TreeNode* bottom = tree.find(QStringLiteral("%1id").arg(kDepth));
+  TreeNode* bottom = addChain(tree, kDepth);
   tree.doItemsLayout();
   const auto freshMaximum = [&tree] {
     tree.doItemsLayout();
@@ -374,6 +390,152 @@ TEST(TreeView, TheScrollBarsFollowTheLevelsOpenedAboveANode) {
     EXPECT_GT(maximum, 0) << stopAt;
     EXPECT_EQ(maximum, freshMaximum()) << stopAt;
   }
+}
+
+// The rows on view, top to bottom, each as its key indented by its level.
+QStringList rowsOnView(TreeView& tree) {
+  QStringList rows;
+  for (int row = 0; row < tree.model()->rowCount(); ++row) {
+    TreeNode* node = tree.nodeOfIndex(tree.model()->index(row, 0));
+    int level = 0;
+    for (TreeNode* up = node->parent(); up != nullptr; up = up->parent()) ++level;
+    rows << QString(level, QLatin1Char(' ')) + node->key();
+  }
+  return rows;
+}
+
+// 1 { 2 { 4 } 3 } 5: the nodes' keys are their numbers.
+void addSmallTree(TreeView& tree) {
+  tree.add("", "1", "one");
+  tree.add("1", "2", "two");
+  tree.add("2", "4", "four");
+  tree.add("1", "3", "three");
+  tree.add("", "5", "five");
+}
+
+// Opening a node shows the rows of its open subtree under it, closing hides
+// them; nodes added under an open node appear in their place.
+TEST(TreeView, TheRowsOnViewFollowTheNodesOpened) {
+  TreeView tree;
+  addSmallTree(tree);
+  EXPECT_EQ(rowsOnView(tree), QStringList({"1", "5"}));
+  tree.find("2")->setExpanded(true);
+  EXPECT_EQ(rowsOnView(tree), QStringList({"1", "5"})) << "2 is under a closed node";
+  tree.find("1")->setExpanded(true);
+  EXPECT_EQ(rowsOnView(tree), QStringList({"1", " 2", "  4", " 3", "5"}));
+  tree.add("2", "6", "six");
+  tree.add("", "7", "seven");
+  EXPECT_EQ(rowsOnView(tree), QStringList({"1", " 2", "  4", "  6", " 3", "5", "7"}));
+  tree.remove("2");
+  EXPECT_EQ(rowsOnView(tree), QStringList({"1", " 3", "5", "7"}));
+  tree.find("1")->setExpanded(false);
+  EXPECT_EQ(rowsOnView(tree), QStringList({"1", "5", "7"}));
+  EXPECT_EQ(tree.indexOfNode(tree.find("3")), QModelIndex());
+}
+
+// The keys of a tree: + and - open and close, * opens the whole subtree,
+// Right opens or goes to the first child, Left closes or goes to the parent;
+// a close that hides the selected node selects the node closed.
+TEST(TreeView, KeysOpenCloseAndWalkTheLevels) {
+  TreeView tree;
+  addSmallTree(tree);
+  tree.resize(200, 200);
+  tree.show();
+  tree.setFocus();
+  tree.setSelectedNode(tree.find("1"));
+  const auto press = [&](Qt::Key key) { QTest::keyClick(&tree, key); };
+  const auto selected = [&] { return tree.selectedNode() ? tree.selectedNode()->key() : ""; };
+  press(Qt::Key_Asterisk);
+  EXPECT_EQ(rowsOnView(tree), QStringList({"1", " 2", "  4", " 3", "5"}));
+  press(Qt::Key_Minus);
+  EXPECT_EQ(rowsOnView(tree), QStringList({"1", "5"}));
+  press(Qt::Key_Plus);
+  EXPECT_EQ(rowsOnView(tree).size(), 5) << "2 stayed open under 1";
+  press(Qt::Key_Right);
+  EXPECT_EQ(selected(), "2");
+  press(Qt::Key_Right);
+  EXPECT_EQ(selected(), "4");
+  press(Qt::Key_Left);
+  EXPECT_EQ(selected(), "2");
+  press(Qt::Key_Left);
+  EXPECT_EQ(rowsOnView(tree), QStringList({"1", " 2", " 3", "5"}));
+  press(Qt::Key_Right);
+  EXPECT_TRUE(tree.find("2")->expanded());
+  press(Qt::Key_Down);
+  EXPECT_EQ(selected(), "4");
+  press(Qt::Key_End);
+  EXPECT_EQ(selected(), "5");
+  tree.setSelectedNode(tree.find("4"));
+  tree.find("1")->setExpanded(false);
+  EXPECT_EQ(selected(), "1") << "the selection left the hidden row for the node closed";
+}
+
+// A click on a node's mark opens or closes it without selecting it; a
+// double click on its row reports the row, then opens or closes it.
+TEST(TreeView, TheMarkAndADoubleClickOpenAndClose) {
+  TreeView tree;
+  tree.setLineStyle(1);
+  tree.setIndentation(16);
+  addSmallTree(tree);
+  tree.resize(200, 200);
+  tree.show();
+  TreeNode* top = tree.find("1");
+  const QRect row = tree.nodeRect(top);
+  const QPoint mark(row.left() - tree.indentation() / 2, row.center().y());
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, mark);
+  EXPECT_TRUE(top->expanded());
+  EXPECT_EQ(tree.selectedNode(), nullptr);
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, mark);
+  EXPECT_FALSE(top->expanded());
+
+  int reported = 0;
+  QObject::connect(&tree, &QAbstractItemView::doubleClicked, [&] {
+    ++reported;
+    EXPECT_FALSE(top->expanded()) << "the window hears first";
+  });
+  // As the platform sends it: a click, then the double click and a release.
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, row.center());
+  QMouseEvent twice(QEvent::MouseButtonDblClick, row.center(),
+                    tree.viewport()->mapToGlobal(row.center()), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(tree.viewport(), &twice);
+  QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, row.center());
+  EXPECT_EQ(reported, 1);
+  EXPECT_TRUE(top->expanded());
+  EXPECT_EQ(tree.nodeAtPoint(row.center()), top);
+}
+
+// A chain of 20,000 open levels is laid out, drawn and taken apart with
+// less stack than one frame per level would need, and the deepest row is
+// shown with its text on view.
+TEST(TreeView, AChainOfTwentyThousandOpenLevelsNeedsNoStackPerLevel) {
+  constexpr int kDepth = 20000;
+  const testsupport::ChildRun run = testsupport::runInChild(
+      [] {
+        const rlimit small{512 * 1024, 512 * 1024};
+        if (::setrlimit(RLIMIT_STACK, &small) != 0) return QByteArray("no stack limit");
+        TreeView tree;
+        tree.setLineStyle(1);
+        tree.resize(300, 200);
+        tree.show();
+        TreeNode* bottom = addChain(tree, kDepth);
+        if (!tree.expandAbove(bottom, [](int, int) { return true; })) return QByteArray("closed");
+        tree.setSelectedNode(bottom);
+        bottom->ensureVisible();
+        const QImage drawn = tree.viewport()->grab().toImage();
+        const QRect row = tree.nodeRect(bottom);
+        const QRect view = tree.viewport()->rect();
+        QByteArray answer = QByteArray::number(tree.model()->rowCount());
+        answer += view.contains(row.topLeft()) && view.contains(QPoint(row.left(), row.bottom()))
+                      ? " on view"
+                      : " off view";
+        answer += drawn.isNull() ? " blank" : " drawn";
+        tree.clear();
+        return answer;
+      },
+      120);
+  ASSERT_EQ(run.end, testsupport::ChildRun::End::Returned) << "signal " << run.signal;
+  EXPECT_EQ(run.output, QByteArray::number(kDepth + 1) + " on view drawn");
 }
 
 }  // namespace

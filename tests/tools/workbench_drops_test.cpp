@@ -106,9 +106,9 @@ class WorkbenchDropTest : public testsupport::TempDirTest {
   toolkit::TreeView* tree(int side) const { return form->treeOfSide(side); }
   store::Library& store(int side) const { return *form->storeOfTree(tree(side)); }
   // The node of `id`, its classes opened down to it when it is not shown.
-  QTreeWidgetItem* item(int side, qint32 id) {
+  platform::ui::TreeNode* item(int side, qint32 id) {
     if (node(side, id) == nullptr) store(side).gotoSelectedID(tree(side), id);
-    return dynamic_cast<QTreeWidgetItem*>(tree(side)->find(ctreebook::nodeKey(id)));
+    return tree(side)->find(ctreebook::nodeKey(id));
   }
   platform::ui::TreeNode* node(int side, qint32 id) {
     return tree(side)->find(ctreebook::nodeKey(id));
@@ -117,7 +117,7 @@ class WorkbenchDropTest : public testsupport::TempDirTest {
   // Begins a drag of row `id` of `side` in its tree.
   std::unique_ptr<QMimeData> drag(int side, qint32 id) {
     auto data = std::make_unique<QMimeData>();
-    tree(side)->setCurrentItem(item(side, id));
+    tree(side)->setSelectedNode(item(side, id));
     EXPECT_TRUE(form->tvwStartDrag(tree(side), *data));
     return data;
   }
@@ -155,7 +155,7 @@ TEST_F(WorkbenchDropTest, PressesMakeTheTreeActiveAndTheRightButtonShowsTheMenu)
   open();
   QWidget& surface2 = *tree(2)->viewport();
   const QPoint onShelf = at(2, shelf);
-  tree(2)->setCurrentItem(item(2, own));
+  tree(2)->setSelectedNode(item(2, own));
   tree(2)->setDropHighlight(node(2, own));
   QMouseEvent right(QEvent::MouseButtonPress, onShelf, surface2.mapToGlobal(onShelf),
                     Qt::RightButton, Qt::RightButton, Qt::NoModifier);
@@ -179,13 +179,13 @@ TEST_F(WorkbenchDropTest, ClickShowsTheNodeAndDoubleClickOpensOnlyBooks) {
   open();
   testsupport::RecordingOpener opener;
   const platform::shell::ScopedDesktopOpener inPlace(opener);
-  tree(1)->setCurrentItem(item(1, alpha));
+  tree(1)->setSelectedNode(item(1, alpha));
   form->tvwClick(tree(1));
   EXPECT_TRUE(form->panelText(1).contains("Alpha(txt/")) << form->panelText(1).toStdString();
   form->tvwDblClick(tree(1));
   ASSERT_EQ(opener.opened.size(), 1);
   EXPECT_TRUE(opener.opened.first().toLocalFile().endsWith(".txt"));
-  tree(1)->setCurrentItem(item(1, docs));
+  tree(1)->setSelectedNode(item(1, docs));
   form->tvwDblClick(tree(1));
   EXPECT_EQ(opener.opened.size(), 1) << "a class opens nothing";
 }
