@@ -837,7 +837,8 @@ int runSplitter(int argc, char** argv, const QStringList& arguments) {
   if (text == nullptr || !text->isVisible()) fail("the text is not on view");
   const double textMs = splitterDrops(*form, *text->viewport());
   const qint32 picture = arguments.value(2).toInt();
-  if (!form->pictureFitMode() || !form->gotoBookID(picture, true, true)) fail("no picture");
+  if (!form->bookView().pictureFitMode() || !form->gotoBookID(picture, true, true))
+    fail("no picture");
   QWidget* view = form->cmedia()->getControl(QStringLiteral("picture1"));
   if (view == nullptr || !view->isVisible()) fail("the picture is not on view");
   const double pictureMs = splitterDrops(*form, *view);

@@ -1,5 +1,7 @@
 #include "browser/form_browser.h"
 
+#include "browser/book_view.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
@@ -67,7 +69,7 @@ void FormQuillmoor书库浏览器::Form_Initialize() {
   Modinib::currIconType = kPresetIconType;
   Modinib::currIconSize = kPresetIconSize;
   m_opener->setTableNames(QString(), QString());
-  m_pictureFitMode = true;
+  m_bookView->setPictureFitMode(true);
   m_opener->history().clear();
   m_settings->setTextScale(1.0f);
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "browser/book_view.h"
 #include "browser/bookmark_pane.h"
 #include "browser/browser_settings.h"
 #include "browser/explain_frame.h"
@@ -212,12 +213,9 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void tvw1_MouseMove();
 
   // ---- Panes and viewer frames ----
-  // The viewer controls off, then `list` shown with the rows it kept.
-  void showListPane(QWidget* list);
   // The viewer control of short name `name` alone in the container, or
   // "<name> Is Not Available.".
   void showViewerControl(const QString& name);
-  void showDocFrame();
   void menu_隐藏工具条_Click();
   void menu_usermanual_Click();
   // The outline of the selected class as a text file handed to the desktop.
@@ -393,10 +391,10 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // The thumbnail window last opened; null before the first.
   viewers::FormThunmb* fmThumb() const { return m_fmThumb.get(); }
 
-  // ---- State ----
-  bool pictureFitMode() const { return m_pictureFitMode; }
-  // The id of the node the dispatch showed last; 0 before any.
-  qint32 lastShownId() const { return lastShownID; }
+  // ---- Right-hand side ----
+  // The pane table, the viewer's controls on request, the reading position,
+  // the pictures' fit mode and the record shown last.
+  BookView& bookView() { return *m_bookView; }
 
   // ---- Parts, for the window's commands and for tests ----
   store::Library* cbook() const { return m_cbook.get(); }
@@ -472,14 +470,12 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
 
   std::unique_ptr<store::Library> m_cbook;
   std::unique_ptr<CMediaShow> m_cmedia;
+  std::unique_ptr<BookView> m_bookView;
   std::unique_ptr<toolkit::KeyedIconList> m_imageList16;
   std::unique_ptr<toolkit::KeyedIconList> m_imageList32;
   std::unique_ptr<toolkit::TextSelection> m_rt1Selection;
   std::unique_ptr<WheelClient> m_wheelClient;
   std::vector<platform::Subscription> m_events;
-  // The pane table: the book, search and bookmark lists and the
-  // explanation frame.
-  QList<QPointer<QWidget>> m_panes;
 
   QToolBar* m_toolbar1 = nullptr;
   toolkit::PictureBox* m_picBar = nullptr;
@@ -508,11 +504,8 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // Taken from the viewer object at load.
   QPointer<QWidget> m_picture1;
   QPointer<QWidget> m_picture3;
-  QPointer<QWidget> m_officeFrame;
   // Wheel units not yet making up a notch, signed.
   int m_wheelRest = 0;
   mutable qint32 m_hwnd = 0;
-  bool m_pictureFitMode = true;
-  qint32 lastShownID = 0;
   QDateTime m_lastBackPicChange;
 };

@@ -7,6 +7,7 @@
 #include <QShowEvent>
 #include <QStatusBar>
 
+#include "browser/book_view.h"
 #include "browser/form_browser.h"
 #include "browser/node_key.h"
 #include "browser/private/layout_steps.h"
@@ -111,7 +112,7 @@ void FormQuillmoor书库浏览器::layoutControls() {
     if (!m_picture1 || !m_picture1->isVisibleTo(this) || !m_cbook || !m_cmedia) return;
     const platform::ui::TreeNode* node = m_tvw1->selectedNode();
     if (node == nullptr) return;
-    m_cmedia->showpic(m_cbook->contentOf(nodeKeyId(node->key())), m_pictureFitMode);
+    m_cmedia->showpic(m_cbook->contentOf(nodeKeyId(node->key())), m_bookView->pictureFitMode());
   });
 }
 

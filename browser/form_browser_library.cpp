@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "browser/book_view.h"
 #include "browser/form_browser.h"
 #include "browser/form_browser_menus.h"
 #include "foundation/mod_ini.h"
@@ -24,7 +25,6 @@
 namespace {
 
 const QString kHistoryMenuName = QStringLiteral("menu_历史书库文件s");
-constexpr int kReadPosSelection = 4;
 
 }  // namespace
 
@@ -81,30 +81,9 @@ void FormQuillmoor书库浏览器::restoreReadPos() {
 }
 
 bool FormQuillmoor书库浏览器::setReadPos(qint32 pos) {
-  try {
-    QWidget* current = m_cmedia ? m_cmedia->currentControl() : nullptr;
-    if (current != nullptr && current == m_rt1) {
-      m_rt1->setSelStart(pos);
-      m_rt1->setSelLength(kReadPosSelection);
-    } else if (auto* office = dynamic_cast<platform::docview::OfficeFrame*>(current)) {
-      Modtree3::gotoWordPos(*office, pos);
-    }
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  return m_bookView->setReadPos(pos);
 }
 
 qint32 FormQuillmoor书库浏览器::getReadPos() const {
-  try {
-    QWidget* current = m_cmedia ? m_cmedia->currentControl() : nullptr;
-    if (current == nullptr) return 0;
-    if (current == m_rt1) return m_rt1->SelStart();
-    if (auto* office = dynamic_cast<platform::docview::OfficeFrame*>(current)) {
-      return Modtree3::getWordPos(*office);
-    }
-    return 0;
-  } catch (const std::exception&) {
-    return 0;
-  }
+  return m_bookView->readPos();
 }

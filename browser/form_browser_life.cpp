@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "browser/book_view.h"
 #include "browser/browser_media_show.h"
 #include "browser/form_browser.h"
 #include "browser/form_browser_menus.h"
@@ -191,7 +192,7 @@ void FormQuillmoor书库浏览器::loadSteps() {
   step(10, [this] { m_search->fillSearchModes(m_cbook && m_cbook->dictionaryOpen()); });
   step(11, [this] { Builder::createViewer(this); });
   step(12, [this] {
-    m_panes = {m_listView1, m_listView2, m_listView3, m_frame1};
+    m_bookView->setPanes({m_listView1, m_listView2, m_listView3, m_frame1});
     showPane(nullptr);
     m_cmedia->setCtlOff(nullptr);
   });
@@ -260,14 +261,7 @@ void FormQuillmoor书库浏览器::showmsg(const QString& text, int kind) {
 }
 
 void FormQuillmoor书库浏览器::showPane(QWidget* pane) {
-  if (pane && pane->isVisible()) return;
-  for (const QPointer<QWidget>& entry : m_panes) {
-    if (entry && entry != pane) entry->hide();
-  }
-  if (pane) {
-    pane->show();
-    pane->raise();
-  }
+  m_bookView->showPane(pane);
 }
 
 // ---- Activation ----

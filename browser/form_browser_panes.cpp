@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QToolBar>
 
+#include "browser/book_view.h"
 #include "browser/form_browser.h"
 #include "browser/node_key.h"
 #include "foundation/mod_public.h"
@@ -25,53 +26,11 @@
 namespace {
 
 const QString kUserManual = QStringLiteral("VORNBrowser_UserManual.doc");
-const QString kNotAvailable = QStringLiteral(" Is Not Available.");
 
 }  // namespace
 
-// The list keeps its rows: the book list those of the class listed last,
-// the result list the last search's.
-void FormQuillmoor书库浏览器::showListPane(QWidget* list) {
-  try {
-    m_cmedia->setCtlOff(nullptr);
-    showPane(list);
-  } catch (const std::exception&) {
-    // the panes stay as they are
-  }
-}
-
 void FormQuillmoor书库浏览器::showViewerControl(const QString& name) {
-  try {
-    m_cmedia->setCtlOff(nullptr);
-    if (m_picture3) m_picture3->show();
-    QWidget* control = m_cmedia->getControl(name);
-    if (control == nullptr) {
-      showmsg(name + kNotAvailable, 0);
-      return;
-    }
-    m_cmedia->setCtlOff(control);
-  } catch (const std::exception& e) {
-    showmsg(platform::formatFailure(QStringLiteral("Show Control"), e), 0);
-  }
-}
-
-// The Office frame shows a converted document, which needs no activating:
-// it is placed over the container and brought to the front.
-void FormQuillmoor书库浏览器::showDocFrame() {
-  try {
-    m_cmedia->setCtlOff(nullptr);
-    if (m_picture3) m_picture3->show();
-    QWidget* control = m_cmedia->getControl(QStringLiteral("dso1"));
-    if (control == nullptr) {
-      showmsg(QStringLiteral("Office Control") + kNotAvailable, 0);
-      return;
-    }
-    if (m_picture3) control->setGeometry(m_picture3->rect());
-    control->show();
-    control->raise();
-  } catch (const std::exception& e) {
-    showmsg(platform::formatFailure(QStringLiteral("Show Control"), e), 0);
-  }
+  m_bookView->showViewerControl(name);
 }
 
 void FormQuillmoor书库浏览器::menu_隐藏工具条_Click() {

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include "browser/book_view.h"
 #include "browser/form_browser.h"
 #include "browser/private/window_builder.h"
 #include "browser/tree_selection.h"
@@ -136,11 +137,11 @@ void FormQuillmoor书库浏览器::Builder::connectViewerEvents(Form* self) {
 // ---- The menu ----
 
 void FormQuillmoor书库浏览器::menu_图像扩展_Click() {
-  m_pictureFitMode = !m_pictureFitMode;
-  m_cmedia->setPicStrechMode(m_pictureFitMode);
+  const bool fit = !m_bookView->pictureFitMode();
+  m_bookView->setPictureFitMode(fit);
+  m_cmedia->setPicStrechMode(fit);
   if (QAction* entry = toolkit::actionNamed(*this, QStringLiteral("menu_图像扩展"))) {
-    entry->setText(m_pictureFitMode ? QStringLiteral("&Original Size")
-                                    : QStringLiteral("Fit to &Window"));
+    entry->setText(fit ? QStringLiteral("&Original Size") : QStringLiteral("Fit to &Window"));
   }
   tvw1_Click();
 }

@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <utility>
 
+#include "browser/book_view.h"
 #include "browser/form_browser.h"
 #include "browser/node_key.h"
 #include "browser/status_row.h"
@@ -125,7 +126,9 @@ void FormQuillmoor书库浏览器::tvw1_Click() {
 void FormQuillmoor书库浏览器::showSelectedNode(bool record) {
   try {
     platform::ui::WaitCursorScope wait;
-    if (record && lastShownID != 0) updateHistoryPos(lastShownID, getReadPos());
+    if (record && m_bookView->lastShownId() != 0) {
+      updateHistoryPos(m_bookView->lastShownId(), getReadPos());
+    }
     m_statusRow->clearUnpainted();
     TreeNode* node = m_tvw1->selectedNode();
     if (node == nullptr || node->tag() != u"nr") m_statusRow->paintCleared();
@@ -138,7 +141,7 @@ void FormQuillmoor书库浏览器::showSelectedNode(bool record) {
     } else if (node->tag() == u"nr") {
       showBookNRID(id);
     }
-    lastShownID = id;
+    m_bookView->setLastShownId(id);
     m_statusRow->paintCleared();
   } catch (const std::exception& e) {
     showmsg(platform::formatFailure(QStringLiteral("tvw1_click"), e), 1);

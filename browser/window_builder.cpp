@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "browser/book_view.h"
 #include "browser/browser_media_show.h"
 #include "browser/form_browser_menus.h"
 #include "browser/private/component_windows.h"
@@ -172,6 +173,8 @@ void FormQuillmoor书库浏览器::Builder::buildControls(Form* self) {
   buildTreePane(self);
   buildListPanes(self);
   self->m_rt1 = named<toolkit::RichTextBox>(surface, "rt1");
+  self->m_bookView = std::make_unique<BookView>(
+      *self->m_rt1, [self](const QString& text) { self->showmsg(text, 0); });
   buildExplainFrame(self);
   self->m_pictmp = named<toolkit::PictureBox>(surface, "Pictmp");
   self->m_pictmp->setGeometry(place(11640, 630, 675, 465));
@@ -338,12 +341,12 @@ void FormQuillmoor书库浏览器::Builder::connectCommands(Form* self) {
       {"menu_去下一目录", [](Form& f) { f.menu_去下一目录_Click(); }},
       {"menu_更改当前书类口令", [](Form& f) { f.menu_更改当前书类口令_Click(); }},
       {"menu_更改书库口令", [](Form& f) { f.menu_更改书库口令_Click(); }},
-      {"Show Book Doc ListView", [](Form& f) { f.showListPane(f.m_listView1); }},
-      {"Show Search Doc ListView", [](Form& f) { f.showListPane(f.m_listView2); }},
+      {"Show Book Doc ListView", [](Form& f) { f.m_bookView->showListPane(f.m_listView1); }},
+      {"Show Search Doc ListView", [](Form& f) { f.m_bookView->showListPane(f.m_listView2); }},
       {"Show Flash Frame", [](Form& f) { f.showViewerControl(QStringLiteral("flash1")); }},
       {"Show WebBrowser Frame", [](Form& f) { f.showViewerControl(QStringLiteral("web1")); }},
       {"Show WMPlayer Frame", [](Form& f) { f.showViewerControl(QStringLiteral("wmp1")); }},
-      {"Show DOC Frame", [](Form& f) { f.showDocFrame(); }},
+      {"Show DOC Frame", [](Form& f) { f.m_bookView->showDocFrame(); }},
       {"Show Text Frame", [](Form& f) { f.showViewerControl(QStringLiteral("rt1")); }},
       {"Show PDF Frame", [](Form& f) { f.showViewerControl(QStringLiteral("pdf1")); }},
       {"menu_隐藏工具条", [](Form& f) { f.menu_隐藏工具条_Click(); }},
@@ -530,7 +533,7 @@ void FormQuillmoor书库浏览器::Builder::createViewer(Form* self) {
   self->m_cmedia->initCls();
   self->m_picture1 = self->m_cmedia->getControl(QStringLiteral("picture1"));
   self->m_picture3 = self->m_cmedia->getControl(QStringLiteral("picture3"));
-  self->m_officeFrame = self->m_cmedia->getControl(QStringLiteral("dso1"));
+  self->m_bookView->setViewer(self->m_cmedia.get());
   self->m_conversionWaits = std::make_unique<viewers::ConversionWaits>(*self->m_run);
   self->m_conversionWaits->watch(*self->m_cmedia);
   connectViewerEvents(self);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/book_view.h"
 #include "browser/bookmark_pane.h"
 #include "browser/form_browser.h"
 #include "browser/library_opener.h"
@@ -25,7 +26,7 @@ class FormQuillmoor书库浏览器::OpenerWindow : public LibraryOpener::Window 
   // next one.
   void forgetShown() override {
     if (m_form.m_selectionHistory) m_form.m_selectionHistory->clear();
-    m_form.lastShownID = 0;
+    m_form.m_bookView->setLastShownId(0);
     m_form.m_selection->forget();
     for (toolkit::ReportListView* list :
          {m_form.m_listView1, m_form.m_listView2, m_form.m_listView3}) {

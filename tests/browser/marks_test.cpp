@@ -142,10 +142,10 @@ TEST_F(BrowserMarksTest, GoParentNodeAndGoParentNextFollowTheSelectedKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     click(c.from);
-    const qint32 shown = form->lastShownId();
+    const qint32 shown = form->bookView().lastShownId();
     trigger(c.command);
     EXPECT_EQ(selectedId(), c.selected);
-    EXPECT_EQ(form->lastShownId(), c.listed ? c.selected : shown);
+    EXPECT_EQ(form->bookView().lastShownId(), c.listed ? c.selected : shown);
     if (c.listed) {
       EXPECT_FALSE(node(c.selected)->expanded());
       EXPECT_TRUE(bookList()->isVisible());
@@ -208,12 +208,12 @@ TEST_F(BrowserMarksTest, ARightPressSelectsTheNodeUnshownAndPopsUpTheLibraryMenu
   tree()->setDropHighlight(node(c2));
   QTest::mousePress(tree()->viewport(), Qt::RightButton, {}, centreOf(p2));
   EXPECT_EQ(selectedId(), p2);
-  EXPECT_EQ(form->lastShownId(), p1);
+  EXPECT_EQ(form->bookView().lastShownId(), p1);
   EXPECT_EQ(tree()->dropHighlight(), nullptr);
   EXPECT_TRUE(menu->isVisible());
   menu->hide();
   QTest::mouseRelease(tree()->viewport(), Qt::RightButton, {}, centreOf(p2));
-  EXPECT_EQ(form->lastShownId(), p1);
+  EXPECT_EQ(form->bookView().lastShownId(), p1);
 
   const QPoint empty(tree()->viewport()->width() - 2, tree()->viewport()->height() - 2);
   ASSERT_EQ(tree()->nodeAtPoint(empty), nullptr);

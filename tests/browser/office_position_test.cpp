@@ -119,13 +119,13 @@ TEST_F(BrowserSlowShowTest, AClickDuringTheShowWaitsAndTheSelectionStaysOnTheSho
   QTimer::singleShot(300, form.get(), [&] {
     userClick(kNotes);
     selectedMeanwhile = selectedId();
-    shownMeanwhile = form->lastShownId();
+    shownMeanwhile = form->bookView().lastShownId();
   });
   userClick(kReport);
   EXPECT_EQ(selectedMeanwhile, kReport);
   EXPECT_EQ(shownMeanwhile, kDocs);  // Report's show had not ended yet
   // The click waited for the show, then ran.
-  EXPECT_EQ(form->lastShownId(), kNotes);
+  EXPECT_EQ(form->bookView().lastShownId(), kNotes);
   EXPECT_EQ(selectedId(), kNotes);
   EXPECT_EQ(text()->Text(), QStringLiteral("some notes to read"));
 }

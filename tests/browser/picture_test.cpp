@@ -83,11 +83,11 @@ TEST_F(PictureCommandsTest, TheFitToggleShowsThePictureAgainAndTwiceReturnsToFit
   ASSERT_TRUE(picture()->isVisible());
   EXPECT_EQ(caption("menu_图像扩展"), QStringLiteral("&Original Size"));
   toolkit::actionNamed(*form, QStringLiteral("menu_图像扩展"))->trigger();
-  EXPECT_FALSE(form->pictureFitMode());
+  EXPECT_FALSE(form->bookView().pictureFitMode());
   EXPECT_EQ(caption("menu_图像扩展"), QStringLiteral("Fit to &Window"));
   EXPECT_EQ(picture()->size(), QSize(64, 48)) << "at its own size";
   form->menu_图像扩展_Click();
-  EXPECT_TRUE(form->pictureFitMode());
+  EXPECT_TRUE(form->bookView().pictureFitMode());
   EXPECT_EQ(caption("menu_图像扩展"), QStringLiteral("&Original Size"));
   EXPECT_GT(picture()->width(), 64) << "fitted to the viewer again";
 

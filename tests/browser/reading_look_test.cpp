@@ -96,20 +96,20 @@ TEST_F(BrowserBookListTest, RowsShowTheirFormatsPictureUnderNamedColumns) {
 TEST_F(BrowserLibraryTest, EnterInTheTreeShowsWhatTheArrowsSelected) {
   startOn({makeLibrary()});
   click(kClassA);
-  ASSERT_EQ(form->lastShownId(), kClassA);
+  ASSERT_EQ(form->bookView().lastShownId(), kClassA);
   tree()->setFocus();
   QTest::keyClick(tree(), Qt::Key_Down);
   EXPECT_EQ(selectedId(), kUtf8Book);
-  EXPECT_EQ(form->lastShownId(), kClassA);
+  EXPECT_EQ(form->bookView().lastShownId(), kClassA);
   EXPECT_FALSE(text()->isVisible());
 
   QTest::keyClick(tree(), Qt::Key_Return);
-  EXPECT_EQ(form->lastShownId(), kUtf8Book);
+  EXPECT_EQ(form->bookView().lastShownId(), kUtf8Book);
   EXPECT_TRUE(text()->isVisible());
   EXPECT_EQ(text()->Text(), kUtf8Text);
   QTest::keyClick(tree(), Qt::Key_Down);
   QTest::keyClick(tree(), Qt::Key_Enter, Qt::KeypadModifier);
-  EXPECT_EQ(form->lastShownId(), kGbBook);
+  EXPECT_EQ(form->bookView().lastShownId(), kGbBook);
   EXPECT_EQ(text()->Text(), kGbText);
 }
 

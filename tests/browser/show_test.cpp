@@ -75,7 +75,7 @@ TEST_F(BrowserLibraryTest, TextsInUtf8AndGb18030AndPicturesAreShown) {
   QWidget* picture = form->cmedia()->getControl(QStringLiteral("picture1"));
   EXPECT_EQ(form->cmedia()->currentControl(), picture);
   EXPECT_TRUE(form->statusRow().panelText(1).startsWith(QStringLiteral("P(png/")));
-  EXPECT_EQ(form->lastShownId(), kPicture);
+  EXPECT_EQ(form->bookView().lastShownId(), kPicture);
 }
 
 // A PNG of noise, which compresses to hardly less than its pixels.
@@ -187,7 +187,7 @@ TEST_F(BrowserLibraryTest, GoingToARecordReadsItsAncestorsBehindTheirPasswords) 
   EXPECT_EQ(node(kDeepBook), nullptr);
   ASSERT_TRUE(form->gotoBookID(kDeepBook, false, true));
   EXPECT_EQ(selectedId(), kDeepBook);
-  EXPECT_EQ(form->lastShownId(), 0);
+  EXPECT_EQ(form->bookView().lastShownId(), 0);
   ASSERT_TRUE(form->gotoBookID(kDeepBook, true));
   EXPECT_EQ(text()->Text(), QStringLiteral("deep text"));
   EXPECT_EQ(form->selectionHistory()->slot(1).id, kDeepBook);

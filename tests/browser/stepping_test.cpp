@@ -47,13 +47,13 @@ TEST_F(BrowserStepsTest, TheButtonsStepAcrossClassBordersBothWays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     click(c.from);
-    const qint32 shownBefore = form->lastShownId();
+    const qint32 shownBefore = form->bookView().lastShownId();
     QTest::mouseClick(c.button, Qt::LeftButton);
     EXPECT_EQ(selectedId(), c.selected) << title(selectedId()).toStdString();
     if (c.selected == c.from) {
-      EXPECT_EQ(form->lastShownId(), shownBefore);
+      EXPECT_EQ(form->bookView().lastShownId(), shownBefore);
     } else {
-      EXPECT_EQ(form->lastShownId(), c.selected);
+      EXPECT_EQ(form->bookView().lastShownId(), c.selected);
     }
     if (c.listsAClass) {
       EXPECT_TRUE(bookList()->isVisible());
@@ -98,7 +98,7 @@ TEST_F(BrowserStepsTest, NextAtTheLibrarysEndChangesNothingAndARefusedClassEndsT
   click(t3);
   form->Command6_Click();
   EXPECT_EQ(selectedId(), t3);
-  EXPECT_EQ(form->lastShownId(), t3);
+  EXPECT_EQ(form->bookView().lastShownId(), t3);
   EXPECT_TRUE(prompter.done());
 }
 
@@ -186,14 +186,14 @@ TEST_F(BrowserStepsTest, TheWheelStepsOverPicturesAndCrossesClasses) {
     SCOPED_TRACE(c.name);
     form->mousewhell(c.wz, 0);
     EXPECT_EQ(selectedId(), c.selected) << title(selectedId()).toStdString();
-    EXPECT_EQ(form->lastShownId(), c.shown);
+    EXPECT_EQ(form->bookView().lastShownId(), c.shown);
   }
   // Prot is the last class: off its end the wheel wraps to its first child.
   click(p8);
   tree()->setSelectedNode(node(t3));
   form->mousewhell(-120, 0);
   EXPECT_EQ(selectedId(), p7);
-  EXPECT_EQ(form->lastShownId(), p7);
+  EXPECT_EQ(form->bookView().lastShownId(), p7);
   EXPECT_TRUE(node(prot)->expanded());
 }
 
@@ -212,14 +212,14 @@ TEST_F(BrowserStepsTest, TheWheelIntoARefusedClassSelectsItUnshown) {
   // K lies after p6: a class is selected, not shown, and the picture stays.
   form->mousewhell(-120, 0);
   EXPECT_EQ(selectedId(), k);
-  EXPECT_EQ(form->lastShownId(), p6);
+  EXPECT_EQ(form->bookView().lastShownId(), p6);
   prompter.answer(ScriptedPrompter::Cancel{});
   form->mousewhell(-120, 0);
   EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Please Enter Password for class <Prot>: "));
   EXPECT_EQ(form->statusRow().panelText(1),
             QStringLiteral("Password is wrong or operation cancelled!"));
   EXPECT_EQ(selectedId(), prot);
-  EXPECT_EQ(form->lastShownId(), p6);
+  EXPECT_EQ(form->bookView().lastShownId(), p6);
   EXPECT_TRUE(pictureShown());
   EXPECT_EQ(form->treePane().expandClassNode(nullptr), 0);
   EXPECT_EQ(form->treePane().expandClassNode(node(p6)), 0);
