@@ -9,6 +9,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/prompter.h"
 #include "store/library.h"
+#include "store/list_control_fill.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
@@ -134,7 +135,8 @@ void BookmarkPane::addBookmark() {
 void BookmarkPane::positionByBookmark() {
   platform::ui::WaitCursorScope wait;
   try {
-    const qint32 count = m_window.store().bookmarkToLVW(m_list);
+    store::Library& store = m_window.store();
+    const qint32 count = store::listBookmarks(store, m_list, store.bookmarkRows());
     // The name and the position a quarter of the list's width each, the
     // path the half between them.
     const int quarter = m_list.width() / 4;

@@ -19,7 +19,9 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/virtual_keys.h"
 #include "store/library.h"
+#include "store/list_control_fill.h"
 #include "store/password_prompts.h"
+#include "store/tree_control_fill.h"
 #include "store/turn_points.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/modtree3_lists.h"
@@ -164,8 +166,9 @@ void FormQuillmoor书库浏览器::showBookLXID(qint32 id) {
       }
       node->setExpanded(true);
     }
-    m_cbook->btToListView(id, *m_listView1, false);
-    m_listView1->setTag(QString::number(id));
+    m_listView1->setEnabled(false);
+    store::listClassRows(*m_cbook, *m_listView1, id, m_cbook->listRows(id));
+    m_listView1->setEnabled(true);
     showPane(m_listView1);
     if (target(kDocListViewTarget).use != 0) {
       ModPublic::setListviewWallPaper(*m_listView1, kListWallPaperScale,
@@ -221,7 +224,7 @@ bool FormQuillmoor书库浏览器::gotoBookID(qint32 id, bool showit, bool undoi
     IdArray path;
     const qint32 n = id > 0 ? m_cbook->getParentIDs(id, path) : 0;
     const bool anyLocked = n > 0 && m_cbook->isLocked(id);
-    QStringList toFill;
+    std::vector<qint32> toFill;
     bool refused = false;
     for (qint32 i = n; i >= 1 && !refused; --i) {
       if (i % store::kRowsPerTurnPoint == 0) store::turnPoint();
@@ -230,16 +233,19 @@ bool FormQuillmoor书库浏览器::gotoBookID(qint32 id, bool showit, bool undoi
       const TreeNode* node = m_tvw1->find(key);
       // A node not in the tree is passed over, unless a class above it is
       // about to be filled.
-      if (node == nullptr ? toFill.isEmpty() : node->children() != 0 || node->tag() == u"nr")
+      if (node == nullptr ? toFill.empty() : node->children() != 0 || node->tag() == u"nr")
         continue;
       if (anyLocked) {
         const QString title = node != nullptr ? node->text() : m_cbook->BTByID(classId);
         refused = !m_treePane->classPasswordGiven(classId, title);
         if (refused) break;
       }
-      toFill << key;
+      toFill.push_back(classId);
     }
-    if (!toFill.isEmpty()) m_cbook->book2TVWsubs(*m_tvw1, toFill, true, Modini::libraryBackColor);
+    if (!toFill.empty()) {
+      store::putChildNodes(*m_cbook, *m_tvw1, m_cbook->childNodes(toFill, true),
+                           Modini::libraryBackColor, true);
+    }
     if (refused) return false;
     TreeNode* target = m_tvw1->find(keyOfId(id));
     if (target == nullptr || !m_selection->openNodesAbove(target)) return false;

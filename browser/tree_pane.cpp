@@ -7,6 +7,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "store/library.h"
 #include "store/password_prompts.h"
+#include "store/tree_control_fill.h"
 #include "store/turn_points.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/tree_view.h"
@@ -87,7 +88,9 @@ void TreePane::refreshNode(TreeNode* node) {
     if (isClass && !classPasswordGiven(*node)) return;
     removeChildNodes(node);
     if (!isClass) return;
-    store().book2TVWsub(m_tree, node->key(), true, Modini::libraryBackColor);
+    store::putChildNodes(store(), m_tree,
+                         store().childNodes({store::idOfNodeKey(node->key())}, true),
+                         Modini::libraryBackColor);
     node->setExpanded(true);
   } catch (const std::exception&) {
     // the tree stays as it is
@@ -114,7 +117,10 @@ int TreePane::expandClassNode(TreeNode* node) {
       m_window.unsetPointers();
       return 0;
     }
-    if (!store().book2TVWsub(m_tree, node->key(), true, Modini::libraryBackColor)) return 0;
+    if (!store::putChildNodes(store(), m_tree,
+                              store().childNodes({store::idOfNodeKey(node->key())}, true),
+                              Modini::libraryBackColor))
+      return 0;
     node->setExpanded(true);
     return node->children();
   } catch (const std::exception&) {
@@ -125,7 +131,8 @@ int TreePane::expandClassNode(TreeNode* node) {
 // The class's password check and, when it passes, its children.
 bool TreePane::loadClassChildren(TreeNode& node) {
   if (!classPasswordGiven(node)) return false;
-  store().book2TVWsub(m_tree, node.key(), true, Modini::libraryBackColor);
+  store::putChildNodes(store(), m_tree, store().childNodes({store::idOfNodeKey(node.key())}, true),
+                       Modini::libraryBackColor);
   return true;
 }
 

@@ -3,11 +3,13 @@
 // differ only in case name one bookmark.
 
 #include "platform/text/encoding.h"
-#include "platform/window_services/list_control.h"
+#include "store/list_control_fill.h"
 #include "store/private/ctreebook_p.h"
 #include "store/private/row_edit.h"
+#include "store/private/try_step.h"
 
 using store::detail::cancelPending;
+using store::detail::tryStep;
 
 using platform::dao::Recordset;
 
@@ -18,15 +20,6 @@ const QString kName = QStringLiteral("bookmarkName");
 const QString kBookId = QStringLiteral("bookID");
 const QString kBookPos = QStringLiteral("bookPos");
 constexpr qint32 kNameWidth = 20;
-
-// Runs one step of a listing; a step that fails is skipped.
-template <typename Step>
-void tryStep(Step step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
 
 }  // namespace
 
@@ -153,32 +146,7 @@ store::BookmarkRow ctreebook::currentBookmarkRow() {
   return row;
 }
 
-// Each step of an item stands on its own, as each field of its row does.
 qint32 ctreebook::bookmarkToLVW(platform::ui::ListControl& lvw) {
   const auto call = d->m_failure.call();
-  tryStep([&] { lvw.clear(); });
-  tryStep([&] { lvw.setTag(QStringLiteral("bookmark")); });
-  const std::vector<store::BookmarkRow> rows = bookmarkRows();
-  qint32 count = 0;
-  for (const store::BookmarkRow& row : rows) {
-    ++count;
-    platform::ui::ListItem* item = nullptr;
-    // An item that could not be added must not push the later ones out of
-    // the list's range.
-    tryStep([&] { item = &lvw.add(qMin(count, lvw.count() + 1), nodeKey(row.id), row.name); });
-    if (item == nullptr) continue;
-    tryStep([&] { item->setTag(QString::number(row.bookId)); });
-    tryStep([&] { item->setSubItem(1, row.path); });
-    tryStep([&] { item->setSubItem(2, QString::number(row.pos)); });
-    tryStep([&] { item->setToolTipText(row.name); });
-    tryStep([&] {
-      if (row.bookIsClass) {
-        item->setSmallIcon(QStringLiteral("path"));
-        item->setIcon(QStringLiteral("path"));
-      } else {
-        setFormatIcons(*item, row.format);
-      }
-    });
-  }
-  return count;
+  return store::listBookmarks(*this, lvw, bookmarkRows());
 }

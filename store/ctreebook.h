@@ -271,8 +271,6 @@ class ctreebook final : public store::Library {
   bool book2TVWzlx(platform::ui::TreeControl& tvw1, qint32 pid = 0, qint32 BKColor = -999) override;
   bool book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key, bool dofiles = true,
                    qint32 BKColor = -999) override;
-  bool book2TVWsubs(platform::ui::TreeControl& tvw1, const QStringList& keys, bool dofiles = true,
-                    qint32 BKColor = -999) override;
   bool addNode(platform::ui::TreeControl& tvw1, qint32 id, bool isPath, const QString& pkey,
                const QString& bt, bool readed, qint32 BKColor = -999) override;
   bool addBookNode(platform::ui::TreeControl& tvw1, qint32 id, const QString& pkey,
@@ -427,9 +425,6 @@ class ctreebook final : public store::Library {
   // The class path of the first row of `rows`, as `getPPathName` answers it.
   static QString pathNameOf(const std::vector<AncestorRow>& rows, bool includeme);
 
-  // A book's list item pictures by its format at the small and the normal
-  // icon size.
-  void setFormatIcons(platform::ui::ListItem& item, const QString& gs);
   // The rows directly under `pid` in id order, each with its content row's
   // format (gs), length (nsize) and compression (zed), Null without one;
   // the row's own size is tsize; its date dt is the stored text, unread.
@@ -440,14 +435,10 @@ class ctreebook final : public store::Library {
   platform::dao::Recordset childRows(qint32 pid, const QString& columns);
   // The first `count` of childRows(pid) whose id is above `afterId`.
   platform::dao::Recordset childRowsAfter(qint32 pid, qint32 afterId, qint32 count);
-  // Hands `take` each row listRows answers, as it reads it.
-  void readListRows(qint32 pid, bool withClasses,
-                    const std::function<void(store::ListRow&&)>& take);
+  // The rows listRows answers; errors reach the caller.
+  std::vector<store::ListRow> readListRows(qint32 pid, bool withClasses);
   // The current row of `rows` (childRows) as a list row.
   store::ListRow listRowOf(const platform::dao::Recordset& rows);
-  qint32 fillList(qint32 pid, platform::ui::ListControl& List1, bool keep, bool withClasses);
-  void addListItem(const store::ListRow& row, platform::ui::ListControl& List1, qint32 position,
-                   bool withClasses);
   void readBookSummaries(qint32 pid, std::vector<BookSummary>& books);
   void readTopNodes(qint32 pid, std::vector<store::NodeRow>& rows);
   void readChildNodes(const std::vector<qint32>& pids, bool dofiles,
@@ -455,14 +446,9 @@ class ctreebook final : public store::Library {
   // One query's part of readChildNodes.
   void readChildNodesOf(const std::vector<qint32>& pids, bool dofiles,
                         std::vector<store::NodeRow>& rows);
-  // The fill of book2TVWsub and book2TVWsubs; `skipBooks` passes over keys
-  // whose node is missing or is a book when their turn comes.
-  bool fillChildNodes(platform::ui::TreeControl& tvw1, const QStringList& keys, bool dofiles,
-                      qint32 BKColor, bool skipBooks);
-  // addNode with the book's format known (`gs` null: looked up).
-  bool addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPath, const QString& pkey,
-                 const QString& bt, bool readed, qint32 BKColor, const QString* gs);
-  QString kilobytes(qint32 bytes) const;
+  // addNode of `row`, its format looked up unless `formatKnown`.
+  bool addNodeOf(platform::ui::TreeControl& tvw1, store::NodeRow row, const QString& pkey,
+                 qint32 BKColor, bool formatKnown);
   // store::prepareSearchList, a failure trapped under `caller`'s name.
   bool prepareSearchListOf(platform::ui::ListControl& lvw, bool searchForPath, QStringView caller);
   // Title (or pinyin) query hits, each with its id and parent id.

@@ -8,6 +8,7 @@
 #include "platform/dao/sql_name.h"
 #include "platform/text/date_text.h"
 #include "platform/window_services/list_control.h"
+#include "store/list_control_fill.h"
 #include "store/private/ctreebook_p.h"
 #include "store/turn_points.h"
 
@@ -47,27 +48,13 @@ const QString kChildColumns = QStringLiteral(
 // A list fill reads a class's rows this many at a time.
 constexpr qint32 kRowsPerRead = 1000;
 
-QString yesNo(bool flag) {
-  return flag ? QStringLiteral("Yes") : QStringLiteral("No");
-}
-
 }  // namespace
-
-QString ctreebook::kilobytes(qint32 bytes) const {
-  return d->m_filePath->lenKstr(bytes, true);
-}
-
-void ctreebook::setFormatIcons(platform::ui::ListItem& item, const QString& gs) {
-  item.setSmallIcon(iconIndex(gs, d->m_imgSmallSize));
-  item.setIcon(iconIndex(gs, d->m_imgNormalSize));
-}
 
 std::vector<store::ListRow> ctreebook::listRows(qint32 pid, bool withClasses) {
   const auto call = d->m_failure.call();
   std::vector<store::ListRow> rows;
   try {
-    if (d->m_open)
-      readListRows(pid, withClasses, [&](store::ListRow&& row) { rows.push_back(std::move(row)); });
+    if (d->m_open) rows = readListRows(pid, withClasses);
   } catch (...) {
     d->m_failure.trap(u"listRows");
     rows.clear();
@@ -80,8 +67,7 @@ qint32 ctreebook::btToListView(qint32 pid, platform::ui::ListControl& List1, boo
   if (!d->m_open) return 0;
   try {
     List1.setEnabled(false);
-    const qint32 added = fillList(pid, List1, keep, true);
-    List1.setTag(QString::number(pid));
+    const qint32 added = store::listClassRows(*this, List1, pid, readListRows(pid, true), keep);
     List1.setEnabled(true);
     return added;
   } catch (...) {
@@ -99,33 +85,19 @@ qint32 ctreebook::FilesToListView(qint32 pid, platform::ui::ListControl& List1, 
   const auto call = d->m_failure.call();
   if (!d->m_open) return 0;
   try {
-    const qint32 added = fillList(pid, List1, keep, false);
-    List1.setTag(QString::number(pid));
-    return added;
+    return store::listClassRows(*this, List1, pid, readListRows(pid, false), keep, false);
   } catch (...) {
     d->m_failure.trap(u"FilesToListView");
     return 0;
   }
 }
 
-// The items go in at positions 1, 2, ..., so with `keep` they stand ahead of
-// the present ones. `withClasses` lists classes too and adds the compressed
-// column. Each row goes in as it is read. Errors reach the caller.
-qint32 ctreebook::fillList(qint32 pid, platform::ui::ListControl& List1, bool keep,
-                           bool withClasses) {
-  if (!keep) List1.clear();
-  qint32 added = 0;
-  readListRows(pid, withClasses,
-               [&](store::ListRow&& row) { addListItem(row, List1, ++added, withClasses); });
-  return added;
-}
-
 // Each row's fields come from one query for a page of the class's rows
 // rather than a lookup per field; a turn point passes every
 // kRowsPerTurnPoint rows, so no read of a class of many thousands of rows
 // holds the window alone.
-void ctreebook::readListRows(qint32 pid, bool withClasses,
-                             const std::function<void(store::ListRow&&)>& take) {
+std::vector<store::ListRow> ctreebook::readListRows(qint32 pid, bool withClasses) {
+  std::vector<store::ListRow> rows;
   qint32 read = 0;
   qint32 lastId = std::numeric_limits<qint32>::min();
   for (bool more = true; more;) {
@@ -135,10 +107,12 @@ void ctreebook::readListRows(qint32 pid, bool withClasses,
       ++inPage;
       if (++read % store::kRowsPerTurnPoint == 0) store::turnPoint();
       lastId = page.field(QStringLiteral("id")).toInt();
-      if (withClasses || !page.field(QStringLiteral("path")).toBool()) take(listRowOf(page));
+      if (withClasses || !page.field(QStringLiteral("path")).toBool())
+        rows.push_back(listRowOf(page));
     }
     more = inPage == kRowsPerRead;
   }
+  return rows;
 }
 
 store::ListRow ctreebook::listRowOf(const platform::dao::Recordset& rows) {
@@ -162,25 +136,6 @@ store::ListRow ctreebook::listRowOf(const platform::dao::Recordset& rows) {
   row.date = listDateOfStored(rows.field(QStringLiteral("dt")));
   row.compressed = rows.field(QStringLiteral("zed")).toBool();
   return row;
-}
-
-void ctreebook::addListItem(const store::ListRow& row, platform::ui::ListControl& List1,
-                            qint32 position, bool withClasses) {
-  platform::ui::ListItem& item = List1.add(position, nodeKey(row.id), row.title);
-  item.setToolTipText(row.title);
-  item.setSubItem(1, kilobytes(row.size));
-  if (row.isClass) {
-    item.setTag(QStringLiteral("lx"));
-    item.setSmallIcon(QStringLiteral("path"));
-    item.setIcon(QStringLiteral("path"));
-    item.setSubItem(2, QStringLiteral("path"));
-  } else {
-    item.setTag(QStringLiteral("nr"));
-    item.setSubItem(2, row.format);
-    setFormatIcons(item, row.format);
-  }
-  item.setSubItem(3, row.date);
-  if (withClasses) item.setSubItem(4, yesNo(row.compressed));
 }
 
 platform::dao::Recordset ctreebook::childRows(qint32 pid) {

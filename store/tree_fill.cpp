@@ -3,48 +3,14 @@
 // interface; windows check class passwords before they ask for a class's
 // children, so the fills do not.
 
-#include <QGuiApplication>
-#include <QPalette>
-
-#include "foundation/mod_ini.h"
 #include "platform/dao/sql_name.h"
-#include "platform/window_services/colorref.h"
-#include "platform/window_services/contrast.h"
 #include "platform/window_services/tree_control.h"
 #include "store/private/class_sizes.h"
 #include "store/private/ctreebook_p.h"
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
+#include "store/tree_control_fill.h"
 #include "store/turn_points.h"
-
-namespace {
-
-// The read colour of a top-level node that is not yet read.
-constexpr qint32 kUnreadTopColor = 0xFFFFC0;
-constexpr qint32 kLeaveColor = -999;
-
-// The row id a node key names: its leading decimal digits (0 for none).
-qint32 idOfKey(const QString& key) {
-  qsizetype digits = 0;
-  while (digits < key.size() && key.at(digits).isDigit() && key.at(digits).unicode() < 128)
-    ++digits;
-  return key.left(digits).toInt();
-}
-
-void dressBackColor(platform::ui::TreeNode& node, qint32 BKColor) {
-  if (BKColor != kLeaveColor) node.setBackColor(BKColor);
-}
-
-// A top node's colour, made readable on the background it is drawn on: the
-// node's own, else the tree's, else the palette's for views.
-qint32 readableTopColor(qint32 color, qint32 BKColor, const platform::ui::TreeControl& tree) {
-  QColor back = platform::ui::colorFromOle(BKColor != kLeaveColor ? BKColor : tree.backColor());
-  if (!back.isValid()) back = QGuiApplication::palette().color(QPalette::Base);
-  return platform::ui::colorRefFromColor(
-      platform::ui::readableOn(platform::ui::colorFromColorRef(color), back));
-}
-
-}  // namespace
 
 std::vector<store::NodeRow> ctreebook::topNodes(qint32 pid) {
   const auto call = d->m_failure.call();
@@ -77,43 +43,14 @@ void ctreebook::readTopNodes(qint32 pid, std::vector<store::NodeRow>& rows) {
 bool ctreebook::book2TVWzlx(platform::ui::TreeControl& tvw1, qint32 pid, qint32 BKColor) {
   const auto call = d->m_failure.call();
   try {
-    tvw1.setVisible(false);
-    tvw1.setEnabled(false);
-    tvw1.clear();
-    tvw1.setEnabled(true);
-    tvw1.setVisible(true);
-    if (!d->m_open) return false;
     std::vector<store::NodeRow> rows;
-    readTopNodes(pid, rows);
-    const QString image = iconIndex(QStringLiteral("blib"));
-    for (const store::NodeRow& row : rows) {
-      platform::ui::TreeNode& node = tvw1.add(QString(), nodeKey(row.id), row.title);
-      node.setImage(image);
-      node.setTag(!row.isClass ? QStringLiteral("nr")
-                  : pid == 0   ? QStringLiteral("zlx")
-                               : QStringLiteral("lx"));
-      node.setBold(true);
-      dressBackColor(node, BKColor);
-      node.setForeColor(
-          readableTopColor(row.readed ? Modini::readedCOLOR : kUnreadTopColor, BKColor, tvw1));
-    }
-    return true;
+    if (d->m_open) readTopNodes(pid, rows);
+    store::putTopNodes(*this, tvw1, rows, pid, BKColor);
+    return d->m_open;
   } catch (...) {
     d->m_failure.trap(u"book2TVWzlx");
     return false;
   }
-}
-
-bool ctreebook::book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key, bool dofiles,
-                            qint32 BKColor) {
-  const auto call = d->m_failure.call();
-  return fillChildNodes(tvw1, {key}, dofiles, BKColor, false);
-}
-
-bool ctreebook::book2TVWsubs(platform::ui::TreeControl& tvw1, const QStringList& keys, bool dofiles,
-                             qint32 BKColor) {
-  const auto call = d->m_failure.call();
-  return fillChildNodes(tvw1, keys, dofiles, BKColor, true);
 }
 
 std::vector<store::NodeRow> ctreebook::childNodes(const std::vector<qint32>& pids, bool dofiles) {
@@ -187,57 +124,16 @@ void ctreebook::readChildNodesOf(const std::vector<qint32>& pids, bool dofiles,
   }
 }
 
-// The children are read first, then put in as nodes key by key. A class
-// under a book is said when its node is put in, so nothing stays hidden and
-// it can be moved where it belongs.
-bool ctreebook::fillChildNodes(platform::ui::TreeControl& tvw1, const QStringList& keys,
-                               bool dofiles, qint32 BKColor, bool skipBooks) {
-  bool result = false;
+// The children are read first, then put in.
+bool ctreebook::book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key, bool dofiles,
+                            qint32 BKColor) {
+  const auto call = d->m_failure.call();
   try {
-    if (!d->m_open || keys.isEmpty()) return false;
-    std::vector<qint32> pids;
-    QSet<qint32> asked;
-    for (const QString& key : keys) {
-      const qint32 pid = idOfKey(key);
-      if (!asked.contains(pid)) pids.push_back(pid);
-      asked.insert(pid);
-    }
+    if (!d->m_open) return false;
     std::vector<store::NodeRow> rows;
-    readChildNodes(pids, dofiles, rows);
-    // Each class's children stand together: its first row and the end.
-    QHash<qint32, std::pair<std::size_t, std::size_t>> rowsOf;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const auto found = rowsOf.find(rows[i].pid);
-      if (found == rowsOf.end()) {
-        rowsOf.insert(rows[i].pid, {i, i + 1});
-      } else {
-        found->second = i + 1;
-      }
-    }
-    qint32 added = 0;
-    for (const QString& key : keys) {
-      // A book on a chain of classes holds no children of its own.
-      if (skipBooks) {
-        const platform::ui::TreeNode* node = tvw1.find(key);
-        if (node == nullptr || node->tag() == u"nr") continue;
-      }
-      const auto [first, end] = rowsOf.value(idOfKey(key));
-      for (std::size_t i = first; i < end; ++i) {
-        const store::NodeRow& row = rows[i];
-        if (++added % store::kRowsPerTurnPoint == 0) store::turnPoint();
-        const bool put = addNodeOf(tvw1, row.id, row.isClass, key, row.title, row.readed, BKColor,
-                                   row.isClass ? nullptr : &row.format);
-        if (row.underBook.isEmpty()) {
-          result = put;
-        } else if (put) {
-          result = true;
-          raiseShowMsg(QStringLiteral("Class <") + row.title +
-                       QStringLiteral("> lies under the book <") + row.underBook +
-                       QStringLiteral(">; it is shown in the book's class."));
-        }
-      }
-    }
-    return result;
+    readChildNodes({store::idOfNodeKey(key)}, dofiles, rows);
+    return store::putChildNodes(*this, tvw1, rows, BKColor, false,
+                                [this] { d->m_failure.trap(u"addNode"); });
   } catch (...) {
     d->m_failure.trap(u"book2TVWsub");
     return false;
@@ -246,39 +142,22 @@ bool ctreebook::fillChildNodes(platform::ui::TreeControl& tvw1, const QStringLis
 
 bool ctreebook::addNode(platform::ui::TreeControl& tvw1, qint32 id, bool isPath,
                         const QString& pkey, const QString& bt, bool readed, qint32 BKColor) {
-  return addNodeOf(tvw1, id, isPath, pkey, bt, readed, BKColor, nullptr);
+  return addNodeOf(tvw1, {id, 0, bt, isPath, readed, QString(), QString()}, pkey, BKColor, false);
 }
 
 // The format as the content row keeps it and gsByid gives it back.
 bool ctreebook::addBookNode(platform::ui::TreeControl& tvw1, qint32 id, const QString& pkey,
                             const QString& bt, const QString& gs, bool readed, qint32 BKColor) {
   const QString stored = store::detail::formatField(gs.toLower()).trimmed();
-  return addNodeOf(tvw1, id, false, pkey, bt, readed, BKColor, &stored);
+  return addNodeOf(tvw1, {id, 0, bt, false, readed, stored, QString()}, pkey, BKColor, true);
 }
 
-bool ctreebook::addNodeOf(platform::ui::TreeControl& tvw1, qint32 id, bool isPath,
-                          const QString& pkey, const QString& bt, bool readed, qint32 BKColor,
-                          const QString* gs) {
+bool ctreebook::addNodeOf(platform::ui::TreeControl& tvw1, store::NodeRow row, const QString& pkey,
+                          qint32 BKColor, bool formatKnown) {
   const auto call = d->m_failure.call();
-  const qint32 parentId = idOfKey(pkey);
-  if (id <= 0 || parentId <= 0) return false;
   try {
-    platform::ui::NodeLook look;
-    look.backColor = BKColor;
-    if (isPath) {
-      look.image = QStringLiteral("path");
-      look.tag = QStringLiteral("lx");
-      look.bold = true;
-      look.foreColor = readed          ? Modini::readedCOLOR
-                       : parentId == 1 ? Modini::clzlxCOLOR
-                                       : Modini::cllxCOLOR;
-    } else {
-      look.image = iconIndex(gs != nullptr ? *gs : gsByid(id), d->m_imgSmallSize);
-      look.tag = QStringLiteral("nr");
-      look.foreColor = readed ? Modini::readedCOLOR : Modini::clnrCOLOR;
-    }
-    tvw1.add(pkey, nodeKey(id), bt, look);
-    return true;
+    if (!row.isClass && !formatKnown && row.id > 0) row.format = gsByid(row.id);
+    return store::putNode(*this, tvw1, row, pkey, BKColor);
   } catch (...) {
     d->m_failure.trap(u"addNode");
     return false;

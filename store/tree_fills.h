@@ -52,13 +52,6 @@ class TreeFills {
   virtual bool book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key, bool dofiles = true,
                            qint32 BKColor = -999) = 0;
 
-  // book2TVWsub for several classes at once, from one query: the children of
-  // each key's class, the keys taken in their order (a class before the
-  // classes under it, so a chain of classes fills top down in one pass). A
-  // key whose node is not in the tree, or is a book, is passed over.
-  virtual bool book2TVWsubs(platform::ui::TreeControl& tvw1, const QStringList& keys,
-                            bool dofiles = true, qint32 BKColor = -999) = 0;
-
   // One class or book node under the node `pkey`, dressed as the library
   // tree draws it; false when it could not be added or dressed.
   virtual bool addNode(platform::ui::TreeControl& tvw1, qint32 id, bool isPath, const QString& pkey,

@@ -15,7 +15,9 @@
 #include "platform/widgets/window_id.h"
 #include "platform/window_services/twips.h"
 #include "store/library.h"
+#include "store/list_control_fill.h"
 #include "store/password_prompts.h"
+#include "store/tree_control_fill.h"
 #include "toolkit/book_list_columns.h"
 #include "toolkit/c_v_splitter.h"
 #include "toolkit/core/keyed_icon_list.h"
@@ -178,7 +180,7 @@ void Form书库列表::load() {
     m_cVSplitter->setTrackSplit(true);
 
     ModPublic::setTvwBackColor(*m_tvw1, Modini::libraryBackColor);
-    m_cbooks->book2TVWzlx(*m_tvw1, 0, Modini::libraryBackColor);
+    store::putTopNodes(*m_cbooks, *m_tvw1, m_cbooks->topNodes(0), 0, Modini::libraryBackColor);
     m_cbooks->setIhwnd(platform::ui::windowId(this));
     toolkit::form::setBackColor(*m_listView1, Modini::fileBackColor);
     QFont listFont = m_listView1->font();
@@ -253,10 +255,14 @@ bool Form书库列表::tvwClick() {
           setStatus(QStringLiteral("Password Wrong or Cancelled!"));
           return false;
         }
-        added = m_cbooks->book2TVWsub(*m_tvw1, node->key(), false, Modini::libraryBackColor);
+        added = store::putChildNodes(*m_cbooks, *m_tvw1,
+                                     m_cbooks->childNodes({store::idOfNodeKey(node->key())}, false),
+                                     Modini::libraryBackColor);
         node->setExpanded(true);
       }
-      m_cbooks->btToListView(id, *m_listView1, false);
+      m_listView1->setEnabled(false);
+      store::listClassRows(*m_cbooks, *m_listView1, id, m_cbooks->listRows(id));
+      m_listView1->setEnabled(true);
       layBackPicture();
     }
     QString text = m_cbooks->getPPathName(id, true);
@@ -352,7 +358,9 @@ void Form书库列表::cbooks_updateParent(qint32 pid) {
     platform::ui::TreeNode* node = m_tvw1->find(store::Library::nodeKey(pid));
     if (node == nullptr || m_cbooks == nullptr) return;
     ModPublic::removeSubNodes(*m_tvw1, *node);
-    m_cbooks->book2TVWsub(*m_tvw1, node->key(), false, Modini::libraryBackColor);
+    store::putChildNodes(*m_cbooks, *m_tvw1,
+                         m_cbooks->childNodes({store::idOfNodeKey(node->key())}, false),
+                         Modini::libraryBackColor);
     m_tvw1->setSelectedNode(node);
     tvwClick();
   } catch (const std::exception&) {

@@ -22,6 +22,7 @@
 #include "platform/window_services/twips.h"
 #include "store/library.h"
 #include "store/password_prompts.h"
+#include "store/tree_control_fill.h"
 #include "toolkit/c_v_splitter.h"
 #include "toolkit/command_run_controls.h"
 #include "toolkit/core/command_run.h"
@@ -254,7 +255,7 @@ void Form书库对拷::loadSteps() {
 
   ModPublic::setTvwBackColor(*m_tvw1, Modini::libraryBackColor);
   ModPublic::setTvwBackColor(*m_tvw2, Modini::libraryBackColor);
-  m_cbook1->book2TVWzlx(*m_tvw1, 0, Modini::libraryBackColor);
+  store::putTopNodes(*m_cbook1, *m_tvw1, m_cbook1->topNodes(0), 0, Modini::libraryBackColor);
   if (const TreeNode* first = m_tvw1->topNode(0)) {
     showStatus(ModPublic::expandSelectedID(*m_cbook1, *m_tvw1, first->key(), true), 1);
   }
@@ -447,7 +448,7 @@ bool Form书库对拷::openLibraryInSide(const QString& path, int side) {
     qint32 root = 1;
     if (opened && ModPublic::checkRSpassword(*store, root, QString())) {
       ModPublic::setTvwBackColor(*tree, Modini::libraryBackColor);
-      store->book2TVWzlx(*tree, 0, Modini::libraryBackColor);
+      store::putTopNodes(*store, *tree, store->topNodes(0), 0, Modini::libraryBackColor);
       if (side == 1) side1LibraryChanged();
       if (TreeNode* first = tree->topNode(0)) {
         tree->setSelectedNode(first);
@@ -534,7 +535,9 @@ bool Form书库对拷::showNodeInfo(toolkit::TreeView* tree, int side) {
           showStatus(QStringLiteral("Password wrong!"), side);
           return false;
         }
-        const bool added = store->book2TVWsub(*tree, node->key(), true, Modini::libraryBackColor);
+        const bool added = store::putChildNodes(
+            *store, *tree, store->childNodes({store::idOfNodeKey(node->key())}, true),
+            Modini::libraryBackColor);
         node->setExpanded(true);
         if (added) {
           text = store->getPPathName(id, true) + QStringLiteral("/") +
@@ -561,7 +564,8 @@ void Form书库对拷::reloadNode(toolkit::TreeView* tree, qint32 id) {
     TreeNode* node = tree != nullptr ? tree->find(store::Library::nodeKey(id)) : nullptr;
     if (store == nullptr || node == nullptr) return;
     ModPublic::removeSubNodes(*tree, *node);
-    store->book2TVWsub(*tree, node->key(), true, Modini::libraryBackColor);
+    store::putChildNodes(*store, *tree, store->childNodes({store::idOfNodeKey(node->key())}, true),
+                         Modini::libraryBackColor);
     node->setExpanded(true);
   } catch (const std::exception&) {
   }
@@ -602,7 +606,8 @@ void Form书库对拷::storeUpdateParent(int side, qint32 pid) {
     TreeNode* node = tree->find(store::Library::nodeKey(pid));
     if (node == nullptr || store == nullptr) return;
     ModPublic::removeSubNodes(*tree, *node);
-    store->book2TVWsub(*tree, node->key(), true, Modini::libraryBackColor);
+    store::putChildNodes(*store, *tree, store->childNodes({store::idOfNodeKey(node->key())}, true),
+                         Modini::libraryBackColor);
     tree->setSelectedNode(node);
     showNodeInfo(tree, side);
   } catch (const std::exception&) {

@@ -7,6 +7,7 @@
 #include "browser/tree_selection.h"
 #include "foundation/mod_ini.h"
 #include "store/library.h"
+#include "store/tree_control_fill.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
@@ -43,9 +44,12 @@ class FormQuillmoor书库浏览器::OpenerWindow : public LibraryOpener::Window 
   void readLibrarySettings() override { m_form.m_settings->getIni(true); }
   void showTree(const QString& caption) override {
     toolkit::TreeView& tree = *m_form.m_tvw1;
-    m_form.m_cbook->book2TVWzlx(tree, 0, Modini::libraryBackColor);
+    store::putTopNodes(*m_form.m_cbook, tree, m_form.m_cbook->topNodes(0), 0,
+                       Modini::libraryBackColor);
     if (tree.count() > 0) {
-      m_form.m_cbook->book2TVWsub(tree, kOpenerRootKey, true, Modini::libraryBackColor);
+      store::putChildNodes(*m_form.m_cbook, tree,
+                           m_form.m_cbook->childNodes({store::idOfNodeKey(kOpenerRootKey)}, true),
+                           Modini::libraryBackColor);
       if (platform::ui::TreeNode* root = tree.find(kOpenerRootKey)) root->setExpanded(true);
     }
     m_form.setWindowTitle(caption);

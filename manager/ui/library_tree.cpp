@@ -13,6 +13,7 @@
 #include "store/commands/store_progress.h"
 #include "store/library.h"
 #include "store/password_prompts.h"
+#include "store/tree_control_fill.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/rich_text_box.h"
@@ -79,7 +80,9 @@ TreeNode* LibraryTree::firstNode() const {
 bool LibraryTree::loadChildren(TreeNode& node, const QString& title) {
   qint32 id = idOfKey(node.key());
   if (!ModPublic::checkRSpassword(library(), id, title)) return false;
-  library().book2TVWsub(m_controls.tree, node.key(), true, Modini::libraryBackColor);
+  store::putChildNodes(library(), m_controls.tree,
+                       library().childNodes({store::idOfNodeKey(node.key())}, true),
+                       Modini::libraryBackColor);
   return true;
 }
 
@@ -186,7 +189,9 @@ bool LibraryTree::reloadClass(TreeNode& node) {
   qint32 id = idOfKey(node.key());
   if (!ModPublic::checkRSpassword(library(), id, clickTitle(node))) return false;
   ModPublic::removeSubNodes(m_controls.tree, node);
-  library().book2TVWsub(m_controls.tree, node.key(), true, Modini::libraryBackColor);
+  store::putChildNodes(library(), m_controls.tree,
+                       library().childNodes({store::idOfNodeKey(node.key())}, true),
+                       Modini::libraryBackColor);
   m_controls.tree.setFocus();
   return true;
 }
@@ -252,7 +257,9 @@ int LibraryTree::openClassNode(TreeNode& node) {
     m_host.showmsg(QStringLiteral("Password is wrong or operation cancelled!"), 1);
     return 0;
   }
-  library().book2TVWsub(m_controls.tree, node.key(), true, Modini::libraryBackColor);
+  store::putChildNodes(library(), m_controls.tree,
+                       library().childNodes({store::idOfNodeKey(node.key())}, true),
+                       Modini::libraryBackColor);
   if (node.children() == 0) return 0;
   node.setExpanded(true);
   return node.children();
@@ -276,11 +283,14 @@ void LibraryTree::rollBackSelection() {
 }
 
 void LibraryTree::fill() {
-  library().book2TVWzlx(m_controls.tree, 0, Modini::libraryBackColor);
+  store::putTopNodes(library(), m_controls.tree, library().topNodes(0), 0,
+                     Modini::libraryBackColor);
   m_host.commandRun().turn();
   if (m_controls.tree.count() > 0) {
     const QString rootKey = idToKey(kRootId);
-    library().book2TVWsub(m_controls.tree, rootKey, true, Modini::libraryBackColor);
+    store::putChildNodes(library(), m_controls.tree,
+                         library().childNodes({store::idOfNodeKey(rootKey)}, true),
+                         Modini::libraryBackColor);
     if (platform::ui::TreeNode* root = m_controls.tree.find(rootKey)) root->setExpanded(true);
   }
   m_host.commandRun().turn();

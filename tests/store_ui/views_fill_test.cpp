@@ -15,6 +15,7 @@
 #include "platform/window_services/contrast.h"
 #include "store/list_row.h"
 #include "store/node_row.h"
+#include "store/tree_control_fill.h"
 #include "store/turn_points.h"
 #include "tests/store/library_fixture.h"
 #include "toolkit/core/keyed_icon_list.h"
@@ -342,6 +343,44 @@ TEST_F(ViewsFillTest, ListsOfEmptyClassesAndWithoutALibrary) {
   EXPECT_FALSE(book.book2TVWsub(tree, "1id"));
 }
 
+// A window fills a chain of classes from one read of their children: each
+// row goes under its class's node as the nodes above come in, a row whose
+// node is there is passed over, and with skipBooks no row goes under a book.
+TEST_F(ViewsFillTest, ChildRowsOfAChainGoInTopDownInOnePass) {
+  addClass(2, 1, "A");
+  addClass(3, 2, "B");
+  addBook(4, 2, "b", "txt");
+  addBook(5, 3, "deep", "pdf");
+  store::putTopNodes(book, tree, book.topNodes(), 0);
+  const std::vector<store::NodeRow> chain = book.childNodes({1, 2, 3});
+  EXPECT_TRUE(store::putChildNodes(book, tree, chain, -999, true));
+  EXPECT_EQ(childKeys("1id"), QStringList({"2id"}));
+  EXPECT_EQ(childKeys("2id"), QStringList({"3id", "4id"}));
+  EXPECT_EQ(childKeys("3id"), QStringList({"5id"}));
+  EXPECT_EQ(tree.find("5id")->image(), book.iconIndex("pdf", 16));
+  EXPECT_FALSE(store::putChildNodes(book, tree, chain)) << "every node is there";
+  EXPECT_EQ(tree.count(), 5);
+
+  const store::NodeRow underBook{9, 4, "under b", true, false, QString(), QString()};
+  EXPECT_FALSE(store::putChildNodes(book, tree, {underBook}, -999, true));
+  EXPECT_EQ(tree.find("9id"), nullptr);
+  const store::NodeRow noParent{10, 77, "lost", true, false, QString(), QString()};
+  EXPECT_FALSE(store::putChildNodes(book, tree, {noParent}));
+  EXPECT_TRUE(store::putChildNodes(book, tree, {underBook}));
+  EXPECT_EQ(childKeys("4id"), QStringList({"9id"}));
+
+  // A tree without pictures fails to dress each node; the nodes stand
+  // and the rows after them go on.
+  toolkit::TreeView bare;
+  bare.add(QString(), "1id", "root");
+  int failures = 0;
+  EXPECT_FALSE(
+      store::putChildNodes(book, bare, book.childNodes({1, 2}), -999, false, [&] { ++failures; }));
+  EXPECT_EQ(failures, 3) << "the classes A and B and the book b";
+  EXPECT_EQ(bare.count(), 4);
+  EXPECT_NE(bare.find("4id"), nullptr);
+}
+
 // The rows behind the fills, for a caller without a control: the tree's in
 // the order its nodes go in, the list's with sizes, formats and dates.
 TEST_F(ViewsFillTest, TheRowsBehindTheFillsComeAsValues) {
@@ -411,7 +450,8 @@ TEST_F(ViewsFillTest, LongFillsRaiseATurnPointEveryFewHundredRows) {
   EXPECT_EQ(turnsOf([&] { book.book2TVWsub(tree, key); }), 2);
   ASSERT_NE(tree.find(key), nullptr);
   EXPECT_EQ(tree.find(key)->children(), 450);
-  EXPECT_EQ(turnsOf([&] { book.btToListView(cls, list, false); }), 2);
+  // The class's rows turn as they are read, then again as they are listed.
+  EXPECT_EQ(turnsOf([&] { book.btToListView(cls, list, false); }), 4);
   EXPECT_EQ(list.count(), 450);
   // The hits' filter turns before the list holds a row, then the list's
   // fill turns after each kRowsPerTurnPoint rows it has put in.
