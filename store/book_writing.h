@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/dao/recordset.h"
+#include "store/command_summary.h"
 #include "store/id_array.h"
 #include "store/locked_subtrees.h"
 
@@ -99,9 +100,10 @@ class BookWriting {
   virtual qint32 insertOrUpdateDirs(const QString& path, const QString& gs, qint32 pid,
                                     bool aslink = false) = 0;
 
-  // How many empty files the last folder import left out: a file of 0 bytes
-  // makes no book.
-  virtual qint32 emptyFilesLeftOut() const = 0;
+  // insertOrUpdateDirs answering what it did: the files stored, and the
+  // empty files it left out (a file of 0 bytes makes no book).
+  virtual store::FolderImport importFolder(QString& path, const QString& gs, qint32 pid,
+                                           bool aslink = false) = 0;
 
   // True for a file an import leaves out because it holds nothing: a
   // regular file of 0 bytes imported by its content.

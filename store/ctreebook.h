@@ -343,7 +343,8 @@ class ctreebook final : public store::Library {
                             bool aslink = false) override;
   qint32 insertOrUpdateDirs(const QString& path, const QString& gs, qint32 pid,
                             bool aslink = false) override;
-  qint32 emptyFilesLeftOut() const override;
+  store::FolderImport importFolder(QString& path, const QString& gs, qint32 pid,
+                                   bool aslink = false) override;
   bool loadFromFileLX(qint32 pid, const QString& pathx, const QString& gsname = QString()) override;
   qint32 addAttr(qint32 id, qint32 ar) override;
   qint32 removeAttr(qint32 id, qint32 ar) override;

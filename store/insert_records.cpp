@@ -484,12 +484,18 @@ bool store::BookWriting::leftOutAsEmpty(const QString& fname, bool aslink) {
 }
 
 qint32 ctreebook::insertOrUpdateDirs(QString& path, const QString& gs, qint32 pid, bool aslink) {
+  return importFolder(path, gs, pid, aslink).stored;
+}
+
+store::FolderImport ctreebook::importFolder(QString& path, const QString& gs, qint32 pid,
+                                            bool aslink) {
   d->m_stopRequested = false;
   d->m_emptyFilesLeftOut = 0;
   store::detail::dropClosingSlash(path);
   if (!QFileInfo(path).isDir()) {
     raiseShowMsg(QStringLiteral("The folder <") + path + QStringLiteral("> does not exist."));
-    return 0;
+    return {};
   }
-  return importFolderTree(path, gs, pid, aslink);
+  const qint32 stored = importFolderTree(path, gs, pid, aslink);
+  return {stored, d->m_emptyFilesLeftOut};
 }

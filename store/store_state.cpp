@@ -130,10 +130,6 @@ bool ctreebook::stopRequested() const {
   return d->m_stopRequested;
 }
 
-qint32 ctreebook::emptyFilesLeftOut() const {
-  return d->m_emptyFilesLeftOut;
-}
-
 void ctreebook::setCStrReplace(const clsStrOP& op) {
   d->m_strOP = op;
 }

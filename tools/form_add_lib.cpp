@@ -502,10 +502,12 @@ qint32 FormAddLib::importPath(const QString& path) {
       return 0;
     }
     showStatus(QStringLiteral("Importing Path <") + path + QStringLiteral(">......"));
-    const qint32 n = m_scbook->insertOrUpdateDirs(path, QStringLiteral("*"), 1, false);
-    m_emptyLeftOut += m_scbook->emptyFilesLeftOut();
-    showStatus(store::importedText(n, m_scbook->emptyFilesLeftOut()));
-    return n;
+    QString folder = path;
+    const store::FolderImport imported =
+        m_scbook->importFolder(folder, QStringLiteral("*"), 1, false);
+    m_emptyLeftOut += imported.emptyLeftOut;
+    showStatus(store::importedText(imported.stored, imported.emptyLeftOut));
+    return imported.stored;
   } catch (const std::exception& e) {
     showStatus(platform::formatFailure(QStringLiteral("importing error"), e));
     return 0;

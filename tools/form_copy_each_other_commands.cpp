@@ -236,8 +236,9 @@ qint32 Form书库对拷::pasteNamingLeftOut(toolkit::TreeView* sourceTree, qint3
   const int side = sideOfTree(sourceTree);
   qint32 n = 0;
   const qint32 leftOut = store::withStoreProgress(
-      *m_run, source, [&] { return source.rowsBelow(src) + 1; },
-      [&] { n = source.pasteLXTo(src, dest, destination); }, side);
+                             *m_run, source, [&] { return source.rowsBelow(src) + 1; },
+                             [&] { n = source.pasteLXTo(src, dest, destination); }, side)
+                             .leftOut;
   if (leftOut > 0) showStatus(store::leftOutText(leftOut, QStringLiteral("books")), side);
   return n;
 }

@@ -279,17 +279,16 @@ bool Form书库对拷::importFolder(toolkit::TreeView* tree, const QString& targ
     const qint32 parent = importTarget(tree, targetKey);
     if (parent == 0) return true;
     showStatus(QStringLiteral("Importing path <") + folder + QStringLiteral(">......"), side);
-    qint32 count = 0;
+    store::FolderImport imported;
     store::withStoreProgress(
         *m_run, store, clsFilePath().pathTotalsubFiles(folder),
-        [&] { count = store.insertOrUpdateDirs(folder, QStringLiteral("*"), parent, false); },
-        side);
+        [&] { imported = store.importFolder(folder, QStringLiteral("*"), parent, false); }, side);
     const QString title = clsFilePath().GetFileName(folder);
     const qint32 newId = store.findPidBT(parent, title);
     store.addNode(*tree, newId, true, store::Library::nodeKey(parent), title, false);
     // The walk shows each class it opens: the count comes after it.
     selectRow(tree, newId);
-    showStatus(store::importedText(count, store.emptyFilesLeftOut()), side);
+    showStatus(store::importedText(imported.stored, imported.emptyLeftOut), side);
     return true;
   } catch (const std::exception&) {
     showStatus(QStringLiteral("import error: ") + platform::currentFailureDescription(), side);

@@ -456,13 +456,14 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   // whole tree would take longer. Counted in slices with the store's turns.
   qint32 rowsUnder(qint32 id);
   // store::withStoreProgress on this window's command run.
-  qint32 withStoreProgress(store::Library& store, int total, const std::function<void()>& work,
-                           int* failures = nullptr) {
-    return store::withStoreProgress(*m_run, store, total, work, 1, failures);
+  store::CommandSummary withStoreProgress(store::Library& store, int total,
+                                          const std::function<void()>& work) {
+    return store::withStoreProgress(*m_run, store, total, work);
   }
   // The same with the total counted inside the command's run.
-  qint32 withStoreProgress(store::Library& store, const std::function<int()>& countTotal,
-                           const std::function<void()>& work) {
+  store::CommandSummary withStoreProgress(store::Library& store,
+                                          const std::function<int()>& countTotal,
+                                          const std::function<void()>& work) {
     return store::withStoreProgress(*m_run, store, countTotal, work);
   }
   void showLeftOut(qint32 leftOut, const QString& noun) {

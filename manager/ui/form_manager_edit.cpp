@@ -172,9 +172,9 @@ qint32 FormQuillmoor书库管理器::rowsUnder(qint32 id) {
 void FormQuillmoor书库管理器::menu_重新计算类大小_Click() {
   const qint32 id = idOfKey(selectedOrFail(*m_tvw1).key());
   qint32 size = 0;
-  withStoreProgress(
+  const store::CommandSummary summed = withStoreProgress(
       *m_cbook, [&] { return rowsUnder(id); }, [&] { size = m_cbook->sizePid(id, true); });
-  if (m_cbook->stopRequested()) return;
+  if (summed.stopped) return;
   if (size != 0) m_cbook->changeSize(id, size);
   showmsg(QStringLiteral("New size is ") + clsFilePath().lenKstr(size, false), 0);
 }

@@ -31,9 +31,9 @@ void FormQuillmoor书库管理器::menu_列表选定类型tvw1_Click() {
     if (node == nullptr) return;
     const qint32 id = idOfKey(node->key());
     QString outline;
-    withStoreProgress(
+    const store::CommandSummary listed = withStoreProgress(
         *m_cbook, [&] { return rowsUnder(id); }, [&] { outline = m_cbook->listLX(id, 0); });
-    if (m_cbook->stopRequested()) return;
+    if (listed.stopped) return;
     ModUI::cfilePath->shellShowText(outline);
   } catch (const std::exception&) {
     // nothing is listed

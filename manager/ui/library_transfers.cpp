@@ -17,11 +17,11 @@ store::Library& LibraryTransfers::book() const {
   return *m_host.cbook();
 }
 
-qint32 LibraryTransfers::withProgress(int total, const std::function<void()>& work, int* failures) {
-  return store::withStoreProgress(m_host.commandRun(), book(), total, work, 1, failures);
+store::CommandSummary LibraryTransfers::withProgress(int total, const std::function<void()>& work) {
+  return store::withStoreProgress(m_host.commandRun(), book(), total, work);
 }
 
-qint32 LibraryTransfers::withProgress(const std::function<int()>& countTotal,
-                                      const std::function<void()>& work, int* failures) {
-  return store::withStoreProgress(m_host.commandRun(), book(), countTotal, work, 1, failures);
+store::CommandSummary LibraryTransfers::withProgress(const std::function<int()>& countTotal,
+                                                     const std::function<void()>& work) {
+  return store::withStoreProgress(m_host.commandRun(), book(), countTotal, work);
 }

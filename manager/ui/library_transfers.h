@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "manager/ui/prestored_library.h"
+#include "store/command_summary.h"
 
 namespace store {
 class Library;
@@ -167,11 +168,11 @@ class LibraryTransfers {
   void restoreMediaOf(qint32 id);
   Qt::DropAction moveInLibraryTree(const QMimeData& data, const QString& targetKey);
   Qt::DropAction importDropped(const QMimeData& data, const QString& targetKey);
-  qint32 withProgress(int total, const std::function<void()>& work, int* failures = nullptr);
+  store::CommandSummary withProgress(int total, const std::function<void()>& work);
   // The same with the bar's total counted by `countTotal` once the command
   // runs, so a count over a large class lets messages run.
-  qint32 withProgress(const std::function<int()>& countTotal, const std::function<void()>& work,
-                      int* failures = nullptr);
+  store::CommandSummary withProgress(const std::function<int()>& countTotal,
+                                     const std::function<void()>& work);
 
   LibraryTransfersHost& m_host;
   Controls m_controls;

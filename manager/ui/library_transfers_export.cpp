@@ -71,12 +71,13 @@ void LibraryTransfers::exportItemToPath(const QString& key, TreeNode* diskNode) 
                    1);
     // A book the store could not write, or an error that ended a part of
     // the walk, counts as a failure.
-    int failures = 0;
+    store::CommandSummary exported;
     bool failed = false;
     if (!isBook) {
       QString target = folder;
-      leftOut = withProgress([&] { return book().countPid(id, true, true); },
-                             [&] { book().saveToFileLX(id, target); }, &failures);
+      exported = withProgress([&] { return book().countPid(id, true, true); },
+                              [&] { book().saveToFileLX(id, target); });
+      leftOut = exported.leftOut;
       const QString classFolder =
           target + u'/' + foundation::safeNameComponent(book().getBTByID(id));
       if (!QFileInfo(classFolder).isDir() && leftOut == 0) failed = true;
@@ -84,12 +85,12 @@ void LibraryTransfers::exportItemToPath(const QString& key, TreeNode* diskNode) 
     } else {
       QString target = folder;
       bool written = false;
-      leftOut = withProgress(
-          1, [&] { written = book().saveToFile(id, target); }, &failures);
+      exported = withProgress(1, [&] { written = book().saveToFile(id, target); });
+      leftOut = exported.leftOut;
       if (!written && leftOut == 0) failed = true;
       m_host.refreshDiskPane(nullptr);
     }
-    if (failed || failures > 0)
+    if (failed || exported.failed > 0)
       throw platform::Error(QStringLiteral("the folder took not everything"));
     m_host.showmsg(QStringLiteral("Item <") + title + QStringLiteral("> exported to ") + folder +
                        QStringLiteral("finished."),
@@ -126,7 +127,8 @@ bool LibraryTransfers::exportToPrestoredLib(qint32 id) {
     const qint32 classId = m_prestored.classId();
     qint32 n = 0;
     const qint32 leftOut = withProgress([&] { return book().rowsBelow(id) + 1; },
-                                        [&] { n = book().pasteLXTo(id, classId, target); });
+                                        [&] { n = book().pasteLXTo(id, classId, target); })
+                               .leftOut;
     m_host.showmsg(QString::number(n) + QStringLiteral(" items pasted to ") +
                        target.BTByID(classId) + QStringLiteral(" From ") + book().BTByID(id),
                    1);

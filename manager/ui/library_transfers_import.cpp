@@ -105,9 +105,9 @@ bool LibraryTransfers::importPath(const QString& targetKey, const QString& path,
     }
     m_host.showmsg(QStringLiteral("Importing Path <") + path + QStringLiteral(">......"));
     QString folder = path;
-    qint32 count = 0;
+    store::FolderImport imported;
     withProgress(clsFilePath().pathTotalsubFiles(path), [&] {
-      count = book().insertOrUpdateDirs(folder, QStringLiteral("*"), target, aslink);
+      imported = book().importFolder(folder, QStringLiteral("*"), target, aslink);
     });
     const QString name = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
     const qint32 made = book().findPidPath(target, name);
@@ -115,7 +115,7 @@ bool LibraryTransfers::importPath(const QString& targetKey, const QString& path,
     if (made != 0 && m_controls.libraryTree.find(idToKey(made)) == nullptr) {
       book().addNode(m_controls.libraryTree, made, true, idToKey(target), name, false);
     }
-    const QString done = store::importedText(count, book().emptyFilesLeftOut());
+    const QString done = store::importedText(imported.stored, imported.emptyLeftOut);
     m_host.showmsg(done);
     if (made != 0) selectImported(made, done);
     return true;

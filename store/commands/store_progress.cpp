@@ -45,17 +45,19 @@ class RunProgress final : public Progress {
     return m_run.stopRequested() || (m_outer != nullptr && m_outer->stopAsked());
   }
 
-  qint32 leftOutCount() const { return m_leftOut; }
-  int failures() const { return m_failures; }
+  // What the store reported, and whether it was asked to stop.
+  CommandSummary summary() const {
+    return {m_done, m_leftOut, m_failures, m_store.stopRequested()};
+  }
 
  private:
   toolkit::CommandRun& m_run;
   store::Library& m_store;
   int m_panel;
   Progress* m_outer;
-  int m_done = 0;
+  qint32 m_done = 0;
   qint32 m_leftOut = 0;
-  int m_failures = 0;
+  qint32 m_failures = 0;
 };
 
 // The store's sink while a short call of a running command counts: each
@@ -95,9 +97,9 @@ namespace {
 
 // Runs `work` as a command of `run` with the progress bar at `total`, or,
 // when `countTotal` is given, at what it counts once the command runs.
-qint32 runWithProgress(toolkit::CommandRun& run, store::Library& store, int total,
-                       const std::function<int()>* countTotal, const std::function<void()>& work,
-                       int panel, int* failures) {
+CommandSummary runWithProgress(toolkit::CommandRun& run, store::Library& store, int total,
+                               const std::function<int()>* countTotal,
+                               const std::function<void()>& work, int panel) {
   // Called outside a running command it is a command of its own, so a Stop
   // asked of an earlier command does not end it at its first book.
   const toolkit::CommandRun::Scope command(run);
@@ -110,7 +112,7 @@ qint32 runWithProgress(toolkit::CommandRun& run, store::Library& store, int tota
   // books would otherwise add to the wait of working out `total`.
   platform::ui::pumpMessages();
   const platform::Subscription stop = run.stopRequests.subscribe([&store] { store.requestStop(); });
-  qint32 leftOut = 0;
+  CommandSummary summary;
   try {
     RunProgress progress(run, store, panel);
     if (countTotal != nullptr) {
@@ -118,28 +120,27 @@ qint32 runWithProgress(toolkit::CommandRun& run, store::Library& store, int tota
       if (!run.stopRequested()) run.showProgress(total);
     }
     if (!run.stopRequested() || countTotal == nullptr) work();
-    leftOut = progress.leftOutCount();
-    if (failures != nullptr) *failures = progress.failures();
+    summary = progress.summary();
   } catch (...) {
     run.hideProgress();
     throw;
   }
   run.paintHeld();
   run.hideProgress();
-  return leftOut;
+  return summary;
 }
 
 }  // namespace
 
-qint32 withStoreProgress(toolkit::CommandRun& run, store::Library& store, int total,
-                         const std::function<void()>& work, int panel, int* failures) {
-  return runWithProgress(run, store, total, nullptr, work, panel, failures);
+CommandSummary withStoreProgress(toolkit::CommandRun& run, store::Library& store, int total,
+                                 const std::function<void()>& work, int panel) {
+  return runWithProgress(run, store, total, nullptr, work, panel);
 }
 
-qint32 withStoreProgress(toolkit::CommandRun& run, store::Library& store,
-                         const std::function<int()>& countTotal, const std::function<void()>& work,
-                         int panel, int* failures) {
-  return runWithProgress(run, store, 0, &countTotal, work, panel, failures);
+CommandSummary withStoreProgress(toolkit::CommandRun& run, store::Library& store,
+                                 const std::function<int()>& countTotal,
+                                 const std::function<void()>& work, int panel) {
+  return runWithProgress(run, store, 0, &countTotal, work, panel);
 }
 
 void withStoreTurns(toolkit::CommandRun& run, store::Library& store,

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "store/command_summary.h"
+
 namespace store {
 class Library;
 }  // namespace store
@@ -18,19 +20,19 @@ namespace store {
 // panel `panel` and each step it reports moves the bar, both shown at the
 // run's turns; Stop asks the store to end after the item it is at. A sink
 // the store had before hears every report too.
-// Answers the books the store reported left out under locked classes;
-// `failures`, when given, counts the items it could not write.
-qint32 withStoreProgress(toolkit::CommandRun& run, store::Library& store, int total,
-                         const std::function<void()>& work, int panel = 1, int* failures = nullptr);
+// Answers what the store reported: the steps done, the books left out under
+// locked classes, the items it could not write, and whether Stop was asked.
+CommandSummary withStoreProgress(toolkit::CommandRun& run, store::Library& store, int total,
+                                 const std::function<void()>& work, int panel = 1);
 
 // The same with the total counted by `countTotal` once the command runs: a
 // busy bar with Stop shows while it counts, and the store's turns let
 // messages run, so a count over a large library holds the window no longer
 // than one of its slices. Stop asked while it counts ends the command before
 // `work` begins.
-qint32 withStoreProgress(toolkit::CommandRun& run, store::Library& store,
-                         const std::function<int()>& countTotal, const std::function<void()>& work,
-                         int panel = 1, int* failures = nullptr);
+CommandSummary withStoreProgress(toolkit::CommandRun& run, store::Library& store,
+                                 const std::function<int()>& countTotal,
+                                 const std::function<void()>& work, int panel = 1);
 
 // Runs `work`, a short call of `store` within a command of `run` (a count
 // or a size of one class for the status line), with the run's turns at the

@@ -185,8 +185,9 @@ TEST_F(FolderImport, ProgressEventsAndTheCallersPath) {
       book.updateParent.subscribe([&](qint32 pid) { parents.push_back(pid); });
 
   QString folder = root + "/";
-  EXPECT_EQ(book.insertOrUpdateDirs(folder, "*", 1), 7);
-  EXPECT_EQ(book.emptyFilesLeftOut(), 1) << "the empty file is counted apart";
+  const store::FolderImport imported = book.importFolder(folder, "*", 1);
+  EXPECT_EQ(imported.stored, 7);
+  EXPECT_EQ(imported.emptyLeftOut, 1) << "the empty file is counted apart";
   EXPECT_EQ(folder, root) << "the trailing separator goes from the caller's variable";
   const qint32 top = classId(1, QString::fromUtf8("资料"));
   const qint32 sub = classId(top, QString::fromUtf8("子目录"));
@@ -212,8 +213,10 @@ TEST_F(FolderImport, ProgressEventsAndTheCallersPath) {
 
 TEST_F(FolderImport, OnlyTheAskedFormatAndAFileBesideAClassOfItsTitle) {
   writeFile("资料/子目录.txt", "beside the class");
-  EXPECT_EQ(book.insertOrUpdateDirs(root, "txt", 1), 5);
-  EXPECT_EQ(book.emptyFilesLeftOut(), 1);
+  QString folder = root;
+  const store::FolderImport imported = book.importFolder(folder, "txt", 1);
+  EXPECT_EQ(imported.stored, 5);
+  EXPECT_EQ(imported.emptyLeftOut, 1);
   const qint32 top = classId(1, QString::fromUtf8("资料"));
   const qint32 sub = classId(top, QString::fromUtf8("子目录"));
   EXPECT_NE(sub, 0);

@@ -46,11 +46,12 @@ class StoreProgressTest : public LibraryTest {
     platform::ui::setClock(nullptr);
     LibraryTest::TearDown();
   }
-  // Imports the folder "in" under the root through withStoreProgress.
+  // Imports the folder "in" under the root through withStoreProgress; the
+  // books stored, and what the run heard in `summary`.
   qint32 importFolder() {
     qint32 imported = 0;
     run.run([&] {
-      store::withStoreProgress(run, book, kFiles, [&] {
+      summary = store::withStoreProgress(run, book, kFiles, [&] {
         QString folder = path(QStringLiteral("in"));
         imported = book.insertOrUpdateDirs(folder, QStringLiteral("*"), 1, false);
       });
@@ -62,6 +63,7 @@ class StoreProgressTest : public LibraryTest {
   platform::ui::ManualClock clock;
   RecordingView view;
   toolkit::CommandRun run{view};
+  store::CommandSummary summary;
 };
 
 TEST_F(StoreProgressTest, TheStoresReportsMoveTheBarAndItsTextsGoToPanelOne) {
@@ -73,6 +75,10 @@ TEST_F(StoreProgressTest, TheStoresReportsMoveTheBarAndItsTextsGoToPanelOne) {
         if (hwnd == window) toTheWindow << text;
       });
   EXPECT_EQ(importFolder(), kFiles);
+  EXPECT_EQ(summary.done, kFiles);
+  EXPECT_EQ(summary.leftOut, 0);
+  EXPECT_EQ(summary.failed, 0);
+  EXPECT_FALSE(summary.stopped);
   EXPECT_EQ(view.shownMaximum, kFiles);
   ASSERT_FALSE(view.values.isEmpty());
   EXPECT_EQ(view.values.constLast(), kFiles);
@@ -90,6 +96,8 @@ TEST_F(StoreProgressTest, StopEndsTheStoresWalkAfterTheBookItIsAt) {
   const qint32 imported = importFolder();
   EXPECT_GE(imported, 2);
   EXPECT_LT(imported, kFiles);
+  EXPECT_TRUE(summary.stopped);
+  EXPECT_EQ(summary.done, imported) << "the summary counts the books the walk stored";
   EXPECT_FALSE(view.barShown);
 }
 
@@ -102,7 +110,7 @@ TEST_F(StoreProgressTest, ATotalCountedInTheRunShowsABusyBarAndStopEndsTheComman
     bool worked = false;
     bool busyWhileCounting = false;
     run.run([&] {
-      store::withStoreProgress(
+      summary = store::withStoreProgress(
           run, book,
           [&] {
             busyWhileCounting = run.busy() && view.barShown && view.shownMaximum == 0;
@@ -115,6 +123,7 @@ TEST_F(StoreProgressTest, ATotalCountedInTheRunShowsABusyBarAndStopEndsTheComman
     EXPECT_EQ(worked, !stop);
     EXPECT_EQ(view.shownMaximum, stop ? 0 : 7);
     EXPECT_EQ(book.stopRequested(), stop);
+    EXPECT_EQ(summary.stopped, stop);
     EXPECT_FALSE(view.barShown);
   }
 }
