@@ -123,7 +123,7 @@ QString keyOf(qint32 id) {
 // The big class's children and list made by the store alone, into a hidden
 // tree and list holding the class's ancestors; milliseconds.
 double fillHidden(Form& form, qint32 bigClass) {
-  store::Library& store = *form.cbook();
+  store::Library& store = *form.cbooks();
   toolkit::TreeView tree;
   tree.setImageList(form.treePane().tree()->imageList());
   toolkit::ReportListView list;
@@ -194,7 +194,7 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   const double clickGapMs = gaps.longestMs();
   const double fillMs = fillHidden(*form, bigClass);
 
-  form->execDB(form->libraryOpener().currLibPath());
+  form->libraryOpener().execDB(form->libraryOpener().currLibPath());
   gaps.reset();
   step.restart();
   const bool revealed = form->gotoBookID(deepBook, false, true);
@@ -234,7 +234,7 @@ struct StepFigures {
 // until `view` of the viewer is painted, and each book reached shown again
 // alone through showData; the medians.
 StepFigures stepThrough(Form& form, qint32 cls, const std::function<QWidget*()>& view) {
-  store::Library& store = *form.cbook();
+  store::Library& store = *form.cbooks();
   IdArray books;
   if (store.getAllNRSubID(cls, books) != kShowBooks) fail("a show class is short");
   if (!form.gotoBookID(books.at(1), true, true)) fail("no first book");
@@ -248,8 +248,9 @@ StepFigures stepThrough(Form& form, qint32 cls, const std::function<QWidget*()>&
     if (id != books.at(size_t(i))) fail("a step missed a book");
     QByteArray bytes;
     const qint32 n = store.getNR(id, bytes);
-    alone.push_back(benchsupport::msUntilPainted(
-        *shown, [&] { form.cmedia()->showData(bytes, n, store.gsByid(id), QString()); }));
+    alone.push_back(benchsupport::msUntilPainted(*shown, [&] {
+      form.bookView().viewer()->showData(bytes, n, store.gsByid(id), QString());
+    }));
   }
   return {benchsupport::median(steps), benchsupport::median(alone)};
 }
@@ -265,7 +266,7 @@ int runShows(int argc, char** argv, const QStringList& arguments) {
   QApplication::processEvents();
   if (form->treePane().tree()->find(keyOf(1)) == nullptr) fail("the show library did not open");
   const StepFigures pictures = stepThrough(*form, arguments.value(1).toInt(), [&] {
-    return form->cmedia()->getControl(QStringLiteral("picture1"));
+    return form->bookView().viewer()->getControl(QStringLiteral("picture1"));
   });
   const StepFigures texts = stepThrough(*form, arguments.value(2).toInt(), [&]() -> QWidget* {
     auto* text = form->findChild<toolkit::RichTextBox*>(QStringLiteral("rt1"));
@@ -294,7 +295,7 @@ int runSearch(int argc, char** argv, const QStringList& arguments) {
   untilPainted(watch);
   if (form->treePane().tree()->find(keyOf(1)) == nullptr) fail("the library did not open");
   const qint32 texts = arguments.value(1).toInt();
-  store::Library& store = *form->cbook();
+  store::Library& store = *form->cbooks();
   toolkit::ReportListView hidden;
   hidden.resize(form->findChild<QWidget*>(QStringLiteral("ListView2"))->size());
   hidden.hide();
@@ -839,17 +840,17 @@ int runSplitter(int argc, char** argv, const QStringList& arguments) {
   const qint32 picture = arguments.value(2).toInt();
   if (!form->bookView().pictureFitMode() || !form->gotoBookID(picture, true, true))
     fail("no picture");
-  QWidget* view = form->cmedia()->getControl(QStringLiteral("picture1"));
+  QWidget* view = form->bookView().viewer()->getControl(QStringLiteral("picture1"));
   if (view == nullptr || !view->isVisible()) fail("the picture is not on view");
   const double pictureMs = splitterDrops(*form, *view);
-  store::Library& store = *form->cbook();
+  store::Library& store = *form->cbooks();
   QByteArray bytes;
   const qint32 n = store.getNR(picture, bytes);
   const QString gs = store.gsByid(picture);
   std::vector<double> alone;
   for (int i = 0; i < kSplitterDrops; ++i) {
     alone.push_back(benchsupport::msUntilPainted(
-        *view, [&] { form->cmedia()->showData(bytes, n, gs, QString()); }));
+        *view, [&] { form->bookView().viewer()->showData(bytes, n, gs, QString()); }));
   }
   std::printf("%.2f %.2f %.2f\n", textMs, pictureMs, benchsupport::median(alone));
   return 0;

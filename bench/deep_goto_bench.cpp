@@ -80,7 +80,7 @@ int runOnce(int argc, char** argv, const QString& library, qint32 book) {
   auto* text = form->findChild<toolkit::RichTextBox*>(QStringLiteral("rt1"));
   if (text == nullptr || text->Text() != QStringLiteral("the text at the bottom"))
     fail("the book was not shown");
-  const double pathMs = benchsupport::medianMs(5, [&] { form->cbook()->getPPathName(book); });
+  const double pathMs = benchsupport::medianMs(5, [&] { form->cbooks()->getPPathName(book); });
   std::printf("%.2f %.2f %.2f\n", gotoMs, gapMs, pathMs);
   return 0;
 }

@@ -1,9 +1,12 @@
 #include "browser/book_view.h"
 
+#include "foundation/mod_public.h"
 #include "platform/docview/office_frame.h"
 #include "platform/error.h"
+#include "study/mod_rest_time.h"
 #include "toolkit/rich_text_box.h"
 #include "viewers/c_media_show.h"
+#include "viewers/text_back_picture.h"
 #include "viewers/word_position.h"
 
 namespace {
@@ -105,4 +108,23 @@ bool BookView::setReadPos(qint32 pos) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+void BookView::setfc(platform::ui::ColorRef clr) {
+  try {
+    if (m_viewer) m_viewer->setfc(clr);
+  } catch (const std::exception&) {
+    // nothing is reported
+  }
+}
+
+void BookView::turnBackPicture(const QDateTime& now) {
+  if (!m_lastBackPicChange.isValid()) m_lastBackPicChange = now;
+  if (ModPublic::textWinBackPicShowTime == 0 || !Modtree3::backPicLoopOn) return;
+  if (ModRestTime::secondsBetween(m_lastBackPicChange, now) <= ModPublic::textWinBackPicShowTime) {
+    return;
+  }
+  m_lastBackPicChange = now;
+  if (m_viewer) m_viewer->setBackPic();
+  m_textBox.setFocus();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
+
+#include "platform/window_services/colorref.h"
 
 class CMediaShow;
 
@@ -15,7 +18,8 @@ class RichTextBox;
 // The right-hand side of the browser's window: the pane table (the book,
 // search and bookmark lists and the explanation frame), the viewer
 // object's controls shown on request, the reading position in the viewer
-// in front, the pictures' fit mode and the record shown last.
+// in front, the text box's colour and turning background pictures, the
+// pictures' fit mode and the record shown last.
 class BookView {
  public:
   // Where the view's texts go (panel 1).
@@ -25,6 +29,7 @@ class BookView {
 
   // The viewer object, made at the window's load; null before.
   void setViewer(CMediaShow* viewer);
+  CMediaShow* viewer() const { return m_viewer; }
   // The panes of which at most one shows at a time.
   void setPanes(const QList<QPointer<QWidget>>& panes) { m_panes = panes; }
 
@@ -45,9 +50,20 @@ class BookView {
   // Puts the viewer in front at `pos`; false when that fails.
   bool setReadPos(qint32 pos);
 
+  // Colours the whole text of the text box ("aaa" put into an empty one),
+  // the caret kept, the text box focused; errors are ignored.
+  void setfc(platform::ui::ColorRef clr);
+
   // Pictures fitted to the viewer (true) or at their own size.
   bool pictureFitMode() const { return m_pictureFitMode; }
   void setPictureFitMode(bool fit) { m_pictureFitMode = fit; }
+  // The text box's next background picture, at `now`, once more than
+  // textWinBackPicShowTime whole seconds have passed since the last change.
+  void turnBackPicture(const QDateTime& now);
+  // When the text box's background picture last changed; invalid until the
+  // first turn.
+  const QDateTime& lastBackPicChange() const { return m_lastBackPicChange; }
+
   // The id of the node the dispatch showed last; 0 before any.
   qint32 lastShownId() const { return m_lastShownId; }
   void setLastShownId(qint32 id) { m_lastShownId = id; }
@@ -61,4 +77,5 @@ class BookView {
   QList<QPointer<QWidget>> m_panes;
   bool m_pictureFitMode = true;
   qint32 m_lastShownId = 0;
+  QDateTime m_lastBackPicChange;
 };

@@ -108,16 +108,10 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void Form_Activate();
   void Form_Deactivate();
 
-  // The icon lists of `size` (and size + 16) handed to the store; false on
-  // any error.
-  bool setIconSize(std::int32_t size);
   // The window's status routine: kinds 0 and 1 write panel 1, 2 and 3 that
   // panel, 99 a modal box titled "Information"; after a panel text the
   // pending messages run. Errors are ignored.
   void showmsg(const QString& text, int kind);
-  // Makes `pane` the one visible pane of the pane table and brings it to the
-  // front; null hides every pane. A pane already visible changes nothing.
-  void showPane(QWidget* pane);
 
   // ---- Settings ----
   // The system options, the open library's section and the view options.
@@ -137,16 +131,11 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void setupLetterBar(bool create);
 
   // ---- Libraries ----
-  bool execDB(const QString& path);
   // Opening libraries, their paths and the libraries opened before.
   LibraryOpener& libraryOpener() { return *m_opener; }
   // Goes to the node the open library was left on, and to the reading
   // position in its book.
   void restoreReadPos();
-  // The reading position of the viewer in front: the text pane's caret, the
-  // position in an Office document, else 0.
-  bool setReadPos(qint32 pos);
-  qint32 getReadPos() const;
   void Command1_Click();
   void Combo1_Click(int index);
   void menu_历史书库文件s_Click(const QAction& item);
@@ -169,13 +158,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void ListView1_Click();
   void ListView1_DblClick();
   void ListView1_ColumnClick(int column);
-  // Esc in the book or search list shows the tree's selection again.
-  void listKeyDown(int keyCode);
-  // Enter in the tree shows its selected node, as a click does; in the book
-  // list it shows the selected book as a double click does, or opens the
-  // selected class as a click does; in the search list it goes to the
-  // selected hit as a double click does. Other controls do nothing.
-  void enterKeyDown(const QObject& control);
   void ComLetter_Click(int index);
   void cbook_changeSelectID(QObject* tree, const QString& key, bool& handled);
 
@@ -213,9 +195,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void tvw1_MouseMove();
 
   // ---- Panes and viewer frames ----
-  // The viewer control of short name `name` alone in the container, or
-  // "<name> Is Not Available.".
-  void showViewerControl(const QString& name);
   void menu_隐藏工具条_Click();
   void menu_usermanual_Click();
   // The outline of the selected class as a text file handed to the desktop.
@@ -227,13 +206,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // click, key or wheel message arriving while a dispatch lets messages run
   // is refused.
   bool runCommand(const std::function<void()>& command);
-  // Why the store refused the write it was last asked for, when the user can
-  // act on it (another program holds the library, or it opened read-only),
-  // after a blank; otherwise empty.
-  QString writeRefusal() const;
-  // A command that would write a library opened read-only says so in
-  // panel 1 and is refused (true).
-  bool refusedReadOnly();
   // The status bar's panels, the history box, the full-screen button and
   // the commands' progress and Stop.
   StatusRow& statusRow() { return *m_statusRow; }
@@ -286,9 +258,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // bottom, 20 pixels inside its right edge (which wins in a narrow
   // window); an empty `nr` hides the frame.
   bool showExplain1(const QString& nr, int x, int y) override;
-  // Colours the whole text of rt1 ("aaa" put into an empty one), the caret
-  // kept, rt1 focused.
-  void setfc(platform::ui::ColorRef clr);
   // Hides Frame1 when it is visible.
   void rt1_Click();
   // The frame, its outline and its drag.
@@ -354,9 +323,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // more than textWinBackPicShowTime whole seconds have passed since the
   // last change. Errors end the tick.
   void Timer1_Timer();
-  // When the text pane's background picture last changed; invalid until
-  // the first tick that reaches the pictures.
-  const QDateTime& lastBackPicChange() const { return m_lastBackPicChange; }
 
   // ---- Commands ----
   void menu_关于本程序_Click();
@@ -392,13 +358,12 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   viewers::FormThunmb* fmThumb() const { return m_fmThumb.get(); }
 
   // ---- Right-hand side ----
-  // The pane table, the viewer's controls on request, the reading position,
-  // the pictures' fit mode and the record shown last.
+  // The pane table, the viewer object and its controls on request, the
+  // reading position, the text box's colour and background pictures, the
+  // pictures' fit mode and the record shown last.
   BookView& bookView() { return *m_bookView; }
 
   // ---- Parts, for the window's commands and for tests ----
-  store::Library* cbook() const { return m_cbook.get(); }
-  CMediaShow* cmedia() const { return m_cmedia.get(); }
   const LetterBar& letterBar() const { return *m_letterBar; }
   // Called with each load step's number before the step runs; what it
   // throws fails the load there.
@@ -409,20 +374,15 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class WheelClient;
-  class EnterKeys;
+  class ReadingKeys;
   class TreeMouse;
   class PaneMouse;
   class Builder;
 
   class OpenerWindow;
-  // The history submenu: one item per entry, the path as its data.
-  void fillHistoryMenu();
-
-  void loadSteps();
   void Form_Unload();
 
   std::unique_ptr<BrowserSettings> m_settings;
@@ -432,9 +392,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   std::unique_ptr<FullShow> m_fullShow;
 
   std::unique_ptr<ExplainFrame> m_explain;
-
-  // A wheel message that reached the window: one mousewhell per notch.
-  void wheelMessage(std::int32_t wParam, std::int32_t lParam);
 
   class SearchWindow;
   std::unique_ptr<SearchWindow> m_searchWindow;
@@ -504,8 +461,5 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // Taken from the viewer object at load.
   QPointer<QWidget> m_picture1;
   QPointer<QWidget> m_picture3;
-  // Wheel units not yet making up a notch, signed.
-  int m_wheelRest = 0;
   mutable qint32 m_hwnd = 0;
-  QDateTime m_lastBackPicChange;
 };

@@ -83,7 +83,7 @@ void applyListFont(QWidget& list, const Modini::fontRec& rec) {
 void applyTextFont(FormQuillmoor书库浏览器& form, toolkit::RichTextBox& rt1, bool colourText) {
   applyFontRec(rt1, Modini::textFont);
   rt1.setSelColor(settable(Modini::textFont.color));
-  if (colourText) form.setfc(Modini::textFont.color);
+  if (colourText) form.bookView().setfc(Modini::textFont.color);
 }
 
 }  // namespace

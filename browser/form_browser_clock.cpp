@@ -2,15 +2,12 @@
 #include <QTimer>
 #include <exception>
 
+#include "browser/book_view.h"
 #include "browser/form_browser.h"
 #include "browser/form_browser_reader.h"
-#include "foundation/mod_public.h"
 #include "study/mod_rest_time.h"
 #include "study/ui/form_time_fix.h"
-#include "toolkit/rich_text_box.h"
 #include "toolkit/status_text.h"
-#include "viewers/c_media_show.h"
-#include "viewers/text_back_picture.h"
 
 namespace {
 
@@ -40,16 +37,7 @@ void FormQuillmoor书库浏览器::Timer1_Timer() {
   try {
     const FormBook* book = m_fullShow->reader();
     if (book && book->isVisible()) return;
-    const QDateTime now = ModRestTime::now();
-    if (!m_lastBackPicChange.isValid()) m_lastBackPicChange = now;
-    if (ModPublic::textWinBackPicShowTime == 0 || !Modtree3::backPicLoopOn) return;
-    if (ModRestTime::secondsBetween(m_lastBackPicChange, now) <=
-        ModPublic::textWinBackPicShowTime) {
-      return;
-    }
-    m_lastBackPicChange = now;
-    if (m_cmedia) m_cmedia->setBackPic();
-    m_rt1->setFocus();
+    m_bookView->turnBackPicture(ModRestTime::now());
   } catch (const std::exception&) {
     // the next tick tries again
   }

@@ -1,5 +1,4 @@
-// The explanation frame as the window offers it to the viewers, and the
-// colouring of the viewer's text box.
+// The explanation frame as the window offers it to the viewers.
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -17,13 +16,4 @@ bool FormQuillmoor书库浏览器::showExplain1(const QString& nr, int x, int y)
 
 void FormQuillmoor书库浏览器::rt1_Click() {
   m_explain->rt1_Click();
-}
-
-// The colouring of the viewer's text box, which is rt1.
-void FormQuillmoor书库浏览器::setfc(platform::ui::ColorRef clr) {
-  try {
-    if (m_cmedia) m_cmedia->setfc(clr);
-  } catch (const std::exception&) {
-    // nothing is reported
-  }
 }

@@ -6,6 +6,7 @@
 #include "browser/book_view.h"
 #include "browser/form_browser.h"
 #include "browser/form_browser_menus.h"
+#include "browser/private/window_builder.h"
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "foundation/spaces.h"
@@ -35,27 +36,23 @@ void FormQuillmoor书库浏览器::Command1_Click() {
 }
 
 void FormQuillmoor书库浏览器::Combo1_Click(int index) {
-  execDB(m_opener->history().at(index));
+  m_opener->execDB(m_opener->history().at(index));
 }
 
 void FormQuillmoor书库浏览器::menu_历史书库文件s_Click(const QAction& item) {
-  execDB(item.data().toString());
-}
-
-bool FormQuillmoor书库浏览器::execDB(const QString& path) {
-  return m_opener->execDB(path);
+  m_opener->execDB(item.data().toString());
 }
 
 // ---- History ----
 
-void FormQuillmoor书库浏览器::fillHistoryMenu() {
+void FormQuillmoor书库浏览器::Builder::fillHistoryMenu(Form* self) {
   toolkit::fillHistoryMenu(
-      *toolkit::menuNamed(*this, QStringLiteral("menu_选择书库文件")),
-      *toolkit::actionNamed(*this, QString::fromUtf8(BrowserMenus::kHistoryItem0)),
-      m_opener->history().entries(), kHistoryMenuName, QStringLiteral("Book Lib In History"),
-      [this](QAction& item) {
-        QObject::connect(&item, &QAction::triggered, this, [this, &item] {
-          runCommand([this, &item] { menu_历史书库文件s_Click(item); });
+      *toolkit::menuNamed(*self, QStringLiteral("menu_选择书库文件")),
+      *toolkit::actionNamed(*self, QString::fromUtf8(BrowserMenus::kHistoryItem0)),
+      self->m_opener->history().entries(), kHistoryMenuName, QStringLiteral("Book Lib In History"),
+      [self](QAction& item) {
+        QObject::connect(&item, &QAction::triggered, self, [self, &item] {
+          self->runCommand([self, &item] { self->menu_历史书库文件s_Click(item); });
         });
       });
 }
@@ -74,16 +71,8 @@ void FormQuillmoor书库浏览器::restoreReadPos() {
     if (node == nullptr || node->tag() != u"nr") return;
     Modini::iniSection = section;
     const QString pos = foundation::trimSpaces(Modini::readIni(QStringLiteral("bookPos")));
-    if (!pos.isEmpty()) setReadPos(static_cast<qint32>(platform::vb::Val(pos)));
+    if (!pos.isEmpty()) m_bookView->setReadPos(static_cast<qint32>(platform::vb::Val(pos)));
   } catch (const std::exception& e) {
     showmsg(platform::formatFailure(QStringLiteral("Postion error"), e), 1);
   }
-}
-
-bool FormQuillmoor书库浏览器::setReadPos(qint32 pos) {
-  return m_bookView->setReadPos(pos);
-}
-
-qint32 FormQuillmoor书库浏览器::getReadPos() const {
-  return m_bookView->readPos();
 }

@@ -16,6 +16,7 @@
 #include "browser/modinib.h"
 #include "browser/private/component_windows.h"
 #include "browser/private/window_builder.h"
+#include "browser/private/window_filters.h"
 #include "browser/status_row.h"
 #include "foundation/c_inifile.h"
 #include "foundation/cls_file_path.h"
@@ -35,7 +36,6 @@
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/core/mod_gdiplus.h"
 #include "toolkit/form_load.h"
-#include "toolkit/i_subclass.h"
 #include "toolkit/menu_table.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
@@ -91,22 +91,6 @@ void closeViewerWindows(const QWidget& mainWindow) {
 
 }  // namespace
 
-// The mouse wheel's route on the window; the window handles each wheel
-// message after its clients, so its controls scroll as before.
-class FormQuillmoor书库浏览器::WheelClient final : public toolkit::ISubclass {
- public:
-  explicit WheelClient(FormQuillmoor书库浏览器& form) : m_form(form) {}
-  std::int32_t MsgResponse() const override { return 1; }
-  std::int32_t WindowProc(std::int32_t, std::int32_t iMsg, std::int32_t wParam,
-                          std::int32_t lParam) override {
-    if (iMsg == toolkit::WM_MOUSEWHEEL) m_form.wheelMessage(wParam, lParam);
-    return 0;
-  }
-
- private:
-  FormQuillmoor书库浏览器& m_form;
-};
-
 FormQuillmoor书库浏览器::FormQuillmoor书库浏览器() {
   setObjectName(QStringLiteral("FormQuillmoor书库浏览器"));
   Builder::build(this);
@@ -132,7 +116,7 @@ toolkit::TextSelection* FormQuillmoor书库浏览器::rt1() {
 void FormQuillmoor书库浏览器::Form_Load() {
   m_run->run([this] {
     try {
-      loadSteps();
+      Builder::loadSteps(this);
     } catch (const std::exception& e) {
       showmsg(platform::formatFailure(QStringLiteral("form load error"), e), 2);
       splash().close();
@@ -141,104 +125,107 @@ void FormQuillmoor书库浏览器::Form_Load() {
   });
 }
 
-// The steps are numbered in the load's order; the load-step hook gets each
-// number before its step runs.
-void FormQuillmoor书库浏览器::loadSteps() {
-  const auto step = [this](int number, const std::function<void()>& run) {
-    if (m_loadStepHook) m_loadStepHook(number);
+void FormQuillmoor书库浏览器::Builder::loadSteps(Form* self) {
+  const auto step = [self](int number, const std::function<void()>& run) {
+    if (self->m_loadStepHook) self->m_loadStepHook(number);
     run();
-    m_run->turn();
+    self->m_run->turn();
   };
-  step(1, [this] {
-    toolkit::setMainForm(this);
+  step(1, [self] {
+    toolkit::setMainForm(self);
     platform::ui::setWaitCursor(true);
-    m_timer1->stop();
+    self->m_timer1->stop();
   });
-  step(2, [this] { m_selectionHistory = std::make_unique<SelectionHistory>(kSelectionSlots); });
+  step(2,
+       [self] { self->m_selectionHistory = std::make_unique<SelectionHistory>(kSelectionSlots); });
   step(3, [] { ModRestTime::initRestTime(); });
-  step(4, [this] { m_settings->getIni(false); });
-  step(5, [this] { m_opener->loadLibHistory(); });
-  step(6, [this] {
-    toolkit::actionNamed(*this, QStringLiteral("menu_图片加边框"))
+  step(4, [self] { self->m_settings->getIni(false); });
+  step(5, [self] { self->m_opener->loadLibHistory(); });
+  step(6, [self] {
+    toolkit::actionNamed(*self, QStringLiteral("menu_图片加边框"))
         ->setText(Modini::showPicBorder ? QStringLiteral("Hide Pic &Border")
                                         : QStringLiteral("Show Pic &Border"));
   });
-  step(7, [this] {
-    m_cbook = store::makeLibrary();
-    m_cbook->setIhwnd(windowId());
+  step(7, [self] {
+    self->m_cbook = store::makeLibrary();
+    self->m_cbook->setIhwnd(self->windowId());
     // A long fill within a command of the user lets the messages run at the
     // runner's turns.
-    store::setTurnPointHook([this] {
-      if (m_run->busy()) m_run->turn();
+    store::setTurnPointHook([self] {
+      if (self->m_run->busy()) self->m_run->turn();
     });
-    m_cbook->setLockWaitLimit(kWindowLockWaitMs);
-    m_events.push_back(
-        m_cbook->showMsg.subscribe([this](qint32 id, const QString& text, bool& handled) {
-          if (id != windowId()) return;
-          showmsg(text, 0);
+    self->m_cbook->setLockWaitLimit(kWindowLockWaitMs);
+    self->m_events.push_back(
+        self->m_cbook->showMsg.subscribe([self](qint32 id, const QString& text, bool& handled) {
+          if (id != self->windowId()) return;
+          self->showmsg(text, 0);
           handled = true;
         }));
-    m_events.push_back(
-        m_cbook->changeSelectID.subscribe([this](QObject* tree, const QString& key, bool& handled) {
-          cbook_changeSelectID(tree, key, handled);
+    self->m_events.push_back(self->m_cbook->changeSelectID.subscribe(
+        [self](QObject* tree, const QString& key, bool& handled) {
+          self->cbook_changeSelectID(tree, key, handled);
         }));
   });
-  step(8, [this] {
-    m_listView1->hide();
-    m_listView2->hide();
-    m_frame1->hide();
+  step(8, [self] {
+    self->m_listView1->hide();
+    self->m_listView2->hide();
+    self->m_frame1->hide();
   });
-  step(9, [this] { setupLetterBar(true); });
-  step(10, [this] { m_search->fillSearchModes(m_cbook && m_cbook->dictionaryOpen()); });
-  step(11, [this] { Builder::createViewer(this); });
-  step(12, [this] {
-    m_bookView->setPanes({m_listView1, m_listView2, m_listView3, m_frame1});
-    showPane(nullptr);
-    m_cmedia->setCtlOff(nullptr);
+  step(9, [self] { self->setupLetterBar(true); });
+  step(10, [self] {
+    self->m_search->fillSearchModes(self->m_cbook && self->m_cbook->dictionaryOpen());
   });
-  step(13, [this] { m_cmedia->setDocEditable(false); });
-  step(14, [this] {
+  step(11, [self] { createViewer(self); });
+  step(12, [self] {
+    self->m_bookView->setPanes(
+        {self->m_listView1, self->m_listView2, self->m_listView3, self->m_frame1});
+    self->m_bookView->showPane(nullptr);
+    self->m_cmedia->setCtlOff(nullptr);
+  });
+  step(13, [self] { self->m_cmedia->setDocEditable(false); });
+  step(14, [self] {
     const bool shown = ModPublic::toolbarShow != 0;
-    toolkit::actionNamed(*this, QStringLiteral("menu_隐藏工具条"))
+    toolkit::actionNamed(*self, QStringLiteral("menu_隐藏工具条"))
         ->setText(shown ? QStringLiteral("&Hide ToolBar") : QStringLiteral("&Show ToolBar"));
-    m_toolbar1->setVisible(shown);
+    self->m_toolbar1->setVisible(shown);
   });
   // Combo1 and the menu: every entry, the first shown, then the library
   // used last.
-  step(15, [this] {
-    m_opener->history().fillBox(m_opener->currLibPath());
-    fillHistoryMenu();
+  step(15, [self] {
+    self->m_opener->history().fillBox(self->m_opener->currLibPath());
+    fillHistoryMenu(self);
   });
-  step(16, [this] { setIconSize(Modinib::currIconSize); });
-  step(17, [this] { Builder::setTreeOptions(this); });
-  step(18, [this] {
-    setAllBackColor();
-    setAllFont();
+  step(16, [self] { setIconSize(self, Modinib::currIconSize); });
+  step(17, [self] { setTreeOptions(self); });
+  step(18, [self] {
+    self->setAllBackColor();
+    self->setAllFont();
   });
-  step(19, [this] { m_opener->openStartLibrary(ModUI::cmdLine); });
-  step(20, [this] {
-    if (m_tvw1->count() > 0) restoreReadPos();
+  step(19, [self] { self->m_opener->openStartLibrary(ModUI::cmdLine); });
+  step(20, [self] {
+    if (self->m_tvw1->count() > 0) self->restoreReadPos();
   });
   step(21, [] { platform::ui::setWaitCursor(false); });
   step(22, [] { Mod解释::openDictionary(); });
   step(23, [] { splash().close(); });
-  step(24, [this] { m_timer1->start(); });
-  step(25, [this] { Modtooltip::createToolTip(this, true); });
-  step(26, [this] {
-    if (!m_wheelClient) m_wheelClient = std::make_unique<WheelClient>(*this);
-    toolkit::MSubclass::AttachMessage(*m_wheelClient, windowId(), toolkit::WM_MOUSEWHEEL);
+  step(24, [self] { self->m_timer1->start(); });
+  step(25, [self] { Modtooltip::createToolTip(self, true); });
+  step(26, [self] {
+    if (!self->m_wheelClient) self->m_wheelClient = std::make_unique<WheelClient>(*self);
+    toolkit::MSubclass::AttachMessage(*self->m_wheelClient, self->windowId(),
+                                      toolkit::WM_MOUSEWHEEL);
   });
 }
 
-bool FormQuillmoor书库浏览器::setIconSize(std::int32_t size) {
+bool FormQuillmoor书库浏览器::Builder::setIconSize(Form* self, std::int32_t size) {
   try {
     Modinib::currIconSize = size;
     const QString appPath = platform::locations::appPath();
-    m_cbook->addImgList(size, m_imageList16.get(), appPath + QStringLiteral("icon16"),
-                        Modinib::currIconType);
-    m_cbook->addImgList(size + 16, m_imageList32.get(), appPath + QStringLiteral("icon32"),
-                        Modinib::currIconType);
-    m_cbook->setUseImgSize(size);
+    self->m_cbook->addImgList(size, self->m_imageList16.get(), appPath + QStringLiteral("icon16"),
+                              Modinib::currIconType);
+    self->m_cbook->addImgList(size + 16, self->m_imageList32.get(),
+                              appPath + QStringLiteral("icon32"), Modinib::currIconType);
+    self->m_cbook->setUseImgSize(size);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -258,10 +245,6 @@ void FormQuillmoor书库浏览器::showmsg(const QString& text, int kind) {
   } catch (const std::exception&) {
     // a text that cannot be shown is dropped
   }
-}
-
-void FormQuillmoor书库浏览器::showPane(QWidget* pane) {
-  m_bookView->showPane(pane);
 }
 
 // ---- Activation ----
@@ -333,6 +316,7 @@ void FormQuillmoor书库浏览器::Form_Unload() {
   ignoringFailure([] { Modtree3::closeBackPicLib(); });
   ignoringFailure([this] {
     m_events.clear();
+    m_bookView->setViewer(nullptr);
     m_cmedia.reset();
   });
   ignoringFailure([this] {

@@ -6,6 +6,7 @@
 
 #include "browser/form_browser.h"
 #include "browser/node_key.h"
+#include "browser/private/write_refusal.h"
 #include "browser/tree_siblings.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
@@ -22,6 +23,11 @@ using platform::ui::TreeNode;
 
 constexpr qint32 kRootId = 1;
 constexpr int kRightButton = 2;
+
+bool refusedReadOnly(FormQuillmoor书库浏览器& form) {
+  return write_refusal::refusedReadOnly(form.cbooks(),
+                                        [&form](const QString& text) { form.showmsg(text, 0); });
+}
 
 }  // namespace
 
@@ -66,7 +72,7 @@ void FormQuillmoor书库浏览器::menu_更改当前书类口令_Click() {
     showmsg(QStringLiteral("Lib not loaded yet or Class not selected!"), 0);
     return;
   }
-  if (refusedReadOnly()) return;
+  if (refusedReadOnly(*this)) return;
   qint32 id = nodeKeyId(node->key());
   const QString title =
       QStringLiteral("Please input password for Class <") + node->text() + QStringLiteral(">: ");
@@ -81,7 +87,7 @@ void FormQuillmoor书库浏览器::menu_更改书库口令_Click() {
     showmsg(QStringLiteral("Lib not loaded yet !"), 0);
     return;
   }
-  if (refusedReadOnly()) return;
+  if (refusedReadOnly(*this)) return;
   qint32 root = kRootId;
   const QString title = QStringLiteral("Please input password for Lib <") +
                         clsFilePath().getFileTitleName(m_cbook->myDBName(), false) +

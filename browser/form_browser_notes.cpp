@@ -48,8 +48,8 @@ void FormQuillmoor书库浏览器::showTextNote() {
     m_rt1->setSelStart(0);
     m_rt1->setSelLength(kNoteSelection);
     m_cmedia->setCtlOff(m_rt1);
-    showPane(nullptr);
-    showPane(m_picture3);
+    m_bookView->showPane(nullptr);
+    m_bookView->showPane(m_picture3);
     if (m_rt1->Text().isEmpty()) showmsg(QStringLiteral("Text note not defined."), 0);
   } catch (const std::exception&) {
     // nothing is reported

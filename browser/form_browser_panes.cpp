@@ -29,10 +29,6 @@ const QString kUserManual = QStringLiteral("VORNBrowser_UserManual.doc");
 
 }  // namespace
 
-void FormQuillmoor书库浏览器::showViewerControl(const QString& name) {
-  m_bookView->showViewerControl(name);
-}
-
 void FormQuillmoor书库浏览器::menu_隐藏工具条_Click() {
   QAction* entry = toolkit::actionNamed(*this, QStringLiteral("menu_隐藏工具条"));
   const bool show = m_toolbar1->isHidden();

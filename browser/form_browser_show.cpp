@@ -1,5 +1,4 @@
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -17,7 +16,6 @@
 #include "platform/error.h"
 #include "platform/vb_numbers.h"
 #include "platform/widgets/wait_cursor.h"
-#include "platform/window_services/virtual_keys.h"
 #include "store/library.h"
 #include "store/list_control_fill.h"
 #include "store/password_prompts.h"
@@ -42,7 +40,6 @@ constexpr int kDocListViewTarget = 4;
 constexpr int kListWallPaperScale = 3;
 constexpr int kRollBackSelection = 6;
 constexpr int kLetterCount = 26;
-constexpr int kKeyEscape = 27;
 constexpr qint32 kShownAtOnceBytes = 512 * 1024;
 
 const ModPublic::backPicTarget& target(int entry) {
@@ -76,33 +73,6 @@ bool showsAtOnce(const QString& format, qint32 length) {
 
 }  // namespace
 
-bool FormQuillmoor书库浏览器::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == m_listView1 || watched == m_listView2) && event->type() == QEvent::KeyPress) {
-    const int code = platform::ui::virtualKeyOf(*static_cast<QKeyEvent*>(event));
-    if (code == kKeyEscape) {
-      runCommand([this] { listKeyDown(kKeyEscape); });
-      return true;
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
-QString FormQuillmoor书库浏览器::writeRefusal() const {
-  if (m_cbook && m_cbook->lastFailureBusy()) {
-    return QStringLiteral(
-        " The library is busy: another program is writing it. Try again in a "
-        "moment.");
-  }
-  if (m_cbook && m_cbook->lastFailureReadOnly()) return QLatin1Char(' ') + kReadOnlyRefusal;
-  return {};
-}
-
-bool FormQuillmoor书库浏览器::refusedReadOnly() {
-  if (!m_cbook || !m_cbook->readOnly()) return false;
-  showmsg(kReadOnlyRefusal, 0);
-  return true;
-}
-
 bool FormQuillmoor书库浏览器::runCommand(const std::function<void()>& command) {
   if (m_unloaded) return false;
   const bool ran = m_run->run(command);
@@ -129,7 +99,7 @@ void FormQuillmoor书库浏览器::showSelectedNode(bool record) {
   try {
     platform::ui::WaitCursorScope wait;
     if (record && m_bookView->lastShownId() != 0) {
-      updateHistoryPos(m_bookView->lastShownId(), getReadPos());
+      updateHistoryPos(m_bookView->lastShownId(), m_bookView->readPos());
     }
     m_statusRow->clearUnpainted();
     TreeNode* node = m_tvw1->selectedNode();
@@ -161,7 +131,7 @@ void FormQuillmoor书库浏览器::showBookLXID(qint32 id) {
       if (!m_treePane->loadClassChildren(*node)) {
         showmsg(QStringLiteral("Password wrong or cancelled!"), 0);
         m_listView1->clear();
-        showPane(nullptr);
+        m_bookView->showPane(nullptr);
         return;
       }
       node->setExpanded(true);
@@ -169,7 +139,7 @@ void FormQuillmoor书库浏览器::showBookLXID(qint32 id) {
     m_listView1->setEnabled(false);
     store::listClassRows(*m_cbook, *m_listView1, id, m_cbook->listRows(id));
     m_listView1->setEnabled(true);
-    showPane(m_listView1);
+    m_bookView->showPane(m_listView1);
     if (target(kDocListViewTarget).use != 0) {
       ModPublic::setListviewWallPaper(*m_listView1, kListWallPaperScale,
                                       target(kDocListViewTarget).pictureID);
@@ -189,7 +159,7 @@ void FormQuillmoor书库浏览器::showBookLXID(qint32 id) {
 // so, with the store's reason in the log.
 void FormQuillmoor书库浏览器::showBookNRID(qint32 id) {
   try {
-    showPane(nullptr);
+    m_bookView->showPane(nullptr);
     const viewers::ShownBook shown =
         viewers::showBook(*m_cbook, *m_cmedia, id, [this](const viewers::ShownBook& book) {
           m_text1->setText(book.title);
@@ -314,10 +284,6 @@ void FormQuillmoor书库浏览器::ListView1_ColumnClick(int column) {
   } catch (const std::exception& e) {
     showmsg(platform::formatFailure(QStringLiteral("ListView1_ColumnClick"), e), 0);
   }
-}
-
-void FormQuillmoor书库浏览器::listKeyDown(int keyCode) {
-  if (keyCode == kKeyEscape) showSelectedNode(false);
 }
 
 // ---- The letter bar ----

@@ -12,6 +12,7 @@
 
 #include "browser/form_browser.h"
 #include "browser/node_key.h"
+#include "browser/private/window_filters.h"
 #include "browser/tree_siblings.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
@@ -97,9 +98,9 @@ std::optional<QString> FormQuillmoor书库浏览器::showNextNR(std::int32_t n) 
 // Turns over a control that scrolls with the wheel are that control's. The
 // rest are added up, so that finer wheels step once a whole notch is
 // turned; a turn the other way starts counting afresh.
-void FormQuillmoor书库浏览器::wheelMessage(std::int32_t wParam, std::int32_t lParam) {
+void FormQuillmoor书库浏览器::WheelClient::wheelMessage(std::int32_t wParam, std::int32_t lParam) {
   const QPoint pointer(ModPublic::loWord(lParam), ModPublic::hiWord(lParam));
-  if (scrollsItself(QApplication::widgetAt(pointer), this)) return;
+  if (scrollsItself(QApplication::widgetAt(pointer), &m_form)) return;
   const int delta = ModPublic::hiWord(wParam);
   const int keys = ModPublic::loWord(wParam);
   if (delta == 0) return;
@@ -108,7 +109,7 @@ void FormQuillmoor书库浏览器::wheelMessage(std::int32_t wParam, std::int32_
   while (std::abs(m_wheelRest) >= kNotch) {
     const int notch = m_wheelRest > 0 ? kNotch : -kNotch;
     m_wheelRest -= notch;
-    runCommand([this, notch, keys] { mousewhell(notch, keys); });
+    m_form.runCommand([this, notch, keys] { m_form.mousewhell(notch, keys); });
   }
 }
 

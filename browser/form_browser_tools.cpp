@@ -127,7 +127,7 @@ bool FormQuillmoor书库浏览器::showID(qint32 id) {
     if (!viewers::showStoredBook(*m_cbook, *m_cmedia, id).shown) return false;
     // The lists step aside for the viewer, as for any book shown, so that
     // the next listing brings its pane to the front again.
-    showPane(nullptr);
+    m_bookView->showPane(nullptr);
     return true;
   } catch (const std::exception&) {
     return false;

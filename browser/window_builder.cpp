@@ -194,7 +194,7 @@ void FormQuillmoor书库浏览器::Builder::buildControls(Form* self) {
       BrowserSettings::Controls{*self, *self->m_pictvw1, *self->m_tvw1, *self->m_listView1,
                                 *self->m_listView2, *self->m_listView3, *self->m_rt1},
       BrowserSettings::Window{
-          [self] { return self->getReadPos(); },
+          [self] { return self->m_bookView->readPos(); },
           [self](const QString& text, int kind) { self->showmsg(text, kind); }});
 
   // A tick is no command of the user: it runs also while a command lets
@@ -343,12 +343,15 @@ void FormQuillmoor书库浏览器::Builder::connectCommands(Form* self) {
       {"menu_更改书库口令", [](Form& f) { f.menu_更改书库口令_Click(); }},
       {"Show Book Doc ListView", [](Form& f) { f.m_bookView->showListPane(f.m_listView1); }},
       {"Show Search Doc ListView", [](Form& f) { f.m_bookView->showListPane(f.m_listView2); }},
-      {"Show Flash Frame", [](Form& f) { f.showViewerControl(QStringLiteral("flash1")); }},
-      {"Show WebBrowser Frame", [](Form& f) { f.showViewerControl(QStringLiteral("web1")); }},
-      {"Show WMPlayer Frame", [](Form& f) { f.showViewerControl(QStringLiteral("wmp1")); }},
+      {"Show Flash Frame",
+       [](Form& f) { f.m_bookView->showViewerControl(QStringLiteral("flash1")); }},
+      {"Show WebBrowser Frame",
+       [](Form& f) { f.m_bookView->showViewerControl(QStringLiteral("web1")); }},
+      {"Show WMPlayer Frame",
+       [](Form& f) { f.m_bookView->showViewerControl(QStringLiteral("wmp1")); }},
       {"Show DOC Frame", [](Form& f) { f.m_bookView->showDocFrame(); }},
-      {"Show Text Frame", [](Form& f) { f.showViewerControl(QStringLiteral("rt1")); }},
-      {"Show PDF Frame", [](Form& f) { f.showViewerControl(QStringLiteral("pdf1")); }},
+      {"Show Text Frame", [](Form& f) { f.m_bookView->showViewerControl(QStringLiteral("rt1")); }},
+      {"Show PDF Frame", [](Form& f) { f.m_bookView->showViewerControl(QStringLiteral("pdf1")); }},
       {"menu_隐藏工具条", [](Form& f) { f.menu_隐藏工具条_Click(); }},
       {"menu_usermanual", [](Form& f) { f.menu_usermanual_Click(); }},
       {"menu_列表选定类型tvw1", [](Form& f) { f.menu_列表选定类型tvw1_Click(); }},
@@ -373,9 +376,9 @@ void FormQuillmoor书库浏览器::Builder::connectCommands(Form* self) {
       {"menu_设为桌面墙纸", [](Form& f) { f.menu_设为桌面墙纸_Click(); }},
       {"menu_exportPicToFile", [](Form& f) { f.menu_exportPictoFile_Click(); }},
       {"menu_用notepad打开", [](Form& f) { f.menu_用notepad打开_Click(); }},
-      {"小号", [](Form& f) { f.setIconSize(16); }},
-      {"中号", [](Form& f) { f.setIconSize(32); }},
-      {"大号", [](Form& f) { f.setIconSize(48); }},
+      {"小号", [](Form& f) { setIconSize(&f, 16); }},
+      {"中号", [](Form& f) { setIconSize(&f, 32); }},
+      {"大号", [](Form& f) { setIconSize(&f, 48); }},
       {"menu_浏览缩略图jpg", [](Form& f) { f.menu_浏览缩略图jpg_Click(); }},
       {"menu_设置参数", [](Form& f) { f.menu_设置参数_Click(); }},
       {"menu_liblist", [](Form& f) { f.menu_liblist_Click(); }},
@@ -432,9 +435,7 @@ void FormQuillmoor书库浏览器::Builder::connectControls(Form* self) {
                    [self] { self->runCommand([self] { self->Combo4_Click(); }); });
   QObject::connect(self->m_listView2, &QTreeWidget::itemDoubleClicked, self,
                    [self] { self->runCommand([self] { self->ListView2_DblClick(); }); });
-  self->m_listView1->installEventFilter(self);
-  self->m_listView2->installEventFilter(self);
-  auto* keys = new EnterKeys(*self);
+  auto* keys = new ReadingKeys(*self);
   self->m_tvw1->installEventFilter(keys);
   for (toolkit::ReportListView* list : {self->m_listView1, self->m_listView2}) {
     list->installEventFilter(keys);

@@ -4,6 +4,8 @@
 #include "browser/bookmark_pane.h"
 #include "browser/form_browser.h"
 #include "browser/library_opener.h"
+#include "browser/private/window_builder.h"
+#include "browser/private/write_refusal.h"
 #include "browser/tree_selection.h"
 #include "foundation/mod_ini.h"
 #include "store/library.h"
@@ -20,7 +22,7 @@ class FormQuillmoor书库浏览器::OpenerWindow : public LibraryOpener::Window 
   explicit OpenerWindow(FormQuillmoor书库浏览器& form) : m_form(form) {}
 
   void saveSettings() override { m_form.m_settings->saveSettings(); }
-  void historyChanged() override { m_form.fillHistoryMenu(); }
+  void historyChanged() override { Builder::fillHistoryMenu(&m_form); }
   void stopViewer() override { m_form.m_cmedia->setCtlOff(nullptr); }
   // Search hits, the book list and the bookmarks name records of the
   // library they were read from; left in place they would lead into the
@@ -34,7 +36,7 @@ class FormQuillmoor书库浏览器::OpenerWindow : public LibraryOpener::Window 
       list->clear();
       list->setTag(QString());
     }
-    m_form.showPane(nullptr);
+    m_form.m_bookView->showPane(nullptr);
   }
   store::Library& store() override { return *m_form.m_cbook; }
   void prepareForLibrary() override {
@@ -79,15 +81,18 @@ class FormQuillmoor书库浏览器::BookmarkWindow : public BookmarkPane::Window
 
   store::Library& store() override { return *m_form.m_cbook; }
   qint32 selectedNodeId() override { return m_form.m_selection->selectedNodeId(); }
-  qint32 readPos() override { return m_form.getReadPos(); }
-  bool refusedReadOnly() override { return m_form.refusedReadOnly(); }
-  QString writeRefusal() override { return m_form.writeRefusal(); }
+  qint32 readPos() override { return m_form.m_bookView->readPos(); }
+  bool refusedReadOnly() override {
+    return write_refusal::refusedReadOnly(m_form.m_cbook.get(),
+                                          [this](const QString& text) { showmsg(text); });
+  }
+  QString writeRefusal() override { return write_refusal::reason(m_form.m_cbook.get()); }
   void showmsg(const QString& text) override { m_form.showmsg(text, 0); }
   void goToNode(qint32 id) override { m_form.gotoBookID(id, false, true); }
   void showSelectedNode() override { m_form.showSelectedNode(false); }
   void showList(QWidget& list) override {
     m_form.m_cmedia->visiable(false);
-    m_form.showPane(&list);
+    m_form.m_bookView->showPane(&list);
   }
   // The "&Bookmark" menu as a pop-up at `globalPos`, on the pop-up
   // background of the third top-level menu.
@@ -105,8 +110,11 @@ class FormQuillmoor书库浏览器::TreeWindow : public TreePane::Window {
 
   store::Library* store() override { return m_form.m_cbook.get(); }
   void showmsg(const QString& text) override { m_form.showmsg(text, 0); }
-  bool refusedReadOnly() override { return m_form.refusedReadOnly(); }
-  QString writeRefusal() override { return m_form.writeRefusal(); }
+  bool refusedReadOnly() override {
+    return write_refusal::refusedReadOnly(m_form.m_cbook.get(),
+                                          [this](const QString& text) { showmsg(text); });
+  }
+  QString writeRefusal() override { return write_refusal::reason(m_form.m_cbook.get()); }
   void unsetPointers() override { m_form.unsetCursor(); }
 
  private:
@@ -123,7 +131,7 @@ class FormQuillmoor书库浏览器::SearchWindow : public SearchPane::Window {
   void showmsg(const QString& text) override { m_form.showmsg(text, 0); }
   void showList(QWidget& list) override {
     m_form.m_cmedia->visiable(false);
-    m_form.showPane(&list);
+    m_form.m_bookView->showPane(&list);
   }
   void goToNode(qint32 id) override { m_form.gotoBookID(id, false, true); }
 

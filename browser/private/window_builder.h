@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 #include "browser/form_browser.h"
@@ -20,6 +21,14 @@ class FormQuillmoor书库浏览器::Builder {
   static void createViewer(Form* self);
   // The tree's display switches.
   static void setTreeOptions(Form* self);
+  // The load's steps, numbered in their order; the load-step hook gets each
+  // number before its step runs.
+  static void loadSteps(Form* self);
+  // The icon lists of `size` (and size + 16) handed to the store; false on
+  // any error.
+  static bool setIconSize(Form* self, std::int32_t size);
+  // The history submenu: one item per entry, the path as its data.
+  static void fillHistoryMenu(Form* self);
   // The tag of the tool bar's drop-down search items.
   static const QString& searchTag();
 

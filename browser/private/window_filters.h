@@ -3,8 +3,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QObject>
+#include <cstdint>
 
 #include "browser/form_browser.h"
+#include "toolkit/i_subclass.h"
 
 namespace window_filters {
 
@@ -24,24 +26,36 @@ inline int vbShift(Qt::KeyboardModifiers modifiers) {
 
 }  // namespace window_filters
 
-// Takes Enter from the tree and the book and search lists, before the
-// views' own handling (which would start no command), and runs it as a
-// command of the user.
-class FormQuillmoor书库浏览器::EnterKeys final : public QObject {
+// The keys that show what is selected, run as commands of the user: Enter
+// from the tree and the book and search lists, taken before the views' own
+// handling (which would start no command), and Esc in the book or search
+// list, which shows the tree's selection again.
+class FormQuillmoor书库浏览器::ReadingKeys final : public QObject {
  public:
-  explicit EnterKeys(FormQuillmoor书库浏览器& form) : QObject(&form), m_form(form) {}
+  explicit ReadingKeys(FormQuillmoor书库浏览器& form) : QObject(&form), m_form(form) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (isListEscape(*watched, *event)) {
+      m_form.runCommand([this] { m_form.showSelectedNode(false); });
+      return true;
+    }
     if (!window_filters::isEnter(*event)) return false;
     event->accept();
     if (event->type() == QEvent::KeyPress) {
-      m_form.runCommand([this, watched] { m_form.enterKeyDown(*watched); });
+      m_form.runCommand([this, watched] { enterKeyDown(*watched); });
     }
     return true;
   }
 
  private:
+  bool isListEscape(const QObject& watched, const QEvent& event) const;
+  // Enter in the tree shows its selected node, as a click does; in the book
+  // list it shows the selected book as a double click does, or opens the
+  // selected class as a click does; in the search list it goes to the
+  // selected hit as a double click does. Other controls do nothing.
+  void enterKeyDown(const QObject& control);
+
   FormQuillmoor书库浏览器& m_form;
 };
 
@@ -106,4 +120,25 @@ class FormQuillmoor书库浏览器::PaneMouse final : public QObject {
   FormQuillmoor书库浏览器& m_form;
   const QObject* m_text1;
   const QObject* m_rt1View;
+};
+
+// The mouse wheel's route on the window; the window handles each wheel
+// message after its clients, so its controls scroll as before.
+class FormQuillmoor书库浏览器::WheelClient final : public toolkit::ISubclass {
+ public:
+  explicit WheelClient(FormQuillmoor书库浏览器& form) : m_form(form) {}
+  std::int32_t MsgResponse() const override { return 1; }
+  std::int32_t WindowProc(std::int32_t, std::int32_t iMsg, std::int32_t wParam,
+                          std::int32_t lParam) override {
+    if (iMsg == toolkit::WM_MOUSEWHEEL) wheelMessage(wParam, lParam);
+    return 0;
+  }
+
+ private:
+  // A wheel message that reached the window: one mousewhell per notch.
+  void wheelMessage(std::int32_t wParam, std::int32_t lParam);
+
+  FormQuillmoor书库浏览器& m_form;
+  // Wheel units not yet making up a notch, signed.
+  int m_wheelRest = 0;
 };

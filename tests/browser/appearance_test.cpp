@@ -139,19 +139,19 @@ TEST_F(BrowserAppearanceTest, AHiddenListGetsItsWallpaperWhenLaidOutVisible) {
   form->setAllBackWallPaper();
   EXPECT_TRUE(books.backPicture().image.isNull());
 
-  form->showPane(&books);
+  form->bookView().showPane(&books);
   form->setAllBackWallPaper();
   EXPECT_FALSE(books.backPicture().image.isNull());
   EXPECT_EQ(books.backPicture().area.width(), books.width());
 
-  form->showPane(&list("ListView2"));
+  form->bookView().showPane(&list("ListView2"));
   form->setAllBackWallPaper();
   EXPECT_TRUE(list("ListView2").backPicture().image.isNull());
 }
 
 TEST_F(BrowserAppearanceTest, TheTextPaneTargetDrawsItsWallpaperBehindTheText) {
   startRegistered("UsetextBoxBackWallPaper=1\r\ntextBoxBackWallPaperID=330\r\n");
-  form->showViewerControl(QStringLiteral("rt1"));
+  form->bookView().showViewerControl(QStringLiteral("rt1"));
   ASSERT_TRUE(rt1().isVisible());
   form->Picture3()->setPicture(QImage());
   form->setAllBackWallPaper();
@@ -163,7 +163,7 @@ TEST_F(BrowserAppearanceTest, TheTextPaneTargetDrawsItsWallpaperBehindTheText) {
 // and onto rt1, its colour onto rt1's text.
 TEST_F(BrowserAppearanceTest, TheTextPanesFontButton) {
   startRegistered();
-  form->showViewerControl(QStringLiteral("rt1"));
+  form->bookView().showViewerControl(QStringLiteral("rt1"));
   rt1().setText(QStringLiteral("some text"));
   const Modini::fontRec before = Modini::textFont;
   const QFont shown = rt1().font();

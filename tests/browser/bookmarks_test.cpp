@@ -33,7 +33,7 @@ class BrowserBookmarksTest : public BrowserFindingTest {
     form->bookmarks().addBookmark();
   }
   void list() { form->bookmarks().positionByBookmark(); }
-  store::Library& store() const { return *form->cbook(); }
+  store::Library& store() const { return *form->cbooks(); }
   void selectRow(const QString& name) {
     for (int i = 1; i <= marks()->count(); ++i) {
       marks()->item(i)->setSelected(marks()->item(i)->text() == name);
@@ -73,7 +73,7 @@ TEST_F(BrowserBookmarksTest, AddStoresTheSelectedNodeAndTheReadingPosition) {
   EXPECT_EQ(panel1(), QString("bookmark<%1>directed to ID=%2，pos=%3")
                           .arg(longName)
                           .arg(beta)
-                          .arg(form->getReadPos()));
+                          .arg(form->bookView().readPos()));
   EXPECT_EQ(store().IDByBookmark(longName.left(20)), beta);
   // A character beyond U+FFFF the cut would split is left out whole.
   add(word, QString(19, QLatin1Char('x')) + QStringLiteral("𝄞yz"));
@@ -129,7 +129,7 @@ TEST_F(BrowserBookmarksTest, TheListShowsNamePathAndPositionAndGoesToTheNode) {
   EXPECT_TRUE(prompter.done());
 
   // A bookmark whose book is gone leaves the selection.
-  ASSERT_TRUE(form->cbook()->addBookmark(99999, 0, QStringLiteral("gone")));
+  ASSERT_TRUE(form->cbooks()->addBookmark(99999, 0, QStringLiteral("gone")));
   list();
   selectRow(QStringLiteral("gone"));
   form->menu_bm去到选定书签_Click();

@@ -35,7 +35,7 @@ class BrowserBusyLibraryTest : public BrowserLibraryTest {
 };
 
 TEST_F(BrowserBusyLibraryTest, AClassShowsAtOnceAndKeepsItsSizeUncachedWhileAnotherWrites) {
-  ASSERT_EQ(form->cbook()->sizeByid(kClassA), 0);
+  ASSERT_EQ(form->cbooks()->sizeByid(kClassA), 0);
   holdWriteLock();
   const auto begun = std::chrono::steady_clock::now();
   click(kClassA);
@@ -44,11 +44,11 @@ TEST_F(BrowserBusyLibraryTest, AClassShowsAtOnceAndKeepsItsSizeUncachedWhileAnot
   EXPECT_EQ(bookList()->count(), 2);
   EXPECT_TRUE(panel1().startsWith(QStringLiteral("A/2 books(")));
   EXPECT_FALSE(panel1().endsWith(QStringLiteral("(0K)")));
-  EXPECT_EQ(form->cbook()->sizeByid(kClassA), 0);
+  EXPECT_EQ(form->cbooks()->sizeByid(kClassA), 0);
 
   releaseWriteLock();
   click(kClassA);
-  EXPECT_GT(form->cbook()->sizeByid(kClassA), 0);
+  EXPECT_GT(form->cbooks()->sizeByid(kClassA), 0);
 }
 
 TEST_F(BrowserBusyLibraryTest, AnAskedForWriteSaysBusyAndKeepsWhatWasTyped) {
@@ -71,7 +71,7 @@ TEST_F(BrowserBusyLibraryTest, AnAskedForWriteSaysBusyAndKeepsWhatWasTyped) {
   prompter.answer(QStringLiteral("kept name"));
   form->bookmarks().addBookmark();
   EXPECT_EQ(prompter.inputs().back().defaultText, "kept name");
-  EXPECT_EQ(form->cbook()->IDByBookmark(QStringLiteral("kept name")), kUtf8Book);
+  EXPECT_EQ(form->cbooks()->IDByBookmark(QStringLiteral("kept name")), kUtf8Book);
   EXPECT_TRUE(form->treePane().markSelectedRead(true));
 }
 

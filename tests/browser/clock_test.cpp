@@ -135,24 +135,24 @@ TEST_F(BrowserClockTest, TheBackgroundPictureChangesAfterItsInterval) {
   startWith("TextWinBackPicFile=rand\r\nTextWinBackPicSHowTime=10\r\n");
   Modtree3::backPicLoopOn = true;
   form->Timer1_Timer();
-  EXPECT_EQ(form->lastBackPicChange(), at(0));
+  EXPECT_EQ(form->bookView().lastBackPicChange(), at(0));
   for (int tick = 1; tick <= 5; ++tick) tickAfter(2);
-  EXPECT_EQ(form->lastBackPicChange(), at(0));
+  EXPECT_EQ(form->bookView().lastBackPicChange(), at(0));
   tickAfter(2);
-  EXPECT_EQ(form->lastBackPicChange(), at(12));
+  EXPECT_EQ(form->bookView().lastBackPicChange(), at(12));
   // Exactly 10 seconds is not more than 10.
   tickAfter(10);
-  EXPECT_EQ(form->lastBackPicChange(), at(12));
+  EXPECT_EQ(form->bookView().lastBackPicChange(), at(12));
   tickAfter(1);
-  EXPECT_EQ(form->lastBackPicChange(), at(23));
+  EXPECT_EQ(form->bookView().lastBackPicChange(), at(23));
 
   ModPublic::textWinBackPicShowTime = 0;
   tickAfter(60);
-  EXPECT_EQ(form->lastBackPicChange(), at(23));
+  EXPECT_EQ(form->bookView().lastBackPicChange(), at(23));
   ModPublic::textWinBackPicShowTime = 10;
   Modtree3::backPicLoopOn = false;
   tickAfter(60);
-  EXPECT_EQ(form->lastBackPicChange(), at(23));
+  EXPECT_EQ(form->bookView().lastBackPicChange(), at(23));
 }
 
 TEST_F(BrowserClockTest, TheReaderHoldsThePictureButNotTheTimes) {
@@ -164,11 +164,11 @@ TEST_F(BrowserClockTest, TheReaderHoldsThePictureButNotTheTimes) {
   form->fullShow().openReader();
   ASSERT_TRUE(form->fullShow().reader() && form->fullShow().reader()->isVisible());
   tickAfter(30);
-  EXPECT_FALSE(form->lastBackPicChange().isValid());
+  EXPECT_FALSE(form->bookView().lastBackPicChange().isValid());
   EXPECT_EQ(panel2(), "00:00:30/00:00:30");
   form->fullShow().reader()->close();
   tickAfter(2);
-  EXPECT_EQ(form->lastBackPicChange(), at(32));
+  EXPECT_EQ(form->bookView().lastBackPicChange(), at(32));
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ class BrowserConversionWaitTest : public BrowserLibraryTest {
   }
   platform::docview::OfficeFrame* office() const {
     return dynamic_cast<platform::docview::OfficeFrame*>(
-        form->cmedia()->getControl(QStringLiteral("dso1")));
+        form->bookView().viewer()->getControl(QStringLiteral("dso1")));
   }
   void expectWaitShown(const Seen& seen) {
     EXPECT_EQ(seen.panel1, QStringLiteral("Converting Report ......"));
@@ -106,7 +106,7 @@ TEST_F(BrowserConversionWaitTest, TheWaitSaysSoUntilTheBookIsShown) {
   ASSERT_NE(office(), nullptr);
   EXPECT_TRUE(office()->isVisible());
   EXPECT_EQ(form->statusRow().panelText(1),
-            form->cbook()->getPPathName(kReport, true) + QStringLiteral("(doc/1K)"));
+            form->cbooks()->getPPathName(kReport, true) + QStringLiteral("(doc/1K)"));
 }
 
 TEST_F(BrowserConversionWaitTest, StopEndsTheWaitAtOnce) {

@@ -77,7 +77,7 @@ TEST_F(BrowserDeepGotoTest, ARecordTwentyThousandLevelsDownIsReachedShownAndOnVi
       QPoint(tree()->viewport()->width() / 2, row.center().y())));
   EXPECT_TRUE(form->statusRow().panelText(1).startsWith(chainPath(kDepth) + QLatin1Char('(')))
       << form->statusRow().panelText(1).right(80).toStdString();
-  EXPECT_EQ(form->cbook()->getPPathName(bottom, false), chainPath(kDepth).chopped(7));
+  EXPECT_EQ(form->cbooks()->getPPathName(bottom, false), chainPath(kDepth).chopped(7));
   // The rows on view are as deep as the chain: only their columns on view
   // are drawn.
   EXPECT_FALSE(tree()->viewport()->grab().isNull());
@@ -153,7 +153,8 @@ TEST_F(BrowserDeepGotoTest, AChainCutOffFromTheRootEndsTheWayCleanly) {
     EXPECT_FALSE(form->gotoBookID(bottomOf(kShortDepth), true, true)) << c.name;
     EXPECT_EQ(selectedId(), kRoot) << c.name;
     EXPECT_EQ(node(bottomOf(kShortDepth)), nullptr) << c.name;
-    EXPECT_EQ(form->cbook()->getPPathName(bottomOf(kShortDepth)), chainPath(kShortDepth)) << c.name;
+    EXPECT_EQ(form->cbooks()->getPPathName(bottomOf(kShortDepth)), chainPath(kShortDepth))
+        << c.name;
     form->close();
     form.reset();
   }

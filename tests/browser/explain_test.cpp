@@ -124,7 +124,7 @@ TEST_F(ExplainFrameTest, TheLabelAClickInTheTextAndAnEmptyTextHideTheFrame) {
   QTest::mouseClick(frame()->findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
   EXPECT_TRUE(frame()->isHidden());
 
-  form->cmedia()->setCtlOff(text());
+  form->bookView().viewer()->setCtlOff(text());
   form->showExplain1(QStringLiteral("two"), 500, 200);
   QTest::mouseClick(text()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_TRUE(frame()->isHidden());
@@ -161,8 +161,8 @@ TEST_F(ExplainFrameTest, TheTextBoxExplainsOnMouseUpUnlessExplainModeIsZero) {
   ModPublic::explainMode = 2;
   EXPECT_EQ(Mod解释::explainHz(QStringLiteral("字")), QStringLiteral("zi:子:6:letter"));
 
-  form->cmedia()->visiable(true);
-  form->cmedia()->setCtlOff(text());
+  form->bookView().viewer()->visiable(true);
+  form->bookView().viewer()->setCtlOff(text());
   text()->setText(QStringLiteral("a 字 b"));
   platform::ui::pumpMessages();
   ASSERT_TRUE(text()->isVisible());
@@ -183,9 +183,9 @@ TEST_F(ExplainFrameTest, TheTextBoxExplainsOnMouseUpUnlessExplainModeIsZero) {
 }
 
 TEST_F(ExplainFrameTest, SetfcColoursTheWholeTextAndKeepsTheCaret) {
-  form->cmedia()->setCtlOff(text());
+  form->bookView().viewer()->setCtlOff(text());
   text()->setText(QString());
-  form->setfc(0x0000FF);
+  form->bookView().setfc(0x0000FF);
   EXPECT_EQ(text()->Text(), QStringLiteral("aaa"));
   text()->setSelStart(1);
   text()->setSelLength(1);
@@ -193,7 +193,7 @@ TEST_F(ExplainFrameTest, SetfcColoursTheWholeTextAndKeepsTheCaret) {
 
   text()->setText(QStringLiteral("first\nsecond"));
   text()->setSelStart(7);
-  form->setfc(0x00FF00);
+  form->bookView().setfc(0x00FF00);
   EXPECT_EQ(text()->SelStart(), 7);
   EXPECT_EQ(text()->SelLength(), 0);
   EXPECT_TRUE(text()->hasFocus());

@@ -82,21 +82,21 @@ TEST_F(BrowserLibraryTest, SameNamedLibrariesInTwoFoldersKeepTheirOwnPlaces) {
   const QString one = makeLibrary(QStringLiteral("one/Books.ebl"));
   const QString two = makeLibrary(QStringLiteral("two/Books.ebl"));
   startOn({}, "[Books]\r\ncurrBookID=7id\r\n");
-  ASSERT_TRUE(form->execDB(one));
+  ASSERT_TRUE(form->libraryOpener().execDB(one));
   EXPECT_EQ(selectedId(), kDeepest);
   click(kClassA);
   click(kUtf8Book);
   text()->setSelStart(8);
-  ASSERT_TRUE(form->execDB(two));
+  ASSERT_TRUE(form->libraryOpener().execDB(two));
   EXPECT_EQ(selectedId(), kDeepest);
   click(kClassA);
   click(kGbBook);
   text()->setSelStart(2);
 
-  ASSERT_TRUE(form->execDB(one));
+  ASSERT_TRUE(form->libraryOpener().execDB(one));
   EXPECT_EQ(selectedId(), kUtf8Book);
   EXPECT_EQ(text()->SelStart(), 8);
-  ASSERT_TRUE(form->execDB(two));
+  ASSERT_TRUE(form->libraryOpener().execDB(two));
   EXPECT_EQ(selectedId(), kGbBook);
   EXPECT_EQ(text()->SelStart(), 2);
   EXPECT_NE(BrowserSettings::librarySection(one), BrowserSettings::librarySection(two));
@@ -183,12 +183,12 @@ TEST_F(BrowserLibraryTest, FilesThatAreNoLibraryLeaveTheOpenOneAndAreNotTouched)
     SCOPED_TRACE(file.toStdString());
     const QByteArray before = QFile::exists(file) ? readFile(file) : QByteArray();
     prompter.answer(1);
-    EXPECT_FALSE(form->execDB(file));
+    EXPECT_FALSE(form->libraryOpener().execDB(file));
     EXPECT_EQ(ownBoxTexts().last(), QStringLiteral("File ") + file + kNotALibrary);
     EXPECT_EQ(prompter.ownBoxes().back().title, QStringLiteral("Information"));
     EXPECT_EQ(form->windowTitle(), title);
     EXPECT_EQ(form->libraryOpener().currLibPath(), books);
-    EXPECT_EQ(form->cbook()->myDBName(), books);
+    EXPECT_EQ(form->cbooks()->myDBName(), books);
     EXPECT_NE(node(kRoot), nullptr);
     if (QFile::exists(file)) {
       EXPECT_EQ(readFile(file), before);
@@ -209,7 +209,7 @@ TEST_F(BrowserLibraryTest, AFileTheStoreCannotOpenLeavesAnEmptyTreeAndSaysWhy) {
             QString());
   ASSERT_TRUE(clsFilePath().isVORNFile(broken));
   startOn({books});
-  EXPECT_FALSE(form->execDB(broken));
+  EXPECT_FALSE(form->libraryOpener().execDB(broken));
   EXPECT_TRUE(form->statusRow().panelText(2).startsWith(QStringLiteral("execDB: ")));
   EXPECT_GT(form->statusRow().panelText(2).size(), QStringLiteral("execDB: ").size());
   EXPECT_EQ(tree()->count(), 0);
@@ -227,14 +227,14 @@ TEST_F(BrowserLibraryTest, AWrongPasswordClosesTheStoreAndKeepsTheCaption) {
   }
   startOn({books});
   prompter.answer(QStringLiteral("wrong"));
-  EXPECT_FALSE(form->execDB(locked));
+  EXPECT_FALSE(form->libraryOpener().execDB(locked));
   EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("The password isn't correct!"));
   EXPECT_EQ(tree()->count(), 0);
   EXPECT_EQ(form->libraryOpener().currLibPath(), locked);
   EXPECT_EQ(form->windowTitle(), QStringLiteral("VORN Browser -- ") + books);
 
   prompter.answer(QStringLiteral("root"));
-  EXPECT_TRUE(form->execDB(locked));
+  EXPECT_TRUE(form->libraryOpener().execDB(locked));
   EXPECT_EQ(form->windowTitle(), QStringLiteral("VORN Browser -- ") + locked);
   EXPECT_EQ(node(kRoot)->children(), 5);
 }
@@ -257,7 +257,7 @@ TEST_F(BrowserLibraryTest, ComboAndHistoryItemsOpenTheirLibraries) {
   // Opening the open library again runs every step again.
   click(kClassA);
   click(kUtf8Book);
-  ASSERT_TRUE(form->execDB(other));
+  ASSERT_TRUE(form->libraryOpener().execDB(other));
   EXPECT_EQ(selectedId(), kUtf8Book);
 }
 
@@ -325,7 +325,7 @@ TEST_F(BrowserLibraryTest, OpeningAnotherLibraryEmptiesTheSelectionHistory) {
   click(kClassA);
   click(kUtf8Book);
   ASSERT_EQ(form->selectionHistory()->slot(2).id, kUtf8Book);
-  ASSERT_TRUE(form->execDB(other));
+  ASSERT_TRUE(form->libraryOpener().execDB(other));
   EXPECT_EQ(form->selectionHistory()->slot(1).id, 0);
   EXPECT_EQ(form->selectionHistory()->writeIndex(), 0);
 }

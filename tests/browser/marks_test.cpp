@@ -19,7 +19,7 @@ class BrowserMarksTest : public BrowserStepsTest {
     toolkit::actionNamed(*form, QString::fromUtf8(name))->trigger();
   }
   bool readInLibrary(qint32 id) const {
-    return form->cbook()
+    return form->cbooks()
         ->myDB()
         .openSql(QStringLiteral("SELECT readed FROM tree WHERE id = ?"), {id})
         .field(QStringLiteral("readed"))
@@ -162,7 +162,7 @@ TEST_F(BrowserMarksTest, ClassPasswordChangesReportAsThePartSays) {
   trigger("menu_更改当前书类口令");
   EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Please input password for Class <C1>: "));
   EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Changing Password OK!"));
-  EXPECT_TRUE(form->cbook()->verifyPasswd(c1, QStringLiteral("new")));
+  EXPECT_TRUE(form->cbooks()->verifyPasswd(c1, QStringLiteral("new")));
 
   prompter.answer(ScriptedPrompter::Cancel{});
   trigger("menu_更改当前书类口令");
@@ -188,7 +188,7 @@ TEST_F(BrowserMarksTest, ALibraryPasswordSetAndRemovedIsNoLongerAsked) {
   prompter.answer(ScriptedPrompter::PasswordChange{QStringLiteral("libpw"), QString()});
   trigger("menu_更改书库口令");
   EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Lib Password Changed!"));
-  ASSERT_TRUE(form->execDB(file));
+  ASSERT_TRUE(form->libraryOpener().execDB(file));
   EXPECT_TRUE(prompter.done()) << "the reopened library asks for nothing";
 }
 

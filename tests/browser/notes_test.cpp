@@ -30,7 +30,7 @@ class BrowserNotesTest : public BrowserFindingTest {
     ASSERT_NE(action, nullptr) << entry.toStdString();
     action->trigger();
   }
-  store::Library& store() const { return *form->cbook(); }
+  store::Library& store() const { return *form->cbooks(); }
 };
 
 TEST_F(BrowserNotesTest, TheTextNoteReplacesTheShownTextUntilTheBookIsShownAgain) {

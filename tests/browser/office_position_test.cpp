@@ -38,7 +38,7 @@ class BrowserOfficePositionTest : public BrowserLibraryTest {
   QString library() const { return path(QStringLiteral("Office.ebl")); }
   platform::docview::OfficeFrame* office() const {
     return dynamic_cast<platform::docview::OfficeFrame*>(
-        form->cmedia()->getControl(QStringLiteral("dso1")));
+        form->bookView().viewer()->getControl(QStringLiteral("dso1")));
   }
   // Shows Report and scrolls it as the reader does, to 60 pixels below the
   // top of page 3; the reading position there.
@@ -48,7 +48,7 @@ class BrowserOfficePositionTest : public BrowserLibraryTest {
     EXPECT_TRUE(office() && office()->isVisible()) << form->statusRow().panelText(1).toStdString();
     if (!office()) return 0;
     docviewtest::scrollBelowPageTop(*office()->pdfView(), 2, 60);
-    return form->getReadPos();
+    return form->bookView().readPos();
   }
 
  protected:
@@ -67,7 +67,7 @@ TEST_F(BrowserOfficePositionTest, TheLastLibraryOpensAtThePlaceTheOfficeBookWasL
   start();
   EXPECT_EQ(selectedId(), kReport);
   ASSERT_TRUE(office() && office()->isVisible());
-  EXPECT_EQ(form->getReadPos(), pos);
+  EXPECT_EQ(form->bookView().readPos(), pos);
   // That place is at the top of the view, as the window lays it out now.
   EXPECT_NEAR(office()->pdfView()->viewportPointOf(2, QPointF(0, pos % kPageStep)).y(), 0, 1);
 }
@@ -85,7 +85,7 @@ TEST_F(BrowserOfficePositionTest, BookmarksAndTheRollBackKeepTheOfficeBooksPlace
   form->menu_undo1_Click();
   EXPECT_EQ(selectedId(), kReport);
   ASSERT_TRUE(office()->isVisible());
-  EXPECT_EQ(form->getReadPos(), pos);
+  EXPECT_EQ(form->bookView().readPos(), pos);
 }
 
 // LibreOffice's stand-in: a while before it makes the PDF.

@@ -43,7 +43,7 @@ class BrowserPanesTest : public BrowserStepsTest {
   void trigger(const QString& name) { toolkit::actionNamed(*form, name)->trigger(); }
   QWidget* list(int n) const { return child(QStringLiteral("ListView%1").arg(n)); }
   QWidget* viewer(const char* name) const {
-    return form->cmedia()->getControl(QString::fromLatin1(name));
+    return form->bookView().viewer()->getControl(QString::fromLatin1(name));
   }
   bool officeInstalled() const { return viewer("dso1") != nullptr; }
 
@@ -56,16 +56,16 @@ TEST_F(BrowserPanesTest, ShowPaneMakesOnePaneVisibleAndNullHidesThemAll) {
   list(2)->show();
   list(3)->show();
   // Already visible: nothing changes, even with others visible too.
-  form->showPane(list(2));
+  form->bookView().showPane(list(2));
   EXPECT_TRUE(list(3)->isVisible());
-  form->showPane(list(1));
+  form->bookView().showPane(list(1));
   EXPECT_TRUE(list(1)->isVisible());
   for (QWidget* other : {list(2), list(3), frame}) EXPECT_FALSE(other->isVisible());
   click(p1);
   const bool containerShown = form->Picture3()->isVisible();
   list(1)->show();
   frame->show();
-  form->showPane(nullptr);
+  form->bookView().showPane(nullptr);
   for (QWidget* pane : {list(1), list(2), list(3), frame}) EXPECT_FALSE(pane->isVisible());
   EXPECT_EQ(form->Picture3()->isVisible(), containerShown);
 }
@@ -107,7 +107,7 @@ TEST_F(BrowserPanesTest, ViewerFramesShowAloneOrSayTheyAreNotAvailable) {
     trigger(QString::fromLatin1(entry));
     if (QWidget* control = viewer(name)) {
       EXPECT_TRUE(control->isVisible());
-      EXPECT_EQ(form->cmedia()->currentControl(), control);
+      EXPECT_EQ(form->bookView().viewer()->currentControl(), control);
       EXPECT_FALSE(pictureShown());
     } else {
       EXPECT_EQ(form->statusRow().panelText(1),
@@ -189,11 +189,11 @@ TEST_F(BrowserPanesTest, TheManualIsReportedMissingOrFoundBesideTheProgramOrInAn
   startOnSteps();
   click(c1);
   click(p1);
-  QWidget* shown = form->cmedia()->currentControl();
+  QWidget* shown = form->bookView().viewer()->currentControl();
   trigger(QStringLiteral("menu_usermanual"));
   EXPECT_EQ(form->statusRow().panelText(1),
             QStringLiteral("VORNBrowser_UserManual.doc not found."));
-  EXPECT_EQ(form->cmedia()->currentControl(), shown);
+  EXPECT_EQ(form->bookView().viewer()->currentControl(), shown);
   EXPECT_TRUE(pictureShown());
   form->showmsg(QString(), 0);
   form->Toolbar1_ButtonClick(QStringLiteral("help"));

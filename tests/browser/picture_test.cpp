@@ -53,7 +53,7 @@ class PictureCommandsTest : public BrowserLibraryTest {
   }
   toolkit::PictureBox* picture() const {
     return dynamic_cast<toolkit::PictureBox*>(
-        form->cmedia()->getControl(QStringLiteral("picture1")));
+        form->bookView().viewer()->getControl(QStringLiteral("picture1")));
   }
   QString caption(const char* name) const {
     return toolkit::actionNamed(*form, QString::fromUtf8(name))->text();
@@ -74,7 +74,7 @@ class PictureCommandsTest : public BrowserLibraryTest {
     for (const auto& box : prompter.boxes()) texts << box.prompt;
     return texts;
   }
-  qint32 booksUnderRoot() const { return form->cbook()->countPid(kRoot, true, true); }
+  qint32 booksUnderRoot() const { return form->cbooks()->countPid(kRoot, true, true); }
 };
 
 TEST_F(PictureCommandsTest, TheFitToggleShowsThePictureAgainAndTwiceReturnsToFitted) {

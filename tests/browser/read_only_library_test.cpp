@@ -18,8 +18,8 @@ TEST_F(BrowserReadOnlyLibraryTest, ALibraryThatCannotBeWrittenIsReadAndRefusesWr
   const testsupport::WriteLock lock(path(QStringLiteral("disc")));
   if (!lock.held()) GTEST_SKIP() << "nothing keeps this process from writing here";
   startOn({});
-  ASSERT_TRUE(form->execDB(file));
-  EXPECT_TRUE(form->cbook()->readOnly());
+  ASSERT_TRUE(form->libraryOpener().execDB(file));
+  EXPECT_TRUE(form->cbooks()->readOnly());
   EXPECT_EQ(form->windowTitle(),
             QStringLiteral("VORN Browser -- ") + file + QStringLiteral(" (read-only)"));
   click(kClassA);
@@ -37,8 +37,8 @@ TEST_F(BrowserReadOnlyLibraryTest, ALibraryThatCannotBeWrittenIsReadAndRefusesWr
   EXPECT_EQ(form->statusRow().panelText(1), kReadOnlyRefusal);
 
   // A library that can be written clears the mark.
-  ASSERT_TRUE(form->execDB(makeLibrary(QStringLiteral("Other.ebl"))));
-  EXPECT_FALSE(form->cbook()->readOnly());
+  ASSERT_TRUE(form->libraryOpener().execDB(makeLibrary(QStringLiteral("Other.ebl"))));
+  EXPECT_FALSE(form->cbooks()->readOnly());
   EXPECT_FALSE(form->windowTitle().endsWith(QStringLiteral(" (read-only)")));
 }
 

@@ -189,8 +189,8 @@ TEST_F(ReaderTest, APdfShowsInTheFullWindowFromItsTemporaryCopy) {
     painter.drawText(100, 100, QStringLiteral("Page 1"));
   }
   const QByteArray bytes = readFile(path(QStringLiteral("paper.pdf")));
-  const qint32 paper = form->cbook()->insertBinData(a, QStringLiteral("Paper"), bytes,
-                                                    static_cast<qint32>(bytes.size()), "pdf");
+  const qint32 paper = form->cbooks()->insertBinData(a, QStringLiteral("Paper"), bytes,
+                                                     static_cast<qint32>(bytes.size()), "pdf");
   form->treePane().refreshNode(node(a));
   click(paper);
   const FullWindowShown full = closingFullWindow([this] { form->menu_全屏幕浏览_Click(); });
@@ -209,7 +209,7 @@ TEST_F(ReaderTest, AMediaBookShowsInTheFullWindowFromItsOwnFile) {
   startOnReading();
   const QByteArray wave = docviewtest::waveFile();
   const QString file = writeFile(QStringLiteral("films/tone.wav"), wave);
-  const qint32 clip = form->cbook()->insertAMediaFile(a, file);
+  const qint32 clip = form->cbooks()->insertAMediaFile(a, file);
   ASSERT_GT(clip, 0);
   form->treePane().refreshNode(node(a));
   click(clip);
@@ -380,7 +380,7 @@ TEST_F(ReaderTest, ARollReachesTheEndOfALongSingleLine) {
   startOnReading();
   QString line;
   for (int i = 0; i < 40'000; ++i) line += QStringLiteral("word%1 ").arg(i % 10);
-  const qint32 long1 = form->cbook()->insertText(a, QStringLiteral("Long"), line);
+  const qint32 long1 = form->cbooks()->insertText(a, QStringLiteral("Long"), line);
   form->treePane().refreshNode(node(a));
   FormBook* reader = fullScreenOn(long1);
   ASSERT_NE(reader, nullptr);

@@ -107,7 +107,7 @@ TEST_F(BrowserSearchTest, ThePinyinModeIsOfferedForDictionariesOnly) {
   auto* combo = child<QComboBox>(QStringLiteral("Combo4"));
   EXPECT_EQ(combo->findText(QStringLiteral("Search PinYin First Code")), -1);
   EXPECT_EQ(combo->count(), 4);
-  ASSERT_TRUE(form->execDB(makeFindingLibrary(true, QStringLiteral("Dict.ebl"))));
+  ASSERT_TRUE(form->libraryOpener().execDB(makeFindingLibrary(true, QStringLiteral("Dict.ebl"))));
   EXPECT_EQ(combo->findText(QStringLiteral("Search PinYin First Code")), 2);
   EXPECT_EQ(combo->currentText(), "Search Title");
 }
@@ -149,7 +149,7 @@ TEST_F(BrowserSearchTest, DoubleClickSelectsTheHitAndEscShowsIt) {
   const int historyBefore = form->selectionHistory()->writeIndex();
   form->ListView2_DblClick();
   EXPECT_EQ(selectedId(), alphaTwo);
-  EXPECT_EQ(panel1(), form->cbook()->getPPathName(alphaTwo, true));
+  EXPECT_EQ(panel1(), form->cbooks()->getPPathName(alphaTwo, true));
   EXPECT_TRUE(resultList()->isVisible());
   EXPECT_TRUE(resultList()->hasFocus());
   EXPECT_FALSE(text()->isVisible());
@@ -236,12 +236,12 @@ TEST_F(BrowserSearchTest, AnotherLibraryOpenedEmptiesTheListsOfTheLastOne) {
   click(shelf);
   search(QStringLiteral("Search Title"), QStringLiteral("alpha"));
   ASSERT_FALSE(results().isEmpty());
-  ASSERT_TRUE(form->cbook()->addBookmark(alphaOne, 0, QStringLiteral("mark")));
+  ASSERT_TRUE(form->cbooks()->addBookmark(alphaOne, 0, QStringLiteral("mark")));
   form->bookmarks().positionByBookmark();
   ASSERT_EQ(rows(QStringLiteral("ListView3")), QStringList{"mark"});
   ASSERT_FALSE(rows(QStringLiteral("ListView1")).isEmpty());
 
-  ASSERT_TRUE(form->execDB(makeLibrary()));
+  ASSERT_TRUE(form->libraryOpener().execDB(makeLibrary()));
   for (const char* list : {"ListView1", "ListView2", "ListView3"}) {
     EXPECT_TRUE(rows(QString::fromUtf8(list)).isEmpty()) << list;
     EXPECT_FALSE(child(QString::fromUtf8(list))->isVisible()) << list;

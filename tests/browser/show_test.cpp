@@ -42,7 +42,7 @@ TEST_F(BrowserLibraryTest, AClassListsItsChildrenWithPathCountAndSize) {
   EXPECT_EQ(bookList()->count(), 5);
   EXPECT_EQ(bookList()->tag(), QStringLiteral("1"));
 
-  ASSERT_TRUE(form->cbook()->changeSize(kClassA, 0));
+  ASSERT_TRUE(form->cbooks()->changeSize(kClassA, 0));
   click(kClassA);
   EXPECT_TRUE(bookList()->isVisible());
   EXPECT_EQ(bookList()->count(), 2);
@@ -52,7 +52,7 @@ TEST_F(BrowserLibraryTest, AClassListsItsChildrenWithPathCountAndSize) {
   EXPECT_EQ(child<QLineEdit>(QStringLiteral("Text1"))->text(), QStringLiteral("A"));
   EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("A/2 books(1K)"));
   // The size computed once is stored in the library.
-  EXPECT_GT(form->cbook()->sizeByid(kClassA), 0);
+  EXPECT_GT(form->cbooks()->sizeByid(kClassA), 0);
 
   click(kEmpty);
   click(kEmpty);
@@ -65,15 +65,15 @@ TEST_F(BrowserLibraryTest, TextsInUtf8AndGb18030AndPicturesAreShown) {
   click(kClassA);
   click(kUtf8Book);
   EXPECT_FALSE(bookList()->isVisible());
-  EXPECT_EQ(form->cmedia()->currentControl(), text());
+  EXPECT_EQ(form->bookView().viewer()->currentControl(), text());
   EXPECT_EQ(text()->Text(), kUtf8Text);
   EXPECT_EQ(child<QLineEdit>(QStringLiteral("Text1"))->text(), QStringLiteral("T"));
   EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("A/T(txt/1K)"));
   click(kGbBook);
   EXPECT_EQ(text()->Text(), kGbText);
   click(kPicture);
-  QWidget* picture = form->cmedia()->getControl(QStringLiteral("picture1"));
-  EXPECT_EQ(form->cmedia()->currentControl(), picture);
+  QWidget* picture = form->bookView().viewer()->getControl(QStringLiteral("picture1"));
+  EXPECT_EQ(form->bookView().viewer()->currentControl(), picture);
   EXPECT_TRUE(form->statusRow().panelText(1).startsWith(QStringLiteral("P(png/")));
   EXPECT_EQ(form->bookView().lastShownId(), kPicture);
 }
@@ -326,10 +326,10 @@ TEST_F(BrowserLibraryTest, TheStoresSelectionEventServesOnlyThisWindowsTree) {
   startOn({makeLibrary()});
   bool handled = false;
   QObject other;
-  form->cbook()->changeSelectID.raise(&other, QStringLiteral("2id"), handled);
+  form->cbooks()->changeSelectID.raise(&other, QStringLiteral("2id"), handled);
   EXPECT_FALSE(handled);
   EXPECT_NE(selectedId(), kClassA);
-  form->cbook()->changeSelectID.raise(form->treePane().tree(), QStringLiteral("2id"), handled);
+  form->cbooks()->changeSelectID.raise(form->treePane().tree(), QStringLiteral("2id"), handled);
   EXPECT_TRUE(handled);
   EXPECT_EQ(selectedId(), kClassA);
   EXPECT_EQ(bookList()->count(), 2);

@@ -38,7 +38,9 @@ class SplitterTest : public BrowserLibraryTest {
   QWidget* splitter() const { return child(QStringLiteral("CommResize")); }
   QWidget* pane() const { return child(QStringLiteral("Pictvw1")); }
   QWidget* surface() const { return form->centralWidget(); }
-  QWidget* picture() const { return form->cmedia()->getControl(QStringLiteral("picture1")); }
+  QWidget* picture() const {
+    return form->bookView().viewer()->getControl(QStringLiteral("picture1"));
+  }
   int treeWidth() const { return pane()->width(); }
   // The window's point of `p` in `w`.
   QPoint at(QWidget* w, QPoint p) const { return w->mapTo(form.get(), p); }
@@ -79,7 +81,7 @@ TEST_F(SplitterTest, ALeftPressBeginsTheDragAndItsReleaseGivesThePointerBack) {
   press(splitter(), QPoint(6, 30));
   EXPECT_EQ(drag::draggedControl(), splitter());
   EXPECT_EQ(form->splitter().grabPoint().x(), 6.0);
-  EXPECT_EQ(form->cmedia()->oldxx(), 6.0f);
+  EXPECT_EQ(form->bookView().viewer()->oldxx(), 6.0f);
   // Released over the status bar, which handles no mouse of its own.
   QWidget* bar = child(QStringLiteral("StatusBar1"));
   QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, at(bar, QPoint(20, 5)));
@@ -180,18 +182,18 @@ TEST_F(SplitterTest, TheViewerEventsOfAnotherWindowAreLeftAlone) {
   const int start = treeWidth();
   const qint32 own = platform::ui::windowId(surface());
   bool handled = false;
-  form->cmedia()->resize.raise(own + 1000, 50, handled);
+  form->bookView().viewer()->resize.raise(own + 1000, 50, handled);
   EXPECT_FALSE(handled);
   EXPECT_EQ(treeWidth(), start);
-  form->cmedia()->resize.raise(own, 50, handled);
+  form->bookView().viewer()->resize.raise(own, 50, handled);
   EXPECT_TRUE(handled);
   EXPECT_EQ(treeWidth(), start + 50);
 
   handled = false;
-  form->cmedia()->showMsg.raise(own + 1000, QStringLiteral("not ours"), handled);
+  form->bookView().viewer()->showMsg.raise(own + 1000, QStringLiteral("not ours"), handled);
   EXPECT_FALSE(handled);
   EXPECT_NE(form->statusRow().panelText(1), QStringLiteral("not ours"));
-  form->cmedia()->showMsg.raise(own, QStringLiteral("ours"), handled);
+  form->bookView().viewer()->showMsg.raise(own, QStringLiteral("ours"), handled);
   EXPECT_TRUE(handled);
   EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("ours"));
 }

@@ -230,7 +230,7 @@ TEST_F(BrowserStepsTest, TheWheelIntoARefusedClassSelectsItUnshown) {
 TEST_F(BrowserStepsTest, WheelEventsOverThePictureStepOncePerNotch) {
   startOnSteps();
   open({c1, c2, p1});
-  QWidget* picture = form->cmedia()->getControl(QStringLiteral("picture1"));
+  QWidget* picture = form->bookView().viewer()->getControl(QStringLiteral("picture1"));
   ASSERT_TRUE(picture && picture->isVisible());
   // As the system delivers a wheel turn: to the widget under the pointer,
   // then to each parent in turn while none takes it.

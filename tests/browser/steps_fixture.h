@@ -52,7 +52,7 @@ class BrowserStepsTest : public BrowserLibraryTest {
     for (const qint32 id : ids) click(id);
   }
   bool pictureShown() const {
-    QWidget* picture = form->cmedia()->getControl(QStringLiteral("picture1"));
+    QWidget* picture = form->bookView().viewer()->getControl(QStringLiteral("picture1"));
     return picture && picture->isVisible();
   }
   QString title(qint32 id) const {

@@ -56,7 +56,9 @@ class BrowserToolsTest : public BrowserLibraryTest {
   }
   QToolBar* toolbar() const { return child<QToolBar>(QStringLiteral("Toolbar1")); }
   QComboBox* combo4() const { return child<QComboBox>(QStringLiteral("Combo4")); }
-  QWidget* picture1() const { return form->cmedia()->getControl(QStringLiteral("picture1")); }
+  QWidget* picture1() const {
+    return form->bookView().viewer()->getControl(QStringLiteral("picture1"));
+  }
   bool pictureShown() const { return picture1() && picture1()->isVisible(); }
 
   // Runs `during` with the next modal window once its own event loop runs,
@@ -192,7 +194,7 @@ TEST_F(BrowserToolsTest, EachKeyRunsItsCommandAndAnyOtherKeyNothing) {
 
   form->Toolbar1_ButtonClick(QStringLiteral("Quit"));
   EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(form->cbook(), nullptr);
+  EXPECT_EQ(form->cbooks(), nullptr);
 }
 
 // A click on the bar's button goes through the window's command runner:
@@ -236,7 +238,7 @@ TEST_F(BrowserToolsTest, ADropDownItemSetsTheModeAndSearchesItemsOfOtherTagsNoth
 TEST_F(BrowserToolsTest, ThumbnailsOnABookShowItAgainAndOnAClassNothing) {
   startOnBooks();
   click(kPicture);
-  form->showPane(child(QStringLiteral("ListView1")));
+  form->bookView().showPane(child(QStringLiteral("ListView1")));
   picture1()->hide();
   form->showmsg(QStringLiteral("status"), 0);
   child<QLineEdit>(QStringLiteral("Text1"))->setText(QStringLiteral("title"));
@@ -321,7 +323,7 @@ TEST_F(BrowserToolsTest, ThePickersChoiceIsSelectedWithoutBeingShown) {
   picker.answer = kDeepBook;
   const QString shownText = text()->Text();
   form->menu_liblist_Click();
-  EXPECT_EQ(picker.given, form->cbook());
+  EXPECT_EQ(picker.given, form->cbooks());
   EXPECT_EQ(picker.preselected, kClassA);
   EXPECT_EQ(selectedId(), kDeepBook);
   EXPECT_EQ(text()->Text(), shownText);
@@ -363,8 +365,8 @@ TEST_F(BrowserToolsTest, TheStudyWindowsAskOnALibraryThatIsNoQuestionBank) {
   EXPECT_EQ(openedName, QStringLiteral("Form出卷"));
   EXPECT_EQ(prompter.boxes().size(), 3u);
 
-  form->cbook()->setTabProperty(QStringLiteral("tree"), QStringLiteral("bookType"),
-                                kBookTypeTestPaper);
+  form->cbooks()->setTabProperty(QStringLiteral("tree"), QStringLiteral("bookType"),
+                                 kBookTypeTestPaper);
   for (const auto& [entry, window] :
        {std::pair{"menu_题库答题", "Form试题库答题"}, std::pair{"menu_试卷生成", "Form出卷"}}) {
     whileModal();
@@ -398,7 +400,7 @@ TEST_F(BrowserToolsTest, WithoutASelectedRecordTheNodeCommandsOpenNothing) {
   EXPECT_EQ(form->fmThumb(), nullptr);
 
   click(kPicture);
-  ASSERT_TRUE(form->cbook()->deleteNRRecWithBT(kPicture));
+  ASSERT_TRUE(form->cbooks()->deleteNRRecWithBT(kPicture));
   runAll();
   EXPECT_EQ(openedName, QString());
   EXPECT_EQ(picker.given, nullptr);

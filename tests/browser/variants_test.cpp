@@ -169,13 +169,13 @@ class BrowserVariantsTest : public BrowserStartTest {
 };
 
 TEST_F(BrowserVariantsTest, TheMainWindowsViewerIsTheBrowsersAndOpensDocumentsReadOnly) {
-  EXPECT_NE(dynamic_cast<BrowserMediaShow*>(form->cmedia()), nullptr);
-  EXPECT_FALSE(form->cmedia()->docEditable());
+  EXPECT_NE(dynamic_cast<BrowserMediaShow*>(form->bookView().viewer()), nullptr);
+  EXPECT_FALSE(form->bookView().viewer()->docEditable());
 }
 
 TEST_F(BrowserVariantsTest, SetBackPicDoesNothingWithoutAnIntervalOrAnExistingSource) {
   const QString folder = QFileInfo(jpeg(QStringLiteral("pics/red.jpg"), Qt::red)).absolutePath();
-  form->cmedia()->setCtlOff(text());
+  form->bookView().viewer()->setCtlOff(text());
   const QImage before = background();
   struct Case {
     QString source;
@@ -186,7 +186,7 @@ TEST_F(BrowserVariantsTest, SetBackPicDoesNothingWithoutAnIntervalOrAnExistingSo
                         Case{path(QStringLiteral("missing")), 10}, Case{QString(), 10}}) {
     ModPublic::textWinBackPicFile = c.source;
     ModPublic::textWinBackPicShowTime = c.seconds;
-    form->cmedia()->setBackPic();
+    form->bookView().viewer()->setBackPic();
     EXPECT_EQ(background(), before) << c.source.toStdString() << " " << c.seconds;
     EXPECT_FALSE(text()->isHidden());
     EXPECT_EQ(Modtree3::backPicFileCount, 0);
@@ -195,33 +195,34 @@ TEST_F(BrowserVariantsTest, SetBackPicDoesNothingWithoutAnIntervalOrAnExistingSo
 
 TEST_F(BrowserVariantsTest, SetBackPicDrawsFromTheSourceBehindTheTextBox) {
   const QString file = jpeg(QStringLiteral("pics/red.jpg"), Qt::red);
-  form->cmedia()->setCtlOff(text());
+  form->bookView().viewer()->setCtlOff(text());
   ModPublic::textWinBackPicShowTime = 10;
   ModPublic::textWinBackPicFile = QFileInfo(file).absolutePath();
-  form->cmedia()->setBackPic();
+  form->bookView().viewer()->setBackPic();
   EXPECT_EQ(Modtree3::backPicFileCount, 1);
   EXPECT_FALSE(background().isNull());
   EXPECT_FALSE(text()->isHidden());
 
   ModPublic::textWinBackPicFile = QStringLiteral("rand");
   form->Picture3()->setPicture(QImage());
-  form->cmedia()->setBackPic();
+  form->bookView().viewer()->setBackPic();
   EXPECT_FALSE(background().isNull());
   EXPECT_FALSE(text()->isHidden());
 }
 
 // The text box behind another viewer is not put over it.
 TEST_F(BrowserVariantsTest, SetBackPicLeavesAHiddenTextBoxHidden) {
-  form->cmedia()->setCtlOff(form->cmedia()->getControl(QStringLiteral("picture1")));
+  form->bookView().viewer()->setCtlOff(
+      form->bookView().viewer()->getControl(QStringLiteral("picture1")));
   ASSERT_TRUE(text()->isHidden());
   ModPublic::textWinBackPicShowTime = 10;
   ModPublic::textWinBackPicFile = QStringLiteral("any");
-  form->cmedia()->setBackPic();
+  form->bookView().viewer()->setBackPic();
   EXPECT_TRUE(text()->isHidden());
 }
 
 TEST_F(BrowserVariantsTest, TheWindowsResizeDrawsTheTextBackground) {
-  form->cmedia()->setCtlOff(text());
+  form->bookView().viewer()->setCtlOff(text());
   ModPublic::textWinBackPicShowTime = 10;
   ModPublic::textWinBackPicFile = jpeg(QStringLiteral("one.jpg"), Qt::blue);
   form->Picture3()->setPicture(QImage());

@@ -109,12 +109,12 @@ TEST_F(BrowserStartTest, EveryControlIsFoundByItsName) {
   EXPECT_EQ(platform::ui::colorRefFromColor(form->palette().color(form->backgroundRole())),
             0x00C0C0C0);
   EXPECT_FALSE(form->windowIcon().isNull());
-  ASSERT_NE(form->cmedia(), nullptr);
-  EXPECT_FALSE(form->cmedia()->docEditable());
-  EXPECT_EQ(form->cmedia()->ctlNameID(), 11);
+  ASSERT_NE(form->bookView().viewer(), nullptr);
+  EXPECT_FALSE(form->bookView().viewer()->docEditable());
+  EXPECT_EQ(form->bookView().viewer()->ctlNameID(), 11);
   EXPECT_NE(form->Picture3(), nullptr);
-  EXPECT_EQ(form->cbooks(), form->cbook());
-  EXPECT_EQ(form->cbook()->ihwnd(), form->windowId());
+  EXPECT_EQ(form->cbooks(), form->cbooks());
+  EXPECT_EQ(form->cbooks()->ihwnd(), form->windowId());
 }
 
 // Each panel's picture is a little larger than the panel; the bar and its
@@ -178,8 +178,8 @@ TEST_F(BrowserStartTest, QuitClosesTheWindowAndEndsTheProgram) {
   toolkit::actionNamed(*form, QStringLiteral("menu_QuitAll"))->trigger();
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(cini, nullptr);
-  EXPECT_EQ(form->cbook(), nullptr);
-  EXPECT_EQ(form->cmedia(), nullptr);
+  EXPECT_EQ(form->cbooks(), nullptr);
+  EXPECT_EQ(form->bookView().viewer(), nullptr);
   EXPECT_FALSE(form->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
 }
 

@@ -37,7 +37,7 @@ void chooseContentSearch(Window& window, const std::function<void(int)>& onBook)
   platform::ui::Clock& before = platform::ui::clock();
   platform::ui::ManualClock clock(before.nowMs());
   platform::ui::setClock(&clock);
-  store::Library* store = window.cbook();
+  store::Library* store = window.cbooks();
   int read = 0;
   StepWatch watch(*store, [&](int steps) {
     clock.advance(toolkit::CommandRun::kTurnEveryMs);
@@ -48,7 +48,7 @@ void chooseContentSearch(Window& window, const std::function<void(int)>& onBook)
   const int index = combo->findText(QStringLiteral("Search AllDoc"));
   combo->setCurrentIndex(index);
   emit combo->activated(index);
-  if (window.cbook() != store) watch.storeGone();
+  if (window.cbooks() != store) watch.storeGone();
   platform::ui::setClock(&before);
 }
 
