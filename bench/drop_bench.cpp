@@ -168,7 +168,8 @@ double throughWorkbench(const QString& library, qint32 target, const QString& si
 
 double throughMainWindow(FormQuillmoor书库管理器& form, const QString& library, qint32 target,
                          const QStringList& files, const QString& folder, double& gapMs) {
-  if (!form.openLibrary(library)) fail(QStringLiteral("the main window did not open it"));
+  if (!form.libraryCommands().openLibrary(library))
+    fail(QStringLiteral("the main window did not open it"));
   platform::ui::pumpMessages();
   auto& tree = *form.findChild<toolkit::TreeView*>(QStringLiteral("tvw1"));
   const QLabel* panel1 = form.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))

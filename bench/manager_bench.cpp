@@ -129,11 +129,11 @@ void runEditing(FormQuillmoor书库管理器& form, const QTemporaryDir& folder,
   const QString mine = folder.filePath(QStringLiteral("window.ebl"));
   const QString alone = folder.filePath(QStringLiteral("alone.ebl"));
   if (!QFile::copy(library, mine) || !QFile::copy(library, alone)) fail("cannot copy the library");
-  if (!form.openLibrary(mine)) fail("the copy did not open");
+  if (!form.libraryCommands().openLibrary(mine)) fail("the copy did not open");
   auto* tree = form.findChild<toolkit::TreeView*>(QStringLiteral("tvw1"));
   store::Library& store = *form.cbook();
   tree->setSelectedNode(tree->find(idToKey(1)));
-  QAction* readjust = form.actionNamed(QStringLiteral("menu_重新计算类大小"));
+  QAction* readjust = form.commands().actionNamed(QStringLiteral("menu_重新计算类大小"));
   const double sizeMs = benchsupport::medianMs(3, [&] { store.sizePid(1, true); });
   const Timed readjustRun = timedWithGaps(3, [&] { readjust->trigger(); });
 
@@ -151,7 +151,7 @@ void runEditing(FormQuillmoor书库管理器& form, const QTemporaryDir& folder,
   PaintWatch watch;
   tree->viewport()->installEventFilter(&watch);
   const Timed deleteRun = timedWithGaps(1, [&] {
-    form.actionNamed(QStringLiteral("menu_删除"))->trigger();
+    form.commands().actionNamed(QStringLiteral("menu_删除"))->trigger();
     untilPainted(watch);
   });
   platform::ui::setPrompter(nullptr);
@@ -229,7 +229,7 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   watch.painted = false;
   // As a mouse click or a key runs it: a command of the window.
   const Timed click = timedWithGaps(1, [&] {
-    form->runCommand([&] { form->tvw1_Click(); });
+    form->commands().runCommand([&] { form->tvw1_Click(); });
     untilPainted(watch);
   });
   QElapsedTimer step;
@@ -247,7 +247,7 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   store.book2TVWsub(hidden, idToKey(bigClass));
   const double fillMs = msSince(step);
 
-  form->openLibrary(form->currentLibraryPath());
+  form->libraryCommands().openLibrary(form->libraryCommands().currentLibraryPath());
   step.restart();
   const bool revealed = form->gotoBookID(deepBook, false).value_or(false);
   const double gotoMs = msSince(step);
@@ -309,11 +309,12 @@ int runText(int argc, char** argv, const QStringList& arguments) {
                                               benchlib::kMissKey, halfOfTexts);
 
   const QString rules = QStringLiteral("Results\\#/Outcome\r\n");
-  if (!form->openLibrary(arguments.value(1))) fail("no window copy");
+  if (!form->libraryCommands().openLibrary(arguments.value(1))) fail("no window copy");
   if (!form->gotoBookID(texts, false).value_or(false)) fail("no text class in the copy");
-  form->setReplaceDefs(rules);
-  const Timed replace = timedWithGaps(
-      1, [&] { form->actionNamed(QStringLiteral("menu_选定类及子类全体换"))->trigger(); });
+  form->textCommands().setReplaceDefs(rules);
+  const Timed replace = timedWithGaps(1, [&] {
+    form->commands().actionNamed(QStringLiteral("menu_选定类及子类全体换"))->trigger();
+  });
   ctreebook alone;
   if (!alone.openDB(arguments.value(2))) fail("no store copy");
   QElapsedTimer step;

@@ -65,7 +65,7 @@ double showDialog(FormQuillmoor书库管理器& form, const std::function<void(F
   PaintOf watch(QStringLiteral("Form参数"));
   bool options = false;
   const double ms = benchsupport::msUntilModalPainted(
-      watch, [&] { form.actionNamed(QStringLiteral("menu_设置参数"))->trigger(); },
+      watch, [&] { form.commands().actionNamed(QStringLiteral("menu_设置参数"))->trigger(); },
       [&](QDialog& dialog) {
         auto* shown = dynamic_cast<Form参数*>(&dialog);
         if (shown == nullptr) return;

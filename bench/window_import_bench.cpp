@@ -240,7 +240,8 @@ std::unique_ptr<Manager> startManager(const QTemporaryDir& home, const QString& 
   std::unique_ptr<Manager> form = ModUI::Main({});
   if (!form) fail(QStringLiteral("no main window"));
   form->resize(1280, 800);
-  if (!form->openLibrary(library)) fail(QStringLiteral("the main window opens no library"));
+  if (!form->libraryCommands().openLibrary(library))
+    fail(QStringLiteral("the main window opens no library"));
   form->diskPane().show();
   auto* folders = form->findChild<toolkit::TreeView*>(QStringLiteral("tvw2"));
   form->diskPane().setTvwRoot(folder);
@@ -274,7 +275,7 @@ QString panel1(const Manager& form) {
 }
 
 void runImportCommand(Manager& form) {
-  form.actionNamed(QStringLiteral("menu_导入2"))->trigger();
+  form.commands().actionNamed(QStringLiteral("menu_导入2"))->trigger();
 }
 
 // "&Export Selected To Lib's Selection" next to insertOrUpdateDirs alone,
@@ -401,7 +402,8 @@ void timeManagerExport(const QString& work, const QString& library, int runs) {
     if (!form->gotoBookID(lx, false).value_or(false)) fail(QStringLiteral("no class in the tree"));
     benchsupport::YesPrompter yes;
     platform::ui::setPrompter(&yes);
-    const Timed figures = timed([&] { form->actionNamed(QStringLiteral("menu_导出"))->trigger(); });
+    const Timed figures =
+        timed([&] { form->commands().actionNamed(QStringLiteral("menu_导出"))->trigger(); });
     platform::ui::setPrompter(nullptr);
     if (!QFileInfo(windowOut + u'/' + benchsupport::kFolderName).isDir())
       fail(QStringLiteral("the main window exported nothing"));

@@ -14,14 +14,18 @@
 
 #include "foundation/cls_file_path.h"
 #include "manager/ui/book_view.h"
+#include "manager/ui/class_editing.h"
 #include "manager/ui/disk_pane.h"
+#include "manager/ui/library_commands.h"
 #include "manager/ui/library_transfers.h"
 #include "manager/ui/library_tree.h"
 #include "manager/ui/opened_libraries.h"
 #include "manager/ui/record_keys.h"
 #include "manager/ui/search_pane.h"
+#include "manager/ui/status_bar.h"
+#include "manager/ui/text_commands.h"
+#include "manager/ui/window_commands.h"
 #include "platform/event.h"
-#include "store/commands/store_progress.h"
 #include "toolkit/main_window.h"
 #include "toolkit/selection_history.h"
 
@@ -104,9 +108,6 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   // The window's handle as its store and viewer object carry it.
   qint32 hwnd() const;
 
-  // Status text into panel 1 to 3 (0 means 1), or a message box (99); any
-  // other panel shows nothing. Pending window events run afterwards.
-  void showmsg(const QString& text, int panel = 0);
   // Keeps at most `pane` of the three right-hand panes visible (none: all
   // hidden), bringing it to the front.
   void showPane(QWidget* pane);
@@ -122,38 +123,21 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void m_cVSplitter_formResize(std::int32_t& hwnd);
   void cmedia_resize(qint32 hwnd, qint32 xx, bool& handled);
 
-  // ---- Commands ----
-  // The tool bar's buttons by key: a key matched without case, first match;
-  // unknown keys and the separator do nothing; a failing command is dropped.
-  void toolbarButtonClick(const QString& key);
-  // The command of a tool-bar key; later parts of the window connect theirs.
-  void setToolCommand(const QString& key, std::function<void()> command);
-  // An entry of a tool-bar button's drop-down menu: entries tagged "se" put
-  // their text into Combo4 and run its click.
-  void toolbarMenuClick(const QString& tag, const QString& text);
+  // ---- The status bar, the menus, the tool bar and their commands ----
+  // The status texts, the clock and the runner of the window's commands.
+  ManagerStatusBar& statusBar() { return *m_statusBar; }
+  // The menu bar's and tool bar's commands and their busy guard.
+  WindowCommands& commands() { return *m_commands; }
   void menu_隐藏工具条_Click();
   void menu_aboutme_Click();
-  void menu_quitAll_Click();
+  void menu_quitAll_Click() { close(); }
 
-  // ---- Long commands ----
-  // Runs `command` unless another command of this window is running (then
-  // it is refused: false). Errors of the command are dropped.
-  bool runCommand(const std::function<void()>& command);
-  // The busy guard, Stop, status turns and progress of the window's commands.
-  toolkit::CommandRun& commandRun() { return *m_run; }
-
-  // ---- Opening libraries, the history and the reading position ----
-  // Opens `path` behind its library password and shows its top node with
-  // the root's children; false, with a status text, when it cannot.
-  bool openLibrary(const QString& path);
-  // The file dialog's library, opened; the history menu rebuilt after it.
-  void openLibraryFromDialog();
-  OpenedLibraries& openedLibraries() { return *m_openedLibraries; }
+  // ---- Library files: opening, the history, new libraries, the tools ----
+  LibraryCommands& libraryCommands() { return *m_libraryCommands; }
 
   // ---- The library tree ----
   void tvw1_Click();
   void tvw1_KeyUp(int key, Qt::KeyboardModifiers modifiers);
-  void clearStatusPanel();
   std::optional<bool> gotoBookID(std::int32_t id, bool showit) override;
   // The library tree with the selection ring of the last 30 rows shown.
   LibraryTree& libraryTree() { return *m_libraryTree; }
@@ -167,7 +151,11 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   std::unique_ptr<ManagerHosts> m_hosts;
   std::unique_ptr<LibraryTree> m_libraryTree;
   std::unique_ptr<DiskPane> m_diskPane;
-  std::unique_ptr<OpenedLibraries> m_openedLibraries;
+  std::unique_ptr<ManagerStatusBar> m_statusBar;
+  std::unique_ptr<WindowCommands> m_commands;
+  std::unique_ptr<LibraryCommands> m_libraryCommands;
+  std::unique_ptr<ClassEditing> m_classEditing;
+  std::unique_ptr<TextCommands> m_textCommands;
 
   void menu_去上级目录2_Click() { m_diskPane->goUpFolder(); }
   void menu_去下级目录2_Click() { m_diskPane->goToParentsNextFolder(); }
@@ -185,35 +173,25 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void menu_文件列表_Click() { m_diskPane->listFiles(); }
 
  public:
-  // ---- Class and book editing, passwords and new documents ----
-  void menu_插入总类_Click();
-  void menu_插入子类_Click();
-  void menu_改名_Click();
+  // ---- Class and book editing, passwords ----
+  ClassEditing& classEditing() { return *m_classEditing; }
+  void menu_插入总类_Click() { m_classEditing->insertPrimaryClass(); }
+  void menu_插入子类_Click() { m_classEditing->insertSubClass(); }
+  void menu_改名_Click() { m_classEditing->renameSelected(); }
   // Also the Delete key of the library tree.
-  void menu_删除_Click();
-  void menu_重新计算类大小_Click();
-  void menu_更改书库口令_Click();
-  void menu_更改选定类型口令_Click();
-  void menu_清除所有子类口令_Click();
-  // The last entries of the class prompts and the document name prompt.
-  const QString& primaryClassName() const { return m_primaryClassName; }
-  const QString& subClassName() const { return m_subClassName; }
+  void menu_删除_Click() { m_classEditing->deleteSelected(); }
+  void menu_重新计算类大小_Click() { m_classEditing->recomputeClassSize(); }
+  void menu_更改书库口令_Click() { m_classEditing->changeLibraryPassword(); }
+  void menu_更改选定类型口令_Click() { m_classEditing->changeSelectedPassword(); }
+  void menu_清除所有子类口令_Click() { m_classEditing->clearClassPasswords(); }
 
   // ---- What other windows and parts reach ----
   store::Library* cbook() const { return m_cbook.get(); }
   CMediaShow* cmedia() const { return m_cmedia.get(); }
   toolkit::cVSplitter* splitter() const { return m_cVSplitter.get(); }
-  QMenu* menuNamed(const QString& name) const;
-  QAction* actionNamed(const QString& name) const;
-  // Runs `command` through runCommand when the menu item `name` is chosen.
-  void onMenuCommand(const char* name, std::function<void()> command);
   // The picture set and the small pictures' size of the library tree.
   int iconType() const { return m_iconType; }
   int iconSize() const { return m_iconSize; }
-  const QString& currentLibraryPath() const { return m_currentLibraryPath; }
-  // The replacement definitions of the text commands.
-  const QString& replaceDefs() const { return m_replaceDefs; }
-  void setReplaceDefs(const QString& defs) { m_replaceDefs = defs; }
 
   // ---- Display settings, showing books, saving and the picture viewer ----
   // The window's keys of the settings: read as it loads, written as it
@@ -245,8 +223,10 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   toolkit::PictureBox* Picture3() override;
   store::Library* cbooks() override { return m_cbook.get(); }
   // What the library tools ask of the window that lent them its store.
-  bool showBulkLibraryWindow(store::Library& store, std::int32_t booklxid) override;
-  bool libraryStoreChanged() override;
+  bool showBulkLibraryWindow(store::Library& store, std::int32_t booklxid) override {
+    return m_libraryCommands->showBulkLibraryWindow(store, booklxid);
+  }
+  bool libraryStoreChanged() override { return m_libraryCommands->libraryStoreChanged(); }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -256,36 +236,13 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
  private:
   class KeyPreview;
 
-  void buildControls();
-  void buildSearchBar();
-  void buildFrame1();
-  // The panes over the controls made.
-  void makePanes();
-  void buildStatusBar();
-  void buildMenus();
-  void buildToolBar();
-  void connectCommands();
-  void connectOtherCommands();
-  void connectSearchBar();
+  class Builder;
+
   void loadSteps();
   void unloadSteps();
-  void createViewer();
-  void connectViewerCommands();
-  void setUpSplitter();
-  void timer1Tick();
-  void cmediaShowMsg(qint32 hwnd, const QString& sMsg, bool& handled);
-  void cbookShowMsg(qint32 hwnd, const QString& sMsg, bool& handled);
   void popUpOver(QWidget* view, QMenu* menu, const QPoint& at, bool selectUnder);
   void applyBackPictures();
   void formKeyDown(int key);
-  void openFirstLibrary();
-  bool settingsHoldCurrentLibrary() const;
-  void showOpenedLibrary();
-  void refuseLibrary();
-  std::pair<qint32, qint32> sizeAndCount(qint32 id);
-  // False when the class password was refused.
-  void insertClass(QString& remembered, const QString& prompt, bool underSelected);
-  bool unlockForDeletion(qint32 id);
 
   // Display settings and the book view's menu items.
   void applyFontRec(QWidget& control, const Modini::fontRec& rec);
@@ -319,12 +276,7 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   QGroupBox* m_frame1 = nullptr;
   QFrame* m_frame2 = nullptr;
   QComboBox* m_drive1 = nullptr;
-  QStatusBar* m_statusBar1 = nullptr;
-  QList<QLabel*> m_panels;
-  QProgressBar* m_progress = nullptr;
-  QPushButton* m_stop = nullptr;
   QToolBar* m_toolbar1 = nullptr;
-  QTimer* m_timer1 = nullptr;
   QPointer<QWidget> m_picture1;
   QPointer<QWidget> m_picture3;
   QList<QPointer<QWidget>> m_panes;
@@ -340,33 +292,22 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   std::unique_ptr<toolkit::TextSelection> m_rt1Selection;
   std::vector<platform::Subscription> m_events;
 
-  // The tool-bar keys with their commands.
-  std::vector<std::pair<QString, std::function<void()>>> m_toolCommands;
   CommonDialog m_commonDialog1;
-  std::unique_ptr<toolkit::CommandRunControls> m_runControls;
-  std::unique_ptr<toolkit::CommandRun> m_run;
   bool m_unloaded = false;
-  QString m_primaryClassName;
-  QString m_subClassName;
-  const QString m_treeTableName = QStringLiteral("tree");
-  const QString m_contentTableName = QStringLiteral("nr");
   int m_iconType = 3;
   int m_iconSize = 16;
-  QString m_currentLibraryPath;
-  QString m_replaceDefs;
 
   // ---- Search bar and text content commands (form_manager_search.cpp, _text.cpp) ----
  public:
   SearchPane& searchPane() { return *m_searchPane; }
-  void menu_列表选定类型tvw1_Click();
+  TextCommands& textCommands() { return *m_textCommands; }
+  void menu_列表选定类型tvw1_Click() { m_textCommands->listSelectedClass(); }
   void Check1_Click();
-  void menu_编辑替换串组_Click();
-  void menu_选定类替换_Click();
-  void menu_选定类及子类全体换_Click();
-  void menu_转换Unicode为ANSI_Click();
-  void menu_转换utf8到ANSI_Click();
-  // True when the store was asked to replace the book's content.
-  bool replaceBookFromFile();
+  void menu_编辑替换串组_Click() { m_textCommands->editReplaceDefs(); }
+  void menu_选定类替换_Click() { m_textCommands->replaceInSelected(false); }
+  void menu_选定类及子类全体换_Click() { m_textCommands->replaceInSelected(true); }
+  void menu_转换Unicode为ANSI_Click() { m_textCommands->convertUnicodeToAnsi(); }
+  void menu_转换utf8到ANSI_Click() { m_textCommands->convertUtf8ToAnsi(); }
 
  private:
   // The search in Combo4's mode for Text1's key, into ListView2.
@@ -374,30 +315,16 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   // Goes to the selected result in the library tree.
   void ListView2_DblClick() { m_searchPane->goToSelectedResult(); }
   std::unique_ptr<SearchPane> m_searchPane;
-  // The replacement definitions applied to the selected class or book.
-  void replaceInSelected(bool withSubs);
-  // The selected book's id after the two conversions' checks; 0 when a
-  // check failed and said so.
-  qint32 selectedTextBook(const QString& noSelection);
-  // Panel 2's count of rows the last command left out.
-  store::LeftOutPanel m_leftOutPanel;
 
   // ---- Library-level commands and the tool windows (form_manager_libcmds.cpp) ----
  public:
-  // Asks for a file, makes an empty library there and opens it; the file,
-  // "" when none was made.
-  QString createNewLib();
-  void menu_新建个人资料库_Click();
-  void menu_复制当前书库_Click();
-  void menu_整理当前书库_Click();
-  void menu_处理相同内容_Click();
-  void menu_批量修改书库内容_Click();
-  void menu_书库对拷_Click();
-  void menu_书库列表_Click();
-
- private:
-  // A failure text in panel 1 and the store's reason in panel 2.
-  void showFailure(const QString& text, const QString& reason);
+  void menu_新建个人资料库_Click() { m_libraryCommands->createPersonalLib(); }
+  void menu_复制当前书库_Click() { m_libraryCommands->duplicateLib(); }
+  void menu_整理当前书库_Click() { m_libraryCommands->compactLib(); }
+  void menu_处理相同内容_Click() { m_libraryCommands->showDuplicateBooks(); }
+  void menu_批量修改书库内容_Click() { m_libraryCommands->showBulkForSelected(); }
+  void menu_书库对拷_Click() { m_libraryCommands->showLibraryCopy(); }
+  void menu_书库列表_Click() { m_libraryCommands->pickInLibrary(); }
 
   // ---- Imports, exports, media and drag and drop (library_transfers*.cpp) ----
  public:
@@ -407,12 +334,6 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void picture1_KeyDown(int keyCode, int shift);
 
  private:
-  // The drags and drops of the library tree, the disk panes and the picture
-  // pane, through the handlers below.
-  void connectDragDrop();
-  // Panel `panel` drawn with `text`, which stays readable for assistive
-  // tools as the panel's accessible name.
-  void paintPanel(int panel, const QString& text);
   std::unique_ptr<LibraryTransfers> m_transfers;
   void menu_导入2_Click() { m_transfers->importSelectedPath(false, false); }
   void menu_作为快捷方式导入2_Click() { m_transfers->importSelectedPath(false, true); }
@@ -450,23 +371,4 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void menu_设置参数_Click();
 
  private:
- private:
-  // The rows under `id`, as a progress bar's total: under the root, every
-  // row of the tree but the root, counted from the table, where walking the
-  // whole tree would take longer. Counted in slices with the store's turns.
-  qint32 rowsUnder(qint32 id);
-  // store::withStoreProgress on this window's command run.
-  store::CommandSummary withStoreProgress(store::Library& store, int total,
-                                          const std::function<void()>& work) {
-    return store::withStoreProgress(*m_run, store, total, work);
-  }
-  // The same with the total counted inside the command's run.
-  store::CommandSummary withStoreProgress(store::Library& store,
-                                          const std::function<int()>& countTotal,
-                                          const std::function<void()>& work) {
-    return store::withStoreProgress(*m_run, store, countTotal, work);
-  }
-  void showLeftOut(qint32 leftOut, const QString& noun) {
-    m_leftOutPanel.show(*m_run, leftOut, noun);
-  }
 };

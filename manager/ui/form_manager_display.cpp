@@ -86,7 +86,7 @@ void FormQuillmoor书库管理器::loadWindowOptions() {
   });
   step([this] {
     const QString name = readTrimmed(QStringLiteral("currDB"));
-    if (!name.isEmpty()) m_currentLibraryPath = ModPublic::findAppFile(name);
+    if (!name.isEmpty()) m_libraryCommands->setCurrentLibraryPath(ModPublic::findAppFile(name));
   });
   const auto colour = [](const QString& key, std::int32_t& global, ColorRef own) {
     step([&] {
@@ -115,12 +115,12 @@ void FormQuillmoor书库管理器::saveWindowOptions() {
   step([this] {
     Modini::iniSection = kSystemOptions;
     Modini::writeIni(QStringLiteral("spliterLeft"), QString::number(m_frame2->x()));
-    Modini::writeIni(QStringLiteral("currDB"), m_currentLibraryPath);
+    Modini::writeIni(QStringLiteral("currDB"), m_libraryCommands->currentLibraryPath());
     Modini::writeIni(QStringLiteral("currIconType"), QString::number(m_iconType));
     Modini::writeIni(QStringLiteral("currIconSize"), QString::number(m_iconSize));
   });
   step([] { Modini::saveSysOptions(); });
-  step([this] { m_openedLibraries->save(); });
+  step([this] { m_libraryCommands->openedLibraries().save(); });
   step([this] {
     if (m_bookView) m_bookView->saveReadingPosition();
   });
@@ -143,7 +143,7 @@ bool FormQuillmoor书库管理器::setAllFont() {
     applyFontRec(*m_listView2, Modini::searchFont);
     setListForeColor(*m_listView2, Modini::searchFont.color);
   });
-  step([this] { applyFontRec(*m_statusBar1, Modini::statusbarFont); });
+  step([this] { applyFontRec(m_statusBar->bar(), Modini::statusbarFont); });
   step([this] {
     applyFontRec(*m_rt1, Modini::textFont);
     if (Modini::textFont.color != Modini::kColorNotSet) m_rt1->setSelColor(Modini::textFont.color);
@@ -168,7 +168,9 @@ bool FormQuillmoor书库管理器::setAllBackColor() {
     ModPublic::canvasBackPicID =
         target(kPictureViewTarget).use != 0 ? target(kPictureViewTarget).pictureID : -1;
   });
-  step([this] { Moddrawback::setStatusBarBackColor(*m_statusBar1, Modini::statusbarBackColor); });
+  step([this] {
+    Moddrawback::setStatusBarBackColor(m_statusBar->bar(), Modini::statusbarBackColor);
+  });
   step([this] {
     if (target(kToolBarTarget).use != 0) {
       Moddrawback::setClassBackColor(*m_toolbar1, target(kToolBarTarget).pictureID, false);

@@ -59,8 +59,8 @@ void FormQuillmoor书库管理器::innerResize() {
   m_toolbar1->setGeometry(0, 0, width, m_toolbar1->sizeHint().height());
   const int searchTop = !m_toolbar1->isHidden() ? m_toolbar1->y() + m_toolbar1->height() - 1 : 0;
   m_picture2->move(m_picture2->x(), searchTop);
-  const int statusHeight = m_statusBar1->sizeHint().height();
-  m_statusBar1->setGeometry(0, height - statusHeight, width, statusHeight);
+  const int statusHeight = m_statusBar->bar().sizeHint().height();
+  m_statusBar->bar().setGeometry(0, height - statusHeight, width, statusHeight);
 
   const int treeTop = searchTop + m_picture2->height();
   const int treeHeight = height - treeTop - statusHeight;
@@ -88,9 +88,7 @@ void FormQuillmoor书库管理器::innerResize() {
                frameHeight - listTop - kTwipsPerPixel);
 
   m_listView2->setGeometry(m_frame1->geometry());
-  m_panels[0]->setFixedWidth(qRound(width * 3.5 / 5));
-  m_panels[1]->setFixedWidth(qRound(width / 5.0));
-  m_panels[2]->setFixedWidth(qRound(width / 10.0));
+  m_statusBar->fitPanels(width);
 
   if (!m_cmedia) return;
   const QRect viewer = m_frame1->geometry();

@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -26,6 +27,7 @@
 #include "manager/ui/form_manager.h"
 #include "manager/ui/form_manager_menus.h"
 #include "manager/ui/private/manager_hosts.h"
+#include "manager/ui/private/window_builder.h"
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/profile/profile.h"
@@ -92,10 +94,7 @@ class FormQuillmoor书库管理器::KeyPreview final : public QObject {
 
 FormQuillmoor书库管理器::FormQuillmoor书库管理器() {
   setObjectName(QStringLiteral("FormQuillmoor书库管理器"));
-  buildControls();
-  buildMenus();
-  buildToolBar();
-  connectCommands();
+  Builder::build(this);
 }
 
 FormQuillmoor书库管理器::~FormQuillmoor书库管理器() {
@@ -128,9 +127,9 @@ void FormQuillmoor书库管理器::Form_Load() {
   try {
     loadSteps();
   } catch (const std::exception& e) {
-    m_timer1->start();
+    m_statusBar->startClock();
     splash().close();
-    showmsg(platform::formatFailure(QStringLiteral("form_load"), e), 1);
+    m_statusBar->showmsg(platform::formatFailure(QStringLiteral("form_load"), e), 1);
   }
   platform::ui::setWaitCursor(false);
 }
@@ -139,18 +138,18 @@ void FormQuillmoor书库管理器::afterFirstPaint() {
   try {
     m_diskPane->fill();
   } catch (const std::exception& e) {
-    showmsg(platform::formatFailure(QStringLiteral("form_load"), e), 1);
+    m_statusBar->showmsg(platform::formatFailure(QStringLiteral("form_load"), e), 1);
   }
 }
 
 void FormQuillmoor书库管理器::loadSteps() {
-  m_timer1->stop();
+  m_statusBar->stopClock();
   m_libraryTree->clearSelectionRing();
   m_transfers->prestoredLibrary().close();
   loadWindowOptions();
   drawBackPictureAhead();
-  m_openedLibraries->load();
-  actionNamed(QStringLiteral("menu_图片加边框"))
+  m_libraryCommands->openedLibraries().load();
+  m_commands->actionNamed(QStringLiteral("menu_图片加边框"))
       ->setText(Modini::showPicBorder ? QStringLiteral("Hide Pic &Border")
                                       : QStringLiteral("Show Pic &Border"));
 
@@ -161,10 +160,12 @@ void FormQuillmoor书库管理器::loadSteps() {
   // A long fill or walk within a command of the user lets the messages run
   // at the runner's turns.
   store::setTurnPointHook([this] {
-    if (m_run->busy()) m_run->turn();
+    if (m_statusBar->commandRun().busy()) m_statusBar->commandRun().turn();
   });
-  m_events.push_back(m_cbook->showMsg.subscribe(
-      [this](qint32 id, const QString& sMsg, bool& handled) { cbookShowMsg(id, sMsg, handled); }));
+  m_events.push_back(
+      m_cbook->showMsg.subscribe([this](qint32 id, const QString& sMsg, bool& handled) {
+        m_statusBar->showRaisedText(id, sMsg, handled);
+      }));
   m_events.push_back(
       m_cbook->updateParent.subscribe([this](qint32 pid) { m_libraryTree->classChanged(pid); }));
   m_events.push_back(
@@ -177,33 +178,32 @@ void FormQuillmoor书库管理器::loadSteps() {
   // The store's walks within a command of the user let the messages run at
   // the runner's turns.
   store::setTurnPointHook([this] {
-    if (m_run->busy()) m_run->turn();
+    if (m_statusBar->commandRun().busy()) m_statusBar->commandRun().turn();
   });
 
   hideListPanes();
-  m_replaceDefs =
-      ModUI::cfilePath->loadTxtFile(platform::locations::appPath() + QStringLiteral("txtrep.txt"));
+  m_textCommands->loadReplaceDefs();
   platform::ui::setWaitCursor(true);
   toolkit::form::mapPaintBufferAhead(*this);
   m_check1->setChecked(Modtree3::getZipAssign(QStringLiteral("Other")) != 0);
-  createViewer();
-  connectViewerCommands();
-  connectDragDrop();
+  Builder::createViewer(this);
+  Builder::connectViewerCommands(this);
+  Builder::connectDragDrop(this);
   m_panes = {m_frame1, m_listView2, m_picture3};
   showPane(nullptr);
   m_cmedia->setCtlOff(nullptr);
   m_cmedia->setDocEditable(true);
   m_searchPane->fillModes();
 
-  QAction* toolbarItem = actionNamed(QStringLiteral("menu_隐藏工具条"));
+  QAction* toolbarItem = m_commands->actionNamed(QStringLiteral("menu_隐藏工具条"));
   toolbarItem->setText(ModPublic::toolbarShow != 0 ? QStringLiteral("&Hide ToolBar")
                                                    : QStringLiteral("&Show ToolBar"));
   m_toolbar1->setVisible(ModPublic::toolbarShow != 0);
-  m_openedLibraries->fill();
+  m_libraryCommands->openedLibraries().fill();
 
   setIconLists(m_iconSize);
   m_keyPreview = std::make_unique<KeyPreview>(*this);
-  setUpSplitter();
+  Builder::setUpSplitter(this);
   m_tvw1->setShowLines(true);
   m_tvw1->setLineStyle(1);
   m_tvw1->setIndentation(10);
@@ -216,53 +216,17 @@ void FormQuillmoor书库管理器::loadSteps() {
     tree->setHotTracking(true);
   }
   m_diskPane->prepare(*m_imageList16, *m_imageList32);
-  setWindowTitle(QStringLiteral("VORNManager -- ") + m_currentLibraryPath);
+  setWindowTitle(QStringLiteral("VORNManager -- ") + m_libraryCommands->currentLibraryPath());
   setAllFont();
   setAllBackColor();
   platform::ui::setWaitCursor(false);
-  openFirstLibrary();
+  m_libraryCommands->openFirstLibrary();
   splash().close();
-  m_run->turn();
+  m_statusBar->commandRun().turn();
   Mod解释::openDictionary();
   Modtooltip::createToolTip(this, true);
   m_bookView->attachWheel();
-  m_timer1->start();
-}
-
-void FormQuillmoor书库管理器::createViewer() {
-  m_cmedia = std::make_unique<CMediaShow>();
-  m_cmedia->setForms(m_surface);
-  m_cmedia->setRtextbox(m_rt1);
-  m_cmedia->setMenuShow(true);
-  m_events.push_back(m_cmedia->showMsg.subscribe(
-      [this](qint32 id, const QString& sMsg, bool& handled) { cmediaShowMsg(id, sMsg, handled); }));
-  m_events.push_back(m_cmedia->resize.subscribe(
-      [this](qint32 id, qint32 xx, bool& handled) { cmedia_resize(id, xx, handled); }));
-  m_events.push_back(m_cmedia->editDocument.subscribe([this](qint32 id, bool& handled) {
-    if (id != hwnd()) return;
-    handled = true;
-    runCommand([this] { m_bookView->editShownDocument(); });
-  }));
-  m_cmedia->initCls();
-  m_picture1 = m_cmedia->getControl(QStringLiteral("picture1"));
-  m_picture3 = m_cmedia->getControl(QStringLiteral("Picture3"));
-  if (m_picture1) m_picture1->installEventFilter(this);
-  m_bookView = std::make_unique<BookView>(
-      *m_hosts, BookView::Controls{*m_surface, *m_tvw1, *m_rt1, *m_text1, *m_cmedia, m_picture1,
-                                   m_picture3, m_commonDialog1});
-}
-
-// The splitter keeps the share of its first layout, so the bar stands at
-// 30 % before the splitter takes it.
-void FormQuillmoor书库管理器::setUpSplitter() {
-  if (QLayout* frame = layout()) frame->activate();
-  const int left = qRound(0.3 * (m_surface->width() - m_frame2->width()));
-  m_frame2->move(left, m_frame2->y());
-  if (!m_cVSplitter->SetControls(*m_surface, m_tvw1, m_frame1, *m_frame2)) return;
-  m_cVSplitter->setTop(m_picture2->y() + m_picture2->height());
-  m_cVSplitter->setHeightOffset(m_statusBar1->sizeHint().height() - 1);
-  m_cVSplitter->setLeft(left);
-  m_cVSplitter->setTrackSplit(true);
+  m_statusBar->startClock();
 }
 
 bool FormQuillmoor书库管理器::setIconLists(int size) {
@@ -340,7 +304,7 @@ void FormQuillmoor书库管理器::Form_Deactivate() {
 
 void FormQuillmoor书库管理器::closeEvent(QCloseEvent* event) {
   // The running command's loop ends first; the close follows it.
-  if (m_run->deferClose([this] { close(); })) {
+  if (m_statusBar->commandRun().deferClose([this] { close(); })) {
     hide();
     event->ignore();
     return;
@@ -352,6 +316,7 @@ void FormQuillmoor书库管理器::closeEvent(QCloseEvent* event) {
 void FormQuillmoor书库管理器::unloadSteps() {
   if (m_unloaded) return;
   m_unloaded = true;
+  m_commands->refuseFromNowOn();
   if (m_bookView) m_bookView->close();
   const auto step = [](const std::function<void()>& run) {
     try {
@@ -378,7 +343,7 @@ void FormQuillmoor书库管理器::unloadSteps() {
   });
   step([] { Mod解释::closeDictionary(); });
   step([this] {
-    m_timer1->stop();
+    m_statusBar->stopClock();
     m_events.clear();
     m_cmedia.reset();
   });
@@ -405,43 +370,7 @@ void FormQuillmoor书库管理器::unloadSteps() {
   });
 }
 
-// ---- Clock, status texts and panes ----
-
-void FormQuillmoor书库管理器::timer1Tick() {
-  showmsg(toolkit::form::timeOfDay(), 3);
-}
-
-// While a command runs, its run paints the panels, and lets messages run,
-// at most every turn, and once more when it ends.
-void FormQuillmoor书库管理器::showmsg(const QString& text, int panel) {
-  try {
-    if (panel == 0) panel = 1;
-    if (panel >= 1 && panel <= 3) {
-      m_run->showText(text, panel);
-      return;
-    }
-    if (panel == kMessageBoxPanel) {
-      ModPublic::showMsgBox(this, text, QStringLiteral("Information"), 0);
-    }
-    m_run->turn();
-  } catch (const std::exception&) {
-    // a status text that cannot be shown is dropped
-  }
-}
-
-void FormQuillmoor书库管理器::paintPanel(int panel, const QString& text) {
-  toolkit::showStatusText(*m_statusBar1, panel, text);
-}
-
-void FormQuillmoor书库管理器::cbookShowMsg(qint32 id, const QString& sMsg, bool& handled) {
-  if (id != hwnd()) return;
-  showmsg(sMsg, 0);
-  handled = true;
-}
-
-void FormQuillmoor书库管理器::cmediaShowMsg(qint32 id, const QString& sMsg, bool& handled) {
-  cbookShowMsg(id, sMsg, handled);
-}
+// ---- Panes ----
 
 void FormQuillmoor书库管理器::hidePanesBut(QWidget* kept) {
   for (const QPointer<QWidget>& entry : m_panes) {
@@ -460,50 +389,13 @@ void FormQuillmoor书库管理器::showPane(QWidget* pane) {
 
 // ---- Commands ----
 
-// A command that met a library opened read-only says why it changed
-// nothing, whatever else it reported.
-bool FormQuillmoor书库管理器::runCommand(const std::function<void()>& command) {
-  if (m_unloaded) return false;
-  const int refusedBefore = m_cbook ? m_cbook->writesRefused() : 0;
-  const bool ran = m_run->run(command);
-  if (ran && m_cbook && m_cbook->writesRefused() != refusedBefore) {
-    showmsg(QStringLiteral("The library is read-only: its file or folder cannot be written, so it "
-                           "cannot be changed."),
-            1);
-  }
-  return ran;
-}
-
 void FormQuillmoor书库管理器::formKeyDown(int key) {
-  if (key == Qt::Key_Escape && m_run->busy()) m_run->requestStop();
-}
-
-void FormQuillmoor书库管理器::setToolCommand(const QString& key, std::function<void()> command) {
-  for (auto& [entryKey, entryCommand] : m_toolCommands) {
-    if (entryKey == key) {
-      entryCommand = std::move(command);
-      return;
-    }
-  }
-}
-
-void FormQuillmoor书库管理器::toolbarButtonClick(const QString& key) {
-  const QString wanted = key.toLower();
-  for (const auto& [entryKey, entryCommand] : m_toolCommands) {
-    if (entryKey != wanted) continue;
-    if (entryCommand) runCommand(entryCommand);
-    return;
-  }
-}
-
-void FormQuillmoor书库管理器::toolbarMenuClick(const QString& tag, const QString& text) {
-  if (tag != u"se") return;
-  m_combo4->setCurrentText(text);
-  runCommand([this] { Combo4_Click(); });
+  if (key == Qt::Key_Escape && m_statusBar->commandRun().busy())
+    m_statusBar->commandRun().requestStop();
 }
 
 void FormQuillmoor书库管理器::menu_隐藏工具条_Click() {
-  QAction* item = actionNamed(QStringLiteral("menu_隐藏工具条"));
+  QAction* item = m_commands->actionNamed(QStringLiteral("menu_隐藏工具条"));
   if (!m_toolbar1->isHidden()) {
     m_toolbar1->hide();
     item->setText(QStringLiteral("&Show ToolBar"));
@@ -519,10 +411,6 @@ void FormQuillmoor书库管理器::menu_隐藏工具条_Click() {
 void FormQuillmoor书库管理器::menu_aboutme_Click() {
   toolkit::programAbout about(this);
   about.exec();
-}
-
-void FormQuillmoor书库管理器::menu_quitAll_Click() {
-  close();
 }
 
 // ---- Pop-up menus ----
@@ -542,7 +430,7 @@ bool FormQuillmoor书库管理器::eventFilter(QObject* watched, QEvent* event) 
   if (watched == m_tvw1 && event->type() == QEvent::KeyRelease) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (!key->isAutoRepeat()) {
-      runCommand(
+      m_commands->runCommand(
           [this, code = key->key(), modifiers = key->modifiers()] { tvw1_KeyUp(code, modifiers); });
     }
     return QMainWindow::eventFilter(watched, event);
@@ -553,20 +441,20 @@ bool FormQuillmoor书库管理器::eventFilter(QObject* watched, QEvent* event) 
   const auto* mouse = static_cast<QMouseEvent*>(event);
   const QPoint at = mouse->globalPosition().toPoint();
   if (watched == m_picture1 && press && mouse->button() != Qt::LeftButton) {
-    popUpOver(m_picture1, menuNamed(QStringLiteral("tmenu")), at, false);
+    popUpOver(m_picture1, m_commands->menuNamed(QStringLiteral("tmenu")), at, false);
   } else if (release && mouse->button() == Qt::LeftButton && watched == m_tvw1->viewport() &&
              m_tvw1->nodeAtPoint(mouse->position().toPoint()) != nullptr) {
     // The click runs once the tree has taken the release.
     QMetaObject::invokeMethod(
-        this, [this] { runCommand([this] { tvw1_Click(); }); }, Qt::QueuedConnection);
+        this, [this] { m_commands->runCommand([this] { tvw1_Click(); }); }, Qt::QueuedConnection);
   } else if (mouse->button() != Qt::RightButton) {
     return QMainWindow::eventFilter(watched, event);
   } else if (press && watched == m_tvw1->viewport()) {
-    popUpOver(m_tvw1, menuNamed(QStringLiteral("pmenu")), at, true);
+    popUpOver(m_tvw1, m_commands->menuNamed(QStringLiteral("pmenu")), at, true);
   } else if (press && watched == m_tvw2->viewport()) {
-    popUpOver(m_tvw2, menuNamed(QStringLiteral("pmenu2")), at, true);
+    popUpOver(m_tvw2, m_commands->menuNamed(QStringLiteral("pmenu2")), at, true);
   } else if (release && watched == m_listView1->viewport()) {
-    popUpOver(m_listView1, menuNamed(QStringLiteral("pmenu3")), at, false);
+    popUpOver(m_listView1, m_commands->menuNamed(QStringLiteral("pmenu3")), at, false);
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -23,23 +23,6 @@ const QString kOther = QStringLiteral("Other");
 
 }  // namespace
 
-// The bar counts the rows listed; Stop ends the listing, and an outline cut
-// short is not shown.
-void FormQuillmoor书库管理器::menu_列表选定类型tvw1_Click() {
-  try {
-    const platform::ui::TreeNode* node = m_tvw1->selectedNode();
-    if (node == nullptr) return;
-    const qint32 id = idOfKey(node->key());
-    QString outline;
-    const store::CommandSummary listed = withStoreProgress(
-        *m_cbook, [&] { return rowsUnder(id); }, [&] { outline = m_cbook->listLX(id, 0); });
-    if (listed.stopped) return;
-    ModUI::cfilePath->shellShowText(outline);
-  } catch (const std::exception&) {
-    // nothing is listed
-  }
-}
-
 // The flag stays in memory; the settings are written at exit.
 void FormQuillmoor书库管理器::Check1_Click() {
   Modtree3::setZipAssign(kOther, m_check1->isChecked() ? 1 : 0);

@@ -40,19 +40,5 @@ void FormQuillmoor书库管理器::rt1_KeyDown(int keyCode, int shift) {
 
 void FormQuillmoor书库管理器::picture1_KeyDown(int keyCode, int shift) {
   if (keyCode == kKeyZ && shift != 0)
-    runCommand([this] { m_transfers->exportSelectedToPrestoredLib(); });
-}
-
-void FormQuillmoor书库管理器::connectViewerCommands() {
-  m_events.push_back(
-      m_cmedia->keyDown.subscribe([this](qint32 id, qint16& key, qint16& shift, bool& handled) {
-        if (id != hwnd()) return;
-        if (m_rt1->hasFocus()) {
-          rt1_KeyDown(key, shift);
-        } else if (m_picture1 && m_picture1->hasFocus()) {
-          picture1_KeyDown(key, shift);
-        }
-        handled = true;
-      }));
-  m_bookView->connect();
+    m_commands->runCommand([this] { m_transfers->exportSelectedToPrestoredLib(); });
 }

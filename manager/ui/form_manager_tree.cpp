@@ -29,7 +29,3 @@ void FormQuillmoor书库管理器::tvw1_KeyUp(int key, Qt::KeyboardModifiers mod
 std::optional<bool> FormQuillmoor书库管理器::gotoBookID(std::int32_t id, bool showit) {
   return m_libraryTree->gotoBookID(id, showit);
 }
-
-void FormQuillmoor书库管理器::clearStatusPanel() {
-  showmsg(QString(), 1);
-}

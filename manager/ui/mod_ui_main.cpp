@@ -42,7 +42,7 @@ std::unique_ptr<FormQuillmoor书库管理器> Main(const QStringList& arguments)
   auto form = std::make_unique<FormQuillmoor书库管理器>();
   form->Form_Load();
   toolkit::form::showPainted(*form);
-  if (!registered) form->showmsg(kAssociationFailure, 1);
+  if (!registered) form->statusBar().showmsg(kAssociationFailure, 1);
   form->afterFirstPaint();
   return form;
 }

@@ -159,4 +159,9 @@ void LeftOutPanel::show(toolkit::CommandRun& run, qint32 leftOut, const QString&
   }
 }
 
+qint32 rowsUnder(store::Library& store, qint32 id) {
+  constexpr qint32 kRootId = 1;
+  return id == kRootId ? qMax(0, store.treeRecCount() - 1) : store.rowsBelow(id);
+}
+
 }  // namespace store

@@ -53,4 +53,9 @@ class LeftOutPanel {
   bool m_shown = false;
 };
 
+// The rows under `id`, as a progress bar's total: under the root, every row
+// of the tree but the root, counted from the table, where walking the whole
+// tree would take longer.
+qint32 rowsUnder(store::Library& store, qint32 id);
+
 }  // namespace store

@@ -24,7 +24,7 @@ TEST_F(ManagerStartTest, BulkFilesProcessShowsTheFileWindowOnTheSelectedFolder) 
       tree->add(QString(), QStringLiteral("99k"), QStringLiteral("books"));
   node.setTag(folder);
   tree->setSelectedNode(&node);
-  form->actionNamed(QStringLiteral("menu_批量处理文件2"))->trigger();
+  form->commands().actionNamed(QStringLiteral("menu_批量处理文件2"))->trigger();
   auto& files = bulk::ui::Form批量处理文件::instance();
   EXPECT_TRUE(files.isVisible());
   EXPECT_EQ(files.sourceFolder(), folder);

@@ -271,7 +271,7 @@ TEST_F(DiskPaneTest, ConversionsRewriteOnlyTheirOwnEncoding) {
   EXPECT_EQ(panelText(1), failure("wide.doc"));
   EXPECT_EQ(readFile(path(QStringLiteral("conv/wide.doc"))), utf16);
   selectFile(QStringLiteral("empty.txt"));
-  form->showmsg(QStringLiteral("before"));
+  form->statusBar().showmsg(QStringLiteral("before"));
   form->diskPane().convertSelectedToAnsi(true);
   EXPECT_EQ(panelText(1), QStringLiteral("before"));
 
@@ -298,8 +298,8 @@ TEST_F(DiskPaneTest, TotalsOfASelectedFolder) {
   EXPECT_EQ(panelText(1), QStringLiteral("0 files, 0 sub paths,  total size is 0K"));
 
   for (int i = 0; i < 30; ++i) QDir().mkpath(path(QStringLiteral("disk/Sub2/f%1/g").arg(i)));
-  QTimer::singleShot(0, form.get(), [this] { form->commandRun().requestStop(); });
-  form->runCommand([this] { form->diskPane().showFolderTotals(); });
+  QTimer::singleShot(0, form.get(), [this] { form->statusBar().commandRun().requestStop(); });
+  form->commands().runCommand([this] { form->diskPane().showFolderTotals(); });
   const QString partial = panelText(1);
   EXPECT_TRUE(partial.endsWith(QStringLiteral(" total size is 0K"))) << partial.toStdString();
   const int folders = partial.section(QStringLiteral(", "), 1, 1).section(u' ', 0, 0).toInt();

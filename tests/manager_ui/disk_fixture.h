@@ -74,7 +74,9 @@ class DiskPaneTest : public ManagerStartTest {
   }
   toolkit::TreeView* tvw2() const { return child<toolkit::TreeView>("tvw2"); }
   toolkit::ReportListView* list() const { return child<toolkit::ReportListView>("ListView1"); }
-  QAction* action(const char* name) const { return form->actionNamed(QString::fromUtf8(name)); }
+  QAction* action(const char* name) const {
+    return form->commands().actionNamed(QString::fromUtf8(name));
+  }
 
   // The item of the file `name`, or null.
   platform::ui::ListItem* fileItem(const QString& name) const {

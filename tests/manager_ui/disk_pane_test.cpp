@@ -61,7 +61,7 @@ TEST_F(DiskPaneTest, TheLoadFillsThePaneForDrive1AndTheButtonsShowIt) {
   child<QPushButton>("Command2")->click();
   EXPECT_TRUE(frame->isVisible());
   frame->hide();
-  form->toolbarButtonClick(QStringLiteral("path"));
+  form->commands().toolbarButtonClick(QStringLiteral("path"));
   EXPECT_TRUE(frame->isVisible());
 }
 
@@ -328,7 +328,7 @@ TEST_F(DiskPaneTest, TheFourViewsShowTheSameItemsAndSelection) {
   selectFile(QStringLiteral("k.bin"));
   fileItem(QStringLiteral("one.bin"))->setSelected(true);
   const char* items[] = {"mnuViewLargeIcons", "mnuViewSmallIcons", "mnuViewList", "mnuViewReport"};
-  QMenu* viewMenu = form->menuNamed(QStringLiteral("mnuView"));
+  QMenu* viewMenu = form->commands().menuNamed(QStringLiteral("mnuView"));
   for (int mode = 0; mode < 4; ++mode) {
     action(items[mode])->trigger();
     EXPECT_EQ(static_cast<int>(list()->view()), mode);
@@ -384,7 +384,7 @@ TEST_F(DiskPaneTest, KeysAndDoubleClickOfTheFileList) {
 
   selectFile(QStringLiteral("books.dat"));
   emit list()->doubleClicked(list()->currentIndex());
-  EXPECT_EQ(form->currentLibraryPath(), library);
+  EXPECT_EQ(form->libraryCommands().currentLibraryPath(), library);
   EXPECT_EQ(opener.opened.size(), 2);
 }
 

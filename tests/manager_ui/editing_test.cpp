@@ -52,7 +52,7 @@ class EditingTest : public managertest::ManagerStartTest {
   void open() {
     writer.closeDB();
     start();
-    ASSERT_TRUE(form->openLibrary(file));
+    ASSERT_TRUE(form->libraryCommands().openLibrary(file));
   }
   // A store of its own on the file, as another program would read it.
   QString titleOf(qint32 id) {
@@ -66,7 +66,7 @@ class EditingTest : public managertest::ManagerStartTest {
     tree()->setSelectedNode(node(id));
     form->tvw1_Click();
   }
-  void run(const char* item) { form->actionNamed(QString::fromUtf8(item))->trigger(); }
+  void run(const char* item) { form->commands().actionNamed(QString::fromUtf8(item))->trigger(); }
   QString lastInputDefault() const { return prompter.inputs().back().defaultText; }
   // Whether the library as the stock sqlite3 tool dumps it holds `text`, as
   // text or in the hexadecimal form of its bytes (UTF-8 or UTF-16).
@@ -100,7 +100,7 @@ TEST_F(EditingTest, InsertingClassesRemembersTheEntries) {
   EXPECT_EQ(node(poems)->parent(), node(1));
   EXPECT_EQ(node(poems)->tag(), QStringLiteral("lx"));
   EXPECT_EQ(tree()->selectedNode(), node(poems));
-  EXPECT_EQ(form->primaryClassName(), QStringLiteral("Poems"));
+  EXPECT_EQ(form->classEditing().primaryClassName(), QStringLiteral("Poems"));
 
   // The same title again adds neither a row nor a node.
   const int nodes = tree()->count();
@@ -116,7 +116,7 @@ TEST_F(EditingTest, InsertingClassesRemembersTheEntries) {
   prompter.answer(ScriptedPrompter::Cancel{});
   run("menu_插入子类");
   EXPECT_EQ(lastInputDefault(), QStringLiteral("A"));
-  EXPECT_EQ(form->subClassName(), QString());
+  EXPECT_EQ(form->classEditing().subClassName(), QString());
   select(7);
   prompter.answer(QStringLiteral("Inner"));
   run("menu_插入子类");
@@ -147,7 +147,7 @@ TEST_F(EditingTest, AReadOnlyLibraryIsShownAndItsChangesAreRefusedWithTheReason)
   const testsupport::WriteLock lock(path(QStringLiteral("disc")));
   if (!lock.held()) GTEST_SKIP() << "nothing keeps this process from writing here";
   start();
-  ASSERT_TRUE(form->openLibrary(disc));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(disc));
   EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" (read-only)")));
   select(2);
   ASSERT_NE(node(3), nullptr);
@@ -174,7 +174,7 @@ TEST_F(EditingTest, ASubClassOfABookGoesUnderTheBooksClass) {
   EXPECT_EQ(node(made)->parent(), node(2));
   EXPECT_EQ(tree()->selectedNode(), node(made));
 
-  ASSERT_TRUE(form->openLibrary(file));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(file));
   ASSERT_TRUE(form->gotoBookID(made, false).value_or(false));
   EXPECT_EQ(tree()->selectedNode(), node(made));
   EXPECT_EQ(node(made)->parent(), node(2));
@@ -309,7 +309,7 @@ TEST_F(EditingTest, StopDuringADeletionLeavesEveryBookWholeAndTheTreeShowsWhatIs
   int busySteps = 0;
   const testsupport::StepWatch stopper(*form->cbook(), [&](int) {
     if (child("ProgressBar1")->isVisible() && child("CommandStop")->isVisible() &&
-        !form->runCommand([] {}))
+        !form->commands().runCommand([] {}))
       ++busySteps;
     if (++steps == kStopAt) child<QPushButton>("CommandStop")->click();
   });
@@ -342,7 +342,7 @@ TEST_F(EditingTest, AStoppedReadjustmentStoresNoSize) {
   writer.changeSize(1, 5);
   open();
   tree()->setSelectedNode(node(1));
-  form->showmsg(QStringLiteral("before"), 0);
+  form->statusBar().showmsg(QStringLiteral("before"), 0);
   int steps = 0;
   const testsupport::StepWatch stopper(*form->cbook(), [&](int) {
     if (++steps == 2) child<QPushButton>("CommandStop")->click();
@@ -377,7 +377,7 @@ TEST_F(EditingTest, DeletingTheTopNodeKeepsTheRoot) {
   const QString freshKey = fresh->key();
 
   prompter.answer(QStringLiteral("lib-pw"));
-  ASSERT_TRUE(form->openLibrary(file));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(file));
   EXPECT_EQ(node(1)->children(), 1);
   ASSERT_NE(tree()->find(freshKey), nullptr);
   EXPECT_EQ(tree()->find(freshKey)->text(), QStringLiteral("Fresh"));
@@ -482,7 +482,7 @@ TEST_F(EditingTest, PasswordCommandsWithoutLibraryOrOnABook) {
   EXPECT_EQ(panelText(1), QStringLiteral("Book Lib Not Loaded in!"));
   run("menu_更改选定类型口令");
   EXPECT_EQ(panelText(1), QStringLiteral("Lib not loaded or book class not selected!"));
-  ASSERT_TRUE(form->openLibrary(file));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(file));
   select(2);
   select(3);
   run("menu_更改选定类型口令");

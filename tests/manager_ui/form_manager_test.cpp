@@ -129,7 +129,7 @@ TEST_F(ManagerStartTest, LoadWithFreshSettingsBuildsTheWindow) {
 
   // Tool bar shown, search modes of a window without a library, panes hidden.
   EXPECT_TRUE(child<QToolBar>("Toolbar1")->isVisible());
-  EXPECT_EQ(form->actionNamed(QStringLiteral("menu_隐藏工具条"))->text(),
+  EXPECT_EQ(form->commands().actionNamed(QStringLiteral("menu_隐藏工具条"))->text(),
             QStringLiteral("&Hide ToolBar"));
   auto* combo4 = child<QComboBox>("Combo4");
   QStringList modes;
@@ -141,7 +141,7 @@ TEST_F(ManagerStartTest, LoadWithFreshSettingsBuildsTheWindow) {
   EXPECT_FALSE(child("Frame1")->isVisible());
   EXPECT_FALSE(child("ListView2")->isVisible());
   EXPECT_EQ(form->cbook()->ihwnd(), form->hwnd());
-  EXPECT_EQ(form->actionNamed(QStringLiteral("menu_图片加边框"))->text(),
+  EXPECT_EQ(form->commands().actionNamed(QStringLiteral("menu_图片加边框"))->text(),
             QStringLiteral("Show Pic &Border"));
 
   // The splitter starts at 30 % of the room beside the bar; the test's own
@@ -171,7 +171,7 @@ TEST_F(ManagerStartTest, UnloadSavesTheSystemOptionsAndToolBarStateSurvivesARest
   start();
   form->menu_隐藏工具条_Click();
   EXPECT_FALSE(child<QToolBar>("Toolbar1")->isVisible());
-  EXPECT_EQ(form->actionNamed(QStringLiteral("menu_隐藏工具条"))->text(),
+  EXPECT_EQ(form->commands().actionNamed(QStringLiteral("menu_隐藏工具条"))->text(),
             QStringLiteral("&Show ToolBar"));
   EXPECT_EQ(child("Picture2")->y(), 0);
   form->close();
@@ -184,7 +184,7 @@ TEST_F(ManagerStartTest, UnloadSavesTheSystemOptionsAndToolBarStateSurvivesARest
   form = ModUI::Main({});
   ASSERT_NE(form, nullptr);
   EXPECT_FALSE(child<QToolBar>("Toolbar1")->isVisibleTo(form.get()));
-  EXPECT_EQ(form->actionNamed(QStringLiteral("menu_隐藏工具条"))->text(),
+  EXPECT_EQ(form->commands().actionNamed(QStringLiteral("menu_隐藏工具条"))->text(),
             QStringLiteral("&Show ToolBar"));
   form->menu_隐藏工具条_Click();
   auto* toolbar = child<QToolBar>("Toolbar1");
@@ -194,20 +194,20 @@ TEST_F(ManagerStartTest, UnloadSavesTheSystemOptionsAndToolBarStateSurvivesARest
 
 TEST_F(ManagerStartTest, ShowmsgByPanel) {
   start();
-  form->showmsg(QStringLiteral("zero"), 0);
+  form->statusBar().showmsg(QStringLiteral("zero"), 0);
   EXPECT_EQ(panelText(1), QStringLiteral("zero"));
-  form->showmsg(QStringLiteral("two"), 2);
-  form->showmsg(QStringLiteral("three"), 3);
+  form->statusBar().showmsg(QStringLiteral("two"), 2);
+  form->statusBar().showmsg(QStringLiteral("three"), 3);
   EXPECT_EQ(panelText(2), QStringLiteral("two"));
   EXPECT_EQ(panelText(3), QStringLiteral("three"));
   for (int panel : {4, 98, -1}) {
-    form->showmsg(QStringLiteral("nowhere"), panel);
+    form->statusBar().showmsg(QStringLiteral("nowhere"), panel);
   }
   EXPECT_EQ(panelText(1), QStringLiteral("zero"));
   EXPECT_TRUE(prompter.ownBoxes().empty());
 
   prompter.answer(6);
-  form->showmsg(QStringLiteral("boxed"), 99);
+  form->statusBar().showmsg(QStringLiteral("boxed"), 99);
   ASSERT_EQ(prompter.ownBoxes().size(), 1u);
   EXPECT_EQ(prompter.ownBoxes().front().message, QStringLiteral("boxed"));
   EXPECT_EQ(prompter.ownBoxes().front().title, QStringLiteral("Information"));
@@ -224,7 +224,8 @@ TEST_F(ManagerStartTest, StatusTextsLeaveTheBarsSizeAsItWas) {
   ASSERT_NE(bar, nullptr);
   const QSize barSize = bar->size();
   const QSize panelSize = form->findChild<QLabel*>(QStringLiteral("Panel1"))->size();
-  for (int i = 0; i < 20; ++i) form->showmsg(QStringLiteral("text %1").arg(i), 1 + i % 3);
+  for (int i = 0; i < 20; ++i)
+    form->statusBar().showmsg(QStringLiteral("text %1").arg(i), 1 + i % 3);
   form->resize(form->size() + QSize(1, 1));
   form->resize(form->size() - QSize(1, 1));
   QApplication::processEvents();
@@ -234,7 +235,7 @@ TEST_F(ManagerStartTest, StatusTextsLeaveTheBarsSizeAsItWas) {
 
 TEST_F(ManagerStartTest, StatusTextsOfAnotherWindowAreIgnored) {
   start();
-  form->showmsg(QStringLiteral("before"), 1);
+  form->statusBar().showmsg(QStringLiteral("before"), 1);
   for (bool fromStore : {true, false}) {
     SCOPED_TRACE(fromStore ? "store" : "viewer");
     const auto raise = [&](qint32 id, const QString& text) {
@@ -250,7 +251,7 @@ TEST_F(ManagerStartTest, StatusTextsOfAnotherWindowAreIgnored) {
     EXPECT_EQ(panelText(1), QStringLiteral("before"));
     EXPECT_TRUE(raise(form->hwnd(), QStringLiteral("own window")));
     EXPECT_EQ(panelText(1), QStringLiteral("own window"));
-    form->showmsg(QStringLiteral("before"), 1);
+    form->statusBar().showmsg(QStringLiteral("before"), 1);
   }
 }
 
@@ -332,15 +333,15 @@ TEST_F(ManagerStartTest, ViewerBarDropKeepsTheTreeWithinItsLimits) {
 TEST_F(ManagerStartTest, ShowViewItemsNameMissingControls) {
   platform::docview::ScopedUnavailable noMedia(platform::docview::ControlKind::MediaPlayer);
   start();
-  form->actionNamed(QStringLiteral("menu_ShowWMPFrame"))->trigger();
+  form->commands().actionNamed(QStringLiteral("menu_ShowWMPFrame"))->trigger();
   EXPECT_EQ(panelText(1), QStringLiteral("wmp1 Is Not Available."));
-  form->actionNamed(QStringLiteral("menu_ShowSWFFrame"))->trigger();
+  form->commands().actionNamed(QStringLiteral("menu_ShowSWFFrame"))->trigger();
   EXPECT_EQ(panelText(1), QStringLiteral("flash1 Is Not Available."));
 
-  form->actionNamed(QStringLiteral("menu_显示文本文档窗口"))->trigger();
+  form->commands().actionNamed(QStringLiteral("menu_显示文本文档窗口"))->trigger();
   EXPECT_EQ(form->cmedia()->currentControl(), child("rt1"));
   EXPECT_TRUE(form->cmedia()->getControl(QStringLiteral("picture3"))->isVisible());
-  form->actionNamed(QStringLiteral("menu_显示查找列表窗口"))->trigger();
+  form->commands().actionNamed(QStringLiteral("menu_显示查找列表窗口"))->trigger();
   EXPECT_TRUE(child("ListView2")->isVisible());
   EXPECT_EQ(form->cmedia()->currentControl(), nullptr);
 }
@@ -369,7 +370,7 @@ TEST_F(ManagerStartTest, TheMenuBarFollowsItsTable) {
   for (auto it = table.cbegin(); it != table.cend(); ++it) {
     EXPECT_EQ(built.value(it.key()), it.value()) << "menu " << it.key().toStdString();
   }
-  EXPECT_NE(form->actionNamed(QString::fromUtf8(ManagerMenus::kHistoryItem0)), nullptr);
+  EXPECT_NE(form->commands().actionNamed(QString::fromUtf8(ManagerMenus::kHistoryItem0)), nullptr);
 }
 
 // Every entry offered that is not a menu of its own runs a command when
@@ -409,16 +410,16 @@ TEST_F(ManagerStartTest, ToolBarButtonsDispatchByKey) {
   EXPECT_FALSE(child<QAction>("open")->icon().isNull());
 
   QStringList ran;
-  form->setToolCommand(QStringLiteral("up"), [&] { ran << QStringLiteral("up"); });
-  form->setToolCommand(QStringLiteral("down"), [&] {
+  form->commands().setToolCommand(QStringLiteral("up"), [&] { ran << QStringLiteral("up"); });
+  form->commands().setToolCommand(QStringLiteral("down"), [&] {
     ran << QStringLiteral("down");
     throw platform::Error(QStringLiteral("failing command"));
   });
   for (const char* key : {"UP", "s1", "nothing", "down", "Up"}) {
-    form->toolbarButtonClick(QString::fromLatin1(key));
+    form->commands().toolbarButtonClick(QString::fromLatin1(key));
   }
   EXPECT_EQ(ran, (QStringList{"up", "down", "up"}));
-  EXPECT_FALSE(form->commandRun().busy());
+  EXPECT_FALSE(form->statusBar().commandRun().busy());
 }
 
 // With the icon theme the project installs, every button shows the theme's
@@ -455,7 +456,7 @@ TEST_F(ManagerStartTest, SearchDropDownSetsTheModeAndSearches) {
   // Each search writes its count into panel 1.
   const auto searched = [this] {
     const bool done = panelText(1).endsWith(QStringLiteral(" records found."));
-    form->showmsg(QString(), 1);
+    form->statusBar().showmsg(QString(), 1);
     return done;
   };
   QMenu* dropDown = child<QAction>("search")->menu();
@@ -470,10 +471,10 @@ TEST_F(ManagerStartTest, SearchDropDownSetsTheModeAndSearches) {
   dropDown->actions().at(1)->trigger();
   EXPECT_EQ(combo4->currentText(), QStringLiteral("Search Class"));
   EXPECT_TRUE(searched());
-  form->toolbarMenuClick(QStringLiteral("other"), QStringLiteral("Search AllDoc"));
+  form->commands().toolbarMenuClick(QStringLiteral("other"), QStringLiteral("Search AllDoc"));
   EXPECT_EQ(combo4->currentText(), QStringLiteral("Search Class"));
   EXPECT_FALSE(searched());
-  form->toolbarButtonClick(QStringLiteral("search"));
+  form->commands().toolbarButtonClick(QStringLiteral("search"));
   EXPECT_TRUE(searched());
 }
 
@@ -485,13 +486,13 @@ TEST_F(ManagerStartTest, StopReachesALongCommandWhileItPumps) {
   int passes = 0;
   bool refused = false;
   bool wasShown = false;
-  const bool ran = form->runCommand([&] {
-    form->commandRun().showProgress(1000);
+  const bool ran = form->commands().runCommand([&] {
+    form->statusBar().commandRun().showProgress(1000);
     wasShown = stop->isVisible() && progress->isVisible();
-    for (; passes < 1000 && !form->commandRun().stopRequested(); ++passes) {
-      form->commandRun().setProgress(passes);
+    for (; passes < 1000 && !form->statusBar().commandRun().stopRequested(); ++passes) {
+      form->statusBar().commandRun().setProgress(passes);
       // Another command asked for meanwhile is refused; Stop gets through.
-      if (passes == 3) refused = !form->runCommand([] {});
+      if (passes == 3) refused = !form->commands().runCommand([] {});
       if (passes == 5) QMetaObject::invokeMethod(stop, &QPushButton::click, Qt::QueuedConnection);
       platform::ui::pumpMessages();
     }
@@ -502,7 +503,7 @@ TEST_F(ManagerStartTest, StopReachesALongCommandWhileItPumps) {
   EXPECT_GE(passes, 6);
   EXPECT_LT(passes, 1000);
   EXPECT_FALSE(stop->isVisible());
-  EXPECT_FALSE(form->commandRun().busy());
+  EXPECT_FALSE(form->statusBar().commandRun().busy());
 }
 
 // A bar of many steps moves with the status texts: a value told between two
@@ -519,19 +520,19 @@ TEST_F(ManagerStartTest, ALongBarShowsEveryValueItWasToldByTheNextTurn) {
   int shownAtLast = -1;
   QList<int> values;
   QObject::connect(progress, &QProgressBar::valueChanged, [&](int value) { values << value; });
-  form->runCommand([&] {
-    form->commandRun().showProgress(100000);
-    form->showmsg(QStringLiteral("first"), 1);
-    form->commandRun().setProgress(40000);
+  form->commands().runCommand([&] {
+    form->statusBar().commandRun().showProgress(100000);
+    form->statusBar().showmsg(QStringLiteral("first"), 1);
+    form->statusBar().commandRun().setProgress(40000);
     shownBeforeTurn = progress->value();
     clock.advance(toolkit::CommandRun::kTurnEveryMs);
-    form->showmsg(QStringLiteral("second"), 1);
+    form->statusBar().showmsg(QStringLiteral("second"), 1);
     shownAtNextTurn = progress->value();
-    form->commandRun().setProgress(60000);
-    form->commandRun().setProgress(100000);
+    form->statusBar().commandRun().setProgress(60000);
+    form->statusBar().commandRun().setProgress(100000);
     shownAtLast = progress->value();
-    form->showmsg(QStringLiteral("third"), 1);
-    form->commandRun().setProgress(70000);
+    form->statusBar().showmsg(QStringLiteral("third"), 1);
+    form->statusBar().commandRun().setProgress(70000);
   });
   EXPECT_EQ(shownBeforeTurn, 0);
   EXPECT_EQ(shownAtNextTurn, 40000);

@@ -108,9 +108,9 @@ class ImportCallersTest : public managertest::ManagerStartTest {
 
   ImportOutcome viaMainWindow(const ImportCase& c, int at) {
     const QString lib = newLibrary(QStringLiteral("main%1.ebl").arg(at));
-    EXPECT_TRUE(form->openLibrary(lib));
+    EXPECT_TRUE(form->libraryCommands().openLibrary(lib));
     if (c.escape) pressEscSoon(form.get());
-    form->runCommand([&] {
+    form->commands().runCommand([&] {
       form->transfers().importFiles(idToKey(2), QStringList{QString()} + files(c.names),
                                     static_cast<qint32>(c.names.size()), false);
     });
@@ -119,7 +119,7 @@ class ImportCallersTest : public managertest::ManagerStartTest {
 
   ImportOutcome viaWorkbench(const ImportCase& c, int at) {
     const QString lib = newLibrary(QStringLiteral("bench%1.ebl").arg(at));
-    EXPECT_TRUE(form->openLibrary(lib));
+    EXPECT_TRUE(form->libraryCommands().openLibrary(lib));
     tools::Form书库对拷 bench;
     bench.setCtreebook(*form->cbook());
     bench.show();

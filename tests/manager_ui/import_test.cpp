@@ -56,7 +56,7 @@ class ImportTest : public managertest::ManagerStartTest {
   // The window with Books.ebl open and the disk pane on `folder`.
   void open(const QString& folder) {
     start();
-    ASSERT_TRUE(form->openLibrary(file));
+    ASSERT_TRUE(form->libraryCommands().openLibrary(file));
     showFolder(folder);
   }
   void showFolder(const QString& folder) {
@@ -72,7 +72,7 @@ class ImportTest : public managertest::ManagerStartTest {
     tree()->setSelectedNode(node(id));
     form->tvw1_Click();
   }
-  void run(const char* item) { form->actionNamed(QString::fromUtf8(item))->trigger(); }
+  void run(const char* item) { form->commands().actionNamed(QString::fromUtf8(item))->trigger(); }
   QStringList childTitles(TreeNode* parent) const {
     QStringList titles;
     for (TreeNode* at = parent->child(); at; at = at->next()) titles << at->text();

@@ -84,7 +84,7 @@ class LibraryCommandsTest : public managertest::ManagerStartTest {
   void startOnBooks() {
     start();
     books = makeBooks();
-    ASSERT_TRUE(form->openLibrary(books));
+    ASSERT_TRUE(form->libraryCommands().openLibrary(books));
   }
   toolkit::TreeView* tree() const { return child<toolkit::TreeView>("tvw1"); }
   TreeNode* node(qint32 id) const { return tree()->find(idToKey(id)); }
@@ -98,7 +98,9 @@ class LibraryCommandsTest : public managertest::ManagerStartTest {
     if (selected == nullptr) return false;
     return tree()->viewport()->rect().contains(tree()->nodeRect(selected));
   }
-  void trigger(const char* name) { form->actionNamed(QString::fromUtf8(name))->trigger(); }
+  void trigger(const char* name) {
+    form->commands().actionNamed(QString::fromUtf8(name))->trigger();
+  }
   static QString openRefusal(const QString& file) {
     return QStringLiteral("Library <") + file + QStringLiteral("> is open, can't be changed.");
   }
@@ -111,15 +113,15 @@ TEST_F(LibraryCommandsTest, ANewLibraryIsMadeAndOpenedAndAnExistingFileKeptOnNo)
   ModPublic::lastPath = path("start/");
   const QString made = path("Made.ebl");
   prompter.answer(made);
-  form->toolbarButtonClick(QStringLiteral("new"));
+  form->commands().toolbarButtonClick(QStringLiteral("new"));
   ASSERT_TRUE(prompter.done());
   EXPECT_EQ(prompter.prompts().value(0), "Please Input New Lib File Name");
   EXPECT_EQ(prompter.lastInitialPath(), path("start/"));
   EXPECT_EQ(prompter.lastFilter(), ModPublic::libFileFilter);
-  EXPECT_EQ(form->currentLibraryPath(), made);
+  EXPECT_EQ(form->libraryCommands().currentLibraryPath(), made);
   EXPECT_EQ(form->cbook()->myDBName(), made);
   EXPECT_TRUE(form->cbook()->openOK());
-  EXPECT_TRUE(form->openedLibraries().files().contains(made));
+  EXPECT_TRUE(form->libraryCommands().openedLibraries().files().contains(made));
   EXPECT_EQ(ModPublic::lastPath, path("start/")) << "the command leaves the last path";
 
   // Over an existing file: the store asks, No keeps the file and opens
@@ -127,14 +129,14 @@ TEST_F(LibraryCommandsTest, ANewLibraryIsMadeAndOpenedAndAnExistingFileKeptOnNo)
   const QString other = makeBooks(QStringLiteral("Other.ebl"));
   const QByteArray before = fileDigest(other);
   prompter.answer(other).answer(platform::ui::vbNo);
-  EXPECT_EQ(form->createNewLib(), QString());
+  EXPECT_EQ(form->libraryCommands().createNewLib(), QString());
   ASSERT_TRUE(prompter.done());
   ASSERT_EQ(prompter.boxes().size(), 1u);
   EXPECT_EQ(prompter.boxes()[0].prompt, other + " exist. Overwrite it?");
   EXPECT_EQ(panelText(1), "Creating lib <" + other + "> failure!");
   EXPECT_EQ(panelText(2), "");
-  EXPECT_EQ(form->currentLibraryPath(), made);
-  EXPECT_FALSE(form->openedLibraries().files().contains(other));
+  EXPECT_EQ(form->libraryCommands().currentLibraryPath(), made);
+  EXPECT_FALSE(form->libraryCommands().openedLibraries().files().contains(other));
   EXPECT_EQ(fileDigest(other), before);
 }
 
@@ -161,8 +163,8 @@ TEST_F(LibraryCommandsTest, APersonalLibraryHasItsSixClassesAndIsProposedBesideT
   prompter.answer(personal);
   trigger("menu_新建个人资料库");
   ASSERT_TRUE(prompter.done());
-  EXPECT_EQ(form->currentLibraryPath(), personal);
-  EXPECT_TRUE(form->openedLibraries().files().contains(personal));
+  EXPECT_EQ(form->libraryCommands().currentLibraryPath(), personal);
+  EXPECT_TRUE(form->libraryCommands().openedLibraries().files().contains(personal));
   EXPECT_EQ(rowsUnder(personal, 1),
             QStringList({"My Documents/32", "My Pictures/32", "My Musics/32", "My Working Docs/32",
                          "My Life Docs/32", "My Books/32"}));
@@ -181,8 +183,8 @@ TEST_F(LibraryCommandsTest, DuplicatingCopiesTheLibraryAndKeepsTheOpenOneAsItWas
   EXPECT_EQ(panelText(1), "New Lib <" + copy + "> Dupicated.");
   EXPECT_EQ(form->cbook()->myDBName(), books);
   EXPECT_TRUE(form->cbook()->openOK());
-  EXPECT_EQ(form->currentLibraryPath(), books);
-  EXPECT_FALSE(form->openedLibraries().files().contains(copy));
+  EXPECT_EQ(form->libraryCommands().currentLibraryPath(), books);
+  EXPECT_FALSE(form->libraryCommands().openedLibraries().files().contains(copy));
   EXPECT_EQ(selectedKey(), "3id");
   EXPECT_EQ(rowsUnder(copy, 2), rows);
   EXPECT_EQ(rowsUnder(copy, 1).size(), 42);
@@ -227,10 +229,10 @@ TEST_F(LibraryCommandsTest, ThePrestoredLibraryIsRefusedAsADuplicatesTarget) {
   start();
   const QString held = makeBooks(QStringLiteral("Held.ebl"));
   books = makeBooks();
-  ASSERT_TRUE(form->openLibrary(held));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(held));
   form->gotoBookID(2, false);
   form->transfers().setPrestoredFromSelection();
-  ASSERT_TRUE(form->openLibrary(books));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(books));
   form->gotoBookID(5, false);
   ASSERT_TRUE(form->transfers().exportToPrestoredLib(5));
   ASSERT_TRUE(form->transfers().prestoredLibrary().isOpen());
@@ -261,12 +263,12 @@ TEST_F(LibraryCommandsTest, AFileThatCannotBeMadeGivesTheFailureTextAndTheReason
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    form->showmsg(QString(), 2);
+    form->statusBar().showmsg(QString(), 2);
     prompter.answer(bad);
     trigger(c.command);
     EXPECT_EQ(panelText(1), c.failure);
     EXPECT_FALSE(panelText(2).isEmpty());
-    EXPECT_EQ(form->currentLibraryPath(), books);
+    EXPECT_EQ(form->libraryCommands().currentLibraryPath(), books);
     EXPECT_TRUE(form->cbook()->openOK());
   }
   EXPECT_TRUE(prompter.done());
@@ -356,7 +358,7 @@ TEST_F(LibraryCommandsTest, TheToolWindowsOpenOnTheSelectedRowAndStayHiddenWitho
   auto& copyWindow = tools::Form书库对拷::instance();
   auto& bulkWindow = bulk::ui::Form批量修改书库::instance();
   tree()->setSelectedNode(nullptr);
-  form->showmsg(QStringLiteral("before"), 1);
+  form->statusBar().showmsg(QStringLiteral("before"), 1);
   for (const char* command : {"menu_批量修改书库内容", "menu_书库对拷", "menu_书库列表"}) {
     trigger(command);
   }

@@ -47,7 +47,7 @@ class LibraryDropTest : public managertest::DiskPaneTest {
     }
     writer.closeDB();
     startOnDisk();
-    ASSERT_TRUE(form->openLibrary(file));
+    ASSERT_TRUE(form->libraryCommands().openLibrary(file));
     platform::ui::pumpMessages();
   }
 

@@ -65,10 +65,10 @@ TEST_F(LibraryTest, TheCommandLineLibraryOpensWithItsRootShown) {
   EXPECT_EQ(tree()->selectedNode(), node(1));
   EXPECT_EQ(child<QLineEdit>("Text1")->text(), node(1)->text());
   EXPECT_EQ(panelText(1), QStringLiteral("/8 books(3K)"));
-  QAction* exportItem = form->actionNamed(QStringLiteral("menu_导出"));
+  QAction* exportItem = form->commands().actionNamed(QStringLiteral("menu_导出"));
   EXPECT_TRUE(exportItem->isVisible() && exportItem->isEnabled());
   EXPECT_EQ(child<QComboBox>("Combo1")->currentText(), QStringLiteral("Books.ebl"));
-  QAction* first = form->actionNamed(QStringLiteral("menu_历史书库文件s(0)"));
+  QAction* first = form->commands().actionNamed(QStringLiteral("menu_历史书库文件s(0)"));
   EXPECT_EQ(first->text(), QStringLiteral("Books.ebl"));
   EXPECT_EQ(first->data().toString(), file);
 }
@@ -76,7 +76,7 @@ TEST_F(LibraryTest, TheCommandLineLibraryOpensWithItsRootShown) {
 TEST_F(LibraryTest, StatusTextsOfTheTree) {
   const QString file = makeLibrary();
   start();
-  ASSERT_TRUE(form->openLibrary(file));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(file));
   click(2);
   EXPECT_EQ(panelText(1).toStdString(), "A/1 books(3K)");
   EXPECT_EQ(node(2)->children(), 1);
@@ -97,7 +97,7 @@ TEST_F(LibraryTest, TheTreesKeysDoWhatTheMouseDoes) {
   const QString file = makeLibrary();
   start();
   form->show();
-  ASSERT_TRUE(form->openLibrary(file));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(file));
   tree()->setFocus();
   const auto key = [&](Qt::Key k) { QTest::keyClick(tree(), k); };
   const auto selected = [&] { return idOfKey(tree()->selectedNode()->key()); };
@@ -145,19 +145,19 @@ TEST_F(LibraryTest, DialogComboAndHistoryMenuOpenLibraries) {
   const QString other = makeLibrary(QStringLiteral("Other.ebl"));
   start();
   prompter.answer(QString());
-  form->openLibraryFromDialog();
+  form->libraryCommands().openLibraryFromDialog();
   EXPECT_EQ(form->cbook()->myDBName(), QString());
-  EXPECT_TRUE(form->openedLibraries().files().isEmpty());
+  EXPECT_TRUE(form->libraryCommands().openedLibraries().files().isEmpty());
   EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Please Select mdb File of Book Library "));
 
   prompter.answer(books);
-  form->openLibraryFromDialog();
+  form->libraryCommands().openLibraryFromDialog();
   EXPECT_EQ(form->cbook()->myDBName(), books);
   prompter.answer(other);
   child<QPushButton>("Command1")->click();
   EXPECT_EQ(form->cbook()->myDBName(), other);
-  EXPECT_EQ(form->openedLibraries().files(), (QStringList{books, other}));
-  QAction* second = form->actionNamed(QStringLiteral("menu_历史书库文件s(1)"));
+  EXPECT_EQ(form->libraryCommands().openedLibraries().files(), (QStringList{books, other}));
+  QAction* second = form->commands().actionNamed(QStringLiteral("menu_历史书库文件s(1)"));
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->text(), QStringLiteral("Other.ebl"));
 
@@ -167,7 +167,7 @@ TEST_F(LibraryTest, DialogComboAndHistoryMenuOpenLibraries) {
   EXPECT_EQ(form->cbook()->myDBName(), books);
   second->trigger();
   EXPECT_EQ(form->cbook()->myDBName(), other);
-  EXPECT_EQ(form->openedLibraries().files().size(), 2);
+  EXPECT_EQ(form->libraryCommands().openedLibraries().files().size(), 2);
 }
 
 TEST_F(LibraryTest, FilesThatAreNoLibraryLeaveTheOpenOneAndAreNotTouched) {
@@ -191,16 +191,16 @@ TEST_F(LibraryTest, FilesThatAreNoLibraryLeaveTheOpenOneAndAreNotTouched) {
                 {foreign, QStringLiteral("create table notes(x); insert into notes values(1);")}),
             0);
   start();
-  ASSERT_TRUE(form->openLibrary(books));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(books));
   const int nodes = tree()->count();
   const QByteArray foreignBytes = readFile(foreign);
-  EXPECT_FALSE(form->openLibrary(foreign));
+  EXPECT_FALSE(form->libraryCommands().openLibrary(foreign));
   EXPECT_EQ(form->cbook()->myDBName(), books);
   EXPECT_EQ(readFile(foreign), foreignBytes);
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
     const QString file = writeFile(QString::fromLatin1(f.name), f.bytes);
-    EXPECT_FALSE(form->openLibrary(file));
+    EXPECT_FALSE(form->libraryCommands().openLibrary(file));
     EXPECT_EQ(panelText(1), QStringLiteral("File ") + file +
                                 QStringLiteral(" is not a book library! can't be Loaded."));
     EXPECT_EQ(form->cbook()->myDBName(), books);
@@ -216,8 +216,8 @@ TEST_F(LibraryTest, AFileThatPassesTheTableTestButCannotBeOpenedLeavesNoLibrary)
                               {fake, QStringLiteral("create table tree(x); create table nr(y);")}),
             0);
   start();
-  ASSERT_TRUE(form->openLibrary(books));
-  EXPECT_FALSE(form->openLibrary(fake));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(books));
+  EXPECT_FALSE(form->libraryCommands().openLibrary(fake));
   EXPECT_FALSE(panelText(2).isEmpty());
   EXPECT_EQ(tree()->count(), 0);
 }
@@ -231,16 +231,16 @@ TEST_F(LibraryTest, ARefusedLibraryPasswordLeavesNoLibraryOpen) {
   }
   start();
   prompter.answer(QString());
-  EXPECT_FALSE(form->openLibrary(file));
+  EXPECT_FALSE(form->libraryCommands().openLibrary(file));
   EXPECT_EQ(panelText(1), QStringLiteral("Password isn't correct!"));
   EXPECT_EQ(tree()->count(), 0);
-  EXPECT_EQ(form->currentLibraryPath(), file);
-  EXPECT_EQ(form->openedLibraries().files(), QStringList{file});
+  EXPECT_EQ(form->libraryCommands().currentLibraryPath(), file);
+  EXPECT_EQ(form->libraryCommands().openedLibraries().files(), QStringList{file});
   EXPECT_EQ(prompter.prompts().last(),
             QStringLiteral("Please Enter Password for Library Locked.ebl"));
 
   prompter.answer(QStringLiteral("secret"));
-  EXPECT_TRUE(form->openLibrary(file));
+  EXPECT_TRUE(form->libraryCommands().openLibrary(file));
   EXPECT_EQ(node(1)->children(), 1);
 }
 
@@ -254,7 +254,7 @@ TEST_F(LibraryTest, ClassPasswordsAreAskedOnceUntilTheLibraryOpensAgain) {
     store.closeDB();
   }
   start();
-  ASSERT_TRUE(form->openLibrary(file));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(file));
   const QString title = QStringLiteral("Please Input Password for <A>");
   prompter.answer(QString());
   click(2);
@@ -270,7 +270,7 @@ TEST_F(LibraryTest, ClassPasswordsAreAskedOnceUntilTheLibraryOpensAgain) {
                     tree()->viewport()->mapToGlobal(rect.center()), Qt::RightButton,
                     Qt::RightButton, Qt::NoModifier);
   QApplication::sendEvent(tree()->viewport(), &press);
-  if (QMenu* menu = form->menuNamed(QStringLiteral("pmenu"))) menu->hide();
+  if (QMenu* menu = form->commands().menuNamed(QStringLiteral("pmenu"))) menu->hide();
   EXPECT_EQ(tree()->selectedNode(), node(2));
   EXPECT_EQ(prompter.prompts().size(), asked);
 
@@ -290,7 +290,7 @@ TEST_F(LibraryTest, ClassPasswordsAreAskedOnceUntilTheLibraryOpensAgain) {
   EXPECT_TRUE(prompter.done());
 
   prompter.answer(QString());
-  ASSERT_TRUE(form->openLibrary(file));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(file));
   click(2);
   EXPECT_EQ(prompter.prompts().last(), title);
   EXPECT_EQ(node(2)->children(), 0);
@@ -299,7 +299,7 @@ TEST_F(LibraryTest, ClassPasswordsAreAskedOnceUntilTheLibraryOpensAgain) {
 TEST_F(LibraryTest, GotoBookIDRevealsThroughEveryClass) {
   const QString file = makeLibrary();
   start();
-  ASSERT_TRUE(form->openLibrary(file));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(file));
   EXPECT_EQ(form->gotoBookID(0, false), false);
   EXPECT_EQ(form->gotoBookID(999, false), false);
   EXPECT_EQ(node(5), nullptr);
@@ -315,7 +315,7 @@ TEST_F(LibraryTest, AParentCycleFillsNavigatesAndRevealsToAnEnd) {
                               {file, QStringLiteral("update tree set pid = 6 where id = 4;")}),
             0);
   start();
-  ASSERT_TRUE(form->openLibrary(file));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(file));
   EXPECT_EQ(node(1)->children(), 2);
   EXPECT_EQ(form->gotoBookID(7, false), false);
   EXPECT_EQ(form->gotoBookID(3, false), true);
@@ -327,33 +327,33 @@ TEST_F(LibraryTest, AParentCycleFillsNavigatesAndRevealsToAnEnd) {
 TEST_F(LibraryTest, GoParentCommands) {
   const QString file = makeLibrary();
   start();
-  ASSERT_TRUE(form->openLibrary(file));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(file));
   ASSERT_TRUE(form->gotoBookID(3, false).value_or(false));
-  form->actionNamed(QStringLiteral("menu_去上级目录"))->trigger();
+  form->commands().actionNamed(QStringLiteral("menu_去上级目录"))->trigger();
   EXPECT_EQ(tree()->selectedNode(), node(2));
   EXPECT_EQ(panelText(1), QStringLiteral("A/1 books(3K)"));
   // On a class: the previous sibling, the status text kept; the first child
   // stays.
   click(4);
   const QString status = panelText(1);
-  form->toolbarButtonClick(QStringLiteral("up"));
+  form->commands().toolbarButtonClick(QStringLiteral("up"));
   EXPECT_EQ(tree()->selectedNode(), node(2));
   EXPECT_EQ(panelText(1), status);
   form->libraryTree().goParentNode();
   EXPECT_EQ(tree()->selectedNode(), node(2));
   // Next branch of a book in the last class of its parent: that class.
   ASSERT_TRUE(form->gotoBookID(7, false).value_or(false));
-  form->actionNamed(QStringLiteral("menu_去下一目录"))->trigger();
+  form->commands().actionNamed(QStringLiteral("menu_去下一目录"))->trigger();
   EXPECT_EQ(tree()->selectedNode(), node(6));
   click(2);
-  form->toolbarButtonClick(QStringLiteral("down"));
+  form->commands().toolbarButtonClick(QStringLiteral("down"));
   EXPECT_EQ(tree()->selectedNode(), node(4));
 }
 
 TEST_F(LibraryTest, StoreEventsOfThisTreeOnly) {
   const QString file = makeLibrary();
   start();
-  ASSERT_TRUE(form->openLibrary(file));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(file));
   toolkit::TreeView other;
   bool handled = false;
   form->cbook()->changeSelectID.raise(&other, idToKey(2), handled);
@@ -378,8 +378,8 @@ TEST_F(LibraryTest, StoreEventsOfThisTreeOnly) {
 TEST_F(LibraryTest, RollBackFollowsTheRing) {
   const QString file = makeLibrary();
   start();
-  ASSERT_TRUE(form->openLibrary(file));
-  form->actionNamed(QStringLiteral("menu_undo1"))->trigger();
+  ASSERT_TRUE(form->libraryCommands().openLibrary(file));
+  form->commands().actionNamed(QStringLiteral("menu_undo1"))->trigger();
   EXPECT_EQ(tree()->selectedNode(), node(1));
   form->libraryTree().recordSelection(3);
   form->libraryTree().rollBackSelection();
@@ -405,10 +405,11 @@ TEST_F(LibraryTest, HistoryKeepsCaseAndSavesWhatStillExists) {
   const QString upper = writeFile(QStringLiteral("lib/A.ebl"), "x");
   const QString lower = writeFile(QStringLiteral("lib/a.ebl"), "x");
   start();
-  EXPECT_EQ(form->openedLibraries().add(upper), 1);
-  EXPECT_EQ(form->openedLibraries().add(upper), 1);
-  EXPECT_EQ(form->openedLibraries().add(lower), 2);
-  EXPECT_EQ(form->openedLibraries().add(path(QStringLiteral("lib/missing.ebl"))), 0);
+  EXPECT_EQ(form->libraryCommands().openedLibraries().add(upper), 1);
+  EXPECT_EQ(form->libraryCommands().openedLibraries().add(upper), 1);
+  EXPECT_EQ(form->libraryCommands().openedLibraries().add(lower), 2);
+  EXPECT_EQ(form->libraryCommands().openedLibraries().add(path(QStringLiteral("lib/missing.ebl"))),
+            0);
 }
 
 // The history alone, on a box and a menu of its own: it saves the entries
@@ -473,7 +474,7 @@ TEST_F(LibraryTest, HistoryLoadOfDamagedCounts) {
     QStringList expected;
     for (const QString& f : c.files)
       expected << (f == u"A" ? a : path(QStringLiteral("moved.ebl")));
-    EXPECT_EQ(form->openedLibraries().files(), expected);
+    EXPECT_EQ(form->libraryCommands().openedLibraries().files(), expected);
     form->close();
     form.reset();
   }
@@ -513,7 +514,7 @@ TEST_F(LibraryTest, ReadingPositionIsRestoredAfterTheOpen) {
       cini->setKey(QString::fromLatin1(kv[0]));
       cini->setValue(QString::fromLatin1(kv[1]));
     }
-    ASSERT_TRUE(form->openLibrary(file));
+    ASSERT_TRUE(form->libraryCommands().openLibrary(file));
     EXPECT_EQ(tree()->selectedNode(), node(c.selected));
     auto* box = child<toolkit::RichTextBox>("rt1");
     if (c.caret >= 0) {

@@ -57,7 +57,7 @@ class MediaExportTest : public managertest::ManagerStartTest {
     store.closeDB();
     return file;
   }
-  void openLibrary(const QString& file) { ASSERT_TRUE(form->openLibrary(file)); }
+  void openLibrary(const QString& file) { ASSERT_TRUE(form->libraryCommands().openLibrary(file)); }
   void select(qint32 id) { ASSERT_TRUE(form->gotoBookID(id, false).value_or(false)); }
   toolkit::TreeView* tvw1() const { return child<toolkit::TreeView>("tvw1"); }
   toolkit::TreeView* tvw2() const { return child<toolkit::TreeView>("tvw2"); }
@@ -109,7 +109,7 @@ class MediaProtectTest : public MediaExportTest {
           bytes);
     }
   }
-  void run(const char* item) { form->actionNamed(QString::fromUtf8(item))->trigger(); }
+  void run(const char* item) { form->commands().actionNamed(QString::fromUtf8(item))->trigger(); }
   // The library Media.ebl opened, with `count` reel files imported through
   // the window into the class "reel" under Shelf; the class's id.
   qint32 importReel(int count) {
@@ -270,7 +270,7 @@ TEST_F(MediaProtectTest, TheOpenLibraryAmongItsFilmsIsNeverProtected) {
   QStringList said;
   const testsupport::StepWatch onStatus(store(), {}, [&](const QString& text) { said << text; });
   prompter.answer(path(QStringLiteral("disk/films"))).answer(platform::ui::vbYes);
-  form->toolbarButtonClick(QStringLiteral("moviein"));
+  form->commands().toolbarButtonClick(QStringLiteral("moviein"));
   ASSERT_NE(films(), 0);
   expectHeads(films(), false);
   for (const QString& name : {QStringLiteral("Media.ebl"), QStringLiteral("alias")}) {
@@ -298,12 +298,12 @@ TEST_F(MediaProtectTest, ToolBarImportGoesUnderTheRoot) {
   openLibrary(makeLibrary(QStringLiteral("Media.ebl")));
   select(5);
   prompter.answer(path(QStringLiteral("disk/films"))).answer(platform::ui::vbYes);
-  form->toolbarButtonClick(QStringLiteral("moviein"));
+  form->commands().toolbarButtonClick(QStringLiteral("moviein"));
   EXPECT_EQ(store().pidByID(films()), 1);
   EXPECT_EQ(panelText(1), "3 files expoted.");
   // The tool bar's restore with a media book selected restores its class.
   select(store().findNrBT(films(), QStringLiteral("c")));
-  form->toolbarButtonClick(QStringLiteral("movieout"));
+  form->commands().toolbarButtonClick(QStringLiteral("movieout"));
   EXPECT_EQ(panelText(1), "3/3 files restored.");
   expectHeads(films(), true);
   // Protected again through the window's interface, restored once more.
@@ -311,7 +311,7 @@ TEST_F(MediaProtectTest, ToolBarImportGoesUnderTheRoot) {
   const QString aFile = path(QStringLiteral("disk/films/a.mp4"));
   EXPECT_TRUE(static_cast<toolkit::MainWindow&>(*form).encodeAmedia(a));
   EXPECT_NE(readFile(aFile), originals.value(aFile));
-  form->toolbarButtonClick(QStringLiteral("movieout"));
+  form->commands().toolbarButtonClick(QStringLiteral("movieout"));
   EXPECT_EQ(readFile(aFile), originals.value(aFile));
   EXPECT_TRUE(prompter.done());
 }
@@ -422,7 +422,8 @@ TEST_F(MediaProtectTest, StopDuringTheRestoreBeforeADeletionKeepsTheClass) {
   int busyBooks = 0;
   const QMetaObject::Connection pressStop =
       QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
-        if (value > 0 && child("CommandStop")->isVisible() && !form->runCommand([] {})) ++busyBooks;
+        if (value > 0 && child("CommandStop")->isVisible() && !form->commands().runCommand([] {}))
+          ++busyBooks;
         if (value == kStopAt) child<QPushButton>("CommandStop")->click();
       });
   prompter.answer(platform::ui::vbYes);

@@ -70,7 +70,7 @@ class OfficeEditTest : public managertest::ManagerStartTest {
     }
     start();
     form->show();
-    ASSERT_TRUE(form->openLibrary(file));
+    ASSERT_TRUE(form->libraryCommands().openLibrary(file));
     ASSERT_TRUE(form->gotoBookID(kReport, false).value_or(false));
     form->tvw1_DblClick();
     ASSERT_EQ(form->bookView().shownBookID(), kReport) << panelText(1).toStdString();
@@ -132,7 +132,7 @@ TEST_F(OfficeEditTest, AnEditedBookIsStoredBackWhenLibreOfficeEndsAndTheWindowAn
   // stored yet.
   QCoreApplication::processEvents();
   EXPECT_EQ(stored(), kDocument);
-  EXPECT_FALSE(form->commandRun().busy());
+  EXPECT_FALSE(form->statusBar().commandRun().busy());
   form->tvw1_DblClick();
 
   finishEdit("edit");
@@ -199,7 +199,7 @@ TEST_F(OfficeEditTest, AnotherLibraryOpenedMeanwhileIsNotWritten) {
     ctreebook lib;
     ASSERT_TRUE(lib.createBookMDB(other, QStringLiteral("tree"), QStringLiteral("nr")));
   }
-  ASSERT_TRUE(form->openLibrary(other));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(other));
   finishEdit("edit");
   EXPECT_TRUE(panelText(1).endsWith(QStringLiteral(" not saved: the library ") +
                                     path(QStringLiteral("Library.ebl")) +

@@ -64,7 +64,8 @@ class OptionsDialogTest : public ManagerStartTest {
   }
   // "&Options" from the menu.
   void runOptions(const std::function<void(Form参数&)>& work) {
-    whileOptionsOpen([&] { form->actionNamed(QStringLiteral("menu_设置参数"))->trigger(); }, work);
+    whileOptionsOpen(
+        [&] { form->commands().actionNamed(QStringLiteral("menu_设置参数"))->trigger(); }, work);
   }
 
   template <typename T = QWidget>
@@ -152,7 +153,8 @@ TEST_F(OptionsDialogTest, OpensModalFromTheMenuAndTheToolBarWithItsControls) {
     in<QStatusBar>(dialog, QStringLiteral("StatusBar1"));
   });
 
-  whileOptionsOpen([&] { form->toolbarButtonClick(QStringLiteral("options")); }, [](Form参数&) {});
+  whileOptionsOpen([&] { form->commands().toolbarButtonClick(QStringLiteral("options")); },
+                   [](Form参数&) {});
 }
 
 TEST_F(OptionsDialogTest, WallpaperPagesAndTheirButtons) {

@@ -70,7 +70,7 @@ class SearchBarTest : public managertest::ManagerStartTest {
   }
   void openSearchLibrary() {
     start();
-    ASSERT_TRUE(form->openLibrary(makeSearchLibrary()));
+    ASSERT_TRUE(form->libraryCommands().openLibrary(makeSearchLibrary()));
   }
   QStringList results() const {
     auto* list = child<toolkit::ReportListView>("ListView2");
@@ -94,12 +94,13 @@ TEST_F(SearchBarTest, ModesFollowTheOpenLibrary) {
   start();
   auto* combo = child<QComboBox>("Combo4");
   EXPECT_EQ(comboItems(*combo), plain);
-  ASSERT_TRUE(form->openLibrary(makeSearchLibrary(QStringLiteral("Dict.ebl"), true)));
+  ASSERT_TRUE(
+      form->libraryCommands().openLibrary(makeSearchLibrary(QStringLiteral("Dict.ebl"), true)));
   EXPECT_EQ(comboItems(*combo), withPinyin);
   EXPECT_EQ(combo->currentText(), "Search Title");
   search(QStringLiteral("Search PinYin First Code"), QStringLiteral("Y"));
   EXPECT_EQ(results(), QStringList{"Alpha one"});
-  ASSERT_TRUE(form->openLibrary(makeSearchLibrary()));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(makeSearchLibrary()));
   EXPECT_EQ(comboItems(*combo), plain);
 }
 
@@ -166,7 +167,7 @@ TEST_F(SearchBarTest, ABlankKeyChangesNothing) {
 
 TEST_F(SearchBarTest, AContentSearchWithoutASelectionOnlyEmptiesTheList) {
   start();
-  ASSERT_TRUE(form->openLibrary(makeSearchLibrary()));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(makeSearchLibrary()));
   search(QStringLiteral("Search Title"), QStringLiteral("alpha"));
   tree()->setSelectedNode(nullptr);
   search(QStringLiteral("Search AllDoc"), QStringLiteral("needle"));
@@ -215,7 +216,7 @@ TEST_F(SearchBarTest, ToolBarEntriesSetTheModeAndSearch) {
   EXPECT_EQ(child<QComboBox>("Combo4")->currentText(), "Search Class");
   EXPECT_EQ(results(), QStringList{"Sub"});
   child<QLineEdit>("Text1")->setText(QStringLiteral("Shelf"));
-  form->toolbarButtonClick(QStringLiteral("search"));
+  form->commands().toolbarButtonClick(QStringLiteral("search"));
   EXPECT_EQ(results(), QStringList{"Shelf"});
 }
 
@@ -231,7 +232,7 @@ class ContentSearchProgressTest : public SearchBarTest {
     many = testsupport::addNeedleClass(file, 1, kManyBooks);
     ASSERT_NE(many, 0);
     start();
-    ASSERT_TRUE(form->openLibrary(file));
+    ASSERT_TRUE(form->libraryCommands().openLibrary(file));
     select(many);
   }
 
@@ -248,7 +249,7 @@ TEST_F(ContentSearchProgressTest, TheBarShowsWhileTheSearchRunsAndOtherCommandsA
   chooseContentSearch([&](int) {
     if (child<QProgressBar>("ProgressBar1")->isVisible() && child("CommandStop")->isVisible())
       ++shown;
-    if (!form->runCommand([] {})) ++refused;
+    if (!form->commands().runCommand([] {})) ++refused;
   });
   EXPECT_EQ(shown, kManyBooks);
   EXPECT_EQ(refused, kManyBooks);
@@ -256,7 +257,7 @@ TEST_F(ContentSearchProgressTest, TheBarShowsWhileTheSearchRunsAndOtherCommandsA
   EXPECT_EQ(panelText(1), QString::number(kManyBooks) + " records found.");
   EXPECT_FALSE(child("ProgressBar1")->isVisible());
   EXPECT_FALSE(child("CommandStop")->isVisible());
-  EXPECT_FALSE(form->commandRun().busy());
+  EXPECT_FALSE(form->statusBar().commandRun().busy());
 }
 
 // Stop and Esc, pressed while the third book is read, reach the search when
@@ -296,7 +297,7 @@ TEST_F(ContentSearchProgressTest, ACloseDuringTheSearchEndsItAndUnloadsAfterIt) 
   EXPECT_EQ(read, 2);
   EXPECT_TRUE(hiddenWithItsStore);
   EXPECT_EQ(form->cbook(), nullptr) << "unloaded once the search ended";
-  EXPECT_FALSE(form->runCommand([] {})) << "no command runs after the unload";
+  EXPECT_FALSE(form->commands().runCommand([] {})) << "no command runs after the unload";
 }
 
 // A class result inside the locked class: going to it asks the password;
@@ -330,7 +331,7 @@ TEST_F(SearchBarTest, ListBooksOfTheSelectedClassOpensTheOutlineAsText) {
   testsupport::RecordingOpener desktop;
   platform::shell::ScopedDesktopOpener scoped{desktop};
   select(2);
-  form->actionNamed(QStringLiteral("menu_列表选定类型tvw1"))->trigger();
+  form->commands().actionNamed(QStringLiteral("menu_列表选定类型tvw1"))->trigger();
   ASSERT_EQ(desktop.opened.size(), 1);
   const QString file = desktop.opened[0].toLocalFile();
   EXPECT_TRUE(file.endsWith(QStringLiteral(".txt")));
@@ -351,19 +352,19 @@ TEST_F(ContentSearchProgressTest, ListingABigClassShowsItsBarAndStopsOnRequest) 
   std::optional<testsupport::StepWatch> watch;
   watch.emplace(*form->cbook(), [&](int) {
     if (child("ProgressBar1")->isVisible() && child("CommandStop")->isVisible() &&
-        !form->runCommand([] {}))
+        !form->commands().runCommand([] {}))
       ++busyRows;
     if (++rows == kStopAt) child<QPushButton>("CommandStop")->click();
   });
-  form->actionNamed(QStringLiteral("menu_列表选定类型tvw1"))->trigger();
+  form->commands().actionNamed(QStringLiteral("menu_列表选定类型tvw1"))->trigger();
   EXPECT_EQ(rows, kStopAt);
   EXPECT_EQ(busyRows, kStopAt);
   EXPECT_TRUE(desktop.opened.isEmpty()) << "an outline cut short is not shown";
   EXPECT_FALSE(child("ProgressBar1")->isVisible());
-  EXPECT_FALSE(form->commandRun().busy());
+  EXPECT_FALSE(form->statusBar().commandRun().busy());
 
   watch.reset();
-  form->actionNamed(QStringLiteral("menu_列表选定类型tvw1"))->trigger();
+  form->commands().actionNamed(QStringLiteral("menu_列表选定类型tvw1"))->trigger();
   ASSERT_EQ(desktop.opened.size(), 1);
   QFile written(desktop.opened[0].toLocalFile());
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -376,7 +377,7 @@ TEST_F(ContentSearchProgressTest, ListingABigClassShowsItsBarAndStopsOnRequest) 
     form->close();
     hiddenWithItsStore = form->isHidden() && form->cbook() != nullptr;
   });
-  form->actionNamed(QStringLiteral("menu_列表选定类型tvw1"))->trigger();
+  form->commands().actionNamed(QStringLiteral("menu_列表选定类型tvw1"))->trigger();
   watch->storeGone();
   watch.reset();
   EXPECT_EQ(rows, 2);

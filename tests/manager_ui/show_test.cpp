@@ -89,7 +89,7 @@ class ShowTest : public managertest::ManagerStartTest {
   void startWith(const QString& library) {
     start();
     form->show();
-    ASSERT_TRUE(form->openLibrary(library));
+    ASSERT_TRUE(form->libraryCommands().openLibrary(library));
   }
   toolkit::TreeView* tree() const { return child<toolkit::TreeView>("tvw1"); }
   toolkit::RichTextBox* text() const { return child<toolkit::RichTextBox>("rt1"); }
@@ -303,7 +303,7 @@ TEST_F(ShowTest, TheStatusPanelPaintsItsTextAfterEveryKindOfShow) {
   const auto paintsItsText = [&] {
     platform::ui::pumpMessages();
     const QImage shown = panel->pixmap().toImage();
-    form->showmsg(panelText(1), 1);
+    form->statusBar().showmsg(panelText(1), 1);
     return shown == panel->pixmap().toImage();
   };
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
@@ -365,7 +365,7 @@ TEST_F(ShowTest, FullViewsByKindOfBook) {
   form->bookView().showFullView();
   EXPECT_EQ(panelText(1), QStringLiteral("This kind of doc can not be view in full view mode."));
   // A text book while the text box is hidden: nothing opens.
-  form->showmsg(QString(), 1);
+  form->statusBar().showmsg(QString(), 1);
   ASSERT_TRUE(form->gotoBookID(4, false).value_or(false));
   ASSERT_FALSE(text()->isVisible());
   form->bookView().showFullView();
@@ -559,7 +559,7 @@ TEST_F(ShowTest, TheWheelStepsThroughPicturesAndClasses) {
 TEST_F(ShowTest, OriginalSizeTwiceAndTheBorderToggle) {
   startWith(makeLibrary());
   show(9);
-  QAction* size = form->actionNamed(QStringLiteral("menu_图像扩展"));
+  QAction* size = form->commands().actionNamed(QStringLiteral("menu_图像扩展"));
   size->trigger();
   EXPECT_FALSE(form->bookView().fitPictures());
   EXPECT_EQ(size->text(), QStringLiteral("Fit to &Window"));
@@ -567,7 +567,7 @@ TEST_F(ShowTest, OriginalSizeTwiceAndTheBorderToggle) {
   size->trigger();
   EXPECT_TRUE(form->bookView().fitPictures());
   EXPECT_EQ(size->text(), QStringLiteral("&Original Size"));
-  QAction* border = form->actionNamed(QStringLiteral("menu_图片加边框"));
+  QAction* border = form->commands().actionNamed(QStringLiteral("menu_图片加边框"));
   const bool was = Modini::showPicBorder;
   border->trigger();
   EXPECT_NE(Modini::showPicBorder, was);
@@ -613,7 +613,7 @@ TEST_F(ShowTest, ExportingAPicture) {
   form->menu_exportPicToFile_Click();
   EXPECT_EQ(panelText(1), QStringLiteral("Current selection is not a picture."));
   ASSERT_TRUE(form->gotoBookID(9, false).value_or(false));
-  form->showmsg(QString(), 1);
+  form->statusBar().showmsg(QString(), 1);
   prompter.answer(QString());
   form->menu_exportPicToFile_Click();
   EXPECT_EQ(panelText(1), QString());

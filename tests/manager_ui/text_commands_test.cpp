@@ -76,7 +76,7 @@ class TextCommandsTest : public managertest::ManagerStartTest {
                                               .arg(kBad)),
               QString());
     start();
-    ASSERT_TRUE(form->openLibrary(file));
+    ASSERT_TRUE(form->libraryCommands().openLibrary(file));
   }
   QByteArray content(qint32 id) const {
     QByteArray b;
@@ -91,7 +91,9 @@ class TextCommandsTest : public managertest::ManagerStartTest {
     }
     ASSERT_TRUE(form->gotoBookID(id, false).value_or(false));
   }
-  void trigger(const char* name) { form->actionNamed(QString::fromUtf8(name))->trigger(); }
+  void trigger(const char* name) {
+    form->commands().actionNamed(QString::fromUtf8(name))->trigger();
+  }
   // Runs `step` on the modal window once it is shown.
   // Runs `step` on the modal editor once it is shown.
   static void onModal(std::function<void(bulk::ui::FormReplace&)> step) {
@@ -135,7 +137,7 @@ class DefinitionsFileTest : public TextCommandsTest {
 TEST_F(DefinitionsFileTest, EditedDefinitionsReplaceTheFileAnEmptiedTextKeepsIt) {
   const QString defs = kDefs;
   const QString txtrep = path("txtrep.txt");
-  EXPECT_EQ(form->replaceDefs(), defs);
+  EXPECT_EQ(form->textCommands().replaceDefs(), defs);
 
   onModal([](bulk::ui::FormReplace& editor) {
     editor.Text1().setSelStart(0);
@@ -145,7 +147,7 @@ TEST_F(DefinitionsFileTest, EditedDefinitionsReplaceTheFileAnEmptiedTextKeepsIt)
   prompter.answer(platform::ui::vbYes);
   trigger("menu_编辑替换串组");
   const QString edited = QStringLiteral("a\\#/b\r\n") + defs;
-  EXPECT_EQ(form->replaceDefs(), edited);
+  EXPECT_EQ(form->textCommands().replaceDefs(), edited);
   EXPECT_EQ(readFile(txtrep), edited.toUtf8());
 
   // Emptied and OK: the empty text is a cancel.
@@ -156,7 +158,7 @@ TEST_F(DefinitionsFileTest, EditedDefinitionsReplaceTheFileAnEmptiedTextKeepsIt)
   });
   prompter.answer(platform::ui::vbYes);
   trigger("menu_编辑替换串组");
-  EXPECT_EQ(form->replaceDefs(), edited);
+  EXPECT_EQ(form->textCommands().replaceDefs(), edited);
   EXPECT_EQ(readFile(txtrep), edited.toUtf8());
 
   // Closed untouched: the same text is written again, unchanged.
@@ -224,7 +226,7 @@ TEST_F(TextCommandsTest, ReplaceCommandsAndTheirResultTexts) {
        {{kMany + 10, "dog"}}},
   };
   for (const Case& c : cases) {
-    form->setReplaceDefs(c.defs);
+    form->textCommands().setReplaceDefs(c.defs);
     select(c.selected);
     trigger(c.item);
     EXPECT_EQ(panelText(1), c.text) << c.name;
@@ -236,7 +238,7 @@ TEST_F(TextCommandsTest, ReplaceCommandsAndTheirResultTexts) {
 // Stop asks the store to end after the book it is at: the books before are
 // rewritten whole, the rest untouched.
 TEST_F(TextCommandsTest, StopEndsTheReplacementAfterTheCurrentBook) {
-  form->setReplaceDefs(QStringLiteral("cat\\#/dog\r\n"));
+  form->textCommands().setReplaceDefs(QStringLiteral("cat\\#/dog\r\n"));
   select(kMany);
   int progressShown = 0;
   const testsupport::StepWatch stopper(*form->cbook(), {},
@@ -309,7 +311,7 @@ TEST_F(TextCommandsTest, ReplaceSelectionsContextRefusals) {
     select(c.selected);
     listFiles(c.files);
     prompter.answer(platform::ui::vbOK);
-    EXPECT_FALSE(form->replaceBookFromFile());
+    EXPECT_FALSE(form->textCommands().replaceBookFromFile());
     ASSERT_FALSE(prompter.boxes().empty());
     EXPECT_EQ(prompter.boxes().back().prompt, c.box);
     EXPECT_EQ(prompter.boxes().back().title, c.title);
@@ -332,7 +334,7 @@ TEST_F(TextCommandsTest, ReplaceSelectionsContextByTheListedFile) {
   for (const Case& c : cases) {
     select(kWord);
     listFiles({c.file});
-    EXPECT_TRUE(form->replaceBookFromFile()) << c.file.toStdString();
+    EXPECT_TRUE(form->textCommands().replaceBookFromFile()) << c.file.toStdString();
     EXPECT_EQ(panelText(1),
               c.replaced ? "<Word>'s content replaced." : "<Word>'s content replacing failure!")
         << c.file.toStdString();

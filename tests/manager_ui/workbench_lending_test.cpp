@@ -28,7 +28,7 @@ TEST_F(ManagerStartTest, TheLibraryTreeFollowsTheWorkbenchsSide1ToANewLibrary) {
   const QString second = path("Second.ebl");
   makeLendingLibrary(first, QStringLiteral("Old class"));
   makeLendingLibrary(second, QStringLiteral("New class"));
-  ASSERT_TRUE(form->openLibrary(first));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(first));
   auto* tree = child<toolkit::TreeView>("tvw1");
   ASSERT_NE(tree->find(QStringLiteral("2id")), nullptr);
   ASSERT_EQ(tree->find(QStringLiteral("2id"))->text(), "Old class");
@@ -38,11 +38,11 @@ TEST_F(ManagerStartTest, TheLibraryTreeFollowsTheWorkbenchsSide1ToANewLibrary) {
   workbench.setSelectedID(1);
   workbench.show();
   ASSERT_TRUE(workbench.openLibraryInSide(second, 1));
-  EXPECT_EQ(form->currentLibraryPath(), second);
+  EXPECT_EQ(form->libraryCommands().currentLibraryPath(), second);
   EXPECT_EQ(form->windowTitle(), "VORNManager -- " + second);
   ASSERT_NE(tree->find(QStringLiteral("2id")), nullptr);
   EXPECT_EQ(tree->find(QStringLiteral("2id"))->text(), "New class");
-  EXPECT_TRUE(form->openedLibraries().files().contains(second));
+  EXPECT_TRUE(form->libraryCommands().openedLibraries().files().contains(second));
 
   workbench.close();
   EXPECT_EQ(form->cbook()->myDBName(), second);
@@ -53,7 +53,7 @@ TEST_F(ManagerStartTest, TheBulkLibraryWindowOpensOnTheStoreAndClassItIsGiven) {
   start();
   const QString file = path("Lent.ebl");
   makeLendingLibrary(file, QStringLiteral("Books"));
-  ASSERT_TRUE(form->openLibrary(file));
+  ASSERT_TRUE(form->libraryCommands().openLibrary(file));
   EXPECT_TRUE(form->showBulkLibraryWindow(*form->cbook(), 2));
   auto& bulkWindow = bulk::ui::Form批量修改书库::instance();
   EXPECT_TRUE(bulkWindow.isVisible());

@@ -8,15 +8,15 @@
 #include "viewers/c_media_show.h"
 
 void ManagerHosts::showmsg(const QString& text, int panel) {
-  m_window.showmsg(text, panel);
+  m_window.m_statusBar->showmsg(text, panel);
 }
 
 bool ManagerHosts::runCommand(const std::function<void()>& command) {
-  return m_window.runCommand(command);
+  return m_window.m_commands->runCommand(command);
 }
 
 toolkit::CommandRun& ManagerHosts::commandRun() {
-  return m_window.commandRun();
+  return m_window.m_statusBar->commandRun();
 }
 
 qint32 ManagerHosts::hwnd() const {
@@ -28,27 +28,27 @@ store::Library* ManagerHosts::cbook() const {
 }
 
 QMenu* ManagerHosts::menuNamed(const QString& name) const {
-  return m_window.menuNamed(name);
+  return m_window.m_commands->menuNamed(name);
 }
 
 QAction* ManagerHosts::actionNamed(const QString& name) const {
-  return m_window.actionNamed(name);
+  return m_window.m_commands->actionNamed(name);
 }
 
 void ManagerHosts::onMenuCommand(const char* name, std::function<void()> command) {
-  m_window.onMenuCommand(name, std::move(command));
+  m_window.m_commands->onMenuCommand(name, std::move(command));
 }
 
 void ManagerHosts::setToolCommand(const QString& key, std::function<void()> command) {
-  m_window.setToolCommand(key, std::move(command));
+  m_window.m_commands->setToolCommand(key, std::move(command));
 }
 
 void ManagerHosts::showLeftOut(qint32 leftOut, const QString& noun) {
-  m_window.showLeftOut(leftOut, noun);
+  m_window.m_statusBar->showLeftOut(leftOut, noun);
 }
 
 void ManagerHosts::clearStatusPanel() {
-  m_window.clearStatusPanel();
+  m_window.m_statusBar->clearStatusPanel();
 }
 
 std::optional<bool> ManagerHosts::gotoBookID(std::int32_t id, bool showit) {
@@ -63,8 +63,8 @@ QString ManagerHosts::iconKey(const QString& extension, bool large) {
 }
 
 void ManagerHosts::openLibraryFile(const QString& path) {
-  m_window.openLibrary(path);
-  m_window.m_openedLibraries->rebuildMenu();
+  m_window.m_libraryCommands->openLibrary(path);
+  m_window.m_libraryCommands->openedLibraries().rebuildMenu();
 }
 
 void ManagerHosts::hideViewer() {
@@ -120,7 +120,7 @@ void ManagerHosts::showPictureFile(const QString& file) {
 // ---- The book view ----
 
 const QString& ManagerHosts::currentLibraryPath() const {
-  return m_window.currentLibraryPath();
+  return m_window.m_libraryCommands->currentLibraryPath();
 }
 
 void ManagerHosts::tvw1_Click() {
@@ -163,4 +163,32 @@ void ManagerHosts::showClassPanes() {
   m_window.m_cmedia->visiable(false);
   m_window.m_frame1->show();
   m_window.m_frame1->raise();
+}
+
+// ---- The class editing ----
+
+void ManagerHosts::restoreSelectedMedia() {
+  m_window.m_transfers->restoreSelectedMedia();
+}
+
+// ---- The library commands ----
+
+bool ManagerHosts::refuseOpenLibrary(const QString& path) {
+  return ::refuseOpenLibrary(*this, path);
+}
+
+LibraryTree& ManagerHosts::libraryTree() {
+  return *m_window.m_libraryTree;
+}
+
+void ManagerHosts::switchViewerOff() {
+  if (m_window.m_cmedia) m_window.m_cmedia->setCtlOff(nullptr);
+}
+
+void ManagerHosts::fillSearchModes() {
+  m_window.m_searchPane->fillModes();
+}
+
+void ManagerHosts::restoreReadingPosition() {
+  m_window.m_bookView->restoreReadingPosition();
 }

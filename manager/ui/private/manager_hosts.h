@@ -1,21 +1,30 @@
 #pragma once
 
 #include "manager/ui/book_view.h"
+#include "manager/ui/class_editing.h"
 #include "manager/ui/disk_pane.h"
+#include "manager/ui/library_commands.h"
 #include "manager/ui/library_transfers.h"
 #include "manager/ui/library_tree.h"
 #include "manager/ui/search_pane.h"
+#include "manager/ui/status_bar.h"
+#include "manager/ui/text_commands.h"
+#include "manager/ui/window_commands.h"
 
 class FormQuillmoor书库管理器;
 
 // What the manager's window does for each component it holds: one object
-// answers the disk pane, the search pane, the transfers, the book view and
-// the library tree, through the window and its other components.
+// answers every component through the window and its other components.
 class ManagerHosts final : public DiskPaneHost,
                            public SearchPaneHost,
                            public LibraryTransfersHost,
                            public BookViewHost,
-                           public LibraryTreeHost {
+                           public LibraryTreeHost,
+                           public StatusBarHost,
+                           public WindowCommandsHost,
+                           public ClassEditingHost,
+                           public TextCommandsHost,
+                           public LibraryCommandsHost {
  public:
   explicit ManagerHosts(FormQuillmoor书库管理器& window) : m_window(window) {}
 
@@ -64,6 +73,16 @@ class ManagerHosts final : public DiskPaneHost,
 
   // The library tree.
   void showClassPanes() override;
+
+  // The class editing.
+  void restoreSelectedMedia() override;
+
+  // The library commands.
+  bool refuseOpenLibrary(const QString& path) override;
+  LibraryTree& libraryTree() override;
+  void switchViewerOff() override;
+  void fillSearchModes() override;
+  void restoreReadingPosition() override;
 
  private:
   FormQuillmoor书库管理器& m_window;

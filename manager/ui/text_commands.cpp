@@ -1,16 +1,13 @@
-// Commands that rewrite the content of books of the open library: the
-// replacement definitions, edited and applied to the text books of a class,
-// the two conversions of a text book to the ANSI code page, and replacing a
-// book's content by a disk file.
-
+#include "manager/ui/text_commands.h"
 #include "bulk/ui/form_replace.h"
 #include "foundation/cls_file_path.h"
 #include "manager/mod_ui.h"
-#include "manager/ui/form_manager.h"
+#include "manager/ui/record_keys.h"
 #include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/window_services/prompter.h"
+#include "store/commands/store_progress.h"
 #include "store/library.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
@@ -19,6 +16,7 @@ namespace {
 
 using platform::ui::TreeNode;
 
+const QString kReplaceDefsFile = QStringLiteral("txtrep.txt");
 const QString kLineEnd = QStringLiteral("\r\n");
 const QString kOnlyText = QStringLiteral("only text doc can be converted!");
 
@@ -32,43 +30,45 @@ void noteBox(const QString& text, const QString& title) {
 
 }  // namespace
 
+TextCommands::TextCommands(TextCommandsHost& host, const Controls& controls)
+    : m_host(host), m_tree(controls.tree), m_files(controls.files), m_window(controls.window) {}
+
+store::Library& TextCommands::library() const {
+  return *m_host.cbook();
+}
+
+void TextCommands::loadReplaceDefs() {
+  m_replaceDefs = ModUI::cfilePath->loadTxtFile(platform::locations::appPath() + kReplaceDefsFile);
+}
+
 // The file is written whole and atomically, ending with exactly one line
 // end, so that loading and saving it again changes nothing.
-void FormQuillmoor书库管理器::menu_编辑替换串组_Click() {
+void TextCommands::editReplaceDefs() {
   try {
-    const QString edited = bulk::ui::FormReplace::edit(m_replaceDefs, this);
+    const QString edited = bulk::ui::FormReplace::edit(m_replaceDefs, &m_window);
     if (edited.isEmpty()) return;
     m_replaceDefs = edited;
     QString text = edited;
     if (text.endsWith(kLineEnd)) text.chop(kLineEnd.size());
-    ModUI::cfilePath->saveTxtFile(platform::locations::appPath() + QStringLiteral("txtrep.txt"),
-                                  text);
+    ModUI::cfilePath->saveTxtFile(platform::locations::appPath() + kReplaceDefsFile, text);
   } catch (const std::exception&) {
     // the command ends silently
   }
 }
 
-void FormQuillmoor书库管理器::menu_选定类替换_Click() {
-  replaceInSelected(false);
-}
-
-void FormQuillmoor书库管理器::menu_选定类及子类全体换_Click() {
-  replaceInSelected(true);
-}
-
 // The replacement runs with the progress bar and Stop (withStoreProgress).
-void FormQuillmoor书库管理器::replaceInSelected(bool withSubs) {
-  const TreeNode* node = m_tvw1->selectedNode();
+void TextCommands::replaceInSelected(bool withSubs) {
+  const TreeNode* node = m_tree.selectedNode();
   if (node == nullptr) return;
   const qint32 id = idOfKey(node->key());
   const QString title = node->text();
   bool replaced = false;
   try {
-    withStoreProgress(
-        *m_cbook, [&] { return m_cbook->countPid(id, withSubs, true); },
+    store::withStoreProgress(
+        m_host.commandRun(), library(), [&] { return library().countPid(id, withSubs, true); },
         [&] {
-          replaced = withSubs ? m_cbook->replaceStrLXsub(id, m_replaceDefs)
-                              : m_cbook->replaceStrLX(id, m_replaceDefs);
+          replaced = withSubs ? library().replaceStrLXsub(id, m_replaceDefs)
+                              : library().replaceStrLX(id, m_replaceDefs);
         });
   } catch (const std::exception&) {
     replaced = false;
@@ -78,53 +78,55 @@ void FormQuillmoor书库管理器::replaceInSelected(bool withSubs) {
   const QString result =
       withSubs ? (replaced ? QStringLiteral(" finished!") : QStringLiteral(" failure!"))
                : (replaced ? QStringLiteral("finished!") : QStringLiteral("failure!"));
-  showmsg(prefix + title + result, 1);
+  m_host.showmsg(prefix + title + result, 1);
 }
 
-qint32 FormQuillmoor书库管理器::selectedTextBook(const QString& noSelection) {
-  const TreeNode* node = m_tvw1->selectedNode();
+qint32 TextCommands::selectedTextBook(const QString& noSelection) {
+  const TreeNode* node = m_tree.selectedNode();
   if (node == nullptr) {
-    showmsg(noSelection, 1);
+    m_host.showmsg(noSelection, 1);
     return 0;
   }
   const qint32 id = idOfKey(node->key());
-  if (!isBookTag(node->tag()) || !ModUI::cfilePath->isTxtLiked(m_cbook->gsByid(id))) {
-    showmsg(kOnlyText, 1);
+  if (!isBookTag(node->tag()) || !ModUI::cfilePath->isTxtLiked(library().gsByid(id))) {
+    m_host.showmsg(kOnlyText, 1);
     return 0;
   }
   return id;
 }
 
-void FormQuillmoor书库管理器::menu_转换Unicode为ANSI_Click() {
+void TextCommands::convertUnicodeToAnsi() {
   try {
     const qint32 id = selectedTextBook(QStringLiteral("Please select doc be converted!"));
     if (id == 0) return;
-    showmsg(m_cbook->uncode2ansi2(id) ? QStringLiteral("converted!")
-                                      : QStringLiteral("converting failure!"),
-            1);
+    m_host.showmsg(library().uncode2ansi2(id) ? QStringLiteral("converted!")
+                                              : QStringLiteral("converting failure!"),
+                   1);
   } catch (const std::exception&) {
-    showmsg(QStringLiteral("text converting error: ") + platform::currentFailureDescription(), 1);
+    m_host.showmsg(
+        QStringLiteral("text converting error: ") + platform::currentFailureDescription(), 1);
   }
 }
 
-void FormQuillmoor书库管理器::menu_转换utf8到ANSI_Click() {
+void TextCommands::convertUtf8ToAnsi() {
   try {
     const qint32 id = selectedTextBook(QStringLiteral("Please select doc to be converted!"));
     if (id == 0) return;
     platform::ui::WaitCursorScope wait;
-    showmsg(m_cbook->utf82ansi2(id) ? QStringLiteral("doc converted!")
-                                    : QStringLiteral("doc converting failure!"),
-            1);
+    m_host.showmsg(library().utf82ansi2(id) ? QStringLiteral("doc converted!")
+                                            : QStringLiteral("doc converting failure!"),
+                   1);
   } catch (const std::exception&) {
-    showmsg(QStringLiteral("doc converting error: ") + platform::currentFailureDescription(), 1);
+    m_host.showmsg(QStringLiteral("doc converting error: ") + platform::currentFailureDescription(),
+                   1);
   }
 }
 
 // The file is the selected list item's own path (its tag), never a name
 // joined to the folder tree's selection, which may show another folder.
-bool FormQuillmoor书库管理器::replaceBookFromFile() {
-  showmsg(QString(), 1);
-  TreeNode* node = m_tvw1->selectedNode();
+bool TextCommands::replaceBookFromFile() {
+  m_host.showmsg(QString(), 1);
+  TreeNode* node = m_tree.selectedNode();
   if (node == nullptr) {
     noteBox(QStringLiteral("Please Select An Item Its Content Need To Be Replaced!"),
             QStringLiteral("Note"));
@@ -142,14 +144,14 @@ bool FormQuillmoor书库管理器::replaceBookFromFile() {
   try {
     const qint32 id = idOfKey(node->key());
     if (id == 0) {
-      showmsg(failure + QStringLiteral(": "), 1);
+      m_host.showmsg(failure + QStringLiteral(": "), 1);
       return false;
     }
     const TreeNode* parent = node->parent();
     const qint32 pid = parent != nullptr ? idOfKey(parent->key()) : 1;
     std::vector<const platform::ui::ListItem*> files;
-    for (int i = 1; i <= m_listView1->count(); ++i) {
-      const platform::ui::ListItem* item = m_listView1->item(i);
+    for (int i = 1; i <= m_files.count(); ++i) {
+      const platform::ui::ListItem* item = m_files.item(i);
       if (item != nullptr && item->isSelected()) files.push_back(item);
     }
     if (files.size() != 1) {
@@ -160,16 +162,34 @@ bool FormQuillmoor书库管理器::replaceBookFromFile() {
       return false;
     }
     const QString file = files.front()->tag();
-    showmsg(QStringLiteral("Replacing content for doc <") + title + QStringLiteral("> to <") +
-                file + QStringLiteral(">......"),
-            1);
-    const qint32 stored = m_cbook->updateFile(id, pid, file, QString(), true, false);
-    showmsg(stored != 0 ? QLatin1Char('<') + title + QStringLiteral(">'s content replaced.")
-                        : failure + QLatin1Char('!'),
-            1);
+    m_host.showmsg(QStringLiteral("Replacing content for doc <") + title +
+                       QStringLiteral("> to <") + file + QStringLiteral(">......"),
+                   1);
+    const qint32 stored = library().updateFile(id, pid, file, QString(), true, false);
+    m_host.showmsg(stored != 0 ? QLatin1Char('<') + title + QStringLiteral(">'s content replaced.")
+                               : failure + QLatin1Char('!'),
+                   1);
     return true;
   } catch (const std::exception&) {
-    showmsg(failure + QStringLiteral(": ") + platform::currentFailureDescription(), 1);
+    m_host.showmsg(failure + QStringLiteral(": ") + platform::currentFailureDescription(), 1);
     return false;
+  }
+}
+
+// The bar counts the rows listed; Stop ends the listing, and an outline cut
+// short is not shown.
+void TextCommands::listSelectedClass() {
+  try {
+    const platform::ui::TreeNode* node = m_tree.selectedNode();
+    if (node == nullptr) return;
+    const qint32 id = idOfKey(node->key());
+    QString outline;
+    const store::CommandSummary listed = store::withStoreProgress(
+        m_host.commandRun(), library(), [&] { return store::rowsUnder(library(), id); },
+        [&] { outline = library().listLX(id, 0); });
+    if (listed.stopped) return;
+    ModUI::cfilePath->shellShowText(outline);
+  } catch (const std::exception&) {
+    // nothing is listed
   }
 }

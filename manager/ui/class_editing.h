@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class QWidget;
+
+namespace store {
+class Library;
+}  // namespace store
+
+namespace platform::ui {
+class TreeNode;
+}  // namespace platform::ui
+
+namespace toolkit {
+class CommandRun;
+class TreeView;
+}  // namespace toolkit
+
+// What the class editing asks of the window that holds it.
+class ClassEditingHost {
+ public:
+  virtual ~ClassEditingHost() = default;
+  // Status text into panel 1 to 3 (0 means 1), or a message box (99).
+  virtual void showmsg(const QString& text, int panel = 0) = 0;
+  // The busy guard, Stop, status turns and progress of the window's commands.
+  virtual toolkit::CommandRun& commandRun() = 0;
+  // The open library; null before one is open.
+  virtual store::Library* cbook() const = 0;
+  // The protected media files of the selected class restored, with the bar.
+  virtual void restoreSelectedMedia() = 0;
+  // The children of a class node loaded again behind its password check.
+  virtual bool reloadClass(platform::ui::TreeNode& node) = 0;
+};
+
+// The library menu's commands that shape the class tree (inserting,
+// renaming and deleting classes and books, recomputing a class's size) and
+// those that set, change and remove the passwords of the open library and
+// its classes. Each works on the library tree's selected node and updates
+// the tree in place; the questions stand over the window.
+class ClassEditing {
+ public:
+  ClassEditing(ClassEditingHost& host, toolkit::TreeView& tree, QWidget& window);
+
+  void insertPrimaryClass();
+  void insertSubClass();
+  void renameSelected();
+  // Also the Delete key of the library tree.
+  void deleteSelected();
+  void recomputeClassSize();
+  void changeLibraryPassword();
+  void changeSelectedPassword();
+  void clearClassPasswords();
+
+  // The last entries of the class prompts.
+  const QString& primaryClassName() const { return m_primaryClassName; }
+  const QString& subClassName() const { return m_subClassName; }
+
+ private:
+  store::Library& library() const;
+  void insertClass(QString& remembered, const QString& prompt, bool underSelected);
+  // False when a class password was refused.
+  bool unlockForDeletion(qint32 id);
+
+  ClassEditingHost& m_host;
+  toolkit::TreeView& m_tree;
+  QWidget& m_window;
+  QString m_primaryClassName;
+  QString m_subClassName;
+};
