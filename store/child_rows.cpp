@@ -14,12 +14,13 @@ void forEachChildRow(platform::dao::Database& db, const QString& treeTable, qint
                      const std::function<void()>& between) {
   const QString select = QStringLiteral("SELECT %1 FROM %2 AS t %3 WHERE t.pid = ?")
                              .arg(columns, platform::dao::quoteId(treeTable), joins);
-  const QString order = QStringLiteral(" ORDER BY t.id LIMIT %1").arg(kChildRowsPerSlice);
+  const int perSlice = joins.isEmpty() ? kChildRowsPerSlice : kJoinedChildRowsPerSlice;
+  const QString order = QStringLiteral(" ORDER BY t.id LIMIT %1").arg(perSlice);
   std::vector<QVariantList> rows = db.selectRows(select + order, {pid});
   const QString next = select + QStringLiteral(" AND t.id > ?") + order;
   for (;;) {
     for (const QVariantList& row : rows) take(row);
-    if (rows.size() < static_cast<std::size_t>(kChildRowsPerSlice)) return;
+    if (rows.size() < static_cast<std::size_t>(perSlice)) return;
     const QVariant last = rows.back().at(0);
     between();
     rows = db.selectRows(next, {pid, last});
@@ -46,6 +47,24 @@ qint64 countRows(platform::dao::Database& db, const QString& treeTable, const QS
   const std::vector<QVariantList> rest =
       db.selectRows(QStringLiteral("SELECT count(*)") + from, arguments + QVariantList{last});
   return counted + (rest.empty() ? 0 : rest.front().at(0).toLongLong());
+}
+
+void forEachRowidSlice(platform::dao::Database& db, const QString& table, qint64 rowsPerSlice,
+                       const std::function<void(qint64 from, qint64 to)>& slice,
+                       const std::function<void()>& between) {
+  const QString sliceEnd =
+      QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT 1 OFFSET %2")
+          .arg(platform::dao::quoteId(table))
+          .arg(rowsPerSlice - 1);
+  for (qint64 from = std::numeric_limits<qint64>::min();;) {
+    const std::vector<QVariantList> end = db.selectRows(sliceEnd, {from});
+    const qint64 to =
+        end.empty() ? std::numeric_limits<qint64>::max() : end.front().at(0).toLongLong();
+    slice(from, to);
+    if (end.empty()) return;
+    from = to;
+    between();
+  }
 }
 
 }  // namespace store::detail

@@ -12,6 +12,7 @@
 
 #include "platform/dao/sql_name.h"
 #include "store/passwd_verifier.h"
+#include "store/private/child_rows.h"
 #include "store/private/class_walk.h"
 #include "store/private/ctreebook_p.h"
 #include "store/private/row_edit.h"
@@ -178,20 +179,40 @@ bool ctreebook::everyPasswdGiven() {
     rows.seen = mark;
     if (!stillSince || rows.walkNsSinceRead < Private::kPasswdWalkToReadTime * rows.readNs)
       return false;
-    QElapsedTimer read;
-    read.start();
-    rows.ids.clear();
-    platform::dao::Recordset rs =
-        d->m_myDB.openSql(QStringLiteral("SELECT id FROM %1 WHERE attr & ? <> 0")
-                              .arg(platform::dao::quoteId(d->m_myTabName)),
-                          {attrPasswd});
-    for (; !rs.eof(); rs.moveNext()) rows.ids.append(rs.field(0).toInt());
-    rows.mark = mark;
-    rows.readNs = read.nsecsElapsed();
-    rows.walkNsSinceRead = 0;
+    if (!readPasswdRows(*mark)) return false;
   }
   return std::all_of(rows.ids.cbegin(), rows.ids.cend(),
                      [this](qint32 id) { return isPasswdChecked(id); });
+}
+
+// The whole tree is scanned in slices of rows with a step of the progress
+// sink between, so a large library's scan holds a window no longer than one
+// slice. The rows are kept only when the mark still holds after the scan:
+// a commit between two slices may have changed rows already passed.
+bool ctreebook::readPasswdRows(const platform::dao::ContentMark& mark) {
+  constexpr qint64 kRowsPerSlice = 20000;
+  const QString sql =
+      QStringLiteral("SELECT id FROM %1 WHERE rowid > ? AND rowid <= ? AND attr & ? <> 0")
+          .arg(platform::dao::quoteId(d->m_myTabName));
+  QList<qint32> ids;
+  qint64 readNs = 0;
+  store::detail::forEachRowidSlice(
+      d->m_myDB, d->m_myTabName, kRowsPerSlice,
+      [&](qint64 from, qint64 to) {
+        QElapsedTimer read;
+        read.start();
+        for (const QVariantList& row : d->m_myDB.selectRows(sql, {from, to, attrPasswd}))
+          ids.append(row.at(0).toInt());
+        readNs += read.nsecsElapsed();
+      },
+      [this] { countSteps(0); });
+  if (d->m_myDB.contentMark() != mark) return false;
+  Private::PasswdRows& rows = d->m_passwdRows;
+  rows.ids = std::move(ids);
+  rows.mark = mark;
+  rows.readNs = readNs;
+  rows.walkNsSinceRead = 0;
+  return true;
 }
 
 // The chain above `id`, read as every walk up reads it: a parent cycle ends

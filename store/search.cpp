@@ -8,7 +8,6 @@
 
 #include <QByteArrayMatcher>
 #include <QHash>
-#include <limits>
 
 #include "foundation/spaces.h"
 #include "platform/dao/sql_name.h"
@@ -80,33 +79,27 @@ const ctreebook::ClassPlace& ctreebook::classPlace(qint32 pid, QHash<qint32, Cla
 // order of one scan of the whole table.
 std::vector<ctreebook::TitleHit> ctreebook::titleHits(const QString& key1, bool searchForPath) {
   constexpr qint64 kRowsPerTitleSlice = 5000;
-  const QString tree = platform::dao::quoteId(d->m_myTabName);
-  const QString sliceEnd =
-      QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT 1 OFFSET %2")
-          .arg(tree)
-          .arg(kRowsPerTitleSlice - 1);
-  const QString sql = QStringLiteral(
-                          "SELECT t.id AS id, t.bt AS bt, t.pid AS pid, n.gs AS gs FROM %1 AS t "
-                          "LEFT JOIN %2 AS n ON n.id = t.id WHERE t.rowid > ? AND t.rowid <= ? AND "
-                          "(ifnull(t.path, 0) <> 0) = ? AND instr(foldcase(t.bt), foldcase(?)) > 0 "
-                          "ORDER BY t.rowid")
-                          .arg(tree, platform::dao::quoteId(d->m_myNRTabName));
+  const QString sql =
+      QStringLiteral(
+          "SELECT t.id AS id, t.bt AS bt, t.pid AS pid, n.gs AS gs FROM %1 AS t "
+          "LEFT JOIN %2 AS n ON n.id = t.id WHERE t.rowid > ? AND t.rowid <= ? AND "
+          "(ifnull(t.path, 0) <> 0) = ? AND instr(foldcase(t.bt), foldcase(?)) > 0 "
+          "ORDER BY t.rowid")
+          .arg(platform::dao::quoteId(d->m_myTabName), platform::dao::quoteId(d->m_myNRTabName));
   std::vector<TitleHit> hits;
-  for (qint64 from = std::numeric_limits<qint64>::min();;) {
-    const std::vector<QVariantList> end = d->m_myDB.selectRows(sliceEnd, {from});
-    const qint64 to =
-        end.empty() ? std::numeric_limits<qint64>::max() : end.front().at(0).toLongLong();
-    platform::dao::Recordset rs = d->m_myDB.openSql(sql, {from, to, searchForPath ? 1 : 0, key1});
-    for (; !rs.eof(); rs.moveNext()) {
-      hits.push_back(
-          {rs.field(QStringLiteral("id")).toInt(), rs.field(QStringLiteral("pid")).toInt(),
-           foundation::trimSpaces(rs.field(QStringLiteral("bt")).toString()), searchForPath,
-           rs.field(QStringLiteral("gs")).toString().trimmed().toLower()});
-    }
-    if (end.empty()) break;
-    from = to;
-    store::turnPoint();
-  }
+  store::detail::forEachRowidSlice(
+      d->m_myDB, d->m_myTabName, kRowsPerTitleSlice,
+      [&](qint64 from, qint64 to) {
+        platform::dao::Recordset rs =
+            d->m_myDB.openSql(sql, {from, to, searchForPath ? 1 : 0, key1});
+        for (; !rs.eof(); rs.moveNext()) {
+          hits.push_back(
+              {rs.field(QStringLiteral("id")).toInt(), rs.field(QStringLiteral("pid")).toInt(),
+               foundation::trimSpaces(rs.field(QStringLiteral("bt")).toString()), searchForPath,
+               rs.field(QStringLiteral("gs")).toString().trimmed().toLower()});
+        }
+      },
+      store::turnPoint);
   return hits;
 }
 

@@ -149,6 +149,7 @@ ctreebook::SubtreeTotals ctreebook::subtreeTotals(qint32 pid) {
       const ClassContents here = contentsOf(*this, c.id, [this] { countSteps(0); });
       size += here.size;
       count += here.classes + here.books;
+      countSteps(0);
     }
     return {capped(size), capped(count)};
   } catch (...) {

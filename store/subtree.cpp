@@ -52,7 +52,9 @@ qint32 ctreebook::collectChildren(qint32 pid, ChildKind kind, IdArray& first, Id
   try {
     if (!d->m_open) return 0;
     // Plain rows in the order of the "pid" index (pid, then id), read in
-    // slices: a large class gives a progress sink its turns in between.
+    // slices: a large class gives a progress sink its turns in between, and
+    // every class gives one after it, so a walk over many small classes
+    // turns as often as one over a large class.
     const auto take = [&](const QVariantList& row) {
       const auto id = static_cast<qint32>(row.at(0).toLongLong());
       const bool isClass = store::detail::storedFlag(row.at(1));
@@ -80,6 +82,7 @@ qint32 ctreebook::collectChildren(qint32 pid, ChildKind kind, IdArray& first, Id
     };
     store::detail::forEachChildRow(d->m_myDB, d->m_myTabName, pid, QStringLiteral("t.id, t.path"),
                                    QString(), take, [this] { countSteps(0); });
+    countSteps(0);
   } catch (...) {
     d->m_failure.trap(u"collectChildren");
     return 0;

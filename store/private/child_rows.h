@@ -11,8 +11,10 @@ class Database;
 namespace store::detail {
 
 // How many rows of one class a query reads: a few tens of milliseconds of
-// work even where the rows lie scattered over the file.
+// work even where the rows lie scattered over the file. A row joined with
+// another table's costs a lookup there too, scattered over a large file.
 constexpr int kChildRowsPerSlice = 2000;
+constexpr int kJoinedChildRowsPerSlice = 500;
 // How many rows a count steps over at a time: a count reads the index alone,
 // some milliseconds for this many rows.
 constexpr int kCountedRowsPerSlice = 20000;
@@ -20,7 +22,8 @@ constexpr int kCountedRowsPerSlice = 20000;
 // Hands `take` every row directly under class `pid` of the tree table
 // `treeTable` (named "t"), in id order: the values of `columns`, which begin
 // with "t.id", from the table and `joins` ("LEFT JOIN ... ON ..."). The rows
-// are read kChildRowsPerSlice at a time, each slice after the last id of the
+// are read kChildRowsPerSlice at a time (kJoinedChildRowsPerSlice with
+// `joins`), each slice after the last id of the
 // one before, and `between` runs between two slices, so a class of any size
 // is read in bounded steps between which the caller may let messages run;
 // no statement stays open meanwhile.
@@ -36,5 +39,14 @@ void forEachChildRow(platform::dao::Database& db, const QString& treeTable, qint
 // table of any size holds no one query long.
 qint64 countRows(platform::dao::Database& db, const QString& treeTable, const QString& where,
                  const QVariantList& arguments, const std::function<void()>& between);
+
+// Hands `slice` the rowid ranges (from, to] that together cover the whole
+// table `table`, in storage order, each of at most `rowsPerSlice` rows
+// however sparse the row numbers; the first starts below every rowid, the
+// last ends above every one. `between` runs between two ranges, so a scan of
+// a table of any size holds no one query long.
+void forEachRowidSlice(platform::dao::Database& db, const QString& table, qint64 rowsPerSlice,
+                       const std::function<void(qint64 from, qint64 to)>& slice,
+                       const std::function<void()>& between);
 
 }  // namespace store::detail

@@ -307,7 +307,9 @@ TEST_F(EditingTest, StopDuringADeletionLeavesEveryBookWholeAndTheTreeShowsWhatIs
   select(many);
   int steps = 0;
   int busySteps = 0;
-  const testsupport::StepWatch stopper(*form->cbook(), [&](int) {
+  // Only the rows deleted count: the walk also passes points between classes.
+  const testsupport::StepWatch stopper(*form->cbook(), [&](int done) {
+    if (done == 0) return;
     if (child("ProgressBar1")->isVisible() && child("CommandStop")->isVisible() &&
         !form->commands().runCommand([] {}))
       ++busySteps;

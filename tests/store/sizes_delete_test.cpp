@@ -68,6 +68,22 @@ class SizesAndDeletion : public storetest::LibraryTest {
   int beeps = 0;
 };
 
+// A walk over many small classes turns as often as one over a large class:
+// the sink hears from it after each class it lists, and a Stop asked there
+// ends the walk.
+TEST_F(SizesAndDeletion, ClassWalksReportAfterEveryClassTheyList) {
+  for (int i = 0; i < 4; ++i) book.insertPathBT("Leaf" + QString::number(i), subsub);
+  int reports = 0;
+  const testsupport::StepWatch watch(book, [&](int) { ++reports; });
+  EXPECT_EQ(book.countPid(cls, true, false), 12);
+  // cls, sub, subsub and the four leaves listed for the classes and again
+  // for their rows.
+  EXPECT_GE(reports, 14);
+  reports = 0;
+  EXPECT_EQ(book.rowsBelow(cls), 12);
+  EXPECT_GE(reports, 7);
+}
+
 TEST_F(SizesAndDeletion, CountsAndSizes) {
   struct Case {
     qint32 id;
@@ -222,8 +238,9 @@ TEST_F(SizesAndDeletion, AStoppedDeletionLeavesEveryBookDeletedOrWhole) {
     SCOPED_TRACE(stopAt);
     for (const qint32 id : {bookA, deepest}) addNoteAndFile(id);
     int steps = 0;
-    const testsupport::StepWatch stopper(book, [&](int) {
-      if (++steps == stopAt) book.requestStop();
+    // The walk also passes points between classes that delete nothing.
+    const testsupport::StepWatch stopper(book, [&](int done) {
+      if (done > 0 && (steps += done) == stopAt) book.requestStop();
     });
     EXPECT_FALSE(book.deletePath(cls));
     EXPECT_EQ(steps, stopAt);

@@ -429,7 +429,9 @@ TEST_F(WorkbenchTest, StopDuringADeletionLeavesEveryBookWholeAndTheTreeShowsWhat
   // The deepest rows go first: Gamma, Deep, Alpha, then Beta and Docs.
   int steps = 0;
   int shown = 0;
-  const testsupport::StepWatch stopper(a->store, [&](int) {
+  // Only the rows deleted count: the walk also passes points between classes.
+  const testsupport::StepWatch stopper(a->store, [&](int done) {
+    if (done == 0) return;
     if (form->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isVisible()) ++shown;
     if (++steps == 3) form->findChild<QPushButton*>(QStringLiteral("CommandStop"))->click();
   });
