@@ -181,7 +181,7 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   const double reopenGapMs = gaps.longestMs();
 
   // The big class's node, reached as the user reaches it.
-  if (!form->gotoBookID(bigClass, false, true)) fail("no big class");
+  if (!form->navigation().gotoBookID(bigClass, false, true)) fail("no big class");
   PaintWatch listWatch;
   form->findChild<toolkit::ReportListView*>(QStringLiteral("ListView1"))
       ->viewport()
@@ -197,11 +197,11 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
   form->libraryOpener().execDB(form->libraryOpener().currLibPath());
   gaps.reset();
   step.restart();
-  const bool revealed = form->gotoBookID(deepBook, false, true);
+  const bool revealed = form->navigation().gotoBookID(deepBook, false, true);
   const double gotoMs = msSince(step);
   const double gotoGapMs = gaps.longestMs();
   if (!revealed) fail("the deep book was not revealed");
-  if (!form->gotoBookID(1, false, true)) fail("no root");
+  if (!form->navigation().gotoBookID(1, false, true)) fail("no root");
   gaps.reset();
   step.restart();
   bool marked = false;
@@ -237,7 +237,7 @@ StepFigures stepThrough(Form& form, qint32 cls, const std::function<QWidget*()>&
   store::Library& store = *form.cbooks();
   IdArray books;
   if (store.getAllNRSubID(cls, books) != kShowBooks) fail("a show class is short");
-  if (!form.gotoBookID(books.at(1), true, true)) fail("no first book");
+  if (!form.navigation().gotoBookID(books.at(1), true, true)) fail("no first book");
   QWidget* shown = view();
   if (shown == nullptr || !shown->isVisible()) fail("the first book is not on view");
   std::vector<double> steps;
@@ -329,7 +329,7 @@ int runSearch(int argc, char** argv, const QStringList& arguments) {
     titleGapMs = std::max(titleGapMs, gaps.longestMs());
     titleStore.push_back(storeMs(titleAlone));
   }
-  if (!form->gotoBookID(texts, false, true)) fail("no text class");
+  if (!form->navigation().gotoBookID(texts, false, true)) fail("no text class");
   storeMs(contentAlone);
   double gapMs = 0;
   for (int i = 0; i < kSearchRepeats; ++i) {
@@ -404,7 +404,8 @@ int runReader(int argc, char** argv, const QStringList& arguments) {
   const std::unique_ptr<Form> form = ModUI::Main(arguments.mid(0, 1));
   form->resize(1280, 800);
   QApplication::processEvents();
-  if (!form->gotoBookID(arguments.value(1).toInt(), true, true)) fail("no reader book");
+  if (!form->navigation().gotoBookID(arguments.value(1).toInt(), true, true))
+    fail("no reader book");
   ReaderPaints paints;
   app.installEventFilter(&paints);
   benchsupport::GapWatch gaps(kGapTimerMs);
@@ -833,12 +834,12 @@ int runSplitter(int argc, char** argv, const QStringList& arguments) {
   form->resize(kSplitterWindow);
   form->show();
   QApplication::processEvents();
-  if (!form->gotoBookID(arguments.value(1).toInt(), true, true)) fail("no text book");
+  if (!form->navigation().gotoBookID(arguments.value(1).toInt(), true, true)) fail("no text book");
   auto* text = form->findChild<toolkit::RichTextBox*>(QStringLiteral("rt1"));
   if (text == nullptr || !text->isVisible()) fail("the text is not on view");
   const double textMs = splitterDrops(*form, *text->viewport());
   const qint32 picture = arguments.value(2).toInt();
-  if (!form->bookView().pictureFitMode() || !form->gotoBookID(picture, true, true))
+  if (!form->bookView().pictureFitMode() || !form->navigation().gotoBookID(picture, true, true))
     fail("no picture");
   QWidget* view = form->bookView().viewer()->getControl(QStringLiteral("picture1"));
   if (view == nullptr || !view->isVisible()) fail("the picture is not on view");

@@ -68,7 +68,7 @@ int runOnce(int argc, char** argv, const QString& library, qint32 book) {
   QElapsedTimer clock;
   gaps.reset();
   clock.start();
-  form->runCommand([&] { reached = form->gotoBookID(book, true, true); });
+  form->runCommand([&] { reached = form->navigation().gotoBookID(book, true, true); });
   benchsupport::untilPainted(watch);
   const double gotoMs = msSince(clock);
   const double gapMs = gaps.longestMs();

@@ -132,7 +132,8 @@ void thumbnailCommand(const QString& library, qint32 cls) {
   benchsupport::PaintWatch treePainted;
   form.treePane().tree()->viewport()->installEventFilter(&treePainted);
   benchsupport::untilPainted(treePainted);
-  if (!form.gotoBookID(cls, false, true)) benchsupport::fail("the class is not in the tree");
+  if (!form.navigation().gotoBookID(cls, false, true))
+    benchsupport::fail("the class is not in the tree");
   QAction* command = toolkit::actionNamed(form, QStringLiteral("menu_浏览缩略图jpg"));
   if (command == nullptr) benchsupport::fail("no Thumbnail command");
   std::vector<double> later;

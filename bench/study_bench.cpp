@@ -306,7 +306,8 @@ void answerCommand(const QString& path, qint32 cls) {
   benchsupport::PaintWatch treePainted;
   form.treePane().tree()->viewport()->installEventFilter(&treePainted);
   untilPainted(treePainted);
-  if (!form.gotoBookID(cls, false, true)) benchsupport::fail("the bank's class is not in the tree");
+  if (!form.navigation().gotoBookID(cls, false, true))
+    benchsupport::fail("the bank's class is not in the tree");
   QAction* command = toolkit::actionNamed(form, QStringLiteral("menu_题库答题"));
   if (command == nullptr) benchsupport::fail("no Answer Quition command");
   std::printf("answer_command_first_until_question_painted_ms: %.2f\n", questionPainted(*command));

@@ -1,8 +1,12 @@
 #include "browser/book_view.h"
 
+#include "browser/tree_selection.h"
 #include "foundation/mod_public.h"
+#include "manager/mod_ui.h"
 #include "platform/docview/office_frame.h"
 #include "platform/error.h"
+#include "platform/locations.h"
+#include "store/library.h"
 #include "study/mod_rest_time.h"
 #include "toolkit/rich_text_box.h"
 #include "viewers/c_media_show.h"
@@ -14,6 +18,8 @@ namespace {
 const QString kNotAvailable = QStringLiteral(" Is Not Available.");
 // The characters selected at a restored reading position.
 constexpr int kReadPosSelection = 4;
+// Show Text Note selects the note's first characters.
+constexpr int kNoteSelection = 2;
 
 }  // namespace
 
@@ -127,4 +133,42 @@ void BookView::turnBackPicture(const QDateTime& now) {
   m_lastBackPicChange = now;
   if (m_viewer) m_viewer->setBackPic();
   m_textBox.setFocus();
+}
+
+// The container is made the visible pane after every list pane is hidden:
+// a container left visible beneath a list would otherwise stay covered.
+void BookView::showTextNote(store::Library& library, const TreeSelection& selection) {
+  try {
+    m_messages(QString());
+    const QString note = library.getNode2(selection.selectedNodeId());
+    m_textBox.setText(note);
+    m_textBox.setSelStart(0);
+    m_textBox.setSelLength(kNoteSelection);
+    m_viewer->setCtlOff(&m_textBox);
+    showPane(nullptr);
+    showPane(m_backPicture);
+    if (m_textBox.Text().isEmpty()) m_messages(QStringLiteral("Text note not defined."));
+  } catch (const std::exception&) {
+    // nothing is reported
+  }
+}
+
+// The note is written to the next of the rotating temporary names; a note
+// the viewer cannot show leaves the viewer's own message.
+void BookView::showFileNote(store::Library& library, const TreeSelection& selection) {
+  try {
+    m_messages(QString());
+    QByteArray bytes;
+    QString format;
+    if (library.getNode1(selection.selectedNodeId(), bytes, format) <= 0) {
+      m_messages(QStringLiteral("File note not defined."));
+      return;
+    }
+    const QString file = ModUI::cfilePath->tmpFileName(format);
+    if (file.isEmpty()) return;
+    platform::locations::writePrivateFile(file, bytes);
+    m_viewer->showfile(file, format);
+  } catch (const std::exception&) {
+    // nothing is reported
+  }
 }

@@ -10,6 +10,11 @@
 #include "platform/window_services/colorref.h"
 
 class CMediaShow;
+class TreeSelection;
+
+namespace store {
+class Library;
+}  // namespace store
 
 namespace toolkit {
 class RichTextBox;
@@ -43,6 +48,13 @@ class BookView {
   void showViewerControl(const QString& name);
   // The Office frame over the container, in front.
   void showDocFrame();
+
+  // The text note of the selected node in the text box, its first
+  // characters selected; "Text note not defined." for an empty one.
+  void showTextNote(store::Library& library, const TreeSelection& selection);
+  // The file note of the selected node handed to the viewer; "File note not
+  // defined." when it has none.
+  void showFileNote(store::Library& library, const TreeSelection& selection);
 
   // The reading position of the viewer in front: the text box's caret, the
   // position in an Office document, else 0.

@@ -33,7 +33,6 @@
 #include "toolkit/core/icon_resources.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/form_basics.h"
-#include "toolkit/form_load.h"
 #include "toolkit/kept_panel.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/program_about.h"
@@ -55,11 +54,6 @@ constexpr std::int32_t kPresetIconType = 3;
 constexpr std::int32_t kPresetIconSize = 16;
 
 }  // namespace
-
-toolkit::FormLoad& FormQuillmoor书库浏览器::splash() {
-  static toolkit::FormLoad* form = new toolkit::FormLoad;
-  return *form;
-}
 
 void FormQuillmoor书库浏览器::Form_Initialize() {
   Modini::clzlxCOLOR = kRed;

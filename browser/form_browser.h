@@ -19,6 +19,7 @@
 #include "browser/full_show.h"
 #include "browser/letter_bar.h"
 #include "browser/library_opener.h"
+#include "browser/navigation.h"
 #include "browser/search_pane.h"
 #include "browser/splitter_bar.h"
 #include "browser/status_row.h"
@@ -28,7 +29,6 @@
 #include "platform/window_services/colorref.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/main_window.h"
-#include "toolkit/selection_history.h"
 
 class CMediaShow;
 class TreeSelection;
@@ -63,7 +63,6 @@ class FormThunmb;
 
 namespace toolkit {
 class CommandRunControls;
-class FormLoad;
 class KeyedIconList;
 class PictureBox;
 class ReportListView;
@@ -92,10 +91,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   FormQuillmoor书库浏览器();
   ~FormQuillmoor书库浏览器() override;
 
-  // The splash the start shows and the load closes; the close shows it
-  // again while it saves.
-  static toolkit::FormLoad& splash();
-
   // The presets of the window's creation.
   void Form_Initialize();
   // The load's steps under one trap: the first error ends them with "form
@@ -118,42 +113,24 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   BrowserSettings& settings() { return *m_settings; }
 
   // ---- Layout ----
-  // Places every control for the window's size; each step on its own, so
-  // a value that cannot be applied (a window narrower than the tree pane)
-  // skips that step alone.
-  void layoutControls();
   // Nothing while minimised; otherwise the layout, the text pane's back
   // picture, the window's own background and the list wallpapers.
   void Form_Resize();
-  // True: the letter buttons 1 to 26 made as copies of button 0. False:
-  // the 27 buttons "A" to "Z" and "*" shown in a row for a dictionary
-  // library, the bar hidden otherwise; then the layout.
-  void setupLetterBar(bool create);
 
   // ---- Libraries ----
   // Opening libraries, their paths and the libraries opened before.
   LibraryOpener& libraryOpener() { return *m_opener; }
-  // Goes to the node the open library was left on, and to the reading
-  // position in its book.
-  void restoreReadPos();
   void Command1_Click();
   void Combo1_Click(int index);
   void menu_历史书库文件s_Click(const QAction& item);
 
   // ---- Showing ----
-  // Shows the tree's selected node by its tag; with `record`, the step is
-  // written to the selection history first.
-  void showSelectedNode(bool record);
-  void showBookLXID(qint32 id);
-  void showBookNRID(qint32 id);
-  // Reads the record's ancestors into the tree (behind class passwords),
-  // selects it and, with `showit`, shows it (recorded with `undoit`).
-  bool gotoBookID(qint32 id, bool showit, bool undoit);
+  // The selected node shown, records gone to, the selection history and
+  // the steps through the tree.
+  Navigation& navigation() { return *m_navigation; }
+  // Goes to record `id` as the navigation does, recorded.
   std::optional<bool> gotoBookID(std::int32_t id, bool showit) override;
   bool clearBackPic() override;
-  // The id of the first node, in the order the nodes were added, whose text
-  // is `text` exactly; 0 when none.
-  qint32 findNodeByText(const QString& text) const;
   void tvw1_Click();
   void ListView1_Click();
   void ListView1_DblClick();
@@ -162,25 +139,15 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void cbook_changeSelectID(QObject* tree, const QString& key, bool& handled);
 
   // ---- Selection history ----
-  void pushHistory(qint32 id, qint32 pos);
-  void updateHistoryPos(qint32 id, qint32 pos);
-  void rollBackSelection(bool showit);
   void menu_undo1_Click();
-  const SelectionHistory* selectionHistory() const { return m_selectionHistory.get(); }
 
   // ---- Stepping through the tree ----
   void Command5_Click();
   void Command6_Click();
-  // Moves the selection to the next sibling (1) or the previous one (any
-  // other value) and shows it; past the last (first) child, into the
-  // neighbouring sibling of the parent and on to its first child.
-  void stepSelection(int n);
-  // stepSelection(n), then the text of the text book reached; empty for
-  // other nodes. With no step possible, the text of the node still selected.
+  // The navigation's stepSelection(n), then the text of the text book
+  // reached; empty for other nodes. With no step possible, the text of the
+  // node still selected.
   std::optional<QString> showNextNR(std::int32_t n) override;
-  // A wheel turn of `wz` (positive away from the user) while a picture is
-  // on view: steps through the pictures, into neighbouring classes too.
-  void mousewhell(int wz, int wk);
 
   // ---- Read marks, refresh, parent navigation, passwords ----
   // The tree's marks, refreshes and class children.
@@ -218,7 +185,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void Combo4_Click() { m_search->search(); }
   // The selected hit's node selected in the tree, without showing it.
   void ListView2_DblClick() { m_search->goToSelectedHit(); }
-  SearchPane& search() { return *m_search; }
   // The bookmark commands; the list's keys and the menu's shortcuts run
   // each of them once.
   BookmarkPane& bookmarks() { return *m_bookmarks; }
@@ -232,9 +198,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void ListView3_MouseUp(int button, const QPoint& globalPos);
   // The notes and links of the tree's selected node.
   void menu_notesBrowser_Click();
-  void showTextNote();
-  void showFileNote();
-  void goToBookLink(qint16 n);
 
   // ---- Full-screen showing ----
   // "Full Screen Show": the selected book over the whole screen, in the
@@ -260,8 +223,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   bool showExplain1(const QString& nr, int x, int y) override;
   // Hides Frame1 when it is visible.
   void rt1_Click();
-  // The frame, its outline and its drag.
-  const ExplainFrame& explainFrame() const { return *m_explain; }
 
   // ---- Splitter ----
   // A left press (button 1) at x of CommResize begins its drag: the grab
@@ -348,9 +309,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // agrees.
   void menu_题库答题_Click();
   void menu_试卷生成_Click();
-  // Book `id` in the viewer, the list panes hidden; the tree, the title box
-  // and the status bar keep what they show. False when nothing was shown.
-  bool showID(qint32 id);
   // A double click in the thumbnail window of window `hwnd`: the picture
   // shown at once when that window is this one.
   void fmThumb_showBookID(qint32 hwnd, qint32 id, bool& handled);
@@ -381,6 +339,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   class TreeMouse;
   class PaneMouse;
   class Builder;
+  class Layout;
 
   class OpenerWindow;
   void Form_Unload();
@@ -400,6 +359,9 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   std::unique_ptr<TreeWindow> m_treeWindow;
   std::unique_ptr<TreePane> m_treePane;
   std::unique_ptr<TreeSelection> m_selection;
+  class NavigationWindow;
+  std::unique_ptr<NavigationWindow> m_navigationWindow;
+  std::unique_ptr<Navigation> m_navigation;
   class BookmarkWindow;
   std::unique_ptr<BookmarkWindow> m_bookmarkWindow;
   std::unique_ptr<BookmarkPane> m_bookmarks;
@@ -419,10 +381,8 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   std::unique_ptr<toolkit::CommandRun> m_run;
   // The waits for the viewer's Office conversions, through m_run.
   std::unique_ptr<viewers::ConversionWaits> m_conversionWaits;
-  std::unique_ptr<SelectionHistory> m_selectionHistory;
   std::unique_ptr<OpenerWindow> m_openerWindow;
   std::unique_ptr<LibraryOpener> m_opener;
-  int m_barSpace = 0;
   QSize m_backPictureSize;
 
   std::unique_ptr<store::Library> m_cbook;

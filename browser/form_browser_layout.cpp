@@ -11,6 +11,7 @@
 #include "browser/form_browser.h"
 #include "browser/node_key.h"
 #include "browser/private/layout_steps.h"
+#include "browser/private/window_layout.h"
 #include "browser/status_row.h"
 #include "foundation/mod_public.h"
 #include "store/library.h"
@@ -45,7 +46,7 @@ void FormQuillmoor书库浏览器::showEvent(QShowEvent* event) {
 void FormQuillmoor书库浏览器::Form_Resize() {
   if (isMinimized()) return;
   try {
-    layoutControls();
+    Layout::layoutControls(*this);
     if (m_cmedia) m_cmedia->setBackPic();
     QWidget* surface = centralWidget();
     // The stretched picture depends on the surface's size alone, and a
@@ -63,67 +64,73 @@ void FormQuillmoor书库浏览器::Form_Resize() {
 // The surface below the tool bar is the window's inner area: the tool bar
 // and the status bar lie outside it, so the button bar starts at its top
 // whether the tool bar shows or not, and the panes end at its bottom.
-void FormQuillmoor书库浏览器::layoutControls() {
-  QWidget* surface = centralWidget();
+void FormQuillmoor书库浏览器::Layout::layoutControls(Form& form) {
+  QWidget* surface = form.centralWidget();
   const int width = surface->width();
   const int height = surface->height();
-  layoutStep([this] { m_settings->setTextScale(1.0f); });
-  layoutStep([this, width] { place(*m_picBar, 0, 0, width, m_picBar->height()); });
-  layoutStep([this, height] {
-    const int top = m_picBar->y() + m_picBar->height();
-    place(*m_pictvw1, 0, top, m_pictvw1->width(), qRound((height - top) * m_settings->textScale()));
+  layoutStep([&form] { form.m_settings->setTextScale(1.0f); });
+  layoutStep([&form, width] { place(*form.m_picBar, 0, 0, width, form.m_picBar->height()); });
+  layoutStep([&form, height] {
+    const int top = form.m_picBar->y() + form.m_picBar->height();
+    place(*form.m_pictvw1, 0, top, form.m_pictvw1->width(),
+          qRound((height - top) * form.m_settings->textScale()));
   });
-  layoutStep([this] { place(*m_tvw1, 0, 0, m_pictvw1->width(), m_pictvw1->height()); });
-  layoutStep([this, height] {
-    place(*m_commResize, m_pictvw1->x() + m_pictvw1->width() - 2, m_pictvw1->y(),
-          qRound(m_splitter->comResizeMinWidth()), height - m_pictvw1->y());
+  layoutStep(
+      [&form] { place(*form.m_tvw1, 0, 0, form.m_pictvw1->width(), form.m_pictvw1->height()); });
+  layoutStep([&form, height] {
+    place(*form.m_commResize, form.m_pictvw1->x() + form.m_pictvw1->width() - 2,
+          form.m_pictvw1->y(), qRound(form.m_splitter->comResizeMinWidth()),
+          height - form.m_pictvw1->y());
   });
-  layoutStep([this] {
-    m_combo4->move(m_picBar->width() - m_combo4->width(), m_combo4->y());
-    place(*m_text1, m_text1->x(), m_text1->y(), m_combo4->x() - m_text1->x(), m_text1->height());
+  layoutStep([&form] {
+    form.m_combo4->move(form.m_picBar->width() - form.m_combo4->width(), form.m_combo4->y());
+    place(*form.m_text1, form.m_text1->x(), form.m_text1->y(),
+          form.m_combo4->x() - form.m_text1->x(), form.m_text1->height());
   });
-  const int paneLeft = m_commResize->x() + m_commResize->width();
-  m_barSpace = 0;
+  const int paneLeft = form.m_commResize->x() + form.m_commResize->width();
+  int barSpace = 0;
   // For a dictionary library the letter bar lies right of the splitter, one
   // pixel below the tree pane's top, and the panes move down by it.
-  layoutStep([this, paneLeft, width] {
-    m_barSpace =
-        m_letterBar->place(paneLeft, m_pictvw1->y(), width, m_cbook && m_cbook->dictionaryOpen());
+  layoutStep([&form, &barSpace, paneLeft, width] {
+    barSpace = form.m_letterBar->place(paneLeft, form.m_pictvw1->y(), width,
+                                       form.m_cbook && form.m_cbook->dictionaryOpen());
   });
-  layoutStep([this, paneLeft, width] {
+  layoutStep([&form, &barSpace, paneLeft, width] {
     const int left = paneLeft - 1;
-    const QRect lists(left, m_pictvw1->y() + m_barSpace - 1,
-                      qRound((width - left) * m_settings->textScale()),
-                      m_pictvw1->height() - m_barSpace);
-    for (toolkit::ReportListView* list : {m_listView1, m_listView2, m_listView3}) {
+    const QRect lists(left, form.m_pictvw1->y() + barSpace - 1,
+                      qRound((width - left) * form.m_settings->textScale()),
+                      form.m_pictvw1->height() - barSpace);
+    for (toolkit::ReportListView* list : {form.m_listView1, form.m_listView2, form.m_listView3}) {
       place(*list, lists.x(), lists.y(), lists.width(), lists.height());
     }
   });
-  m_statusRow->layout(size());
-  layoutStep([this, paneLeft, width] {
-    if (m_cmedia) {
-      m_cmedia->setRect(paneLeft - 1, m_pictvw1->y() + m_barSpace, width - paneLeft + 1,
-                        m_pictvw1->height() - m_barSpace);
+  form.m_statusRow->layout(form.size());
+  layoutStep([&form, &barSpace, paneLeft, width] {
+    if (form.m_cmedia) {
+      form.m_cmedia->setRect(paneLeft - 1, form.m_pictvw1->y() + barSpace, width - paneLeft + 1,
+                             form.m_pictvw1->height() - barSpace);
     }
   });
   // A shown picture is read again and drawn for the viewer's new size; also
   // as the window first shows, when the picture was drawn during the load.
-  layoutStep([this] {
-    if (!m_picture1 || !m_picture1->isVisibleTo(this) || !m_cbook || !m_cmedia) return;
-    const platform::ui::TreeNode* node = m_tvw1->selectedNode();
+  layoutStep([&form] {
+    if (!form.m_picture1 || !form.m_picture1->isVisibleTo(&form) || !form.m_cbook || !form.m_cmedia)
+      return;
+    const platform::ui::TreeNode* node = form.m_tvw1->selectedNode();
     if (node == nullptr) return;
-    m_cmedia->showpic(m_cbook->contentOf(nodeKeyId(node->key())), m_bookView->pictureFitMode());
+    form.m_cmedia->showpic(form.m_cbook->contentOf(nodeKeyId(node->key())),
+                           form.m_bookView->pictureFitMode());
   });
 }
 
-void FormQuillmoor书库浏览器::setupLetterBar(bool create) {
+void FormQuillmoor书库浏览器::Layout::setupLetterBar(Form& form, bool create) {
   try {
     if (create) {
-      m_letterBar->makeButtons();
+      form.m_letterBar->makeButtons();
       return;
     }
-    m_letterBar->showFor(m_cbook && m_cbook->dictionaryOpen());
-    Form_Resize();
+    form.m_letterBar->showFor(form.m_cbook && form.m_cbook->dictionaryOpen());
+    form.Form_Resize();
   } catch (const std::exception&) {
     // the bar stays as far as it got
   }

@@ -1,27 +1,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-#include <QPushButton>
 
-#include "browser/book_view.h"
 #include "browser/form_browser.h"
 #include "browser/form_browser_menus.h"
 #include "browser/private/window_builder.h"
-#include "foundation/mod_ini.h"
-#include "foundation/mod_public.h"
-#include "foundation/spaces.h"
-#include "platform/docview/office_frame.h"
-#include "platform/error.h"
-#include "platform/vb_numbers.h"
-#include "store/library.h"
 #include "toolkit/history_menu.h"
 #include "toolkit/menu_table.h"
-#include "toolkit/mod_public_windows.h"
-#include "toolkit/report_list_view.h"
-#include "toolkit/rich_text_box.h"
-#include "toolkit/tree_view.h"
-#include "viewers/c_media_show.h"
-#include "viewers/word_position.h"
 
 namespace {
 
@@ -55,24 +40,4 @@ void FormQuillmoor书库浏览器::Builder::fillHistoryMenu(Form* self) {
           self->runCommand([self, &item] { self->menu_历史书库文件s_Click(item); });
         });
       });
-}
-
-// ---- Reading position ----
-
-void FormQuillmoor书库浏览器::restoreReadPos() {
-  try {
-    const QString section = BrowserSettings::librarySectionToRead(m_opener->currLibPath());
-    Modini::iniSection = section;
-    const auto id =
-        static_cast<qint32>(platform::vb::Val(Modini::readIni(QStringLiteral("currBookID"))));
-    if (id <= 0) return;
-    gotoBookID(id, true, true);
-    platform::ui::TreeNode* node = m_tvw1->selectedNode();
-    if (node == nullptr || node->tag() != u"nr") return;
-    Modini::iniSection = section;
-    const QString pos = foundation::trimSpaces(Modini::readIni(QStringLiteral("bookPos")));
-    if (!pos.isEmpty()) m_bookView->setReadPos(static_cast<qint32>(platform::vb::Val(pos)));
-  } catch (const std::exception& e) {
-    showmsg(platform::formatFailure(QStringLiteral("Postion error"), e), 1);
-  }
 }

@@ -13,10 +13,13 @@
 #include "browser/browser_media_show.h"
 #include "browser/form_browser.h"
 #include "browser/form_browser_menus.h"
+#include "browser/mod_ui_main.h"
 #include "browser/modinib.h"
+#include "browser/navigation.h"
 #include "browser/private/component_windows.h"
 #include "browser/private/window_builder.h"
 #include "browser/private/window_filters.h"
+#include "browser/private/window_layout.h"
 #include "browser/status_row.h"
 #include "foundation/c_inifile.h"
 #include "foundation/cls_file_path.h"
@@ -82,8 +85,7 @@ void closeViewerWindows(const QWidget& mainWindow) {
   QList<QPointer<QWidget>> windows;
   for (QWidget* window : QApplication::topLevelWidgets()) windows.append(window);
   for (const QPointer<QWidget>& window : windows) {
-    if (window && window != &mainWindow && window != &FormQuillmoor书库浏览器::splash() &&
-        window->isVisible())
+    if (window && window != &mainWindow && window != &ModUI::browserSplash() && window->isVisible())
       window->close();
   }
   viewers::Formtree图像浏览::release();
@@ -119,7 +121,7 @@ void FormQuillmoor书库浏览器::Form_Load() {
       Builder::loadSteps(this);
     } catch (const std::exception& e) {
       showmsg(platform::formatFailure(QStringLiteral("form load error"), e), 2);
-      splash().close();
+      ModUI::browserSplash().close();
       platform::ui::setWaitCursor(false);
     }
   });
@@ -136,8 +138,9 @@ void FormQuillmoor书库浏览器::Builder::loadSteps(Form* self) {
     platform::ui::setWaitCursor(true);
     self->m_timer1->stop();
   });
-  step(2,
-       [self] { self->m_selectionHistory = std::make_unique<SelectionHistory>(kSelectionSlots); });
+  step(2, [self] {
+    self->m_navigation->setSelectionHistory(std::make_unique<SelectionHistory>(kSelectionSlots));
+  });
   step(3, [] { ModRestTime::initRestTime(); });
   step(4, [self] { self->m_settings->getIni(false); });
   step(5, [self] { self->m_opener->loadLibHistory(); });
@@ -171,7 +174,7 @@ void FormQuillmoor书库浏览器::Builder::loadSteps(Form* self) {
     self->m_listView2->hide();
     self->m_frame1->hide();
   });
-  step(9, [self] { self->setupLetterBar(true); });
+  step(9, [self] { Layout::setupLetterBar(*self, true); });
   step(10, [self] {
     self->m_search->fillSearchModes(self->m_cbook && self->m_cbook->dictionaryOpen());
   });
@@ -203,11 +206,12 @@ void FormQuillmoor书库浏览器::Builder::loadSteps(Form* self) {
   });
   step(19, [self] { self->m_opener->openStartLibrary(ModUI::cmdLine); });
   step(20, [self] {
-    if (self->m_tvw1->count() > 0) self->restoreReadPos();
+    if (self->m_tvw1->count() > 0)
+      self->m_navigation->restoreReadPos(self->m_opener->currLibPath());
   });
   step(21, [] { platform::ui::setWaitCursor(false); });
   step(22, [] { Mod解释::openDictionary(); });
-  step(23, [] { splash().close(); });
+  step(23, [] { ModUI::browserSplash().close(); });
   step(24, [self] { self->m_timer1->start(); });
   step(25, [self] { Modtooltip::createToolTip(self, true); });
   step(26, [self] {
@@ -303,8 +307,8 @@ void FormQuillmoor书库浏览器::Form_Unload() {
   m_timer1->stop();
   ignoringFailure([this] { closeViewerWindows(*this); });
   ignoringFailure([] {
-    splash().setMessage(QStringLiteral("Data Saving ..."));
-    splash().show();
+    ModUI::browserSplash().setMessage(QStringLiteral("Data Saving ..."));
+    ModUI::browserSplash().show();
   });
   ignoringFailure([this] { m_settings->saveSettings(); });
   ignoringFailure([this] { m_opener->saveLibHistory(); });
@@ -312,7 +316,7 @@ void FormQuillmoor书库浏览器::Form_Unload() {
     if (ModUI::cfilePath) ModUI::cfilePath->clearTmpPath();
   });
   ignoringFailure([] { Mod解释::closeDictionary(); });
-  ignoringFailure([this] { m_selectionHistory.reset(); });
+  ignoringFailure([this] { m_navigation->setSelectionHistory(nullptr); });
   ignoringFailure([] { Modtree3::closeBackPicLib(); });
   ignoringFailure([this] {
     m_events.clear();
@@ -328,7 +332,7 @@ void FormQuillmoor书库浏览器::Form_Unload() {
     cini.reset();
     ModUI::cfilePath.reset();
   });
-  ignoringFailure([] { splash().close(); });
+  ignoringFailure([] { ModUI::browserSplash().close(); });
   ignoringFailure([] { ModUI::closeLog(); });
   ignoringFailure([] { Modtooltip::destroyToolTips(); });
   ignoringFailure([this] {

@@ -7,24 +7,19 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QPushButton>
 #include <cstdlib>
 
 #include "browser/form_browser.h"
+#include "browser/navigation.h"
 #include "browser/node_key.h"
 #include "browser/private/window_filters.h"
-#include "browser/tree_siblings.h"
 #include "foundation/cls_file_path.h"
-#include "foundation/mod_ini.h"
 #include "store/library.h"
-#include "store/password_prompts.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/tree_view.h"
 
 namespace {
 
-using BrowserTree::lastChild;
-using BrowserTree::siblingBefore;
 using platform::ui::TreeNode;
 
 // Wheel units of one notch.
@@ -46,45 +41,16 @@ bool scrollsItself(const QWidget* widget, const QWidget* window) {
 }  // namespace
 
 void FormQuillmoor书库浏览器::Command5_Click() {
-  stepSelection(0);
+  m_navigation->stepSelection(0);
 }
 
 void FormQuillmoor书库浏览器::Command6_Click() {
-  stepSelection(1);
-}
-
-// The click can let other messages run, so the neighbouring class is found
-// again by its key afterwards.
-void FormQuillmoor书库浏览器::stepSelection(int n) {
-  try {
-    TreeNode* selected = m_tvw1->selectedNode();
-    if (selected == nullptr) return;
-    TreeNode* candidate = n == 1 ? selected->next() : siblingBefore(*selected);
-    if (candidate == nullptr) {
-      TreeNode* parent = selected->parent();
-      if (parent == nullptr) return;
-      TreeNode* q = n == 1 ? parent->next() : siblingBefore(*parent);
-      if (q == nullptr) return;
-      const QString key = q->key();
-      m_tvw1->setSelectedNode(q);
-      tvw1_Click();
-      q = m_tvw1->find(key);
-      if (q == nullptr) return;
-      q->setExpanded(true);
-      candidate = q->child();
-      if (candidate == nullptr) return;
-    }
-    m_tvw1->setSelectedNode(candidate);
-    candidate->ensureVisible();
-    tvw1_Click();
-  } catch (const std::exception&) {
-    // the step ends where it is
-  }
+  m_navigation->stepSelection(1);
 }
 
 std::optional<QString> FormQuillmoor书库浏览器::showNextNR(std::int32_t n) {
   try {
-    runCommand([this, n] { stepSelection(n); });
+    runCommand([this, n] { m_navigation->stepSelection(n); });
     const TreeNode* node = m_tvw1->selectedNode();
     if (node == nullptr || !m_cbook) return QString();
     const qint32 id = nodeKeyId(node->key());
@@ -109,41 +75,6 @@ void FormQuillmoor书库浏览器::WheelClient::wheelMessage(std::int32_t wParam
   while (std::abs(m_wheelRest) >= kNotch) {
     const int notch = m_wheelRest > 0 ? kNotch : -kNotch;
     m_wheelRest -= notch;
-    m_form.runCommand([this, notch, keys] { m_form.mousewhell(notch, keys); });
-  }
-}
-
-void FormQuillmoor书库浏览器::mousewhell(int wz, int wk) {
-  (void)wk;
-  try {
-    if (!m_picture1 || !m_picture1->isVisible()) return;
-    TreeNode* old = m_tvw1->selectedNode();
-    if (old == nullptr) return;
-    TreeNode* candidate = wz < 0 ? old->next() : siblingBefore(*old);
-    if (candidate == nullptr && wz != 0) {
-      TreeNode* parent = old->parent();
-      if (parent == nullptr) return;
-      if (wz < 0) {
-        if (ModPublic::gotoNextBranch(*m_tvw1)) {
-          candidate = m_tvw1->selectedNode();
-          if (m_treePane->expandClassNode(candidate) > 0) candidate = candidate->child();
-        }
-      } else {
-        candidate = siblingBefore(*parent);
-        if (candidate && m_treePane->expandClassNode(candidate) > 0)
-          candidate = lastChild(*candidate);
-      }
-    }
-    if (candidate == nullptr) return;
-    m_tvw1->setSelectedNode(candidate);
-    candidate->ensureVisible();
-    if (candidate->tag() != u"nr" ||
-        !clsFilePath().isJpgLiked(m_cbook->gsByid(nodeKeyId(candidate->key())))) {
-      return;
-    }
-    tvw1_Click();
-    if (m_picture1) m_picture1->setFocus();
-  } catch (const std::exception&) {
-    // the turn ends where it is
+    m_form.runCommand([this, notch, keys] { m_form.m_navigation->mousewhell(notch, keys); });
   }
 }

@@ -8,6 +8,7 @@
 
 #include "browser/form_broser_param.h"
 #include "browser/form_browser.h"
+#include "browser/navigation.h"
 #include "browser/private/window_builder.h"
 #include "browser/tree_selection.h"
 #include "manager/mod_ui.h"
@@ -20,7 +21,6 @@
 #include "toolkit/tree_view.h"
 #include "tools/class_picker.h"
 #include "viewers/form_thunmb.h"
-#include "viewers/stored_book_show.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ void FormQuillmoor书库浏览器::menu_浏览缩略图jpg_Click() {
           fmThumb_showBookID(owner, book, handled);
         });
     m_fmThumb->exec();
-    showID(m_fmThumb->selectID());
+    m_navigation->showID(m_fmThumb->selectID());
   } catch (const std::exception&) {
     // the thumbnails end silently
   }
@@ -118,20 +118,8 @@ void FormQuillmoor书库浏览器::menu_浏览缩略图jpg_Click() {
 
 void FormQuillmoor书库浏览器::fmThumb_showBookID(qint32 hwnd, qint32 id, bool& handled) {
   if (hwnd != windowId()) return;
-  showID(id);
+  m_navigation->showID(id);
   handled = true;
-}
-
-bool FormQuillmoor书库浏览器::showID(qint32 id) {
-  try {
-    if (!viewers::showStoredBook(*m_cbook, *m_cmedia, id).shown) return false;
-    // The lists step aside for the viewer, as for any book shown, so that
-    // the next listing brings its pane to the front again.
-    m_bookView->showPane(nullptr);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
 }
 
 void FormQuillmoor书库浏览器::menu_设置参数_Click() {
@@ -152,7 +140,7 @@ void FormQuillmoor书库浏览器::menu_liblist_Click() {
   try {
     const qint32 picked =
         tools::pickInLibrary(*m_cbook, selectedRecordId(*m_selection, m_cbook.get())).id;
-    if (picked != 0) gotoBookID(picked, false, true);
+    if (picked != 0) m_navigation->gotoBookID(picked, false, true);
   } catch (const std::exception&) {
     // the picker ends silently
   }

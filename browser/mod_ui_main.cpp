@@ -14,6 +14,11 @@ const ProgramFiles& browserFiles() {
   return files;
 }
 
+toolkit::FormLoad& browserSplash() {
+  static toolkit::FormLoad* form = new toolkit::FormLoad;
+  return *form;
+}
+
 // The registration runs after the command line is logged and parsed, so
 // the log's first line of each start is its command line.
 std::unique_ptr<FormQuillmoor书库浏览器> Main(const QStringList& arguments) {
@@ -21,7 +26,7 @@ std::unique_ptr<FormQuillmoor书库浏览器> Main(const QStringList& arguments)
   Modtree2::installBrowserVariants();
   startServices(browserFiles(), arguments);
   const bool registered = registerOnce();
-  toolkit::FormLoad& splash = FormQuillmoor书库浏览器::splash();
+  toolkit::FormLoad& splash = browserSplash();
   splash.setMessage(QStringLiteral("Data Loading ......"));
   splash.show();
   auto form = std::make_unique<FormQuillmoor书库浏览器>();

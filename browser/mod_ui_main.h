@@ -7,11 +7,19 @@
 
 class FormQuillmoor书库浏览器;
 
+namespace toolkit {
+class FormLoad;
+}  // namespace toolkit
+
 namespace ModUI {
 
 // The browser's start: "VORNBrowser.ini", "vorn_log.txt" and
 // Modinib::loadSysOptions.
 const ProgramFiles& browserFiles();
+
+// The browser's splash: the start shows it and the main window's load
+// closes it; the window's close shows it again while it saves.
+toolkit::FormLoad& browserSplash();
 
 // The browser's entry: its variants of shared objects installed
 // (Modtree2::installBrowserVariants), the start-up services, the registration of the

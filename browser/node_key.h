@@ -9,3 +9,8 @@
 inline qint32 nodeKeyId(const QString& key) {
   return static_cast<qint32>(platform::vb::Val(key));
 }
+
+// The key of the tree node of record `id`: 12 is "12id".
+inline QString nodeKeyOf(qint32 id) {
+  return QString::number(id) + QStringLiteral("id");
+}

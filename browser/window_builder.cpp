@@ -182,6 +182,12 @@ void FormQuillmoor书库浏览器::Builder::buildControls(Form* self) {
   self->m_pictmp->hide();
   buildStatusBar(self);
   self->m_selection = std::make_unique<TreeSelection>(*self->m_tvw1, *self->m_run);
+  self->m_navigationWindow = std::make_unique<NavigationWindow>(*self);
+  self->m_navigation = std::make_unique<Navigation>(
+      Navigation::Controls{*self->m_tvw1, *self->m_text1, *self->m_listView1, *self->m_rt1},
+      Navigation::Parts{*self->m_treePane, *self->m_selection, *self->m_bookView,
+                        *self->m_statusRow},
+      *self->m_navigationWindow);
   self->m_fullShowWindow = std::make_unique<FullShowWindow>(*self);
   self->m_fullShow =
       std::make_unique<FullShow>(*self, *self->m_tvw1, *self->m_rt1, *self->m_fullShowWindow);
@@ -364,11 +370,11 @@ void FormQuillmoor书库浏览器::Builder::connectCommands(Form* self) {
       {"menu_bm全选", [](Form& f) { f.menu_bm全选_Click(); }},
       {"menu_bm删除所有", [](Form& f) { f.menu_bm删除所有_Click(); }},
       {"Notes Browser and Edit", [](Form& f) { f.menu_notesBrowser_Click(); }},
-      {"Show Text Note", [](Form& f) { f.showTextNote(); }},
-      {"Show File Note", [](Form& f) { f.showFileNote(); }},
-      {"Go To Link 1", [](Form& f) { f.goToBookLink(1); }},
-      {"Go To Link 2", [](Form& f) { f.goToBookLink(2); }},
-      {"Go To Link 3", [](Form& f) { f.goToBookLink(3); }},
+      {"Show Text Note", [](Form& f) { f.m_bookView->showTextNote(*f.m_cbook, *f.m_selection); }},
+      {"Show File Note", [](Form& f) { f.m_bookView->showFileNote(*f.m_cbook, *f.m_selection); }},
+      {"Go To Link 1", [](Form& f) { f.m_navigation->goToBookLink(1); }},
+      {"Go To Link 2", [](Form& f) { f.m_navigation->goToBookLink(2); }},
+      {"Go To Link 3", [](Form& f) { f.m_navigation->goToBookLink(3); }},
       {"menu_全屏幕浏览", [](Form& f) { f.menu_全屏幕浏览_Click(); }},
       {"menu_全屏浏览", [](Form& f) { f.m_fullShow->showPicBrowser(); }},
       {"menu_图像扩展", [](Form& f) { f.menu_图像扩展_Click(); }},

@@ -4,7 +4,9 @@
 #include "browser/bookmark_pane.h"
 #include "browser/form_browser.h"
 #include "browser/library_opener.h"
+#include "browser/navigation.h"
 #include "browser/private/window_builder.h"
+#include "browser/private/window_layout.h"
 #include "browser/private/write_refusal.h"
 #include "browser/tree_selection.h"
 #include "foundation/mod_ini.h"
@@ -28,7 +30,7 @@ class FormQuillmoor书库浏览器::OpenerWindow : public LibraryOpener::Window 
   // library they were read from; left in place they would lead into the
   // next one.
   void forgetShown() override {
-    if (m_form.m_selectionHistory) m_form.m_selectionHistory->clear();
+    if (SelectionHistory* history = m_form.m_navigation->selectionHistory()) history->clear();
     m_form.m_bookView->setLastShownId(0);
     m_form.m_selection->forget();
     for (toolkit::ReportListView* list :
@@ -41,7 +43,7 @@ class FormQuillmoor书库浏览器::OpenerWindow : public LibraryOpener::Window 
   store::Library& store() override { return *m_form.m_cbook; }
   void prepareForLibrary() override {
     m_form.m_search->fillSearchModes(m_form.m_cbook && m_form.m_cbook->dictionaryOpen());
-    m_form.setupLetterBar(false);
+    Layout::setupLetterBar(m_form, false);
   }
   void readLibrarySettings() override { m_form.m_settings->getIni(true); }
   void showTree(const QString& caption) override {
@@ -65,7 +67,7 @@ class FormQuillmoor书库浏览器::OpenerWindow : public LibraryOpener::Window 
     tree.setVisible(true);
   }
   void restorePlace() override {
-    m_form.restoreReadPos();
+    m_form.m_navigation->restoreReadPos(m_form.m_opener->currLibPath());
     m_form.Form_Resize();
   }
   void showmsg(const QString& text, int kind) override { m_form.showmsg(text, kind); }
@@ -88,8 +90,8 @@ class FormQuillmoor书库浏览器::BookmarkWindow : public BookmarkPane::Window
   }
   QString writeRefusal() override { return write_refusal::reason(m_form.m_cbook.get()); }
   void showmsg(const QString& text) override { m_form.showmsg(text, 0); }
-  void goToNode(qint32 id) override { m_form.gotoBookID(id, false, true); }
-  void showSelectedNode() override { m_form.showSelectedNode(false); }
+  void goToNode(qint32 id) override { m_form.m_navigation->gotoBookID(id, false, true); }
+  void showSelectedNode() override { m_form.m_navigation->showSelectedNode(false); }
   void showList(QWidget& list) override {
     m_form.m_cmedia->visiable(false);
     m_form.m_bookView->showPane(&list);
@@ -133,7 +135,7 @@ class FormQuillmoor书库浏览器::SearchWindow : public SearchPane::Window {
     m_form.m_cmedia->visiable(false);
     m_form.m_bookView->showPane(&list);
   }
-  void goToNode(qint32 id) override { m_form.gotoBookID(id, false, true); }
+  void goToNode(qint32 id) override { m_form.m_navigation->gotoBookID(id, false, true); }
 
  private:
   FormQuillmoor书库浏览器& m_form;
@@ -147,6 +149,19 @@ class FormQuillmoor书库浏览器::FullShowWindow : public FullShow::Window {
   store::Library* store() override { return m_form.m_cbook.get(); }
   CMediaShow* viewer() override { return m_form.m_cmedia.get(); }
   void showmsg(const QString& text) override { m_form.showmsg(text, 0); }
+
+ private:
+  FormQuillmoor书库浏览器& m_form;
+};
+
+// What the window does for the navigation.
+class FormQuillmoor书库浏览器::NavigationWindow : public Navigation::Window {
+ public:
+  explicit NavigationWindow(FormQuillmoor书库浏览器& form) : m_form(form) {}
+
+  store::Library* store() override { return m_form.m_cbook.get(); }
+  void showmsg(const QString& text, int kind) override { m_form.showmsg(text, kind); }
+  toolkit::PictureBox* backPicture() override { return m_form.Picture3(); }
 
  private:
   FormQuillmoor书库浏览器& m_form;

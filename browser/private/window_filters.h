@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "browser/form_browser.h"
+#include "browser/navigation.h"
 #include "toolkit/i_subclass.h"
 
 namespace window_filters {
@@ -37,7 +38,7 @@ class FormQuillmoor书库浏览器::ReadingKeys final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (isListEscape(*watched, *event)) {
-      m_form.runCommand([this] { m_form.showSelectedNode(false); });
+      m_form.runCommand([this] { m_form.m_navigation->showSelectedNode(false); });
       return true;
     }
     if (!window_filters::isEnter(*event)) return false;

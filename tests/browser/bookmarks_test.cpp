@@ -250,11 +250,11 @@ TEST_F(BrowserBookmarksTest, EachListKeyRunsItsCommandOnce) {
     list();
     selectRow(QStringLiteral("a"));
     marks()->setFocus();
-    const int before = form->selectionHistory()->writeIndex();
+    const int before = form->navigation().selectionHistory()->writeIndex();
     QTest::keyClick(marks(), key, modifiers);
     EXPECT_EQ(selectedId(), alphaOne) << key;
     EXPECT_TRUE(marks()->isVisible()) << key;
-    EXPECT_EQ(form->selectionHistory()->writeIndex(), before) << key;
+    EXPECT_EQ(form->navigation().selectionHistory()->writeIndex(), before) << key;
   }
   for (const auto& [key, modifiers] :
        {std::pair{Qt::Key_Q, Qt::ControlModifier}, std::pair{Qt::Key_Escape, Qt::NoModifier}}) {

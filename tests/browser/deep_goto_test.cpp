@@ -64,7 +64,7 @@ class BrowserDeepGotoTest : public BrowserLibraryTest {
 TEST_F(BrowserDeepGotoTest, ARecordTwentyThousandLevelsDownIsReachedShownAndOnView) {
   startOn({makeDeepLibrary()});
   const qint32 bottom = bottomOf(kDepth);
-  ASSERT_TRUE(form->gotoBookID(bottom, true, true));
+  ASSERT_TRUE(form->navigation().gotoBookID(bottom, true, true));
   EXPECT_EQ(selectedId(), bottom);
   EXPECT_EQ(text()->Text(), QStringLiteral("deep down"));
   EXPECT_EQ(node(bottom)->parent(), node(kTop + kDepth - 1));
@@ -88,12 +88,12 @@ TEST_F(BrowserDeepGotoTest, APasswordOnTheWayIsAskedOnceAndARefusalChangesNoSele
   const qint32 bottom = bottomOf(kDepth);
   click(kRoot);
   prompter.answer(testsupport::ScriptedPrompter::Cancel{});
-  EXPECT_FALSE(form->gotoBookID(bottom, true, true));
+  EXPECT_FALSE(form->navigation().gotoBookID(bottom, true, true));
   EXPECT_EQ(selectedId(), kRoot);
   EXPECT_EQ(node(kTop + 101), nullptr);
 
   prompter.answer(QStringLiteral("pw"));
-  EXPECT_TRUE(form->gotoBookID(bottom, true, true));
+  EXPECT_TRUE(form->navigation().gotoBookID(bottom, true, true));
   EXPECT_EQ(selectedId(), bottom);
   EXPECT_TRUE(prompter.done());
 }
@@ -117,7 +117,8 @@ TEST_F(BrowserDeepGotoTest, StopWhileTheLevelsOpenLeavesTheSelectionWhereItWas) 
   });
   stopOnProgress.start(0);
   bool reached = true;
-  ASSERT_TRUE(form->runCommand([&] { reached = form->gotoBookID(bottom, true, true); }));
+  ASSERT_TRUE(
+      form->runCommand([&] { reached = form->navigation().gotoBookID(bottom, true, true); }));
   stopOnProgress.stop();
   EXPECT_TRUE(stopped) << "the progress was never shown";
   EXPECT_FALSE(reached);
@@ -126,7 +127,7 @@ TEST_F(BrowserDeepGotoTest, StopWhileTheLevelsOpenLeavesTheSelectionWhereItWas) 
   EXPECT_FALSE(node(kTop + kShortDepth - 1)->expanded());
 
   platform::ui::setClock(nullptr);
-  EXPECT_TRUE(form->gotoBookID(bottom, true, true));
+  EXPECT_TRUE(form->navigation().gotoBookID(bottom, true, true));
   EXPECT_EQ(selectedId(), bottom);
   EXPECT_EQ(text()->Text(), QStringLiteral("deep down"));
 }
@@ -150,7 +151,7 @@ TEST_F(BrowserDeepGotoTest, AChainCutOffFromTheRootEndsTheWayCleanly) {
         QString());
     startOn({file});
     click(kRoot);
-    EXPECT_FALSE(form->gotoBookID(bottomOf(kShortDepth), true, true)) << c.name;
+    EXPECT_FALSE(form->navigation().gotoBookID(bottomOf(kShortDepth), true, true)) << c.name;
     EXPECT_EQ(selectedId(), kRoot) << c.name;
     EXPECT_EQ(node(bottomOf(kShortDepth)), nullptr) << c.name;
     EXPECT_EQ(form->cbooks()->getPPathName(bottomOf(kShortDepth)), chainPath(kShortDepth))

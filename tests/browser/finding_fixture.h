@@ -58,7 +58,7 @@ class BrowserFindingTest : public BrowserLibraryTest {
     prompter.answer(QStringLiteral("pp"));
     click(prot);
   }
-  void select(qint32 id) { ASSERT_TRUE(form->gotoBookID(id, false, true)) << id; }
+  void select(qint32 id) { ASSERT_TRUE(form->navigation().gotoBookID(id, false, true)) << id; }
   // Selects the node of `id`, loading the classes above it, and shows it as
   // a click does.
   void show(qint32 id) {

@@ -70,7 +70,7 @@ TEST_F(BrowserLibraryTest, TheLastLibraryOpensOnTheBookAndPlaceItWasLeftOn) {
   EXPECT_EQ(text()->SelStart(), 8);
   EXPECT_EQ(text()->SelLength(), 4);
   // The node was shown once by the restore, recorded in the history.
-  EXPECT_EQ(form->selectionHistory()->slot(1).id, kUtf8Book);
+  EXPECT_EQ(form->navigation().selectionHistory()->slot(1).id, kUtf8Book);
 }
 
 // Each library keeps its own place, whatever its file is named; a place kept
@@ -324,10 +324,10 @@ TEST_F(BrowserLibraryTest, OpeningAnotherLibraryEmptiesTheSelectionHistory) {
   startOn({books});
   click(kClassA);
   click(kUtf8Book);
-  ASSERT_EQ(form->selectionHistory()->slot(2).id, kUtf8Book);
+  ASSERT_EQ(form->navigation().selectionHistory()->slot(2).id, kUtf8Book);
   ASSERT_TRUE(form->libraryOpener().execDB(other));
-  EXPECT_EQ(form->selectionHistory()->slot(1).id, 0);
-  EXPECT_EQ(form->selectionHistory()->writeIndex(), 0);
+  EXPECT_EQ(form->navigation().selectionHistory()->slot(1).id, 0);
+  EXPECT_EQ(form->navigation().selectionHistory()->writeIndex(), 0);
 }
 
 }  // namespace

@@ -144,9 +144,9 @@ TEST_F(BrowserSearchTest, DoubleClickSelectsTheHitAndEscShowsIt) {
   QApplication::setActiveWindow(form.get());
   search(QStringLiteral("Search Title"), QStringLiteral("alpha two"));
   ASSERT_EQ(results(), QStringList{"alpha two"});
-  ASSERT_NE(form->selectionHistory(), nullptr);
+  ASSERT_NE(form->navigation().selectionHistory(), nullptr);
   resultList()->item(1)->setSelected(true);
-  const int historyBefore = form->selectionHistory()->writeIndex();
+  const int historyBefore = form->navigation().selectionHistory()->writeIndex();
   form->ListView2_DblClick();
   EXPECT_EQ(selectedId(), alphaTwo);
   EXPECT_EQ(panel1(), form->cbooks()->getPPathName(alphaTwo, true));
@@ -157,7 +157,7 @@ TEST_F(BrowserSearchTest, DoubleClickSelectsTheHitAndEscShowsIt) {
   QTest::keyClick(resultList(), Qt::Key_Escape);
   EXPECT_TRUE(text()->isVisible());
   EXPECT_EQ(text()->Text(), QStringLiteral("深 needle"));
-  EXPECT_EQ(form->selectionHistory()->writeIndex(), historyBefore);
+  EXPECT_EQ(form->navigation().selectionHistory()->writeIndex(), historyBefore);
 
   // A hit behind a refused class password leaves the selection.
   search(QStringLiteral("Search Class"), QStringLiteral("Prot"));

@@ -185,18 +185,18 @@ TEST_F(BrowserLibraryTest, AProtectedClassAsksEachTimeUntilItsPasswordIsGiven) {
 TEST_F(BrowserLibraryTest, GoingToARecordReadsItsAncestorsBehindTheirPasswords) {
   startOn({makeLibrary()});
   EXPECT_EQ(node(kDeepBook), nullptr);
-  ASSERT_TRUE(form->gotoBookID(kDeepBook, false, true));
+  ASSERT_TRUE(form->navigation().gotoBookID(kDeepBook, false, true));
   EXPECT_EQ(selectedId(), kDeepBook);
   EXPECT_EQ(form->bookView().lastShownId(), 0);
   ASSERT_TRUE(form->gotoBookID(kDeepBook, true));
   EXPECT_EQ(text()->Text(), QStringLiteral("deep text"));
-  EXPECT_EQ(form->selectionHistory()->slot(1).id, kDeepBook);
+  EXPECT_EQ(form->navigation().selectionHistory()->slot(1).id, kDeepBook);
 
-  EXPECT_FALSE(form->gotoBookID(999, true, true));
-  EXPECT_FALSE(form->gotoBookID(0, true, true));
+  EXPECT_FALSE(form->navigation().gotoBookID(999, true, true));
+  EXPECT_FALSE(form->navigation().gotoBookID(0, true, true));
   EXPECT_EQ(selectedId(), kDeepBook);
   prompter.answer(testsupport::ScriptedPrompter::Cancel{});
-  EXPECT_FALSE(form->gotoBookID(kLockedBook, true, true));
+  EXPECT_FALSE(form->navigation().gotoBookID(kLockedBook, true, true));
   EXPECT_EQ(selectedId(), kDeepBook);
   EXPECT_EQ(node(kLocked)->children(), 0);
   // As other windows call it by name.
@@ -240,7 +240,7 @@ TEST_F(BrowserLibraryTest, TheBookListOpensClassesShowsBooksAndSorts) {
   form->ListView1_DblClick();
   EXPECT_EQ(selectedId(), kPicture);
   EXPECT_FALSE(bookList()->isVisible());
-  EXPECT_EQ(form->selectionHistory()->slot(4).id, 0);
+  EXPECT_EQ(form->navigation().selectionHistory()->slot(4).id, 0);
 
   click(kRoot);
   const auto before = bookList()->sortOrder();
@@ -255,9 +255,9 @@ TEST_F(BrowserLibraryTest, EscInTheListShowsTheSelectionAgainWithoutRecordingIt)
   click(kClassA);
   click(kUtf8Book);
   click(kClassA);
-  const std::vector<qint32> before = historyIds(*form->selectionHistory());
+  const std::vector<qint32> before = historyIds(*form->navigation().selectionHistory());
   QTest::keyClick(bookList(), Qt::Key_Escape);
-  EXPECT_EQ(historyIds(*form->selectionHistory()), before);
+  EXPECT_EQ(historyIds(*form->navigation().selectionHistory()), before);
   EXPECT_TRUE(bookList()->isVisible());
   toolkit::actionNamed(*form, QStringLiteral("menu_undo1"))->trigger();
   EXPECT_EQ(selectedId(), kUtf8Book);
@@ -286,17 +286,17 @@ TEST_F(BrowserLibraryTest, ARollBackReturnsToWhereReadingStopped) {
   EXPECT_EQ(selectedId(), kGbBook);
   EXPECT_EQ(text()->SelStart(), 0);
   // Roll backs record nothing.
-  EXPECT_EQ(form->selectionHistory()->writeIndex(), 3);
+  EXPECT_EQ(form->navigation().selectionHistory()->writeIndex(), 3);
 }
 
 TEST_F(BrowserLibraryTest, AnEntryOfAnotherLibraryLeadsNowhere) {
   startOn({makeLibrary()});
-  form->pushHistory(kUtf8Book, 0);
-  form->pushHistory(5000, 3);
+  form->navigation().pushHistory(kUtf8Book, 0);
+  form->navigation().pushHistory(5000, 3);
   click(kClassA);
   form->menu_undo1_Click();
   EXPECT_EQ(selectedId(), kClassA);
-  EXPECT_EQ(form->selectionHistory()->currentIndex(), 2);
+  EXPECT_EQ(form->navigation().selectionHistory()->currentIndex(), 2);
 }
 
 // A library whose rows name each other as parents: the tree fills what it
@@ -313,8 +313,8 @@ TEST_F(BrowserLibraryTest, ParentCyclesEndEveryWalk) {
   startOn({file});
   click(kClassA);
   click(kUtf8Book);
-  form->gotoBookID(kDeepBook, true, true);
-  form->gotoBookID(kDeep, true, true);
+  form->navigation().gotoBookID(kDeepBook, true, true);
+  form->navigation().gotoBookID(kDeep, true, true);
   click(kRoot);
   for (int i = 0; i < 5; ++i) form->menu_undo1_Click();
   EXPECT_NE(node(kRoot), nullptr);
@@ -377,7 +377,7 @@ TEST_F(BrowserLibraryTest, ADictionaryLibraryShowsTheLetterBarAndItsButtonsGoToT
   // "a" is not "A".
   form->ComLetter_Click(0);
   EXPECT_EQ(selectedId(), 5);
-  EXPECT_EQ(form->findNodeByText(QStringLiteral("a")), 2);
+  EXPECT_EQ(form->navigation().findNodeByText(QStringLiteral("a")), 2);
 }
 
 TEST_F(BrowserLibraryTest, TheLayoutKeepsItsRelationsAtEveryWidth) {

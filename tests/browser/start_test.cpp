@@ -38,11 +38,11 @@ class ShowRecorder final : public QObject {
 
 TEST_F(BrowserStartTest, AFirstStartRegistersOnceAndOpensTheEmptyWindow) {
   installExtension();
-  ShowRecorder splash(Form::splash());
+  ShowRecorder splash(ModUI::browserSplash());
   start();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(splash.shown, QStringList{QStringLiteral("Data Loading ......")});
-  EXPECT_FALSE(Form::splash().isVisible());
+  EXPECT_FALSE(ModUI::browserSplash().isVisible());
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->windowTitle(), QStringLiteral("VORN Browser"));
   EXPECT_EQ(toolkit::mainForm(), form.get());

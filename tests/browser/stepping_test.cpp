@@ -70,7 +70,7 @@ TEST_F(BrowserStepsTest, CrossingIntoANeighbourShowsTheClassThenItsFirstChildAnd
   form->Command6_Click();
   EXPECT_EQ(selectedId(), p3);
   EXPECT_TRUE(node(c2)->expanded());
-  const SelectionHistory& history = *form->selectionHistory();
+  const SelectionHistory& history = *form->navigation().selectionHistory();
   const int last = history.writeIndex();
   EXPECT_EQ(history.slot(last).id, p3);
   EXPECT_EQ(history.slot(last - 1).id, c2);
@@ -184,14 +184,14 @@ TEST_F(BrowserStepsTest, TheWheelStepsOverPicturesAndCrossesClasses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    form->mousewhell(c.wz, 0);
+    form->navigation().mousewhell(c.wz, 0);
     EXPECT_EQ(selectedId(), c.selected) << title(selectedId()).toStdString();
     EXPECT_EQ(form->bookView().lastShownId(), c.shown);
   }
   // Prot is the last class: off its end the wheel wraps to its first child.
   click(p8);
   tree()->setSelectedNode(node(t3));
-  form->mousewhell(-120, 0);
+  form->navigation().mousewhell(-120, 0);
   EXPECT_EQ(selectedId(), p7);
   EXPECT_EQ(form->bookView().lastShownId(), p7);
   EXPECT_TRUE(node(prot)->expanded());
@@ -201,8 +201,8 @@ TEST_F(BrowserStepsTest, TheWheelDoesNothingWhileNoPictureIsOnView) {
   startOnSteps();
   open({c1, t1});
   ASSERT_FALSE(pictureShown());
-  form->mousewhell(120, 0);
-  form->mousewhell(-120, 0);
+  form->navigation().mousewhell(120, 0);
+  form->navigation().mousewhell(-120, 0);
   EXPECT_EQ(selectedId(), t1);
 }
 
@@ -210,11 +210,11 @@ TEST_F(BrowserStepsTest, TheWheelIntoARefusedClassSelectsItUnshown) {
   startOnSteps();
   open({c3, p6});
   // K lies after p6: a class is selected, not shown, and the picture stays.
-  form->mousewhell(-120, 0);
+  form->navigation().mousewhell(-120, 0);
   EXPECT_EQ(selectedId(), k);
   EXPECT_EQ(form->bookView().lastShownId(), p6);
   prompter.answer(ScriptedPrompter::Cancel{});
-  form->mousewhell(-120, 0);
+  form->navigation().mousewhell(-120, 0);
   EXPECT_EQ(prompter.prompts().last(), QStringLiteral("Please Enter Password for class <Prot>: "));
   EXPECT_EQ(form->statusRow().panelText(1),
             QStringLiteral("Password is wrong or operation cancelled!"));

@@ -299,10 +299,10 @@ TEST_F(BrowserToolsTest, ADoubleClickShowsThePictureAtOnceAndAnotherWindowsEvent
 
 TEST_F(BrowserToolsTest, ShowIDShowsABookAndAnswersFalseForNothing) {
   startOnBooks();
-  EXPECT_TRUE(form->showID(kPicture));
+  EXPECT_TRUE(form->navigation().showID(kPicture));
   EXPECT_TRUE(pictureShown());
   for (const qint32 id : {qint32(0), qint32(kClassA), qint32(999)})
-    EXPECT_FALSE(form->showID(id)) << id;
+    EXPECT_FALSE(form->navigation().showID(id)) << id;
 }
 
 // ---- The picker ----

@@ -16,6 +16,7 @@
 
 #include "browser/form_browser.h"
 #include "browser/form_browser_menus.h"
+#include "browser/mod_ui_main.h"
 #include "foundation/c_inifile.h"
 #include "foundation/mod_ini.h"
 #include "platform/error.h"
@@ -189,7 +190,7 @@ TEST_F(BrowserStartTest, ALoadFailingAtAStepSkipsTheRestAndSaysSo) {
   for (int failing : {4, 11, 24}) {
     SCOPED_TRACE(failing);
     form = std::make_unique<Form>();
-    Form::splash().show();
+    ModUI::browserSplash().show();
     std::vector<int> ran;
     form->setLoadStepHook([&](int step) {
       ran.push_back(step);
@@ -199,7 +200,7 @@ TEST_F(BrowserStartTest, ALoadFailingAtAStepSkipsTheRestAndSaysSo) {
     EXPECT_EQ(ran.back(), failing);
     EXPECT_EQ(form->statusRow().panelText(2), QStringLiteral("form load error: step failed"));
     EXPECT_FALSE(form->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
-    EXPECT_FALSE(Form::splash().isVisible());
+    EXPECT_FALSE(ModUI::browserSplash().isVisible());
     form.reset();
   }
 }
