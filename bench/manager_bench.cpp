@@ -145,7 +145,7 @@ void runEditing(FormQuillmoor书库管理器& form, const QTemporaryDir& folder,
   const double deletePathMs = msSince(step);
   other.closeDB();
 
-  if (!form.gotoBookID(bigClass, false).value_or(false)) fail("no big class");
+  if (!form.libraryTree().gotoBookID(bigClass, false).value_or(false)) fail("no big class");
   benchsupport::YesPrompter yes;
   platform::ui::setPrompter(&yes);
   PaintWatch watch;
@@ -223,7 +223,7 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
       1, [&] { form->findChild<QComboBox*>(QStringLiteral("Combo1"))->activated(0); });
 
   // The big class's node, loaded as the user reaches it.
-  if (!form->gotoBookID(bigClass, false).value_or(false)) fail("no big class");
+  if (!form->libraryTree().gotoBookID(bigClass, false).value_or(false)) fail("no big class");
   PaintWatch watch;
   tree->viewport()->installEventFilter(&watch);
   watch.painted = false;
@@ -249,7 +249,7 @@ int runOnce(int argc, char** argv, const QStringList& arguments) {
 
   form->libraryCommands().openLibrary(form->libraryCommands().currentLibraryPath());
   step.restart();
-  const bool revealed = form->gotoBookID(deepBook, false).value_or(false);
+  const bool revealed = form->libraryTree().gotoBookID(deepBook, false).value_or(false);
   const double gotoMs = msSince(step);
   if (!revealed) fail("the deep book was not revealed");
   std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f\n", startMs, reopen.ms, click.ms, fillMs, gotoMs,
@@ -291,7 +291,7 @@ int runText(int argc, char** argv, const QStringList& arguments) {
       1, [&] { searchUntilPainted(*form, QStringLiteral("Search Title"), benchlib::kHitKey); });
   const double titleStoreMs =
       storeMs([&] { return store.searchKeyToLVW(benchlib::kHitKey, hidden, false); }, titleHits);
-  if (!form->gotoBookID(texts, false).value_or(false)) fail("no text class");
+  if (!form->libraryTree().gotoBookID(texts, false).value_or(false)) fail("no text class");
   storeMs([&] { return store.searchKeyToLVWNR(benchlib::kMissKey, hidden, texts, "txt"); },
           contentHits);
   const double contentMs =
@@ -310,7 +310,8 @@ int runText(int argc, char** argv, const QStringList& arguments) {
 
   const QString rules = QStringLiteral("Results\\#/Outcome\r\n");
   if (!form->libraryCommands().openLibrary(arguments.value(1))) fail("no window copy");
-  if (!form->gotoBookID(texts, false).value_or(false)) fail("no text class in the copy");
+  if (!form->libraryTree().gotoBookID(texts, false).value_or(false))
+    fail("no text class in the copy");
   form->textCommands().setReplaceDefs(rules);
   const Timed replace = timedWithGaps(1, [&] {
     form->commands().actionNamed(QStringLiteral("menu_选定类及子类全体换"))->trigger();
@@ -353,8 +354,8 @@ int runShows(int argc, char** argv, const QStringList& arguments) {
   store::Library& store = *form->cbook();
   IdArray books;
   if (store.getAllNRSubID(pictures, books) != kPictureBooks) fail("no picture class");
-  if (!form->gotoBookID(books.at(1), true).value_or(false)) fail("the first picture");
-  QWidget* picture = form->cmedia()->getControl(QStringLiteral("picture1"));
+  if (!form->libraryTree().gotoBookID(books.at(1), true).value_or(false)) fail("the first picture");
+  QWidget* picture = form->bookView().cmedia().getControl(QStringLiteral("picture1"));
   if (picture == nullptr || !picture->isVisible()) fail("no picture shown");
   auto* tree = form->findChild<toolkit::TreeView*>(QStringLiteral("tvw1"));
   std::vector<double> wheel;
@@ -365,10 +366,11 @@ int runShows(int argc, char** argv, const QStringList& arguments) {
     if (id != books.at(size_t(i))) fail("the wheel missed a book");
     QByteArray bytes;
     const qint32 n = store.getNR(id, bytes);
-    alone.push_back(benchsupport::msUntilPainted(
-        *picture, [&] { form->cmedia()->showData(bytes, n, store.gsByid(id), QString()); }));
+    alone.push_back(benchsupport::msUntilPainted(*picture, [&] {
+      form->bookView().cmedia().showData(bytes, n, store.gsByid(id), QString());
+    }));
   }
-  if (!form->gotoBookID(textBook, false).value_or(false)) fail("no text book");
+  if (!form->libraryTree().gotoBookID(textBook, false).value_or(false)) fail("no text book");
   auto* text = form->findChild<toolkit::RichTextBox*>(QStringLiteral("rt1"));
   const double textMs =
       benchsupport::msUntilPainted(*text->viewport(), [&] { form->tvw1_DblClick(); });

@@ -399,7 +399,8 @@ void timeManagerExport(const QString& work, const QString& library, int runs) {
     QDir().mkpath(windowOut);
     QTemporaryDir home;
     std::unique_ptr<Manager> form = startManager(home, library, windowOut);
-    if (!form->gotoBookID(lx, false).value_or(false)) fail(QStringLiteral("no class in the tree"));
+    if (!form->libraryTree().gotoBookID(lx, false).value_or(false))
+      fail(QStringLiteral("no class in the tree"));
     benchsupport::YesPrompter yes;
     platform::ui::setPrompter(&yes);
     const Timed figures =

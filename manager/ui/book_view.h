@@ -120,6 +120,8 @@ class BookView {
   void showViewerControl(const QString& name);
   // The viewer stopped and hidden.
   void hideViewer();
+  // The viewer object the view drives.
+  CMediaShow& cmedia() { return m_controls.media; }
   // The picture of the selected book again, for the viewer's new size.
   void redrawShownPicture();
   QString bookToTempFile(qint32 id);

@@ -1,15 +1,10 @@
 #pragma once
 
-#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
-#include <array>
-#include <functional>
+#include <cstdint>
 #include <memory>
-#include <optional>
-#include <utility>
 #include <vector>
 
 #include "foundation/cls_file_path.h"
@@ -19,58 +14,32 @@
 #include "manager/ui/library_commands.h"
 #include "manager/ui/library_transfers.h"
 #include "manager/ui/library_tree.h"
-#include "manager/ui/opened_libraries.h"
+#include "manager/ui/manager_display.h"
 #include "manager/ui/record_keys.h"
 #include "manager/ui/search_pane.h"
 #include "manager/ui/status_bar.h"
 #include "manager/ui/text_commands.h"
 #include "manager/ui/window_commands.h"
 #include "platform/event.h"
-#include "toolkit/main_window.h"
-#include "toolkit/selection_history.h"
 
 class CMediaShow;
 class ManagerHosts;
 namespace store {
 class Library;
 }  // namespace store
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QMenu;
 class QMimeData;
-class QProgressBar;
 class QPushButton;
-class QStatusBar;
-class QTimer;
 class QToolBar;
 
 namespace toolkit {
-class CommandRun;
-class CommandRunControls;
-}  // namespace toolkit
-
-namespace Modini {
-struct fontRec;
-}
-
-namespace platform::ui {
-class ListItem;
-class TreeNode;
-}  // namespace platform::ui
-
-namespace toolkit {
-class cVSplitter;
-class KeyedIconList;
-class PictureBox;
 class ReportListView;
 class RichTextBox;
 class TreeView;
-class FormLoad;
 }  // namespace toolkit
 
 // The manager's main window: the library tree on the left, one of three
@@ -78,20 +47,16 @@ class FormLoad;
 // the viewer container), the tool bar, the search bar and the status bar.
 // It lives from the start's window road to the end of the program: closing
 // it saves the system options, releases the shared objects and ends the
-// program. Commands of other parts of the window are connected to its menu
-// items (found by objectName) and to its tool-bar keys (setToolCommand).
+// program.
 //
-// Every position is in pixels of the window's inner surface (below the menu
-// bar), which holds the tool bar and the status bar too, so the layout
-// figures are those of the whole client area.
-class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWindow {
+// The window makes its controls and components and connects them; each
+// component holds the work of one part of the window, and each handler
+// below forwards to the component that does its work. Other windows call it
+// by member name through toolkit::mainForm() from the load to the unload.
+class FormQuillmoor书库管理器 : public QMainWindow {
  public:
   FormQuillmoor书库管理器();
   ~FormQuillmoor书库管理器() override;
-
-  // The splash the start shows and the load closes; the unload shows it
-  // again while it saves.
-  static toolkit::FormLoad& splash();
 
   // The load steps; an error ends them with "form_load: " and its
   // description in panel 1, the clock started and the splash closed.
@@ -107,55 +72,99 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
 
   // The window's handle as its store and viewer object carry it.
   qint32 hwnd() const;
+  // The open library's store; null before the load.
+  store::Library* cbook() const { return m_cbook.get(); }
 
-  // Keeps at most `pane` of the three right-hand panes visible (none: all
-  // hidden), bringing it to the front.
-  void showPane(QWidget* pane);
-  // Hides the right-hand panes other than `kept`, which stays as it is.
-  void hidePanesBut(QWidget* kept);
-  void hideListPanes();
-  // Registers the icon lists of `size` with the store; false on an error.
-  bool setIconLists(int size);
-
-  // ---- Layout ----
-  void innerResize();
-  // The splitter's and the viewer object's events.
-  void m_cVSplitter_formResize(std::int32_t& hwnd);
-  void cmedia_resize(qint32 hwnd, qint32 xx, bool& handled);
-
-  // ---- The status bar, the menus, the tool bar and their commands ----
-  // The status texts, the clock and the runner of the window's commands.
+  // The window's components.
   ManagerStatusBar& statusBar() { return *m_statusBar; }
-  // The menu bar's and tool bar's commands and their busy guard.
   WindowCommands& commands() { return *m_commands; }
-  void menu_隐藏工具条_Click();
-  void menu_aboutme_Click();
-  void menu_quitAll_Click() { close(); }
-
-  // ---- Library files: opening, the history, new libraries, the tools ----
+  ManagerDisplay& display() { return *m_display; }
   LibraryCommands& libraryCommands() { return *m_libraryCommands; }
-
-  // ---- The library tree ----
-  void tvw1_Click();
-  void tvw1_KeyUp(int key, Qt::KeyboardModifiers modifiers);
-  std::optional<bool> gotoBookID(std::int32_t id, bool showit) override;
-  // The library tree with the selection ring of the last 30 rows shown.
   LibraryTree& libraryTree() { return *m_libraryTree; }
-
-  // ---- The disk pane (Frame1: Drive1, tvw2, ListView1) and its commands ----
   DiskPane& diskPane() { return *m_diskPane; }
+  SearchPane& searchPane() { return *m_searchPane; }
+  TextCommands& textCommands() { return *m_textCommands; }
+  ClassEditing& classEditing() { return *m_classEditing; }
+  LibraryTransfers& transfers() { return *m_transfers; }
+  BookView& bookView() { return *m_bookView; }
+
+  // ---- Handlers of the library tree, the viewer and the tool windows ----
+  void tvw1_Click() { m_libraryTree->click(); }
+  void tvw1_KeyUp(int key, Qt::KeyboardModifiers modifiers);
+  // Shows the book of the selected node (the tree's double click).
+  void tvw1_DblClick() { m_bookView->showSelectedBook(true); }
+  void fmThumb_showBookID(qint32 hwnd, qint32 id, bool& handled) {
+    m_bookView->fmThumb_showBookID(hwnd, id, handled);
+  }
+  // A key in the text box: S with Shift, Ctrl or Alt saves the text.
+  void rt1_KeyDown(int keyCode, int shift);
+  // Z with Shift, Ctrl or Alt in the text box (after its own keys) and in
+  // the picture viewer sends the selected row to the prestored library.
+  void picture1_KeyDown(int keyCode, int shift);
+  // The wheel over the window while a picture is shown steps through the tree.
+  void mousewhell(int wz, int wk) { m_bookView->mousewhell(wz, wk); }
+  // The splitter's and the viewer object's events.
+  void m_cVSplitter_formResize(std::int32_t& hwnd) { m_display->splitterResized(hwnd); }
+  void cmedia_resize(qint32 hwnd, qint32 xx, bool& handled) {
+    m_display->viewerResized(hwnd, xx, handled);
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   friend class ManagerHosts;
-  // Declared first: the components ask it until they are gone.
-  std::unique_ptr<ManagerHosts> m_hosts;
-  std::unique_ptr<LibraryTree> m_libraryTree;
-  std::unique_ptr<DiskPane> m_diskPane;
-  std::unique_ptr<ManagerStatusBar> m_statusBar;
-  std::unique_ptr<WindowCommands> m_commands;
-  std::unique_ptr<LibraryCommands> m_libraryCommands;
-  std::unique_ptr<ClassEditing> m_classEditing;
-  std::unique_ptr<TextCommands> m_textCommands;
+  class Builder;
+  class MainWindowCalls;
+  class KeyPreview;
+  class ControlFilter;
+
+  // ---- Menu items and controls ----
+  void menu_隐藏工具条_Click();
+  void menu_aboutme_Click();
+  void menu_quitAll_Click() { close(); }
+  void menu_设置参数_Click();
+  // The search in Combo4's mode for Text1's key, into ListView2.
+  void Combo4_Click() { m_searchPane->search(); }
+  // Goes to the selected result in the library tree.
+  void ListView2_DblClick() { m_searchPane->goToSelectedResult(); }
+  void Check1_Click();
+
+  void menu_插入总类_Click() { m_classEditing->insertPrimaryClass(); }
+  void menu_插入子类_Click() { m_classEditing->insertSubClass(); }
+  void menu_改名_Click() { m_classEditing->renameSelected(); }
+  // Also the Delete key of the library tree.
+  void menu_删除_Click() { m_classEditing->deleteSelected(); }
+  void menu_重新计算类大小_Click() { m_classEditing->recomputeClassSize(); }
+  void menu_更改书库口令_Click() { m_classEditing->changeLibraryPassword(); }
+  void menu_更改选定类型口令_Click() { m_classEditing->changeSelectedPassword(); }
+  void menu_清除所有子类口令_Click() { m_classEditing->clearClassPasswords(); }
+
+  void menu_列表选定类型tvw1_Click() { m_textCommands->listSelectedClass(); }
+  void menu_编辑替换串组_Click() { m_textCommands->editReplaceDefs(); }
+  void menu_选定类替换_Click() { m_textCommands->replaceInSelected(false); }
+  void menu_选定类及子类全体换_Click() { m_textCommands->replaceInSelected(true); }
+  void menu_转换Unicode为ANSI_Click() { m_textCommands->convertUnicodeToAnsi(); }
+  void menu_转换utf8到ANSI_Click() { m_textCommands->convertUtf8ToAnsi(); }
+
+  void menu_新建个人资料库_Click() { m_libraryCommands->createPersonalLib(); }
+  void menu_复制当前书库_Click() { m_libraryCommands->duplicateLib(); }
+  void menu_整理当前书库_Click() { m_libraryCommands->compactLib(); }
+  void menu_处理相同内容_Click() { m_libraryCommands->showDuplicateBooks(); }
+  void menu_批量修改书库内容_Click() { m_libraryCommands->showBulkForSelected(); }
+  void menu_书库对拷_Click() { m_libraryCommands->showLibraryCopy(); }
+  void menu_书库列表_Click() { m_libraryCommands->pickInLibrary(); }
+
+  void menu_全屏显示1_Click() { m_bookView->showFullView(); }
+  void menu_用notepad打开_Click() { m_bookView->openWithDesktop(); }
+  void menu_showUserManual_Click() { m_bookView->showUserManual(); }
+  void menu_bookNotes_Click() { m_bookView->showNotes(); }
+  void menu_图像扩展_Click() { m_bookView->switchPictureFit(); }
+  void menu_图片加边框_Click() { m_bookView->switchPictureBorder(); }
+  void menu_缩略图浏览jpg_Click() { m_bookView->showThumbnails(); }
+  void menu_设为桌面墙纸_Click() { m_bookView->setPictureAsWallpaper(); }
+  void menu_exportPicToFile_Click() { m_bookView->exportPicture(); }
 
   void menu_去上级目录2_Click() { m_diskPane->goUpFolder(); }
   void menu_去下级目录2_Click() { m_diskPane->goToParentsNextFolder(); }
@@ -172,88 +181,49 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   void menu_删除3_Click() { m_diskPane->deleteFiles(); }
   void menu_文件列表_Click() { m_diskPane->listFiles(); }
 
- public:
-  // ---- Class and book editing, passwords ----
-  ClassEditing& classEditing() { return *m_classEditing; }
-  void menu_插入总类_Click() { m_classEditing->insertPrimaryClass(); }
-  void menu_插入子类_Click() { m_classEditing->insertSubClass(); }
-  void menu_改名_Click() { m_classEditing->renameSelected(); }
-  // Also the Delete key of the library tree.
-  void menu_删除_Click() { m_classEditing->deleteSelected(); }
-  void menu_重新计算类大小_Click() { m_classEditing->recomputeClassSize(); }
-  void menu_更改书库口令_Click() { m_classEditing->changeLibraryPassword(); }
-  void menu_更改选定类型口令_Click() { m_classEditing->changeSelectedPassword(); }
-  void menu_清除所有子类口令_Click() { m_classEditing->clearClassPasswords(); }
+  void menu_导入2_Click() { m_transfers->importSelectedPath(false, false); }
+  void menu_作为快捷方式导入2_Click() { m_transfers->importSelectedPath(false, true); }
+  void menu_作为总目录导入选定目录_Click() { m_transfers->importSelectedPath(true, false); }
+  void menu_导入3_Click() { m_transfers->importSelectedFiles(false); }
+  void menu_作为快捷方式导入3_Click() { m_transfers->importSelectedFiles(true); }
+  void menu_选定影视类文档还原_Click() { m_transfers->restoreSelectedMedia(); }
+  void menu_将当前库设为预存库_Click() { m_transfers->setPrestoredFromSelection(); }
 
-  // ---- What other windows and parts reach ----
-  store::Library* cbook() const { return m_cbook.get(); }
-  CMediaShow* cmedia() const { return m_cmedia.get(); }
-  toolkit::cVSplitter* splitter() const { return m_cVSplitter.get(); }
-  // The picture set and the small pictures' size of the library tree.
-  int iconType() const { return m_iconType; }
-  int iconSize() const { return m_iconSize; }
-
-  // ---- Display settings, showing books, saving and the picture viewer ----
-  // The window's keys of the settings: read as it loads, written as it
-  // closes (with the history and the reading position).
-  void loadWindowOptions();
-  // Starts drawing the surface's picture for the size the window was given,
-  // on another thread, while the rest of the window is made.
-  void drawBackPictureAhead();
-  void saveWindowOptions();
-  bool setAllFont() override;
-  bool setAllBackColor() override;
-  // Shows the book of the selected node (the tree's double click).
-  void tvw1_DblClick();
-  // Shows book `id` in the viewer without touching the tree.
-  bool showID(qint32 id);
-  void fmThumb_showBookID(qint32 hwnd, qint32 id, bool& handled);
-  // A key in the text box: S with Shift, Ctrl or Alt saves the text.
-  void rt1_KeyDown(int keyCode, int shift);
-  // The wheel over the window while a picture is shown steps through the tree.
-  void mousewhell(int wz, int wk);
-  void menu_exportPicToFile_Click();
-  // The viewer side: showing, saving and editing books, the picture viewer.
-  BookView& bookView() { return *m_bookView; }
-
-  // toolkit::MainWindow
-  std::optional<QIcon> icon() const override;
-  int windowId() const override { return hwnd(); }
-  toolkit::TextSelection* rt1() override;
-  toolkit::PictureBox* Picture3() override;
-  store::Library* cbooks() override { return m_cbook.get(); }
-  // What the library tools ask of the window that lent them its store.
-  bool showBulkLibraryWindow(store::Library& store, std::int32_t booklxid) override {
-    return m_libraryCommands->showBulkLibraryWindow(store, booklxid);
+  // ---- Drags and drops ----
+  bool tvw1_OLEStartDrag(QMimeData& data) { return m_transfers->startLibraryDrag(data); }
+  bool tvw2_OLEStartDrag(QMimeData& data) { return m_transfers->startFolderDrag(data); }
+  bool ListView1_OLEStartDrag(QMimeData& data) { return m_transfers->startFileDrag(data); }
+  Qt::DropAction tvw1_OLEDragOver(const QMimeData& data, Qt::DropActions allowed,
+                                  const QPoint& point) {
+    return m_transfers->libraryDragOver(data, allowed, point);
   }
-  bool libraryStoreChanged() override { return m_libraryCommands->libraryStoreChanged(); }
+  Qt::DropAction tvw2_OLEDragOver(const QMimeData& data, Qt::DropActions allowed,
+                                  const QPoint& point) {
+    return m_transfers->folderDragOver(data, allowed, point);
+  }
+  Qt::DropAction tvw1_OLEDragDrop(const QMimeData& data) {
+    return m_transfers->dropOnLibrary(data);
+  }
+  Qt::DropAction tvw2_OLEDragDrop(const QMimeData& data) { return m_transfers->dropOnFolder(data); }
+  Qt::DropAction Picture1_OLEDragDrop(const QMimeData& data) {
+    return m_transfers->dropOnPicture(data);
+  }
+  void tvw1_OLECompleteDrag() { m_transfers->libraryDragEnded(); }
 
- protected:
-  void changeEvent(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  class KeyPreview;
-
-  class Builder;
-
-  void loadSteps();
-  void unloadSteps();
-  void popUpOver(QWidget* view, QMenu* menu, const QPoint& at, bool selectUnder);
-  void applyBackPictures();
-  void formKeyDown(int key);
-
-  // Display settings and the book view's menu items.
-  void applyFontRec(QWidget& control, const Modini::fontRec& rec);
-  void menu_全屏显示1_Click() { m_bookView->showFullView(); }
-  void menu_用notepad打开_Click() { m_bookView->openWithDesktop(); }
-  void menu_showUserManual_Click() { m_bookView->showUserManual(); }
-  void menu_bookNotes_Click() { m_bookView->showNotes(); }
-  void menu_图像扩展_Click() { m_bookView->switchPictureFit(); }
-  void menu_图片加边框_Click() { m_bookView->switchPictureBorder(); }
-  void menu_缩略图浏览jpg_Click() { m_bookView->showThumbnails(); }
-  void menu_设为桌面墙纸_Click() { m_bookView->setPictureAsWallpaper(); }
+  // Declared first: the components ask it until they are gone.
+  std::unique_ptr<ManagerHosts> m_hosts;
+  std::unique_ptr<MainWindowCalls> m_mainWindowCalls;
+  std::unique_ptr<ControlFilter> m_controlFilter;
+  std::unique_ptr<ManagerStatusBar> m_statusBar;
+  std::unique_ptr<WindowCommands> m_commands;
+  std::unique_ptr<LibraryTree> m_libraryTree;
+  std::unique_ptr<DiskPane> m_diskPane;
+  std::unique_ptr<SearchPane> m_searchPane;
+  std::unique_ptr<ClassEditing> m_classEditing;
+  std::unique_ptr<TextCommands> m_textCommands;
+  std::unique_ptr<LibraryTransfers> m_transfers;
+  std::unique_ptr<ManagerDisplay> m_display;
+  std::unique_ptr<LibraryCommands> m_libraryCommands;
   std::unique_ptr<BookView> m_bookView;
 
   // The inner surface: every control below lies on it.
@@ -279,96 +249,11 @@ class FormQuillmoor书库管理器 : public QMainWindow, public toolkit::MainWin
   QToolBar* m_toolbar1 = nullptr;
   QPointer<QWidget> m_picture1;
   QPointer<QWidget> m_picture3;
-  QList<QPointer<QWidget>> m_panes;
-  // The size the window's background picture was made for.
-  QSize m_backPictureSize;
 
   std::unique_ptr<store::Library> m_cbook;
   std::unique_ptr<CMediaShow> m_cmedia;
-  std::unique_ptr<toolkit::cVSplitter> m_cVSplitter;
-  std::unique_ptr<toolkit::KeyedIconList> m_imageList16;
-  std::unique_ptr<toolkit::KeyedIconList> m_imageList32;
   std::unique_ptr<KeyPreview> m_keyPreview;
-  std::unique_ptr<toolkit::TextSelection> m_rt1Selection;
   std::vector<platform::Subscription> m_events;
-
   CommonDialog m_commonDialog1;
   bool m_unloaded = false;
-  int m_iconType = 3;
-  int m_iconSize = 16;
-
-  // ---- Search bar and text content commands (form_manager_search.cpp, _text.cpp) ----
- public:
-  SearchPane& searchPane() { return *m_searchPane; }
-  TextCommands& textCommands() { return *m_textCommands; }
-  void menu_列表选定类型tvw1_Click() { m_textCommands->listSelectedClass(); }
-  void Check1_Click();
-  void menu_编辑替换串组_Click() { m_textCommands->editReplaceDefs(); }
-  void menu_选定类替换_Click() { m_textCommands->replaceInSelected(false); }
-  void menu_选定类及子类全体换_Click() { m_textCommands->replaceInSelected(true); }
-  void menu_转换Unicode为ANSI_Click() { m_textCommands->convertUnicodeToAnsi(); }
-  void menu_转换utf8到ANSI_Click() { m_textCommands->convertUtf8ToAnsi(); }
-
- private:
-  // The search in Combo4's mode for Text1's key, into ListView2.
-  void Combo4_Click() { m_searchPane->search(); }
-  // Goes to the selected result in the library tree.
-  void ListView2_DblClick() { m_searchPane->goToSelectedResult(); }
-  std::unique_ptr<SearchPane> m_searchPane;
-
-  // ---- Library-level commands and the tool windows (form_manager_libcmds.cpp) ----
- public:
-  void menu_新建个人资料库_Click() { m_libraryCommands->createPersonalLib(); }
-  void menu_复制当前书库_Click() { m_libraryCommands->duplicateLib(); }
-  void menu_整理当前书库_Click() { m_libraryCommands->compactLib(); }
-  void menu_处理相同内容_Click() { m_libraryCommands->showDuplicateBooks(); }
-  void menu_批量修改书库内容_Click() { m_libraryCommands->showBulkForSelected(); }
-  void menu_书库对拷_Click() { m_libraryCommands->showLibraryCopy(); }
-  void menu_书库列表_Click() { m_libraryCommands->pickInLibrary(); }
-
-  // ---- Imports, exports, media and drag and drop (library_transfers*.cpp) ----
- public:
-  LibraryTransfers& transfers() { return *m_transfers; }
-  // Z with Shift, Ctrl or Alt in the text box (after its own keys) and in
-  // the picture viewer sends the selected row to the prestored library.
-  void picture1_KeyDown(int keyCode, int shift);
-
- private:
-  std::unique_ptr<LibraryTransfers> m_transfers;
-  void menu_导入2_Click() { m_transfers->importSelectedPath(false, false); }
-  void menu_作为快捷方式导入2_Click() { m_transfers->importSelectedPath(false, true); }
-  void menu_作为总目录导入选定目录_Click() { m_transfers->importSelectedPath(true, false); }
-  void menu_导入3_Click() { m_transfers->importSelectedFiles(false); }
-  void menu_作为快捷方式导入3_Click() { m_transfers->importSelectedFiles(true); }
-  void menu_选定影视类文档还原_Click() { m_transfers->restoreSelectedMedia(); }
-  void menu_将当前库设为预存库_Click() { m_transfers->setPrestoredFromSelection(); }
-  bool tvw1_OLEStartDrag(QMimeData& data) { return m_transfers->startLibraryDrag(data); }
-  bool tvw2_OLEStartDrag(QMimeData& data) { return m_transfers->startFolderDrag(data); }
-  bool ListView1_OLEStartDrag(QMimeData& data) { return m_transfers->startFileDrag(data); }
-  Qt::DropAction tvw1_OLEDragOver(const QMimeData& data, Qt::DropActions allowed,
-                                  const QPoint& point) {
-    return m_transfers->libraryDragOver(data, allowed, point);
-  }
-  Qt::DropAction tvw2_OLEDragOver(const QMimeData& data, Qt::DropActions allowed,
-                                  const QPoint& point) {
-    return m_transfers->folderDragOver(data, allowed, point);
-  }
-  Qt::DropAction tvw1_OLEDragDrop(const QMimeData& data) {
-    return m_transfers->dropOnLibrary(data);
-  }
-  Qt::DropAction tvw2_OLEDragDrop(const QMimeData& data) { return m_transfers->dropOnFolder(data); }
-  Qt::DropAction Picture1_OLEDragDrop(const QMimeData& data) {
-    return m_transfers->dropOnPicture(data);
-  }
-  void tvw1_OLECompleteDrag() { m_transfers->libraryDragEnded(); }
-  bool encodeAmedia(std::int32_t id) override {
-    m_transfers->encodeMedia(id);
-    return true;
-  }
-
-  // ---- The options dialog (form_manager_options.cpp) ----
- public:
-  void menu_设置参数_Click();
-
- private:
 };

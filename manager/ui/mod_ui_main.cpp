@@ -23,6 +23,11 @@ void runAddOrExport() {
 
 }  // namespace
 
+toolkit::FormLoad& splash() {
+  static toolkit::FormLoad* form = new toolkit::FormLoad;
+  return *form;
+}
+
 std::unique_ptr<FormQuillmoor书库管理器> Main(const QStringList& arguments) {
   Modtree3::backPicLoopOn = false;
   startServices(managerFiles(), arguments);
@@ -34,7 +39,7 @@ std::unique_ptr<FormQuillmoor书库管理器> Main(const QStringList& arguments)
   // The splash is painted first; the registration, which the user does not
   // see unless it fails, follows behind it. Its pictures are made on other
   // threads while it shows.
-  toolkit::FormLoad& splash = FormQuillmoor书库管理器::splash();
+  toolkit::FormLoad& splash = ModUI::splash();
   splash.drawDecorationsAhead();
   splash.setMessage(QStringLiteral("Data Loading ......"));
   toolkit::form::showPainted(splash);

@@ -4,6 +4,9 @@
 #include <memory>
 
 class FormQuillmoor书库管理器;
+namespace toolkit {
+class FormLoad;
+}  // namespace toolkit
 
 namespace ModUI {
 
@@ -15,5 +18,9 @@ namespace ModUI {
 // it does not show at once is done after its first paint. The program then
 // lives as long as it.
 std::unique_ptr<FormQuillmoor书库管理器> Main(const QStringList& arguments);
+
+// The splash the start shows and the window's load closes; the unload shows
+// it again while it saves.
+toolkit::FormLoad& splash();
 
 }  // namespace ModUI

@@ -19,7 +19,9 @@
 
 #include "foundation/mod_ui_log.h"
 #include "manager/ui/form_manager_menus.h"
+#include "manager/ui/private/main_window_calls.h"
 #include "manager/ui/private/manager_hosts.h"
+#include "manager/ui/private/window_filters.h"
 #include "platform/error.h"
 #include "platform/window_services/twips.h"
 #include "store/library.h"
@@ -56,6 +58,8 @@ Control* named(QWidget* parent, const char* name) {
 }  // namespace
 
 void FormQuillmoor书库管理器::Builder::build(Form* self) {
+  self->m_mainWindowCalls = std::make_unique<MainWindowCalls>(*self);
+  self->m_controlFilter = std::make_unique<ControlFilter>(*self);
   buildControls(self);
   buildMenus(self);
   buildToolBar(self);
@@ -131,6 +135,12 @@ void FormQuillmoor书库管理器::Builder::makePanes(Form* self) {
       *self->m_hosts, TextCommands::Controls{*self->m_tvw1, *self->m_listView1, *self});
   self->m_transfers = std::make_unique<LibraryTransfers>(
       *self->m_hosts, LibraryTransfers::Controls{*self->m_tvw1, *self->m_tvw2, *self->m_listView1});
+  self->m_display = std::make_unique<ManagerDisplay>(
+      *self->m_hosts,
+      ManagerDisplay::Controls{*self, *self->m_surface, *self->m_toolbar1, *self->m_picture2,
+                               *self->m_text1, *self->m_combo4, *self->m_tvw1, *self->m_frame2,
+                               *self->m_frame1, *self->m_tvw2, *self->m_listView1,
+                               *self->m_listView2, *self->m_rt1, *self->m_statusBar});
 }
 
 void FormQuillmoor书库管理器::Builder::buildFrame1(Form* self) {
@@ -189,24 +199,9 @@ void FormQuillmoor书库管理器::Builder::createViewer(Form* self) {
   self->m_cmedia->initCls();
   self->m_picture1 = self->m_cmedia->getControl(QStringLiteral("picture1"));
   self->m_picture3 = self->m_cmedia->getControl(QStringLiteral("Picture3"));
-  if (self->m_picture1) self->m_picture1->installEventFilter(self);
+  if (self->m_picture1) self->m_picture1->installEventFilter(self->m_controlFilter.get());
   self->m_bookView = std::make_unique<BookView>(
       *self->m_hosts, BookView::Controls{*self->m_surface, *self->m_tvw1, *self->m_rt1,
                                          *self->m_text1, *self->m_cmedia, self->m_picture1,
                                          self->m_picture3, self->m_commonDialog1});
-}
-
-// The splitter keeps the share of its first layout, so the bar stands at
-// 30 % before the splitter takes it.
-void FormQuillmoor书库管理器::Builder::setUpSplitter(Form* self) {
-  if (QLayout* frame = self->layout()) frame->activate();
-  const int left = qRound(0.3 * (self->m_surface->width() - self->m_frame2->width()));
-  self->m_frame2->move(left, self->m_frame2->y());
-  if (!self->m_cVSplitter->SetControls(*self->m_surface, self->m_tvw1, self->m_frame1,
-                                       *self->m_frame2))
-    return;
-  self->m_cVSplitter->setTop(self->m_picture2->y() + self->m_picture2->height());
-  self->m_cVSplitter->setHeightOffset(self->m_statusBar->bar().sizeHint().height() - 1);
-  self->m_cVSplitter->setLeft(left);
-  self->m_cVSplitter->setTrackSplit(true);
 }

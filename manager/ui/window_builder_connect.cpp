@@ -18,6 +18,7 @@
 #include "manager/ui/file_association_commands.h"
 #include "manager/ui/form_manager_menus.h"
 #include "manager/ui/private/window_builder.h"
+#include "manager/ui/private/window_filters.h"
 #include "platform/window_services/list_control.h"
 #include "toolkit/item_drag.h"
 #include "toolkit/picture_drops.h"
@@ -146,11 +147,11 @@ void FormQuillmoor书库管理器::Builder::connectCommands(Form* self) {
   connectSearchBar(self);
   self->m_diskPane->connect();
   self->m_transfers->connect();
-  self->m_tvw1->installEventFilter(self);
+  self->m_tvw1->installEventFilter(self->m_controlFilter.get());
   for (QAbstractScrollArea* view : {static_cast<QAbstractScrollArea*>(self->m_tvw1),
                                     static_cast<QAbstractScrollArea*>(self->m_tvw2),
                                     static_cast<QAbstractScrollArea*>(self->m_listView1)}) {
-    view->viewport()->installEventFilter(self);
+    view->viewport()->installEventFilter(self->m_controlFilter.get());
   }
 }
 
@@ -168,7 +169,7 @@ void FormQuillmoor书库管理器::Builder::connectOtherCommands(Form* self) {
   });
   self->m_commands->onMenuCommand("menu_显示查找列表窗口", [self] {
     self->m_cmedia->setCtlOff(nullptr);
-    self->showPane(self->m_listView2);
+    self->m_display->showPane(self->m_listView2);
   });
   LibraryTree& tree = *self->m_libraryTree;
   self->m_commands->onMenuCommand("menu_去上级目录", [&tree] { tree.goParentNode(); });

@@ -175,7 +175,7 @@ TEST_F(EditingTest, ASubClassOfABookGoesUnderTheBooksClass) {
   EXPECT_EQ(tree()->selectedNode(), node(made));
 
   ASSERT_TRUE(form->libraryCommands().openLibrary(file));
-  ASSERT_TRUE(form->gotoBookID(made, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(made, false).value_or(false));
   EXPECT_EQ(tree()->selectedNode(), node(made));
   EXPECT_EQ(node(made)->parent(), node(2));
 }
@@ -229,7 +229,7 @@ TEST_F(EditingTest, RenamingKeepsWhatTheTitleFieldHolds) {
 TEST_F(EditingTest, ReadjustingSizesStoresTheSum) {
   writer.changeSize(2, 5);
   open();
-  ASSERT_EQ(form->gotoBookID(6, false), true);
+  ASSERT_EQ(form->libraryTree().gotoBookID(6, false), true);
   const struct {
     qint32 id;
     const char* text;

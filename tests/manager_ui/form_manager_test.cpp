@@ -82,7 +82,8 @@ TEST_F(ManagerStartTest, AddOrExportRoadEndsWithoutWindowAndSavesNothing) {
 TEST_F(ManagerStartTest, LoadWithFreshSettingsBuildsTheWindow) {
   start();
   EXPECT_EQ(form->objectName(), QStringLiteral("FormQuillmoor书库管理器"));
-  EXPECT_EQ(toolkit::mainForm(), form.get());
+  ASSERT_NE(toolkit::mainForm(), nullptr);
+  EXPECT_EQ(toolkit::mainForm()->windowId(), form->hwnd());
   EXPECT_EQ(form->windowTitle(), QStringLiteral("VORNManager -- "));
   const auto is = []<typename T>(T*) {
     return [](QObject* o) { return dynamic_cast<T*>(o) != nullptr; };
@@ -118,7 +119,7 @@ TEST_F(ManagerStartTest, LoadWithFreshSettingsBuildsTheWindow) {
   }
   // The viewer object's own controls on this window.
   for (const char* name : {"picture1", "picture3", "rt1"}) {
-    EXPECT_NE(form->cmedia()->getControl(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_NE(form->bookView().cmedia().getControl(QString::fromLatin1(name)), nullptr) << name;
   }
   EXPECT_NE(child<QTimer>("Timer1"), nullptr);
   EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
@@ -147,8 +148,8 @@ TEST_F(ManagerStartTest, LoadWithFreshSettingsBuildsTheWindow) {
   // The splitter starts at 30 % of the room beside the bar; the test's own
   // resize after the load keeps that share to a few pixels.
   const int surfaceWidth = form->centralWidget()->width();
-  const int barWidth = form->splitter()->Width();
-  EXPECT_NEAR(form->splitter()->Left(), 0.3 * (surfaceWidth - barWidth), 4.0);
+  const int barWidth = form->display().splitter()->Width();
+  EXPECT_NEAR(form->display().splitter()->Left(), 0.3 * (surfaceWidth - barWidth), 4.0);
   EXPECT_TRUE(prompter.ownBoxes().empty());
 }
 
@@ -169,7 +170,7 @@ TEST_F(ManagerStartTest, FailedAssociationIsLoggedAndShownWithoutABox) {
 
 TEST_F(ManagerStartTest, UnloadSavesTheSystemOptionsAndToolBarStateSurvivesARestart) {
   start();
-  form->menu_隐藏工具条_Click();
+  form->commands().actionNamed(QStringLiteral("menu_隐藏工具条"))->trigger();
   EXPECT_FALSE(child<QToolBar>("Toolbar1")->isVisible());
   EXPECT_EQ(form->commands().actionNamed(QStringLiteral("menu_隐藏工具条"))->text(),
             QStringLiteral("&Show ToolBar"));
@@ -186,7 +187,7 @@ TEST_F(ManagerStartTest, UnloadSavesTheSystemOptionsAndToolBarStateSurvivesARest
   EXPECT_FALSE(child<QToolBar>("Toolbar1")->isVisibleTo(form.get()));
   EXPECT_EQ(form->commands().actionNamed(QStringLiteral("menu_隐藏工具条"))->text(),
             QStringLiteral("&Show ToolBar"));
-  form->menu_隐藏工具条_Click();
+  form->commands().actionNamed(QStringLiteral("menu_隐藏工具条"))->trigger();
   auto* toolbar = child<QToolBar>("Toolbar1");
   EXPECT_TRUE(toolbar->isVisible());
   EXPECT_EQ(child("Picture2")->y(), toolbar->y() + toolbar->height() - 1);
@@ -243,7 +244,7 @@ TEST_F(ManagerStartTest, StatusTextsOfAnotherWindowAreIgnored) {
       if (fromStore) {
         form->cbook()->showMsg.raise(id, text, handled);
       } else {
-        form->cmedia()->showMsg.raise(id, text, handled);
+        form->bookView().cmedia().showMsg.raise(id, text, handled);
       }
       return handled;
     };
@@ -259,15 +260,15 @@ TEST_F(ManagerStartTest, ShowPaneKeepsAtMostOnePaneVisible) {
   start();
   QWidget* frame1 = child("Frame1");
   QWidget* list2 = child("ListView2");
-  QWidget* picture3 = form->cmedia()->getControl(QStringLiteral("picture3"));
+  QWidget* picture3 = form->bookView().cmedia().getControl(QStringLiteral("picture3"));
   ASSERT_NE(picture3, nullptr);
   for (QWidget* pane : {frame1, list2, picture3, list2}) {
-    form->showPane(pane);
+    form->display().showPane(pane);
     EXPECT_EQ(frame1->isVisible(), pane == frame1);
     EXPECT_EQ(list2->isVisible(), pane == list2);
     EXPECT_EQ(picture3->isVisible(), pane == picture3);
   }
-  form->showPane(nullptr);
+  form->display().showPane(nullptr);
   EXPECT_FALSE(frame1->isVisible() || list2->isVisible() || picture3->isVisible());
 }
 
@@ -278,7 +279,7 @@ TEST_F(ManagerStartTest, LayoutFigures) {
   // A 500-pixel frame: the bar ends where the frame begins.
   QWidget* bar = child("Frame2");
   bar->move(500 - bar->width(), bar->y());
-  form->innerResize();
+  form->display().innerResize();
   const auto panels =
       child<QStatusBar>("StatusBar1")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
   EXPECT_EQ(panels.at(0)->width(), 700);
@@ -339,11 +340,11 @@ TEST_F(ManagerStartTest, ShowViewItemsNameMissingControls) {
   EXPECT_EQ(panelText(1), QStringLiteral("flash1 Is Not Available."));
 
   form->commands().actionNamed(QStringLiteral("menu_显示文本文档窗口"))->trigger();
-  EXPECT_EQ(form->cmedia()->currentControl(), child("rt1"));
-  EXPECT_TRUE(form->cmedia()->getControl(QStringLiteral("picture3"))->isVisible());
+  EXPECT_EQ(form->bookView().cmedia().currentControl(), child("rt1"));
+  EXPECT_TRUE(form->bookView().cmedia().getControl(QStringLiteral("picture3"))->isVisible());
   form->commands().actionNamed(QStringLiteral("menu_显示查找列表窗口"))->trigger();
   EXPECT_TRUE(child("ListView2")->isVisible());
-  EXPECT_EQ(form->cmedia()->currentControl(), nullptr);
+  EXPECT_EQ(form->bookView().cmedia().currentControl(), nullptr);
 }
 
 TEST_F(ManagerStartTest, DamagedSettingsStillLoadTheWindow) {
@@ -353,7 +354,7 @@ TEST_F(ManagerStartTest, DamagedSettingsStillLoadTheWindow) {
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(panelText(1), QString());
   EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
-  EXPECT_LT(form->splitter()->Left(), form->centralWidget()->width());
+  EXPECT_LT(form->display().splitter()->Left(), form->centralWidget()->width());
 }
 
 // Each row of the menu table is an entry of the menu bar: in its menu, in

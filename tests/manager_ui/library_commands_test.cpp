@@ -173,7 +173,7 @@ TEST_F(LibraryCommandsTest, APersonalLibraryHasItsSixClassesAndIsProposedBesideT
 
 TEST_F(LibraryCommandsTest, DuplicatingCopiesTheLibraryAndKeepsTheOpenOneAsItWas) {
   startOnBooks();
-  ASSERT_TRUE(form->gotoBookID(3, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(3, false).value_or(false));
   const QStringList rows = rowsUnder(books, 2);
   const QString copy = path("Copy.ebl");
   prompter.answer(copy);
@@ -230,10 +230,10 @@ TEST_F(LibraryCommandsTest, ThePrestoredLibraryIsRefusedAsADuplicatesTarget) {
   const QString held = makeBooks(QStringLiteral("Held.ebl"));
   books = makeBooks();
   ASSERT_TRUE(form->libraryCommands().openLibrary(held));
-  form->gotoBookID(2, false);
+  form->libraryTree().gotoBookID(2, false);
   form->transfers().setPrestoredFromSelection();
   ASSERT_TRUE(form->libraryCommands().openLibrary(books));
-  form->gotoBookID(5, false);
+  form->libraryTree().gotoBookID(5, false);
   ASSERT_TRUE(form->transfers().exportToPrestoredLib(5));
   ASSERT_TRUE(form->transfers().prestoredLibrary().isOpen());
   const QByteArray heldBefore = fileDigest(held);
@@ -276,7 +276,7 @@ TEST_F(LibraryCommandsTest, AFileThatCannotBeMadeGivesTheFailureTextAndTheReason
 
 TEST_F(LibraryCommandsTest, CompactingReopensTheLibraryAndShowsTheSelectedBook) {
   startOnBooks();
-  ASSERT_TRUE(form->gotoBookID(7, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(7, false).value_or(false));
   prompter.answer(platform::ui::vbNo);
   trigger("menu_整理当前书库");
   EXPECT_EQ(selectedKey(), "7id") << "No leaves the tree";
@@ -309,7 +309,7 @@ TEST_F(LibraryCommandsTest, CompactionIsRefusedWhileTheDuplicatesWindowHoldsTheL
   duplicates.Command3_Click();
   ASSERT_EQ(duplicates.libCount(), 1);
   ASSERT_GT(duplicates.groupCount(), 0);
-  ASSERT_TRUE(form->gotoBookID(3, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(3, false).value_or(false));
   const QByteArray before = fileDigest(books);
 
   prompter.answer(platform::ui::vbYes);
@@ -327,7 +327,7 @@ TEST_F(LibraryCommandsTest, CompactionIsRefusedWhileTheDuplicatesWindowHoldsTheL
 TEST_F(LibraryCommandsTest, ThePickersRowIsRevealedEvenWhenItWasSelectedAndItsZeroChangesNothing) {
   startOnBooks();
   ScriptedBookPicker picker;
-  ASSERT_TRUE(form->gotoBookID(47, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(47, false).value_or(false));
   tree()->verticalScrollBar()->setValue(0);
   ASSERT_FALSE(selectedInView());
 
@@ -367,7 +367,7 @@ TEST_F(LibraryCommandsTest, TheToolWindowsOpenOnTheSelectedRowAndStayHiddenWitho
   EXPECT_EQ(picker.calls, 0);
   EXPECT_EQ(panelText(1), "before");
 
-  ASSERT_TRUE(form->gotoBookID(6, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(6, false).value_or(false));
   trigger("menu_书库对拷");
   EXPECT_TRUE(copyWindow.isVisible());
   EXPECT_EQ(copyWindow.selectedID(), 6);

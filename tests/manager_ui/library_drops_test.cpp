@@ -56,7 +56,7 @@ class LibraryDropTest : public managertest::DiskPaneTest {
   TreeNode* node(qint32 id) const { return tvw1()->find(idToKey(id)); }
   // The node of `id`, its classes opened down to it.
   TreeNode* item(qint32 id) {
-    form->gotoBookID(id, false);
+    form->libraryTree().gotoBookID(id, false);
     return node(id);
   }
   QPoint at(qint32 id) { return testsupport::rowPoint(*tvw1(), item(id)); }
@@ -203,7 +203,7 @@ class LockedLibraryDropTest : public LibraryDropTest {
 
 TEST_F(LockedLibraryDropTest, AMoveOntoALockedClassAsksItsPasswordAndARefusalChangesNothing) {
   // B1's node is shown without opening it.
-  form->gotoBookID(4, false);
+  form->libraryTree().gotoBookID(4, false);
   tvw1()->find(idToKey(4))->setExpanded(true);
   prompter.answer(ScriptedPrompter::Cancel{});
   const auto data = dragRow(3);
@@ -292,7 +292,7 @@ TEST_F(LibraryDropTest, ALinkedFolderIsImportedAsWhatItNamesAndLinksBelowAreNotF
 }
 
 TEST_F(LockedLibraryDropTest, AnImportOntoALockedClassAsksItsPasswordAndARefusalImportsNothing) {
-  form->gotoBookID(4, false);
+  form->libraryTree().gotoBookID(4, false);
   tvw1()->find(idToKey(4))->setExpanded(true);
   prompter.answer(ScriptedPrompter::Cancel{});
   const auto files = testsupport::filesData({disk + QStringLiteral("/k.bin")});
@@ -392,8 +392,8 @@ TEST_F(LibraryDropTest, ALibraryRowDroppedOnAFolderIsExportedThereAfterTheQuesti
 }
 
 TEST_F(LibraryDropTest, APictureOrTheFirstOfAFileListShowsOnThePicturePane) {
-  auto* pane =
-      dynamic_cast<toolkit::PictureBox*>(form->cmedia()->getControl(QStringLiteral("picture1")));
+  auto* pane = dynamic_cast<toolkit::PictureBox*>(
+      form->bookView().cmedia().getControl(QStringLiteral("picture1")));
   ASSERT_NE(pane, nullptr);
   QImage red(8, 8, QImage::Format_RGB32);
   red.fill(Qt::red);

@@ -286,7 +286,7 @@ TEST_F(LibraryTest, ClassPasswordsAreAskedOnceUntilTheLibraryOpensAgain) {
 
   // Given once: no more prompts, also for gotoBookID.
   form->libraryTree().refreshSelected();
-  EXPECT_EQ(form->gotoBookID(3, false), true);
+  EXPECT_EQ(form->libraryTree().gotoBookID(3, false), true);
   EXPECT_TRUE(prompter.done());
 
   prompter.answer(QString());
@@ -300,10 +300,10 @@ TEST_F(LibraryTest, GotoBookIDRevealsThroughEveryClass) {
   const QString file = makeLibrary();
   start();
   ASSERT_TRUE(form->libraryCommands().openLibrary(file));
-  EXPECT_EQ(form->gotoBookID(0, false), false);
-  EXPECT_EQ(form->gotoBookID(999, false), false);
+  EXPECT_EQ(form->libraryTree().gotoBookID(0, false), false);
+  EXPECT_EQ(form->libraryTree().gotoBookID(999, false), false);
   EXPECT_EQ(node(5), nullptr);
-  EXPECT_EQ(form->gotoBookID(7, false), true);
+  EXPECT_EQ(form->libraryTree().gotoBookID(7, false), true);
   for (qint32 id : {4, 5, 6}) EXPECT_GT(node(id)->children(), 0) << id;
   EXPECT_EQ(tree()->selectedNode(), node(7));
 }
@@ -317,8 +317,8 @@ TEST_F(LibraryTest, AParentCycleFillsNavigatesAndRevealsToAnEnd) {
   start();
   ASSERT_TRUE(form->libraryCommands().openLibrary(file));
   EXPECT_EQ(node(1)->children(), 2);
-  EXPECT_EQ(form->gotoBookID(7, false), false);
-  EXPECT_EQ(form->gotoBookID(3, false), true);
+  EXPECT_EQ(form->libraryTree().gotoBookID(7, false), false);
+  EXPECT_EQ(form->libraryTree().gotoBookID(3, false), true);
   form->libraryTree().goParentNode();
   form->libraryTree().goParentNext();
   EXPECT_NE(tree()->selectedNode(), nullptr);
@@ -328,7 +328,7 @@ TEST_F(LibraryTest, GoParentCommands) {
   const QString file = makeLibrary();
   start();
   ASSERT_TRUE(form->libraryCommands().openLibrary(file));
-  ASSERT_TRUE(form->gotoBookID(3, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(3, false).value_or(false));
   form->commands().actionNamed(QStringLiteral("menu_去上级目录"))->trigger();
   EXPECT_EQ(tree()->selectedNode(), node(2));
   EXPECT_EQ(panelText(1), QStringLiteral("A/1 books(3K)"));
@@ -342,7 +342,7 @@ TEST_F(LibraryTest, GoParentCommands) {
   form->libraryTree().goParentNode();
   EXPECT_EQ(tree()->selectedNode(), node(2));
   // Next branch of a book in the last class of its parent: that class.
-  ASSERT_TRUE(form->gotoBookID(7, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(7, false).value_or(false));
   form->commands().actionNamed(QStringLiteral("menu_去下一目录"))->trigger();
   EXPECT_EQ(tree()->selectedNode(), node(6));
   click(2);
@@ -490,7 +490,7 @@ TEST_F(LibraryTest, ReadingPositionIsRestoredAfterTheOpen) {
     const qint32 id = idOfKey(tree()->selectedNode()->key());
     if (tree()->selectedNode()->tag() != u"nr") return;
     const qint32 n = form->cbook()->getNR(id, bytes);
-    form->cmedia()->showData(bytes, n, QStringLiteral("txt"));
+    form->bookView().cmedia().showData(bytes, n, QStringLiteral("txt"));
   });
   const struct {
     const char* values;

@@ -58,7 +58,7 @@ class MediaExportTest : public managertest::ManagerStartTest {
     return file;
   }
   void openLibrary(const QString& file) { ASSERT_TRUE(form->libraryCommands().openLibrary(file)); }
-  void select(qint32 id) { ASSERT_TRUE(form->gotoBookID(id, false).value_or(false)); }
+  void select(qint32 id) { ASSERT_TRUE(form->libraryTree().gotoBookID(id, false).value_or(false)); }
   toolkit::TreeView* tvw1() const { return child<toolkit::TreeView>("tvw1"); }
   toolkit::TreeView* tvw2() const { return child<toolkit::TreeView>("tvw2"); }
   // The disk folder tree started on `folder` with its root selected.
@@ -309,7 +309,7 @@ TEST_F(MediaProtectTest, ToolBarImportGoesUnderTheRoot) {
   // Protected again through the window's interface, restored once more.
   const qint32 a = store().findNrBT(films(), QStringLiteral("a"));
   const QString aFile = path(QStringLiteral("disk/films/a.mp4"));
-  EXPECT_TRUE(static_cast<toolkit::MainWindow&>(*form).encodeAmedia(a));
+  EXPECT_TRUE(toolkit::mainForm()->encodeAmedia(a));
   EXPECT_NE(readFile(aFile), originals.value(aFile));
   form->commands().toolbarButtonClick(QStringLiteral("movieout"));
   EXPECT_EQ(readFile(aFile), originals.value(aFile));

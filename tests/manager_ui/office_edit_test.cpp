@@ -71,12 +71,12 @@ class OfficeEditTest : public managertest::ManagerStartTest {
     start();
     form->show();
     ASSERT_TRUE(form->libraryCommands().openLibrary(file));
-    ASSERT_TRUE(form->gotoBookID(kReport, false).value_or(false));
+    ASSERT_TRUE(form->libraryTree().gotoBookID(kReport, false).value_or(false));
     form->tvw1_DblClick();
     ASSERT_EQ(form->bookView().shownBookID(), kReport) << panelText(1).toStdString();
   }
   QPushButton* editButton() const {
-    QWidget* frame = form->cmedia()->getControl(QStringLiteral("dso1"));
+    QWidget* frame = form->bookView().cmedia().getControl(QStringLiteral("dso1"));
     return frame ? frame->findChild<QPushButton*>(QStringLiteral("editDocument")) : nullptr;
   }
   // Clicks "Edit" and waits until the stand-in runs.

@@ -37,7 +37,7 @@ class ManagerOfficePositionTest : public managertest::ManagerStartTest {
   QString library() const { return path(QStringLiteral("Office.ebl")); }
   platform::docview::OfficeFrame* office() const {
     return dynamic_cast<platform::docview::OfficeFrame*>(
-        form->cmedia()->getControl(QStringLiteral("dso1")));
+        form->bookView().cmedia().getControl(QStringLiteral("dso1")));
   }
 
  private:
@@ -47,7 +47,7 @@ class ManagerOfficePositionTest : public managertest::ManagerStartTest {
 TEST_F(ManagerOfficePositionTest, TheLibraryOpensAgainAtThePlaceTheOfficeBookWasLeftAt) {
   start("currDB=" + library().toUtf8() + "\r\n");
   form->show();
-  ASSERT_TRUE(form->gotoBookID(kReport, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(kReport, false).value_or(false));
   form->tvw1_DblClick();
   ASSERT_TRUE(office() && office()->isVisible()) << panelText(1).toStdString();
   // The reader scrolls to 40 pixels below the top of page 5.

@@ -84,7 +84,7 @@ class SearchBarTest : public managertest::ManagerStartTest {
     form->searchPane().search();
   }
   toolkit::TreeView* tree() const { return child<toolkit::TreeView>("tvw1"); }
-  void select(qint32 id) { ASSERT_TRUE(form->gotoBookID(id, false).value_or(false)); }
+  void select(qint32 id) { ASSERT_TRUE(form->libraryTree().gotoBookID(id, false).value_or(false)); }
 };
 
 TEST_F(SearchBarTest, ModesFollowTheOpenLibrary) {

@@ -93,11 +93,13 @@ class ShowTest : public managertest::ManagerStartTest {
   }
   toolkit::TreeView* tree() const { return child<toolkit::TreeView>("tvw1"); }
   toolkit::RichTextBox* text() const { return child<toolkit::RichTextBox>("rt1"); }
-  QWidget* picture1() const { return form->cmedia()->getControl(QStringLiteral("picture1")); }
+  QWidget* picture1() const {
+    return form->bookView().cmedia().getControl(QStringLiteral("picture1"));
+  }
   TreeNode* node(qint32 id) const { return tree()->find(idToKey(id)); }
   // Selects `id`, revealing it, and shows it as a double click does.
   void show(qint32 id) {
-    ASSERT_TRUE(form->gotoBookID(id, false).value_or(false));
+    ASSERT_TRUE(form->libraryTree().gotoBookID(id, false).value_or(false));
     form->tvw1_DblClick();
   }
   qint32 selectedId() const { return idOfKey(tree()->selectedNode()->key()); }
@@ -136,8 +138,8 @@ class ShowTest : public managertest::ManagerStartTest {
 
 TEST_F(ShowTest, WithoutKeysTheWindowTakesItsDefaultsAndWritesThemBack) {
   start("currDB=\r\ncurrIconType=abc\r\ncurrIconSize=0\r\nsearchBackColor=xyz\r\n");
-  EXPECT_EQ(form->iconType(), 3);
-  EXPECT_EQ(form->iconSize(), 16);
+  EXPECT_EQ(form->display().iconType(), 3);
+  EXPECT_EQ(form->display().iconSize(), 16);
   EXPECT_EQ(Modini::textBackColor, text()->BackColor());
   EXPECT_EQ(Modini::libraryBackColor, ModPublic::getTvwBackColor(*tree()));
   const platform::ui::ColorRef ownList =
@@ -176,8 +178,8 @@ TEST_F(ShowTest, StoredKeysSizeAndColourTheWindow) {
   ASSERT_NE(form, nullptr);
   // The window's own smallest size may add a few pixels.
   EXPECT_NEAR(platform::ui::pixelsToTwips(form->frameGeometry().width()), 3000, 120);
-  EXPECT_EQ(form->iconType(), 2);
-  EXPECT_EQ(form->iconSize(), 32);
+  EXPECT_EQ(form->display().iconType(), 2);
+  EXPECT_EQ(form->display().iconSize(), 32);
   EXPECT_EQ(text()->BackColor(), 0);
   EXPECT_EQ(text()->palette().color(QPalette::Base), QColor(Qt::black));
   EXPECT_EQ(child("ListView1")->palette().color(QPalette::Base), QColor(Qt::red));
@@ -190,7 +192,7 @@ TEST_F(ShowTest, StoredKeysSizeAndColourTheWindow) {
   EXPECT_EQ(child("ListView1")->palette().color(QPalette::Text), QColor(Qt::green));
   const QColor kept = child("ListView2")->palette().color(QPalette::Text);
   Modini::searchFont.color = Modini::kColorNotSet;
-  form->setAllFont();
+  form->display().setAllFont();
   EXPECT_EQ(child("ListView2")->palette().color(QPalette::Text), kept);
 }
 
@@ -252,7 +254,7 @@ TEST_F(ShowTest, ShowingBooksAndTheirStatusTexts) {
   EXPECT_EQ(panelText(1), QString());
   EXPECT_FALSE(child("Frame1")->isVisible());
   EXPECT_FALSE(child("ListView2")->isVisible());
-  EXPECT_FALSE(form->Picture3()->isVisible());
+  EXPECT_FALSE(toolkit::mainForm()->Picture3()->isVisible());
 }
 
 // A class protected with "Change Selected Password" stays readable by its
@@ -261,9 +263,9 @@ TEST_F(ShowTest, ShowingBooksAndTheirStatusTexts) {
 TEST_F(ShowTest, ABookUnderALockedClassAsksForItsPassword) {
   startWith(makeLibrary());
   show(4);
-  ASSERT_TRUE(form->gotoBookID(2, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(2, false).value_or(false));
   prompter.answer(testsupport::ScriptedPrompter::PasswordChange{QString(), QStringLiteral("a-pw")});
-  form->menu_更改选定类型口令_Click();
+  form->classEditing().changeSelectedPassword();
   ASSERT_EQ(panelText(1), QStringLiteral("Password Changed!"));
   show(4);
   EXPECT_EQ(panelText(1), QStringLiteral("A/B/Note(txt/3K)"));
@@ -343,12 +345,12 @@ TEST_F(ShowTest, TheStatusPanelPaintsItsTextAfterEveryKindOfShow) {
 TEST_F(ShowTest, ShowIDAndTheThumbnailWindowsEvent) {
   startWith(makeLibrary());
   show(2);
-  EXPECT_FALSE(form->showID(5)) << "an empty book";
-  EXPECT_FALSE(form->Picture3()->isVisible());
+  EXPECT_FALSE(form->bookView().showID(5)) << "an empty book";
+  EXPECT_FALSE(toolkit::mainForm()->Picture3()->isVisible());
   bool handled = false;
   form->fmThumb_showBookID(form->hwnd() + 1, 9, handled);
   EXPECT_FALSE(handled);
-  EXPECT_FALSE(form->Picture3()->isVisible());
+  EXPECT_FALSE(toolkit::mainForm()->Picture3()->isVisible());
   form->fmThumb_showBookID(form->hwnd(), 9, handled);
   EXPECT_TRUE(handled);
   EXPECT_TRUE(picture1()->isVisible());
@@ -357,16 +359,16 @@ TEST_F(ShowTest, ShowIDAndTheThumbnailWindowsEvent) {
 
 TEST_F(ShowTest, FullViewsByKindOfBook) {
   startWith(makeLibrary());
-  ASSERT_TRUE(form->gotoBookID(6, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(6, false).value_or(false));
   form->bookView().showFullView();
   EXPECT_EQ(panelText(1),
             QStringLiteral("Full screen/window show is not available for this doc type."));
-  ASSERT_TRUE(form->gotoBookID(3, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(3, false).value_or(false));
   form->bookView().showFullView();
   EXPECT_EQ(panelText(1), QStringLiteral("This kind of doc can not be view in full view mode."));
   // A text book while the text box is hidden: nothing opens.
   form->statusBar().showmsg(QString(), 1);
-  ASSERT_TRUE(form->gotoBookID(4, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(4, false).value_or(false));
   ASSERT_FALSE(text()->isVisible());
   form->bookView().showFullView();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -501,16 +503,16 @@ TEST_F(ShowTest, ASaveIntoAnythingButTheShownBookIsRefused) {
   show(8);
   text()->setText(QStringLiteral("overwrite"));
   const QByteArray classRow = stored(7);
-  ASSERT_TRUE(form->gotoBookID(7, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(7, false).value_or(false));
   form->rt1_KeyDown(83, 1);
   EXPECT_EQ(stored(7), classRow);
   EXPECT_EQ(panelText(1), QStringLiteral("Pics saving failure!"));
-  ASSERT_TRUE(form->gotoBookID(9, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(9, false).value_or(false));
   const QByteArray picture = stored(9);
   form->rt1_KeyDown(83, 2);
   EXPECT_EQ(stored(9), picture);
   EXPECT_EQ(panelText(1), QStringLiteral("p1 saving failure!"));
-  ASSERT_TRUE(form->gotoBookID(8, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(8, false).value_or(false));
   form->rt1_KeyDown(83, 0);
   EXPECT_EQ(stored(8), QByteArray("line one\r\nline two")) << "no modifier, no save";
   form->rt1_KeyDown(83, 4);
@@ -592,8 +594,8 @@ TEST_F(ShowTest, ALeftDragPansThePicture) {
 TEST_F(ShowTest, TheThumbnailWindowShowsItsPicturesHere) {
   startWith(makeLibrary());
   for (const qint32 start : {7, 10}) {
-    ASSERT_TRUE(form->gotoBookID(start, false).value_or(false));
-    form->showPane(nullptr);
+    ASSERT_TRUE(form->libraryTree().gotoBookID(start, false).value_or(false));
+    form->display().showPane(nullptr);
     bool handled = false;
     whileModal([&](QWidget& modal) {
       auto* thumb = dynamic_cast<viewers::FormThunmb*>(&modal);
@@ -609,18 +611,18 @@ TEST_F(ShowTest, TheThumbnailWindowShowsItsPicturesHere) {
 
 TEST_F(ShowTest, ExportingAPicture) {
   startWith(makeLibrary());
-  ASSERT_TRUE(form->gotoBookID(8, false).value_or(false));
-  form->menu_exportPicToFile_Click();
+  ASSERT_TRUE(form->libraryTree().gotoBookID(8, false).value_or(false));
+  form->bookView().exportPicture();
   EXPECT_EQ(panelText(1), QStringLiteral("Current selection is not a picture."));
-  ASSERT_TRUE(form->gotoBookID(9, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(9, false).value_or(false));
   form->statusBar().showmsg(QString(), 1);
   prompter.answer(QString());
-  form->menu_exportPicToFile_Click();
+  form->bookView().exportPicture();
   EXPECT_EQ(panelText(1), QString());
   EXPECT_TRUE(QDir(path(QString())).entryList({QStringLiteral("*.png")}).isEmpty());
   const QString target = path(QStringLiteral("out.png"));
   prompter.answer(target);
-  form->menu_exportPicToFile_Click();
+  form->bookView().exportPicture();
   EXPECT_EQ(panelText(1), QStringLiteral("p1 exported to ") + target);
   EXPECT_EQ(readFile(path(QStringLiteral("out.png"))), stored(9));
 }
@@ -631,11 +633,11 @@ TEST_F(ShowTest, TheWallpaperOutlivesTheTemporaryFolderAndARefusalIsReported) {
   startWith(makeLibrary());
   testsupport::RecordingWallpaper desktop;
   const platform::shell::ScopedWallpaperSetter scoped(desktop);
-  ASSERT_TRUE(form->gotoBookID(8, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(8, false).value_or(false));
   form->bookView().setPictureAsWallpaper();
   EXPECT_EQ(panelText(1), QStringLiteral("It can not be set as a desk wallpaper because of "
                                          "selected book is not a picture."));
-  ASSERT_TRUE(form->gotoBookID(9, false).value_or(false));
+  ASSERT_TRUE(form->libraryTree().gotoBookID(9, false).value_or(false));
   form->bookView().setPictureAsWallpaper();
   form->bookView().setPictureAsWallpaper();
   ASSERT_EQ(desktop.files.size(), 2u);

@@ -89,7 +89,7 @@ class TextCommandsTest : public managertest::ManagerStartTest {
       child<toolkit::TreeView>("tvw1")->setSelectedNode(nullptr);
       return;
     }
-    ASSERT_TRUE(form->gotoBookID(id, false).value_or(false));
+    ASSERT_TRUE(form->libraryTree().gotoBookID(id, false).value_or(false));
   }
   void trigger(const char* name) {
     form->commands().actionNamed(QString::fromUtf8(name))->trigger();

@@ -54,7 +54,7 @@ TEST_F(ManagerStartTest, TheBulkLibraryWindowOpensOnTheStoreAndClassItIsGiven) {
   const QString file = path("Lent.ebl");
   makeLendingLibrary(file, QStringLiteral("Books"));
   ASSERT_TRUE(form->libraryCommands().openLibrary(file));
-  EXPECT_TRUE(form->showBulkLibraryWindow(*form->cbook(), 2));
+  EXPECT_TRUE(form->libraryCommands().showBulkLibraryWindow(*form->cbook(), 2));
   auto& bulkWindow = bulk::ui::Form批量修改书库::instance();
   EXPECT_TRUE(bulkWindow.isVisible());
   EXPECT_EQ(bulkWindow.cbook(), form->cbook());

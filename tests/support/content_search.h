@@ -27,6 +27,17 @@ inline qint32 addNeedleClass(const QString& file, qint32 parent, int count) {
   return many;
 }
 
+// The store a window searches: the browser answers it by member name, the
+// manager as its own accessor.
+template <class Window>
+store::Library* searchedStore(Window& window) {
+  if constexpr (requires { window.cbooks(); }) {
+    return window.cbooks();
+  } else {
+    return window.cbook();
+  }
+}
+
 // Chooses "Search AllDoc" for "needle" in the window's Combo4 as the user
 // does; `onBook` runs as each book the window's store searched is done, with
 // its number. Each book takes the window's turn time on a clock of the
@@ -37,7 +48,7 @@ void chooseContentSearch(Window& window, const std::function<void(int)>& onBook)
   platform::ui::Clock& before = platform::ui::clock();
   platform::ui::ManualClock clock(before.nowMs());
   platform::ui::setClock(&clock);
-  store::Library* store = window.cbooks();
+  store::Library* store = searchedStore(window);
   int read = 0;
   StepWatch watch(*store, [&](int steps) {
     clock.advance(toolkit::CommandRun::kTurnEveryMs);
@@ -48,7 +59,7 @@ void chooseContentSearch(Window& window, const std::function<void(int)>& onBook)
   const int index = combo->findText(QStringLiteral("Search AllDoc"));
   combo->setCurrentIndex(index);
   emit combo->activated(index);
-  if (window.cbooks() != store) watch.storeGone();
+  if (searchedStore(window) != store) watch.storeGone();
   platform::ui::setClock(&before);
 }
 

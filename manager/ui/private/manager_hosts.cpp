@@ -52,7 +52,7 @@ void ManagerHosts::clearStatusPanel() {
 }
 
 std::optional<bool> ManagerHosts::gotoBookID(std::int32_t id, bool showit) {
-  return m_window.gotoBookID(id, showit);
+  return m_window.m_libraryTree->gotoBookID(id, showit);
 }
 
 // ---- The disk pane ----
@@ -78,17 +78,17 @@ qint32 ManagerHosts::selectedRowID() const {
 }
 
 void ManagerHosts::goToRecord(qint32 id) {
-  m_window.gotoBookID(id, false);
+  m_window.m_libraryTree->gotoBookID(id, false);
 }
 
 void ManagerHosts::clearPanesForResults() {
   m_window.m_cmedia->stopVoice();
   m_window.m_cmedia->visiable(false);
-  m_window.hideListPanes();
+  m_window.m_display->hideListPanes();
 }
 
 toolkit::KeyedIconList* ManagerHosts::iconList(bool large) {
-  return large ? m_window.m_imageList32.get() : m_window.m_imageList16.get();
+  return m_window.m_display->iconList(large);
 }
 
 // ---- The transfers ----
@@ -136,15 +136,15 @@ bool ManagerHosts::unlockClassesAbove(qint32 id) {
 }
 
 void ManagerHosts::showPane(QWidget* pane) {
-  m_window.showPane(pane);
+  m_window.m_display->showPane(pane);
 }
 
 void ManagerHosts::hidePanesBut(QWidget* kept) {
-  m_window.hidePanesBut(kept);
+  m_window.m_display->hidePanesBut(kept);
 }
 
 void ManagerHosts::hideListPanes() {
-  m_window.hideListPanes();
+  m_window.m_display->hideListPanes();
 }
 
 void ManagerHosts::recordSelection(qint32 id) {
@@ -158,7 +158,7 @@ void ManagerHosts::updateRingCaret(qint32 id, qint32 caret) {
 // ---- The library tree ----
 
 void ManagerHosts::showClassPanes() {
-  m_window.hideListPanes();
+  m_window.m_display->hideListPanes();
   m_window.m_cmedia->stopVoice();
   m_window.m_cmedia->visiable(false);
   m_window.m_frame1->show();
@@ -191,4 +191,23 @@ void ManagerHosts::fillSearchModes() {
 
 void ManagerHosts::restoreReadingPosition() {
   m_window.m_bookView->restoreReadingPosition();
+}
+
+// ---- The display ----
+
+void ManagerHosts::setCurrentLibraryPath(const QString& path) {
+  m_window.m_libraryCommands->setCurrentLibraryPath(path);
+}
+
+void ManagerHosts::saveLibraryHistory() {
+  m_window.m_libraryCommands->openedLibraries().save();
+}
+
+// The book view is missing when the window's load did not reach it.
+void ManagerHosts::saveReadingPosition() {
+  if (m_window.m_bookView) m_window.m_bookView->saveReadingPosition();
+}
+
+void ManagerHosts::redrawShownPicture() {
+  m_window.m_bookView->redrawShownPicture();
 }

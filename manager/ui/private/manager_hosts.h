@@ -6,6 +6,7 @@
 #include "manager/ui/library_commands.h"
 #include "manager/ui/library_transfers.h"
 #include "manager/ui/library_tree.h"
+#include "manager/ui/manager_display.h"
 #include "manager/ui/search_pane.h"
 #include "manager/ui/status_bar.h"
 #include "manager/ui/text_commands.h"
@@ -24,7 +25,8 @@ class ManagerHosts final : public DiskPaneHost,
                            public WindowCommandsHost,
                            public ClassEditingHost,
                            public TextCommandsHost,
-                           public LibraryCommandsHost {
+                           public LibraryCommandsHost,
+                           public DisplayHost {
  public:
   explicit ManagerHosts(FormQuillmoor书库管理器& window) : m_window(window) {}
 
@@ -83,6 +85,12 @@ class ManagerHosts final : public DiskPaneHost,
   void switchViewerOff() override;
   void fillSearchModes() override;
   void restoreReadingPosition() override;
+
+  // The display.
+  void setCurrentLibraryPath(const QString& path) override;
+  void saveLibraryHistory() override;
+  void saveReadingPosition() override;
+  void redrawShownPicture() override;
 
  private:
   FormQuillmoor书库管理器& m_window;

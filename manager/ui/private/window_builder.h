@@ -4,14 +4,21 @@
 
 // Builds the manager's window: its controls, panes and components, the menu
 // bar and the tool bar, the bindings of menu items, keys and controls to
-// their commands, and the viewer object of the load. Each step takes the
-// window it builds.
+// their commands; its load (the store, the viewer object, the settings) and
+// its unload. Each step takes the window it builds.
 class FormQuillmoor书库管理器::Builder {
  public:
   using Form = FormQuillmoor书库管理器;
 
   // The controls, the menus, the tool bar and every binding of a new window.
   static void build(Form* self);
+  // The load steps; an error ends them and is the caller's.
+  static void loadSteps(Form* self);
+  // The unload steps, once: the settings saved, the shared objects released
+  // and the program ended; no error stops them.
+  static void unloadSteps(Form* self);
+
+ private:
   // The viewer object on the window's surface with its events, and the book
   // view over it.
   static void createViewer(Form* self);
@@ -20,10 +27,6 @@ class FormQuillmoor书库管理器::Builder {
   // The drags and drops of the library tree, the disk panes and the picture
   // pane.
   static void connectDragDrop(Form* self);
-  // The splitter between the tree and the right-hand panes.
-  static void setUpSplitter(Form* self);
-
- private:
   static void buildControls(Form* self);
   static void buildSearchBar(Form* self);
   static void buildFrame1(Form* self);
