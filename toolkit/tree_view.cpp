@@ -129,6 +129,8 @@ class TreeView::Node final : public platform::ui::TreeNode {
   bool open = false;
   // A top-level node that waits outside the view.
   bool waiting = false;
+  // Removed, and freed in steps: no longer found by its key.
+  bool freeing = false;
   // On view: a row of the model.
   bool shown = false;
   // The node's row when last numbered (see Rows::rowOf).
@@ -328,13 +330,18 @@ void TreeView::forget(Node* node) {
   --m_count;
 }
 
-void TreeView::destroy(Node* node) {
+void TreeView::destroy(Node* node, const std::function<void()>& between) {
   std::vector<Node*> all{node};
   for (size_t i = 0; i < all.size(); ++i)
     all.insert(all.end(), all[i]->kids.cbegin(), all[i]->kids.cend());
+  if (between) {
+    for (Node* freed : all) freed->freeing = true;
+  }
+  std::size_t freed = 0;
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     forget(*it);
     delete *it;
+    if (between && ++freed % kNodesFreedPerStep == 0 && freed < all.size()) between();
   }
 }
 
@@ -466,14 +473,19 @@ platform::ui::TreeNode& TreeView::add(const QString& parentKey, const QString& k
 }
 
 platform::ui::TreeNode* TreeView::find(const QString& key) {
-  return m_nodeByKey.value(key);
+  Node* node = m_nodeByKey.value(key);
+  return node != nullptr && !node->freeing ? node : nullptr;
+}
+
+void TreeView::remove(const QString& key) {
+  removeInSteps(key, {});
 }
 
 // A removed current node hands the selection to its next sibling, else its
 // previous one, else its parent; a current node under it leaves none.
-void TreeView::remove(const QString& key) {
+void TreeView::removeInSteps(const QString& key, const std::function<void()>& between) {
   Node* node = m_nodeByKey.value(key);
-  if (node == nullptr) throw elementNotFound();
+  if (node == nullptr || node->freeing) throw elementNotFound();
   Node* parent = node->up;
   auto& list = parent != nullptr ? parent->kids : node->waiting ? m_waitingTop : m_top;
   const size_t place = node->placeIn(list);
@@ -483,8 +495,8 @@ void TreeView::remove(const QString& key) {
     m_rows->removeAt(m_rows->rowOf(node), 1 + m_rows->shownBelow(node));
   }
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(place));
-  destroy(node);
   if (parent != nullptr && parent->kids.empty()) rowChanged(parent);
+  destroy(node, between);
 }
 
 void TreeView::rowChanged(const Node* node) const {

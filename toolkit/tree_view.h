@@ -44,6 +44,11 @@ class TreeView : public HeldBackView<QTreeView>, public platform::ui::TreeContro
                               const platform::ui::NodeLook& look) override;
   platform::ui::TreeNode* find(const QString& key) override;
   void remove(const QString& key) override;
+  // The same for a node with a large subtree: the node leaves the view and
+  // is no longer found at once, and its subtree is freed with `between` run
+  // after every kNodesFreedPerStep nodes, so a caller may let messages run.
+  void removeInSteps(const QString& key, const std::function<void()>& between);
+  static constexpr std::size_t kNodesFreedPerStep = 500;
   int count() const override { return m_count; }
   // A node's position among all nodes in the order they were added, from 1,
   // as the nodes' collection numbers them: removing a node moves the later
@@ -129,8 +134,9 @@ class TreeView : public HeldBackView<QTreeView>, public platform::ui::TreeContro
   Node* markAt(const QPoint& point) const;
   void forget(Node* node);
   // Deletes the node, its subtree and their entries, from the bottom up,
-  // without recursion; the rows on view were taken out before.
-  void destroy(Node* node);
+  // without recursion; the rows on view were taken out before. With
+  // `between`, it runs between steps of kNodesFreedPerStep nodes.
+  void destroy(Node* node, const std::function<void()>& between = {});
   // The node a new node with `key` goes under, null for the top level;
   // throws as add() does for a key taken or a parent not found.
   Node* parentOfNew(const QString& parentKey, const QString& key) const;

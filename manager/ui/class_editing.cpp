@@ -9,6 +9,7 @@
 #include "store/commands/store_progress.h"
 #include "store/library.h"
 #include "store/password_prompts.h"
+#include "store/turn_points.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/tree_view.h"
@@ -163,7 +164,8 @@ void ClassEditing::deleteSelected() {
   if (id == kRootId) {
     ModPublic::removeSubNodes(m_tree, node);
   } else {
-    m_tree.remove(node.key());
+    // A class of many loaded books is freed in steps, with turns between.
+    m_tree.removeInSteps(node.key(), store::turnPoint);
   }
   if (TreeNode* next = m_tree.nodeAt(index)) m_tree.setSelectedNode(next);
 }

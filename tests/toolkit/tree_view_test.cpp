@@ -433,6 +433,35 @@ TEST(TreeView, TheRowsOnViewFollowTheNodesOpened) {
   EXPECT_EQ(tree.indexOfNode(tree.find("3")), QModelIndex());
 }
 
+// A node with a large subtree leaves the view and the keys at once; while
+// its nodes are freed in steps, what the view shows and finds is the tree
+// without it, and at the end every node of it is gone.
+TEST(TreeView, ALargeSubtreeRemovedInStepsIsGoneFromTheFirstStep) {
+  TreeView tree;
+  tree.add("", "top", "top");
+  tree.add("top", "big", "big");
+  tree.add("top", "after", "after");
+  const int books = 2 * static_cast<int>(TreeView::kNodesFreedPerStep) + 10;
+  for (int i = 0; i < books; ++i) tree.add("big", QString::number(i), QString::number(i));
+  tree.find("top")->setExpanded(true);
+  tree.find("big")->setExpanded(true);
+  ASSERT_EQ(tree.count(), books + 3);
+  int steps = 0;
+  tree.removeInSteps("big", [&] {
+    ++steps;
+    EXPECT_EQ(rowsOnView(tree), QStringList({"top", " after"}));
+    EXPECT_EQ(tree.find("big"), nullptr);
+    EXPECT_EQ(tree.find("0"), nullptr);
+    EXPECT_EQ(tree.find(QString::number(books - 1)), nullptr);
+    EXPECT_EQ(tree.find("top")->children(), 1);
+  });
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(tree.count(), 2);
+  EXPECT_EQ(errorCode([&] { tree.removeInSteps("big", [] {}); }), 35601);
+  tree.add("top", "big", "big again");
+  EXPECT_EQ(rowsOnView(tree), QStringList({"top", " after", " big"}));
+}
+
 // The keys of a tree: + and - open and close, * opens the whole subtree,
 // Right opens or goes to the first child, Left closes or goes to the parent;
 // a close that hides the selected node selects the node closed.
