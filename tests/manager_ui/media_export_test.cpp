@@ -19,6 +19,7 @@
 #include "tests/manager_ui/manager_fixture.h"
 #include "tests/support/step_watch.h"
 #include "tests/support/write_lock.h"
+#include "toolkit/main_window.h"
 #include "toolkit/tree_view.h"
 
 namespace {

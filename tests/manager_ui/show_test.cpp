@@ -18,6 +18,7 @@
 #include "tests/manager_ui/manager_fixture.h"
 #include "tests/support/recording_wallpaper.h"
 #include "tests/support/scoped_env.h"
+#include "toolkit/main_window.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/msubclass.h"
 #include "toolkit/picture_box.h"
