@@ -20,6 +20,7 @@
 #include "browser/letter_bar.h"
 #include "browser/library_opener.h"
 #include "browser/navigation.h"
+#include "browser/picture_commands.h"
 #include "browser/search_pane.h"
 #include "browser/splitter_bar.h"
 #include "browser/status_row.h"
@@ -260,12 +261,9 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // shown again in the new mode.
   void menu_图像扩展_Click();
   void menu_图片加边框_Click();
-  // The selected picture at its own size made the desktop's wallpaper.
+  // The picture commands' wallpaper, export and desktop program.
   void menu_设为桌面墙纸_Click();
-  // The selected picture's bytes saved to a file the user names.
   void menu_exportPictoFile_Click();
-  // The selected book's content in a private temporary file named after
-  // its title, handed to the desktop's program; a class does nothing.
   void menu_用notepad打开_Click();
   // A left press (button 1) at (x, y) begins the picture's drag, any other
   // button pops up the "&Picture" menu there.
@@ -367,8 +365,9 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   std::unique_ptr<BookmarkPane> m_bookmarks;
 
   class PictureMouse;
-  // The wallpaper file written next.
-  int m_wallpaperTurn = 0;
+  class PictureWindow;
+  std::unique_ptr<PictureWindow> m_pictureWindow;
+  std::unique_ptr<PictureCommands> m_pictureCommands;
   std::unique_ptr<SplitterBar> m_splitter;
 
   std::unique_ptr<viewers::FormThunmb> m_fmThumb;

@@ -1,10 +1,9 @@
-// The commands on a shown picture and on the selected book's file: the
-// "&Picture" menu (also the picture's pop-up menu), panning the picture,
-// pictures dropped from other programs, "Open Me With OS " and the icon
-// sizes.
+// The commands on a shown picture: the "&Picture" menu (also the picture's
+// pop-up menu; its wallpaper, export and "Open Me With OS " entries run the
+// picture commands), panning the picture and pictures dropped from other
+// programs.
 
 #include <QAction>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -13,13 +12,11 @@
 
 #include "browser/book_view.h"
 #include "browser/form_browser.h"
+#include "browser/picture_commands.h"
 #include "browser/private/window_builder.h"
-#include "browser/tree_selection.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
-#include "manager/mod_ui.h"
 #include "platform/error.h"
-#include "platform/locations.h"
 #include "platform/window_services/drag_formats.h"
 #include "platform/window_services/prompter.h"
 #include "platform/window_services/virtual_keys.h"
@@ -32,7 +29,6 @@
 #include "toolkit/picture_drops.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
-#include "viewers/wallpaper_picture.h"
 
 namespace {
 
@@ -51,10 +47,6 @@ int vbButton(Qt::MouseButton button) {
     default:
       return kMiddleButton;
   }
-}
-
-bool isPicture(const QString& gs) {
-  return clsFilePath().isJpgLiked(gs);
 }
 
 // The picture of the first dropped file; throws platform::Error with the
@@ -154,78 +146,16 @@ void FormQuillmoor书库浏览器::menu_图片加边框_Click() {
   }
 }
 
-// The picture is drawn at its own size, whatever the viewer's mode, and
-// written where it outlives the program: the temporary folder is emptied
-// at its end.
 void FormQuillmoor书库浏览器::menu_设为桌面墙纸_Click() {
-  try {
-    const qint32 id = m_selection->selectedNodeId();
-    if (!isPicture(m_cbook->gsByid(id))) {
-      showmsg(QStringLiteral("It can not be set as a desk wallpaper because of selected book is "
-                             "not a picture."),
-              0);
-      return;
-    }
-    m_pictmp->setAutoSize(true);
-    m_pictmp->hide();
-    if (!m_cbook->showpic(id, *m_pictmp, 0, 3) || m_pictmp->picture().isNull())
-      throw platform::Error(QStringLiteral("The picture cannot be read."));
-    viewers::setWallpaperPicture(m_pictmp->picture(), m_wallpaperTurn);
-  } catch (const std::exception&) {
-    showmsg(QStringLiteral("Set desk wallpapter error: ") + platform::currentFailureDescription(),
-            0);
-  }
+  m_pictureCommands->setDeskWallpaper();
 }
 
 void FormQuillmoor书库浏览器::menu_exportPictoFile_Click() {
-  try {
-    const qint32 id = m_selection->selectedNodeId();
-    const QString gs = m_cbook->gsByid(id);
-    if (!isPicture(gs)) {
-      showmsg(QStringLiteral("Current selection is not a picture."), 0);
-      return;
-    }
-    const QString file =
-        clsFilePath().getAfile(m_commonDialog1, QStringLiteral("Select a File"), false,
-                               m_opener->workPath(), QStringLiteral("*.") + gs);
-    if (file.isEmpty()) return;
-    const QString title = m_cbook->BTByID(id);
-    if (m_cbook->saveToFileByID(id, file)) {
-      showmsg(title + QStringLiteral(" exported to ") + file, 0);
-    } else {
-      showmsg(title + QStringLiteral(" exporting failure."), 0);
-    }
-  } catch (const std::exception&) {
-    showmsg(QStringLiteral("Save picture error: ") + platform::currentFailureDescription(), 0);
-  }
+  m_pictureCommands->exportToFile();
 }
 
-// The file is the program's own, readable by its owner alone, and goes to
-// the desktop as an argument. A media book keeps only its head in the
-// library: the desktop gets its own file, restored.
 void FormQuillmoor书库浏览器::menu_用notepad打开_Click() {
-  try {
-    const qint32 id = m_selection->selectedNodeId();
-    if (!ModUI::cfilePath) return;
-    if (m_cbook->bookISAMedia(id)) {
-      const QString file = m_cbook->mediaFileToShow(id);
-      if (!file.isEmpty()) ModUI::cfilePath->shellShowFile(file, QString(), 0);
-      return;
-    }
-    QByteArray bytes;
-    QString gs;
-    bool readed = false;
-    QDateTime date;
-    qint32 pid = 0;
-    qint32 crc = 0;
-    if (m_cbook->getNRfull(id, bytes, gs, readed, date, pid, crc) == -1) return;
-    const QString file = ModUI::cfilePath->tmpFileName(gs.toLower(), m_cbook->BTByID(id));
-    if (file.isEmpty()) return;
-    platform::locations::writePrivateFile(file, bytes);
-    ModUI::cfilePath->shellShowFile(file, QString(), 0);
-  } catch (const std::exception&) {
-    // nothing is reported
-  }
+  m_pictureCommands->openWithDesktop();
 }
 
 // ---- The picture's mouse ----

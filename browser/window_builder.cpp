@@ -180,6 +180,9 @@ void FormQuillmoor书库浏览器::Builder::buildControls(Form* self) {
   self->m_pictmp->setGeometry(place(11640, 630, 675, 465));
   self->m_pictmp->setAutoSize(true);
   self->m_pictmp->hide();
+  self->m_pictureWindow = std::make_unique<PictureWindow>(*self);
+  self->m_pictureCommands =
+      std::make_unique<PictureCommands>(*self->m_pictmp, *self->m_pictureWindow);
   buildStatusBar(self);
   self->m_selection = std::make_unique<TreeSelection>(*self->m_tvw1, *self->m_run);
   self->m_navigationWindow = std::make_unique<NavigationWindow>(*self);

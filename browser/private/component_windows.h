@@ -9,6 +9,7 @@
 #include "browser/private/window_layout.h"
 #include "browser/private/write_refusal.h"
 #include "browser/tree_selection.h"
+#include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
 #include "store/library.h"
 #include "store/tree_control_fill.h"
@@ -162,6 +163,23 @@ class FormQuillmoor书库浏览器::NavigationWindow : public Navigation::Window
   store::Library* store() override { return m_form.m_cbook.get(); }
   void showmsg(const QString& text, int kind) override { m_form.showmsg(text, kind); }
   toolkit::PictureBox* backPicture() override { return m_form.Picture3(); }
+
+ private:
+  FormQuillmoor书库浏览器& m_form;
+};
+
+// What the window does for the picture commands.
+class FormQuillmoor书库浏览器::PictureWindow : public PictureCommands::Window {
+ public:
+  explicit PictureWindow(FormQuillmoor书库浏览器& form) : m_form(form) {}
+
+  store::Library& store() override { return *m_form.m_cbook; }
+  qint32 selectedNodeId() override { return m_form.m_selection->selectedNodeId(); }
+  void showmsg(const QString& text) override { m_form.showmsg(text, 0); }
+  QString exportFileName(const QString& format) override {
+    return clsFilePath().getAfile(m_form.m_commonDialog1, QStringLiteral("Select a File"), false,
+                                  m_form.m_opener->workPath(), QStringLiteral("*.") + format);
+  }
 
  private:
   FormQuillmoor书库浏览器& m_form;
