@@ -12,6 +12,7 @@
 #include "store/left_out_text.h"
 #include "store/library.h"
 #include "store/search_list.h"
+#include "store/turn_points.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
@@ -43,7 +44,7 @@ void SearchPane::search() {
           QStringLiteral("Please input the key word you search in the left text box."));
       return;
     }
-    toolkit::startSearchList(m_controls.hits, key, m_smallIcons, m_icons);
+    toolkit::startSearchList(m_controls.hits, key, m_smallIcons, m_icons, store::turnPoint);
     qint32 leftOut = 0;
     const qint32 count =
         searchInMode(foundation::trimSpaces(m_controls.modes.currentText()), key, leftOut);
@@ -91,6 +92,9 @@ qint32 SearchPane::searchInMode(const QString& mode, const QString& key, qint32&
   }
   leftOut = books.lockedLeftOut();
   store::prepareSearchList(m_controls.hits, classes);
+  // Room for every hit at once: a list of a hundred thousand hits would
+  // otherwise grow its key map in steps that hold the window.
+  m_controls.hits.reserve(static_cast<int>(hits.size()));
   return store::listSearchHits(books, m_controls.hits, hits);
 }
 

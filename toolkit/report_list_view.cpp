@@ -231,13 +231,27 @@ void ReportListView::forget(Item* item) {
 }
 
 void ReportListView::clear() {
-  const QList<Item*> waiting = m_waiting ? std::exchange(m_items, {}) : QList<Item*>();
+  clearInSteps({});
+}
+
+// The items leave the view and the lists first; freed afterwards, each
+// finds itself in none of them.
+void ReportListView::clearInSteps(const std::function<void()>& between) {
+  QList<QTreeWidgetItem*> items;
+  if (m_waiting) {
+    items = QList<QTreeWidgetItem*>(m_items.cbegin(), m_items.cend());
+  } else {
+    items = invisibleRootItem()->takeChildren();
+  }
   m_items.clear();
   m_shown.clear();
   m_itemByKey.clear();
   m_waiting = false;
   QTreeWidget::clear();
-  qDeleteAll(waiting);
+  for (qsizetype freed = 0; freed < items.size(); ++freed) {
+    delete items.at(freed);
+    if (between && (freed + 1) % kItemsFreedPerStep == 0 && freed + 1 < items.size()) between();
+  }
 }
 
 void ReportListView::reserve(int count) {

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,11 @@ class ReportListView : public HeldBackView<QTreeWidget>, public platform::ui::Li
   const KeyedIconList* smallIcons() const { return m_smallIcons; }
 
   void clear() override;
+  // The same for a list of many items: they leave the view at once and are
+  // freed with `between` run after every kItemsFreedPerStep of them, so a
+  // caller may let messages run.
+  void clearInSteps(const std::function<void()>& between);
+  static constexpr qsizetype kItemsFreedPerStep = 2000;
   // Room for `count` items, so that adding that many grows nothing again.
   void reserve(int count);
   QString tag() const override { return m_tag; }

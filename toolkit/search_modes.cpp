@@ -19,14 +19,14 @@ void fillSearchModes(QComboBox& box, bool dictionary) {
 }
 
 void startSearchList(ReportListView& list, const QString& key, KeyedIconList* smallIcons,
-                     KeyedIconList* icons) {
+                     KeyedIconList* icons, const std::function<void()>& between) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
   clipboard->setText(key);
   list.hide();
   list.setSmallIcons(smallIcons);
   list.setIcons(icons);
-  list.clear();
+  list.clearInSteps(between);
 }
 
 }  // namespace toolkit

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QComboBox;
 class QString;
 
@@ -14,8 +16,9 @@ void fillSearchModes(QComboBox& box, bool dictionary);
 
 // The start of a main window's search for `key`: the key on the clipboard,
 // the result list hidden (filled hidden, it takes its rows in one update
-// when shown), drawing from the window's icon lists, and emptied.
+// when shown), drawing from the window's icon lists, and emptied, with
+// `between` run between the steps that free a long list's items.
 void startSearchList(ReportListView& list, const QString& key, KeyedIconList* smallIcons,
-                     KeyedIconList* icons);
+                     KeyedIconList* icons, const std::function<void()>& between);
 
 }  // namespace toolkit

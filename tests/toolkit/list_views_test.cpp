@@ -243,6 +243,31 @@ TEST(ReportListView, ADisabledListTakesItsItemsInOneUpdateInCollectionOrder) {
   EXPECT_EQ(view.count(), 0);
 }
 
+// A long list emptied in steps, on view or held back, is empty from the
+// first step on, and takes new items under the keys it had.
+TEST(ReportListView, AListClearedInStepsIsEmptyFromTheFirstStep) {
+  const int items = 2 * static_cast<int>(ReportListView::kItemsFreedPerStep) + 5;
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held);
+    ReportListView view;
+    view.setEnabled(!held);
+    for (int k = 1; k <= items; ++k) view.add(k, QString::number(k) + "id", QString::number(k));
+    int steps = 0;
+    view.clearInSteps([&] {
+      ++steps;
+      EXPECT_EQ(view.count(), 0);
+      EXPECT_EQ(view.topLevelItemCount(), 0);
+      EXPECT_EQ(view.find("1id"), nullptr);
+    });
+    EXPECT_EQ(steps, 2);
+    view.setEnabled(true);
+    view.add(1, "1id", "again");
+    EXPECT_EQ(view.count(), 1);
+    ASSERT_EQ(view.topLevelItemCount(), 1);
+    EXPECT_EQ(view.topLevelItem(0)->text(0), "again");
+  }
+}
+
 // Rows removed one by one while the layout is held are laid out once, when
 // it is let go: their places and the scroll range are those of the rows left.
 TEST(ReportListView, RowsRemovedWhileTheLayoutIsHeldAreLaidOutOnceReleased) {
