@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "manager/ui/window_part_host.h"
+
 class CMediaShow;
 class QAction;
 class QLineEdit;
@@ -26,25 +28,18 @@ class TreeNode;
 }  // namespace platform::ui
 
 namespace toolkit {
-class CommandRun;
 class PictureBox;
 class RichTextBox;
 class TreeView;
 }  // namespace toolkit
 
 // What the book view asks of the window that holds it.
-class BookViewHost {
+class BookViewHost : public WindowPartHost {
  public:
   virtual ~BookViewHost() = default;
-  // Status text into panel 1 to 3 (0 means 1), or a message box (99).
-  virtual void showmsg(const QString& text, int panel = 0) = 0;
   // Runs `command` unless another command of the window runs (then false).
   virtual bool runCommand(const std::function<void()>& command) = 0;
-  // The busy guard, Stop, status turns and progress of the window's commands.
-  virtual toolkit::CommandRun& commandRun() = 0;
   virtual qint32 hwnd() const = 0;
-  // The open library; null before one is open.
-  virtual store::Library* cbook() const = 0;
   virtual QAction* actionNamed(const QString& name) const = 0;
   // The file of the open library.
   virtual const QString& currentLibraryPath() const = 0;

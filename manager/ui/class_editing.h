@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "manager/ui/window_part_host.h"
+
 class QWidget;
 
 namespace store {
@@ -14,20 +16,13 @@ class TreeNode;
 }  // namespace platform::ui
 
 namespace toolkit {
-class CommandRun;
 class TreeView;
 }  // namespace toolkit
 
 // What the class editing asks of the window that holds it.
-class ClassEditingHost {
+class ClassEditingHost : public WindowPartHost {
  public:
   virtual ~ClassEditingHost() = default;
-  // Status text into panel 1 to 3 (0 means 1), or a message box (99).
-  virtual void showmsg(const QString& text, int panel = 0) = 0;
-  // The busy guard, Stop, status turns and progress of the window's commands.
-  virtual toolkit::CommandRun& commandRun() = 0;
-  // The open library; null before one is open.
-  virtual store::Library* cbook() const = 0;
   // The protected media files of the selected class restored, with the bar.
   virtual void restoreSelectedMedia() = 0;
   // The children of a class node loaded again behind its password check.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "manager/ui/opened_libraries.h"
+#include "manager/ui/window_part_host.h"
 
 class LibraryTree;
 class QAction;
@@ -20,22 +21,15 @@ class Library;
 }  // namespace store
 
 namespace toolkit {
-class CommandRun;
 class TreeView;
 }  // namespace toolkit
 
 // What the library commands ask of the window that holds them.
-class LibraryCommandsHost {
+class LibraryCommandsHost : public WindowPartHost {
  public:
   virtual ~LibraryCommandsHost() = default;
-  // Status text into panel 1 to 3 (0 means 1), or a message box (99).
-  virtual void showmsg(const QString& text, int panel = 0) = 0;
   // Runs `command` unless another command of the window runs (then false).
   virtual bool runCommand(const std::function<void()>& command) = 0;
-  // The busy guard, Stop, status turns and progress of the window's commands.
-  virtual toolkit::CommandRun& commandRun() = 0;
-  // The window's store.
-  virtual store::Library* cbook() const = 0;
   virtual QAction* actionNamed(const QString& name) const = 0;
   // Whether `path` is a library this program holds open, said in panel 1.
   virtual bool refuseOpenLibrary(const QString& path) = 0;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "manager/ui/prestored_library.h"
+#include "manager/ui/window_part_host.h"
 #include "store/command_summary.h"
 
 namespace store {
@@ -23,25 +24,18 @@ class TreeNode;
 }  // namespace platform::ui
 
 namespace toolkit {
-class CommandRun;
 class ReportListView;
 class TreeView;
 }  // namespace toolkit
 
 // What the library's imports, exports and drops ask of the window that holds
 // them.
-class LibraryTransfersHost {
+class LibraryTransfersHost : public WindowPartHost {
  public:
   virtual ~LibraryTransfersHost() = default;
-  // Status text into panel 1 to 3 (0 means 1), or a message box (99).
-  virtual void showmsg(const QString& text, int panel = 0) = 0;
   // Runs `command` unless another command of the window runs (then false).
   virtual bool runCommand(const std::function<void()>& command) = 0;
-  // The busy guard, Stop, status turns and progress of the window's commands.
-  virtual toolkit::CommandRun& commandRun() = 0;
   virtual qint32 hwnd() const = 0;
-  // The open library; null before one is open.
-  virtual store::Library* cbook() const = 0;
   // Runs `command` through runCommand when the menu item `name` is chosen.
   virtual void onMenuCommand(const char* name, std::function<void()> command) = 0;
   virtual void setToolCommand(const QString& key, std::function<void()> command) = 0;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "manager/ui/window_part_host.h"
 #include "toolkit/selection_history.h"
 
 class QLineEdit;
@@ -21,21 +22,14 @@ class TreeNode;
 }  // namespace platform::ui
 
 namespace toolkit {
-class CommandRun;
 class RichTextBox;
 class TreeView;
 }  // namespace toolkit
 
 // What the library tree asks of the window that holds it.
-class LibraryTreeHost {
+class LibraryTreeHost : public WindowPartHost {
  public:
   virtual ~LibraryTreeHost() = default;
-  // Status text into panel 1 to 3 (0 means 1), or a message box (99).
-  virtual void showmsg(const QString& text, int panel = 0) = 0;
-  // The busy guard, Stop, status turns and progress of the window's commands.
-  virtual toolkit::CommandRun& commandRun() = 0;
-  // The open library; null before one is open.
-  virtual store::Library* cbook() const = 0;
   // A class was clicked: the list panes and the viewer give way to the disk
   // pane.
   virtual void showClassPanes() = 0;

@@ -3,28 +3,20 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace store {
-class Library;
-}  // namespace store
+#include "manager/ui/window_part_host.h"
+
 class QComboBox;
 class QLineEdit;
 
 namespace toolkit {
-class CommandRun;
 class KeyedIconList;
 class ReportListView;
 }  // namespace toolkit
 
 // What the search pane asks of the window that holds it.
-class SearchPaneHost {
+class SearchPaneHost : public WindowPartHost {
  public:
   virtual ~SearchPaneHost() = default;
-  // Status text into panel 1 to 3 (0 means 1), or a message box (99).
-  virtual void showmsg(const QString& text, int panel = 0) = 0;
-  // The busy guard, Stop, status turns and progress of the window's commands.
-  virtual toolkit::CommandRun& commandRun() = 0;
-  // The open library; null before one is open.
-  virtual store::Library* cbook() const = 0;
   // The record id of the library tree's selected row; 0 without one.
   virtual qint32 selectedRowID() const = 0;
   // Goes to record `id` in the library tree, opening the classes above it.

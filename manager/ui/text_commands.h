@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "manager/ui/window_part_host.h"
+
 class QWidget;
 
 namespace store {
@@ -10,21 +12,14 @@ class Library;
 }  // namespace store
 
 namespace toolkit {
-class CommandRun;
 class ReportListView;
 class TreeView;
 }  // namespace toolkit
 
 // What the text commands ask of the window that holds them.
-class TextCommandsHost {
+class TextCommandsHost : public WindowPartHost {
  public:
   virtual ~TextCommandsHost() = default;
-  // Status text into panel 1 to 3 (0 means 1), or a message box (99).
-  virtual void showmsg(const QString& text, int panel = 0) = 0;
-  // The busy guard, Stop, status turns and progress of the window's commands.
-  virtual toolkit::CommandRun& commandRun() = 0;
-  // The open library; null before one is open.
-  virtual store::Library* cbook() const = 0;
 };
 
 // Commands that rewrite or list the content of books of the open library:
