@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -27,7 +26,6 @@
 #include "browser/tree_pane.h"
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
-#include "platform/window_services/colorref.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/main_window.h"
 

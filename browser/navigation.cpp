@@ -76,8 +76,8 @@ QWidget* pictureView(CMediaShow* viewer) {
 
 }  // namespace
 
-Navigation::Navigation(const Controls& controls, const Parts& parts, Window& window)
-    : m_controls(controls), m_parts(parts), m_window(window) {}
+Navigation::Navigation(const Controls& controls, const Components& components, Window& window)
+    : m_controls(controls), m_components(components), m_window(window) {}
 
 store::Library& Navigation::store() const {
   return *m_window.store();
@@ -93,23 +93,23 @@ store::Library& Navigation::store() const {
 void Navigation::showSelectedNode(bool record) {
   try {
     platform::ui::WaitCursorScope wait;
-    if (record && m_parts.bookView.lastShownId() != 0) {
-      updateHistoryPos(m_parts.bookView.lastShownId(), m_parts.bookView.readPos());
+    if (record && m_components.bookView.lastShownId() != 0) {
+      updateHistoryPos(m_components.bookView.lastShownId(), m_components.bookView.readPos());
     }
-    m_parts.statusRow.clearUnpainted();
+    m_components.statusRow.clearUnpainted();
     TreeNode* node = m_controls.tree.selectedNode();
-    if (node == nullptr || node->tag() != u"nr") m_parts.statusRow.paintCleared();
+    if (node == nullptr || node->tag() != u"nr") m_components.statusRow.paintCleared();
     if (node == nullptr) return;
     const qint32 id = nodeKeyId(node->key());
-    m_parts.selection.noteShown(node->key());
+    m_components.selection.noteShown(node->key());
     if (record) pushHistory(id, 0);
     if (isClassTag(node->tag())) {
       showBookLXID(id);
     } else if (node->tag() == u"nr") {
       showBookNRID(id);
     }
-    m_parts.bookView.setLastShownId(id);
-    m_parts.statusRow.paintCleared();
+    m_components.bookView.setLastShownId(id);
+    m_components.statusRow.paintCleared();
   } catch (const std::exception& e) {
     m_window.showmsg(platform::formatFailure(QStringLiteral("tvw1_click"), e), 1);
   }
@@ -118,15 +118,15 @@ void Navigation::showSelectedNode(bool record) {
 void Navigation::showBookLXID(qint32 id) {
   try {
     const QString key = nodeKeyOf(id);
-    const qint32 size = m_parts.treePane.classSize(id);
+    const qint32 size = m_components.treePane.classSize(id);
     TreeNode* node = m_controls.tree.find(key);
     if (node == nullptr) return;
     m_controls.title.setText(node->text());
     if (node->children() == 0) {
-      if (!m_parts.treePane.loadClassChildren(*node)) {
+      if (!m_components.treePane.loadClassChildren(*node)) {
         m_window.showmsg(QStringLiteral("Password wrong or cancelled!"), 0);
         m_controls.bookList.clear();
-        m_parts.bookView.showPane(nullptr);
+        m_components.bookView.showPane(nullptr);
         return;
       }
       node->setExpanded(true);
@@ -134,7 +134,7 @@ void Navigation::showBookLXID(qint32 id) {
     m_controls.bookList.setEnabled(false);
     store::listClassRows(store(), m_controls.bookList, id, store().listRows(id));
     m_controls.bookList.setEnabled(true);
-    m_parts.bookView.showPane(&m_controls.bookList);
+    m_components.bookView.showPane(&m_controls.bookList);
     if (target(kDocListViewTarget).use != 0) {
       ModPublic::setListviewWallPaper(m_controls.bookList, kListWallPaperScale,
                                       target(kDocListViewTarget).pictureID);
@@ -154,12 +154,12 @@ void Navigation::showBookLXID(qint32 id) {
 // so, with the store's reason in the log.
 void Navigation::showBookNRID(qint32 id) {
   try {
-    m_parts.bookView.showPane(nullptr);
+    m_components.bookView.showPane(nullptr);
     const viewers::ShownBook shown = viewers::showBook(
-        store(), *m_parts.bookView.viewer(), id, [this](const viewers::ShownBook& book) {
+        store(), *m_components.bookView.viewer(), id, [this](const viewers::ShownBook& book) {
           m_controls.title.setText(book.title);
           if (book.media || (book.read && !showsAtOnce(book.format, *book.size)))
-            m_parts.statusRow.paintCleared();
+            m_components.statusRow.paintCleared();
           return true;
         });
     if (!shown.read) {
@@ -179,10 +179,10 @@ void Navigation::showBookNRID(qint32 id) {
 
 bool Navigation::showID(qint32 id) {
   try {
-    if (!viewers::showStoredBook(store(), *m_parts.bookView.viewer(), id).shown) return false;
+    if (!viewers::showStoredBook(store(), *m_components.bookView.viewer(), id).shown) return false;
     // The lists step aside for the viewer, as for any book shown, so that
     // the next listing brings its pane to the front again.
-    m_parts.bookView.showPane(nullptr);
+    m_components.bookView.showPane(nullptr);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -212,7 +212,7 @@ bool Navigation::gotoBookID(qint32 id, bool showit, bool undoit) {
         continue;
       if (anyLocked) {
         const QString title = node != nullptr ? node->text() : store().BTByID(classId);
-        refused = !m_parts.treePane.classPasswordGiven(classId, title);
+        refused = !m_components.treePane.classPasswordGiven(classId, title);
         if (refused) break;
       }
       toFill.push_back(classId);
@@ -223,8 +223,8 @@ bool Navigation::gotoBookID(qint32 id, bool showit, bool undoit) {
     }
     if (refused) return false;
     TreeNode* target = m_controls.tree.find(nodeKeyOf(id));
-    if (target == nullptr || !m_parts.selection.openNodesAbove(target)) return false;
-    TreeNode* node = m_parts.selection.select(nodeKeyOf(id));
+    if (target == nullptr || !m_components.selection.openNodesAbove(target)) return false;
+    TreeNode* node = m_components.selection.select(nodeKeyOf(id));
     if (node == nullptr) return false;
     if (showit) showSelectedNode(undoit);
     return true;
@@ -252,7 +252,7 @@ void Navigation::updateHistoryPos(qint32 id, qint32 pos) {
 void Navigation::rollBackSelection(bool showit) {
   try {
     if (!m_history) return;
-    CMediaShow* viewer = m_parts.bookView.viewer();
+    CMediaShow* viewer = m_components.bookView.viewer();
     const std::optional<SelectionHistory::Entry> entry = m_history->stepBack();
     if (!entry || !gotoBookID(entry->id, showit, false)) return;
     // An Office book goes back to the place it was left at, shown over the
@@ -301,7 +301,7 @@ void Navigation::stepSelection(int n) {
 void Navigation::mousewhell(int wz, int wk) {
   (void)wk;
   try {
-    const QPointer<QWidget> picture = pictureView(m_parts.bookView.viewer());
+    const QPointer<QWidget> picture = pictureView(m_components.bookView.viewer());
     if (!picture || !picture->isVisible()) return;
     TreeNode* old = m_controls.tree.selectedNode();
     if (old == nullptr) return;
@@ -312,11 +312,11 @@ void Navigation::mousewhell(int wz, int wk) {
       if (wz < 0) {
         if (ModPublic::gotoNextBranch(m_controls.tree)) {
           candidate = m_controls.tree.selectedNode();
-          if (m_parts.treePane.expandClassNode(candidate) > 0) candidate = candidate->child();
+          if (m_components.treePane.expandClassNode(candidate) > 0) candidate = candidate->child();
         }
       } else {
         candidate = siblingBefore(*parent);
-        if (candidate && m_parts.treePane.expandClassNode(candidate) > 0)
+        if (candidate && m_components.treePane.expandClassNode(candidate) > 0)
           candidate = lastChild(*candidate);
       }
     }
@@ -346,7 +346,8 @@ void Navigation::restoreReadPos(const QString& libraryPath) {
     if (node == nullptr || node->tag() != u"nr") return;
     Modini::iniSection = section;
     const QString pos = foundation::trimSpaces(Modini::readIni(QStringLiteral("bookPos")));
-    if (!pos.isEmpty()) m_parts.bookView.setReadPos(static_cast<qint32>(platform::vb::Val(pos)));
+    if (!pos.isEmpty())
+      m_components.bookView.setReadPos(static_cast<qint32>(platform::vb::Val(pos)));
   } catch (const std::exception& e) {
     m_window.showmsg(platform::formatFailure(QStringLiteral("Postion error"), e), 1);
   }
@@ -355,7 +356,7 @@ void Navigation::restoreReadPos(const QString& libraryPath) {
 void Navigation::goToBookLink(qint16 n) {
   try {
     m_window.showmsg(QString(), 0);
-    const qint32 target = store().getBookLink(m_parts.selection.selectedNodeId(), n);
+    const qint32 target = store().getBookLink(m_components.selection.selectedNodeId(), n);
     if (target != 0) {
       gotoBookID(target, false, true);
     } else {

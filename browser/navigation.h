@@ -52,14 +52,14 @@ class Navigation {
     toolkit::RichTextBox& textBox;
   };
   // The window's components the navigation goes through.
-  struct Parts {
+  struct Components {
     TreePane& treePane;
     TreeSelection& selection;
     BookView& bookView;
     StatusRow& statusRow;
   };
 
-  Navigation(const Controls& controls, const Parts& parts, Window& window);
+  Navigation(const Controls& controls, const Components& components, Window& window);
 
   // The selections stepped back through; null before the window's load and
   // after its unload.
@@ -112,7 +112,7 @@ class Navigation {
   store::Library& store() const;
 
   Controls m_controls;
-  Parts m_parts;
+  Components m_components;
   Window& m_window;
   std::unique_ptr<SelectionHistory> m_history;
 };

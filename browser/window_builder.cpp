@@ -188,8 +188,8 @@ void FormQuillmoor书库浏览器::Builder::buildControls(Form* self) {
   self->m_navigationWindow = std::make_unique<NavigationWindow>(*self);
   self->m_navigation = std::make_unique<Navigation>(
       Navigation::Controls{*self->m_tvw1, *self->m_text1, *self->m_listView1, *self->m_rt1},
-      Navigation::Parts{*self->m_treePane, *self->m_selection, *self->m_bookView,
-                        *self->m_statusRow},
+      Navigation::Components{*self->m_treePane, *self->m_selection, *self->m_bookView,
+                             *self->m_statusRow},
       *self->m_navigationWindow);
   self->m_fullShowWindow = std::make_unique<FullShowWindow>(*self);
   self->m_fullShow =

@@ -57,7 +57,7 @@ class NavigationTest : public testsupport::TempDirTest {
         *status.bar, status.panels, history, fullScreen, *status.progress, *status.stop});
     navigation = std::make_unique<Navigation>(
         Navigation::Controls{tree, title, bookList, textBox},
-        Navigation::Parts{treePane, selection, bookView, *statusRow}, recorder);
+        Navigation::Components{treePane, selection, bookView, *statusRow}, recorder);
     navigation->setSelectionHistory(std::make_unique<SelectionHistory>(20));
   }
   void SetUp() override {
