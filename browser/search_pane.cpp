@@ -92,9 +92,6 @@ qint32 SearchPane::searchInMode(const QString& mode, const QString& key, qint32&
   }
   leftOut = books.lockedLeftOut();
   store::prepareSearchList(m_controls.hits, classes);
-  // Room for every hit at once: a list of a hundred thousand hits would
-  // otherwise grow its key map in steps that hold the window.
-  m_controls.hits.reserve(static_cast<int>(hits.size()));
   return store::listSearchHits(books, m_controls.hits, hits);
 }
 

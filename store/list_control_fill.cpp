@@ -54,6 +54,7 @@ namespace store {
 qint32 listClassRows(store::LibraryFile& store, platform::ui::ListControl& list, qint32 pid,
                      const std::vector<store::ListRow>& rows, bool keep, bool withCompressed) {
   if (!keep) list.clear();
+  list.reserve(list.count() + static_cast<int>(rows.size()));
   const clsFilePath sizes;
   qint32 added = 0;
   for (const store::ListRow& row : rows) {

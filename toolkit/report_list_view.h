@@ -44,8 +44,7 @@ class ReportListView : public HeldBackView<QTreeWidget>, public platform::ui::Li
   // caller may let messages run.
   void clearInSteps(const std::function<void()>& between);
   static constexpr qsizetype kItemsFreedPerStep = 2000;
-  // Room for `count` items, so that adding that many grows nothing again.
-  void reserve(int count);
+  void reserve(int count) override;
   QString tag() const override { return m_tag; }
   void setTag(const QString& tag) override { m_tag = tag; }
   bool isEnabled() const override { return QWidget::isEnabled(); }

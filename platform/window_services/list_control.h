@@ -81,6 +81,9 @@ class ListControl {
   virtual ~ListControl() = default;
   // Removes every item.
   virtual void clear() = 0;
+  // Room for `count` items in all, so that adding up to that many grows
+  // nothing again; a control without such room ignores it.
+  virtual void reserve(int count) { (void)count; }
   // The control's own tag: what the list shows ("bookmark", a class id).
   virtual QString tag() const = 0;
   virtual void setTag(const QString& tag) = 0;
