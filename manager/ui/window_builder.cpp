@@ -1,41 +1,21 @@
 #include "manager/ui/private/window_builder.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMouseEvent>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 
-#include "foundation/mod_ui_log.h"
 #include "manager/ui/form_manager_menus.h"
 #include "manager/ui/private/main_window_calls.h"
 #include "manager/ui/private/manager_hosts.h"
 #include "manager/ui/private/window_filters.h"
-#include "platform/error.h"
 #include "platform/window_services/twips.h"
-#include "store/library.h"
-#include "toolkit/c_v_splitter.h"
-#include "toolkit/command_run_controls.h"
 #include "toolkit/control_drag.h"
-#include "toolkit/core/command_run.h"
-#include "toolkit/core/keyed_icon_list.h"
-#include "toolkit/item_drag.h"
-#include "toolkit/picture_drops.h"
 #include "toolkit/report_list_view.h"
 #include "toolkit/rich_text_box.h"
-#include "toolkit/status_panels.h"
-#include "toolkit/tool_bar_table.h"
 #include "toolkit/tool_icon.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
@@ -58,6 +38,7 @@ Control* named(QWidget* parent, const char* name) {
 }  // namespace
 
 void FormQuillmoor书库管理器::Builder::build(Form* self) {
+  self->m_hosts = std::make_unique<ManagerHosts>(*self);
   self->m_mainWindowCalls = std::make_unique<MainWindowCalls>(*self);
   self->m_controlFilter = std::make_unique<ControlFilter>(*self);
   buildControls(self);
@@ -156,7 +137,6 @@ void FormQuillmoor书库管理器::Builder::buildFrame1(Form* self) {
 }
 
 void FormQuillmoor书库管理器::Builder::buildStatusBar(Form* self) {
-  self->m_hosts = std::make_unique<ManagerHosts>(*self);
   self->m_statusBar = std::make_unique<ManagerStatusBar>(*self->m_hosts, *self, *self->m_surface);
   self->m_commands =
       std::make_unique<WindowCommands>(*self->m_hosts, *self, self->m_statusBar->commandRun());
