@@ -65,10 +65,6 @@ class FormQuillmoor书库管理器 : public QMainWindow {
   // been painted: the disk pane's folder scan. An error shows as
   // "form_load: " and its description in panel 1.
   void afterFirstPaint();
-  // What each activation and deactivation does; run by the window's
-  // activation changes.
-  void Form_Activate();
-  void Form_Deactivate();
 
   // The window's handle as its store and viewer object carry it.
   qint32 hwnd() const;
@@ -98,9 +94,6 @@ class FormQuillmoor书库管理器 : public QMainWindow {
   }
   // A key in the text box: S with Shift, Ctrl or Alt saves the text.
   void rt1_KeyDown(int keyCode, int shift);
-  // Z with Shift, Ctrl or Alt in the text box (after its own keys) and in
-  // the picture viewer sends the selected row to the prestored library.
-  void picture1_KeyDown(int keyCode, int shift);
   // The wheel over the window while a picture is shown steps through the tree.
   void mousewhell(int wz, int wk) { m_bookView->mousewhell(wz, wk); }
   // The splitter's and the viewer object's events.
@@ -119,6 +112,14 @@ class FormQuillmoor书库管理器 : public QMainWindow {
   class MainWindowCalls;
   class KeyPreview;
   class ControlFilter;
+
+  // What each activation and deactivation does; run by the window's
+  // activation changes.
+  void Form_Activate();
+  void Form_Deactivate();
+  // Z with Shift, Ctrl or Alt in the text box (after its own keys) and in
+  // the picture viewer sends the selected row to the prestored library.
+  void picture1_KeyDown(int keyCode, int shift);
 
   // ---- Menu items and controls ----
   void menu_隐藏工具条_Click();
