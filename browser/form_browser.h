@@ -23,6 +23,7 @@
 #include "browser/search_pane.h"
 #include "browser/splitter_bar.h"
 #include "browser/status_row.h"
+#include "browser/tool_windows.h"
 #include "browser/tree_pane.h"
 #include "foundation/cls_file_path.h"
 #include "platform/event.h"
@@ -57,7 +58,6 @@ class TreeNode;
 
 namespace viewers {
 class ConversionWaits;
-class FormThunmb;
 }  // namespace viewers
 
 namespace toolkit {
@@ -292,24 +292,19 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // A drop-down item tagged "se" puts its text into Combo4 and searches;
   // items of other tags do nothing.
   void Toolbar1_ButtonMenuClick(const QString& tag, const QString& text);
-  // The thumbnails of the selected class, or of a book's class with the
-  // book chosen; modal. Once closed, the thumbnail chosen last is shown.
+  // The tool windows' thumbnails.
   void menu_浏览缩略图jpg_Click();
   // The options dialog, modal; then the tree's drop highlight is cleared.
   void menu_设置参数_Click();
-  // The class and book picker on the selected node; its pick is selected
-  // in the tree without being shown.
+  // The tool windows' class and book picker, question bank and test paper.
   void menu_liblist_Click();
-  // The question bank and the test paper windows on the selected node,
-  // modal; on a library that is no question bank only after the user
-  // agrees.
   void menu_题库答题_Click();
   void menu_试卷生成_Click();
   // A double click in the thumbnail window of window `hwnd`: the picture
   // shown at once when that window is this one.
   void fmThumb_showBookID(qint32 hwnd, qint32 id, bool& handled);
-  // The thumbnail window last opened; null before the first.
-  viewers::FormThunmb* fmThumb() const { return m_fmThumb.get(); }
+  // The thumbnails, the picker, the question bank and the test paper.
+  ToolWindows& toolWindows() { return *m_toolWindows; }
 
   // ---- Right-hand side ----
   // The pane table, the viewer object and its controls on request, the
@@ -368,8 +363,9 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   std::unique_ptr<PictureCommands> m_pictureCommands;
   std::unique_ptr<SplitterBar> m_splitter;
 
-  std::unique_ptr<viewers::FormThunmb> m_fmThumb;
-  platform::Subscription m_thumbEvent;
+  class ToolWindowsWindow;
+  std::unique_ptr<ToolWindowsWindow> m_toolWindowsWindow;
+  std::unique_ptr<ToolWindows> m_toolWindows;
 
   std::function<void(int)> m_loadStepHook;
   bool m_unloaded = false;

@@ -1,6 +1,6 @@
-// The tool bar and the tool windows the browser opens on its open library:
-// thumbnails, options, the class and book picker, the question bank and the
-// test paper. Each window borrows the window's store and never closes it.
+// The tool bar, the options dialog and the tool windows the browser opens
+// on its open library: thumbnails, the class and book picker, the question
+// bank and the test paper.
 
 #include <QAction>
 #include <QComboBox>
@@ -10,17 +10,10 @@
 #include "browser/form_browser.h"
 #include "browser/navigation.h"
 #include "browser/private/window_builder.h"
-#include "browser/tree_selection.h"
+#include "browser/tool_windows.h"
 #include "manager/mod_ui.h"
-#include "platform/error.h"
-#include "platform/window_services/prompter.h"
-#include "store/library.h"
-#include "study/ui/form_question_bank.h"
-#include "study/ui/form_test_paper.h"
 #include "toolkit/tool_bar_table.h"
 #include "toolkit/tree_view.h"
-#include "tools/class_picker.h"
-#include "viewers/form_thunmb.h"
 
 namespace {
 
@@ -46,32 +39,6 @@ constexpr ToolCommand kToolCommands[] = {
     {"homepage", [](Form&) { ModUI::menu_homepage_Click(); }},
 };
 
-// A study window on `book`, opened on node `id`, modal.
-template <typename Window>
-void showStudyWindow(QWidget* owner, store::Library& book, qint32 id) {
-  Window window(owner);
-  window.setCbook(book);
-  window.setBookID(id);
-  window.exec();
-}
-
-// The selected node's id while its record is in `book`; throws otherwise.
-qint32 selectedRecordId(const TreeSelection& selection, store::Library* book) {
-  const qint32 id = selection.selectedNodeId();
-  if (!book || (!book->isPath(id) && book->pidByID(id) == 0))
-    throw platform::Error(QStringLiteral("the selected record is not in the library"));
-  return id;
-}
-
-// True on a question bank, else when the user answers Yes.
-bool testLibraryAccepted(store::Library* book) {
-  if (!book) return false;
-  return book->isTestPaperLibrary() ||
-         platform::ui::prompter().msgBox(
-             QStringLiteral("The Libary Must be Quillmoor Quition Test Lib, Are you sure?"),
-             platform::ui::vbYesNo, QStringLiteral("Select")) == platform::ui::vbYes;
-}
-
 }  // namespace
 
 void FormQuillmoor书库浏览器::Toolbar1_ButtonClick(const QString& key) {
@@ -93,27 +60,8 @@ void FormQuillmoor书库浏览器::Toolbar1_ButtonMenuClick(const QString& tag, 
   Combo4_Click();
 }
 
-// The window of the last command is let go when the next one opens, and
-// with it the subscription to its double clicks.
 void FormQuillmoor书库浏览器::menu_浏览缩略图jpg_Click() {
-  try {
-    const qint32 id = selectedRecordId(*m_selection, m_cbook.get());
-    const bool isClass = m_cbook->isPath(id);
-    m_thumbEvent.reset();
-    m_fmThumb = std::make_unique<viewers::FormThunmb>(this);
-    m_fmThumb->setPicLib(m_cbook.get());
-    m_fmThumb->setInitID(isClass ? id : m_cbook->pidByID(id));
-    m_fmThumb->setNRID(isClass ? 0 : id);
-    m_fmThumb->setOwnerID(windowId());
-    m_thumbEvent = m_fmThumb->showBookID.subscribe(
-        [this](std::int32_t owner, std::int32_t book, bool& handled) {
-          fmThumb_showBookID(owner, book, handled);
-        });
-    m_fmThumb->exec();
-    m_navigation->showID(m_fmThumb->selectID());
-  } catch (const std::exception&) {
-    // the thumbnails end silently
-  }
+  m_toolWindows->showThumbnails();
 }
 
 void FormQuillmoor书库浏览器::fmThumb_showBookID(qint32 hwnd, qint32 id, bool& handled) {
@@ -137,30 +85,13 @@ void FormQuillmoor书库浏览器::menu_设置参数_Click() {
 }
 
 void FormQuillmoor书库浏览器::menu_liblist_Click() {
-  try {
-    const qint32 picked =
-        tools::pickInLibrary(*m_cbook, selectedRecordId(*m_selection, m_cbook.get())).id;
-    if (picked != 0) m_navigation->gotoBookID(picked, false, true);
-  } catch (const std::exception&) {
-    // the picker ends silently
-  }
+  m_toolWindows->showPicker();
 }
 
 void FormQuillmoor书库浏览器::menu_题库答题_Click() {
-  try {
-    if (!testLibraryAccepted(m_cbook.get())) return;
-    showStudyWindow<study::Form试题库答题>(this, *m_cbook,
-                                           selectedRecordId(*m_selection, m_cbook.get()));
-  } catch (const std::exception&) {
-    // the question bank ends silently
-  }
+  m_toolWindows->showQuestionBank();
 }
 
 void FormQuillmoor书库浏览器::menu_试卷生成_Click() {
-  try {
-    if (!testLibraryAccepted(m_cbook.get())) return;
-    showStudyWindow<study::Form出卷>(this, *m_cbook, selectedRecordId(*m_selection, m_cbook.get()));
-  } catch (const std::exception&) {
-    // the test paper ends silently
-  }
+  m_toolWindows->showTestPaper();
 }

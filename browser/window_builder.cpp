@@ -180,6 +180,8 @@ void FormQuillmoor书库浏览器::Builder::buildControls(Form* self) {
   self->m_pictmp->setGeometry(place(11640, 630, 675, 465));
   self->m_pictmp->setAutoSize(true);
   self->m_pictmp->hide();
+  self->m_toolWindowsWindow = std::make_unique<ToolWindowsWindow>(*self);
+  self->m_toolWindows = std::make_unique<ToolWindows>(*self->m_toolWindowsWindow);
   self->m_pictureWindow = std::make_unique<PictureWindow>(*self);
   self->m_pictureCommands =
       std::make_unique<PictureCommands>(*self->m_pictmp, *self->m_pictureWindow);

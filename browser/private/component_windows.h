@@ -184,3 +184,22 @@ class FormQuillmoor书库浏览器::PictureWindow : public PictureCommands::Wind
  private:
   FormQuillmoor书库浏览器& m_form;
 };
+
+// What the window does for the tool windows.
+class FormQuillmoor书库浏览器::ToolWindowsWindow : public ToolWindows::Window {
+ public:
+  explicit ToolWindowsWindow(FormQuillmoor书库浏览器& form) : m_form(form) {}
+
+  QWidget& owner() override { return m_form; }
+  store::Library* store() override { return m_form.m_cbook.get(); }
+  qint32 selectedNodeId() override { return m_form.m_selection->selectedNodeId(); }
+  int windowId() override { return m_form.windowId(); }
+  bool showID(qint32 id) override { return m_form.m_navigation->showID(id); }
+  void thumbShowBookID(qint32 hwnd, qint32 id, bool& handled) override {
+    m_form.fmThumb_showBookID(hwnd, id, handled);
+  }
+  void goToNode(qint32 id) override { m_form.m_navigation->gotoBookID(id, false, true); }
+
+ private:
+  FormQuillmoor书库浏览器& m_form;
+};

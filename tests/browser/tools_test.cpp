@@ -252,8 +252,8 @@ TEST_F(BrowserToolsTest, ThumbnailsOnABookShowItAgainAndOnAClassNothing) {
     for (auto* image : thumb.findChildren<viewers::ThumbImage*>()) tags << image->tag();
   });
   toolkit::actionNamed(*form, QStringLiteral("menu_浏览缩略图jpg"))->trigger();
-  ASSERT_NE(form->fmThumb(), nullptr);
-  EXPECT_EQ(opened.data(), form->fmThumb());
+  ASSERT_NE(form->toolWindows().fmThumb(), nullptr);
+  EXPECT_EQ(opened.data(), form->toolWindows().fmThumb());
   EXPECT_EQ(chosen, kPicture);
   EXPECT_TRUE(tags.contains(QString::number(kPicture)));
   EXPECT_TRUE(pictureShown());
@@ -397,7 +397,7 @@ TEST_F(BrowserToolsTest, WithoutASelectedRecordTheNodeCommandsOpenNothing) {
   EXPECT_EQ(openedName, QString());
   EXPECT_EQ(picker.given, nullptr);
   EXPECT_EQ(prompter.boxes().size(), 2u);
-  EXPECT_EQ(form->fmThumb(), nullptr);
+  EXPECT_EQ(form->toolWindows().fmThumb(), nullptr);
 
   click(kPicture);
   ASSERT_TRUE(form->cbooks()->deleteNRRecWithBT(kPicture));
