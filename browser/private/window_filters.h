@@ -37,6 +37,11 @@ class FormQuillmoor书库浏览器::ReadingKeys final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Key events alone concern it; the window's destruction sends others to
+    // its controls after the window's own members are gone.
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
+      return false;
+    }
     if (isListEscape(*watched, *event)) {
       m_form.runCommand([this] { m_form.m_navigation->showSelectedNode(false); });
       return true;
