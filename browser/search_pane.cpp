@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <utility>
 
 #include "browser/node_key.h"
 #include "foundation/mod_public.h"
@@ -92,7 +93,7 @@ qint32 SearchPane::searchInMode(const QString& mode, const QString& key, qint32&
   }
   leftOut = books.lockedLeftOut();
   store::prepareSearchList(m_controls.hits, classes);
-  return store::listSearchHits(books, m_controls.hits, hits);
+  return store::listSearchHits(books, m_controls.hits, std::move(hits));
 }
 
 void SearchPane::goToSelectedHit() {

@@ -24,10 +24,10 @@ void prepareSearchList(platform::ui::ListControl& list, bool classes) {
 }
 
 qint32 listSearchHits(store::Library& icons, platform::ui::ListControl& list,
-                      const std::vector<SearchHit>& hits, qint32 after) {
+                      std::vector<SearchHit> hits, qint32 after) {
   qint32 position = after;
   list.reserve(list.count() + static_cast<int>(hits.size()));
-  for (const SearchHit& hit : hits) {
+  for (SearchHit& hit : hits) {
     if (position > after && (position - after) % kRowsPerTurnPoint == 0) turnPoint();
     platform::ui::ListItem& item = list.add(++position, ctreebook::nodeKey(hit.id), hit.title);
     item.setTag(QString::number(hit.id));
@@ -39,6 +39,7 @@ qint32 listSearchHits(store::Library& icons, platform::ui::ListControl& list,
       item.setSmallIcon(icons.iconIndex(hit.format, icons.imgSmallSize()));
       item.setIcon(icons.iconIndex(hit.format, icons.imgNormalSize()));
     }
+    hit = {};
   }
   return position - after;
 }

@@ -24,8 +24,10 @@ void prepareSearchList(platform::ui::ListControl& list, bool classes);
 // with its id as tag, its parent path as sub-item 1 and the class picture or
 // its format's pictures from `icons` (the store whose image lists the list
 // draws from). A turn point every kRowsPerTurnPoint hits lets the window's
-// messages run during a long list. The number added.
+// messages run during a long list; each hit is let go once listed, so a
+// long list of hits is not freed in one stretch after the last turn point.
+// The number added.
 qint32 listSearchHits(store::Library& icons, platform::ui::ListControl& list,
-                      const std::vector<SearchHit>& hits, qint32 after = 0);
+                      std::vector<SearchHit> hits, qint32 after = 0);
 
 }  // namespace store

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "foundation/mod_public.h"
@@ -77,9 +78,9 @@ qint32 SearchPane::searchInMode(const QString& mode, const QString& key) {
         [&] { hits = book.searchContent(key, id, textBooks ? QStringLiteral("txt") : QString()); });
     return hits;
   };
-  const std::vector<store::SearchHit> hits = hitsInMode();
+  std::vector<store::SearchHit> hits = hitsInMode();
   store::prepareSearchList(results, mode == u"Search Class");
-  return store::listSearchHits(book, results, hits);
+  return store::listSearchHits(book, results, std::move(hits));
 }
 
 void SearchPane::goToSelectedResult() {
