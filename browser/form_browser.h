@@ -90,17 +90,13 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   FormQuillmoor书库浏览器();
   ~FormQuillmoor书库浏览器() override;
 
-  // The presets of the window's creation.
-  void Form_Initialize();
   // The load's steps under one trap: the first error ends them with "form
   // load error: " and its description in panel 2, the splash closed and the
   // normal pointer back; the clock, tool tips and wheel routing stay off.
   void Form_Load();
   // Each activation re-applies the picture view's and the text box's
-  // wallpapers (stopping at the first error); each deactivation stops every
-  // sound of the viewer.
+  // wallpapers (stopping at the first error).
   void Form_Activate();
-  void Form_Deactivate();
 
   // The window's status routine: kinds 0 and 1 write panel 1, 2 and 3 that
   // panel, 99 a modal box titled "Information"; after a panel text the
@@ -121,7 +117,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   LibraryOpener& libraryOpener() { return *m_opener; }
   void Command1_Click();
   void Combo1_Click(int index);
-  void menu_历史书库文件s_Click(const QAction& item);
 
   // ---- Showing ----
   // The selected node shown, records gone to, the selection history and
@@ -135,7 +130,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void ListView1_DblClick();
   void ListView1_ColumnClick(int column);
   void ComLetter_Click(int index);
-  void cbook_changeSelectID(QObject* tree, const QString& key, bool& handled);
 
   // ---- Selection history ----
   void menu_undo1_Click();
@@ -151,22 +145,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // ---- Read marks, refresh, parent navigation, passwords ----
   // The tree's marks, refreshes and class children.
   TreePane& treePane() { return *m_treePane; }
-  void menu_去上级目录_Click();
-  void menu_去下一目录_Click();
-  void menu_更改当前书类口令_Click();
   void menu_更改书库口令_Click();
-  // A right press (button 2) at (x, y) of the tree's viewport pops up the
-  // "&Library" menu over the node there, selected without being shown.
-  void tvw1_MouseDown(int button, int shift, int x, int y);
-  void tvw1_MouseMove();
-
-  // ---- Panes and viewer frames ----
-  void menu_隐藏工具条_Click();
-  void menu_usermanual_Click();
-  // The outline of the selected class as a text file handed to the desktop.
-  void menu_列表选定类型tvw1_Click();
-  void Text1_DblClick();
-  void rt1_MouseMove();
 
   // Runs a command of the user unless one runs already (then false): a
   // click, key or wheel message arriving while a dispatch lets messages run
@@ -193,10 +172,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void menu_bm删除选定_Click();
   void menu_bm全选_Click();
   void menu_bm删除所有_Click();
-  // Releasing the right button over the bookmark list pops up "&Bookmark".
-  void ListView3_MouseUp(int button, const QPoint& globalPos);
-  // The notes and links of the tree's selected node.
-  void menu_notesBrowser_Click();
 
   // ---- Full-screen showing ----
   // "Full Screen Show": the selected book over the whole screen, in the
@@ -266,7 +241,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // A left press (button 1) at (x, y) begins the picture's drag, any other
   // button pops up the "&Picture" menu there.
   void Picture1_MouseDown(int button, int shift, int x, int y);
-  void Picture1_MouseMove();
   // Data dropped from another program: a picture, or the first file of a
   // file list loaded as one, shown in the picture box and never stored.
   // The drop's effect; a failure is told in a message box.
@@ -281,10 +255,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // last change. Errors end the tick.
   void Timer1_Timer();
 
-  // ---- Commands ----
-  void menu_关于本程序_Click();
-  void menu_QuitAll_Click();
-
   // ---- Tool bar and tool windows ----
   // Runs the command of the tool-bar button with key `key`, in any case;
   // a key of no button runs nothing.
@@ -294,8 +264,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void Toolbar1_ButtonMenuClick(const QString& tag, const QString& text);
   // The tool windows' thumbnails.
   void menu_浏览缩略图jpg_Click();
-  // The options dialog, modal; then the tree's drop highlight is cleared.
-  void menu_设置参数_Click();
   // The tool windows' class and book picker, question bank and test paper.
   void menu_liblist_Click();
   void menu_题库答题_Click();
@@ -325,6 +293,36 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void showEvent(QShowEvent* event) override;
 
  private:
+  // ---- Handlers run by the window's own controls, menus and events ----
+  // The presets of the window's creation.
+  void Form_Initialize();
+  // Each deactivation stops every sound of the viewer.
+  void Form_Deactivate();
+  void menu_历史书库文件s_Click(const QAction& item);
+  void cbook_changeSelectID(QObject* tree, const QString& key, bool& handled);
+  void menu_去上级目录_Click();
+  void menu_去下一目录_Click();
+  void menu_更改当前书类口令_Click();
+  // A right press (button 2) at (x, y) of the tree's viewport pops up the
+  // "&Library" menu over the node there, selected without being shown.
+  void tvw1_MouseDown(int button, int shift, int x, int y);
+  void tvw1_MouseMove();
+  void menu_隐藏工具条_Click();
+  void menu_usermanual_Click();
+  // The outline of the selected class as a text file handed to the desktop.
+  void menu_列表选定类型tvw1_Click();
+  void Text1_DblClick();
+  void rt1_MouseMove();
+  // Releasing the right button over the bookmark list pops up "&Bookmark".
+  void ListView3_MouseUp(int button, const QPoint& globalPos);
+  // The notes window on the tree's selected node.
+  void menu_notesBrowser_Click();
+  void Picture1_MouseMove();
+  void menu_关于本程序_Click();
+  void menu_QuitAll_Click();
+  // The options dialog, modal; then the tree's drop highlight is cleared.
+  void menu_设置参数_Click();
+
   class WheelClient;
   class ReadingKeys;
   class TreeMouse;

@@ -18,30 +18,28 @@
 namespace {
 
 using Form = FormQuillmoor书库浏览器;
-using toolkit::ToolItem;
-
-// What each button's key runs.
-struct ToolCommand {
-  const char* key;
-  void (*run)(Form&);
-};
-
-constexpr ToolCommand kToolCommands[] = {
-    {"open", [](Form& form) { form.Command1_Click(); }},
-    {"up", [](Form& form) { form.menu_去上级目录_Click(); }},
-    {"down", [](Form& form) { form.menu_去下一目录_Click(); }},
-    {"fullview", [](Form& form) { form.menu_全屏幕浏览_Click(); }},
-    {"search", [](Form& form) { form.Combo4_Click(); }},
-    {"options", [](Form& form) { form.menu_设置参数_Click(); }},
-    {"help", [](Form& form) { form.menu_usermanual_Click(); }},
-    {"about", [](Form& form) { form.menu_关于本程序_Click(); }},
-    {"quit", [](Form& form) { form.menu_QuitAll_Click(); }},
-    {"homepage", [](Form&) { ModUI::menu_homepage_Click(); }},
-};
 
 }  // namespace
 
+// The commands are handlers of the window, so their table is its own.
 void FormQuillmoor书库浏览器::Toolbar1_ButtonClick(const QString& key) {
+  // What each button's key runs.
+  struct ToolCommand {
+    const char* key;
+    void (*run)(Form&);
+  };
+  static constexpr ToolCommand kToolCommands[] = {
+      {"open", [](Form& form) { form.Command1_Click(); }},
+      {"up", [](Form& form) { form.menu_去上级目录_Click(); }},
+      {"down", [](Form& form) { form.menu_去下一目录_Click(); }},
+      {"fullview", [](Form& form) { form.menu_全屏幕浏览_Click(); }},
+      {"search", [](Form& form) { form.Combo4_Click(); }},
+      {"options", [](Form& form) { form.menu_设置参数_Click(); }},
+      {"help", [](Form& form) { form.menu_usermanual_Click(); }},
+      {"about", [](Form& form) { form.menu_关于本程序_Click(); }},
+      {"quit", [](Form& form) { form.menu_QuitAll_Click(); }},
+      {"homepage", [](Form&) { ModUI::menu_homepage_Click(); }},
+  };
   const QString wanted = key.toLower();
   for (const ToolCommand& command : kToolCommands) {
     if (wanted != QLatin1String(command.key)) continue;
