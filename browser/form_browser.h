@@ -122,6 +122,11 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // The selected node shown, records gone to, the selection history and
   // the steps through the tree.
   Navigation& navigation() { return *m_navigation; }
+  // Book `id` in the viewer, the tree and the status bar left as they are;
+  // False when nothing was shown.
+  bool showID(qint32 id) { return m_navigation->showID(id); }
+  // A wheel notch while a picture is on view steps through the tree.
+  void mousewhell(int wz, int wk) { m_navigation->mousewhell(wz, wk); }
   // Goes to record `id` as the navigation does, recorded.
   std::optional<bool> gotoBookID(std::int32_t id, bool showit) override;
   bool clearBackPic() override;

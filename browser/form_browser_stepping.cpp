@@ -75,6 +75,6 @@ void FormQuillmoor书库浏览器::WheelClient::wheelMessage(std::int32_t wParam
   while (std::abs(m_wheelRest) >= kNotch) {
     const int notch = m_wheelRest > 0 ? kNotch : -kNotch;
     m_wheelRest -= notch;
-    m_form.runCommand([this, notch, keys] { m_form.m_navigation->mousewhell(notch, keys); });
+    m_form.runCommand([this, notch, keys] { m_form.mousewhell(notch, keys); });
   }
 }

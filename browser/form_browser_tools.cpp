@@ -64,7 +64,7 @@ void FormQuillmoor书库浏览器::menu_浏览缩略图jpg_Click() {
 
 void FormQuillmoor书库浏览器::fmThumb_showBookID(qint32 hwnd, qint32 id, bool& handled) {
   if (hwnd != windowId()) return;
-  m_navigation->showID(id);
+  showID(id);
   handled = true;
 }
 

@@ -194,7 +194,7 @@ class FormQuillmoor书库浏览器::ToolWindowsWindow : public ToolWindows::Wind
   store::Library* store() override { return m_form.m_cbook.get(); }
   qint32 selectedNodeId() override { return m_form.m_selection->selectedNodeId(); }
   int windowId() override { return m_form.windowId(); }
-  bool showID(qint32 id) override { return m_form.m_navigation->showID(id); }
+  bool showID(qint32 id) override { return m_form.showID(id); }
   void thumbShowBookID(qint32 hwnd, qint32 id, bool& handled) override {
     m_form.fmThumb_showBookID(hwnd, id, handled);
   }
