@@ -91,6 +91,7 @@ class ctreebook final : public store::Library {
   bool openOK() const override;
   QString msg() const override;
   QString lastError() const override;
+  void trapFailure(QStringView label) override;
   bool lastFailureBusy() const override;
   bool readOnly() const override;
   bool lastFailureReadOnly() const override;

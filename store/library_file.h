@@ -41,6 +41,10 @@ class LibraryFile {
   // Why the last member that answered its failure value failed, as "label:
   // description"; cleared when a later member call ends without a failure.
   virtual QString lastError() const = 0;
+  // Keeps the exception being handled as the last failure, under `label`,
+  // as the members' own traps do: for the code that puts the store's rows
+  // into a window's controls. Called inside a catch handler only.
+  virtual void trapFailure(QStringView label) = 0;
 
   // Whether that failure was another program holding the library's lock.
   virtual bool lastFailureBusy() const = 0;

@@ -14,6 +14,10 @@ QString ctreebook::lastError() const {
   return d->m_failure.text();
 }
 
+void ctreebook::trapFailure(QStringView label) {
+  d->m_failure.trap(label);
+}
+
 bool ctreebook::lastFailureBusy() const {
   return d->m_failure.kind() == platform::ErrorKind::Busy;
 }

@@ -90,6 +90,7 @@ bool putChildNodes(store::LibraryFile& store, platform::ui::TreeControl& tree,
       try {
         put = putNode(store, tree, row, key, BKColor);
       } catch (...) {
+        store.trapFailure(u"addNode");
         if (onFailure) onFailure();
       }
     }

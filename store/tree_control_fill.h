@@ -37,8 +37,9 @@ void putTopNodes(store::LibraryFile& store, platform::ui::TreeControl& tree,
 // class's node is a book's. A class under a book (NodeRow::underBook) is
 // said in a status text when its node is put in. A node the control fails
 // to put in or dress (a picture its image list lacks) counts as not put in
-// and the rows go on; `onFailure`, when given, is called inside the handler
-// of each such failure. Answers whether the last row that came to be put in
+// and the rows go on, its failure kept as the store's last error ("addNode:
+// ..."); `onFailure`, when given, is called inside the handler of each such
+// failure. Answers whether the last row that came to be put in
 // was (true as well when a class under a book was put in), false when none
 // was. A turn point passes every kRowsPerTurnPoint rows.
 bool putChildNodes(store::LibraryFile& store, platform::ui::TreeControl& tree,

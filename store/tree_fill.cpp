@@ -132,8 +132,7 @@ bool ctreebook::book2TVWsub(platform::ui::TreeControl& tvw1, const QString& key,
     if (!d->m_open) return false;
     std::vector<store::NodeRow> rows;
     readChildNodes({store::idOfNodeKey(key)}, dofiles, rows);
-    return store::putChildNodes(*this, tvw1, rows, BKColor, false,
-                                [this] { d->m_failure.trap(u"addNode"); });
+    return store::putChildNodes(*this, tvw1, rows, BKColor);
   } catch (...) {
     d->m_failure.trap(u"book2TVWsub");
     return false;

@@ -377,6 +377,7 @@ TEST_F(ViewsFillTest, ChildRowsOfAChainGoInTopDownInOnePass) {
   EXPECT_FALSE(
       store::putChildNodes(book, bare, book.childNodes({1, 2}), -999, false, [&] { ++failures; }));
   EXPECT_EQ(failures, 3) << "the classes A and B and the book b";
+  EXPECT_TRUE(book.lastError().startsWith("addNode: ")) << book.lastError().toStdString();
   EXPECT_EQ(bare.count(), 4);
   EXPECT_NE(bare.find("4id"), nullptr);
 }
