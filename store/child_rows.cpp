@@ -27,6 +27,23 @@ void forEachChildRow(platform::dao::Database& db, const QString& treeTable, qint
   }
 }
 
+void forEachTreeRow(platform::dao::Database& db, const QString& treeTable, const QString& columns,
+                    const QString& joins, const std::function<void(const QVariantList& row)>& take,
+                    const std::function<bool()>& goOn) {
+  const QString next =
+      QStringLiteral(
+          "SELECT t.rowid, %1 FROM %2 AS t %3 WHERE t.rowid > ? ORDER BY t.rowid LIMIT %4")
+          .arg(columns, platform::dao::quoteId(treeTable), joins)
+          .arg(kChildRowsPerSlice);
+  for (QVariant last = std::numeric_limits<qint64>::min();;) {
+    const std::vector<QVariantList> rows = db.selectRows(next, {last});
+    for (const QVariantList& row : rows) take(row);
+    if (rows.size() < static_cast<std::size_t>(kChildRowsPerSlice)) return;
+    last = rows.back().at(0);
+    if (!goOn()) return;
+  }
+}
+
 qint64 countRows(platform::dao::Database& db, const QString& treeTable, const QString& where,
                  const QVariantList& arguments, const std::function<void()>& between) {
   const QString from = QStringLiteral(" FROM %1 AS t WHERE (%2) AND t.id > ?")

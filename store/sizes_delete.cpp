@@ -4,9 +4,11 @@
 // neither a chain of any depth nor a damaged tree (a class that is its own
 // ancestor) can make them fail.
 
+#include <QHash>
 #include <QSet>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "platform/dao/sql_name.h"
 #include "store/private/child_rows.h"
@@ -29,11 +31,26 @@ void deleteById(platform::dao::Recordset& rs, qint32 id) {
   if (seekById(rs, id)) rs.deleteRow();
 }
 
+bool isClassRow(qint32 id, const QVariant& path) {
+  return store::detail::storedFlag(path) && id > 0;
+}
+
+// A book row's size as sizeByidNR gives it, from its content row's size
+// joined to it; a media book's is that of its disk file, which sizeByidNR
+// looks up.
+qint64 bookSize(ctreebook& store, qint32 id, const QVariant& attr, const QVariant& contentSize) {
+  const bool media = (attr.toInt() & ctreebook::attrMedia) != 0;
+  return media ? store.sizeByidNR(id) : contentSize.toInt();
+}
+
+QString contentJoin(ctreebook& store) {
+  return QStringLiteral("LEFT JOIN %1 AS n ON n.id = t.id")
+      .arg(platform::dao::quoteId(store.myNRTabName()));
+}
+
 // The rows directly under class `pid`, split as getAllSubID splits them,
-// with the books' sizes as sizeByidNR gives them, from the tree and the
-// contents joined instead of two lookups per book, read in slices with
-// `between` run between two. A media book's size is that of its disk file,
-// which sizeByidNR looks up.
+// with the books' sizes, from the tree and the contents joined instead of
+// two lookups per book, read in slices with `between` run between two.
 struct ClassContents {
   qint32 classes = 0;
   qint32 books = 0;
@@ -43,21 +60,69 @@ ClassContents contentsOf(ctreebook& store, qint32 pid, const std::function<void(
   ClassContents contents;
   const auto take = [&](const QVariantList& row) {
     const auto id = static_cast<qint32>(row.at(0).toLongLong());
-    if (store::detail::storedFlag(row.at(1)) && id > 0) {
+    if (isClassRow(id, row.at(1))) {
       ++contents.classes;
     } else {
       ++contents.books;
-      const bool media = (row.at(2).toInt() & ctreebook::attrMedia) != 0;
-      contents.size += media ? store.sizeByidNR(id) : row.at(3).toInt();
+      contents.size += bookSize(store, id, row.at(2), row.at(3));
     }
   };
   platform::dao::Database db = store.myDB();
   store::detail::forEachChildRow(db, store.myTabName(), pid,
-                                 QStringLiteral("t.id, t.path, t.attr, n.size"),
-                                 QStringLiteral("LEFT JOIN %1 AS n ON n.id = t.id")
-                                     .arg(platform::dao::quoteId(store.myNRTabName())),
+                                 QStringLiteral("t.id, t.path, t.attr, n.size"), contentJoin(store),
                                  take, between);
   return contents;
+}
+
+// What lies directly under one class, as the sums need it.
+struct RowsUnder {
+  qint64 bookBytes = 0;
+  qint32 rows = 0;
+  QList<qint32> classes;
+};
+
+// The size of everything under `pid` from one pass over the whole tree in
+// storage order, where the class walk reads class by class through the
+// "pid" index: there a class whose books came in among other classes' costs
+// a page read per book, here each page is read once. Worth it where the
+// subtree is the whole library. The classes reached from `pid` are then
+// walked in memory, each entered once, as the class walk enters them, so a
+// damaged tree whose parent ids loop sums as it does there, and rows no
+// class reached holds count not at all. `steps` hears a turn between two
+// slices of the pass and then the rows under each class summed, as the class
+// walk reports them; its false stops the sum with what was summed so far.
+qint64 sizeInStorageOrder(ctreebook& store, qint32 pid,
+                          const std::function<bool(qint32 rows)>& steps) {
+  QHash<qint32, RowsUnder> under;
+  const auto take = [&](const QVariantList& row) {
+    const auto id = static_cast<qint32>(row.at(1).toLongLong());
+    RowsUnder& parent = under[static_cast<qint32>(row.at(2).toLongLong())];
+    ++parent.rows;
+    if (isClassRow(id, row.at(3))) {
+      parent.classes.append(id);
+    } else {
+      parent.bookBytes += bookSize(store, id, row.at(4), row.at(5));
+    }
+  };
+  bool going = true;
+  platform::dao::Database db = store.myDB();
+  store::detail::forEachTreeRow(db, store.myTabName(),
+                                QStringLiteral("t.id, t.pid, t.path, t.attr, n.size"),
+                                contentJoin(store), take, [&] { return going = steps(0); });
+  qint64 total = 0;
+  QSet<qint32> entered;
+  std::vector<qint32> pending{pid};
+  while (going && !pending.empty()) {
+    const qint32 id = pending.back();
+    pending.pop_back();
+    if (entered.contains(id)) continue;
+    entered.insert(id);
+    const RowsUnder here = under.value(id);
+    total += here.bookBytes;
+    going = steps(here.rows);
+    for (const qint32 child : here.classes) pending.push_back(child);
+  }
+  return total;
 }
 
 // A 64-bit sum as the 32-bit answer, capped so that it never turns negative.
@@ -70,7 +135,8 @@ qint32 capped(qint64 sum) {
 // Summed in 64 bits and capped at the 32-bit answer, so a large library
 // cannot overflow into a negative size.
 // Each class summed reports a step with the rows directly under it; a
-// stop requested meanwhile ends the walk with the sum so far.
+// stop requested meanwhile ends the walk with the sum so far. The root's
+// whole subtree is summed from the rows in storage order.
 qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
   const auto call = d->m_failure.call();
   d->m_stopRequested = false;
@@ -78,6 +144,12 @@ qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
   try {
     if (pid <= 0) return 0;
     if (!isPath(pid)) return sizeByidNR(pid);
+    if (pid == kRootId && dosubs) {
+      return capped(sizeInStorageOrder(*this, pid, [this](qint32 rows) {
+        countSteps(rows);
+        return !d->m_stopRequested;
+      }));
+    }
     // Each class is summed as the walk reaches it, so the first report
     // comes after one class, not after the whole tree is looked up.
     walkClassesBelow(pid, LockedSubtrees::Include, [&](const ClassInWalk& c) {

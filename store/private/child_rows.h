@@ -32,6 +32,17 @@ void forEachChildRow(platform::dao::Database& db, const QString& treeTable, qint
                      const std::function<void(const QVariantList& row)>& take,
                      const std::function<void()>& between);
 
+// Hands `take` every row of the tree table `treeTable` (named "t") in the
+// table's storage order: the rowid, then the values of `columns` from the
+// table and `joins`. The rows are read kChildRowsPerSlice at a time, each
+// slice after the last rowid of the one before, with `goOn` run between two
+// slices; its false ends the reading there. Rows read in storage order lie page after page in the
+// file, where one class's rows read through the "pid" index may lie a page apart each when its
+// books came in among other classes'.
+void forEachTreeRow(platform::dao::Database& db, const QString& treeTable, const QString& columns,
+                    const QString& joins, const std::function<void(const QVariantList& row)>& take,
+                    const std::function<bool()>& goOn);
+
 // How many rows of the tree table `treeTable` (named "t") the condition
 // `where` selects, `arguments` filling its placeholders. The count steps over
 // kCountedRowsPerSlice rows at a time in id order, each step after the last

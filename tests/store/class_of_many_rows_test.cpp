@@ -100,6 +100,48 @@ TEST_F(ClassOfManyRows, WithoutASinkTheWalksLetNoMessagesRun) {
   EXPECT_EQ(turns, 0);
 }
 
+// The root's size comes from one pass over every row in storage order:
+// books that came in among other classes' count once each, rows that no
+// class reached from the root holds (a row whose parent is gone, a loop of
+// classes cut off from the tree) count not at all, the sink hears turns
+// between the pass's slices and then the rows under each class, and Stop
+// asked at a turn ends the sum short.
+TEST_F(ClassOfManyRows, TheRootsSizeCountsEveryBookReachedFromTheRootOnce) {
+  addClass(50000, 1, "Second");
+  const qint32 deepClass = classes.at(3);
+  const auto addBook = [&](qint32 id, qint32 pid, int size) {
+    book.myDB().execute(
+        "INSERT INTO \"tree\" (\"id\", \"pid\", \"bt\", \"path\", \"attr\") "
+        "VALUES (?, ?, 'b', 0, 32)",
+        {id, pid});
+    book.myDB().execute("INSERT INTO \"nr\" (\"id\", \"size\", \"gs\") VALUES (?, ?, 'txt')",
+                        {id, size});
+  };
+  addBook(5, 50000, 7);
+  addBook(50001, deepClass, 11);
+  addBook(50002, 99999, 1000);
+  addClass(60000, 60001, "LoopA");
+  addClass(60001, 60000, "LoopB");
+  addBook(60002, 60000, 500);
+  const qint64 reached = bookBytes + 7 + 11;
+  ASSERT_EQ(book.sizePid(kLarge, true) + book.sizePid(50000, true), reached);
+
+  int turns = 0;
+  int counted = 0;
+  const testsupport::StepWatch watch(book, [&](int steps) {
+    if (steps == 0) ++turns;
+    counted += steps;
+  });
+  EXPECT_EQ(book.sizePid(1, true), reached);
+  EXPECT_GE(turns, 2);
+  EXPECT_EQ(counted, book.rowsBelow(1));
+
+  const testsupport::StepWatch stopper(book, [&](int steps) {
+    if (steps == 0) book.requestStop();
+  });
+  EXPECT_LT(book.sizePid(1, true), reached);
+}
+
 // Stop asked at the first turn, while the large class is still being listed,
 // ends the deletion before its first row; without it every row goes.
 TEST_F(ClassOfManyRows, AStopAskedWhileTheClassIsListedDeletesNothing) {
