@@ -103,7 +103,7 @@ BookmarkPane::BookmarkPane(toolkit::ReportListView& list, Window& window,
   m_list.setSmallIcons(smallIcons);
   m_list.setIcons(icons);
   m_events = std::make_unique<ListEvents>(*this, &m_list, m_list.viewport());
-  QObject::connect(&m_list, &QTreeWidget::itemDoubleClicked, m_events.get(),
+  QObject::connect(&m_list, &QAbstractItemView::doubleClicked, m_events.get(),
                    [this] { m_window.runCommand([this] { goToSelected(); }); });
   m_list.installEventFilter(m_events.get());
   m_list.viewport()->installEventFilter(m_events.get());

@@ -27,7 +27,7 @@ void FormQuillmoor书库浏览器::ReadingKeys::enterKeyDown(const QObject& cont
   if (&control == m_form.m_tvw1) {
     m_form.tvw1_Click();
   } else if (&control == m_form.m_listView1 || &control == &m_form.m_listView1->iconView()) {
-    const auto* item = dynamic_cast<platform::ui::ListItem*>(m_form.m_listView1->currentItem());
+    const auto* item = m_form.m_listView1->currentItem();
     if (item == nullptr) return;
     if (item->tag() == u"nr") {
       m_form.ListView1_DblClick();

@@ -57,7 +57,7 @@ bool FormQuillmoor书库浏览器::clearBackPic() {
 
 void FormQuillmoor书库浏览器::ListView1_Click() {
   try {
-    auto* item = dynamic_cast<platform::ui::ListItem*>(m_listView1->currentItem());
+    auto* item = m_listView1->currentItem();
     if (item == nullptr) return;
     showmsg(item->text(), 0);
     if (item->tag() != u"lx" || m_selection->select(item->key()) == nullptr) return;
@@ -69,7 +69,7 @@ void FormQuillmoor书库浏览器::ListView1_Click() {
 
 void FormQuillmoor书库浏览器::ListView1_DblClick() {
   try {
-    auto* item = dynamic_cast<platform::ui::ListItem*>(m_listView1->currentItem());
+    auto* item = m_listView1->currentItem();
     if (item == nullptr || item->tag() != u"nr") return;
     const qint32 id = nodeKeyId(item->key());
     m_navigation->showBookNRID(id);

@@ -444,7 +444,7 @@ void FormQuillmoor书库浏览器::Builder::connectControls(Form* self) {
                    });
   QObject::connect(self->m_combo4, &QComboBox::activated, self,
                    [self] { self->runCommand([self] { self->Combo4_Click(); }); });
-  QObject::connect(self->m_listView2, &QTreeWidget::itemDoubleClicked, self,
+  QObject::connect(self->m_listView2, &QAbstractItemView::doubleClicked, self,
                    [self] { self->runCommand([self] { self->ListView2_DblClick(); }); });
   auto* keys = new ReadingKeys(*self);
   self->m_tvw1->installEventFilter(keys);

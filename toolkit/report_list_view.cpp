@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <QAbstractTableModel>
 #include <QEvent>
 #include <QHeaderView>
+#include <QIcon>
+#include <QItemSelection>
 #include <QListView>
 #include <QPaintEvent>
 #include <QPainter>
@@ -33,88 +36,86 @@ platform::Error indexOutOfBounds() {
 
 }  // namespace
 
-// The item's picture keys live in members rather than in the widget's
-// per-role data, which allocates and searches a list for each of them;
-// data() and setData() still give and take them by role.
-class ReportListView::Item : public QTreeWidgetItem, public platform::ui::ListItem {
+// An item keeps its texts, its pictures and its selected mark itself; the
+// model reads them for the row the item is shown in.
+class ReportListView::Item : public platform::ui::ListItem {
  public:
-  // The key and the tag are the item's own, not the model's data: neither is
-  // shown, and a walk over thousands of items reads a tag for each.
+  // The key and the tag are the item's own: neither is shown, and a walk
+  // over thousands of items reads a tag for each.
   Item(ReportListView* view, const QString& key, const QString& text)
-      : m_view(view), m_id(++view->m_lastId), m_key(key) {
-    setFlags(flags() | Qt::ItemIsEditable);
-    setText(text);
-  }
-  ~Item() override { m_view->forget(this); }
+      : m_view(view), m_id(++view->m_lastId), m_key(key), m_texts{text} {}
 
   int index() const override { return static_cast<int>(m_view->m_items.indexOf(this)) + 1; }
   int id() const override { return m_id; }
   QString key() const override { return m_key; }
-  QString text() const override { return QTreeWidgetItem::text(0); }
-  void setText(const QString& text) override { QTreeWidgetItem::setText(0, text); }
+  QString text() const override { return m_texts.first(); }
+  void setText(const QString& text) override { setCell(0, text); }
   QString tag() const override { return m_tag; }
   void setTag(const QString& tag) override { m_tag = tag; }
-  QString subItem(int i) const override { return i >= 1 ? QTreeWidgetItem::text(i) : QString(); }
+  QString subItem(int i) const override { return i >= 1 ? cell(i).toString() : QString(); }
   void setSubItem(int i, const QString& text) override {
     if (i < 1) throw platform::Error(QStringLiteral("Invalid property value"), kErrInvalidValue);
-    QTreeWidgetItem::setText(i, text);
+    setCell(i, text);
   }
-  QString toolTipText() const override { return toolTip(0); }
-  void setToolTipText(const QString& text) override { setToolTip(0, text); }
+  QString toolTipText() const override { return m_toolTip; }
+  void setToolTipText(const QString& text) override { setOwn(m_toolTip, text); }
   QString smallIcon() const override { return m_smallIcon; }
   void setSmallIcon(const QString& imageKey) override {
-    setOwnData(m_smallIcon, imageKey);
-    QTreeWidgetItem::setIcon(0, m_view->m_smallIconCache.icon(m_view->m_smallIcons, imageKey));
+    m_smallPicture = m_view->m_smallIconCache.icon(m_view->m_smallIcons, imageKey);
+    m_smallIcon = imageKey;
+    m_view->itemChanged(this, 0);
   }
   QString icon() const override { return m_icon; }
   // The large picture shows in the icon views only; the report keeps its key.
-  void setIcon(const QString& imageKey) override { setOwnData(m_icon, imageKey); }
-  bool isSelected() const override { return QTreeWidgetItem::isSelected(); }
-  void setSelected(bool selected) override { QTreeWidgetItem::setSelected(selected); }
+  void setIcon(const QString& imageKey) override { setOwn(m_icon, imageKey); }
+  bool isSelected() const override { return selected; }
+  void setSelected(bool selected) override { m_view->selectItem(this, selected); }
 
-  QVariant data(int column, int role) const override {
-    if (const QString* own = column == 0 ? ownData(role) : nullptr) return *own;
-    return QTreeWidgetItem::data(column, role);
+  // The text of a column, null for one never set.
+  QVariant cell(int column) const {
+    return column < m_texts.size() ? QVariant(m_texts.at(column)) : QVariant();
   }
-  void setData(int column, int role, const QVariant& value) override {
-    if (QString* own = column == 0 ? const_cast<QString*>(ownData(role)) : nullptr) {
-      setOwnData(*own, value.toString());
-      return;
+  void setCell(int column, const QString& text) {
+    if (column >= m_texts.size()) m_texts.resize(column + 1);
+    m_texts[column] = text;
+    m_view->itemChanged(this, column);
+  }
+  QVariant data(int role) const {
+    switch (role) {
+      case Qt::DecorationRole:
+        return m_smallPicture.isNull() ? QVariant() : QVariant(m_smallPicture);
+      case Qt::ToolTipRole:
+        return m_toolTip.isEmpty() ? QVariant() : QVariant(m_toolTip);
+      case SmallIconRole:
+        return m_smallIcon;
+      case IconRole:
+        return m_icon;
+      default:
+        return {};
     }
-    QTreeWidgetItem::setData(column, role, value);
   }
+  bool hasSmallPicture() const { return !m_smallPicture.isNull(); }
 
   const ReportListView* view() const { return m_view; }
-  // The widget's own sort puts the rows in the order of their ranks.
-  void setRank(qsizetype rank) { m_rank = rank; }
-  bool operator<(const QTreeWidgetItem& other) const override {
-    return m_rank < static_cast<const Item&>(other).m_rank;
-  }
+  // Where the item was last seen in the shown order: a guess checked on use.
+  mutable qsizetype row = -1;
+  bool selected = false;
 
  private:
-  const QString* ownData(int role) const {
-    switch (role) {
-      case SmallIconRole:
-        return &m_smallIcon;
-      case IconRole:
-        return &m_icon;
-      default:
-        return nullptr;
-    }
-  }
-  // A change reaches the views, as the widget's own data does.
-  void setOwnData(QString& field, const QString& value) {
+  void setOwn(QString& field, const QString& value) {
     if (field == value) return;
     field = value;
-    emitDataChanged();
+    m_view->itemChanged(this, 0);
   }
 
   ReportListView* m_view;
   int m_id;
   QString m_key;
   QString m_tag;
-  qsizetype m_rank = 0;
+  QStringList m_texts;
+  QString m_toolTip;
   QString m_smallIcon;
+  QIcon m_smallPicture;
   QString m_icon;
 };
 
@@ -123,8 +124,11 @@ class ReportListView::Header : public platform::ui::ColumnHeader {
   Header(ReportListView* view, int column) : m_view(view), m_column(column) {}
 
   int index() const override { return m_column + 1; }
-  QString text() const override { return m_view->headerItem()->text(m_column); }
-  void setText(const QString& text) override { m_view->headerItem()->setText(m_column, text); }
+  QString text() const override { return m_text; }
+  void setText(const QString& text) override {
+    m_text = text;
+    changed();
+  }
   int width() const override { return m_view->columnWidth(m_column); }
   void setWidth(int width) override { m_view->setColumnWidthOf(m_column, qMax(width, 0)); }
   QString tag() const override { return m_tag; }
@@ -132,15 +136,16 @@ class ReportListView::Header : public platform::ui::ColumnHeader {
   QString icon() const override { return m_icon; }
   void setIcon(const QString& imageKey) override {
     m_icon = imageKey;
-    m_view->headerItem()->setIcon(m_column,
-                                  m_view->m_smallIconCache.icon(m_view->m_smallIcons, imageKey));
+    m_picture = m_view->m_smallIconCache.icon(m_view->m_smallIcons, imageKey);
+    changed();
   }
   platform::ui::ColumnAlignment alignment() const override { return m_alignment; }
   void setAlignment(platform::ui::ColumnAlignment alignment) override {
     if (m_column == 0 && alignment != platform::ui::ColumnAlignment::Left)
       throw platform::Error(QStringLiteral("Invalid property value"), kErrInvalidValue);
     m_alignment = alignment;
-    m_view->headerItem()->setTextAlignment(m_column, qtAlignment());
+    m_alignmentSet = true;
+    changed();
     m_view->viewport()->update();
   }
   Qt::Alignment qtAlignment() const {
@@ -154,14 +159,140 @@ class ReportListView::Header : public platform::ui::ColumnHeader {
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
   }
+  QVariant data(int role) const {
+    switch (role) {
+      case Qt::DisplayRole:
+        return m_text;
+      case Qt::DecorationRole:
+        return m_picture.isNull() ? QVariant() : QVariant(m_picture);
+      case Qt::TextAlignmentRole:
+        return m_alignmentSet ? QVariant(int(qtAlignment())) : QVariant();
+      default:
+        return {};
+    }
+  }
+
+ private:
+  void changed();
+
+  ReportListView* m_view;
+  int m_column;
+  QString m_text;
+  QString m_tag;
+  QString m_icon;
+  QIcon m_picture;
+  platform::ui::ColumnAlignment m_alignment = platform::ui::ColumnAlignment::Left;
+  bool m_alignmentSet = false;
+};
+
+// The rows of the list: the items shown, one row each, a column for each
+// header (one at least). No row has children.
+class ReportListView::Rows final : public QAbstractTableModel {
+ public:
+  explicit Rows(ReportListView* view) : QAbstractTableModel(view), m_view(view) {}
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() || m_view->m_waiting ? 0 : static_cast<int>(m_view->m_shown.size());
+  }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : m_columns;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const Item* item = at(index);
+    if (item == nullptr) return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return item->cell(index.column());
+    return index.column() == 0 ? item->data(role) : QVariant();
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    Item* item = at(index);
+    if (item == nullptr || (role != Qt::EditRole && role != Qt::DisplayRole)) return false;
+    item->setCell(index.column(), value.toString());
+    return true;
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (at(index) == nullptr) return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns) return {};
+    if (const auto at = static_cast<size_t>(section); at < m_view->m_headers.size())
+      return m_view->m_headers[at]->data(role);
+    // A list never given headers numbers its column, as a new header does.
+    if (role == Qt::DisplayRole) return m_numbered ? QString::number(section + 1) : QString();
+    return {};
+  }
+
+  Item* at(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this || index.row() >= rowCount()) return nullptr;
+    return m_view->m_shown.at(index.row());
+  }
+  template <class Change>
+  void insertBy(qsizetype row, qsizetype count, Change change) {
+    beginInsertRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row + count - 1));
+    change();
+    endInsertRows();
+  }
+  template <class Change>
+  void removeBy(qsizetype row, qsizetype count, Change change) {
+    beginRemoveRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row + count - 1));
+    change();
+    endRemoveRows();
+  }
+  template <class Change>
+  void resetBy(Change change) {
+    beginResetModel();
+    change();
+    endResetModel();
+  }
+  // The rows change places; each item's row guess holds its new place.
+  template <class Change>
+  void reorderBy(Change change) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList from = persistentIndexList();
+    std::vector<const Item*> moved;
+    moved.reserve(static_cast<size_t>(from.size()));
+    for (const QModelIndex& index : from) moved.push_back(at(index));
+    change();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (qsizetype i = 0; i < from.size(); ++i) {
+      const Item* item = moved[static_cast<size_t>(i)];
+      to.append(item != nullptr ? index(static_cast<int>(item->row), from.at(i).column())
+                                : QModelIndex());
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  }
+  void cellChanged(qsizetype row, int column) {
+    const QModelIndex cell = index(static_cast<int>(row), column);
+    emit dataChanged(cell, cell);
+  }
+  void setColumns(int columns) {
+    if (columns > m_columns) {
+      beginInsertColumns(QModelIndex(), m_columns, columns - 1);
+      m_columns = columns;
+      endInsertColumns();
+    } else if (columns < m_columns) {
+      beginRemoveColumns(QModelIndex(), columns, m_columns - 1);
+      m_columns = columns;
+      endRemoveColumns();
+    }
+  }
+  void headerChanged(int section) { emit headerDataChanged(Qt::Horizontal, section, section); }
+  void unnumber() {
+    m_numbered = false;
+    headerChanged(0);
+  }
 
  private:
   ReportListView* m_view;
-  int m_column;
-  QString m_tag;
-  QString m_icon;
-  platform::ui::ColumnAlignment m_alignment = platform::ui::ColumnAlignment::Left;
+  int m_columns = 1;
+  bool m_numbered = true;
 };
+
+void ReportListView::Header::changed() {
+  m_view->m_rows->headerChanged(m_column);
+}
 
 // The row height the list asks for, and the selection drawn in the first
 // column only unless the whole row is to be selected.
@@ -209,6 +340,13 @@ class ReportListView::IconDelegate : public QStyledItemDelegate {
 };
 
 ReportListView::ReportListView(QWidget* parent) : HeldBackView(parent) {
+  m_rows = new Rows(this);
+  setModel(m_rows);
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            markSelected(deselected, false);
+            markSelected(selected, true);
+          });
   setRootIsDecorated(false);
   setUniformRowHeights(true);
   setItemDelegate(new RowDelegate(this));
@@ -218,36 +356,80 @@ ReportListView::ReportListView(QWidget* parent) : HeldBackView(parent) {
 }
 
 ReportListView::~ReportListView() {
-  // The items leave the key map while it still exists.
   clear();
 }
 
-void ReportListView::forget(Item* item) {
+platform::ui::ListItem* ReportListView::listItem(const QModelIndex& index) const {
+  return m_rows->at(index);
+}
+
+const ReportListView::Item* ReportListView::ownItem(const platform::ui::ListItem* item) const {
+  const auto* own = dynamic_cast<const Item*>(item);
+  return own != nullptr && own->view() == this ? own : nullptr;
+}
+
+QModelIndex ReportListView::indexOf(const platform::ui::ListItem* item, int column) const {
+  const Item* own = ownItem(item);
+  if (own == nullptr || m_waiting) return {};
+  const qsizetype row = rowOf(own);
+  return row < 0 ? QModelIndex() : m_rows->index(static_cast<int>(row), column);
+}
+
+qsizetype ReportListView::rowOf(const Item* item) const {
+  if (item->row < 0 || item->row >= m_shown.size() || m_shown.at(item->row) != item) {
+    // Lists are mostly emptied from their last item: look from the end.
+    item->row = m_shown.lastIndexOf(item);
+  }
+  return item->row;
+}
+
+void ReportListView::forgetKey(const Item* item) {
   const QString k = item->key();
   if (!k.isEmpty() && m_itemByKey.value(k) == item) m_itemByKey.remove(k);
-  // Lists are mostly emptied from their last item: look from the end.
-  if (const qsizetype at = m_items.lastIndexOf(item); at >= 0) m_items.remove(at);
-  if (const qsizetype at = m_shown.lastIndexOf(item); at >= 0) m_shown.remove(at);
+}
+
+void ReportListView::itemChanged(const Item* item, int column) {
+  if (m_waiting) return;
+  if (const qsizetype row = rowOf(item); row >= 0) m_rows->cellChanged(row, column);
+}
+
+// An item out of the model keeps no mark: only rows on view are selected.
+void ReportListView::selectItem(Item* item, bool select) {
+  const QModelIndex index = indexOf(item);
+  if (!index.isValid()) return;
+  selectionModel()->select(index,
+                           (select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                               QItemSelectionModel::Rows);
+  item->selected = select;
+}
+
+void ReportListView::markSelected(const QItemSelection& rows, bool selected) {
+  for (const QItemSelectionRange& range : rows) {
+    if (!range.isValid() || range.model() != m_rows) continue;
+    const int last = qMin(range.bottom(), m_rows->rowCount() - 1);
+    for (int row = range.top(); row <= last; ++row) m_shown.at(row)->selected = selected;
+  }
+}
+
+void ReportListView::startWaiting() {
+  markSelected(selectionModel()->selection(), false);
+  m_rows->resetBy([this] { m_waiting = true; });
 }
 
 void ReportListView::clear() {
   clearInSteps({});
 }
 
-// The items leave the view and the lists first; freed afterwards, each
+// The items leave the model and the lists first; freed afterwards, each
 // finds itself in none of them.
 void ReportListView::clearInSteps(const std::function<void()>& between) {
-  QList<QTreeWidgetItem*> items;
-  if (m_waiting) {
-    items = QList<QTreeWidgetItem*>(m_items.cbegin(), m_items.cend());
-  } else {
-    items = invisibleRootItem()->takeChildren();
-  }
-  m_items.clear();
-  m_shown.clear();
+  QList<Item*> items;
+  m_rows->resetBy([&] {
+    items = std::exchange(m_items, {});
+    m_shown.clear();
+    m_waiting = false;
+  });
   m_itemByKey.clear();
-  m_waiting = false;
-  QTreeWidget::clear();
   for (qsizetype freed = 0; freed < items.size(); ++freed) {
     delete items.at(freed);
     if (between && (freed + 1) % kItemsFreedPerStep == 0 && freed + 1 < items.size()) between();
@@ -262,8 +444,11 @@ void ReportListView::reserve(int count) {
 
 void ReportListView::flushWaiting() {
   if (!m_waiting) return;
-  m_waiting = false;
-  addTopLevelItems(QList<QTreeWidgetItem*>(m_shown.cbegin(), m_shown.cend()));
+  if (m_shown.isEmpty()) {
+    m_waiting = false;
+    return;
+  }
+  m_rows->insertBy(0, m_shown.size(), [this] { m_waiting = false; });
 }
 
 platform::ui::ListItem& ReportListView::add(int position, const QString& key, const QString& text) {
@@ -277,17 +462,18 @@ platform::ui::ListItem& ReportListView::add(int position, const QString& key, co
       throw platform::Error(QStringLiteral("Key is not unique in collection"), kErrKeyNotUnique,
                             platform::ErrorKind::Duplicate);
   }
-  if (holdsBack() && !m_waiting) {
-    // The rows leave the widget in one step and come back in one.
-    invisibleRootItem()->takeChildren();
-    m_waiting = true;
-  }
+  // The rows leave the model in one step and come back in one.
+  if (holdsBack() && !m_waiting) startWaiting();
   auto* item = new Item(this, key, text);
   if (byKey != nullptr) *byKey = item;
   m_items.insert(position - 1, item);
   const qsizetype shownAt = qMin(qsizetype(position - 1), m_shown.size());
-  m_shown.insert(shownAt, item);
-  if (!m_waiting) insertTopLevelItem(static_cast<int>(shownAt), item);
+  item->row = shownAt;
+  if (m_waiting) {
+    m_shown.insert(shownAt, item);
+  } else {
+    m_rows->insertBy(shownAt, 1, [&] { m_shown.insert(shownAt, item); });
+  }
   return *item;
 }
 
@@ -303,14 +489,15 @@ platform::ui::ListItem* ReportListView::find(const QString& key) {
 void ReportListView::remove(int position) {
   if (position < 1 || position > count()) throw indexOutOfBounds();
   Item* item = m_items.at(position - 1);
-  // Taken out of the widget by its row first: an item deleted while still in
-  // the widget looks for its row from the first one.
-  if (!m_waiting) {
-    const qsizetype row = m_shown.lastIndexOf(item);
-    if (row >= 0 && topLevelItem(static_cast<int>(row)) == item) {
-      takeTopLevelItem(static_cast<int>(row));
+  if (const qsizetype row = rowOf(item); row >= 0) {
+    if (m_waiting) {
+      m_shown.remove(row);
+    } else {
+      m_rows->removeBy(row, 1, [&] { m_shown.remove(row); });
     }
   }
+  m_items.remove(position - 1);
+  forgetKey(item);
   delete item;
 }
 
@@ -348,22 +535,26 @@ void ReportListView::removeRange(int first, int count) {
   if (count <= 0) return;
   if (first < 1 || first + count - 1 > this->count()) throw indexOutOfBounds();
   // Items that stand in one block of rows, in the same order, leave the
-  // widget in one model change: one item at a time, every removal updates
-  // the selection and the view again.
-  const qsizetype row = m_waiting ? -1 : m_shown.indexOf(m_items.at(first - 1));
-  const bool oneBlock =
-      row >= 0 && row + count <= m_shown.size() &&
-      topLevelItem(static_cast<int>(row)) == m_items.at(first - 1) &&
-      std::equal(m_shown.begin() + row, m_shown.begin() + row + count, m_items.begin() + first - 1);
+  // model in one change: one item at a time, every removal updates the
+  // selection and the view again.
+  const auto firstItem = m_items.begin() + first - 1;
+  const qsizetype row = m_waiting ? -1 : rowOf(*firstItem);
+  const bool oneBlock = row >= 0 && row + count <= m_shown.size() &&
+                        std::equal(m_shown.begin() + row, m_shown.begin() + row + count, firstItem);
   if (!oneBlock) {
     ListControl::removeRange(first, count);
     return;
   }
   // When every row goes, so do the selection and the current item: they are
-  // let go at once instead of row by row through the items about to be
-  // deleted.
+  // let go at once instead of row by row.
   if (count == this->count()) selectionModel()->reset();
-  model()->removeRows(static_cast<int>(row), count);
+  m_rows->removeBy(row, count, [&] { m_shown.remove(row, count); });
+  const QList<Item*> gone(firstItem, firstItem + count);
+  m_items.remove(first - 1, count);
+  for (Item* item : gone) {
+    forgetKey(item);
+    delete item;
+  }
 }
 
 platform::ui::ListItem* ReportListView::shownItem(int displayPosition) {
@@ -372,10 +563,8 @@ platform::ui::ListItem* ReportListView::shownItem(int displayPosition) {
 }
 
 int ReportListView::displayPosition(const platform::ui::ListItem& item) const {
-  for (qsizetype i = 0; i < m_shown.size(); ++i) {
-    if (m_shown.at(i) == &item) return static_cast<int>(i) + 1;
-  }
-  return 0;
+  const Item* own = ownItem(&item);
+  return own == nullptr ? 0 : static_cast<int>(rowOf(own)) + 1;
 }
 
 void ReportListView::showInOrder(const std::vector<platform::ui::ListItem*>& order) {
@@ -389,20 +578,26 @@ void ReportListView::showInOrder(const std::vector<platform::ui::ListItem*>& ord
     placed.insert(item);
     shown.append(item);
   }
-  for (qsizetype i = 0; i < shown.size(); ++i) shown.at(i)->setRank(i);
-  m_shown = std::move(shown);
-  // The widget's sort moves the rows in one layout change that keeps the
-  // selection and the current row.
-  if (!m_waiting) sortItems(0, Qt::AscendingOrder);
+  // The rows move in one layout change that keeps the selection and the
+  // current row.
+  const auto place = [&] {
+    for (qsizetype i = 0; i < shown.size(); ++i) shown.at(i)->row = i;
+    m_shown = std::move(shown);
+  };
+  if (m_waiting) {
+    place();
+  } else {
+    m_rows->reorderBy(place);
+  }
 }
 
 QRect ReportListView::itemRect(int displayPosition, platform::ui::ItemPart part) const {
   if (m_waiting || displayPosition < 1 || displayPosition > count()) return {};
-  const QModelIndex first = indexFromItem(m_shown.at(displayPosition - 1), 0);
+  const Item* item = m_shown.at(displayPosition - 1);
+  const QModelIndex first = indexOf(item);
   const QRect cell = visualRect(first);
   if (cell.isNull()) return {};
-  const int iconWidth =
-      m_shown.at(displayPosition - 1)->QTreeWidgetItem::icon(0).isNull() ? 0 : iconSize().width();
+  const int iconWidth = item->hasSmallPicture() ? iconSize().width() : 0;
   switch (part) {
     case platform::ui::ItemPart::Bounds: {
       const int last = header()->count() - 1;
@@ -420,7 +615,7 @@ QRect ReportListView::itemRect(int displayPosition, platform::ui::ItemPart part)
 
 platform::ui::ColumnHeader& ReportListView::addColumnHeader(const QString& text, int width) {
   const int column = columnHeaderCount();
-  if (column >= columnCount()) setColumnCount(column + 1);
+  m_rows->setColumns(qMax(m_rows->columnCount(), column + 1));
   m_headers.push_back(std::make_unique<Header>(this, column));
   Header& header = *m_headers.back();
   header.setText(text);
@@ -430,8 +625,8 @@ platform::ui::ColumnHeader& ReportListView::addColumnHeader(const QString& text,
 
 void ReportListView::clearColumnHeaders() {
   m_headers.clear();
-  setColumnCount(1);
-  headerItem()->setText(0, QString());
+  m_rows->setColumns(1);
+  m_rows->unnumber();
 }
 
 platform::ui::ColumnHeader* ReportListView::columnHeader(int position) {
@@ -508,7 +703,7 @@ void ReportListView::layOutIconView() {
 }
 
 void ReportListView::resizeEvent(QResizeEvent* event) {
-  QTreeWidget::resizeEvent(event);
+  QTreeView::resizeEvent(event);
   layOutIconView();
 }
 
@@ -585,12 +780,12 @@ void ReportListView::paintEvent(QPaintEvent* event) {
       painter.drawPixmap(origin, m_picture);
     }
   }
-  QTreeWidget::paintEvent(event);
+  QTreeView::paintEvent(event);
 }
 
 void ReportListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
-  QTreeWidget::drawRow(painter, option, index);
+  QTreeView::drawRow(painter, option, index);
   if (!m_gridLines) return;
   painter->save();
   painter->setPen(palette().color(QPalette::Mid));

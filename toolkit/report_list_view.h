@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QList>
 #include <QListView>
 #include <QPixmap>
 #include <QPointer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,10 +26,10 @@ class KeyedIconList;
 // no picture. The columns (headers and widths) belong to the window.
 //
 // The list keeps its items in collection order (ListItem::index) and, apart
-// from it, in the order they are shown, which the widget's rows follow; while
-// it is disabled or hidden, items added wait outside the widget and reach it
-// in one model update when it is enabled and shown again.
-class ReportListView : public HeldBackView<QTreeWidget>, public platform::ui::ListControl {
+// from it, in the order they are shown, which the rows of its model follow;
+// while it is disabled or hidden, items added wait outside the model and
+// reach it in one model update when it is enabled and shown again.
+class ReportListView : public HeldBackView<QTreeView>, public platform::ui::ListControl {
  public:
   explicit ReportListView(QWidget* parent = nullptr);
   ~ReportListView() override;
@@ -108,6 +109,21 @@ class ReportListView : public HeldBackView<QTreeWidget>, public platform::ui::Li
   void holdLayout(bool hold);
   void doItemsLayout() override;
 
+  // The item of a row of the model (any column), null for none; and the
+  // index of an item's cell, invalid for an item not on view.
+  platform::ui::ListItem* listItem(const QModelIndex& index) const;
+  QModelIndex indexOf(const platform::ui::ListItem* item, int column = 0) const;
+  platform::ui::ListItem* itemAt(const QPoint& point) const { return listItem(indexAt(point)); }
+  platform::ui::ListItem* currentItem() const { return listItem(currentIndex()); }
+  // Makes the item current, selecting it as a click would; null leaves no
+  // current item.
+  void setCurrentItem(const platform::ui::ListItem* item) { setCurrentIndex(indexOf(item)); }
+  void setCurrentItem(const platform::ui::ListItem* item,
+                      QItemSelectionModel::SelectionFlags command) {
+    selectionModel()->setCurrentIndex(indexOf(item), command);
+  }
+  void scrollToItem(const platform::ui::ListItem* item) { scrollTo(indexOf(item)); }
+
  protected:
   void flushWaiting() override;
   void paintEvent(QPaintEvent* event) override;
@@ -118,23 +134,37 @@ class ReportListView : public HeldBackView<QTreeWidget>, public platform::ui::Li
  private:
   class Item;
   class Header;
+  class Rows;
   class RowDelegate;
   class IconDelegate;
   friend class Item;
+  friend class Header;
+  friend class Rows;
   friend class RowDelegate;
   friend class IconDelegate;
 
   void layOutIconView();
   void setColumnWidthOf(int column, int width);
 
-  void forget(Item* item);
+  // The item's place in m_shown, -1 for none.
+  qsizetype rowOf(const Item* item) const;
+  const Item* ownItem(const platform::ui::ListItem* item) const;
+  void forgetKey(const Item* item);
+  // A cell of the item changed: the views draw it again.
+  void itemChanged(const Item* item, int column);
+  void selectItem(Item* item, bool select);
+  // Keeps each item's selected mark as the selection changes.
+  void markSelected(const QItemSelection& rows, bool selected);
+  // The rows leave the model for the items to wait outside it.
+  void startWaiting();
 
   // Collection order.
   QList<Item*> m_items;
-  // Display order; the widget's rows follow it.
+  // Display order; the model's rows follow it.
   QList<Item*> m_shown;
+  Rows* m_rows = nullptr;
   int m_lastId = 0;
-  // True while the items wait outside the widget.
+  // True while the items wait outside the model.
   bool m_waiting = false;
   // Items by key, so that adding many items stays linear.
   QHash<QString, Item*> m_itemByKey;

@@ -476,7 +476,7 @@ void FormAddLib::addToLibrary() {
       platform::ui::ListItem* item = m_lvw1->item(row);
       if (item == nullptr) break;
       item->setSelected(true);
-      m_lvw1->scrollToItem(dynamic_cast<QTreeWidgetItem*>(item));
+      m_lvw1->scrollToItem(item);
       const QString path = item->text();
       if (m_filePath.pathExist(path)) {
         sum += importPath(path);

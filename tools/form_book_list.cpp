@@ -96,10 +96,11 @@ void Form书库列表::buildControls() {
   m_statusBar1->addWidget(m_panel2);
 
   QObject::connect(m_tvw1, &QAbstractItemView::clicked, this, [this] { tvwClick(); });
-  QObject::connect(m_listView1, &QTreeWidget::itemClicked, this,
-                   [this](QTreeWidgetItem* row) { listClicked(row); });
-  QObject::connect(m_listView1, &QTreeWidget::itemDoubleClicked, this,
-                   [this](QTreeWidgetItem* row) { listDoubleClicked(row); });
+  QObject::connect(m_listView1, &QAbstractItemView::clicked, this,
+                   [this](const QModelIndex& row) { listClicked(m_listView1->listItem(row)); });
+  QObject::connect(
+      m_listView1, &QAbstractItemView::doubleClicked, this,
+      [this](const QModelIndex& row) { listDoubleClicked(m_listView1->listItem(row)); });
   m_listView1->header()->setSectionsClickable(true);
   QObject::connect(m_listView1->header(), &QHeaderView::sectionClicked, this,
                    [this](int column) { columnClicked(column); });
@@ -279,9 +280,8 @@ bool Form书库列表::tvwClick() {
   }
 }
 
-void Form书库列表::listClicked(QTreeWidgetItem* row) {
+void Form书库列表::listClicked(const platform::ui::ListItem* item) {
   try {
-    auto* item = dynamic_cast<platform::ui::ListItem*>(row);
     if (item == nullptr || m_cbooks == nullptr) return;
     m_idSelected = idOfKey(item->key());
     setStatus(m_cbooks->getPPathName(m_idSelected, true));
@@ -297,9 +297,8 @@ void Form书库列表::listClicked(QTreeWidgetItem* row) {
 
 // Only a book is handed to the desktop: the click before a double click on a
 // class row has opened it already.
-void Form书库列表::listDoubleClicked(QTreeWidgetItem* row) {
+void Form书库列表::listDoubleClicked(const platform::ui::ListItem* item) {
   try {
-    auto* item = dynamic_cast<platform::ui::ListItem*>(row);
     if (item == nullptr || m_cbooks == nullptr || item->tag() != u"nr") return;
     m_cbooks->showShell(idOfKey(item->key()), true, 0);
   } catch (const std::exception&) {
@@ -344,7 +343,7 @@ void Form书库列表::goToPreselected() {
     }
     ModPublic::listviewSelectAll(*m_listView1, false);
     if (platform::ui::ListItem* row = m_listView1->find(key)) {
-      m_listView1->scrollToItem(dynamic_cast<QTreeWidgetItem*>(row));
+      m_listView1->scrollToItem(row);
       row->setSelected(true);
       m_idSelected = m_preselected;
     }

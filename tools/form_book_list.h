@@ -10,11 +10,13 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QStatusBar;
-class QTreeWidgetItem;
 namespace store {
 class Library;
 }  // namespace store
 
+namespace platform::ui {
+class ListItem;
+}
 namespace toolkit {
 class cVSplitter;
 class ReportListView;
@@ -67,8 +69,8 @@ class Form书库列表 : public QDialog {
   void unload();
   void setStatus(const QString& text);
 
-  void listClicked(QTreeWidgetItem* row);
-  void listDoubleClicked(QTreeWidgetItem* row);
+  void listClicked(const platform::ui::ListItem* item);
+  void listDoubleClicked(const platform::ui::ListItem* item);
   void columnClicked(int column);
   void activated();
   void goToPreselected();

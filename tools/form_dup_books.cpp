@@ -159,10 +159,10 @@ void Form处理相同内容::buildControls() {
   m_lvw2 = addControl<toolkit::ReportListView>(in, QStringLiteral("lvw2"), 5400, 3960, 5535, 2535);
   buildResultList(*m_lvw1, false);
   buildResultList(*m_lvw2, true);
-  QObject::connect(m_lvw1, &QTreeWidget::itemClicked, this, [this] { lvw1_Click(); });
-  QObject::connect(m_lvw2, &QTreeWidget::itemClicked, this, [this] { lvw2_Click(); });
-  QObject::connect(m_lvw1, &QTreeWidget::itemDoubleClicked, this, [this] { lvw1_DblClick(); });
-  QObject::connect(m_lvw2, &QTreeWidget::itemDoubleClicked, this, [this] { lvw2_DblClick(); });
+  QObject::connect(m_lvw1, &QAbstractItemView::clicked, this, [this] { lvw1_Click(); });
+  QObject::connect(m_lvw2, &QAbstractItemView::clicked, this, [this] { lvw2_Click(); });
+  QObject::connect(m_lvw1, &QAbstractItemView::doubleClicked, this, [this] { lvw1_DblClick(); });
+  QObject::connect(m_lvw2, &QAbstractItemView::doubleClicked, this, [this] { lvw2_DblClick(); });
   m_lvw1->installEventFilter(this);
   m_lvw2->installEventFilter(this);
 
@@ -786,7 +786,7 @@ bool Form处理相同内容::showDupGroups() {
 }
 
 ListItem* Form处理相同内容::currentRow(toolkit::ReportListView& list) const {
-  return dynamic_cast<ListItem*>(list.currentItem());
+  return list.currentItem();
 }
 
 store::Library& Form处理相同内容::storeOfRow(const ListItem& row) {
@@ -803,9 +803,8 @@ void Form处理相同内容::selectPartner(toolkit::ReportListView& other, const
   ListItem* partner = other.find(key);
   if (partner == nullptr) throw platform::Error(QStringLiteral("Element not found"), 35601);
   partner->setSelected(true);
-  auto* item = dynamic_cast<QTreeWidgetItem*>(partner);
-  other.setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-  other.scrollToItem(item);
+  other.setCurrentItem(partner, QItemSelectionModel::NoUpdate);
+  other.scrollToItem(partner);
 }
 
 void Form处理相同内容::clickRow(int side) {

@@ -233,7 +233,7 @@ std::vector<int> columnsOf(Form处理相同内容::SelectBy by) {
 // Selects exactly the rows r (from 1) of `list` whose wanted[r] is set, as
 // runs of rows: a selection held row by row would make every repaint walk
 // all of its rows.
-void selectRows(QTreeWidget& list, const std::vector<bool>& wanted) {
+void selectRows(QAbstractItemView& list, const std::vector<bool>& wanted) {
   QAbstractItemModel* model = list.model();
   const int columns = qMax(1, model->columnCount());
   const int rows = qMin<int>(model->rowCount(), static_cast<int>(wanted.size()) - 1);

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <exception>
 
 #include "bulk/bulk_frame.h"
@@ -249,11 +249,13 @@ void BulkForm::placeListPage(int tab, int list, int button, const QString& capti
   view->setGridLines(false);
   view->installEventFilter(this);
   m_lvws[static_cast<size_t>(list)] = view;
-  connect(view, &QTreeWidget::itemClicked, this,
-          [this, list](QTreeWidgetItem* item) { runCommand([&] { listClicked(list, item); }); });
-  connect(view, &QTreeWidget::itemDoubleClicked, this, [this, list](QTreeWidgetItem* item) {
-    runCommand([&] { listDoubleClicked(list, item); });
+  connect(view, &QAbstractItemView::clicked, this, [this, view, list](const QModelIndex& row) {
+    runCommand([&] { listClicked(list, view->listItem(row)); });
   });
+  connect(view, &QAbstractItemView::doubleClicked, this,
+          [this, view, list](const QModelIndex& row) {
+            runCommand([&] { listDoubleClicked(list, view->listItem(row)); });
+          });
 }
 
 void BulkForm::showStatus(const QString& text) {
@@ -414,7 +416,7 @@ void BulkForm::closeEvent(QCloseEvent* event) {
 bool BulkForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyRelease) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    auto* view = qobject_cast<QTreeWidget*>(watched);
+    auto* view = qobject_cast<QTreeView*>(watched);
     if (view != nullptr && key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier)) {
       runCommand([&] { view->selectAll(); });
     }

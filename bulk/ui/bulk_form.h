@@ -15,9 +15,11 @@ class QListWidget;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
-class QTreeWidgetItem;
 class clsFilePath;
 
+namespace platform::ui {
+class ListItem;
+}
 namespace toolkit {
 class ReportListView;
 }
@@ -102,8 +104,8 @@ class BulkForm : public QWidget {
   // Saves what the window keeps and lets go of its objects.
   virtual void unload() = 0;
   virtual void Command7_Click() = 0;
-  virtual void listClicked(int list, QTreeWidgetItem* item) = 0;
-  virtual void listDoubleClicked(int list, QTreeWidgetItem* item) = 0;
+  virtual void listClicked(int list, const platform::ui::ListItem* item) = 0;
+  virtual void listDoubleClicked(int list, const platform::ui::ListItem* item) = 0;
   // Opens the combine list's item at `row`.
   virtual void openCombineItem(int row) = 0;
 

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTreeWidgetItem>
 
 #include "bulk/ui/combine_extract_tabs.h"
 #include "bulk/ui/convert_replace_tabs.h"
@@ -141,8 +140,7 @@ bool Form批量处理文件::eventFilter(QObject* watched, QEvent* event) {
   return BulkForm::eventFilter(watched, event);
 }
 
-QString Form批量处理文件::pathOfRow(int list, QTreeWidgetItem* item) {
-  const auto* row = dynamic_cast<platform::ui::ListItem*>(item);
+QString Form批量处理文件::pathOfRow(int list, const platform::ui::ListItem* row) {
   if (row == nullptr) return {};
   if (list == 13) return row->tag();
   if (!m_engine.holdsCurrentRows(lvws(list))) return {};
@@ -150,14 +148,14 @@ QString Form批量处理文件::pathOfRow(int list, QTreeWidgetItem* item) {
   return n > 0 ? m_engine.row(n).oldPath : QString();
 }
 
-void Form批量处理文件::listClicked(int list, QTreeWidgetItem* item) {
+void Form批量处理文件::listClicked(int list, const platform::ui::ListItem* item) {
   const int box = nameBoxOfList(list);
   if (box < 0 || Text35(box) == nullptr) return;
   const QString path = pathOfRow(list, item);
   if (!path.isEmpty()) Text35(box)->setText(m_engine.filePath().GetFileName(path));
 }
 
-void Form批量处理文件::listDoubleClicked(int list, QTreeWidgetItem* item) {
+void Form批量处理文件::listDoubleClicked(int list, const platform::ui::ListItem* item) {
   const QString path = pathOfRow(list, item);
   if (!path.isEmpty()) m_engine.filePath().shellShowFile(path);
 }

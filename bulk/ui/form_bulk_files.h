@@ -35,8 +35,8 @@ class Form批量处理文件 : public BulkForm {
   void load() override;
   void unload() override;
   void Command7_Click() override;
-  void listClicked(int list, QTreeWidgetItem* item) override;
-  void listDoubleClicked(int list, QTreeWidgetItem* item) override;
+  void listClicked(int list, const platform::ui::ListItem* item) override;
+  void listDoubleClicked(int list, const platform::ui::ListItem* item) override;
   void openCombineItem(int row) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -44,7 +44,7 @@ class Form批量处理文件 : public BulkForm {
   Form批量处理文件();
   void loadSourceHistory();
   void addToHistory(const QString& folder);
-  QString pathOfRow(int list, QTreeWidgetItem* item);
+  QString pathOfRow(int list, const platform::ui::ListItem* item);
 
   FileBulk m_engine;
   QString m_path;

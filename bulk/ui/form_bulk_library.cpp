@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTreeWidgetItem>
 
 #include "bulk/ui/combine_extract_tabs.h"
 #include "bulk/ui/convert_replace_tabs.h"
@@ -106,8 +105,7 @@ void Form批量修改书库::Command7_Click() {
   m_engine.putSourceClass(box, id);
 }
 
-qint32 Form批量修改书库::bookOfRow(int list, QTreeWidgetItem* item) {
-  const auto* row = dynamic_cast<platform::ui::ListItem*>(item);
+qint32 Form批量修改书库::bookOfRow(int list, const platform::ui::ListItem* row) {
   if (row == nullptr) return 0;
   if (list == 7 || list == 13) return row->tag().toInt();
   if (!m_engine.holdsCurrentRows(lvws(list))) return 0;
@@ -115,8 +113,7 @@ qint32 Form批量修改书库::bookOfRow(int list, QTreeWidgetItem* item) {
   return n > 0 ? m_engine.row(n).id : 0;
 }
 
-void Form批量修改书库::listClicked(int list, QTreeWidgetItem* item) {
-  const auto* row = dynamic_cast<platform::ui::ListItem*>(item);
+void Form批量修改书库::listClicked(int list, const platform::ui::ListItem* row) {
   if (row == nullptr) return;
   if (list == 13) {
     if (auto* text32 = findChild<QLineEdit*>(QStringLiteral("Text32")))
@@ -129,7 +126,7 @@ void Form批量修改书库::listClicked(int list, QTreeWidgetItem* item) {
   if (n > 0) Text35(box)->setText(m_engine.row(n).bt);
 }
 
-void Form批量修改书库::listDoubleClicked(int list, QTreeWidgetItem* item) {
+void Form批量修改书库::listDoubleClicked(int list, const platform::ui::ListItem* item) {
   const qint32 id = bookOfRow(list, item);
   if (id < 1 || cbook() == nullptr) return;
   cbook()->showShell(id, list == 7 || list == 13, platform::ui::windowId(this));

@@ -38,15 +38,15 @@ class Form批量修改书库 : public BulkForm {
   void load() override;
   void unload() override;
   void Command7_Click() override;
-  void listClicked(int list, QTreeWidgetItem* item) override;
-  void listDoubleClicked(int list, QTreeWidgetItem* item) override;
+  void listClicked(int list, const platform::ui::ListItem* item) override;
+  void listDoubleClicked(int list, const platform::ui::ListItem* item) override;
   void openCombineItem(int row) override;
 
  private:
   Form批量修改书库();
   // The book a list row stands for: the id in the tag of lists 7 and 13, the
   // book of its work-list row elsewhere.
-  qint32 bookOfRow(int list, QTreeWidgetItem* item);
+  qint32 bookOfRow(int list, const platform::ui::ListItem* item);
 
   LibraryBulk m_engine;
   quint64 m_combineRows = 0;  // the work list the combine list was filled from

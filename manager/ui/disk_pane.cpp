@@ -582,7 +582,7 @@ void DiskPane::driveChosen(int index) {
 }
 
 ListItem* DiskPane::selectedFileItem() const {
-  return dynamic_cast<ListItem*>(m_controls.files.currentItem());
+  return m_controls.files.currentItem();
 }
 
 TreeNode* DiskPane::selectedFolderNode() const {

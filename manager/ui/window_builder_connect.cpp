@@ -217,7 +217,7 @@ void FormQuillmoor书库管理器::Builder::connectSearchBar(Form* self) {
   QObject::connect(self->m_combo4, &QComboBox::activated, self, search);
   QObject::connect(self->m_text1, &QLineEdit::returnPressed, self, search);
   QObject::connect(self->m_check1, &QCheckBox::clicked, self, [self] { self->Check1_Click(); });
-  QObject::connect(self->m_listView2, &QTreeWidget::itemDoubleClicked, self, [self] {
+  QObject::connect(self->m_listView2, &QAbstractItemView::doubleClicked, self, [self] {
     self->m_commands->runCommand([self] { self->ListView2_DblClick(); });
   });
   self->m_libraryTree->setShowSelectedCommand([self] { self->tvw1_DblClick(); });

@@ -57,9 +57,12 @@ class BrowserBookListTest : public BrowserLibraryTest {
     }
     startOn({file});
   }
-  QTreeWidgetItem* row(qint32 id) const {
-    return dynamic_cast<QTreeWidgetItem*>(
-        bookList()->find(QString::number(id) + QStringLiteral("id")));
+  platform::ui::ListItem* row(qint32 id) const {
+    return bookList()->find(QString::number(id) + QStringLiteral("id"));
+  }
+  // The small picture the list shows beside the book's title.
+  QIcon iconOf(qint32 id) const {
+    return bookList()->indexOf(row(id)).data(Qt::DecorationRole).value<QIcon>();
   }
   qint32 twins = 0;
   qint32 word = 0;
@@ -72,15 +75,16 @@ TEST_F(BrowserBookListTest, RowsShowTheirFormatsPictureUnderNamedColumns) {
   click(twins);
   ASSERT_TRUE(bookList()->isVisible());
   QStringList headers;
-  for (int i = 0; i < bookList()->columnCount(); ++i) headers << bookList()->headerItem()->text(i);
+  for (int i = 0; i < bookList()->model()->columnCount(); ++i)
+    headers << bookList()->model()->headerData(i, Qt::Horizontal).toString();
   EXPECT_EQ(headers, (QStringList{"Title", "Size(K)", "Doc Type", "Date LastUpdated", "Ziped"}));
   ASSERT_NE(row(word), nullptr);
   ASSERT_NE(row(pdf), nullptr);
   ASSERT_NE(row(inner), nullptr);
-  EXPECT_EQ(row(word)->text(2), QStringLiteral("docx"));
-  const QImage wordPicture = pictureOf(row(word)->icon(0));
-  const QImage pdfPicture = pictureOf(row(pdf)->icon(0));
-  const QImage classPicture = pictureOf(row(inner)->icon(0));
+  EXPECT_EQ(bookList()->indexOf(row(word), 2).data().toString(), QStringLiteral("docx"));
+  const QImage wordPicture = pictureOf(iconOf(word));
+  const QImage pdfPicture = pictureOf(iconOf(pdf));
+  const QImage classPicture = pictureOf(iconOf(inner));
   ASSERT_FALSE(wordPicture.isNull());
   ASSERT_FALSE(pdfPicture.isNull());
   ASSERT_FALSE(classPicture.isNull());
@@ -141,7 +145,7 @@ TEST_F(BrowserLibraryTest, EnterInTheSearchListGoesToTheHit) {
   form->Combo4_Click();
   auto* results = child<toolkit::ReportListView>(QStringLiteral("ListView2"));
   ASSERT_EQ(results->count(), 1);
-  results->setCurrentItem(dynamic_cast<QTreeWidgetItem*>(results->item(1)));
+  results->setCurrentItem(results->item(1));
   results->item(1)->setSelected(true);
   QTest::keyClick(results, Qt::Key_Return);
   EXPECT_EQ(selectedId(), kDeepBook);

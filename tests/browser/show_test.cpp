@@ -227,7 +227,7 @@ TEST_F(BrowserLibraryTest, TheBookListOpensClassesShowsBooksAndSorts) {
   platform::ui::ListItem* deep = bookList()->find(QStringLiteral("5id"));
   ASSERT_NE(deep, nullptr);
   // A double click on a class does nothing; a click opens it.
-  bookList()->setCurrentItem(dynamic_cast<QTreeWidgetItem*>(deep));
+  bookList()->setCurrentItem(deep);
   form->ListView1_DblClick();
   EXPECT_EQ(selectedId(), kRoot);
   form->ListView1_Click();
@@ -235,8 +235,7 @@ TEST_F(BrowserLibraryTest, TheBookListOpensClassesShowsBooksAndSorts) {
   EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Deep/1 books(1K)"));
 
   click(kRoot);
-  bookList()->setCurrentItem(
-      dynamic_cast<QTreeWidgetItem*>(bookList()->find(QStringLiteral("9id"))));
+  bookList()->setCurrentItem(bookList()->find(QStringLiteral("9id")));
   form->ListView1_DblClick();
   EXPECT_EQ(selectedId(), kPicture);
   EXPECT_FALSE(bookList()->isVisible());

@@ -105,8 +105,9 @@ TEST_F(BrowserStartTest, EveryControlIsFoundByItsName) {
   }
   EXPECT_EQ(form->findChild<QTimer*>(QStringLiteral("Timer1"))->interval(), 2000);
   auto* bookmarks = child<toolkit::ReportListView>(QStringLiteral("ListView3"));
-  ASSERT_EQ(bookmarks->columnCount(), 3);
-  EXPECT_EQ(bookmarks->headerItem()->text(2), QStringLiteral("Position In Library"));
+  ASSERT_EQ(bookmarks->model()->columnCount(), 3);
+  EXPECT_EQ(bookmarks->model()->headerData(2, Qt::Horizontal).toString(),
+            QStringLiteral("Position In Library"));
   EXPECT_EQ(platform::ui::colorRefFromColor(form->palette().color(form->backgroundRole())),
             0x00C0C0C0);
   EXPECT_FALSE(form->windowIcon().isNull());

@@ -90,17 +90,17 @@ TEST_F(LibraryWindowTest, SelectionByButtonCtrlAAndClicks) {
   form.engine().searchToList(list, docs, "", true, false);
   EXPECT_EQ(form.statusText(), "3 docs searched.");
   form.Command36(13)->click();
-  EXPECT_EQ(list.selectedItems().size(), 3);
+  EXPECT_EQ(list.selectionModel()->selectedRows().size(), 3);
   list.clearSelection();
   QTest::keyRelease(&list, Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(list.selectedItems().size(), 3);
+  EXPECT_EQ(list.selectionModel()->selectedRows().size(), 3);
 
   // A click puts the row's name into its tab's name box, only while the
   // list holds the current work list.
-  emit list.itemClicked(list.topLevelItem(1), 0);
+  emit list.clicked(list.model()->index(1, 0));
   EXPECT_EQ(form.Text35(3)->text(), "beta");
   form.engine().searchToList(form.lvws(1), docs, "", true, false);
-  emit list.itemClicked(list.topLevelItem(2), 0);
+  emit list.clicked(list.model()->index(2, 0));
   EXPECT_EQ(form.Text35(3)->text(), "beta");
 }
 
@@ -137,7 +137,7 @@ TEST_F(LibraryWindowTest, OnlyStopWorksDuringARun) {
              " docs deleted.");
   EXPECT_TRUE(refused);
   EXPECT_EQ(form.statusText(), "1 docs deleted.");
-  EXPECT_EQ(list.topLevelItemCount(), 2);
+  EXPECT_EQ(list.model()->rowCount(), 2);
   EXPECT_TRUE(form.runCommand([] {}));
 }
 
@@ -210,7 +210,7 @@ TEST_F(FileWindowTest, FrameTextsPathAndHistory) {
 
   form.engine().searchToList(form.lvws(2), form.sourceFolder(), "", true, false);
   EXPECT_EQ(form.statusText(), "2 files searched.");
-  emit form.lvws(2).itemClicked(form.lvws(2).topLevelItem(1), 0);
+  emit form.lvws(2).clicked(form.lvws(2).model()->index(1, 0));
   EXPECT_EQ(form.Text35(1)->text(), "b.txt");
 
   form.close();

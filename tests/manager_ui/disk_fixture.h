@@ -88,7 +88,7 @@ class DiskPaneTest : public ManagerStartTest {
   // Makes `name` the list's current and only selected item.
   void selectFile(const QString& name) {
     list()->clearSelection();
-    auto* item = dynamic_cast<QTreeWidgetItem*>(fileItem(name));
+    auto* item = fileItem(name);
     ASSERT_NE(item, nullptr) << name.toStdString();
     list()->setCurrentItem(item);
   }

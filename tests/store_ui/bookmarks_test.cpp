@@ -109,7 +109,6 @@ class BookmarkListTest : public BookmarksTest {
   void SetUp() override {
     BookmarksTest::SetUp();
     useShellImageLists(small, large);
-    view.setColumnCount(3);
     view.setSmallIcons(&small);
     addClass(2, 1, "Novels");
     addBook(3, 2, "Tale", "txt");
@@ -165,7 +164,7 @@ TEST_F(BookmarkListTest, ListsEveryBookmarkInNameOrderDamagedOnesIncluded) {
     EXPECT_EQ(row(i + 1), rows[i].expected);
   }
   EXPECT_TRUE(large.contains("txt")) << "the large icon comes from the large list";
-  EXPECT_FALSE(view.topLevelItem(2)->icon(0).isNull());
+  EXPECT_FALSE(view.model()->index(2, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
 }
 
 TEST_F(BookmarkListTest, APathUnderALockedClassStaysHiddenUntilItsPasswordIsGiven) {

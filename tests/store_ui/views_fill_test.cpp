@@ -35,7 +35,6 @@ class ViewsFillTest : public LibraryTest {
     tree.setImageList(&small);
     list.setSmallIcons(&small);
     list.setIcons(&large);
-    list.setColumnCount(5);
     Modini::clzlxCOLOR = 0x000011;
     Modini::cllxCOLOR = 0x000022;
     Modini::clnrCOLOR = 0x000033;

@@ -101,7 +101,8 @@ TEST(ListSortTest, ASortMovesTheDisplayNotTheCollection) {
   EXPECT_EQ(view.item(1)->text(), QStringLiteral("c"));
   EXPECT_EQ(view.shownItem(1)->index(), 2);
   EXPECT_EQ(view.displayPosition(*view.item(1)), 3);
-  EXPECT_EQ(view.topLevelItem(0)->text(0), QStringLiteral("a")) << "the rows follow the display";
+  EXPECT_EQ(view.model()->index(0, 0).data().toString(), QStringLiteral("a"))
+      << "the rows follow the display";
   EXPECT_TRUE(view.item(2)->isSelected()) << "the selection stays";
 
   EXPECT_EQ(mListviewDefs::getListItem(view, 1), view.item(2));
@@ -119,7 +120,7 @@ TEST(ListSortTest, ASortMovesTheDisplayNotTheCollection) {
   ModLstviewSort::sortListView(view, 0, ModLstviewSort::kSortText, true);
   view.setVisible(true);
   EXPECT_EQ(shownTexts(view), (QStringList{"d", "b", "a"}));
-  EXPECT_EQ(view.topLevelItem(0)->text(0), QStringLiteral("d"));
+  EXPECT_EQ(view.model()->index(0, 0).data().toString(), QStringLiteral("d"));
 }
 
 // A run of items in one block of rows leaves in one model change; a run
@@ -135,7 +136,7 @@ TEST(ListSortTest, RemoveRangeTakesARunOfItemsOut) {
   view.removeRange(3, 3);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(shownTexts(view), (QStringList{"a", "b", "f"}));
-  EXPECT_EQ(view.topLevelItemCount(), 3);
+  EXPECT_EQ(view.model()->rowCount(), 3);
   EXPECT_EQ(view.find(QStringLiteral("k4")), nullptr);
   EXPECT_EQ(view.find(QStringLiteral("k6"))->index(), 3);
   EXPECT_TRUE(view.item(2)->isSelected());
@@ -148,21 +149,21 @@ TEST(ListSortTest, RemoveRangeTakesARunOfItemsOut) {
   ModLstviewSort::sortListView(scattered, 0, ModLstviewSort::kSortText, false);
   scattered.removeRange(1, 2);
   EXPECT_EQ(shownTexts(scattered), (QStringList{"b", "d"}));
-  EXPECT_EQ(scattered.topLevelItem(0)->text(0), QStringLiteral("b"));
+  EXPECT_EQ(scattered.model()->index(0, 0).data().toString(), QStringLiteral("b"));
 
   // The whole list at once takes the selection and the current item along;
   // items added afterwards start unselected.
-  view.setCurrentItem(view.topLevelItem(1));
+  view.setCurrentIndex(view.model()->index(1, 0));
   view.removeRange(1, 3);
   EXPECT_EQ(view.count(), 0);
-  EXPECT_EQ(view.topLevelItemCount(), 0);
+  EXPECT_EQ(view.model()->rowCount(), 0);
   EXPECT_TRUE(view.selectionModel()->selection().isEmpty());
   EXPECT_EQ(view.currentItem(), nullptr);
   fill(view, {"x", "y"});
   EXPECT_FALSE(view.item(1)->isSelected());
-  EXPECT_TRUE(view.selectedItems().isEmpty());
+  EXPECT_TRUE(view.selectionModel()->selectedRows().isEmpty());
   view.item(2)->setSelected(true);
-  EXPECT_EQ(view.selectedItems().size(), 1);
+  EXPECT_EQ(view.selectionModel()->selectedRows().size(), 1);
 
   ReportListView held;
   held.setVisible(false);
@@ -170,7 +171,7 @@ TEST(ListSortTest, RemoveRangeTakesARunOfItemsOut) {
   held.removeRange(1, 2);
   held.setVisible(true);
   EXPECT_EQ(shownTexts(held), QStringList{"c"});
-  EXPECT_EQ(held.topLevelItemCount(), 1);
+  EXPECT_EQ(held.model()->rowCount(), 1);
 }
 
 TEST(ListSortTest, ShowInOrderTakesEveryItemOnce) {
@@ -252,8 +253,8 @@ TEST(ListSortTest, ItemRectanglesOfShownRows) {
   EXPECT_GT(rect.top(), first.top());
   ModLstviewSort::sortListView(view, 0, ModLstviewSort::kSortText, false);
   ASSERT_TRUE(mListviewDefs::getItemRect(view, 0, rect, mListviewDefs::LVIR_SELECTBOUNDS));
-  EXPECT_EQ(view.itemAt(rect.topLeft()), view.topLevelItem(0));
-  EXPECT_EQ(view.topLevelItem(0)->text(0), QStringLiteral("a"));
+  EXPECT_EQ(view.itemAt(rect.topLeft()), view.shownItem(1));
+  EXPECT_EQ(view.model()->index(0, 0).data().toString(), QStringLiteral("a"));
 }
 
 TEST(ListSortTest, BrowseForPathTrimsTheAnswer) {

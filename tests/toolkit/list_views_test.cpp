@@ -2,7 +2,9 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QScrollBar>
 
 #include "platform/error.h"
@@ -82,7 +84,6 @@ TEST(KeyedIconList, APictureMadeOnUseIsMadeOnceWhenFirstAskedFor) {
 
 TEST(ReportListView, ItemsGoWhereTheyAreAddedUnderUniqueKeys) {
   ReportListView view;
-  view.setColumnCount(3);
   view.add(1, "2id", "second");
   view.add(1, "1id", "first");
   view.add(3, "3id", "third");
@@ -125,7 +126,7 @@ TEST(ReportListView, ItemsCarryTagsSubItemsTipsAndPictures) {
   KeyedIconList small;
   small.add("txt", filled(16, qRgb(0, 128, 0)));
   ReportListView view;
-  view.setColumnCount(3);
+  for (int column = 0; column < 3; ++column) view.addColumnHeader();
   view.setSmallIcons(&small);
   view.setTag("bookmark");
   platform::ui::ListItem& item = view.add(1, "5id", "name");
@@ -135,19 +136,21 @@ TEST(ReportListView, ItemsCarryTagsSubItemsTipsAndPictures) {
   item.setToolTipText("name");
   item.setSmallIcon("txt");
   item.setIcon("txt");
-  auto* row = view.topLevelItem(0);
+  const QModelIndex row = view.model()->index(0, 0);
   EXPECT_EQ(view.tag(), "bookmark");
   EXPECT_EQ(item.tag(), "12");
-  EXPECT_EQ(row->text(1), "a/b");
+  EXPECT_EQ(row.siblingAtColumn(1).data().toString(), "a/b");
   EXPECT_EQ(item.subItem(2), "40");
   EXPECT_EQ(item.subItem(7), "");
-  EXPECT_EQ(row->toolTip(0), "name");
-  EXPECT_EQ(row->icon(0).pixmap(16, 16).toImage().pixel(8, 8), qRgb(0, 128, 0) | 0xFF000000u);
+  EXPECT_EQ(row.data(Qt::ToolTipRole).toString(), "name");
+  EXPECT_EQ(row.data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage().pixel(8, 8),
+            qRgb(0, 128, 0) | 0xFF000000u);
   EXPECT_THROW(item.setSubItem(0, "x"), platform::Error);
 
   item.setSmallIcon("unknown");
   EXPECT_EQ(item.smallIcon(), "unknown");
-  EXPECT_TRUE(row->icon(0).isNull()) << "a key the image list lacks shows no picture";
+  EXPECT_TRUE(row.data(Qt::DecorationRole).value<QIcon>().isNull())
+      << "a key the image list lacks shows no picture";
   view.setEnabled(false);
   EXPECT_FALSE(view.isEnabled());
 }
@@ -167,21 +170,21 @@ TEST(ReportListView, ColumnHeadersCarryTextWidthTagAndPicture) {
   EXPECT_EQ(view.columnHeaderCount(), 2);
   EXPECT_EQ(view.columnHeader(1)->text(), "Title");
   EXPECT_EQ(view.columnHeader(1)->width(), 120);
-  EXPECT_EQ(view.headerItem()->text(1), "Parent Path");
+  EXPECT_EQ(view.model()->headerData(1, Qt::Horizontal).toString(), "Parent Path");
   EXPECT_EQ(view.columnWidth(1), 240);
   EXPECT_EQ(view.columnHeader(2)->index(), 2);
   EXPECT_EQ(view.columnHeader(2)->tag(), "p");
   EXPECT_EQ(view.columnHeader(2)->icon(), "up");
-  EXPECT_FALSE(view.headerItem()->icon(1).isNull());
+  EXPECT_FALSE(
+      view.model()->headerData(1, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
   EXPECT_EQ(view.columnHeader(3), nullptr);
   EXPECT_EQ(view.columnHeader(0), nullptr);
 }
 
 // Where the dark pixels of a cell's text lie: the mean x within the cell,
 // from 0 (left edge) to 1 (right edge).
-double inkCentre(ReportListView& view, QTreeWidgetItem* item, int column) {
-  const QRect cell = view.visualItemRect(item).intersected(
-      QRect(view.columnViewportPosition(column), 0, view.columnWidth(column), view.height()));
+double inkCentre(ReportListView& view, int row, int column) {
+  const QRect cell = view.visualRect(view.model()->index(row, column));
   const QImage shot = view.viewport()->grab().toImage();
   double sum = 0;
   int count = 0;
@@ -200,7 +203,8 @@ TEST(ReportListView, ColumnsLayTheirTextsAsTheirHeadersSay) {
   size.setAlignment(platform::ui::ColumnAlignment::Right);
   view.columnHeader(3)->setAlignment(platform::ui::ColumnAlignment::Center);
   EXPECT_EQ(size.alignment(), platform::ui::ColumnAlignment::Right);
-  EXPECT_EQ(view.headerItem()->textAlignment(1), int(Qt::AlignRight | Qt::AlignVCenter));
+  EXPECT_EQ(view.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+            int(Qt::AlignRight | Qt::AlignVCenter));
   EXPECT_THROW(view.columnHeader(1)->setAlignment(platform::ui::ColumnAlignment::Right),
                platform::Error);
   EXPECT_EQ(view.columnHeader(1)->alignment(), platform::ui::ColumnAlignment::Left);
@@ -211,7 +215,7 @@ TEST(ReportListView, ColumnsLayTheirTextsAsTheirHeadersSay) {
   view.resize(640, 120);
   view.show();
   QApplication::processEvents();
-  auto* row = view.topLevelItem(0);
+  const int row = 0;
   EXPECT_LT(inkCentre(view, row, 0), 0.25);
   EXPECT_GT(inkCentre(view, row, 1), 0.75);
   EXPECT_NEAR(inkCentre(view, row, 2), 0.5, 0.15);
@@ -231,15 +235,15 @@ TEST(ReportListView, ADisabledListTakesItsItemsInOneUpdateInCollectionOrder) {
   EXPECT_EQ(view.find("100id"), nullptr);
   view.setEnabled(true);
   EXPECT_EQ(insertions, 1);
-  ASSERT_EQ(view.topLevelItemCount(), 100);
-  EXPECT_EQ(view.topLevelItem(0)->text(0), "1");
-  EXPECT_EQ(view.topLevelItem(99)->text(0), "present");
+  ASSERT_EQ(view.model()->rowCount(), 100);
+  EXPECT_EQ(view.model()->index(0, 0).data().toString(), "1");
+  EXPECT_EQ(view.model()->index(99, 0).data().toString(), "present");
 
   view.setVisible(false);
   view.add(1, "x", "hidden");
   view.clear();
   view.setVisible(true);
-  EXPECT_EQ(view.topLevelItemCount(), 0);
+  EXPECT_EQ(view.model()->rowCount(), 0);
   EXPECT_EQ(view.count(), 0);
 }
 
@@ -256,16 +260,58 @@ TEST(ReportListView, AListClearedInStepsIsEmptyFromTheFirstStep) {
     view.clearInSteps([&] {
       ++steps;
       EXPECT_EQ(view.count(), 0);
-      EXPECT_EQ(view.topLevelItemCount(), 0);
+      EXPECT_EQ(view.model()->rowCount(), 0);
       EXPECT_EQ(view.find("1id"), nullptr);
     });
     EXPECT_EQ(steps, 2);
     view.setEnabled(true);
     view.add(1, "1id", "again");
     EXPECT_EQ(view.count(), 1);
-    ASSERT_EQ(view.topLevelItemCount(), 1);
-    EXPECT_EQ(view.topLevelItem(0)->text(0), "again");
+    ASSERT_EQ(view.model()->rowCount(), 1);
+    EXPECT_EQ(view.model()->index(0, 0).data().toString(), "again");
   }
+}
+
+// Items added while the old ones are still being freed are the list's own:
+// the later steps free only the old items.
+TEST(ReportListView, ItemsAddedBetweenTheStepsOfAClearStay) {
+  ReportListView view;
+  const int items = 3 * static_cast<int>(ReportListView::kItemsFreedPerStep);
+  for (int k = 1; k <= items; ++k) view.add(k, QString::number(k) + "id", QString::number(k));
+  int steps = 0;
+  view.clearInSteps([&] {
+    ++steps;
+    view.add(view.count() + 1, QString::number(steps) + "id", "new " + QString::number(steps));
+  });
+  EXPECT_EQ(steps, 2);
+  ASSERT_EQ(view.count(), 2);
+  ASSERT_EQ(view.model()->rowCount(), 2);
+  EXPECT_EQ(view.find("1id")->text(), "new 1");
+  EXPECT_EQ(view.model()->index(1, 0).data().toString(), "new 2");
+}
+
+// A list emptied while a label is edited drops the editor with its rows; the
+// text typed never reaches an item added afterwards.
+TEST(ReportListView, AListEmptiedWhileALabelIsEditedDropsTheEditor) {
+  ReportListView view;
+  view.resize(200, 120);
+  view.show();
+  for (int k = 1; k <= 3; ++k) view.add(k, QString(), QString::number(k));
+  const QModelIndex second = view.model()->index(1, 0);
+  view.setCurrentIndex(second);
+  view.edit(second);
+  const QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(view.indexWidget(second));
+  ASSERT_FALSE(editor.isNull());
+  editor->setText("typed");
+  view.clearInSteps({});
+  EXPECT_EQ(view.count(), 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(editor.isNull());
+  view.add(1, QString(), "fresh");
+  view.add(2, QString(), "after");
+  QApplication::processEvents();
+  EXPECT_EQ(view.item(1)->text(), "fresh");
+  EXPECT_EQ(view.item(2)->text(), "after");
 }
 
 // Rows removed one by one while the layout is held are laid out once, when
@@ -276,8 +322,8 @@ TEST(ReportListView, RowsRemovedWhileTheLayoutIsHeldAreLaidOutOnceReleased) {
   view.show();
   for (int k = 1; k <= 200; ++k) view.add(k, QString(), QString::number(k));
   QApplication::processEvents();
-  const int rowHeight = view.visualItemRect(view.topLevelItem(1)).top() -
-                        view.visualItemRect(view.topLevelItem(0)).top();
+  const int rowHeight = view.visualRect(view.model()->index(1, 0)).top() -
+                        view.visualRect(view.model()->index(0, 0)).top();
   ASSERT_GT(rowHeight, 0);
   view.holdLayout(true);
   for (int k = 200; k > 3; --k) {
@@ -285,10 +331,10 @@ TEST(ReportListView, RowsRemovedWhileTheLayoutIsHeldAreLaidOutOnceReleased) {
     QApplication::processEvents();
   }
   view.holdLayout(false);
-  ASSERT_EQ(view.topLevelItemCount(), 3);
-  EXPECT_EQ(view.visualItemRect(view.topLevelItem(2)).top(), 2 * rowHeight);
+  ASSERT_EQ(view.model()->rowCount(), 3);
+  EXPECT_EQ(view.visualRect(view.model()->index(2, 0)).top(), 2 * rowHeight);
   EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
-  EXPECT_EQ(view.itemAt(QPoint(5, rowHeight + 1))->text(0), "2");
+  EXPECT_EQ(view.itemAt(QPoint(5, rowHeight + 1))->text(), "2");
 }
 
 // Counts the paints of the widget it watches.
@@ -339,7 +385,13 @@ TEST(ReportListView, PicturesFollowTheirKeysAndTheImageList) {
   view.addColumnHeader("Name", 100);
   const QString key = QStringLiteral("txt");
   const auto centre = [&view](int row) {
-    return view.topLevelItem(row)->icon(0).pixmap(16, 16).toImage().pixel(8, 8);
+    return view.model()
+        ->index(row, 0)
+        .data(Qt::DecorationRole)
+        .value<QIcon>()
+        .pixmap(16, 16)
+        .toImage()
+        .pixel(8, 8);
   };
   for (int i = 1; i <= 20; ++i) view.add(i, QString::number(i) + "k", "f").setSmallIcon(key);
   for (int row = 0; row < 20; ++row) EXPECT_EQ(centre(row), qRgb(0, 128, 0) | 0xFF000000u) << row;
@@ -374,7 +426,7 @@ TEST(ReportListView, SelectionEditingAndRowOptions) {
   one.setSelected(true);
   two.setSelected(true);
   EXPECT_TRUE(one.isSelected());
-  EXPECT_EQ(view.selectedItems().size(), 2);
+  EXPECT_EQ(view.selectionModel()->selectedRows().size(), 2);
 
   EXPECT_TRUE(view.hideSelection());
   EXPECT_NE(view.palette().color(QPalette::Inactive, QPalette::Highlight),
@@ -392,7 +444,7 @@ TEST(ReportListView, SelectionEditingAndRowOptions) {
   view.show();
   view.setItemHeight(40);
   QApplication::processEvents();
-  EXPECT_EQ(view.visualItemRect(view.topLevelItem(1)).height(), 40);
+  EXPECT_EQ(view.visualRect(view.model()->index(1, 0)).height(), 40);
   view.setView(platform::ui::ListView::Report);
   EXPECT_THROW(view.setView(static_cast<platform::ui::ListView>(4)), platform::Error);
 }
@@ -419,7 +471,7 @@ TEST(ReportListView, TheIconViewsShareItemsSelectionAndCurrentItem) {
   view.resize(300, 200);
   view.show();
   view.item(2)->setSelected(true);
-  view.setCurrentItem(view.topLevelItem(1));
+  view.setCurrentIndex(view.model()->index(1, 0));
 
   using platform::ui::ListView;
   for (ListView mode : {ListView::Icon, ListView::SmallIcon, ListView::List}) {

@@ -39,9 +39,9 @@ TEST(SharedWindowHelpersTest, ListBoxSelectAllSetsEveryEntry) {
   list.setSelectionMode(QAbstractItemView::MultiSelection);
   list.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
   listboxSelectAll(list, true);
-  EXPECT_EQ(list.selectedItems().size(), 3);
+  EXPECT_EQ(list.selectionModel()->selectedRows().size(), 3);
   listboxSelectAll(list, false);
-  EXPECT_TRUE(list.selectedItems().isEmpty());
+  EXPECT_TRUE(list.selectionModel()->selectedRows().isEmpty());
 }
 
 TEST(SharedWindowHelpersTest, ListViewSelectAllSetsEveryItemAndCountsThem) {

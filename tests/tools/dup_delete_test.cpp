@@ -334,7 +334,7 @@ TEST_F(DupDeleteTest, ParentModeDeletesTheClassButNeverTheRoot) {
   auto& lvw2 = form().lvw2();
   const auto current = [&](const QString& title) {
     const int r = repeated().indexOf(title) + 1;
-    lvw2.setCurrentItem(dynamic_cast<QTreeWidgetItem*>(lvw2.item(r)));
+    lvw2.setCurrentItem(lvw2.item(r));
   };
   current("far");  // directly under the root of C
   action("menu_删除所选之父类")->trigger();
@@ -382,7 +382,7 @@ TEST_F(DupDeleteTest, TheLastCopyIsNeverDeleted) {
   search({a->path});
   auto& lvw2 = form().lvw2();
   ASSERT_EQ(lvw2.count(), 1);
-  lvw2.setCurrentItem(dynamic_cast<QTreeWidgetItem*>(lvw2.item(1)));
+  lvw2.setCurrentItem(lvw2.item(1));
   action("menu_删除所选之父类")->trigger();
   EXPECT_EQ(panel(2), "0 books deleted. The class holds the only copy of 2 books and was kept.");
   EXPECT_TRUE(exists(*a, pile));

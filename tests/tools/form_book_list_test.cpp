@@ -161,13 +161,13 @@ TEST_F(BookListTest, HeadersSortDescendingFirstAndZipedOnlyTurnsItsArrow) {
 TEST_F(BookListTest, ClickingAClassRowOpensItAndABookRowBecomesThePick) {
   const viewers::Pick picked = pick(work, [&](Form书库列表& form) {
     toolkit::ReportListView& list = form.ListView1();
-    auto* plansRow = dynamic_cast<QTreeWidgetItem*>(list.find(ctreebook::nodeKey(plans)));
+    auto* plansRow = list.find(ctreebook::nodeKey(plans));
     ASSERT_NE(plansRow, nullptr);
-    list.itemClicked(plansRow, 0);
+    emit list.clicked(list.indexOf(plansRow));
     EXPECT_EQ(form.tvw1().selectedNode()->key(), ctreebook::nodeKey(plans));
     EXPECT_EQ(list.count(), 1);
-    auto* planRow = dynamic_cast<QTreeWidgetItem*>(list.item(1));
-    list.itemClicked(planRow, 0);
+    auto* planRow = list.item(1);
+    emit list.clicked(list.indexOf(planRow));
     EXPECT_EQ(status(form), QStringLiteral("Docs/Work/Plans/Plan"));
   });
   EXPECT_EQ(picked.title, QStringLiteral("Plan"));

@@ -184,7 +184,7 @@ TEST_F(DupWindowTest, ClicksKeysAndDoubleClicksFollowThePair) {
   searchBoth();
   Form处理相同内容& f = form();
   const int pair = rowTexts(f.lvw1(), 1).indexOf("Same") + 2;  // the second copy
-  auto* row = dynamic_cast<QTreeWidgetItem*>(f.lvw1().item(pair));
+  auto* row = f.lvw1().item(pair);
   f.lvw1().setCurrentItem(row);
   f.lvw2().item(1)->setSelected(true);
   f.lvw1_Click();
@@ -194,7 +194,7 @@ TEST_F(DupWindowTest, ClicksKeysAndDoubleClicksFollowThePair) {
 
   // Down in lvw2 moves the cursor; on release the partner follows.
   f.lvw2().setFocus();
-  f.lvw2().setCurrentItem(dynamic_cast<QTreeWidgetItem*>(f.lvw2().item(1)));
+  f.lvw2().setCurrentItem(f.lvw2().item(1));
   QTest::keyClick(&f.lvw2(), Qt::Key_Down);
   EXPECT_EQ(selectedRows(f.lvw1()), QList<int>{2});
 
@@ -207,7 +207,7 @@ TEST_F(DupWindowTest, ClicksKeysAndDoubleClicksFollowThePair) {
 
   // Enter on the text pair shows both books' texts.
   f.lvw2().setFocus();
-  f.lvw2().setCurrentItem(dynamic_cast<QTreeWidgetItem*>(f.lvw2().item(pair)));
+  f.lvw2().setCurrentItem(f.lvw2().item(pair));
   QTest::keyClick(&f.lvw2(), Qt::Key_Return);
   auto* rt1 = f.findChild<toolkit::RichTextBox*>("rt1");
   auto* rt2 = f.findChild<toolkit::RichTextBox*>("rt2");
@@ -216,7 +216,7 @@ TEST_F(DupWindowTest, ClicksKeysAndDoubleClicksFollowThePair) {
 
   // A picture pair shows in both picture boxes from its bytes.
   const int picPair = rowTexts(f.lvw1(), 1).indexOf("Pic") + 1;
-  f.lvw1().setCurrentItem(dynamic_cast<QTreeWidgetItem*>(f.lvw1().item(picPair)));
+  f.lvw1().setCurrentItem(f.lvw1().item(picPair));
   f.lvw1_Click();
   f.lvw1_DblClick();
   EXPECT_TRUE(f.cmedia1()->pic1Visible());
@@ -392,7 +392,7 @@ TEST_F(DupWindowTest, ALoadedLibraryThatNoLongerOpensStillShowsItsRows) {
   EXPECT_EQ(f.lvw2().count(), 4);
   EXPECT_EQ(f.libBooks().at(1), nullptr);
   EXPECT_FALSE(QFile::exists(path("B.ebl")));
-  f.lvw2().setCurrentItem(dynamic_cast<QTreeWidgetItem*>(f.lvw2().item(1)));
+  f.lvw2().setCurrentItem(f.lvw2().item(1));
   f.lvw2_DblClick();
   EXPECT_TRUE(panel(1).startsWith("shownr : ")) << panel(1).toStdString();
 }

@@ -2,7 +2,6 @@
 
 #include <QProgressBar>
 #include <QString>
-#include <QTreeWidget>
 #include <array>
 
 #include "platform/vb_numbers.h"
