@@ -1,6 +1,7 @@
 #include "store/private/child_rows.h"
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/dao/database.h"
@@ -66,19 +67,53 @@ qint64 countRows(platform::dao::Database& db, const QString& treeTable, const QS
   return counted + (rest.empty() ? 0 : rest.front().at(0).toLongLong());
 }
 
+namespace {
+
+// A range of row numbers taken by value holds at least this many rows; where
+// the rows lie farther apart, the range's end is counted out row by row.
+constexpr qint64 kRowsInRangeAtLeast = 64;
+
+// The end of the range after rowid `from`. Where the next
+// kRowsInRangeAtLeast rows lie within rowsPerSlice row numbers, the range
+// spans that many numbers from the first of them: the rows are stepped over
+// only kRowsInRangeAtLeast at a time, and the range holds no more rows than
+// numbers. Elsewhere it ends at the rowid rowsPerSlice rows on. None: the
+// rest of the table fits in the range.
+std::optional<qint64> sliceEnd(platform::dao::Database& db, const QString& table,
+                               qint64 rowsPerSlice, qint64 from) {
+  const QString head = QStringLiteral(
+                           "SELECT count(*), min(r), max(r), (SELECT max(rowid) FROM %1) FROM "
+                           "(SELECT rowid AS r FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT %2)")
+                           .arg(table)
+                           .arg(kRowsInRangeAtLeast);
+  const QVariantList first = db.selectRows(head, {from}).front();
+  const qint64 rows = first.at(0).toLongLong();
+  constexpr qint64 kTop = std::numeric_limits<qint64>::max();
+  const qint64 lowest = first.at(1).toLongLong();
+  const qint64 rangeEnd = lowest > kTop - (rowsPerSlice - 1) ? kTop : lowest + (rowsPerSlice - 1);
+  if (rows == kRowsInRangeAtLeast && first.at(2).toLongLong() <= rangeEnd)
+    return rangeEnd < first.at(3).toLongLong() ? std::optional<qint64>(rangeEnd) : std::nullopt;
+  if (rows < kRowsInRangeAtLeast && rows < rowsPerSlice) return std::nullopt;
+  const std::vector<QVariantList> counted = db.selectRows(
+      QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT 1 OFFSET %2")
+          .arg(table)
+          .arg(rowsPerSlice - 1),
+      {from});
+  if (counted.empty()) return std::nullopt;
+  return counted.front().at(0).toLongLong();
+}
+
+}  // namespace
+
 void forEachRowidSlice(platform::dao::Database& db, const QString& table, qint64 rowsPerSlice,
                        const std::function<void(qint64 from, qint64 to)>& slice,
                        const std::function<void()>& between) {
-  const QString sliceEnd =
-      QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT 1 OFFSET %2")
-          .arg(platform::dao::quoteId(table))
-          .arg(rowsPerSlice - 1);
+  const QString quoted = platform::dao::quoteId(table);
   for (qint64 from = std::numeric_limits<qint64>::min();;) {
-    const std::vector<QVariantList> end = db.selectRows(sliceEnd, {from});
-    const qint64 to =
-        end.empty() ? std::numeric_limits<qint64>::max() : end.front().at(0).toLongLong();
+    const std::optional<qint64> end = sliceEnd(db, quoted, rowsPerSlice, from);
+    const qint64 to = end.value_or(std::numeric_limits<qint64>::max());
     slice(from, to);
-    if (end.empty()) return;
+    if (!end || to == std::numeric_limits<qint64>::max()) return;
     from = to;
     between();
   }

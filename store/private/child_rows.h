@@ -54,8 +54,9 @@ qint64 countRows(platform::dao::Database& db, const QString& treeTable, const QS
 // Hands `slice` the rowid ranges (from, to] that together cover the whole
 // table `table`, in storage order, each of at most `rowsPerSlice` rows
 // however sparse the row numbers; the first starts below every rowid, the
-// last ends above every one. `between` runs between two ranges, so a scan of
-// a table of any size holds no one query long.
+// last ends above every one. Where the row numbers lie close together, a
+// range is found without stepping over its rows. `between` runs between two
+// ranges, so a scan of a table of any size holds no one query long.
 void forEachRowidSlice(platform::dao::Database& db, const QString& table, qint64 rowsPerSlice,
                        const std::function<void(qint64 from, qint64 to)>& slice,
                        const std::function<void()>& between);
