@@ -2,6 +2,7 @@
 // read flag of a subtree and the existence tests. Callers only ever see plain
 // bytes; the coding is the pipeline's.
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <functional>
@@ -35,6 +36,53 @@ enum TextKind { kNoText = 0, kUtf16 = 1, kUtf8 = 2, kAnyText = 3 };
 bool holdsTextKind(const QByteArray& b, qint32 kind) {
   if (kind == kUtf16) return b.startsWith(QByteArrayLiteral("\xFF\xFE"));
   return kind == kUtf8 && platform::text::isValidUtf8(b);
+}
+
+constexpr qint32 kRootId = 1;
+
+// What a mark takes directly under one class: the sub-classes the class walk
+// enters, in id order, and every other row.
+struct RowsUnderClass {
+  QList<qint32> classes;
+  QList<qint32> books;
+};
+
+bool isClassRow(qint32 id, const QVariant& path) {
+  return storedFlag(path) && id > 0;
+}
+
+// The rows under every class from one pass over the whole tree in storage
+// order, a turn point between two slices. A class's rows read through the
+// "pid" index lie a page apart each where its books came in among other
+// classes'; here each page is read once. Worth it where the walk is to reach
+// the whole library.
+QHash<qint32, RowsUnderClass> rowsByClass(ctreebook& store) {
+  QHash<qint32, RowsUnderClass> under;
+  const auto take = [&under](const QVariantList& row) {
+    const auto id = static_cast<qint32>(row.at(1).toLongLong());
+    RowsUnderClass& parent = under[static_cast<qint32>(row.at(2).toLongLong())];
+    (isClassRow(id, row.at(3)) ? parent.classes : parent.books).append(id);
+  };
+  platform::dao::Database db = store.myDB();
+  store::detail::forEachTreeRow(db, store.myTabName(), QStringLiteral("t.id, t.pid, t.path"),
+                                QString(), take, [] {
+                                  store::turnPoint();
+                                  return true;
+                                });
+  for (RowsUnderClass& rows : under) std::sort(rows.classes.begin(), rows.classes.end());
+  return under;
+}
+
+// Appends to `rows` the rows directly under class `pid` that are no class
+// the walk enters, read in slices with a turn point between two.
+void booksOfClass(ctreebook& store, qint32 pid, IdArray& rows) {
+  const auto take = [&rows](const QVariantList& row) {
+    const auto id = static_cast<qint32>(row.at(0).toLongLong());
+    if (!isClassRow(id, row.at(1))) rows.push_back(id);
+  };
+  platform::dao::Database db = store.myDB();
+  store::detail::forEachChildRow(db, store.myTabName(), pid, QStringLiteral("t.id, t.path"),
+                                 QString(), take, store::turnPoint);
 }
 
 }  // namespace
@@ -318,26 +366,37 @@ bool ctreebook::changeReaded(qint32 id, bool readed, LockedSubtrees locked) {
       rows.push_back(id);
       if (!d->m_myRS.field(QStringLiteral("path")).toBool()) return writeReadedRows(rows, readed);
     }
-    // A turn at each class and between the slices of a large one: the walk
-    // of a library of a thousand classes looks up each one's children.
-    walkClassesBelow(id, locked, [&](const ClassInWalk& c) {
-      store::turnPoint();
+    // The rows a class holds: a locked class's books are counted, not
+    // taken, as are those of a class left out.
+    const auto take = [&](const ClassInWalk& c, const std::function<void(IdArray&)>& books) {
       if (c.depth > 0) rows.push_back(c.id);
       if (c.locked) {
         leftOut += booksBelow(c.id);
-        return true;
+      } else if (!leavesOut(c.id, locked)) {
+        books(rows);
       }
-      if (leavesOut(c.id, locked)) return true;
-      // The rows getAllSubID lists as books: all but the classes.
-      const auto take = [&](const QVariantList& row) {
-        const auto child = static_cast<qint32>(row.at(0).toLongLong());
-        if (!storedFlag(row.at(1)) || child <= 0) rows.push_back(child);
-      };
-      store::detail::forEachChildRow(d->m_myDB, d->m_myTabName, c.id,
-                                     QStringLiteral("t.id, t.path"), QString(), take,
-                                     store::turnPoint);
       return true;
-    });
+    };
+    if (id == kRootId) {
+      const QHash<qint32, RowsUnderClass> tree = rowsByClass(*this);
+      const auto classesUnder = [&tree](qint32 c) { return tree.value(c).classes; };
+      walkClassesBelow(id, locked, classesUnder, [&](const ClassInWalk& c) {
+        store::turnPoint();
+        return take(c, [&](IdArray& to) {
+          const QList<qint32> books = tree.value(c.id).books;
+          to.insert(to.end(), books.cbegin(), books.cend());
+        });
+      });
+    } else {
+      // A turn at each class and between the slices of a large one: the walk
+      // of a library of a thousand classes looks up each one's children.
+      walkClassesBelow(id, locked, [&](const ClassInWalk& c) {
+        store::turnPoint();
+        return take(c, [&](IdArray& to) { booksOfClass(*this, c.id, to); });
+      });
+    }
+    // In id order the marks reach the tree's pages in turn, each once.
+    std::sort(rows.begin(), rows.end());
     const bool written = writeReadedRows(rows, readed);
     if (leftOut > 0) reportLockedLeftOut(leftOut, QStringLiteral("books"));
     return written;

@@ -607,6 +607,11 @@ class ctreebook final : public store::Library {
   // `visit` only reads: the walk looks up children as it goes.
   void walkClassesBelow(qint32 pid, LockedSubtrees locked,
                         const std::function<bool(const ClassInWalk&)>& visit);
+  // The same walk over the classes `classesUnder` lists under each class, in
+  // id order, instead of those read from the file as the walk goes.
+  void walkClassesBelow(qint32 pid, LockedSubtrees locked,
+                        const std::function<QList<qint32>(qint32 id)>& classesUnder,
+                        const std::function<bool(const ClassInWalk&)>& visit);
   void visitClassRows(qint32 pid, bool dosubs,
                       const std::function<void(const ClassInWalk&, qint32 dn, const IdArray& books,
                                                qint32 fn)>& visit);

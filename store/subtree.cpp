@@ -145,6 +145,17 @@ std::vector<ctreebook::ClassInWalk> ctreebook::classesBelow(qint32 pid, LockedSu
 
 void ctreebook::walkClassesBelow(qint32 pid, LockedSubtrees locked,
                                  const std::function<bool(const ClassInWalk&)>& visit) {
+  const auto classesUnder = [this](qint32 id) {
+    IdArray classes;
+    const qint32 n = collectChildren(id, ChildKind::Classes, classes, nullptr, nullptr, {});
+    return QList<qint32>(classes.begin() + 1, classes.begin() + 1 + n);
+  };
+  walkClassesBelow(pid, locked, classesUnder, visit);
+}
+
+void ctreebook::walkClassesBelow(qint32 pid, LockedSubtrees locked,
+                                 const std::function<QList<qint32>(qint32 id)>& classesUnder,
+                                 const std::function<bool(const ClassInWalk&)>& visit) {
   const bool leaveOut = locked == LockedSubtrees::LeaveOut;
   QSet<qint32> entered;
   std::vector<ClassInWalk> pending{{pid, 0, leaveOut && isLocked(pid)}};
@@ -155,10 +166,9 @@ void ctreebook::walkClassesBelow(qint32 pid, LockedSubtrees locked,
     entered.insert(current.id);
     if (!visit(current)) return;
     if (current.locked) continue;
-    IdArray classes;
-    const qint32 n = collectChildren(current.id, ChildKind::Classes, classes, nullptr, nullptr, {});
-    for (qint32 i = n; i >= 1; --i)
-      pending.push_back({classes[i], current.depth + 1, leaveOut && lockedHere(classes[i])});
+    const QList<qint32> classes = classesUnder(current.id);
+    for (auto c = classes.crbegin(); c != classes.crend(); ++c)
+      pending.push_back({*c, current.depth + 1, leaveOut && lockedHere(*c)});
   }
 }
 

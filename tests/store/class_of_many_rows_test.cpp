@@ -168,6 +168,43 @@ TEST_F(ClassOfManyRows, MarksReachEveryRowWithTurnsWithinTheClassOfManyRows) {
   EXPECT_EQ(readedRows(), 0);
 }
 
+// Marking the root reads every row once in storage order: the books that
+// came in among other classes' are marked, as is every class reached from the
+// root, while a row whose parent is gone and a loop of classes cut off from
+// the tree stay as they were; turn points come between the pass's slices.
+TEST_F(ClassOfManyRows, MarkingTheRootReachesEveryRowReachedFromTheRoot) {
+  addClass(50000, 1, "Second");
+  const auto addRow = [&](qint32 id, qint32 pid, bool isClass) {
+    book.myDB().execute(
+        "INSERT INTO \"tree\" (\"id\", \"pid\", \"bt\", \"path\") VALUES (?, ?, 'r', ?)",
+        {id, pid, isClass ? 1 : 0});
+  };
+  addRow(5, 50000, false);
+  addRow(50001, classes.at(3), false);
+  addRow(50002, 99999, false);
+  addRow(60000, 60001, true);
+  addRow(60001, 60000, true);
+  addRow(60002, 60000, false);
+  const int unreached = 4;
+  const int rows = book.myDB().selectRows("SELECT count(*) FROM \"tree\"").front().at(0).toInt();
+  int turns = 0;
+  store::setTurnPointHook([&] { ++turns; });
+  EXPECT_TRUE(book.changeReaded(1, true));
+  store::setTurnPointHook(nullptr);
+  EXPECT_EQ(readedRows(), rows - unreached);
+  EXPECT_GE(turns, 2);
+  for (const qint32 id : {50002, 60000, 60001, 60002}) {
+    EXPECT_FALSE(book.myDB()
+                     .selectRows("SELECT readed FROM \"tree\" WHERE id = ?", {id})
+                     .front()
+                     .at(0)
+                     .toBool())
+        << id;
+  }
+  EXPECT_TRUE(book.changeReaded(1, false));
+  EXPECT_EQ(readedRows(), 0);
+}
+
 // The counts step over the rows 20,000 at a time: around the step's bounds a
 // class's rows and the whole table are counted exactly, with a turn of the
 // sink between two steps.

@@ -86,6 +86,7 @@ TEST_F(LockedSubtrees, OutlineStopsAtALockedClass) {
 
 // Marking read with LeaveOut marks the locked class's own row but nothing
 // under it, and says how many books stayed unmarked; Include marks them all.
+// The root's marks, read from the whole tree at once, stop there too.
 TEST_F(LockedSubtrees, ReadMarksStopAtALockedClass) {
   auto readed = [&](qint32 id) {
     return book.myDB()
@@ -93,14 +94,18 @@ TEST_F(LockedSubtrees, ReadMarksStopAtALockedClass) {
         .field("readed")
         .toBool();
   };
-  EXPECT_TRUE(book.changeReaded(2, true, Locked::LeaveOut));
-  for (const qint32 id : {2, 3, 4}) EXPECT_TRUE(readed(id)) << id;
-  for (const qint32 id : {5, 6, 7}) EXPECT_FALSE(readed(id)) << id;
-  EXPECT_EQ(messages.last(), "2 books under a locked class were left out.");
-  EXPECT_EQ(book.lockedLeftOut(), 2);
+  for (const qint32 from : {2, 1}) {
+    SCOPED_TRACE(from);
+    ASSERT_TRUE(book.changeReaded(1, false, Locked::Include));
+    EXPECT_TRUE(book.changeReaded(from, true, Locked::LeaveOut));
+    for (const qint32 id : {2, 3, 4}) EXPECT_TRUE(readed(id)) << id;
+    for (const qint32 id : {5, 6, 7}) EXPECT_FALSE(readed(id)) << id;
+    EXPECT_EQ(messages.last(), "2 books under a locked class were left out.");
+    EXPECT_EQ(book.lockedLeftOut(), 2);
 
-  EXPECT_TRUE(book.changeReaded(2, true));
-  for (const qint32 id : {2, 3, 4, 5, 6, 7}) EXPECT_TRUE(readed(id)) << id;
+    EXPECT_TRUE(book.changeReaded(from, true));
+    for (const qint32 id : {2, 3, 4, 5, 6, 7}) EXPECT_TRUE(readed(id)) << id;
+  }
 }
 
 // A clean-up never deletes a locked class, empty or not, nor the classes
