@@ -21,6 +21,7 @@
 #include "store/turn_points.h"
 
 using store::detail::cancelPending;
+using store::detail::isClassRow;
 using store::detail::storedFlag;
 
 namespace {
@@ -46,10 +47,6 @@ struct RowsUnderClass {
   QList<qint32> classes;
   QList<qint32> books;
 };
-
-bool isClassRow(qint32 id, const QVariant& path) {
-  return storedFlag(path) && id > 0;
-}
 
 // The rows under every class from one pass over the whole tree in storage
 // order, a turn point between two slices. A class's rows read through the

@@ -612,6 +612,8 @@ class ctreebook final : public store::Library {
   void walkClassesBelow(qint32 pid, LockedSubtrees locked,
                         const std::function<QList<qint32>(qint32 id)>& classesUnder,
                         const std::function<bool(const ClassInWalk&)>& visit);
+  // sizePid of the root's whole subtree, from the rows in storage order.
+  qint64 sizeOfWholeSubtree(qint32 pid);
   void visitClassRows(qint32 pid, bool dosubs,
                       const std::function<void(const ClassInWalk&, qint32 dn, const IdArray& books,
                                                qint32 fn)>& visit);

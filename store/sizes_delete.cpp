@@ -18,6 +18,7 @@
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
 
+using store::detail::isClassRow;
 using store::detail::seekById;
 
 namespace {
@@ -29,10 +30,6 @@ constexpr qint32 kRootId = 1;
 // sound a beep when they stop at the end of the table.
 void deleteById(platform::dao::Recordset& rs, qint32 id) {
   if (seekById(rs, id)) rs.deleteRow();
-}
-
-bool isClassRow(qint32 id, const QVariant& path) {
-  return store::detail::storedFlag(path) && id > 0;
 }
 
 // A book row's size as sizeByidNR gives it, from its content row's size
@@ -81,18 +78,13 @@ struct RowsUnder {
   QList<qint32> classes;
 };
 
-// The size of everything under `pid` from one pass over the whole tree in
+// What lies directly under every class from one pass over the whole tree in
 // storage order, where the class walk reads class by class through the
 // "pid" index: there a class whose books came in among other classes' costs
 // a page read per book, here each page is read once. Worth it where the
-// subtree is the whole library. The classes reached from `pid` are then
-// walked in memory, each entered once, as the class walk enters them, so a
-// damaged tree whose parent ids loop sums as it does there, and rows no
-// class reached holds count not at all. `steps` hears a turn between two
-// slices of the pass and then the rows under each class summed, as the class
-// walk reports them; its false stops the sum with what was summed so far.
-qint64 sizeInStorageOrder(ctreebook& store, qint32 pid,
-                          const std::function<bool(qint32 rows)>& steps) {
+// subtree is the whole library. `goOn` runs between two slices; its false
+// ends the pass.
+QHash<qint32, RowsUnder> rowsUnderEachClass(ctreebook& store, const std::function<bool()>& goOn) {
   QHash<qint32, RowsUnder> under;
   const auto take = [&](const QVariantList& row) {
     const auto id = static_cast<qint32>(row.at(1).toLongLong());
@@ -104,25 +96,11 @@ qint64 sizeInStorageOrder(ctreebook& store, qint32 pid,
       parent.bookBytes += bookSize(store, id, row.at(4), row.at(5));
     }
   };
-  bool going = true;
   platform::dao::Database db = store.myDB();
   store::detail::forEachTreeRow(db, store.myTabName(),
                                 QStringLiteral("t.id, t.pid, t.path, t.attr, n.size"),
-                                contentJoin(store), take, [&] { return going = steps(0); });
-  qint64 total = 0;
-  QSet<qint32> entered;
-  std::vector<qint32> pending{pid};
-  while (going && !pending.empty()) {
-    const qint32 id = pending.back();
-    pending.pop_back();
-    if (entered.contains(id)) continue;
-    entered.insert(id);
-    const RowsUnder here = under.value(id);
-    total += here.bookBytes;
-    going = steps(here.rows);
-    for (const qint32 child : here.classes) pending.push_back(child);
-  }
-  return total;
+                                contentJoin(store), take, goOn);
+  return under;
 }
 
 // A 64-bit sum as the 32-bit answer, capped so that it never turns negative.
@@ -144,12 +122,7 @@ qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
   try {
     if (pid <= 0) return 0;
     if (!isPath(pid)) return sizeByidNR(pid);
-    if (pid == kRootId && dosubs) {
-      return capped(sizeInStorageOrder(*this, pid, [this](qint32 rows) {
-        countSteps(rows);
-        return !d->m_stopRequested;
-      }));
-    }
+    if (pid == kRootId && dosubs) return capped(sizeOfWholeSubtree(pid));
     // Each class is summed as the walk reaches it, so the first report
     // comes after one class, not after the whole tree is looked up.
     walkClassesBelow(pid, LockedSubtrees::Include, [&](const ClassInWalk& c) {
@@ -163,6 +136,28 @@ qint32 ctreebook::sizePid(qint32 pid, bool dosubs) {
     d->m_failure.trap(u"sizePid");
   }
   return capped(total);
+}
+
+// The classes reached from `pid` are walked in memory over what one pass in
+// storage order read, so a damaged tree whose parent ids loop sums as the
+// class walk sums it, and rows no class reached holds count not at all. The
+// sink hears a turn between two slices of the pass and then the rows under
+// each class summed, as from the class walk.
+qint64 ctreebook::sizeOfWholeSubtree(qint32 pid) {
+  const QHash<qint32, RowsUnder> under = rowsUnderEachClass(*this, [this] {
+    countSteps(0);
+    return !d->m_stopRequested;
+  });
+  qint64 total = 0;
+  const auto classesUnder = [&under](qint32 id) { return under.value(id).classes; };
+  walkClassesBelow(pid, LockedSubtrees::Include, classesUnder, [&](const ClassInWalk& c) {
+    if (d->m_stopRequested) return false;
+    const RowsUnder& here = under.value(c.id);
+    total += here.bookBytes;
+    countSteps(here.rows);
+    return true;
+  });
+  return total;
 }
 
 // Each class of the subtree of `pid` (`pid` alone unless `dosubs`), locked

@@ -64,4 +64,10 @@ inline bool storedFlag(const QVariant& value) {
   return word == u"true" || word == u"yes" || word == u"on" || word.toLongLong() != 0;
 }
 
+// Whether a tree row is a class the walks enter: flagged as a path, with an
+// id above 0. Every other row is listed with the books.
+inline bool isClassRow(qint32 id, const QVariant& path) {
+  return storedFlag(path) && id > 0;
+}
+
 }  // namespace store::detail
