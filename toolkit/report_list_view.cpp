@@ -43,7 +43,12 @@ class ReportListView::Item : public platform::ui::ListItem {
   // The key and the tag are the item's own: neither is shown, and a walk
   // over thousands of items reads a tag for each.
   Item(ReportListView* view, const QString& key, const QString& text)
-      : m_view(view), m_id(++view->m_lastId), m_key(key), m_texts{text} {}
+      : m_view(view), m_id(++view->m_lastId), m_key(key) {
+    // Room for a text in every column, so that setting the sub-items one
+    // after the other grows nothing.
+    m_texts.reserve(qMax(qsizetype(1), qsizetype(view->m_headers.size())));
+    m_texts.append(text);
+  }
 
   int index() const override { return static_cast<int>(m_view->m_items.indexOf(this)) + 1; }
   int id() const override { return m_id; }
@@ -69,7 +74,7 @@ class ReportListView::Item : public platform::ui::ListItem {
   // The large picture shows in the icon views only; the report keeps its key.
   void setIcon(const QString& imageKey) override { setOwn(m_icon, imageKey); }
   bool isSelected() const override { return selected; }
-  void setSelected(bool selected) override { m_view->selectItem(this, selected); }
+  void setSelected(bool select) override { m_view->selectItem(this, select); }
 
   // The text of a column, null for one never set.
   QVariant cell(int column) const {
