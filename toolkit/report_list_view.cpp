@@ -268,7 +268,9 @@ class ReportListView::Rows final : public QAbstractTableModel {
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
   }
+  // A text kept for a column the list does not show changes no cell.
   void cellChanged(qsizetype row, int column) {
+    if (column >= m_columns) return;
     const QModelIndex cell = index(static_cast<int>(row), column);
     emit dataChanged(cell, cell);
   }

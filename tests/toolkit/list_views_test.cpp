@@ -272,6 +272,23 @@ TEST(ReportListView, AListClearedInStepsIsEmptyFromTheFirstStep) {
   }
 }
 
+// A sub-item set for a column the list has no header for keeps its text;
+// only the cells on view are told to change.
+TEST(ReportListView, SubItemsBeyondTheColumnsChangeNoCell) {
+  ReportListView view;
+  view.addColumnHeader("Title");
+  view.addColumnHeader("Path");
+  platform::ui::ListItem& item = view.add(1, "", "name");
+  std::vector<QModelIndex> changed;
+  QObject::connect(view.model(), &QAbstractItemModel::dataChanged,
+                   [&](const QModelIndex& from, const QModelIndex&) { changed.push_back(from); });
+  item.setSubItem(1, "a/b");
+  item.setSubItem(4, "hidden");
+  EXPECT_EQ(item.subItem(4), "hidden");
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed.front(), view.model()->index(0, 1));
+}
+
 // Items added while the old ones are still being freed are the list's own:
 // the later steps free only the old items.
 TEST(ReportListView, ItemsAddedBetweenTheStepsOfAClearStay) {
