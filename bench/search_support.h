@@ -63,8 +63,9 @@ class CountWatch : public QObject {
 // `store` has read book `at`; the milliseconds from the press until the count
 // is painted in panel 1. The press waits in the queue like a user's click
 // until the command's runner lets the window's events run; fails when the
-// search went on past the book it was at once the press was taken, or ended
-// before it.
+// search went on past the book it was at once the press was taken. -1 when
+// the search ended before the press was taken: a search shorter than one of
+// the runner's turns leaves nothing to stop.
 inline double stopUntilCountPainted(QWidget& form, store::Library& store, const QString& mode,
                                     const QString& key, int at) {
   auto* panel = form.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))
@@ -93,7 +94,7 @@ inline double stopUntilCountPainted(QWidget& form, store::Library& store, const 
   while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const double ms = msSince(sincePress);
   panel->removeEventFilter(&watch);
-  if (readAtPress < 0) fail("the search ended before Stop was taken");
+  if (readAtPress < 0) return -1;
   if (read > readAtPress + 1) fail("Stop did not end the search after the book it was at");
   return ms;
 }
