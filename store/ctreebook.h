@@ -624,7 +624,7 @@ class ctreebook final : public store::Library {
   bool isPasswdChecked(qint32 id);
   bool refusedAsLocked(qint32 id, QStringView label);
   bool everyPasswdGiven();
-  bool readPasswdSlice(const platform::dao::ContentMark& mark);
+  bool readPasswdRows(const platform::dao::ContentMark& mark);
   bool lockedAbove(qint32 id);
   std::optional<QByteArray> classVerifier(qint32 id);
   void writeVerifier(qint32 id, const QByteArray& verifier);

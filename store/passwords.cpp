@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 #include "platform/dao/sql_name.h"
@@ -170,8 +169,7 @@ bool ctreebook::classesLockedBelow(qint32 id, QList<qint32>& locked) {
 // took long enough (see PasswdRows), and kept until it moves: a write of this
 // store, or a commit of any other connection or program, moves it. Inside a
 // transaction there is no mark and the answer is false, so the chain is
-// asked. A read once begun goes on at each check while the mark holds, a
-// slice of the tree each time, and answers false until its last slice.
+// asked.
 bool ctreebook::everyPasswdGiven() {
   const auto mark = d->m_myDB.contentMark();
   if (!mark) return false;
@@ -179,54 +177,41 @@ bool ctreebook::everyPasswdGiven() {
   if (rows.mark != mark) {
     const bool stillSince = rows.seen == mark;
     rows.seen = mark;
-    const bool reading = rows.scan.mark == mark;
-    if (!reading &&
-        (!stillSince || rows.walkNsSinceRead < Private::kPasswdWalkToReadTime * rows.readNs))
+    if (!stillSince || rows.walkNsSinceRead < Private::kPasswdWalkToReadTime * rows.readNs)
       return false;
-    if (!readPasswdSlice(*mark)) return false;
+    if (!readPasswdRows(*mark)) return false;
   }
   return std::all_of(rows.ids.cbegin(), rows.ids.cend(),
                      [this](qint32 id) { return isPasswdChecked(id); });
 }
 
-// One slice of the tree's rows per call, so that no lock check holds its
-// caller longer than a slice, however large the library: a check outside a
-// command has no turns to give, and the chain walk answers it meanwhile.
-// The rows are taken when the last slice is read, only while the mark has
-// held since the first: a commit between two slices may have changed rows
-// already passed, and begins the read again.
-bool ctreebook::readPasswdSlice(const platform::dao::ContentMark& mark) {
+// The whole tree is scanned in slices of rows with a step of the progress
+// sink between, so a large library's scan holds a window no longer than one
+// slice. The rows are kept only when the mark still holds after the scan:
+// a commit between two slices may have changed rows already passed.
+bool ctreebook::readPasswdRows(const platform::dao::ContentMark& mark) {
   constexpr qint64 kRowsPerSlice = 20000;
-  Private::PasswdRows& rows = d->m_passwdRows;
-  Private::PasswdScan& scan = rows.scan;
-  if (scan.mark != mark) {
-    scan = {};
-    scan.mark = mark;
-  }
-  QElapsedTimer read;
-  read.start();
-  const std::optional<qint64> end =
-      store::detail::rowidSliceEnd(d->m_myDB, d->m_myTabName, kRowsPerSlice, scan.from);
   const QString sql =
       QStringLiteral("SELECT id FROM %1 WHERE rowid > ? AND rowid <= ? AND attr & ? <> 0")
           .arg(platform::dao::quoteId(d->m_myTabName));
-  const qint64 to = end.value_or(std::numeric_limits<qint64>::max());
-  for (const QVariantList& row : d->m_myDB.selectRows(sql, {scan.from, to, attrPasswd}))
-    scan.ids.append(row.at(0).toInt());
-  scan.readNs += read.nsecsElapsed();
-  if (d->m_myDB.contentMark() != mark) {
-    scan = {};
-    return false;
-  }
-  if (end) {
-    scan.from = *end;
-    return false;
-  }
-  rows.ids = std::move(scan.ids);
+  QList<qint32> ids;
+  qint64 readNs = 0;
+  store::detail::forEachRowidSlice(
+      d->m_myDB, d->m_myTabName, kRowsPerSlice,
+      [&](qint64 from, qint64 to) {
+        QElapsedTimer read;
+        read.start();
+        for (const QVariantList& row : d->m_myDB.selectRows(sql, {from, to, attrPasswd}))
+          ids.append(row.at(0).toInt());
+        readNs += read.nsecsElapsed();
+      },
+      [this] { countSteps(0); });
+  if (d->m_myDB.contentMark() != mark) return false;
+  Private::PasswdRows& rows = d->m_passwdRows;
+  rows.ids = std::move(ids);
   rows.mark = mark;
-  rows.readNs = scan.readNs;
+  rows.readNs = readNs;
   rows.walkNsSinceRead = 0;
-  scan = {};
   return true;
 }
 

@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,21 +63,12 @@ struct ctreebook::Private {
   // the mark keeps moving (a command that reads and writes book after book)
   // the rows are read again only once the chains walked instead took
   // kPasswdWalkToReadTime times as long as the last read.
-  // A read of the rows with the password bit under way, one slice of the
-  // tree per lock check, kept with the mark it began under.
-  struct PasswdScan {
-    std::optional<platform::dao::ContentMark> mark;
-    qint64 from = std::numeric_limits<qint64>::min();
-    QList<qint32> ids;
-    qint64 readNs = 0;
-  };
   struct PasswdRows {
     std::optional<platform::dao::ContentMark> mark;
     std::optional<platform::dao::ContentMark> seen;  // the last mark met
     QList<qint32> ids;
     qint64 readNs = 0;
     qint64 walkNsSinceRead = 0;
-    PasswdScan scan;
   };
   static constexpr int kPasswdWalkToReadTime = 4;
   PasswdRows m_passwdRows;

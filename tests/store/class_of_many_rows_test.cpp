@@ -142,42 +142,6 @@ TEST_F(ClassOfManyRows, TheRootsSizeCountsEveryBookReachedFromTheRootOnce) {
   EXPECT_LT(book.sizePid(1, true), reached);
 }
 
-// The rows with the password bit are read a slice of the tree per lock
-// check over a table of several slices. A password set on a row the read
-// had already passed begins the read again rather than leave that row out,
-// and every check answers right while the read goes on and after it.
-TEST_F(ClassOfManyRows, LockChecksStayRightWhileThePasswordRowsAreReadSliceBySlice) {
-  book.myDB().execute(
-      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 45000) "
-      "INSERT INTO \"tree\" (\"id\", \"pid\", \"bt\", \"path\", \"attr\") "
-      "SELECT 100000 + i, ?, 'f' || i, 0, 32 FROM n",
-      {kLarge});
-  qint32 early = classes.at(1);
-  qint32 late = addClass(200000, 1, "Late");
-  const auto bookIn = [&](qint32 id, qint32 pid) {
-    book.myDB().execute(
-        "INSERT INTO \"tree\" (\"id\", \"pid\", \"bt\", \"path\", \"attr\") "
-        "VALUES (?, ?, 'b', 0, 32)",
-        {id, pid});
-    return id;
-  };
-  const qint32 lateBook = bookIn(200001, late);
-  const qint32 earlyBook = bookIn(200002, early);
-  ASSERT_TRUE(book.putPasswd("late", late));
-  book.setPasswdCheckOK(late);
-  // The second check with the library unchanged begins the read.
-  EXPECT_FALSE(book.isLocked(lateBook));
-  EXPECT_FALSE(book.isLocked(earlyBook));
-  ASSERT_TRUE(book.putPasswd("early", early));
-  for (int check = 0; check < 8; ++check) {
-    SCOPED_TRACE(check);
-    EXPECT_TRUE(book.isLocked(earlyBook));
-    EXPECT_FALSE(book.isLocked(lateBook));
-  }
-  book.setPasswdCheckOK(early);
-  EXPECT_FALSE(book.isLocked(earlyBook));
-}
-
 // Stop asked at the first turn, while the large class is still being listed,
 // ends the deletion before its first row; without it every row goes.
 TEST_F(ClassOfManyRows, AStopAskedWhileTheClassIsListedDeletesNothing) {
