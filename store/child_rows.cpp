@@ -105,6 +105,13 @@ std::optional<qint64> sliceEnd(platform::dao::Database& db, const QString& table
 
 }  // namespace
 
+std::optional<qint64> rowidSliceEnd(platform::dao::Database& db, const QString& table,
+                                    qint64 rowsPerSlice, qint64 from) {
+  const std::optional<qint64> end = sliceEnd(db, platform::dao::quoteId(table), rowsPerSlice, from);
+  if (end == std::numeric_limits<qint64>::max()) return std::nullopt;
+  return end;
+}
+
 void forEachRowidSlice(platform::dao::Database& db, const QString& table, qint64 rowsPerSlice,
                        const std::function<void(qint64 from, qint64 to)>& slice,
                        const std::function<void()>& between) {

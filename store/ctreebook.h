@@ -625,6 +625,7 @@ class ctreebook final : public store::Library {
   bool refusedAsLocked(qint32 id, QStringView label);
   bool everyPasswdGiven();
   bool readPasswdRows(const platform::dao::ContentMark& mark);
+  std::optional<bool> readPasswdSlice(const platform::dao::ContentMark& mark);
   bool lockedAbove(qint32 id);
   std::optional<QByteArray> classVerifier(qint32 id);
   void writeVerifier(qint32 id, const QByteArray& verifier);

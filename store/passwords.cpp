@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "platform/dao/sql_name.h"
@@ -185,33 +186,60 @@ bool ctreebook::everyPasswdGiven() {
                      [this](qint32 id) { return isPasswdChecked(id); });
 }
 
-// The whole tree is scanned in slices of rows with a step of the progress
-// sink between, so a large library's scan holds a window no longer than one
-// slice. The rows are kept only when the mark still holds after the scan:
-// a commit between two slices may have changed rows already passed.
+// Under a command, whose progress sink lets messages run between two
+// slices, the read goes on to the tree's last row. Outside one there are no
+// turns to give, so a check reads one slice and the next check allowed
+// goes on from there while the mark holds: a large library's read holds no
+// one check longer than a slice.
 bool ctreebook::readPasswdRows(const platform::dao::ContentMark& mark) {
+  for (;;) {
+    const std::optional<bool> read = readPasswdSlice(mark);
+    if (read) return *read;
+    if (!d->m_progress) return false;
+    countSteps(0);
+  }
+}
+
+// The next slice of the read of the rows with the password bit: true when
+// it was the last and the rows are taken, none when slices are left, false
+// when the mark moved since the read began, which drops what it read: a
+// commit between two slices may have changed rows already passed. Each
+// slice's time counts against the walks until the read ends, so a read that
+// commits keep breaking off costs no more than its share of them.
+std::optional<bool> ctreebook::readPasswdSlice(const platform::dao::ContentMark& mark) {
   constexpr qint64 kRowsPerSlice = 20000;
+  Private::PasswdRows& rows = d->m_passwdRows;
+  Private::PasswdScan& scan = rows.scan;
+  if (scan.mark != mark) {
+    scan = {};
+    scan.mark = mark;
+  }
+  QElapsedTimer read;
+  read.start();
+  const std::optional<qint64> end =
+      store::detail::rowidSliceEnd(d->m_myDB, d->m_myTabName, kRowsPerSlice, scan.from);
   const QString sql =
       QStringLiteral("SELECT id FROM %1 WHERE rowid > ? AND rowid <= ? AND attr & ? <> 0")
           .arg(platform::dao::quoteId(d->m_myTabName));
-  QList<qint32> ids;
-  qint64 readNs = 0;
-  store::detail::forEachRowidSlice(
-      d->m_myDB, d->m_myTabName, kRowsPerSlice,
-      [&](qint64 from, qint64 to) {
-        QElapsedTimer read;
-        read.start();
-        for (const QVariantList& row : d->m_myDB.selectRows(sql, {from, to, attrPasswd}))
-          ids.append(row.at(0).toInt());
-        readNs += read.nsecsElapsed();
-      },
-      [this] { countSteps(0); });
-  if (d->m_myDB.contentMark() != mark) return false;
-  Private::PasswdRows& rows = d->m_passwdRows;
-  rows.ids = std::move(ids);
+  const qint64 to = end.value_or(std::numeric_limits<qint64>::max());
+  for (const QVariantList& row : d->m_myDB.selectRows(sql, {scan.from, to, attrPasswd}))
+    scan.ids.append(row.at(0).toInt());
+  const qint64 sliceNs = read.nsecsElapsed();
+  scan.readNs += sliceNs;
+  rows.readNs += sliceNs;
+  if (d->m_myDB.contentMark() != mark) {
+    scan = {};
+    return false;
+  }
+  if (end) {
+    scan.from = *end;
+    return std::nullopt;
+  }
+  rows.ids = std::move(scan.ids);
   rows.mark = mark;
-  rows.readNs = readNs;
+  rows.readNs = scan.readNs;
   rows.walkNsSinceRead = 0;
+  scan = {};
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 namespace platform::dao {
 class Database;
@@ -50,6 +51,12 @@ void forEachTreeRow(platform::dao::Database& db, const QString& treeTable, const
 // table of any size holds no one query long.
 qint64 countRows(platform::dao::Database& db, const QString& treeTable, const QString& where,
                  const QVariantList& arguments, const std::function<void()>& between);
+
+// The end of the rowid range (from, to] of at most `rowsPerSlice` rows of
+// the table `table` that begins after `from`, as forEachRowidSlice steps
+// over them; none when that range reaches the table's last row.
+std::optional<qint64> rowidSliceEnd(platform::dao::Database& db, const QString& table,
+                                    qint64 rowsPerSlice, qint64 from);
 
 // Hands `slice` the rowid ranges (from, to] that together cover the whole
 // table `table`, in storage order, each of at most `rowsPerSlice` rows

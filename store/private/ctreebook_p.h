@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,13 +63,23 @@ struct ctreebook::Private {
   // walks the whole table, a parent chain takes a few lookups by id: while
   // the mark keeps moving (a command that reads and writes book after book)
   // the rows are read again only once the chains walked instead took
-  // kPasswdWalkToReadTime times as long as the last read.
+  // kPasswdWalkToReadTime times as long as the last read (and the slices
+  // of reads broken off since).
+  // A read under way, kept with the mark it began under: outside a command
+  // it goes on a slice of the tree per lock check.
+  struct PasswdScan {
+    std::optional<platform::dao::ContentMark> mark;
+    qint64 from = std::numeric_limits<qint64>::min();
+    QList<qint32> ids;
+    qint64 readNs = 0;
+  };
   struct PasswdRows {
     std::optional<platform::dao::ContentMark> mark;
     std::optional<platform::dao::ContentMark> seen;  // the last mark met
     QList<qint32> ids;
     qint64 readNs = 0;
     qint64 walkNsSinceRead = 0;
+    PasswdScan scan;
   };
   static constexpr int kPasswdWalkToReadTime = 4;
   PasswdRows m_passwdRows;

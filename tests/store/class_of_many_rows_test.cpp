@@ -142,6 +142,70 @@ TEST_F(ClassOfManyRows, TheRootsSizeCountsEveryBookReachedFromTheRootOnce) {
   EXPECT_LT(book.sizePid(1, true), reached);
 }
 
+// A tree of several of the slices the rows with the password bit are read
+// in: 45,000 more books in the large class, then a class "Late" holding one
+// book, so that the lock on "Late" lies in the last slice and one on an
+// early class of the large one in the first.
+class PasswordRowsInSlices : public ClassOfManyRows {
+ protected:
+  void SetUp() override {
+    ClassOfManyRows::SetUp();
+    book.myDB().execute(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 45000) "
+        "INSERT INTO \"tree\" (\"id\", \"pid\", \"bt\", \"path\", \"attr\") "
+        "SELECT 100000 + i, ?, 'f' || i, 0, 32 FROM n",
+        {kLarge});
+    early = classes.at(1);
+    late = addClass(200000, 1, "Late");
+    lateBook = addRow(200001, late, "b", false);
+    earlyBook = addRow(200002, early, "b", false);
+  }
+  qint32 early = 0;
+  qint32 late = 0;
+  qint32 lateBook = 0;
+  qint32 earlyBook = 0;
+};
+
+// Outside a command a check reads one slice of the rows with the password
+// bit and leaves the rest to later checks; every check answers right while
+// the read is unfinished.
+TEST_F(PasswordRowsInSlices, ChecksOutsideACommandAnswerRightWhileTheReadIsUnfinished) {
+  ASSERT_TRUE(book.putPasswd("late", late));
+  for (int check = 0; check < 6; ++check) {
+    SCOPED_TRACE(check);
+    EXPECT_TRUE(book.isLocked(lateBook));
+    EXPECT_FALSE(book.isLocked(earlyBook));
+  }
+  book.setPasswdCheckOK(late);
+  EXPECT_FALSE(book.isLocked(lateBook));
+}
+
+// Under a command the read goes on to the end with turns between its
+// slices. A password another program sets at one of those turns, on a row
+// the read had passed, is not left out: the read is dropped, and the checks
+// answer from the chains until a read under the new state ends.
+TEST_F(PasswordRowsInSlices, APasswordSetByAnotherProgramDuringTheReadIsNotLeftOut) {
+  ASSERT_TRUE(book.putPasswd("late", late));
+  book.setPasswdCheckOK(late);
+  ctreebook other;
+  ASSERT_TRUE(other.openDB(lib));
+  bool set = false;
+  const testsupport::StepWatch watch(book, [&](int steps) {
+    if (steps != 0 || set) return;
+    set = true;
+    EXPECT_TRUE(other.putPasswd("early", early));
+  });
+  EXPECT_FALSE(book.isLocked(lateBook));
+  EXPECT_TRUE(book.isLocked(earlyBook));
+  ASSERT_TRUE(set);
+  for (int check = 0; check < 4; ++check) {
+    SCOPED_TRACE(check);
+    EXPECT_TRUE(book.isLocked(earlyBook));
+    EXPECT_FALSE(book.isLocked(lateBook));
+  }
+  other.closeDB();
+}
+
 // Stop asked at the first turn, while the large class is still being listed,
 // ends the deletion before its first row; without it every row goes.
 TEST_F(ClassOfManyRows, AStopAskedWhileTheClassIsListedDeletesNothing) {
