@@ -1,10 +1,11 @@
 // The answer database open: the input is the answer database file, opened
 // for a question library's table, and a day's answers read from it.
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_targets.h"
 #include "platform/error.h"
 #include "study/answer_database.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int fuzztargets::answerDatabase(const uint8_t* data, size_t size) {
   fuzzsupport::writeInput(ModTKtest::kAnswerDbName, data, size);
   QString failure;
   platform::dao::Database db = ModTKtest::openAnswerDB(QStringLiteral("questions"), &failure);

@@ -3,9 +3,10 @@
 #include <QStringList>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_targets.h"
 #include "manager/mod_ui.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int fuzztargets::commandLine(const uint8_t* data, size_t size) {
   QStringList arguments;
   for (const QByteArray& argument : fuzzsupport::bytesOf(data, size).split('\0'))
     arguments << QString::fromLocal8Bit(argument);

@@ -1,15 +1,22 @@
-// Makes the seed corpus of every fuzz target with the project's own writers:
+// Makes the seed corpus of every fuzz target with the project's own writers
+// and tools, and from the tests' fixture files where the project writes no
+// such file (a compiled help file, a saved page, texts from other systems):
 // fuzz_seeds <folder> writes <folder>/<target>/<seed> for each target.
+#include <archive.h>
+#include <archive_entry.h>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "foundation/c_inifile.h"
 #include "foundation/mod_ini.h"
@@ -19,6 +26,10 @@
 #include "platform/locations.h"
 #include "platform/profile/profile.h"
 #include "platform/registry/registry.h"
+#include "platform/shell/internet_shortcut.h"
+#include "platform/shell/shell_link.h"
+#include "platform/text/encoding.h"
+#include "platform/window_services/drag_formats.h"
 #include "store/library.h"
 #include "study/answer_database.h"
 #include "study/question_document.h"
@@ -160,6 +171,73 @@ void answerDatabaseSeeds() {
        fileBytes(ModTKtest::answerDBPath()));
 }
 
+// A small picture of two overlapping boxes, one of them half transparent.
+QImage samplePicture() {
+  QImage image(40, 24, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.fillRect(QRect(4, 4, 24, 12), QColor(200, 40, 40, 180));
+    painter.fillRect(QRect(16, 8, 20, 14), QColor(20, 90, 220));
+  }
+  return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, format)) fail(QStringLiteral("cannot write a picture"));
+  return bytes;
+}
+
+// A small picture in each format the readers take.
+void pictureSeeds() {
+  const QImage image = samplePicture();
+  const QString target = QStringLiteral("picture");
+  seed(target, QStringLiteral("picture.png"), encoded(image, "PNG"));
+  seed(target, QStringLiteral("picture.jpg"), encoded(image, "JPEG"));
+  seed(target, QStringLiteral("picture.bmp"), encoded(image, "BMP"));
+  seed(target, QStringLiteral("picture.gif"), toolkit::gif::encode(image));
+  seed(target, QStringLiteral("picture.ico"),
+       toolkit::ico::encode({image.scaled(16, 16), image.scaled(32, 32)}));
+}
+
+// A library of nested classes: a web page stored with the class of its
+// resources, a text with a note, a pinyin code, a link and a bookmark, and a
+// class with a password.
+QByteArray pageLibrary() {
+  const QString path = work + QStringLiteral("page.ebl");
+  const std::unique_ptr<store::Library> library = store::makeLibrary();
+  store::Library& book = *library;
+  if (!book.createBookMDB(path) || !book.openDB(path)) fail(QStringLiteral("no library"));
+  const qint32 poems = book.insertPathBT(QStringLiteral("诗歌"), 1);
+  const qint32 tang = book.insertPathBT(QStringLiteral("唐"), poems);
+  const qint32 text = book.insertText(tang, QStringLiteral("静夜思"),
+                                      QStringLiteral("床前明月光，\r\n疑是地上霜。"));
+  book.insertNode2(text, QStringLiteral("李白"));
+  book.insertPYCode(text, QStringLiteral("jys"));
+  book.addBookmark(text, 3, QStringLiteral("月"));
+  const QByteArray page = QByteArrayLiteral(
+      "<html><head><link rel=\"stylesheet\" href=\"page_files/a.css\"></head>"
+      "<body><p>明月<img src=\"page_files/a.png\"></p></body></html>");
+  const qint32 pageId = book.insertBinData(tang, QStringLiteral("page"), page,
+                                           static_cast<qint32>(page.size()), QStringLiteral("htm"));
+  book.insertBookLink(text, pageId, 1);
+  const qint32 resources = book.insertPathBT(QStringLiteral("page_files"), tang);
+  const QByteArray style = QByteArrayLiteral("p { color: red }");
+  book.insertBinData(resources, QStringLiteral("a"), style, static_cast<qint32>(style.size()),
+                     QStringLiteral("css"));
+  const QByteArray picture = encoded(samplePicture(), "PNG");
+  book.insertBinData(resources, QStringLiteral("a"), picture, static_cast<qint32>(picture.size()),
+                     QStringLiteral("png"));
+  qint32 locked = book.insertPathBT(QStringLiteral("锁"), poems);
+  book.insertText(locked, QStringLiteral("秘"), QStringLiteral("明月"));
+  book.putPasswd(QStringLiteral("secret"), locked);
+  book.closeDB();
+  return fileBytes(path);
+}
+
 // A library with a class, a text book and a small binary book.
 void librarySeeds() {
   const QString path = work + QStringLiteral("seed.ebl");
@@ -171,31 +249,151 @@ void librarySeeds() {
   book.insertBinData(cls, QStringLiteral("data"), QByteArray(300, 'x'), 300, QStringLiteral("bin"));
   book.closeDB();
   seed(QStringLiteral("library_open"), QStringLiteral("seed.ebl"), fileBytes(path));
+  seed(QStringLiteral("library_reads"), QStringLiteral("seed.ebl"), fileBytes(path));
+  seed(QStringLiteral("library_reads"), QStringLiteral("page.ebl"), pageLibrary());
 }
 
-// A small picture in each format the readers take.
-void pictureSeeds() {
-  QImage image(40, 24, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  {
-    QPainter painter(&image);
-    painter.fillRect(QRect(4, 4, 24, 12), QColor(200, 40, 40, 180));
-    painter.fillRect(QRect(16, 8, 20, 14), QColor(20, 90, 220));
+// A fixture file of the tests, as it lies in the source tree.
+QByteArray fixture(const QString& name) {
+  return fileBytes(QStringLiteral(VORN_FIXTURES_DIR) + name);
+}
+
+// The help file the help file tests unpack.
+void helpFileSeeds() {
+  seed(QStringLiteral("help_file"), QStringLiteral("Guide.chm"),
+       fixture(QStringLiteral("help/Guide.chm")));
+}
+
+// One entry of an archive seed: a file, folder, symbolic link or hard link.
+struct ArchiveEntry {
+  const char* name;
+  QByteArray data;
+  mode_t type = AE_IFREG;
+  const char* symlink = nullptr;
+  const char* hardlink = nullptr;
+};
+
+QByteArray archiveOf(const std::vector<ArchiveEntry>& entries, int (*setFormat)(struct archive*),
+                     int (*addFilter)(struct archive*)) {
+  const QString path = work + QStringLiteral("seed.archive");
+  struct archive* a = archive_write_new();
+  setFormat(a);
+  if (addFilter != nullptr) addFilter(a);
+  if (archive_write_open_filename(a, QFile::encodeName(path).constData()) != ARCHIVE_OK)
+    fail(QStringLiteral("cannot write an archive"));
+  for (const ArchiveEntry& e : entries) {
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname(entry, e.name);
+    archive_entry_set_filetype(entry, e.type);
+    archive_entry_set_perm(entry, e.type == AE_IFDIR ? 0755 : 0644);
+    archive_entry_set_size(entry, e.data.size());
+    if (e.symlink != nullptr) archive_entry_set_symlink(entry, e.symlink);
+    if (e.hardlink != nullptr) archive_entry_set_hardlink(entry, e.hardlink);
+    if (archive_write_header(a, entry) != ARCHIVE_OK ||
+        (!e.data.isEmpty() &&
+         archive_write_data(a, e.data.constData(), size_t(e.data.size())) != e.data.size())) {
+      fail(QStringLiteral("cannot write an archive entry: ") +
+           QString::fromLocal8Bit(archive_error_string(a)));
+    }
+    archive_entry_free(entry);
   }
-  const auto encoded = [&](const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format)) fail(QStringLiteral("cannot write a picture"));
-    return bytes;
+  archive_write_close(a);
+  archive_write_free(a);
+  return fileBytes(path);
+}
+
+// Archives of the formats met most, with folders, a link inside and a hard
+// link to a file unpacked before it.
+void archiveSeeds() {
+  const std::vector<ArchiveEntry> entries = {
+      {"docs", {}, AE_IFDIR},
+      {"docs/a.txt", "床前明月光\n"},
+      {"docs/sub/b.txt", QByteArray(600, 'b')},
+      {"docs/link", {}, AE_IFLNK, "a.txt"},
+      {"docs/same.txt", {}, AE_IFREG, nullptr, "docs/a.txt"},
   };
-  const QString target = QStringLiteral("picture");
-  seed(target, QStringLiteral("picture.png"), encoded("PNG"));
-  seed(target, QStringLiteral("picture.jpg"), encoded("JPEG"));
-  seed(target, QStringLiteral("picture.bmp"), encoded("BMP"));
-  seed(target, QStringLiteral("picture.gif"), toolkit::gif::encode(image));
-  seed(target, QStringLiteral("picture.ico"),
-       toolkit::ico::encode({image.scaled(16, 16), image.scaled(32, 32)}));
+  const std::vector<ArchiveEntry> files = {{"a.txt", "first"}, {"sub/b.txt", "second"}};
+  const QString target = QStringLiteral("archive");
+  seed(target, QStringLiteral("seed.tar"),
+       archiveOf(entries, archive_write_set_format_gnutar, nullptr));
+  seed(target, QStringLiteral("seed.tar.gz"),
+       archiveOf(entries, archive_write_set_format_pax_restricted, archive_write_add_filter_gzip));
+  seed(target, QStringLiteral("seed.zip"), archiveOf(files, archive_write_set_format_zip, nullptr));
+  seed(target, QStringLiteral("seed.7z"), archiveOf(files, archive_write_set_format_7zip, nullptr));
+}
+
+// Saved pages: the page of the text tests (a script, a style), and a page
+// in the older double-byte code page that says so.
+void webPageSeeds() {
+  const QString target = QStringLiteral("web_page");
+  seed(target, QStringLiteral("script.html"),
+       fixture(QStringLiteral("text/page_with_script.html")));
+  seed(target, QStringLiteral("gb18030.html"),
+       platform::text::encodeGb18030(
+           QStringLiteral("<html><head><meta charset=\"gb18030\"><title>静夜思</title></head>"
+                          "<body><p>床前<b>明月</b>光</p><img src=\"p_files/a.png\">"
+                          "<table><tr><td>疑是</td><td>地上霜</td></tr></table></body></html>")));
+}
+
+// A list of names as "find -print0" writes it, one name not UTF-8.
+void itemListSeeds() {
+  seed(QStringLiteral("item_list"), QStringLiteral("list"),
+       arguments(
+           "/home/user/a.txt\0/home/user/\xe4\xb9\xa6\xe5\xba\x93.ebl\0/home/user/\xb0\xa1.txt\0"));
+}
+
+// A drop of two files and a text, and one of a text and a picture.
+void dropSeeds() {
+  QMimeData files;
+  platform::ui::setDragFiles(
+      files, {QStringLiteral("/home/user/a.txt"), QStringLiteral("/home/user/书库/b c.pdf")});
+  const QByteArray text = QStringLiteral("静夜思").toUtf8();
+  const QString target = QStringLiteral("drop");
+  seed(target, QStringLiteral("files"), files.data(QStringLiteral("text/uri-list")) + '\0' + text);
+  seed(target, QStringLiteral("picture"),
+       QByteArray(1, '\0') + text + '\0' + encoded(samplePicture().scaled(8, 8), "PNG"));
+}
+
+// Shortcuts to a local file, to a network share and by relative path alone.
+void shortcutSeeds() {
+  using platform::shell::ShellLink;
+  ShellLink local;
+  local.targetPath = QStringLiteral("C:\\书库\\a.txt");
+  local.workingDirectory = QStringLiteral("C:\\书库");
+  local.arguments = QStringLiteral("-n \"x y\"");
+  local.description = QStringLiteral("静夜思");
+  local.iconLocation = QStringLiteral("C:\\icons\\a.ico");
+  local.iconIndex = 2;
+  ShellLink share;
+  share.targetPath = QStringLiteral("\\\\server\\share\\docs\\b.pdf");
+  ShellLink relative;
+  relative.relativePath = QStringLiteral("..\\docs\\c.txt");
+  const QString target = QStringLiteral("shortcut");
+  seed(target, QStringLiteral("local.lnk"), platform::shell::buildShellLink(local));
+  seed(target, QStringLiteral("share.lnk"), platform::shell::buildShellLink(share));
+  seed(target, QStringLiteral("relative.lnk"), platform::shell::buildShellLink(relative));
+}
+
+void internetShortcutSeeds() {
+  const QString target = QStringLiteral("internet_shortcut");
+  seed(target, QStringLiteral("plain.url"),
+       platform::shell::buildInternetShortcut(QStringLiteral("https://example.org/书库?a=1&b=2")));
+  seed(target, QStringLiteral("marked.url"),
+       "\xEF\xBB\xBF[Other]\r\nA=1\r\n[internetshortcut]\nurl = file:///home/user/a.txt\n");
+}
+
+// The texts of the text tests in every encoding they meet, a name with a
+// byte that is not UTF-8, and a text in each encoding written here.
+void textSeeds() {
+  const QString target = QStringLiteral("text_decoding");
+  for (const char* name : {"gb18030_chinese.txt", "utf16le_bom.txt", "utf8_bom.txt",
+                           "utf8_plain.txt", "mixed_line_ends.txt"}) {
+    seed(target, QString::fromLatin1(name), fixture(QStringLiteral("text/") + QLatin1String(name)));
+  }
+  const QString text = QStringLiteral("床前明月光，\r\n疑是地上霜。\n\U0001F319 end");
+  seed(target, QStringLiteral("name"), arguments("\xe4\xb9\xa6\xb0\xa1-\xed\xa0\x80.txt"));
+  seed(target, QStringLiteral("gb18030"), platform::text::encodeGb18030(text));
+  seed(target, QStringLiteral("utf16le"), platform::text::encodeUtf16Le(text));
 }
 
 }  // namespace
@@ -221,6 +419,14 @@ int main(int argc, char** argv) {
     answerDatabaseSeeds();
     librarySeeds();
     pictureSeeds();
+    helpFileSeeds();
+    archiveSeeds();
+    webPageSeeds();
+    itemListSeeds();
+    dropSeeds();
+    shortcutSeeds();
+    internetShortcutSeeds();
+    textSeeds();
   } catch (const std::exception& e) {
     fail(QString::fromUtf8(e.what()));
   }

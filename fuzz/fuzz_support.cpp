@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -13,9 +14,18 @@ namespace {
 
 QTemporaryDir* privateFolder = nullptr;
 
+// Gives the owner every right on the folder and the folders below it (an
+// unpacked archive may hold a folder without them), so it can be emptied.
+void openUp(const QString& path) {
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  for (const QFileInfo& sub : QDir(path).entryInfoList(QDir::Dirs | QDir::Hidden |
+                                                       QDir::NoDotAndDotDot | QDir::NoSymLinks))
+    openUp(sub.filePath());
+}
+
 }  // namespace
 
-void initialize(int* argc, char*** argv) {
+void initialize() {
   privateFolder = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/vorn-fuzz-XXXXXX"));
   if (!privateFolder->isValid()) std::abort();
   std::atexit([] { delete privateFolder; });
@@ -28,8 +38,6 @@ void initialize(int* argc, char*** argv) {
   qputenv("PATH", home);
   platform::locations::setAppPath(folder());
   // libFuzzer's own arguments are no Qt options; the application sees none.
-  (void)argc;
-  (void)argv;
   static int appArgc = 1;
   static char appName[] = "fuzz";
   static char* appArgv[] = {appName, nullptr};
@@ -59,11 +67,15 @@ QString writeInput(const QString& name, const uint8_t* data, size_t size) {
   return path;
 }
 
-}  // namespace fuzzsupport
-
-// libFuzzer calls it once before the first input; each target links it from
-// here through the helpers above.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzzsupport::initialize(argc, argv);
-  return 0;
+QString emptyFolder(const QString& name) {
+  const QString path = folder() + name;
+  QDir dir(path);
+  if (dir.exists()) {
+    openUp(path);
+    if (!dir.removeRecursively()) std::abort();
+  }
+  if (!QDir().mkpath(path)) std::abort();
+  return path;
 }
+
+}  // namespace fuzzsupport

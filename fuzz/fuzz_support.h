@@ -8,12 +8,11 @@
 // What every fuzz target shares: a private home, and its input as a file.
 namespace fuzzsupport {
 
-// Called once, by the LLVMFuzzerInitialize every target gets from here:
-// makes the Qt application object,
+// Called once, before the first input: makes the Qt application object,
 // points HOME, the XDG folders and the programs' application folder at a
 // new private folder, and makes PATH name only that folder, so no outside
 // program (a document converter) is ever started and nothing of the user's is read or written.
-void initialize(int* argc, char*** argv);
+void initialize();
 
 // The private folder, ending in "/".
 QString folder();
@@ -25,5 +24,9 @@ QByteArray bytesOf(const uint8_t* data, size_t size);
 // the last input, and answers its path. A database's journal files left by
 // the last input are removed first, so each input is read on its own.
 QString writeInput(const QString& name, const uint8_t* data, size_t size);
+
+// The folder `name` in the private folder, emptied (made when missing), for
+// what a reader writes from one input; its path, without a closing "/".
+QString emptyFolder(const QString& name);
 
 }  // namespace fuzzsupport

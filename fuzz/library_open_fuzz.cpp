@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_targets.h"
 #include "store/library.h"
 
 namespace {
@@ -11,7 +12,7 @@ constexpr qint32 kRowsRead = 64;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int fuzztargets::libraryOpen(const uint8_t* data, size_t size) {
   const QString path = fuzzsupport::writeInput(QStringLiteral("library.ebl"), data, size);
   const std::unique_ptr<store::Library> library = store::makeLibrary();
   store::Library& book = *library;

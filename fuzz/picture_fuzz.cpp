@@ -4,10 +4,11 @@
 #include <QRect>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_targets.h"
 #include "toolkit/core/ico_format.h"
 #include "toolkit/core/picture_canvas.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int fuzztargets::picture(const uint8_t* data, size_t size) {
   const QByteArray bytes = fuzzsupport::bytesOf(data, size);
   (void)toolkit::picture::loadBytes(bytes);
   (void)toolkit::picture::loadBytes(bytes, [](QSize) { return QSize(16, 16); });

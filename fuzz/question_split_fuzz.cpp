@@ -2,9 +2,10 @@
 // and answer documents, with the heading, answer and information read.
 #include "foundation/cls_file_path.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_targets.h"
 #include "study/question_document.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int fuzztargets::questionSplit(const uint8_t* data, size_t size) {
   const QString source = fuzzsupport::writeInput(QStringLiteral("question.docx"), data, size);
   clsFilePath paths;
   study::QuestionRecord record;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_targets.h"
 #include "platform/error.h"
 #include "platform/registry/registry.h"
 
@@ -27,7 +28,7 @@ void walk(const Registry& registry, Root root) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int fuzztargets::registry(const uint8_t* data, size_t size) {
   const QString user = fuzzsupport::writeInput(QStringLiteral("registry.json"), data, size);
   Registry registry(
       HiveFiles{{fuzzsupport::folder() + QStringLiteral("machine.json"), true}, {user, false}});

@@ -4,12 +4,13 @@
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_targets.h"
 #include "platform/error.h"
 #include "platform/profile/profile.h"
 
 namespace profile = platform::profile;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int fuzztargets::settings(const uint8_t* data, size_t size) {
   // The program-wide tables and settings object the options are loaded into.
   static const bool prepared = [] {
     ModPublic::initPublicVars();

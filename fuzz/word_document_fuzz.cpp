@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_targets.h"
 #include "platform/document/word_document.h"
 #include "platform/error.h"
 
 using platform::document::WordDocument;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int fuzztargets::wordDocument(const uint8_t* data, size_t size) {
   // Anything but a zip package goes to the converter, which is not found.
   if (size < 4 || std::memcmp(data, "PK\x03\x04", 4) != 0) return -1;
   const QString path = fuzzsupport::writeInput(QStringLiteral("input.docx"), data, size);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build for a set time each:
 #   scripts/fuzz.sh <fuzz build folder> <seconds per target> [target...]
+# The targets are the links fuzz_<target> to the one fuzz program the build
+# makes; without names every one runs.
 # Each target starts from its seed corpus (<build>/seeds/<target>, made by
 # fuzz_seeds) and keeps what it finds in <build>/corpus/<target>, so a later
 # run goes on from there. A crash, a sanitizer report, an input that takes
@@ -13,8 +15,9 @@ seconds=$2
 shift 2
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(word_document question_split settings registry command_line answer_database
-           library_open picture)
+  for link in "$build"/fuzz/fuzz_*; do
+    [ -L "$link" ] && targets+=("${link##*/fuzz_}")
+  done
 fi
 mkdir -p "$build/crashes"
 status=0
