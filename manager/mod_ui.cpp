@@ -1,8 +1,6 @@
 #include "manager/mod_ui.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <cstdio>
 
 #include "foundation/c_inifile.h"
@@ -14,6 +12,7 @@
 #include "manager/modfilerelate.h"
 #include "platform/error.h"
 #include "platform/locations.h"
+#include "platform/regular_file.h"
 #include "platform/text/encoding.h"
 #include "toolkit/core/mod_gdiplus.h"
 
@@ -67,21 +66,9 @@ void parseJoinedLine(cmdLineRec& rec, const QString& raw) {
 // lack it), empty ones dropped. A file that is no regular file, cannot be
 // read or is larger than kMaxItemListBytes gives none, and the log says why.
 QStringList readItemList(const QString& path) {
-  QFile file(path);
-  const QFileInfo info(path);
-  QString failure;
   QByteArray bytes;
-  if (!info.isFile())
-    failure = QStringLiteral("no such file");
-  else if (info.size() > kMaxItemListBytes)
-    failure = QStringLiteral("larger than %1 bytes").arg(kMaxItemListBytes);
-  else if (!file.open(QIODevice::ReadOnly))
-    failure = file.errorString();
-  else
-    bytes = file.read(kMaxItemListBytes + 1);
-  if (bytes.size() > kMaxItemListBytes)
-    failure = QStringLiteral("larger than %1 bytes").arg(kMaxItemListBytes);
-  if (!failure.isEmpty()) {
+  QString failure;
+  if (!platform::readRegularFile(path, kMaxItemListBytes, bytes, &failure)) {
     writeLog(kItemsFromOption + QLatin1Char(' ') + path + QStringLiteral(": ") + failure);
     return {};
   }
