@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -21,6 +24,50 @@ namespace bulk {
 namespace {
 
 constexpr LONGINT64 kChunk = 256 * 1024;
+
+// The LZX control data of the compressed section: its length (the version 2
+// layout) and its fields, little-endian 32-bit words at these offsets.
+constexpr char kControlData[] = "::DataSpace/Storage/MSCompressed/ControlData";
+constexpr LONGINT64 kControlDataLength = 0x1C;
+constexpr int kSignatureAt = 4;
+constexpr int kVersionAt = 8;
+constexpr int kResetIntervalAt = 12;
+constexpr int kWindowSizeAt = 16;
+constexpr int kWindowsPerResetAt = 20;
+// Version 2 counts the window and the reset interval in units of 32 KiB.
+constexpr quint32 kVersion2Unit = 0x8000;
+// The window sizes, as powers of two, an LZX decoder can be made for.
+constexpr int kSmallestWindowBits = 15;
+constexpr int kLargestWindowBits = 21;
+
+// chmlib takes the window size and reset interval of the LZX control data
+// as they stand: a window no LZX decoder can be made for leaves its decoder
+// null, and a reset after every zero blocks divides by zero, either of which
+// ends the program at the first compressed object read. False for such a
+// file; a file whose control data chmlib does not take at all (it then reads
+// no compressed object) passes.
+bool compressionSound(chmFile* h) {
+  chmUnitInfo ui{};
+  if (chm_resolve_object(h, kControlData, &ui) != CHM_RESOLVE_SUCCESS) return true;
+  if (ui.space != CHM_UNCOMPRESSED) return false;
+  unsigned char data[kControlDataLength];
+  if (ui.length < static_cast<LONGUINT64>(kControlDataLength) ||
+      chm_retrieve_object(h, &ui, data, 0, kControlDataLength) != kControlDataLength ||
+      std::memcmp(data + kSignatureAt, "LZXC", 4) != 0) {
+    return true;
+  }
+  const auto word = [&data](int at) { return qFromLittleEndian<quint32>(data + at); };
+  quint32 window = word(kWindowSizeAt);
+  quint32 reset = word(kResetIntervalAt);
+  if (word(kVersionAt) == 2) {
+    window *= kVersion2Unit;
+    reset *= kVersion2Unit;
+  }
+  const int bits = std::countr_zero(window);
+  if (window == 0 || bits < kSmallestWindowBits || bits > kLargestWindowBits) return false;
+  const quint32 half = window / 2;
+  return reset != 0 && reset % half == 0 && reset / half * word(kWindowsPerResetAt) != 0;
+}
 
 struct ChmClose {
   void operator()(chmFile* h) const { chm_close(h); }
@@ -36,7 +83,7 @@ class ObjectWriter {
   // written whole.
   bool run(const QString& file) {
     const std::unique_ptr<chmFile, ChmClose> h(chm_open(QFile::encodeName(file).constData()));
-    if (!h) return false;
+    if (!h || !compressionSound(h.get())) return false;
     std::vector<chmUnitInfo> objects;
     if (chm_enumerate(h.get(), CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, &ObjectWriter::collect,
                       &objects) == 0) {

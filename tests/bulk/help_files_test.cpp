@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include "bulk/file_bulk.h"
 #include "bulk/help_files.h"
@@ -55,7 +56,19 @@ TEST_F(HelpFileTest, ConvertsIntoTheTitleFolderOnce) {
   EXPECT_EQ(workFolders(), QStringList{});
 }
 
-// A truncated copy and random bytes fail and leave nothing behind.
+// The help file with one word of its LZX control data (counted in words
+// after the "LZXC" signature: version, reset interval, window size, windows
+// per reset) set to `value`.
+QByteArray withControlWord(QByteArray chm, int word, quint32 value) {
+  const qsizetype signature = chm.indexOf("LZXC");
+  if (signature < 0) return {};
+  qToLittleEndian(value, chm.data() + signature + 4 + 4 * word);
+  return chm;
+}
+
+// A truncated copy, random bytes and control data that no LZX decoder can
+// work with (a window of 2 bytes as version 0 counts it, a window of 4 MiB,
+// no block between resets) fail and leave nothing behind.
 TEST_F(HelpFileTest, DamagedFilesFailCleanly) {
   const QByteArray whole = readFile(kHelp + "Guide.chm");
   ASSERT_FALSE(whole.isEmpty());
@@ -63,7 +76,10 @@ TEST_F(HelpFileTest, DamagedFilesFailCleanly) {
   for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919) % 251);
   for (const auto& [name, bytes] :
        {std::pair{"cut.chm", whole.first(whole.size() / 2)},
-        std::pair{"cut2.chm", whole.first(200)}, std::pair{"noise.chm", noise}}) {
+        std::pair{"cut2.chm", whole.first(200)}, std::pair{"noise.chm", noise},
+        std::pair{"version0.chm", withControlWord(whole, 0, 0)},
+        std::pair{"window.chm", withControlWord(whole, 2, 0x80)},
+        std::pair{"noreset.chm", withControlWord(whole, 3, 0)}}) {
     SCOPED_TRACE(name);
     const QString file = writeFile(QString::fromLatin1(name), bytes);
     EXPECT_FALSE(bulk::opChmToHtm(file, path("out")));
