@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -73,6 +74,149 @@ struct ChmClose {
   void operator()(chmFile* h) const { chm_close(h); }
 };
 
+// Where the directory of a help file lies and how chmlib walks it: the file
+// header gives the directory header's offset; that header its own length,
+// the chunk length, the root of the index tree and the first listing chunk.
+// A listing chunk names the next one; an index chunk lists, after each
+// name, the chunk a lookup goes down to.
+constexpr qint64 kFileHeaderLength = 0x58;
+constexpr qint64 kDirectoryAt = 0x48;
+constexpr qint64 kDirectoryHeaderLength = 0x54;
+constexpr qint64 kDirectoryHeaderLengthAt = 0x08;
+constexpr qint64 kChunkLengthAt = 0x10;
+constexpr qint64 kIndexRootAt = 0x1C;
+constexpr qint64 kFirstListingAt = 0x20;
+constexpr qint64 kFreeSpaceAt = 0x04;
+constexpr qint64 kNextListingAt = 0x10;
+constexpr qint64 kListingHeaderLength = 0x14;
+constexpr qint64 kIndexHeaderLength = 0x08;
+constexpr qint32 kNoChunk = -1;
+
+// chmlib follows the chain of listing chunks and goes down the index tree
+// as the file says, without noticing a chunk it passed already: a chain or
+// tree that comes back round keeps it reading for ever. Checks both walks
+// before chmlib is given the file; each chunk is read once at most.
+class DirectoryWalks {
+ public:
+  explicit DirectoryWalks(QFile& file) : m_file(file) {}
+
+  // False when a walk comes back to a chunk it passed, or the chunks are
+  // too short for their own header or longer than the file; true also when
+  // chmlib refuses the file for its headers or stops at a chunk it cannot
+  // read.
+  bool end() {
+    const QByteArray header = readAt(0, kFileHeaderLength);
+    if (header.size() != kFileHeaderLength || !header.startsWith("ITSF")) return true;
+    const quint64 directory = word64(header, kDirectoryAt);
+    const QByteArray directoryHeader = readAt(directory, kDirectoryHeaderLength);
+    if (directoryHeader.size() != kDirectoryHeaderLength || !directoryHeader.startsWith("ITSP"))
+      return true;
+    m_start = directory + static_cast<quint64>(static_cast<qint64>(
+                              word32(directoryHeader, kDirectoryHeaderLengthAt)));
+    m_chunkLength = static_cast<quint32>(word32(directoryHeader, kChunkLengthAt));
+    // chmlib takes a buffer of the chunk length before it reads a chunk.
+    if (m_chunkLength < kListingHeaderLength || m_chunkLength > m_file.size()) return false;
+    const qint32 firstListing = word32(directoryHeader, kFirstListingAt);
+    qint32 indexRoot = word32(directoryHeader, kIndexRootAt);
+    if (indexRoot <= kNoChunk) indexRoot = firstListing;
+    return listingChainEnds(firstListing) && indexTreeEnds(indexRoot);
+  }
+
+ private:
+  static qint32 word32(const QByteArray& bytes, qint64 at) {
+    return qFromLittleEndian<qint32>(bytes.constData() + at);
+  }
+  static quint64 word64(const QByteArray& bytes, qint64 at) {
+    return qFromLittleEndian<quint64>(bytes.constData() + at);
+  }
+
+  QByteArray readAt(quint64 offset, qint64 length) {
+    if (offset > static_cast<quint64>(m_file.size()) ||
+        length > m_file.size() - static_cast<qint64>(offset) ||
+        !m_file.seek(static_cast<qint64>(offset))) {
+      return {};
+    }
+    return m_file.read(length);
+  }
+
+  // Chunk `number` whole, empty when chmlib could not read it either.
+  QByteArray chunk(qint32 number) {
+    if (number < 0) return {};
+    const QByteArray bytes =
+        readAt(m_start + static_cast<quint64>(number) * m_chunkLength, m_chunkLength);
+    return bytes.size() == m_chunkLength ? bytes : QByteArray();
+  }
+
+  bool listingChainEnds(qint32 number) {
+    QSet<qint32> passed;
+    while (number != kNoChunk) {
+      const QByteArray listing = chunk(number);
+      if (!listing.startsWith("PMGL")) return true;
+      if (passed.contains(number)) return false;
+      passed.insert(number);
+      number = word32(listing, kNextListingAt);
+    }
+    return true;
+  }
+
+  // A lookup may go down to any chunk an index chunk lists, so every index
+  // chunk reachable from the root must be reached once only.
+  bool indexTreeEnds(qint32 root) {
+    QSet<qint32> passed;
+    std::vector<qint32> pending{root};
+    while (!pending.empty()) {
+      const qint32 number = pending.back();
+      pending.pop_back();
+      const QByteArray index = chunk(number);
+      if (!index.startsWith("PMGI")) continue;
+      if (passed.contains(number)) return false;
+      passed.insert(number);
+      appendChildren(index, pending);
+    }
+    return true;
+  }
+
+  // The chunks an index chunk lists: after each name (its length as an
+  // encoded number, then its bytes) the chunk's number, encoded.
+  static void appendChildren(const QByteArray& index, std::vector<qint32>& children) {
+    const quint32 freeSpace = static_cast<quint32>(word32(index, kFreeSpaceAt));
+    if (freeSpace > static_cast<quint32>(index.size() - kIndexHeaderLength)) return;
+    const qsizetype end = index.size() - freeSpace;
+    qsizetype at = kIndexHeaderLength;
+    while (at < end) {
+      const std::optional<quint64> nameLength = encodedNumber(index, at);
+      if (!nameLength || *nameLength > static_cast<quint64>(end - at)) return;
+      at += static_cast<qsizetype>(*nameLength);
+      const std::optional<quint64> child = encodedNumber(index, at);
+      if (!child) return;
+      children.push_back(static_cast<qint32>(*child));
+    }
+  }
+
+  // A number of 7-bit groups, high group first, each but the last with its
+  // top bit set; nothing when the chunk ends inside it.
+  static std::optional<quint64> encodedNumber(const QByteArray& bytes, qsizetype& at) {
+    quint64 value = 0;
+    while (at < bytes.size()) {
+      const auto byte = static_cast<unsigned char>(bytes[at++]);
+      value = (value << 7) + (byte & 0x7F);
+      if (byte < 0x80) return value;
+    }
+    return std::nullopt;
+  }
+
+  QFile& m_file;
+  quint64 m_start = 0;
+  quint32 m_chunkLength = 0;
+};
+
+// True when chmlib may be given the help file: it can be read, and the walks
+// of its directory end.
+bool directorySound(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && DirectoryWalks(file).end();
+}
+
 // Writes the help file's objects below one folder.
 class ObjectWriter {
  public:
@@ -82,6 +226,7 @@ class ObjectWriter {
   // True when the help file opened and gave at least one object, each
   // written whole.
   bool run(const QString& file) {
+    if (!directorySound(file)) return false;
     const std::unique_ptr<chmFile, ChmClose> h(chm_open(QFile::encodeName(file).constData()));
     if (!h || !compressionSound(h.get())) return false;
     std::vector<chmUnitInfo> objects;

@@ -66,9 +66,39 @@ QByteArray withControlWord(QByteArray chm, int word, quint32 value) {
   return chm;
 }
 
-// A truncated copy, random bytes and control data that no LZX decoder can
-// work with (a window of 2 bytes as version 0 counts it, a window of 4 MiB,
-// no block between resets) fail and leave nothing behind.
+// The help file's directory header: where it lies, and the offsets of its
+// own length, its chunk length and its first listing chunk; a listing
+// chunk's offset of the next one.
+constexpr qsizetype kDirectoryAt = 0x48;
+constexpr qsizetype kHeaderLengthAt = 0x08;
+constexpr qsizetype kChunkLengthAt = 0x10;
+constexpr qsizetype kFirstListingAt = 0x20;
+constexpr qsizetype kNextListingAt = 0x10;
+
+qint32 wordAt(const QByteArray& bytes, qsizetype at) {
+  return qFromLittleEndian<qint32>(bytes.constData() + at);
+}
+
+// The help file with its first listing chunk naming itself as the next one.
+QByteArray withListingLoop(QByteArray chm) {
+  const qsizetype directory = wordAt(chm, kDirectoryAt);
+  const qint32 first = wordAt(chm, directory + kFirstListingAt);
+  const qsizetype chunks = directory + wordAt(chm, directory + kHeaderLengthAt);
+  const qsizetype next = chunks + first * wordAt(chm, directory + kChunkLengthAt) + kNextListingAt;
+  qToLittleEndian(first, chm.data() + next);
+  return chm;
+}
+
+// The help file with chunks of nearly 4 GiB.
+QByteArray withHugeChunks(QByteArray chm) {
+  qToLittleEndian(quint32{0xFFFF1000}, chm.data() + wordAt(chm, kDirectoryAt) + kChunkLengthAt);
+  return chm;
+}
+
+// A truncated copy, random bytes, control data that no LZX decoder can work
+// with (a window of 2 bytes as version 0 counts it, a window of 4 MiB, no
+// block between resets), a chain of listing chunks that comes back round
+// and chunks longer than the file fail at once and leave nothing behind.
 TEST_F(HelpFileTest, DamagedFilesFailCleanly) {
   const QByteArray whole = readFile(kHelp + "Guide.chm");
   ASSERT_FALSE(whole.isEmpty());
@@ -79,7 +109,9 @@ TEST_F(HelpFileTest, DamagedFilesFailCleanly) {
         std::pair{"cut2.chm", whole.first(200)}, std::pair{"noise.chm", noise},
         std::pair{"version0.chm", withControlWord(whole, 0, 0)},
         std::pair{"window.chm", withControlWord(whole, 2, 0x80)},
-        std::pair{"noreset.chm", withControlWord(whole, 3, 0)}}) {
+        std::pair{"noreset.chm", withControlWord(whole, 3, 0)},
+        std::pair{"loop.chm", withListingLoop(whole)},
+        std::pair{"huge.chm", withHugeChunks(whole)}}) {
     SCOPED_TRACE(name);
     const QString file = writeFile(QString::fromLatin1(name), bytes);
     EXPECT_FALSE(bulk::opChmToHtm(file, path("out")));
