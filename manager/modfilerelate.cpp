@@ -121,6 +121,22 @@ void installDesktopFiles(const QString& progId) {
     d.installDesktopEntry(programEntry(kManagerEntry, kManagerName));
 }
 
+// Takes away what installDesktopFiles wrote, so the desktop knows the type
+// no more; each step refreshes the caches it concerns.
+void removeDesktopFiles() {
+  DesktopIntegration d = desktop();
+  const QString type = QString::fromLatin1(platform::registry::kLibraryMimeType);
+  d.removeDefaultApplication(type, kBrowserEntry);
+  d.removeDesktopEntry(kBrowserEntry);
+  d.removeDesktopEntry(kManagerEntry);
+  d.removeMimeType(type);
+  QList<DesktopIntegration::ThemeIcon> icons;
+  for (const ProgramIconFile& icon : kIcons)
+    for (int size : toolkit::resources::kProgramIconSizes)
+      icons.append({icon.context, icon.name, size, {}});
+  d.removeIcons(icons);
+}
+
 // The extension's four commands in the file manager, each running the
 // helper program with the command's offset and the selected paths, shown
 // with the icon of library files.
@@ -287,8 +303,10 @@ bool removeFileAssociation(const QString& ext, const QString& progId) {
   }
   for (const QString& key : handlerKeys(progId, true))
     removed &= deleteKey(RegRoot::ClassesRoot, key);
-  removed &= runStep(QStringLiteral("removeFileAssociation"),
-                     [] { desktop().removeFileManagerActions(kActionGroup); });
+  removed &= runStep(QStringLiteral("removeFileAssociation"), [] {
+    desktop().removeFileManagerActions(kActionGroup);
+    removeDesktopFiles();
+  });
   removed &= deleteKey(RegRoot::CurrentUser, detail::pathKey(progId));
   if (!clsid.isEmpty()) removed &= deleteValue(RegRoot::CurrentUser, kApprovedKey, clsid);
   removed &= deleteValue(RegRoot::CurrentUser, kExplorerKey, QStringLiteral("DesktopProcess"));

@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-zenhei fonts-liberation fonts-dejavu-core adwaita-icon-theme gtk-update-icon-cache
   xvfb xauth xdotool libxcb1-dev libxcb-damage0-dev
+  shared-mime-info desktop-file-utils xdg-utils
   clang-format clang-tidy python3 ccache
   clang libclang-rt-14-dev
 )

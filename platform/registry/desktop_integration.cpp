@@ -32,6 +32,10 @@ QString scriptsFolder(const QString& data) {
   return data + QStringLiteral("/nautilus/scripts");
 }
 const QString kNemoSuffix = QStringLiteral(".nemo_action");
+// The order of the actions folder's top-level items (alphabetical without it).
+QString actionsOrderFile(const QString& data) {
+  return actionsFolder(data) + QStringLiteral("/level-zero.directory");
+}
 
 // Whether `path` holds exactly `bytes` with at least the permissions `extra`.
 bool holds(const QString& path, const QByteArray& bytes, QFile::Permissions extra) {
@@ -54,10 +58,21 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes,
   return true;
 }
 
-// A missing file is already removed.
-void removeFile(const QString& path) {
-  if (QFile::exists(path) && !QFile::remove(path))
+// A missing file is already removed; true when there was one.
+bool removeFile(const QString& path) {
+  if (!QFileInfo::exists(path)) return false;
+  if (!QFile::remove(path))
     throw Error(QStringLiteral("Cannot remove %1").arg(path), 0, ErrorKind::Io);
+  return true;
+}
+
+// Removes `folder` when it is empty, then each parent it leaves empty, up to
+// but not including `top`.
+void removeEmptyFolders(const QString& folder, const QString& top) {
+  const QString stop = QDir::cleanPath(top);
+  QString at = QDir::cleanPath(folder);
+  while (at.startsWith(stop + QLatin1Char('/')) && QDir().rmdir(at))
+    at = QFileInfo(at).absolutePath();
 }
 
 // A value of a desktop entry: backslashes and line ends escaped.
@@ -231,6 +246,11 @@ QString thunarAction(const QString& group, const FileManagerAction& action) {
 
 const QString kEmptyThunarFile =
     QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n</actions>\n");
+// Marks a custom actions file the library programs made; it goes when the
+// file manager writes the file again.
+const QString kThunarStartMarker = QStringLiteral(
+    "<!-- Made by the library programs; removing their file associations removes "
+    "this file while it is unchanged. -->");
 
 // Where the XML after a leading declaration begins (older writers of the
 // file put its attributes in an order the reader refuses).
@@ -313,12 +333,47 @@ int findKeyLine(const QStringList& lines, const QString& group, const QString& k
 }
 
 const QString kDefaultsGroup = QStringLiteral("Default Applications");
+const QString kEntryGroup = QStringLiteral("Desktop Entry");
+const QString kItemsListKey = QStringLiteral("ItemsList");
+
+// The lines of the actions folder's order file with the group's ids taken
+// out of its list and `ours` put at the list's end; nothing when the file
+// would then say nothing.
+QStringList orderedItems(QStringList lines, const QString& group, const QStringList& ours) {
+  int groupAt = -1;
+  const int at = findKeyLine(lines, kEntryGroup, kItemsListKey, groupAt);
+  if (groupAt < 0) {
+    if (!lines.isEmpty()) lines << QString();
+    lines << QLatin1Char('[') + kEntryGroup + QLatin1Char(']');
+    groupAt = static_cast<int>(lines.size()) - 1;
+  }
+  QStringList items;
+  if (at >= 0) items = lines[at].section(QLatin1Char('='), 1).split(QLatin1Char(';'));
+  items.removeIf([&](const QString& item) {
+    return item.trimmed().isEmpty() || item.trimmed().startsWith(group + QLatin1Char('-'));
+  });
+  items += ours;
+  const QString line = kItemsListKey + QLatin1Char('=') + items.join(QLatin1Char(';')) +
+                       (items.isEmpty() ? QString() : QStringLiteral(";"));
+  if (at >= 0)
+    lines[at] = line;
+  else
+    lines.insert(groupAt + 1, line);
+  QStringList said = lines;
+  said.removeIf([](const QString& l) { return l.trimmed().isEmpty(); });
+  if (said == QStringList{QLatin1Char('[') + kEntryGroup + QLatin1Char(']'),
+                          kItemsListKey + QLatin1Char('=')})
+    return {};
+  return lines;
+}
 
 }  // namespace
 
-DesktopIntegration::DesktopIntegration(QString dataFolder, QString configFolder)
+DesktopIntegration::DesktopIntegration(QString dataFolder, QString configFolder,
+                                       QStringList systemConfigFolders)
     : m_dataFolder(std::move(dataFolder)),
       m_configFolder(std::move(configFolder)),
+      m_systemConfigFolders(std::move(systemConfigFolders)),
       m_refresh(&DesktopIntegration::runDesktopTools),
       m_iconRefresh(&DesktopIntegration::updateIconCache) {}
 
@@ -328,6 +383,11 @@ QString DesktopIntegration::standardDataFolder() {
 
 QString DesktopIntegration::standardConfigFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QStringList DesktopIntegration::standardSystemConfigFolders() {
+  // The first entry is the user's writable folder; the system folders follow.
+  return QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation).mid(1);
 }
 
 void DesktopIntegration::runDesktopTools(const QString& dataFolder) {
@@ -384,8 +444,7 @@ void DesktopIntegration::installMimeType(const MimeTypeInfo& info) {
 }
 
 void DesktopIntegration::removeMimeType(const QString& mimeType) {
-  removeFile(mimePackageFile(mimeType));
-  refresh();
+  if (removeFile(mimePackageFile(mimeType))) refresh();
 }
 
 QString DesktopIntegration::desktopEntryFile(const QString& fileId) const {
@@ -407,8 +466,7 @@ void DesktopIntegration::installDesktopEntry(const DesktopEntry& entry) {
 }
 
 void DesktopIntegration::removeDesktopEntry(const QString& fileId) {
-  removeFile(desktopEntryFile(fileId));
-  refresh();
+  if (removeFile(desktopEntryFile(fileId))) refresh();
 }
 
 QString DesktopIntegration::mimeAppsFile() const {
@@ -439,7 +497,13 @@ void DesktopIntegration::removeDefaultApplication(const QString& mimeType, const
   const QString apps = lines[at].section(QLatin1Char('='), 1).trimmed();
   if (apps.section(QLatin1Char(';'), 0, 0) != fileId + kDesktopSuffix) return;
   lines.removeAt(at);
-  writeFileAtomically(mimeAppsFile(), linesToBytes(lines));
+  // A file left with nothing but the empty group says nothing.
+  QStringList said = lines;
+  said.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+  if (said == QStringList{QLatin1Char('[') + kDefaultsGroup + QLatin1Char(']')})
+    removeFile(mimeAppsFile());
+  else
+    writeFileAtomically(mimeAppsFile(), linesToBytes(lines));
 }
 
 QString DesktopIntegration::iconFile(const QString& context, const QString& name, int size) const {
@@ -463,11 +527,29 @@ void DesktopIntegration::installIcon(const QString& context, const QString& name
   installIcons({ThemeIcon{context, name, size, png}});
 }
 
+void DesktopIntegration::removeIcons(const QList<ThemeIcon>& icons) {
+  const QString theme = m_dataFolder + QStringLiteral("/icons/hicolor");
+  bool removed = false;
+  for (const ThemeIcon& icon : icons) {
+    const QString file = iconFile(icon.context, icon.name, icon.size);
+    if (!removeFile(file)) continue;
+    removed = true;
+    removeEmptyFolders(QFileInfo(file).absolutePath(), theme);
+  }
+  if (!removed) return;
+  // A theme folder left with its cache alone has no icon to index.
+  const QStringList left =
+      QDir(theme).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  if (left == QStringList{QFileInfo(iconCacheFile()).fileName()}) {
+    removeFile(iconCacheFile());
+    removeEmptyFolders(theme, m_dataFolder);
+  } else if (m_iconRefresh) {
+    m_iconRefresh(m_dataFolder);
+  }
+}
+
 void DesktopIntegration::removeIcon(const QString& context, const QString& name, int size) {
-  const QString file = iconFile(context, name, size);
-  if (!QFile::exists(file)) return;
-  removeFile(file);
-  if (m_iconRefresh) m_iconRefresh(m_dataFolder);
+  removeIcons({ThemeIcon{context, name, size, {}}});
 }
 
 QString DesktopIntegration::thunarActionsFile() const {
@@ -517,21 +599,64 @@ void DesktopIntegration::installFileManagerActions(const QString& group,
        serviceMenuFile(actions), QFile::ExeOwner | QFile::ExeUser);
   for (const QString& file : fileManagerActionFiles(group))
     if (!kept.contains(QDir::cleanPath(file))) removeFile(file);
+  QStringList ids;
+  for (const FileManagerAction& action : actions) ids << group + QLatin1Char('-') + action.id;
+  orderActions(group, ids);
   mergeThunarActions(group, thunar);
+}
+
+void DesktopIntegration::orderActions(const QString& group, const QStringList& ids) {
+  const QString file = actionsOrderFile(m_dataFolder);
+  if (!QFileInfo::exists(file) && ids.isEmpty()) return;
+  const QStringList lines = orderedItems(readLines(file), group, ids);
+  if (lines.isEmpty())
+    removeFile(file);
+  else
+    writeFileAtomically(file, linesToBytes(lines));
 }
 
 void DesktopIntegration::removeFileManagerActions(const QString& group) {
   for (const QString& file : fileManagerActionFiles(group)) removeFile(file);
+  orderActions(group, {});
+  for (const QString& folder : {actionsFolder(m_dataFolder), serviceMenuFolder(m_dataFolder),
+                                nemoActionsFolder(m_dataFolder), scriptsFolder(m_dataFolder)})
+    removeEmptyFolders(folder, m_dataFolder);
   mergeThunarActions(group, QString());
+}
+
+QString DesktopIntegration::thunarStart() const {
+  QString start = kEmptyThunarFile;
+  for (const QString& folder : m_systemConfigFolders) {
+    QFile defaults(folder + QStringLiteral("/Thunar/uca.xml"));
+    if (defaults.open(QIODevice::ReadOnly)) {
+      start = QString::fromUtf8(defaults.readAll());
+      break;
+    }
+  }
+  // The marker on a line of its own, after the declaration when there is one.
+  const qsizetype at = afterDeclaration(start);
+  return start.insert(
+      at, at > 0 ? QLatin1Char('\n') + kThunarStartMarker : kThunarStartMarker + QLatin1Char('\n'));
 }
 
 void DesktopIntegration::mergeThunarActions(const QString& group, const QString& ours) {
   QFile file(thunarActionsFile());
   if (!file.exists() && ours.isEmpty()) return;
-  QString existing;
-  if (file.open(QIODevice::ReadOnly)) existing = QString::fromUtf8(file.readAll());
-  if (const std::optional<QString> merged = mergedThunarActions(existing, group, ours))
+  QString existing = thunarStart();
+  if (file.exists()) {
+    if (!file.open(QIODevice::ReadOnly))
+      throw Error(QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString()), 0,
+                  ErrorKind::Io);
+    existing = QString::fromUtf8(file.readAll());
+  }
+  const std::optional<QString> merged = mergedThunarActions(existing, group, ours);
+  if (!merged) return;
+  if (!ours.isEmpty() || *merged != thunarStart()) {
     writeFileAtomically(thunarActionsFile(), merged->toUtf8());
+    return;
+  }
+  removeFile(thunarActionsFile());
+  removeEmptyFolders(QFileInfo(thunarActionsFile()).absolutePath(), m_configFolder);
 }
 
 }  // namespace platform::registry

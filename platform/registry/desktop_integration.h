@@ -58,11 +58,15 @@ class DesktopIntegration {
   // folder, so the desktop rebuilds its caches.
   using Refresh = std::function<void(const QString& dataFolder)>;
 
+  // `systemConfigFolders` hold the file managers' own defaults
+  // ($XDG_CONFIG_DIRS unless given), first found first.
   explicit DesktopIntegration(QString dataFolder = standardDataFolder(),
-                              QString configFolder = standardConfigFolder());
+                              QString configFolder = standardConfigFolder(),
+                              QStringList systemConfigFolders = standardSystemConfigFolders());
 
   static QString standardDataFolder();
   static QString standardConfigFolder();
+  static QStringList standardSystemConfigFolders();
   // Runs update-mime-database and update-desktop-database on the data
   // folder when they are installed; the default refresh.
   static void runDesktopTools(const QString& dataFolder);
@@ -81,6 +85,7 @@ class DesktopIntegration {
   // mime/packages/<subtype>.xml
   QString mimePackageFile(const QString& mimeType) const;
   void installMimeType(const MimeTypeInfo& info);
+  // Each removal refreshes the desktop's caches when it removed a file.
   void removeMimeType(const QString& mimeType);
 
   QString desktopEntryFile(const QString& fileId) const;
@@ -97,7 +102,10 @@ class DesktopIntegration {
   // The commands in the forms the desktop's file managers read, each in
   // the order given:
   // - one action file per command in file-manager/actions, named
-  //   "<group>-<id>.desktop" (the file-manager actions format);
+  //   "<group>-<id>.desktop" (the file-manager actions format), their order
+  //   in the list of that folder's level-zero.directory, which also holds
+  //   the order of the user's own actions (a file left with an empty list
+  //   goes);
   // - one service menu "<group>.desktop" in kio/servicemenus holding them all;
   // - one "<group>-<id>.nemo_action" per command in nemo/actions;
   // - one script per command in nautilus/scripts, named "<n> <caption>"
@@ -107,9 +115,13 @@ class DesktopIntegration {
   //   actions file Thunar/uca.xml of the configuration folder, which also
   //   holds the user's own actions: ours are merged in and taken out, the
   //   rest of the file stays as it is (a file that is not well-formed is
-  //   left alone).
+  //   left alone). The user's file shadows the file manager's defaults, so
+  //   a missing one starts as a marked copy of the first defaults file of
+  //   the system configuration folders (or as an empty file when there is
+  //   none), and removing our actions from a file still as it started
+  //   removes the file.
   // Installing replaces the group's earlier actions; removing takes only the
-  // group's files and actions away.
+  // group's files and actions away, and the folders they leave empty.
   // A theme icon from PNG bytes:
   // icons/hicolor/<size>x<size>/<context>/<name>.png, where context is
   // "apps" for a program or "mimetypes" for a file type.
@@ -126,6 +138,10 @@ class DesktopIntegration {
   // one was written or the cache is missing.
   void installIcons(const QList<ThemeIcon>& icons);
   void installIcon(const QString& context, const QString& name, int size, const QByteArray& png);
+  // Removes the icons that are there, with the folders they leave empty,
+  // then refreshes the icon cache once; a theme folder that holds no icon
+  // any more loses its cache too.
+  void removeIcons(const QList<ThemeIcon>& icons);
   void removeIcon(const QString& context, const QString& name, int size);
 
   QString thunarActionsFile() const;
@@ -139,9 +155,14 @@ class DesktopIntegration {
   // Thunar's custom actions file without the group's actions and with
   // `ours` (its <action> elements) added.
   void mergeThunarActions(const QString& group, const QString& ours);
+  // The order file's list without the group's ids and with `ids` at its end.
+  void orderActions(const QString& group, const QStringList& ids);
+  // What a missing custom actions file starts as.
+  QString thunarStart() const;
 
   QString m_dataFolder;
   QString m_configFolder;
+  QStringList m_systemConfigFolders;
   Refresh m_refresh;
   Refresh m_iconRefresh;
 };

@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QThread>
 #include <iostream>
 
@@ -149,9 +152,13 @@ TEST_F(ModfilerelateTest, FirstRegistrationWritesThePathsBeforeTheOpenCommand) {
 TEST_F(ModfilerelateTest, TheFileManagerActionsRunTheHelperWithTheCommandOffset) {
   installExtension();
   ASSERT_TRUE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
-  const QStringList actions =
-      QDir(data->dataFolder() + QStringLiteral("/file-manager/actions")).entryList(QDir::Files);
+  const QDir folder(data->dataFolder() + QStringLiteral("/file-manager/actions"));
+  const QStringList actions = folder.entryList({QStringLiteral("*.desktop")}, QDir::Files);
   ASSERT_EQ(actions.size(), 4);
+  // The file managers list them in this order, not by their names.
+  EXPECT_EQ(readFile(folder.filePath(QStringLiteral("level-zero.directory"))),
+            "[Desktop Entry]\nItemsList=vornext-command0;vornext-command1;vornext-command2;"
+            "vornext-command3;\n");
   const QString captions[] = {QStringLiteral("Open By VORN Browser"),
                               QStringLiteral("Add to A new Book Library..."),
                               QStringLiteral("Add to A Old Book Library..."),
@@ -344,7 +351,7 @@ TEST_F(ModfilerelateTest, RegistrationEntriesRunToTheirEnd) {
   EXPECT_FALSE(callDllRegistration(QStringLiteral(VORN_NO_ENTRIES_LIBRARY), true));
 }
 
-TEST_F(ModfilerelateTest, RemovalKeepsTheAssociationAndTakesTheExtension) {
+TEST_F(ModfilerelateTest, RemovalKeepsTheAssociationRowsAndTakesTheRest) {
   installExtension();
   installPrograms();
   ASSERT_TRUE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")));
@@ -372,14 +379,90 @@ TEST_F(ModfilerelateTest, RemovalKeepsTheAssociationAndTakesTheExtension) {
   EXPECT_FALSE(Registry().value(Root::CurrentUser, kExplorer, QStringLiteral("DesktopProcess")));
   EXPECT_EQ(getRegString(RegRoot::CurrentUser, kExplorer, QStringLiteral("Other")),
             QStringLiteral("x"));
+  // The desktop's files go, so the desktop knows the type no more.
   EXPECT_TRUE(data->fileManagerActionFiles(QStringLiteral("vornext")).isEmpty());
-  EXPECT_TRUE(QFile::exists(data->desktopEntryFile(QStringLiteral("vorn-browser"))));
-  EXPECT_TRUE(QFile::exists(data->desktopEntryFile(QStringLiteral("vorn-manager"))));
-  EXPECT_TRUE(QFile::exists(
+  EXPECT_FALSE(QFile::exists(data->desktopEntryFile(QStringLiteral("vorn-browser"))));
+  EXPECT_FALSE(QFile::exists(data->desktopEntryFile(QStringLiteral("vorn-manager"))));
+  EXPECT_FALSE(QFile::exists(
       data->mimePackageFile(QString::fromLatin1(platform::registry::kLibraryMimeType))));
-  EXPECT_TRUE(QFile::exists(data->iconFile(QStringLiteral("mimetypes"), kLibraryIcon, 256)));
-  EXPECT_TRUE(
-      QString::fromUtf8(readFile(data->mimeAppsFile())).contains(QStringLiteral("vorn-browser")));
+  EXPECT_FALSE(QFile::exists(data->iconFile(QStringLiteral("mimetypes"), kLibraryIcon, 256)));
+  EXPECT_FALSE(QFile::exists(data->mimeAppsFile()));
+  EXPECT_FALSE(refreshed.isEmpty());
+}
+
+// What the desktop's own tools report of a library file: its type, and the
+// default program of the library type.
+struct DesktopView {
+  QString type;
+  QString defaultProgram;
+};
+
+QString toolOutput(const QString& program, const QStringList& arguments, const QString& dataHome) {
+  QProcess run;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+  run.setProcessEnvironment(env);
+  run.start(program, arguments);
+  if (!run.waitForFinished(30000)) ADD_FAILURE() << program.toStdString() << " did not end";
+  return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+DesktopView desktopView(const QString& library, const QString& dataHome) {
+  const QString info = toolOutput(QStringLiteral("gio"),
+                                  {QStringLiteral("info"), QStringLiteral("-a"),
+                                   QStringLiteral("standard::content-type"), library},
+                                  dataHome);
+  const QString label = QStringLiteral("standard::content-type: ");
+  const qsizetype at = info.indexOf(label);
+  return {at < 0 ? QString() : info.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0),
+          toolOutput(QStringLiteral("xdg-mime"),
+                     {QStringLiteral("query"), QStringLiteral("default"),
+                      QString::fromLatin1(platform::registry::kLibraryMimeType)},
+                     dataHome)
+              .trimmed()};
+}
+
+// Files under `folder` whose name or text mentions the programs.
+QStringList filesMentioningUs(const QString& folder) {
+  QStringList found;
+  QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    QFile file(files.next());
+    if (file.fileName().mid(folder.size()).contains(QStringLiteral("vorn")) ||
+        (file.open(QIODevice::ReadOnly) && file.readAll().contains("vorn")))
+      found << file.fileName();
+  }
+  return found;
+}
+
+// With the desktop's real tools refreshing the caches, registration makes
+// the type and its program known to them, and removal leaves nothing they
+// or anyone else could find.
+TEST_F(ModfilerelateTest, RemovalLeavesNothingTheDesktopToolsSee) {
+  for (const char* tool : {"gio", "xdg-mime", "update-mime-database", "update-desktop-database"})
+    if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+      GTEST_SKIP() << tool << " is not installed";
+  installExtension();
+  installPrograms();
+  const QString dataHome = path(QStringLiteral("share"));
+  const QString configHome = path(QStringLiteral("config"));
+  setDesktopIntegration(DesktopIntegration(dataHome, configHome, {}));
+  const QString library = writeFile(QStringLiteral("books/lib.ebl"), "SQLite format 3\0library");
+
+  ASSERT_TRUE(createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")))
+      << lastFailure().toStdString();
+  const DesktopView registered = desktopView(library, dataHome);
+  EXPECT_EQ(registered.type, QString::fromLatin1(platform::registry::kLibraryMimeType));
+  EXPECT_EQ(registered.defaultProgram, QStringLiteral("vorn-browser.desktop"));
+
+  ASSERT_TRUE(removeFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")))
+      << lastFailure().toStdString();
+  const DesktopView removed = desktopView(library, dataHome);
+  EXPECT_FALSE(removed.type.isEmpty());
+  EXPECT_NE(removed.type, registered.type);
+  EXPECT_TRUE(removed.defaultProgram.isEmpty()) << removed.defaultProgram.toStdString();
+  EXPECT_EQ(filesMentioningUs(dataHome), QStringList());
+  EXPECT_EQ(filesMentioningUs(configHome), QStringList());
 }
 
 TEST_F(ModfilerelateTest, RemovalWithNothingRegisteredSucceeds) {

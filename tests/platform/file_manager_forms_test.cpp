@@ -9,9 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include "platform/registry/desktop_integration.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform::registry {
@@ -183,18 +185,67 @@ TEST_F(FileManagerFormsTest, ThunarReadsOurActionsBesideTheUsersOwn) {
   EXPECT_EQ(readFile(desktop->thunarActionsFile()), users);
 }
 
-TEST_F(FileManagerFormsTest, ThunarFilesThatAreMissingOrDamaged) {
-  // A missing file is made; a damaged one is left as it is.
-  desktop->installFileManagerActions(QStringLiteral("vornext"), actions);
-  const auto read = thunarActions(readFile(desktop->thunarActionsFile()));
-  ASSERT_TRUE(read);
-  EXPECT_EQ(read->size(), 4);
-  desktop->removeFileManagerActions(QStringLiteral("vornext"));
-  EXPECT_EQ(thunarActions(readFile(desktop->thunarActionsFile()))->size(), 0);
+// The user's file shadows the file manager's defaults in the system
+// configuration folders: a missing one starts from the first defaults file
+// found, and removal leaves no file when nobody changed it meanwhile.
+TEST_F(FileManagerFormsTest, AMissingThunarFileStartsFromTheDefaultsAndRemovalRemovesIt) {
+  const QByteArray defaults =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n<action>\n\t<icon>utilities-terminal"
+      "</icon>\n\t<name>Open Terminal Here</name>\n\t<unique-id>1-1</unique-id>\n\t<command>"
+      "exo-open --working-directory %f --launch "
+      "TerminalEmulator</command>\n\t<patterns>*</patterns>"
+      "\n\t<directories/>\n</action>\n</actions>\n";
+  writeFile(QStringLiteral("etc/second/Thunar/uca.xml"), defaults);
+  writeFile(QStringLiteral("etc/third/Thunar/uca.xml"), "<actions></actions>\n");
+  const struct {
+    const char* what;
+    QStringList systemFolders;
+    QStringList names;  // of the actions installed, ours after the defaults
+  } cases[] = {
+      {"no defaults", {path(QStringLiteral("etc/none"))}, {}},
+      {"the first defaults found",
+       {path(QStringLiteral("etc/none")), path(QStringLiteral("etc/second")),
+        path(QStringLiteral("etc/third"))},
+       {QStringLiteral("Open Terminal Here")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testsupport::ScopedEnv dirs("XDG_CONFIG_DIRS",
+                                      QFile::encodeName(c.systemFolders.join(QLatin1Char(':'))));
+    DesktopIntegration d(path(QStringLiteral("data")), path(QStringLiteral("config")));
+    d.setRefresh([](const QString&) {});
+    d.installFileManagerActions(QStringLiteral("vornext"), actions);
+    const auto read = thunarActions(readFile(d.thunarActionsFile()));
+    ASSERT_TRUE(read);
+    QStringList names;
+    for (const ThunarAction& a : *read) names << a.name;
+    EXPECT_EQ(names, c.names + kCaptions);
 
+    d.removeFileManagerActions(QStringLiteral("vornext"));
+    EXPECT_FALSE(QFile::exists(d.thunarActionsFile()));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("config/Thunar"))));
+  }
+
+  // Once the user changed the file it stays, without our actions.
+  const testsupport::ScopedEnv dirs("XDG_CONFIG_DIRS",
+                                    QFile::encodeName(path(QStringLiteral("etc/second"))));
+  DesktopIntegration d(path(QStringLiteral("data")), path(QStringLiteral("config")));
+  d.installFileManagerActions(QStringLiteral("vornext"), actions);
+  const QByteArray users =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n<action>"
+      "<name>Mine</name><unique-id>2-2</unique-id></action>\n</actions>\n";
+  writeFile(QStringLiteral("config/Thunar/uca.xml"), users);
+  d.installFileManagerActions(QStringLiteral("vornext"), actions);
+  d.removeFileManagerActions(QStringLiteral("vornext"));
+  EXPECT_EQ(readFile(d.thunarActionsFile()), users);
+}
+
+TEST_F(FileManagerFormsTest, ADamagedThunarFileIsLeftAsItIs) {
   const QByteArray damaged = "<actions><action><name>Mine</name></actions>\n";
   writeFile(QStringLiteral("config/Thunar/uca.xml"), damaged);
   desktop->installFileManagerActions(QStringLiteral("vornext"), actions);
+  EXPECT_EQ(readFile(desktop->thunarActionsFile()), damaged);
+  desktop->removeFileManagerActions(QStringLiteral("vornext"));
   EXPECT_EQ(readFile(desktop->thunarActionsFile()), damaged);
 }
 

@@ -191,6 +191,41 @@ TEST_F(DesktopIntegrationTest, DefaultOfAnotherProgramIsLeftAlone) {
                            "application/x-vorn-library=someone-else.desktop;\n"));
 }
 
+// The folder's order file lists our actions in their order after the
+// user's own; removal leaves the user's list, or no file when it was ours.
+TEST_F(DesktopIntegrationTest, TheActionsKeepTheirOrderBesideTheUsersOwn) {
+  const QString order = path(QStringLiteral("data/file-manager/actions/level-zero.directory"));
+  const struct {
+    const char* what;
+    QByteArray before;  // empty: no file
+    QString installed;
+    QByteArray after;
+  } cases[] = {
+      {"no file",
+       {},
+       QStringLiteral("[Desktop Entry]\nItemsList=vornext-cmd0;vornext-cmd1;vornext-cmd2;\n"),
+       {}},
+      {"the user's list", "[Desktop Entry]\nName=Mine\nItemsList=zeta;vornext-old;alpha;\n",
+       QStringLiteral("[Desktop Entry]\nName=Mine\n"
+                      "ItemsList=zeta;alpha;vornext-cmd0;vornext-cmd1;vornext-cmd2;\n"),
+       "[Desktop Entry]\nName=Mine\nItemsList=zeta;alpha;\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(order);
+    if (!c.before.isEmpty())
+      writeFile(QStringLiteral("data/file-manager/actions/level-zero.directory"), c.before);
+    desktop->installFileManagerActions(QStringLiteral("vornext"), actions(3));
+    EXPECT_EQ(text(order), c.installed);
+    desktop->removeFileManagerActions(QStringLiteral("vornext"));
+    EXPECT_EQ(readFile(order), c.after);
+    EXPECT_EQ(QFileInfo::exists(order), !c.after.isEmpty());
+  }
+  // Nothing of the user's left: the folders made for the actions go too.
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("data/nemo"))));
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("data/kio"))));
+}
+
 TEST_F(DesktopIntegrationTest, ReinstallingActionsDropsCommandsNoLongerOffered) {
   desktop->installFileManagerActions(QStringLiteral("vornext"), actions(4));
   desktop->installFileManagerActions(QStringLiteral("vornext"), actions(2));
