@@ -26,7 +26,8 @@ class MediaBackend {
 
   virtual QMediaPlayer* player() const = 0;
   virtual QVideoWidget* videoWidget() const = 0;
-  // The video widget as the widget that fills the control.
+  // The pane that fills the control: the video widget above the transport
+  // controls.
   virtual QWidget* content() const = 0;
 
   // Closes the file loaded, then loads the one at `path` (none for "") and

@@ -16,7 +16,10 @@ class MediaBackend;
 // loads and starts a file with setUrl, the RealPlayer kind sets it with
 // setSource and starts it with doPlay. The player comes from the document
 // controls' loadable library; without it the kind is not available, and a
-// control made all the same plays nothing and raises no event.
+// control made all the same plays nothing and raises no event. The control
+// shows the picture above the transport controls: play and pause, stop, the
+// position and the volume, each also on a key (see the library's
+// qt_media_panel.h).
 class MediaControl : public DocumentControl {
  public:
   // `kind` is ControlKind::MediaPlayer or ControlKind::RealPlayer.

@@ -16,9 +16,9 @@
 
 namespace docviewtest {
 
-QByteArray waveFile() {
+QByteArray waveFile(int milliseconds) {
   const int rate = 8000;
-  const int samples = rate / 2;
+  const int samples = rate * milliseconds / 1000;
   QByteArray pcm(samples * 2, '\0');
   for (int i = 0; i < samples; ++i) {
     const auto value = static_cast<qint16>(8000 * std::sin(2 * M_PI * 440 * i / rate));

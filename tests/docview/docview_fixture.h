@@ -24,8 +24,9 @@ QScrollBar* verticalScrollBar(const platform::docview::PdfControl& pdf);
 // Scrolls `pdf` as the reader does, to `pixels` below the top of `page`.
 void scrollBelowPageTop(const platform::docview::PdfControl& pdf, int page, int pixels);
 
-// Half a second of a 440 Hz tone as a WAV file: 8 kHz, mono, 16-bit PCM.
-QByteArray waveFile();
+// A 440 Hz tone, half a second unless told, as a WAV file: 8 kHz, mono,
+// 16-bit PCM.
+QByteArray waveFile(int milliseconds = 500);
 
 // Writes a PDF of `pages` pages, each with its number as text and a picture,
 // to `path`.

@@ -1,7 +1,13 @@
 #include "platform/docview/media_control.h"
 
+#include <QApplication>
+#include <QAudioOutput>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMediaPlayer>
 #include <QRandomGenerator>
+#include <QSlider>
+#include <QToolButton>
 
 #include "tests/docview/docview_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -54,6 +60,82 @@ TEST_F(MediaControlTest, AWaveIsLoadedStartedAndStopped) {
     EXPECT_EQ(loaded, 1);
     EXPECT_TRUE(failures.isEmpty());
   }
+}
+
+// The pane's buttons, sliders and keys act on a sound of twelve seconds.
+TEST_F(MediaControlTest, TheTransportControlsAndTheirKeysActOnTheSound) {
+  MediaControl media(ControlKind::MediaPlayer);
+  int loaded = 0;
+  const auto onLoaded = media.loaded.subscribe([&] { ++loaded; });
+  media.setSource(writeFile(QStringLiteral("tone.wav"), docviewtest::waveFile(12000)));
+  ASSERT_TRUE(docviewtest::pumpUntil([&] { return loaded > 0; }));
+  QMediaPlayer* player = media.player();
+  auto* playPause = media.findChild<QToolButton*>(QStringLiteral("playPause"));
+  auto* stop = media.findChild<QToolButton*>(QStringLiteral("stop"));
+  auto* position = media.findChild<QSlider*>(QStringLiteral("position"));
+  auto* volume = media.findChild<QSlider*>(QStringLiteral("volume"));
+  auto* time = media.findChild<QLabel*>(QStringLiteral("time"));
+  ASSERT_TRUE(playPause && stop && position && volume && time);
+  EXPECT_TRUE(docviewtest::pumpUntil([&] { return position->maximum() > 11000; }));
+  EXPECT_EQ(position->maximum(), player->duration());
+  EXPECT_EQ(time->text(), QStringLiteral("0:00 / 0:12"));
+  QWidget* pane = playPause->parentWidget();
+  const auto press = [&](Qt::Key key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(pane, &event);
+  };
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    QMediaPlayer::PlaybackState state;
+  };
+  const Step steps[] = {
+      {"play button", [&] { playPause->click(); }, QMediaPlayer::PlayingState},
+      {"pause button", [&] { playPause->click(); }, QMediaPlayer::PausedState},
+      {"stop button", [&] { stop->click(); }, QMediaPlayer::StoppedState},
+      {"Space plays", [&] { press(Qt::Key_Space); }, QMediaPlayer::PlayingState},
+      {"Space pauses", [&] { press(Qt::Key_Space); }, QMediaPlayer::PausedState},
+      {"media key plays", [&] { press(Qt::Key_MediaTogglePlayPause); }, QMediaPlayer::PlayingState},
+      {"S stops", [&] { press(Qt::Key_S); }, QMediaPlayer::StoppedState},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(player->playbackState(), step.state) << step.what;
+  }
+
+  // The slider seeks; Right and Left step five seconds from there, no
+  // further than the ends.
+  player->pause();
+  const auto reaches = [&](qint64 ms) {
+    return docviewtest::pumpUntil([&] { return std::abs(player->position() - ms) < 100; });
+  };
+  position->setValue(6000);
+  EXPECT_TRUE(reaches(6000)) << player->position();
+  const struct {
+    Qt::Key key;
+    qint64 ms;
+  } seeks[] = {
+      {Qt::Key_Right, 11000}, {Qt::Key_Left, 6000}, {Qt::Key_Left, 1000}, {Qt::Key_Left, 0}};
+  for (const auto& seek : seeks) {
+    press(seek.key);
+    EXPECT_TRUE(reaches(seek.ms)) << seek.ms << " " << player->position();
+  }
+  EXPECT_EQ(position->value(), player->position());
+
+  volume->setValue(40);
+  EXPECT_FLOAT_EQ(player->audioOutput()->volume(), 0.4F);
+  press(Qt::Key_Up);
+  EXPECT_FLOAT_EQ(player->audioOutput()->volume(), 0.5F);
+  press(Qt::Key_Down);
+  press(Qt::Key_Down);
+  EXPECT_FLOAT_EQ(player->audioOutput()->volume(), 0.3F);
+  // A key with Ctrl is the window's, not the pane's.
+  QKeyEvent ctrlS(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+  player->play();
+  QApplication::sendEvent(pane, &ctrlS);
+  EXPECT_EQ(player->playbackState(), QMediaPlayer::PlayingState);
+  player->stop();
 }
 
 TEST_F(MediaControlTest, RandomBytesGiveTheErrorEventOnceAndNoCrash) {

@@ -5,6 +5,7 @@
 #include <QVideoWidget>
 
 #include "platform/docview/backends/qt_backends.h"
+#include "platform/docview/backends/qt_media_panel.h"
 
 namespace platform::docview::qt_backends {
 namespace {
@@ -15,7 +16,8 @@ class QtMediaBackend final : public MediaBackend {
       : m_events(std::move(events)),
         m_player(new QMediaPlayer(control)),
         m_audio(new QAudioOutput(control)),
-        m_video(new QVideoWidget(control)) {
+        m_video(new QVideoWidget(control)),
+        m_panel(makeMediaPanel(m_player, m_audio, m_video, control)) {
     m_player->setAudioOutput(m_audio);
     m_player->setVideoOutput(m_video);
     // Queued, so that a receiver of the events may stop, reload or destroy
@@ -36,7 +38,7 @@ class QtMediaBackend final : public MediaBackend {
 
   QMediaPlayer* player() const override { return m_player; }
   QVideoWidget* videoWidget() const override { return m_video; }
-  QWidget* content() const override { return m_video; }
+  QWidget* content() const override { return m_panel; }
 
   void load(const QString& path, bool start) override {
     close();
@@ -95,6 +97,7 @@ class QtMediaBackend final : public MediaBackend {
   QMediaPlayer* m_player;
   QAudioOutput* m_audio;
   QVideoWidget* m_video;
+  QWidget* m_panel;
   // Whether the events of the file loaded were raised.
   bool m_loadedRaised = false;
   bool m_failedRaised = false;
