@@ -56,6 +56,9 @@ void FullShow::showSelected() {
       showPicBrowser();
     } else if (!gs.isEmpty() && files.isTxtLiked(gs)) {
       openReader();
+    } else if (isBook(*node) && gs.isEmpty() && m_text.isVisible()) {
+      // A book without a format that the pane shows as text.
+      openReader();
     } else if (!gs.isEmpty() && showsInFullWindow(gs)) {
       const QString file = bookToTempFile(id);
       if (!file.isEmpty()) showFullWindow(file, gs);

@@ -35,8 +35,9 @@ class FullShow {
   FullShow(QWidget& owner, toolkit::TreeView& tree, toolkit::RichTextBox& text, Window& window);
 
   // "Full Screen Show": a media book from its own file, other books by
-  // their format; "Full show is not available for this doc type." for any
-  // other format and for a class.
+  // their format, a book without one in the reader when the pane shows it as
+  // text; "Full show is not available for this doc type." for any other
+  // format and for a class.
   void showSelected();
   // The reader on the text box's text and caret, titled with the selected
   // node's path; only while the text box is visible. Not modal.

@@ -147,6 +147,10 @@ class ReaderTest : public BrowserLibraryTest {
 
 TEST_F(ReaderTest, FullScreenShowByKindOfNode) {
   startOnReading();
+  const QByteArray words("words of a file\nwithout a format\n");
+  const qint32 plain = form->cbooks()->insertBinData(a, QStringLiteral("README"), words,
+                                                     static_cast<qint32>(words.size()), "");
+  form->treePane().refreshNode(node(a));
   const QString tmp = platform::locations::tempFolder();
   const struct {
     const char* name;
@@ -158,6 +162,7 @@ TEST_F(ReaderTest, FullScreenShowByKindOfNode) {
       {"a book of no viewer's format", other, kNotAvailable, false},
       {"a link book, its file written first", link, kNotAvailable, false},
       {"an empty book shows nothing", nothing, QString(), false},
+      {"a text without a format, shown as text, opens the reader", plain, QString(), true},
       {"a text book opens the reader", first, QString(), true},
   };
   for (const auto& c : cases) {
