@@ -3,6 +3,7 @@
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_public.h"
 #include "platform/error.h"
+#include "platform/locations.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/library.h"
 #include "store/password_prompts.h"
@@ -10,6 +11,20 @@
 namespace {
 
 constexpr qint32 kRootId = 1;
+
+const QString kNoLibraryHint = QStringLiteral("No book library is open; Ctrl+O opens one.");
+
+// Where the file dialog starts when it has not been answered yet: at the
+// open library, else in the folder of the personal library.
+QString dialogStart(const QString& workPath, const QString& currLibPath) {
+  if (!workPath.isEmpty()) return workPath;
+  if (!currLibPath.isEmpty()) return currLibPath;
+  try {
+    return platform::locations::userDataFolder();
+  } catch (const platform::Error&) {
+    return QString();
+  }
+}
 
 }  // namespace
 
@@ -23,9 +38,9 @@ void LibraryOpener::setTableNames(const QString& tree, const QString& nr) {
 
 void LibraryOpener::openPicked(CommonDialog& dialog) {
   try {
-    const QString file =
-        clsFilePath().getAfile(dialog, QStringLiteral("Please select DB file of book Library."),
-                               true, m_workPath, ModPublic::libFileFilter);
+    const QString file = clsFilePath().getAfile(
+        dialog, QStringLiteral("Please select DB file of book Library."), true,
+        dialogStart(m_workPath, m_currLibPath), ModPublic::libFileFilter);
     if (file.isEmpty()) return;
     m_workPath = file;
     if (execDB(file)) m_window.historyChanged();
@@ -57,6 +72,9 @@ bool LibraryOpener::execDB(const QString& path) {
     m_currLibPath = path;
     if (!openLibrary(m_currLibPath, Opening::ByCommand)) return false;
     m_window.restorePlace();
+    // Written at once as the library used last, so that an abnormal end
+    // does not forget it.
+    m_window.saveSettings();
     return true;
   } catch (const std::exception& e) {
     m_window.showmsg(platform::formatFailure(QStringLiteral("execDB"), e), 2);
@@ -74,7 +92,10 @@ void LibraryOpener::openStartLibrary(const ModUI::cmdLineRec& commandLine) {
     }
     return;
   }
-  if (m_currLibPath.isEmpty()) return;
+  if (m_currLibPath.isEmpty()) {
+    openPersonalLibrary();
+    return;
+  }
   if (!files.isVORNFile(m_currLibPath)) {
     m_window.showmsg(QStringLiteral("File ") + m_currLibPath +
                          QStringLiteral(" isn't a book lib!, can't load in."),
@@ -82,6 +103,29 @@ void LibraryOpener::openStartLibrary(const ModUI::cmdLineRec& commandLine) {
     return;
   }
   openLibrary(m_currLibPath, Opening::AtStart);
+}
+
+// A start with no library used last opens the personal library, the
+// manager's first library, as a command opens one; without it the status
+// says how to open one.
+void LibraryOpener::openPersonalLibrary() {
+  QString personal;
+  try {
+    personal = platform::locations::personalLibraryFile();
+  } catch (const platform::Error&) {
+    // no data folder, so no personal library
+  }
+  if (!clsFilePath().isVORNFile(personal)) {
+    m_window.showmsg(kNoLibraryHint, 1);
+    return;
+  }
+  m_currLibPath = personal;
+  if (!openLibrary(personal, Opening::ByCommand)) return;
+  addLibHistory(personal);
+  saveLibHistory();
+  m_window.historyChanged();
+  m_window.restorePlace();
+  m_window.saveSettings();
 }
 
 // The open sequence of both ways: the store on `path`, the search modes and

@@ -48,11 +48,13 @@ class LibraryOpener {
   // Opens the library at `path` behind its password; true when it is open.
   // A file that is no library leaves the open one open.
   bool execDB(const QString& path);
-  // The file dialog, starting at workPath; the library picked is opened.
+  // The file dialog, starting at workPath, else at the open library, else in
+  // the folder of the personal library; the library picked is opened.
   void openPicked(CommonDialog& dialog);
   // The library of the start: the command line's first item when it is a
   // library, nothing when it is not; without items the library used last,
-  // opened without saving anything first.
+  // opened without saving anything first, and with none used last the
+  // personal library (see openPersonalLibrary).
   void openStartLibrary(const ModUI::cmdLineRec& commandLine);
 
   // The history: see LibraryHistoryList.
@@ -80,6 +82,7 @@ class LibraryOpener {
  private:
   // Who opens a library: a command, leaving the one open, or the start.
   enum class Opening { ByCommand, AtStart };
+  void openPersonalLibrary();
   bool openLibrary(const QString& path, Opening how);
   bool openStoreOn(const QString& path, const QString& treeTable, const QString& nrTable);
 

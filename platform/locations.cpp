@@ -175,6 +175,10 @@ QString userDataFolder() {
   return withSlash(folder);
 }
 
+QString personalLibraryFile() {
+  return userDataFolder() + QLatin1String(kPersonalLibraryName);
+}
+
 QString tempFolder() {
   const QString parent = madeFolder(layout().tempRoot);
   const QString folder =

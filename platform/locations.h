@@ -51,6 +51,10 @@ bool adoptFile(const QString& name, const QString& fromFolder, const QString& to
 // what is kept there belongs to this user alone. Throws platform::Error when
 // it cannot be made.
 QString userDataFolder();
+// The personal library the manager makes in userDataFolder() at its first
+// start: its file name, and its path.
+inline constexpr char kPersonalLibraryName[] = "PersonLib.ebl";
+QString personalLibraryFile();
 
 // This program's private folder for temporary files, <tempRoot><pid>/,
 // ending in "/". Made on first use with mode 0700 (left empty if it was left

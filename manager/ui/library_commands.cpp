@@ -32,7 +32,6 @@ namespace {
 const QString kSystemOptions = QStringLiteral("systemOptions");
 const QString kCurrentLibraryKey = QStringLiteral("currDB");
 constexpr qint32 kRootId = 1;
-const QString kPersonalLibraryName = QStringLiteral("PersonLib.ebl");
 
 // The folder of `lastPath` (the part before its last "/", without "/" at its
 // end), where a personal library is proposed; "" stands for the root folder.
@@ -151,7 +150,7 @@ void LibraryCommands::openFirstLibrary() {
     openLibrary(m_currentLibraryPath);
     return;
   }
-  const QString path = platform::locations::userDataFolder() + kPersonalLibraryName;
+  const QString path = platform::locations::personalLibraryFile();
   if (!clsFilePath().fileExist(path) && !ManagerLibrary::createPersonalLib(path)) {
     m_host.showmsg(
         QStringLiteral("Personal doc lib creating <") + path + QStringLiteral("> failure!"), 1);
@@ -213,7 +212,7 @@ QString LibraryCommands::createNewLib() {
 // the dialog's last answer (getAfile offers that in a folder).
 void LibraryCommands::createPersonalLib() {
   try {
-    m_commonDialog1.FileName = kPersonalLibraryName;
+    m_commonDialog1.FileName = QLatin1String(platform::locations::kPersonalLibraryName);
     // The store asks its own question before it replaces a file.
     const foundation::OwnReplaceQuestion storeAsks;
     const QString file = clsFilePath().getAfile(

@@ -10,8 +10,10 @@
 
 #include "foundation/c_inifile.h"
 #include "foundation/cls_file_path.h"
+#include "platform/locations.h"
 #include "store/ctreebook.h"
 #include "tests/support/library_writer.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 
@@ -76,7 +78,7 @@ TEST_F(LibraryOpenerTest, ACommandSavesFirstAndReadsTheLibrarysSettingsTheStartD
   const QString file = library(QStringLiteral("Books.ebl"));
   EXPECT_TRUE(opener.execDB(file));
   EXPECT_EQ(window.calls, (QStringList{"save", "stop", "forget", "prepare", "settings",
-                                       "tree " + caption(file), "place"}));
+                                       "tree " + caption(file), "place", "save"}));
   EXPECT_EQ(opener.currLibPath(), file);
   EXPECT_EQ(opener.history().entries(), QStringList{file});
   EXPECT_TRUE(window.books.openOK());
@@ -161,6 +163,31 @@ TEST_F(LibraryOpenerTest, TheFileDialogStartsAtTheWorkPathAndKeepsItsAnswer) {
   opener.openPicked(dialog);
   EXPECT_EQ(opener.workPath(), file);
   EXPECT_EQ(window.calls.last(), QStringLiteral("history"));
+  EXPECT_TRUE(window.books.openOK());
+}
+
+// A start with no library used last opens the personal library as a
+// command opens one, and lists it; without one the status says how to open
+// one. The file dialog, never answered, starts where the personal library is.
+TEST_F(LibraryOpenerTest, AFirstStartOpensThePersonalLibraryOrSaysHowToOpenOne) {
+  const testsupport::ScopedEnv data("XDG_DATA_HOME",
+                                    QFile::encodeName(path(QStringLiteral("data"))));
+  opener.openStartLibrary(commandLine({}));
+  EXPECT_EQ(window.calls, QStringList{"msg1 No book library is open; Ctrl+O opens one."});
+  EXPECT_FALSE(window.books.openOK());
+  CommonDialog dialog;
+  prompter.answer(QString());
+  opener.openPicked(dialog);
+  EXPECT_EQ(prompter.lastInitialPath(), path(QStringLiteral("data/vorn/")));
+
+  const QString personal = platform::locations::personalLibraryFile();
+  testsupport::LibraryWriter(personal).addClass(1, QStringLiteral("My Documents"));
+  window.calls.clear();
+  opener.openStartLibrary(commandLine({}));
+  EXPECT_EQ(window.calls, (QStringList{"forget", "prepare", "settings", "tree " + caption(personal),
+                                       "history", "place", "save"}));
+  EXPECT_EQ(opener.currLibPath(), personal);
+  EXPECT_EQ(opener.history().entries(), QStringList{personal});
   EXPECT_TRUE(window.books.openOK());
 }
 

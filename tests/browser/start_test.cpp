@@ -8,7 +8,10 @@
 #include "foundation/mod_ini.h"
 #include "manager/mod_ui.h"
 #include "manager/modfilerelate.h"
+#include "platform/locations.h"
 #include "tests/browser/browser_fixture.h"
+#include "tests/support/library_writer.h"
+#include "tests/support/scoped_env.h"
 #include "toolkit/form_load.h"
 #include "toolkit/main_window.h"
 
@@ -36,6 +39,8 @@ class ShowRecorder final : public QObject {
   toolkit::FormLoad& m_splash;
 };
 
+const QString kNoLibraryHint = QStringLiteral("No book library is open; Ctrl+O opens one.");
+
 TEST_F(BrowserStartTest, AFirstStartRegistersOnceAndOpensTheEmptyWindow) {
   installExtension();
   ShowRecorder splash(ModUI::browserSplash());
@@ -51,7 +56,9 @@ TEST_F(BrowserStartTest, AFirstStartRegistersOnceAndOpensTheEmptyWindow) {
   EXPECT_TRUE(form->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
   EXPECT_EQ(Modini::regShellEx, 1);
   EXPECT_TRUE(prompter.ownBoxes().empty());
-  EXPECT_TRUE(form->statusRow().panelText(1).isEmpty());
+  // No library used last and no personal library: the status says how to
+  // open one.
+  EXPECT_EQ(form->statusRow().panelText(1), kNoLibraryHint);
   EXPECT_FALSE(
       Modfilerelate::getProgramPath(QStringLiteral("vorn"), QStringLiteral("browser")).isEmpty());
 
@@ -93,7 +100,25 @@ TEST_F(BrowserStartTest, ARegisteredStartDoesNoRegistryWork) {
   EXPECT_EQ(readFile(files.user.path), userHive);
   EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("data"))));
   EXPECT_FALSE(logText().contains(ModUI::kAssociationFailure));
-  EXPECT_TRUE(form->statusRow().panelText(1).isEmpty());
+  EXPECT_EQ(form->statusRow().panelText(1), kNoLibraryHint);
+}
+
+// With no library used last, the start opens the personal library the
+// manager made, as the one used last from then on.
+TEST_F(BrowserStartTest, AFirstStartOpensThePersonalLibrary) {
+  const testsupport::ScopedEnv data("XDG_DATA_HOME",
+                                    QFile::encodeName(path(QStringLiteral("user-data"))));
+  const QString personal = platform::locations::personalLibraryFile();
+  const qint32 documents =
+      testsupport::LibraryWriter(personal).addClass(1, QStringLiteral("My Documents"));
+  startRegistered();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->libraryOpener().currLibPath(), personal);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("VORN Browser -- ") + personal);
+  EXPECT_NE(form->treePane().tree()->find(QString::number(documents) + QStringLiteral("id")),
+            nullptr);
+  EXPECT_EQ(form->libraryOpener().history().entries(), QStringList{personal});
+  EXPECT_TRUE(settingsText().contains(QStringLiteral("myDBName=") + personal));
 }
 
 TEST_F(BrowserStartTest, AFailedRegistrationIsToldAndTriedAgainAtTheNextStart) {
