@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <algorithm>
 
 #include "browser/book_view.h"
 #include "browser/browser_settings.h"
@@ -132,16 +133,20 @@ void Navigation::showBookLXID(qint32 id) {
       node->setExpanded(true);
     }
     m_controls.bookList.setEnabled(false);
-    store::listClassRows(store(), m_controls.bookList, id, store().listRows(id));
+    const std::vector<store::ListRow> rows = store().listRows(id);
+    store::listClassRows(store(), m_controls.bookList, id, rows);
     m_controls.bookList.setEnabled(true);
     m_components.bookView.showPane(&m_controls.bookList);
     if (target(kDocListViewTarget).use != 0) {
       ModPublic::setListviewWallPaper(m_controls.bookList, kListWallPaperScale,
                                       target(kDocListViewTarget).pictureID);
     }
-    m_window.showmsg(store().getPPathName(id, true) + QLatin1Char('/') +
-                         QString::number(m_controls.bookList.count()) + QStringLiteral(" books(") +
-                         clsFilePath().lenKstr(size, false) + QLatin1Char(')'),
+    // The list holds the class's classes too; only its books are counted.
+    const auto books = std::count_if(rows.cbegin(), rows.cend(),
+                                     [](const store::ListRow& row) { return !row.isClass; });
+    m_window.showmsg(store().getPPathName(id, true) + QLatin1Char('/') + QString::number(books) +
+                         QStringLiteral(" books(") + clsFilePath().lenKstr(size, false) +
+                         QLatin1Char(')'),
                      0);
   } catch (const std::exception& e) {
     logFailure(QStringLiteral("showBookLXID"), e);

@@ -29,8 +29,9 @@ class FormQuillmoor书库浏览器::OpenerWindow : public LibraryOpener::Window 
   void stopViewer() override { m_form.m_cmedia->setCtlOff(nullptr); }
   // Search hits, the book list and the bookmarks name records of the
   // library they were read from; left in place they would lead into the
-  // next one.
+  // next one. Panel 1's count of them goes with them.
   void forgetShown() override {
+    m_form.m_statusRow->paint(1, QString());
     if (SelectionHistory* history = m_form.m_navigation->selectionHistory()) history->clear();
     m_form.m_bookView->setLastShownId(0);
     m_form.m_selection->forget();

@@ -318,16 +318,32 @@ TEST_F(BrowserLibraryTest, LoadingReadsOnlyTheKeysTheSectionHolds) {
   EXPECT_EQ(form->libraryOpener().history().entries().size(), 2);
 }
 
-TEST_F(BrowserLibraryTest, OpeningAnotherLibraryEmptiesTheSelectionHistory) {
+// A library a command opens is written as the one used last at once, with
+// the history, so an end without the window's unload keeps both.
+TEST_F(BrowserLibraryTest, ALibraryOpenedIsWrittenAsTheLastOneAtOnce) {
+  const QString books = makeLibrary();
+  const QString other = makeLibrary(QStringLiteral("Other.ebl"));
+  startOn({books});
+  ASSERT_TRUE(form->libraryOpener().execDB(other));
+  const QString text = settingsText();
+  EXPECT_TRUE(text.contains(QStringLiteral("myDBName=") + other)) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("DBFIleName2=") + other));
+  EXPECT_TRUE(text.contains(QStringLiteral("DBNum=2")));
+}
+
+TEST_F(BrowserLibraryTest, OpeningAnotherLibraryEmptiesTheSelectionHistoryAndTheCount) {
   const QString books = makeLibrary();
   const QString other = makeLibrary(QStringLiteral("Other.ebl"));
   startOn({books});
   click(kClassA);
   click(kUtf8Book);
   ASSERT_EQ(form->navigation().selectionHistory()->slot(2).id, kUtf8Book);
+  // A search's count of the library left goes with its hits.
+  form->showmsg(QStringLiteral("20 records found."), 1);
   ASSERT_TRUE(form->libraryOpener().execDB(other));
   EXPECT_EQ(form->navigation().selectionHistory()->slot(1).id, 0);
   EXPECT_EQ(form->navigation().selectionHistory()->writeIndex(), 0);
+  EXPECT_EQ(form->statusRow().panelText(1), QString());
 }
 
 }  // namespace

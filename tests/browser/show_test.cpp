@@ -38,7 +38,8 @@ std::vector<qint32> historyIds(const SelectionHistory& history) {
 TEST_F(BrowserLibraryTest, AClassListsItsChildrenWithPathCountAndSize) {
   startOn({makeLibrary()});
   click(kRoot);
-  EXPECT_TRUE(form->statusRow().panelText(1).startsWith(QStringLiteral("/5 books(")));
+  // The list holds four classes and one book; only the book is counted.
+  EXPECT_TRUE(form->statusRow().panelText(1).startsWith(QStringLiteral("/1 books(")));
   EXPECT_EQ(bookList()->count(), 5);
   EXPECT_EQ(bookList()->tag(), QStringLiteral("1"));
 
@@ -232,7 +233,8 @@ TEST_F(BrowserLibraryTest, TheBookListOpensClassesShowsBooksAndSorts) {
   EXPECT_EQ(selectedId(), kRoot);
   form->ListView1_Click();
   EXPECT_EQ(selectedId(), kDeep);
-  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Deep/1 books(1K)"));
+  // Its one row is a class, no book.
+  EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Deep/0 books(1K)"));
 
   click(kRoot);
   bookList()->setCurrentItem(bookList()->find(QStringLiteral("9id")));
