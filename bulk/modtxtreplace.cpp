@@ -175,15 +175,16 @@ QString combineFilesTo(const clsFilePath& fp, const QString& file,
                                 QStringLiteral("Note")) != platform::ui::vbYes) {
     return QString();
   }
-  // The save replaces an existing file in one step, so a failed write leaves
-  // it as it was; a library this program holds open is never replaced.
+  // Yes takes the existing file away, a read-only one too: the new file is
+  // renamed over it in one step, so a failed write leaves it as it was; a
+  // library this program holds open is never replaced.
   const auto write = [&](QIODevice& out) {
     return writeCombined(out, [&](ChunkedWriter& writer) {
       return std::all_of(pieces.begin(), pieces.end(),
                          [&](const QByteArray& piece) { return writer.add(piece); });
     });
   };
-  if (store::isLibraryOpen(file) || !foundation::writeFileInPieces(file, write)) {
+  if (store::isLibraryOpen(file) || !foundation::replaceFile(file, write)) {
     return failure;
   }
   return combinedText(file, leftOut);

@@ -34,11 +34,7 @@ std::optional<bool> writeNewFile(const QString& fname,
   return false;
 }
 
-namespace {
-
-// QSaveFile writes to the target of a link; a save must replace the link
-// itself, so the new file is made beside the link and renamed over it.
-bool replaceLink(const QString& fname, const std::function<bool(QIODevice&)>& write) {
+bool replaceFile(const QString& fname, const std::function<bool(QIODevice&)>& write) {
   QTemporaryFile file(QFileInfo(fname).absolutePath() + QStringLiteral("/.vorn-save-XXXXXX"));
   if (!file.open() || !write(file) || !file.flush()) return false;
   file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -49,11 +45,10 @@ bool replaceLink(const QString& fname, const std::function<bool(QIODevice&)>& wr
   return true;
 }
 
-}  // namespace
-
 bool writeFileInPieces(const QString& fname, const std::function<bool(QIODevice&)>& write) {
   if (const std::optional<bool> written = writeNewFile(fname, write)) return *written;
-  if (QFileInfo(fname).isSymLink()) return replaceLink(fname, write);
+  // QSaveFile writes to the target of a link; a save replaces the link itself.
+  if (QFileInfo(fname).isSymLink()) return replaceFile(fname, write);
   QSaveFile file(fname);
   if (!file.open(QIODevice::WriteOnly)) return false;
   // The flush reports a write the disk refused (full, over the size limit);

@@ -25,6 +25,11 @@ std::optional<QByteArray> readWholeFile(const QString& fname,
 // replaced itself, never written through. A new file is written in place and
 // removed again when writing fails.
 bool writeFileInPieces(const QString& fname, const std::function<bool(QIODevice&)>& write);
+// Puts a new file written by `write` in the place of whatever `fname` names:
+// the file is made beside it and renamed over it, so a read-only file or a
+// symbolic link is replaced itself (a link's target is left alone), and a
+// failure at any point leaves the old entry untouched. Needs a writable folder.
+bool replaceFile(const QString& fname, const std::function<bool(QIODevice&)>& write);
 // Writes `fname` as writeFileInPieces writes a new file, only when nothing
 // is there yet (never through a link): whether it was written; nothing, with
 // nothing created, when the name is taken.

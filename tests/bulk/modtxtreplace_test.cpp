@@ -66,7 +66,9 @@ TEST_F(CombineFilesTest, CombinedTextLayout) {
 }
 
 // The file gets the text and one more line end in UTF-8; an existing file is
-// replaced only on Yes (a read-only one too), and No leaves it with no status.
+// replaced only on Yes, a read-only one too: it is taken away and a new,
+// writable file takes its place, for a user as for the superuser. No leaves
+// it with no status.
 TEST_F(CombineFilesTest, WritingAskingAndStatus) {
   const std::vector<NumberedFile> files = {{1, writeFile("src/one.txt", "one")}};
   const QString target = path("books/novel.txt");
@@ -96,6 +98,8 @@ TEST_F(CombineFilesTest, WritingAskingAndStatus) {
     EXPECT_TRUE(Modtxtreplace::combineFilesTo(fp, target, files, false).startsWith("Selected"));
   }
   EXPECT_EQ(readFile(target), "one\r\n\r\n\r\n");
+  EXPECT_TRUE(QFileInfo(target).permissions() & QFileDevice::WriteOwner)
+      << "a new file, not the read-only one written through";
 }
 
 // A write that fails (the file size limit reached) shows "Combining
