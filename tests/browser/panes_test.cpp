@@ -118,8 +118,9 @@ TEST_F(BrowserPanesTest, ViewerFramesShowAloneOrSayTheyAreNotAvailable) {
 }
 
 TEST_F(BrowserPanesTest, TheDocFrameWithoutOfficeIsNotAvailable) {
+  const platform::docview::ScopedUnavailable noOffice(platform::docview::ControlKind::OfficeFrame);
   startOnSteps();
-  if (officeInstalled()) GTEST_SKIP() << "LibreOffice is installed";
+  ASSERT_FALSE(officeInstalled());
   trigger(QStringLiteral("Show DOC Frame"));
   EXPECT_EQ(form->statusRow().panelText(1), QStringLiteral("Office Control Is Not Available."));
 }

@@ -22,7 +22,7 @@ constexpr int kRounds = 20;
 // The importing program: this test program started again by the test below.
 TEST(ConcurrentImportChild, ImportFolder) {
   const QString library = qEnvironmentVariable(kChildLibrary);
-  if (library.isEmpty()) GTEST_SKIP() << "runs only as a child of the concurrent import test";
+  if (library.isEmpty()) return;
   ctreebook book;
   ASSERT_TRUE(book.openDB(library));
   EXPECT_EQ(book.insertOrUpdateDirs(qEnvironmentVariable(kChildFolder), "*", 1), kFilesPerFolder);

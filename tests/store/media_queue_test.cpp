@@ -139,7 +139,7 @@ const char kChildIds[] = "VORN_MEDIA_KILL_IDS";
 
 TEST(MediaKillChild, ShowEachThenDie) {
   const QString library = qEnvironmentVariable(kChildLibrary);
-  if (library.isEmpty()) GTEST_SKIP() << "runs only as the child of the kill test";
+  if (library.isEmpty()) return;
   ctreebook book;
   ASSERT_TRUE(book.openDB(library));
   for (const QString& id : qEnvironmentVariable(kChildIds).split(','))
