@@ -12,8 +12,12 @@ packages=(
   libarchive-tools libchm-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-zenhei fonts-liberation fonts-dejavu-core adwaita-icon-theme gtk-update-icon-cache
-  xvfb xauth xdotool libxcb1-dev libxcb-damage0-dev
+  xvfb xauth xdotool libxcb1-dev libxcb-damage0-dev libxkbcommon-dev
+  # What the programs run: the desktop's database tools after registering
+  # the library type and its opener, and LibreOffice's converters, without
+  # their windows, for the Office viewers.
   shared-mime-info desktop-file-utils xdg-utils
+  libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
   clang-format clang-tidy python3 ccache
   clang libclang-rt-14-dev
 )
