@@ -50,9 +50,13 @@ HOME_STATE = bash scripts/home_state.sh
 HOME_UNCHANGED = $(HOME_STATE) | diff -u --label before --label after $(1)/home-before.txt - \
 	  || { echo "the tests changed the home's or the machine's settings folders" >&2; exit 1; }
 
+# The results go to test-results.xml in the build folder, and the tests
+# skipped are listed with their reasons (CI fails on one skipped for a
+# package or program that is missing).
 test: build
 	$(HOME_STATE) > $(BUILD_DIR)/home-before.txt
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --output-junit test-results.xml
+	python3 scripts/skipped_tests.py $(BUILD_DIR)/test-results.xml
 	$(call HOME_UNCHANGED,$(BUILD_DIR))
 
 # `make test-asan` builds the tree with the sanitizers in its own folder and
