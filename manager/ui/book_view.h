@@ -89,8 +89,10 @@ class BookView {
 
   // The viewer's key, mouse, drag and edit events bound to the view.
   void connect();
-  // No Office book is stored back after this (the window is unloading).
-  void close() { m_closed = true; }
+  // The window is unloading: Office books still edited are stored back
+  // after asking or their files kept and named; nothing is stored back
+  // after this.
+  void close();
 
   // ---- Showing ----
   // Shows the book of the tree's selected node, giving the tree the focus
@@ -167,7 +169,7 @@ class BookView {
   QString formatOfBookLeft(qint32 left);
   void picture1_DragDrop(QWidget& source, const QPoint& point);
   void officeEditEnded(const std::shared_ptr<OfficeEditing>& editing);
-  void storeEditedDocument(OfficeEditing& editing);
+  bool storeEditedDocument(OfficeEditing& editing);
 
   BookViewHost& m_host;
   Controls m_controls;

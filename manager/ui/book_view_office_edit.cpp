@@ -1,5 +1,8 @@
 // Office books edited in LibreOffice's own window and stored back when it
-// has saved and closed them.
+// has closed them. Each edit keeps its file in a folder of its own in the
+// user's data folder until LibreOffice has closed it: a file that is not
+// stored back, or that LibreOffice still holds when the window closes, stays
+// there and the window names it.
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +35,11 @@ QByteArray fileContent(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
+}
+
+// The file is there and differs from what the edit began with.
+bool fileChanged(const QString& path, const QByteArray& original) {
+  return QFileInfo(path).isFile() && checksum(fileContent(path)) != original;
 }
 
 }  // namespace
@@ -73,8 +81,8 @@ void BookView::editShownDocument() {
         QFileInfo(ModUI::cfilePath->tmpFileName(m_shownFormat.toLower(), editing->title))
             .fileName();
     if (name.isEmpty()) throw platform::Error(QStringLiteral("No temporary folder can be made."));
-    editing->folder = std::make_unique<QTemporaryDir>(platform::locations::tempFolder() +
-                                                      QStringLiteral("edit-XXXXXX"));
+    editing->folder = std::make_unique<QTemporaryDir>(
+        platform::document::OfficeEdit::editsFolder() + QStringLiteral("edit-XXXXXX"));
     if (!editing->folder->isValid()) throw platform::Error(editing->folder->errorString());
     editing->file = editing->folder->filePath(name);
     platform::locations::writePrivateFile(editing->file, bytes);
@@ -110,14 +118,14 @@ void BookView::officeEditEnded(const std::shared_ptr<OfficeEditing>& editing) {
 
 // A file LibreOffice left as it was stores nothing. A book whose content
 // changed in the library meanwhile (or that is gone) is replaced only after
-// a Yes; a file left unstored stays in its private folder until the program
-// ends.
-void BookView::storeEditedDocument(OfficeEditing& editing) {
+// a Yes; a file left unstored stays in its folder, which the message names.
+// True when the library holds what the file holds.
+bool BookView::storeEditedDocument(OfficeEditing& editing) {
   const QString& fname = editing.file;
   try {
-    if (QFileInfo(fname).isFile() && checksum(fileContent(fname)) == editing.original) {
+    if (QFileInfo(fname).isFile() && !fileChanged(fname, editing.original)) {
       m_host.showmsg(QStringLiteral("Docment ") + fname + QStringLiteral(" not changed."), 1);
-      return;
+      return true;
     }
     if (!library().openOK() || library().myDBName() != editing.library) {
       editing.folder->setAutoRemove(false);
@@ -125,7 +133,7 @@ void BookView::storeEditedDocument(OfficeEditing& editing) {
                          QStringLiteral(" not saved: the library ") + editing.library +
                          QStringLiteral(" is no longer open."),
                      1);
-      return;
+      return false;
     }
     if (checksum(library().contentOf(editing.id)) != editing.original &&
         ModPublic::askMsgBox(QStringLiteral("The book <") + editing.title +
@@ -135,7 +143,7 @@ void BookView::storeEditedDocument(OfficeEditing& editing) {
                              m_controls.surface.window()) != platform::ui::vbYes) {
       editing.folder->setAutoRemove(false);
       m_host.showmsg(QStringLiteral("Docment ") + fname + QStringLiteral(" not saved."), 1);
-      return;
+      return false;
     }
     const qint32 result = library().updateFile(editing.id, library().pidByID(editing.id), fname,
                                                QString(), true, false);
@@ -143,7 +151,39 @@ void BookView::storeEditedDocument(OfficeEditing& editing) {
         QStringLiteral("Docment ") + fname +
             (result != 0 ? QStringLiteral(" saved.") : QStringLiteral(" saved Failure.")),
         1);
+    return result != 0;
   } catch (const std::exception&) {
     m_host.showmsg(QStringLiteral("Doc save error: ") + platform::currentFailureDescription(), 1);
+    return false;
   }
+}
+
+// Nothing the user saved in LibreOffice is lost with the window: a changed
+// document is stored back after a Yes, and the file of a document that
+// LibreOffice still holds, or that was changed and not stored, stays in its
+// folder, which one message names.
+void BookView::close() {
+  if (m_closed) return;
+  m_closed = true;
+  QStringList kept;
+  for (const auto& editing : m_officeEdits) {
+    const bool changed = fileChanged(editing->file, editing->original);
+    const bool stored =
+        changed &&
+        ModPublic::askMsgBox(QStringLiteral("The book <") + editing->title +
+                                 QStringLiteral("> was saved in LibreOffice. Store it in the "
+                                                "library now?"),
+                             platform::ui::vbYesNo, QStringLiteral("Note"), 0,
+                             m_controls.surface.window()) == platform::ui::vbYes &&
+        storeEditedDocument(*editing);
+    if (editing->edit->running() || (changed && !stored)) {
+      editing->folder->setAutoRemove(false);
+      kept << editing->file;
+    }
+  }
+  if (kept.isEmpty()) return;
+  ModPublic::showMsgBox(
+      m_controls.surface.window(),
+      QStringLiteral("What is saved in LibreOffice stays in:\n") + kept.join(QLatin1Char('\n')),
+      QStringLiteral("Note"), 0);
 }
