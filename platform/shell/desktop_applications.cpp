@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 #include <algorithm>
 #include <optional>
 
@@ -129,19 +131,30 @@ std::optional<QStringList> splitExecLine(const QString& exec) {
   return arguments;
 }
 
-// The arguments with their field codes filled in for a start without files:
-// an argument that is only a file or URL code goes, "%i" becomes the icon
-// option, "%c" the name, "%k" the entry's path and "%%" a percent sign;
-// other codes go.
+// The arguments with their field codes filled in: an argument that is only
+// a file code ("%f", "%F") becomes `target`, one that is only a URL code
+// ("%u", "%U") its URL, and when no argument is either, `target` is added
+// at the end; without a target these arguments go. The other codes that
+// name files go; "%i" becomes the icon option, "%c" the name, "%k" the
+// entry's path and "%%" a percent sign; other codes go.
 QStringList expandFieldCodes(const QStringList& arguments, const Fields& fields,
-                             const QString& file) {
-  static const QStringList fileCodes = {
-      QStringLiteral("%f"), QStringLiteral("%F"), QStringLiteral("%u"), QStringLiteral("%U"),
-      QStringLiteral("%d"), QStringLiteral("%D"), QStringLiteral("%n"), QStringLiteral("%N"),
-      QStringLiteral("%v"), QStringLiteral("%m")};
+                             const QString& file, const QString& target) {
+  static const QStringList pathCodes = {QStringLiteral("%f"), QStringLiteral("%F")};
+  static const QStringList urlCodes = {QStringLiteral("%u"), QStringLiteral("%U")};
+  static const QStringList otherFileCodes = {QStringLiteral("%d"), QStringLiteral("%D"),
+                                             QStringLiteral("%n"), QStringLiteral("%N"),
+                                             QStringLiteral("%v"), QStringLiteral("%m")};
   QStringList expanded;
+  bool targetGiven = target.isEmpty();
   for (const QString& argument : arguments) {
-    if (fileCodes.contains(argument)) continue;
+    const bool path = pathCodes.contains(argument);
+    if (path || urlCodes.contains(argument)) {
+      if (!targetGiven)
+        expanded << (path ? target : QUrl::fromLocalFile(target).toString(QUrl::FullyEncoded));
+      targetGiven = true;
+      continue;
+    }
+    if (otherFileCodes.contains(argument)) continue;
     if (argument == QLatin1String("%i")) {
       const QString icon = fields.value(QStringLiteral("Icon"));
       if (!icon.isEmpty()) expanded << QStringLiteral("--icon") << icon;
@@ -160,6 +173,7 @@ QStringList expandFieldCodes(const QStringList& arguments, const Fields& fields,
     }
     expanded << text;
   }
+  if (!targetGiven) expanded << target;
   return expanded;
 }
 
@@ -170,19 +184,24 @@ bool shownOn(const Fields& fields, const QStringList& desktops) {
   return !namesAny(listValue(fields.value(QStringLiteral("NotShowIn"))), desktops);
 }
 
-bool startable(const Fields& fields) {
+// Whether the entry starts an installed program without a terminal; with
+// `shownOnly` also whether it is meant for menus (NoDisplay entries serve
+// only as programs for file types).
+bool startable(const Fields& fields, bool shownOnly = true) {
   if (fields.value(QStringLiteral("Type")) != QLatin1String("Application")) return false;
-  for (const char* flag : {"Hidden", "NoDisplay", "Terminal"})
+  for (const char* flag : {"Hidden", "Terminal"})
     if (isTrue(fields, QString::fromLatin1(flag))) return false;
+  if (shownOnly && isTrue(fields, QStringLiteral("NoDisplay"))) return false;
   const QString tryExec = fields.value(QStringLiteral("TryExec"));
   return tryExec.isEmpty() || !executable(tryExec).isEmpty();
 }
 
 std::optional<DesktopApplication> applicationOf(const QString& id, const QString& file,
-                                                const Fields& fields) {
+                                                const Fields& fields,
+                                                const QString& target = QString()) {
   const std::optional<QStringList> exec = splitExecLine(fields.value(QStringLiteral("Exec")));
   if (!exec) return std::nullopt;
-  QStringList arguments = expandFieldCodes(*exec, fields, file);
+  QStringList arguments = expandFieldCodes(*exec, fields, file, target);
   const QString program = arguments.isEmpty() ? QString() : executable(arguments.takeFirst());
   if (program.isEmpty()) return std::nullopt;
   return DesktopApplication{.id = id,
@@ -221,17 +240,144 @@ void collectEntries(const QString& root, QMap<QString, QString>& entries, int& b
   }
 }
 
-}  // namespace
-
-std::vector<DesktopApplication> applicationsInCategories(const QStringList& categories) {
+// The installed entries by desktop file ID, from the applications folders
+// of the XDG data folders (the user's first; an entry there hides one of the
+// same ID further on).
+QMap<QString, QString> installedEntries() {
   QMap<QString, QString> entries;
   int budget = kNamesLooked;
   for (const QString& root :
        QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation))
     collectEntries(root, entries, budget);
+  return entries;
+}
 
-  const QStringList desktops =
-      qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts);
+QStringList currentDesktops() {
+  return qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts);
+}
+
+// What one mimeapps.list file says, per MIME type: the programs it makes
+// the default, those it adds and those it takes away.
+struct Associations {
+  QHash<QString, QStringList> defaults;
+  QHash<QString, QStringList> added;
+  QHash<QString, QStringList> removed;
+};
+
+Associations readAssociations(const QByteArray& bytes) {
+  Associations associations;
+  QHash<QString, QStringList>* group = nullptr;
+  for (const QByteArray& rawLine : bytes.split('\n')) {
+    const QString line = QString::fromUtf8(rawLine).trimmed();
+    if (line.isEmpty() || line.startsWith(u'#')) continue;
+    if (line.startsWith(u'[')) {
+      group = line == QLatin1String("[Default Applications]")   ? &associations.defaults
+              : line == QLatin1String("[Added Associations]")   ? &associations.added
+              : line == QLatin1String("[Removed Associations]") ? &associations.removed
+                                                                : nullptr;
+      continue;
+    }
+    const qsizetype equals = line.indexOf(u'=');
+    if (group != nullptr && equals > 0)
+      (*group)[line.left(equals).trimmed()] += listValue(line.mid(equals + 1).trimmed());
+  }
+  return associations;
+}
+
+// The mimeapps.list files in the order they count: the user's configuration
+// folder, the system's, then the applications folders; in each the current
+// desktop's own list before the common one.
+std::vector<Associations> associationFiles() {
+  QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+  folders += QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+  QStringList names;
+  for (const QString& desktop : currentDesktops())
+    names << desktop.toLower() + QStringLiteral("-mimeapps.list");
+  names << QStringLiteral("mimeapps.list");
+  std::vector<Associations> files;
+  for (const QString& folder : folders) {
+    for (const QString& name : names) {
+      QByteArray bytes;
+      if (readRegularFile(folder + u'/' + name, kEntryBytes, bytes))
+        files.push_back(readAssociations(bytes));
+    }
+  }
+  return files;
+}
+
+// Looks for the program the desktop has for a file, type by type.
+class FileTypePrograms {
+ public:
+  explicit FileTypePrograms(const QString& target)
+      : m_target(target), m_entries(installedEntries()), m_lists(associationFiles()) {}
+
+  // The default for `type`, else a program added for it or whose entry
+  // lists it, in the order of their IDs; a program taken away from the type
+  // is left out of the latter. `noFolders` leaves out programs for folders.
+  std::optional<DesktopApplication> forType(const QString& type, bool noFolders) {
+    QStringList removed;
+    for (const Associations& list : m_lists) {
+      for (const QString& id : list.defaults.value(type))
+        if (auto found = usable(id, noFolders)) return found;
+      removed += list.removed.value(type);
+    }
+    QStringList candidates;
+    for (const Associations& list : m_lists) candidates += list.added.value(type);
+    for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry) {
+      QByteArray bytes;
+      // Only an entry that holds the type's name is worth reading whole.
+      if (readRegularFile(entry.value(), kEntryBytes, bytes) && bytes.contains(type.toUtf8()) &&
+          listValue(readEntry(bytes).value(QStringLiteral("MimeType"))).contains(type))
+        candidates << entry.key();
+    }
+    for (const QString& id : candidates)
+      if (!removed.contains(id))
+        if (auto found = usable(id, noFolders)) return found;
+    return std::nullopt;
+  }
+
+ private:
+  const Fields& fieldsOf(const QString& id) {
+    const auto cached = m_fields.constFind(id);
+    if (cached != m_fields.cend()) return *cached;
+    QByteArray bytes;
+    Fields fields;
+    if (m_entries.contains(id) && readRegularFile(m_entries.value(id), kEntryBytes, bytes))
+      fields = readEntry(bytes);
+    return *m_fields.insert(id, fields);
+  }
+
+  std::optional<DesktopApplication> usable(const QString& id, bool noFolders) {
+    const Fields& fields = fieldsOf(id);
+    if (fields.isEmpty() || !startable(fields, false)) return std::nullopt;
+    if (noFolders && listValue(fields.value(QStringLiteral("MimeType")))
+                         .contains(QLatin1String("inode/directory")))
+      return std::nullopt;
+    return applicationOf(id, m_entries.value(id), fields, m_target);
+  }
+
+  QString m_target;
+  QMap<QString, QString> m_entries;
+  std::vector<Associations> m_lists;
+  QHash<QString, Fields> m_fields;
+};
+
+}  // namespace
+
+std::optional<DesktopApplication> applicationForFile(const QString& path) {
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+  if (!type.isValid()) return std::nullopt;
+  FileTypePrograms programs(path);
+  for (const QString& name : QStringList{type.name()} + type.aliases())
+    if (auto found = programs.forType(name, false)) return found;
+  for (const QString& name : type.allAncestors())
+    if (auto found = programs.forType(name, true)) return found;
+  return std::nullopt;
+}
+
+std::vector<DesktopApplication> applicationsInCategories(const QStringList& categories) {
+  const QMap<QString, QString> entries = installedEntries();
+  const QStringList desktops = currentDesktops();
   std::vector<DesktopApplication> own;
   std::vector<DesktopApplication> others;
   for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {

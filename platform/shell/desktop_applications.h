@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace platform::shell {
@@ -30,6 +31,16 @@ struct DesktopApplication {
 // name the current desktop (in OnlyShowIn or their categories) come first,
 // each group ordered by ID.
 std::vector<DesktopApplication> applicationsInCategories(const QStringList& categories);
+
+// The program the desktop has for the file at `path`, its argument list
+// holding the file (where the Exec line's file or URL code stands, else at
+// the end). The file's MIME type is looked up in the mimeapps.list files
+// (the user's configuration folder first, each desktop's own list before the
+// common one): its default there, else a program added for it or whose
+// entry lists it. Then the same for the types it is a kind of, leaving out
+// programs for folders: a file manager given a file opens its folder.
+// Nothing when none is installed.
+std::optional<DesktopApplication> applicationForFile(const QString& path);
 
 // Starts `application` on its own, by its argument list, with the user's
 // environment; false when it could not be started.

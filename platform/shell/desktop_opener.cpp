@@ -3,14 +3,24 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
+
+#include "platform/shell/desktop_applications.h"
 
 namespace platform::shell {
 
 namespace {
 
+// A local file goes to the program the desktop has for its type, started
+// here with the file as its argument; web and mail addresses go to the
+// desktop's own opener.
 class SystemOpener : public DesktopOpener {
  public:
-  bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+  bool openUrl(const QUrl& url) override {
+    if (!url.isLocalFile()) return QDesktopServices::openUrl(url);
+    const std::optional<DesktopApplication> program = applicationForFile(url.toLocalFile());
+    return program && startApplication(*program);
+  }
 };
 
 DesktopOpener*& currentOpener() {

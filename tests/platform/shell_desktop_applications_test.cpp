@@ -5,7 +5,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
+
+#include "platform/shell/desktop_opener.h"
 
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -135,6 +139,105 @@ TEST_F(DesktopApplicationsTest, AnApplicationStartsWithItsArgumentsAsGiven) {
             (QList<QStringList>{{"tool", "two words", "$HOME", "; rm -rf x", ""}}));
 
   EXPECT_FALSE(platform::shell::startApplication({.program = path(QStringLiteral("missing"))}));
+}
+
+// Programs for file types, with the desktop's MIME database and a user
+// configuration folder of the test's own.
+class FileTypeProgramsTest : public DesktopApplicationsTest {
+ protected:
+  void SetUp() override {
+    const QString mime =
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("mime"),
+                               QStandardPaths::LocateDirectory);
+    DesktopApplicationsTest::SetUp();
+    m_config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", encoded(QStringLiteral("config")));
+    QDir().mkpath(path(QStringLiteral("sys2")));
+    if (!mime.isEmpty()) QFile::link(mime, path(QStringLiteral("sys2/mime")));
+    for (const char* program : {"files", "sheets", "editor", "viewer"})
+      putRecordingStandIn(QString::fromLatin1(program));
+    // A file manager that also takes archives, as some do.
+    entry("user/applications/files.desktop",
+          "MimeType=inode/directory;application/zip;\nExec=files %U\n");
+  }
+  void waitForCalls(int count) const {
+    QDeadlineTimer deadline(10000);
+    while (recordedCalls().size() < count && !deadline.hasExpired()) QThread::msleep(10);
+  }
+
+ private:
+  std::unique_ptr<ScopedEnv> m_config;
+};
+
+TEST_F(FileTypeProgramsTest, AFileGoesToTheProgramTheDesktopHasForItsType) {
+  const QByteArray sheetType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+  entry("sys1/applications/sheets.desktop", "MimeType=" + sheetType + ";\nExec=sheets --open %f\n");
+  entry("sys2/applications/xfce-sheets.desktop",
+        "MimeType=" + sheetType + ";\nExec=sheets --xfce %u\n");
+  entry("sys1/applications/editor.desktop",
+        "NoDisplay=true\nMimeType=text/csv;text/x-csrc;\nExec=editor %F\n");
+  entry("sys2/applications/viewer.desktop", "MimeType=text/plain;\nExec=viewer\n");
+  entry("sys2/applications/terminal.desktop",
+        "MimeType=text/plain;text/x-csrc;\nTerminal=true\nExec=editor\n");
+  writeFile("config/mimeapps.list",
+            "[Default Applications]\ntext/plain=gone.desktop;viewer.desktop;\n"
+            "[Removed Associations]\ntext/x-csrc=editor.desktop;\n");
+  writeFile("sys1/applications/xfce-mimeapps.list",
+            "[Default Applications]\n" + sheetType + "=xfce-sheets.desktop\n");
+
+  struct Case {
+    QString file;
+    QString program;
+    QStringList arguments;
+  };
+  const QString sheet = writeFile(QStringLiteral("a b/Sheet.xlsx"), "PK");
+  const QString text = writeFile(QStringLiteral("notes.txt"), "text");
+  const QString table = writeFile(QStringLiteral("table.csv"), "a,b");
+  const QString source = writeFile(QStringLiteral("main.c"), "int main;");
+  const QString folder = path(QStringLiteral("a b"));
+  const Case cases[] = {
+      // The desktop's own list names its default first.
+      {sheet,
+       QStringLiteral("sheets"),
+       {"--xfce", QUrl::fromLocalFile(sheet).toString(QUrl::FullyEncoded)}},
+      // The first installed default of the user's list; a program without a
+      // file code gets the file at the end.
+      {text, QStringLiteral("viewer"), {text}},
+      // A program listed for the type, shown in no menu.
+      {table, QStringLiteral("editor"), {table}},
+      // Programs taken away from a type, or needing a terminal, are left
+      // out: the program for plain text, of which C source is a kind, takes
+      // it.
+      {source, QStringLiteral("viewer"), {source}},
+      {folder, QStringLiteral("files"), {QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)}},
+  };
+  for (const Case& c : cases) {
+    const std::optional<DesktopApplication> found = platform::shell::applicationForFile(c.file);
+    ASSERT_TRUE(found) << c.file.toStdString();
+    EXPECT_EQ(found->program, path(QStringLiteral("bin/") + c.program)) << c.file.toStdString();
+    EXPECT_EQ(found->arguments, c.arguments) << c.file.toStdString();
+  }
+
+  const ScopedEnv noDesktop("XDG_CURRENT_DESKTOP", "");
+  const std::optional<DesktopApplication> found = platform::shell::applicationForFile(sheet);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->arguments, (QStringList{"--open", sheet}));
+}
+
+// A workbook is a kind of zip archive; a file manager that takes archives
+// would open the workbook's folder.
+TEST_F(FileTypeProgramsTest, AFileManagerNeverGetsAFileOfAnotherType) {
+  const QString sheet = writeFile(QStringLiteral("Sheet.xlsx"), "PK");
+  EXPECT_FALSE(platform::shell::applicationForFile(sheet));
+  EXPECT_FALSE(platform::shell::openWithDesktop(sheet));
+
+  entry("sys1/applications/sheets.desktop",
+        "MimeType=application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;\n"
+        "Exec=sheets %U\n");
+  ASSERT_TRUE(platform::shell::openWithDesktop(sheet));
+  waitForCalls(1);
+  EXPECT_EQ(
+      recordedCalls(),
+      (QList<QStringList>{{"sheets", QUrl::fromLocalFile(sheet).toString(QUrl::FullyEncoded)}}));
 }
 
 }  // namespace
