@@ -32,7 +32,6 @@
 #include "platform/locations.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/library.h"
-#include "store/turn_points.h"
 #include "study/mod_rest_time.h"
 #include "toolkit/command_run_controls.h"
 #include "toolkit/core/command_run.h"
@@ -100,7 +99,7 @@ FormQuillmoor书库浏览器::FormQuillmoor书库浏览器() {
 }
 
 FormQuillmoor书库浏览器::~FormQuillmoor书库浏览器() {
-  store::setTurnPointHook(nullptr);
+  if (m_cbook) m_cbook->setTurnPoints(nullptr);
   m_events.clear();
   if (toolkit::mainForm() == this) toolkit::setMainForm(nullptr);
 }
@@ -154,7 +153,7 @@ void FormQuillmoor书库浏览器::Builder::loadSteps(Form* self) {
     self->m_cbook->setIhwnd(self->windowId());
     // A long fill within a command of the user lets the messages run at the
     // runner's turns.
-    store::setTurnPointHook([self] {
+    self->m_cbook->setTurnPoints([self] {
       if (self->m_run->busy()) self->m_run->turn();
     });
     self->m_cbook->setLockWaitLimit(kWindowLockWaitMs);

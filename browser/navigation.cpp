@@ -207,7 +207,7 @@ bool Navigation::gotoBookID(qint32 id, bool showit, bool undoit) {
     std::vector<qint32> toFill;
     bool refused = false;
     for (qint32 i = n; i >= 1 && !refused; --i) {
-      if (i % store::kRowsPerTurnPoint == 0) store::turnPoint();
+      if (i % store::kRowsPerTurnPoint == 0) store().turnPoint();
       const qint32 classId = path.at(static_cast<size_t>(i));
       const QString key = nodeKeyOf(classId);
       const TreeNode* node = m_controls.tree.find(key);

@@ -13,7 +13,6 @@
 #include "store/left_out_text.h"
 #include "store/library.h"
 #include "store/search_list.h"
-#include "store/turn_points.h"
 #include "toolkit/core/keyed_icon_list.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
@@ -45,7 +44,8 @@ void SearchPane::search() {
           QStringLiteral("Please input the key word you search in the left text box."));
       return;
     }
-    toolkit::startSearchList(m_controls.hits, key, m_smallIcons, m_icons, store::turnPoint);
+    toolkit::startSearchList(m_controls.hits, key, m_smallIcons, m_icons,
+                             [this] { m_window.store().turnPoint(); });
     qint32 leftOut = 0;
     const qint32 count =
         searchInMode(foundation::trimSpaces(m_controls.modes.currentText()), key, leftOut);

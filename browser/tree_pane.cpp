@@ -69,7 +69,7 @@ void TreePane::recolourSubtree(TreeNode* node, bool readed) {
       at->setForeColor(nodeColour(*at, readed));
       if (++sinceTurn == store::kRowsPerTurnPoint) {
         sinceTurn = 0;
-        store::turnPoint();
+        store().turnPoint();
       }
       std::vector<TreeNode*> children;
       for (TreeNode* c = at->child(); c; c = c->next()) children.push_back(c);

@@ -18,7 +18,6 @@
 #include "store/private/ctreebook_p.h"
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
-#include "store/turn_points.h"
 
 using store::detail::cancelPending;
 using store::detail::isClassRow;
@@ -62,8 +61,8 @@ QHash<qint32, RowsUnderClass> rowsByClass(ctreebook& store) {
   };
   platform::dao::Database db = store.myDB();
   store::detail::forEachTreeRow(db, store.myTabName(), QStringLiteral("t.id, t.pid, t.path"),
-                                QString(), take, [] {
-                                  store::turnPoint();
+                                QString(), take, [&store] {
+                                  store.turnPoint();
                                   return true;
                                 });
   for (RowsUnderClass& rows : under) std::sort(rows.classes.begin(), rows.classes.end());
@@ -79,7 +78,7 @@ void booksOfClass(ctreebook& store, qint32 pid, IdArray& rows) {
   };
   platform::dao::Database db = store.myDB();
   store::detail::forEachChildRow(db, store.myTabName(), pid, QStringLiteral("t.id, t.path"),
-                                 QString(), take, store::turnPoint);
+                                 QString(), take, [&store] { store.turnPoint(); });
 }
 
 }  // namespace
@@ -378,7 +377,7 @@ bool ctreebook::changeReaded(qint32 id, bool readed, LockedSubtrees locked) {
       const QHash<qint32, RowsUnderClass> tree = rowsByClass(*this);
       const auto classesUnder = [&tree](qint32 c) { return tree.value(c).classes; };
       walkClassesBelow(id, locked, classesUnder, [&](const ClassInWalk& c) {
-        store::turnPoint();
+        turnPoint();
         return take(c, [&](IdArray& to) {
           const QList<qint32> books = tree.value(c.id).books;
           to.insert(to.end(), books.cbegin(), books.cend());
@@ -388,7 +387,7 @@ bool ctreebook::changeReaded(qint32 id, bool readed, LockedSubtrees locked) {
       // A turn at each class and between the slices of a large one: the walk
       // of a library of a thousand classes looks up each one's children.
       walkClassesBelow(id, locked, [&](const ClassInWalk& c) {
-        store::turnPoint();
+        turnPoint();
         return take(c, [&](IdArray& to) { booksOfClass(*this, c.id, to); });
       });
     }
@@ -425,7 +424,7 @@ bool ctreebook::writeReadedRows(const std::vector<qint32>& ids, bool readed) {
                         params);
     }
     transaction.commit();
-    store::turnPoint();
+    turnPoint();
   }
   return true;
 }

@@ -143,6 +143,8 @@ class ctreebook final : public store::Library {
   void reportLockedLeftOut(qint32 n, const QString& noun) override;
   store::Progress* setProgress(store::Progress* progress) override;
   store::Progress* progress() const override;
+  void setTurnPoints(std::function<void()> turns) override;
+  void turnPoint() override;
   qint32 ihwnd() const override;
   void setIhwnd(qint32 hwnd) override;
   qint32 getEncodeType() override;
@@ -578,7 +580,7 @@ class ctreebook final : public store::Library {
   // Events (events.cpp)
   bool raiseShowMsg(const QString& text);
   // Between two items of a long call: `steps` more are done. Tells the
-  // sink and takes its stop request, or passes store::turnPoint() when no
+  // sink and takes its stop request, or passes turnPoint() when no
   // sink is set.
   void reportSteps(qint32 steps);
   // The same for the walks that let no window messages run of their own

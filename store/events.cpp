@@ -1,7 +1,6 @@
 #include "store/left_out_text.h"
 #include "store/private/ctreebook_p.h"
 #include "store/progress.h"
-#include "store/turn_points.h"
 
 // Every status text carries the window id held in `ihwnd`, so that of several
 // windows holding this store only the one it is meant for shows it. While a
@@ -31,9 +30,17 @@ store::Progress* ctreebook::setProgress(store::Progress* progress) {
   return std::exchange(d->m_progress, progress);
 }
 
+void ctreebook::setTurnPoints(std::function<void()> turns) {
+  d->m_turns = std::move(turns);
+}
+
+void ctreebook::turnPoint() {
+  if (d->m_turns) d->m_turns();
+}
+
 void ctreebook::reportSteps(qint32 steps) {
   if (!d->m_progress) {
-    store::turnPoint();
+    turnPoint();
     return;
   }
   d->m_progress->stepsDone(steps);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 #include "platform/dao/database.h"
 #include "platform/dao/recordset.h"
@@ -141,10 +142,17 @@ class LibraryFile {
 
   // The sink the long calls report to (steps, rows left out, failures,
   // their status texts, and whether to stop), or none; answers the sink set
-  // before. Without a sink the long calls pass store::turnPoint() between
+  // before. Without a sink the long calls pass turnPoint() between
   // their items and their texts go to showMsg.
   virtual store::Progress* setProgress(store::Progress* progress) = 0;
   virtual store::Progress* progress() const = 0;
+  // The turns of this store's owner: the long fills of a window's controls
+  // and the long calls without a sink run `turns` at their turn points
+  // (every kRowsPerTurnPoint rows, and between their items), where the
+  // window may let its messages run. Without turns a turn point does
+  // nothing, so a store used outside a window runs no one's messages.
+  virtual void setTurnPoints(std::function<void()> turns) = 0;
+  virtual void turnPoint() = 0;
   virtual qint32 ihwnd() const = 0;
   virtual void setIhwnd(qint32 hwnd) = 0;
   virtual qint32 getEncodeType() = 0;

@@ -58,7 +58,7 @@ qint32 listClassRows(store::LibraryFile& store, platform::ui::ListControl& list,
   const clsFilePath sizes;
   qint32 added = 0;
   for (const store::ListRow& row : rows) {
-    if (added > 0 && added % store::kRowsPerTurnPoint == 0) store::turnPoint();
+    if (added > 0 && added % store::kRowsPerTurnPoint == 0) store.turnPoint();
     addClassRowItem(store, sizes, list, row, ++added, withCompressed);
   }
   list.setTag(QString::number(pid));

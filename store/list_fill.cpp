@@ -105,7 +105,7 @@ std::vector<store::ListRow> ctreebook::readListRows(qint32 pid, bool withClasses
     qint32 inPage = 0;
     for (; !page.eof(); page.moveNext()) {
       ++inPage;
-      if (++read % store::kRowsPerTurnPoint == 0) store::turnPoint();
+      if (++read % store::kRowsPerTurnPoint == 0) turnPoint();
       lastId = page.field(QStringLiteral("id")).toInt();
       if (withClasses || !page.field(QStringLiteral("path")).toBool())
         rows.push_back(listRowOf(page));

@@ -8,7 +8,6 @@
 #include "foundation/spaces.h"
 #include "platform/dao/sql_name.h"
 #include "store/private/ctreebook_p.h"
-#include "store/turn_points.h"
 #include "store/walk_guard.h"
 
 QString store::TreeFills::nodeKey(qint32 id) {
@@ -61,7 +60,7 @@ void ctreebook::readAncestors(qint32 id, std::vector<AncestorRow>& rows) {
     const AncestorRow& last = rows.back();
     if (last.pid <= 0 || last.pid == last.id) break;
     from = last.pid;
-    store::turnPoint();
+    turnPoint();
   }
   d->m_keptChain = {};
   if (!mark || rows.empty()) return;

@@ -99,7 +99,7 @@ std::vector<ctreebook::TitleHit> ctreebook::titleHits(const QString& key1, bool 
                rs.field(QStringLiteral("gs")).toString().trimmed().toLower()});
         }
       },
-      store::turnPoint);
+      [this] { turnPoint(); });
   return hits;
 }
 
@@ -129,7 +129,7 @@ std::vector<store::SearchHit> ctreebook::openTitleHits(const std::vector<TitleHi
   qint32 leftOut = 0;
   qint32 read = 0;
   for (const TitleHit& hit : hits) {
-    if (++read % store::kRowsPerTurnPoint == 0) store::turnPoint();
+    if (++read % store::kRowsPerTurnPoint == 0) turnPoint();
     const ClassPlace& place = classPlace(hit.pid, known);
     if (place.locked) {
       ++leftOut;

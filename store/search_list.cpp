@@ -28,7 +28,7 @@ qint32 listSearchHits(store::Library& icons, platform::ui::ListControl& list,
   qint32 position = after;
   list.reserve(list.count() + static_cast<int>(hits.size()));
   for (SearchHit& hit : hits) {
-    if (position > after && (position - after) % kRowsPerTurnPoint == 0) turnPoint();
+    if (position > after && (position - after) % kRowsPerTurnPoint == 0) icons.turnPoint();
     platform::ui::ListItem& item = list.add(++position, ctreebook::nodeKey(hit.id), hit.title);
     item.setTag(QString::number(hit.id));
     item.setSubItem(1, hit.path);

@@ -80,7 +80,7 @@ bool putChildNodes(store::LibraryFile& store, platform::ui::TreeControl& tree,
   bool result = false;
   qint32 added = 0;
   for (const store::NodeRow& row : rows) {
-    if (++added % store::kRowsPerTurnPoint == 0) store::turnPoint();
+    if (++added % store::kRowsPerTurnPoint == 0) store.turnPoint();
     const QString key = TreeFills::nodeKey(row.pid);
     const platform::ui::TreeNode* parent = tree.find(key);
     // A book on a chain of classes holds no children of its own.

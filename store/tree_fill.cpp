@@ -10,7 +10,6 @@
 #include "store/private/row_edit.h"
 #include "store/store_transaction.h"
 #include "store/tree_control_fill.h"
-#include "store/turn_points.h"
 
 std::vector<store::NodeRow> ctreebook::topNodes(qint32 pid) {
   const auto call = d->m_failure.call();
@@ -72,7 +71,7 @@ void ctreebook::readChildNodes(const std::vector<qint32>& pids, bool dofiles,
                                std::vector<store::NodeRow>& rows) {
   constexpr std::size_t kClassesPerQuery = 2000;
   for (std::size_t from = 0; from < pids.size(); from += kClassesPerQuery) {
-    if (from > 0) store::turnPoint();
+    if (from > 0) turnPoint();
     const auto first = pids.begin() + static_cast<std::ptrdiff_t>(from);
     const auto last =
         pids.begin() + static_cast<std::ptrdiff_t>(std::min(pids.size(), from + kClassesPerQuery));

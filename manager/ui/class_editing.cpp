@@ -9,7 +9,6 @@
 #include "store/commands/store_progress.h"
 #include "store/library.h"
 #include "store/password_prompts.h"
-#include "store/turn_points.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/tree_view.h"
@@ -165,7 +164,7 @@ void ClassEditing::deleteSelected() {
     ModPublic::removeSubNodes(m_tree, node);
   } else {
     // A class of many loaded books is freed in steps, with turns between.
-    m_tree.removeInSteps(node.key(), store::turnPoint);
+    m_tree.removeInSteps(node.key(), [this] { library().turnPoint(); });
   }
   if (TreeNode* next = m_tree.nodeAt(index)) m_tree.setSelectedNode(next);
 }

@@ -11,7 +11,6 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
 #include "store/library.h"
-#include "store/turn_points.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/form_load.h"
 #include "viewers/c_media_show.h"
@@ -22,7 +21,7 @@ FormQuillmoor书库管理器::FormQuillmoor书库管理器() {
 }
 
 FormQuillmoor书库管理器::~FormQuillmoor书库管理器() {
-  store::setTurnPointHook(nullptr);
+  if (m_cbook) m_cbook->setTurnPoints(nullptr);
   m_events.clear();
   if (toolkit::mainForm() == m_mainWindowCalls.get()) toolkit::setMainForm(nullptr);
 }

@@ -13,7 +13,6 @@
 #include "store/commands/store_progress.h"
 #include "store/library.h"
 #include "store/search_list.h"
-#include "store/turn_points.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/report_list_view.h"
@@ -38,7 +37,7 @@ void SearchPane::search() {
     }
     toolkit::ReportListView& results = m_controls.results;
     toolkit::startSearchList(results, key, m_host.iconList(false), m_host.iconList(true),
-                             store::turnPoint);
+                             [this] { m_host.cbook()->turnPoint(); });
     const qint32 count = searchInMode(foundation::trimSpaces(m_controls.modes.currentText()), key);
     m_host.clearPanesForResults();
     const ModPublic::backPicTarget& wallpaper = ModPublic::backPicTargets[kSearchListTarget];

@@ -12,7 +12,6 @@
 #include "platform/profile/profile.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/library.h"
-#include "store/turn_points.h"
 #include "toolkit/c_v_splitter.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/core/mod_gdiplus.h"
@@ -45,7 +44,7 @@ void FormQuillmoor书库管理器::Builder::loadSteps(Form* self) {
   self->m_cbook = store::makeLibrary();
   // A long fill or walk within a command of the user lets the messages run
   // at the runner's turns.
-  store::setTurnPointHook([self] {
+  self->m_cbook->setTurnPoints([self] {
     if (self->m_statusBar->commandRun().busy()) self->m_statusBar->commandRun().turn();
   });
   self->m_events.push_back(

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -92,6 +93,7 @@ struct ctreebook::Private {
   QString m_openKey;
   qint32 m_ihwnd = 0;
   store::Progress* m_progress = nullptr;
+  std::function<void()> m_turns;
   bool m_stopRequested = false;
   qint32 m_lockedLeftOut = 0;
   qint32 m_emptyFilesLeftOut = 0;

@@ -117,10 +117,10 @@ TEST_F(TreePaneOfManyBooks, ManyLoadedNodesAreRecolouredBetweenTurnPoints) {
     return n;
   };
   std::vector<int> colouredAtTurns;
-  store::setTurnPointHook([&] { colouredAtTurns.push_back(coloured()); });
+  window.books.setTurnPoints([&] { colouredAtTurns.push_back(coloured()); });
   tree.setSelectedNode(node(many));
   const bool marked = pane.markSelectedRead(true);
-  store::setTurnPointHook(nullptr);
+  window.books.setTurnPoints(nullptr);
   EXPECT_TRUE(marked);
   EXPECT_EQ(coloured(), kBooks);
   const auto partly = std::count_if(colouredAtTurns.begin(), colouredAtTurns.end(),

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "store/ctreebook.h"
-#include "store/turn_points.h"
 #include "tests/store/library_fixture.h"
 #include "tests/support/step_watch.h"
 
@@ -92,11 +91,11 @@ TEST_F(ClassOfManyRows, WalksMeetEveryRowOnceAndGiveASinkItsTurnsBetweenSlices) 
 
 TEST_F(ClassOfManyRows, WithoutASinkTheWalksLetNoMessagesRun) {
   int turns = 0;
-  store::setTurnPointHook([&] { ++turns; });
+  book.setTurnPoints([&] { ++turns; });
   IdArray ids;
   EXPECT_EQ(book.getSubID(kLarge, ids), kRows);
   EXPECT_EQ(book.sizePid(kLarge, true), bookBytes);
-  store::setTurnPointHook(nullptr);
+  book.setTurnPoints(nullptr);
   EXPECT_EQ(turns, 0);
 }
 
@@ -222,9 +221,9 @@ TEST_F(ClassOfManyRows, AStopAskedWhileTheClassIsListedDeletesNothing) {
 // at each class and more between the slices of the large one.
 TEST_F(ClassOfManyRows, MarksReachEveryRowWithTurnsWithinTheClassOfManyRows) {
   int turns = 0;
-  store::setTurnPointHook([&] { ++turns; });
+  book.setTurnPoints([&] { ++turns; });
   EXPECT_TRUE(book.changeReaded(kLarge, true));
-  store::setTurnPointHook(nullptr);
+  book.setTurnPoints(nullptr);
   EXPECT_EQ(readedRows(), kRows + 1);
   const int classTurns = static_cast<int>(classes.size()) + 1;
   EXPECT_GE(turns, classTurns + 2);
@@ -252,9 +251,9 @@ TEST_F(ClassOfManyRows, MarkingTheRootReachesEveryRowReachedFromTheRoot) {
   const int unreached = 4;
   const int rows = book.myDB().selectRows("SELECT count(*) FROM \"tree\"").front().at(0).toInt();
   int turns = 0;
-  store::setTurnPointHook([&] { ++turns; });
+  book.setTurnPoints([&] { ++turns; });
   EXPECT_TRUE(book.changeReaded(1, true));
-  store::setTurnPointHook(nullptr);
+  book.setTurnPoints(nullptr);
   EXPECT_EQ(readedRows(), rows - unreached);
   EXPECT_GE(turns, 2);
   for (const qint32 id : {50002, 60000, 60001, 60002}) {

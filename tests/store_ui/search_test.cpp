@@ -6,7 +6,6 @@
 #include <QFile>
 
 #include "platform/text/encoding.h"
-#include "store/turn_points.h"
 #include "tests/store/library_fixture.h"
 #include "tests/support/step_watch.h"
 #include "toolkit/core/keyed_icon_list.h"
@@ -165,9 +164,9 @@ TEST_F(SearchTest, TitleSearchOfManyRowsKeepsTheStoredOrderAcrossSlices) {
   book.myDB().execute("UPDATE tree SET rowid = rowid + 1000000000 WHERE id >= 22510");
   book.myDB().execute("UPDATE tree SET rowid = 4000000000 WHERE id = 10");
   int turns = 0;
-  store::setTurnPointHook([&] { ++turns; });
+  book.setTurnPoints([&] { ++turns; });
   EXPECT_EQ(book.searchKeyToLVW("needle", list, false), 9);
-  store::setTurnPointHook(nullptr);
+  book.setTurnPoints(nullptr);
   QStringList expected;
   for (int i = 5000; i < kBooks; i += 5000) expected << QStringLiteral("Needle %1").arg(i);
   expected << "Needle 0";

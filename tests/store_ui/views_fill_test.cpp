@@ -438,7 +438,7 @@ TEST_F(ViewsFillTest, LongFillsRaiseATurnPointEveryFewHundredRows) {
     book.insertBinData(cls, QStringLiteral("book %1").arg(i), QByteArray("x"), 1, "txt");
   }
   int turns = 0;
-  store::setTurnPointHook([&] { ++turns; });
+  book.setTurnPoints([&] { ++turns; });
   const auto turnsOf = [&](const std::function<void()>& work) {
     turns = 0;
     work();
@@ -456,16 +456,16 @@ TEST_F(ViewsFillTest, LongFillsRaiseATurnPointEveryFewHundredRows) {
   // The hits' filter turns before the list holds a row, then the list's
   // fill turns after each kRowsPerTurnPoint rows it has put in.
   std::vector<qint32> listedAtTurns;
-  store::setTurnPointHook([&] { listedAtTurns.push_back(list.count()); });
+  book.setTurnPoints([&] { listedAtTurns.push_back(list.count()); });
   EXPECT_EQ(book.searchKeyToLVW(QStringLiteral("book"), list, false), 450);
   EXPECT_EQ(listedAtTurns, (std::vector<qint32>{0, 0, 200, 400}));
   ASSERT_EQ(list.count(), 450);
   EXPECT_EQ(list.item(1)->text(), "book 0");
   EXPECT_EQ(list.item(450)->text(), "book 449");
-  store::setTurnPointHook([&] { ++turns; });
+  book.setTurnPoints([&] { ++turns; });
   // The class itself, then each transaction of marks written.
   EXPECT_GE(turnsOf([&] { book.changeReaded(cls, true); }), 2);
-  store::setTurnPointHook(nullptr);
+  book.setTurnPoints(nullptr);
 }
 
 // Marking a class of many classes turns at each class as the walk reaches
@@ -481,11 +481,11 @@ TEST_F(ViewsFillTest, MarkingAClassOfManyClassesTurnsAsItWalks) {
   }
   int turns = 0;
   qint32 added = 0;
-  store::setTurnPointHook([&] {
+  book.setTurnPoints([&] {
     if (++turns == 1) added = book.insertPathBT("Added", last);
   });
   EXPECT_TRUE(book.changeReaded(top, true));
-  store::setTurnPointHook(nullptr);
+  book.setTurnPoints(nullptr);
   EXPECT_GE(turns, kClasses + 1);
   EXPECT_TRUE(book.myDB()
                   .openSql("SELECT readed FROM tree WHERE id = ?", {added})
