@@ -78,10 +78,6 @@ class TreeView;
 //
 // Every control and menu entry carries its name as objectName. The window
 // works in pixels; design places given in twips are converted once.
-// What a command that would write a library opened read-only says.
-inline const QString kReadOnlyRefusal = QStringLiteral(
-    "The library is read-only: its file or folder cannot be written, so it cannot be changed.");
-
 class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWindow {
  public:
   // Builds the controls and menus and sets the presets: node colours, icon
@@ -285,7 +281,7 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   // pictures' fit mode and the record shown last.
   BookView& bookView() { return *m_bookView; }
 
-  // ---- Parts, for the window's commands and for tests ----
+  // ---- Components, for the window's commands and for tests ----
   const LetterBar& letterBar() const { return *m_letterBar; }
   // Called with each load step's number before the step runs; what it
   // throws fails the load there.
@@ -318,8 +314,6 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   void menu_列表选定类型tvw1_Click();
   void Text1_DblClick();
   void rt1_MouseMove();
-  // Releasing the right button over the bookmark list pops up "&Bookmark".
-  void ListView3_MouseUp(int button, const QPoint& globalPos);
   // The notes window on the tree's selected node.
   void menu_notesBrowser_Click();
   void Picture1_MouseMove();

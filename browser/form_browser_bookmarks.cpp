@@ -41,6 +41,3 @@ void FormQuillmoor书库浏览器::menu_bm删除所有_Click() {
 void FormQuillmoor书库浏览器::menu_bm全选_Click() {
   m_bookmarks->selectAll();
 }
-void FormQuillmoor书库浏览器::ListView3_MouseUp(int button, const QPoint& globalPos) {
-  m_bookmarks->listMouseUp(button, globalPos);
-}

@@ -539,7 +539,6 @@ void FormQuillmoor书库浏览器::Builder::buildToolBar(Form* self) {
 void FormQuillmoor书库浏览器::Builder::createViewer(Form* self) {
   self->m_cmedia = std::make_unique<BrowserMediaShow>();
   self->m_cmedia->setForms(self->centralWidget());
-  self->m_cmedia->setMenuShow(true);
   self->m_cmedia->setCtlNameID(kViewerInstance);
   self->m_cmedia->setRtextbox(self->m_rt1);
   self->m_cmedia->initCls();

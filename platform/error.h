@@ -20,8 +20,8 @@ enum class ErrorKind {
   Format,
 };
 
-// The failure every platform layer throws: a description like the original's
-// error description, and the layer's own code where one is meaningful.
+// The failure every platform layer throws: a description the user can read,
+// and the layer's own code where one is meaningful.
 class Error : public std::runtime_error {
  public:
   explicit Error(const QString& description, int code = 0, ErrorKind kind = ErrorKind::General);

@@ -19,8 +19,8 @@ void placeTwips(QWidget& control, int left, int top, int width, int height);
 // Gives `form` an inner area of width x height twips that cannot be resized.
 void setFixedSizeTwips(QWidget& form, int width, int height);
 
-// A control of kind `Control` made on `parent`, named `name` (its Part name,
-// so tests find it) and placed in twips.
+// A control of kind `Control` made on `parent`, named `name` (the object
+// name commands and tests find it by) and placed in twips.
 template <typename Control>
 Control* addControl(QWidget& parent, const QString& name, int left, int top, int width,
                     int height) {

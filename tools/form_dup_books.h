@@ -206,7 +206,6 @@ class Form处理相同内容 : public QMainWindow {
   void adjustRun();
   QStringList listedPaths() const;
   bool isListed(const QString& path) const;
-  void addPairRow(qint32 i, const dupRecord& original, const dupRecord& dup);
   void fillRow(platform::ui::ListItem& row, const dupRecord& r);
   void swapPair(const QString& key);
   void clickRow(int side);

@@ -64,7 +64,6 @@ class CMediaShow {
   void setRtextbox(toolkit::RichTextBox* box);
   void setCtlNameID(qint16 id) { m_ctlNameID = id; }
   qint16 ctlNameID() const { return m_ctlNameID; }
-  void setMenuShow(bool show) { m_menuShow = show; }
   // Office documents are shown read-only; an editable viewer's Office frame
   // offers "Edit", which raises editDocument.
   void setDocEditable(bool editable);
@@ -261,7 +260,6 @@ class CMediaShow {
   QPointer<QWidget> m_forms;
   QPointer<toolkit::RichTextBox> m_rt1;
   qint16 m_ctlNameID = 1;
-  bool m_menuShow = true;
   bool m_docEditable = true;
   bool m_picStrechMode = true;
   float m_oldxx = 0;

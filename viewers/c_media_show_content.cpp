@@ -33,8 +33,7 @@ namespace {
 // Shown while a text book has no content.
 const QString kPlaceholder = QStringLiteral("aaa");
 // How long showfile waits for a media file to load, while window messages
-// run: the original's million rounds of message processing, a round counted
-// as a microsecond.
+// run: a second, long enough for the media layer to open a local file.
 constexpr std::int64_t kMediaWaitMs = 1000;
 // The desktop's convention: above this it took the file.
 constexpr double kShellOpened = 32;

@@ -102,7 +102,6 @@ void FormMedia::Form_Load() {
         cmedia_keyDown(hwnd, KeyCode, Shift, handled);
       }));
   m_cmedia->setForms(this);
-  m_cmedia->setMenuShow(true);
   m_cmedia->setRtextbox(m_rt1);
   m_cmedia->setCtlNameID(kViewerInstance);
   m_cmedia->initCls();

@@ -135,7 +135,6 @@ void FormNote::Form_Load() {
   ModPublic::setStatusBarLook(*m_statusBar1);
   m_cmedia = std::make_unique<CMediaShow>();
   m_cmedia->setForms(this);
-  m_cmedia->setMenuShow(true);
   m_cmedia->setRtextbox(m_rt2);
   m_cmedia->setCtlNameID(kViewerInstance);
   m_cmedia->initCls();

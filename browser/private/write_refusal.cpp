@@ -1,24 +1,23 @@
 #include "browser/private/write_refusal.h"
 
-#include "browser/form_browser.h"
 #include "store/library.h"
+#include "store/write_refusal_text.h"
 
 namespace write_refusal {
 
 QString reason(const store::Library* library) {
   if (library && library->lastFailureBusy()) {
-    return QStringLiteral(
-        " The library is busy: another program is writing it. Try again in a "
-        "moment.");
+    return QLatin1Char(' ') + store::busyRefusalText();
   }
-  if (library && library->lastFailureReadOnly()) return QLatin1Char(' ') + kReadOnlyRefusal;
+  if (library && library->lastFailureReadOnly())
+    return QLatin1Char(' ') + store::readOnlyRefusalText();
   return {};
 }
 
 bool refusedReadOnly(const store::Library* library,
                      const std::function<void(const QString&)>& showmsg) {
   if (!library || !library->readOnly()) return false;
-  showmsg(kReadOnlyRefusal);
+  showmsg(store::readOnlyRefusalText());
   return true;
 }
 

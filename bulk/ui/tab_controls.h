@@ -13,7 +13,8 @@ namespace bulk::ui {
 class BulkForm;
 
 // The controls the tabs put on their pages, placed in twips from the page's
-// top left; each named as its Part names it.
+// top left; each carries the object name its tab's commands and the tests
+// find it by.
 namespace tab {
 
 // A text box with its label to the left; the label takes `labelWidth` and is

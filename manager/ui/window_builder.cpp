@@ -164,7 +164,6 @@ void FormQuillmoor书库管理器::Builder::createViewer(Form* self) {
   self->m_cmedia = std::make_unique<CMediaShow>();
   self->m_cmedia->setForms(self->m_surface);
   self->m_cmedia->setRtextbox(self->m_rt1);
-  self->m_cmedia->setMenuShow(true);
   self->m_events.push_back(
       self->m_cmedia->showMsg.subscribe([self](qint32 id, const QString& sMsg, bool& handled) {
         self->m_statusBar->showRaisedText(id, sMsg, handled);

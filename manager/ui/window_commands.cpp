@@ -8,6 +8,7 @@
 
 #include "manager/ui/form_manager_menus.h"
 #include "store/library.h"
+#include "store/write_refusal_text.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/tool_bar_table.h"
 
@@ -76,9 +77,7 @@ bool WindowCommands::runCommand(const std::function<void()>& command) {
   const bool ran = m_run.run(command);
   library = m_host.cbook();
   if (ran && library && library->writesRefused() != refusedBefore) {
-    m_host.showmsg(QStringLiteral("The library is read-only: its file or folder cannot be "
-                                  "written, so it cannot be changed."),
-                   1);
+    m_host.showmsg(store::readOnlyRefusalText(), 1);
   }
   return ran;
 }

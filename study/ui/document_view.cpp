@@ -40,7 +40,6 @@ DocumentViewer makeDocumentViewer(QWidget& window, toolkit::RichTextBox* box, qi
   made.viewer = std::make_unique<CMediaShow>();
   CMediaShow& viewer = *made.viewer;
   viewer.setForms(&window);
-  viewer.setMenuShow(true);
   viewer.setRtextbox(box);
   viewer.setCtlNameID(id);
   made.messages = viewer.showMsg.subscribe(

@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "store/write_refusal_text.h"
 #include "tests/browser/library_fixture.h"
 #include "tests/support/write_lock.h"
 
@@ -28,13 +29,13 @@ TEST_F(BrowserReadOnlyLibraryTest, ALibraryThatCannotBeWrittenIsReadAndRefusesWr
   EXPECT_EQ(text()->Text(), kUtf8Text);
 
   EXPECT_FALSE(form->treePane().markSelectedRead(true));
-  EXPECT_EQ(form->statusRow().panelText(1), kReadOnlyRefusal);
+  EXPECT_EQ(form->statusRow().panelText(1), store::readOnlyRefusalText());
   EXPECT_NE(node(kUtf8Book)->foreColor(), Modini::readedCOLOR);
   form->bookmarks().addBookmark();
   EXPECT_TRUE(prompter.inputs().empty());
-  EXPECT_EQ(form->statusRow().panelText(1), kReadOnlyRefusal);
+  EXPECT_EQ(form->statusRow().panelText(1), store::readOnlyRefusalText());
   form->menu_更改书库口令_Click();
-  EXPECT_EQ(form->statusRow().panelText(1), kReadOnlyRefusal);
+  EXPECT_EQ(form->statusRow().panelText(1), store::readOnlyRefusalText());
 
   // A library that can be written clears the mark.
   ASSERT_TRUE(form->libraryOpener().execDB(makeLibrary(QStringLiteral("Other.ebl"))));

@@ -328,12 +328,14 @@ TEST_F(ModfilerelateTest, AnEntryThatBlocksIsLeftRunningWithItsLibraryLoaded) {
   ASSERT_NE(handle, nullptr);
   EXPECT_TRUE(lastFailure().contains(QStringLiteral("did not end in time")));
   EXPECT_FALSE(classesKey(QStringLiteral("vornExtMenu.vornExt")));
-  // Let the worker finish before the hives go away.
+  // The worker finishes its writes before the hives go away. The library
+  // stays loaded after this handle closes: the detached worker's load is
+  // never let go.
   reinterpret_cast<void (*)()>(dlsym(handle, "releaseRegistration"))();
-  for (int i = 0; i < 1000 && !classesKey(QStringLiteral("vornExtMenu.vornExt\\CLSID")); ++i)
-    QThread::msleep(10);
+  const auto written = reinterpret_cast<bool (*)()>(dlsym(handle, "registrationWritten"));
+  for (int i = 0; i < 1000 && !written(); ++i) QThread::msleep(10);
+  EXPECT_TRUE(written());
   EXPECT_TRUE(classesKey(QStringLiteral("vornExtMenu.vornExt\\CLSID")));
-  QThread::msleep(50);
   dlclose(handle);
 }
 

@@ -24,17 +24,9 @@ namespace {
 const QString kProgId = QStringLiteral("vornExtMenu.vornExt");
 const QString kClsid = QStringLiteral("{C29C9C17-4F39-41AF-9944-16E19B4A57D3}");
 std::atomic<bool> released{false};
+std::atomic<bool> registered{false};
 
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) void releaseRegistration() {
-  released = true;
-}
-
-extern "C" __attribute__((visibility("default"))) std::int32_t DllRegisterServer() {
-#ifdef REGISTRATION_BLOCKS
-  while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-#endif
+void writeRegistration() {
   Registry reg;
   const QString classKey = QStringLiteral("CLSID\\") + kClsid;
   reg.setString(Root::ClassesRoot, classKey, QString(), QStringLiteral("vornExt"));
@@ -42,6 +34,26 @@ extern "C" __attribute__((visibility("default"))) std::int32_t DllRegisterServer
   reg.setString(Root::ClassesRoot, classKey + QStringLiteral("\\InProcServer32"),
                 QStringLiteral("ThreadingModel"), QStringLiteral("Apartment"));
   reg.setString(Root::ClassesRoot, kProgId + QStringLiteral("\\CLSID"), QString(), kClsid);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void releaseRegistration() {
+  released = true;
+}
+
+// Whether the register entry has written its keys and let go of the
+// registry, so nothing of its run touches the hives any more.
+extern "C" __attribute__((visibility("default"))) bool registrationWritten() {
+  return registered;
+}
+
+extern "C" __attribute__((visibility("default"))) std::int32_t DllRegisterServer() {
+#ifdef REGISTRATION_BLOCKS
+  while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+#endif
+  writeRegistration();
+  registered = true;
   return 0;
 }
 

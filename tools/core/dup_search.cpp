@@ -66,7 +66,7 @@ void DupProgress::point(const QString& text, int panel, qint64 done, qint64 tota
 }
 
 QString dupSearchQuery(const QString& nrTable, const QString& treeTable) {
-  // The Part's query on the content table, joined with the tree for the
+  // The query on the content table, joined with the tree for the
   // parent and title each record looks up; the id keeps equal rows in the
   // table's order.
   return QStringLiteral(
