@@ -261,7 +261,12 @@ QString decodeFileName(QByteArrayView bytes) {
   QString text;
   qsizetype runStart = 0;
   qsizetype i = 0;
-  const auto endRun = [&] { text += QString::fromUtf8(bytes.sliced(runStart, i - runStart)); };
+  // A name is no text file: a byte-order mark at its start (or after a stray
+  // byte) is one of its characters, which a plain UTF-8 decoding would drop.
+  const auto endRun = [&] {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    text += utf8.decode(bytes.sliced(runStart, i - runStart));
+  };
   while (i < bytes.size()) {
     const qsizetype length = utf8SequenceLength(bytes, i);
     if (length > 0) {

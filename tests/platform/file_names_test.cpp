@@ -20,6 +20,9 @@ TEST(FileNames, EveryNameComesBackByteForByte) {
       "/surrogate/\xed\xa0\x80",
       "/above/\xf4\x90\x80\x80",
       "/mixed/\xe4\xb9\xa6\xff\xe5\xba\x93",
+      "\xef\xbb\xbfnotes.txt",
+      "\xef\xbb\xbf",
+      "/after a stray byte/\xff\xef\xbb\xbf.txt",
       "",
   };
   for (const QByteArray& name : names)
@@ -37,6 +40,11 @@ TEST(FileNames, ValidNamesAreWhatQtMakesOfThem) {
   ASSERT_EQ(text.size(), 3);
   EXPECT_EQ(text.at(1).unicode(), 0xDCFF);
   EXPECT_NE(decodeFileName("\xfe"), decodeFileName("\xff"));
+  // A leading byte-order mark is a character of the name, not a mark to drop:
+  // "\uFEFFa.txt" and "a.txt" are two files.
+  EXPECT_EQ(decodeFileName("\xef\xbb\xbf"
+                           "a.txt"),
+            QStringLiteral("\uFEFFa.txt"));
 }
 
 }  // namespace

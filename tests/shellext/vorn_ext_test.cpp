@@ -128,15 +128,16 @@ TEST_F(VornExtTest, InitializeAppendsEveryPathUnchanged) {
   EXPECT_EQ(own->get_m_szFile(), QString());
   const QByteArray longName = "/books/" + QByteArray(600, 'x');
   select({"/books/a b.txt", "/docs/c"});
-  select({longName, "/books/caf\xe9.txt", "/书/𝄞.ebl"});
+  select({longName, "/books/caf\xe9.txt", "/书/𝄞.ebl", "\xef\xbb\xbfmarked.txt"});
   EXPECT_EQ(platform::text::encodeFileName(own->get_m_szFile()),
-            "&&/books/a b.txt&&/docs/c&&" + longName + "&&/books/caf\xe9.txt&&/书/𝄞.ebl");
+            "&&/books/a b.txt&&/docs/c&&" + longName +
+                "&&/books/caf\xe9.txt&&/书/𝄞.ebl&&\xef\xbb\xbfmarked.txt");
 
   // No data object, or one without a file list, leaves the list.
   EXPECT_EQ(handler->Initialize(nullptr, nullptr, nullptr), S_OK);
   StandInData noList(std::nullopt);
   EXPECT_EQ(handler->Initialize(nullptr, &noList, nullptr), S_OK);
-  EXPECT_EQ(own->get_m_szFile().count(QStringLiteral("&&")), 5);
+  EXPECT_EQ(own->get_m_szFile().count(QStringLiteral("&&")), 6);
 }
 
 TEST_F(VornExtTest, TheFlagsDecideWhetherTheItemsAreAdded) {
@@ -239,7 +240,7 @@ TEST_F(VornExtTest, CommandStringsByKindAndLength) {
 TEST_F(VornExtTest, EachCommandStartsItsProgramWithEachPathAsOneArgument) {
   registerPrograms();
   const QByteArrayList selection{"/books/a b.txt", "/docs/Tom && Documents", "/docs/R&&D ",
-                                 "/docs/-x"};
+                                 "/docs/-x", "\xef\xbb\xbf/docs/marked.txt"};
   select(selection);
   RecordingMenu recording;
   menu->QueryContextMenu(&recording, 0, 0, 100, CMF_NORMAL);
