@@ -7,15 +7,14 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include "platform/regular_file.h"
 #include "platform/text/encoding.h"
 
 namespace foundation {
 
-std::optional<QByteArray> readWholeFile(const QString& fname, qint64 limit) {
-  QFile file(fname);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > limit) return std::nullopt;
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
+std::optional<QByteArray> readWholeFile(const QString& fname, qint64 limit, QString* why) {
+  QByteArray bytes;
+  if (!platform::readRegularFile(fname, limit, bytes, why)) return std::nullopt;
   return bytes;
 }
 

@@ -13,10 +13,12 @@ class QIODevice;
 // members.
 namespace foundation {
 
-// The whole file, or nothing when it is missing, cannot be read or is longer
-// than `limit` bytes (checked before anything is read).
+// The whole file, or nothing when it is missing, is no regular file (a pipe,
+// device, socket or folder, after links), cannot be read or is longer than
+// `limit` bytes (checked before anything is read); `why` then says which.
 std::optional<QByteArray> readWholeFile(const QString& fname,
-                                        qint64 limit = std::numeric_limits<qsizetype>::max());
+                                        qint64 limit = std::numeric_limits<qsizetype>::max(),
+                                        QString* why = nullptr);
 
 // Writes the file `fname` with what `write` puts into the device it is
 // handed; false from `write` abandons the file. An existing file is replaced

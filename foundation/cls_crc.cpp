@@ -6,6 +6,7 @@
 #include <array>
 
 #include "foundation/read_in_pieces.h"
+#include "platform/regular_file.h"
 #include "platform/text/encoding.h"
 #include "platform/window_services/pump.h"
 
@@ -71,8 +72,8 @@ std::int32_t clsCRC::CalculateString(const QString& Text) {
 
 QVariant clsCRC::CalculateFile(const QString& FileName) {
   const QVariant failed(QStringLiteral("00000000"));
-  QFile file(FileName);
-  if (!file.open(QIODevice::ReadOnly)) return failed;
+  QFile file;
+  if (!platform::openRegularFile(file, FileName)) return failed;
   if (file.size() == 0) return QVariant();
   platform::ui::pumpMessages();
   Clear();

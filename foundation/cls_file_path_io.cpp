@@ -9,6 +9,7 @@
 #include "foundation/cls_file_path.h"
 #include "foundation/file_path_detail.h"
 #include "foundation/spaces.h"
+#include "platform/regular_file.h"
 #include "platform/text/encoding.h"
 #include "platform/text/line_ends.h"
 #include "platform/vb_numbers.h"
@@ -86,12 +87,22 @@ ConvertedText convertedText(const clsFilePath& fp, const QString& fname) {
 // The length is answered in 32 bits: a longer file is refused before a byte
 // of it is read.
 int clsFilePath::loadBinFile(const QString& fname, QByteArray& b) const {
-  return onDisk(u"loadBinFile", fname, [&] {
-    const auto bytes = readWholeFile(fname, std::numeric_limits<int>::max());
-    if (!bytes || bytes->isEmpty()) return 0;
-    b = *bytes;
-    return static_cast<int>(b.size());
-  });
+  const auto call = m_failure.call();
+  QString why;
+  const auto bytes = readWholeFile(fname, std::numeric_limits<int>::max(), &why);
+  if (!bytes) {
+    // A pipe, device or folder is refused unopened, which no system error
+    // tells: the reason comes from the reader.
+    m_failure.note(u"loadBinFile", fname + QStringLiteral(": ") + why);
+    return 0;
+  }
+  if (bytes->isEmpty()) {
+    errno = 0;
+    noteDiskFailure(u"loadBinFile", fname);
+    return 0;
+  }
+  b = *bytes;
+  return static_cast<int>(b.size());
 }
 
 int clsFilePath::saveBinFile(const QString& fname, const QByteArray& nr) const {
@@ -104,8 +115,8 @@ int clsFilePath::saveBinFile(const QString& fname, const QByteArray& nr) const {
 int clsFilePath::loadBinFileSegment(const QString& fname, QByteArray& b, int& spos, int l) const {
   return onDisk(u"loadBinFileSegment", fname, [&] {
     if (spos <= 0) spos = 1;
-    QFile file(fname);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
+    QFile file;
+    if (!platform::openRegularFile(file, fname)) return 0;
     const qint64 length = file.size();
     // A start at the last byte reads nothing: the media head protection relies
     // on the same rule when it restores what it scrambled.

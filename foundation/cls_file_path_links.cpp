@@ -7,6 +7,7 @@
 #include "platform/shell/shell_link.h"
 
 QString clsFilePath::getPathLink(const QString& path) const {
+  const auto call = m_failure.call();
   try {
     const QString ext = getFileExtName(path);
     if (ext == QLatin1String("lnk")) {
@@ -15,7 +16,9 @@ QString clsFilePath::getPathLink(const QString& path) const {
     }
     if (ext == QLatin1String("url")) return platform::shell::readInternetShortcut(path);
   } catch (...) {
-    // A damaged or unreadable shortcut has no link string.
+    // A damaged or unreadable shortcut has no link string; the reason is the
+    // last error.
+    m_failure.trap(u"getPathLink");
   }
   return QString();
 }

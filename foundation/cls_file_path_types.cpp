@@ -8,6 +8,7 @@
 #include "foundation/spaces.h"
 #include "platform/dao/database.h"
 #include "platform/error.h"
+#include "platform/regular_file.h"
 #include "platform/vb_numbers.h"
 
 bool clsFilePath::isBookGS(const QString& gs, qint16 gstype) const {
@@ -91,8 +92,8 @@ namespace {
 // opens read-only, so its journal mode is not changed; so does one on a
 // medium or in a folder this process cannot write.
 bool isInWalMode(const QString& fname) {
-  QFile file(fname);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  QFile file;
+  if (!platform::openRegularFile(file, fname)) return false;
   const QByteArray header = file.read(20);
   return header.size() == 20 && header.startsWith("SQLite format 3") && header.at(18) == 2 &&
          header.at(19) == 2;

@@ -35,6 +35,7 @@
 #include "foundation/read_in_pieces.h"
 #include "platform/error.h"
 #include "platform/locations.h"
+#include "platform/regular_file.h"
 
 namespace foundation::file_path_detail {
 namespace {
@@ -83,9 +84,9 @@ bool isInFolder(const QString& path, const QString& folder) {
 
 // Whether two files hold the same bytes, read a piece at a time.
 bool sameBytes(const QString& a, const QString& b) {
-  QFile first(a);
-  QFile second(b);
-  if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly)) return false;
+  QFile first;
+  QFile second;
+  if (!platform::openRegularFile(first, a) || !platform::openRegularFile(second, b)) return false;
   if (first.size() != second.size()) return false;
   return readInPieces(
              first,
@@ -220,8 +221,8 @@ void (*moveStepHook)() = nullptr;
 
 std::unique_ptr<QTemporaryFile> copyBeside(const QString& from, const QString& folder) {
   const QFileInfo source(from);
-  QFile in(from);
-  if (!in.open(QIODevice::ReadOnly)) return nullptr;
+  QFile in;
+  if (!platform::openRegularFile(in, from)) return nullptr;
   auto out = std::make_unique<QTemporaryFile>(folder + QLatin1Char('/') + kCopyPrefix +
                                               QStringLiteral("XXXXXX"));
   if (!out->open() || !lockForUse(out->handle())) return nullptr;

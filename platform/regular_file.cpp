@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -18,12 +20,16 @@ bool refuse(QString* why, const QString& reason, QByteArray& bytes) {
 }
 
 // Reads at most `cap` + 1 bytes, so a file that grew past the cap shows it.
-bool readUpTo(int fd, qint64 cap, QByteArray& bytes) {
+// The first piece is the size the file had when it was opened, so a file
+// that keeps its size is read at once.
+bool readUpTo(int fd, qint64 cap, qint64 expected, QByteArray& bytes) {
+  const qint64 room = cap < std::numeric_limits<qint64>::max() ? cap + 1 : cap;
   qsizetype done = 0;
   for (;;) {
     if (done == bytes.size()) {
       if (done > cap) return false;
-      bytes.resize(std::min<qint64>(cap + 1, std::max<qint64>(done * 2, 64 * 1024)));
+      const qint64 wanted = done == 0 ? expected + 1 : std::max<qint64>(done * 2, 64 * 1024);
+      bytes.resize(std::min(room, wanted));
     }
     const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
@@ -35,29 +41,61 @@ bool readUpTo(int fd, qint64 cap, QByteArray& bytes) {
   return done <= cap;
 }
 
-}  // namespace
-
-bool readRegularFile(const QString& path, qint64 cap, QByteArray& bytes, QString* why) {
-  // Non-blocking, so opening a pipe with no writer returns at once.
+// Opens `path` for reading when it names a regular file (after links) and
+// answers its descriptor and size; -1 and the reason otherwise. Opening does
+// not block, so a pipe with no writer is refused at once.
+int openRegularDescriptor(const QString& path, qint64& size, QString& reason) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return refuse(why, QString::fromLocal8Bit(std::strerror(errno)), bytes);
+  if (fd < 0) {
+    reason = QString::fromLocal8Bit(std::strerror(errno));
+    return -1;
+  }
   struct stat info {};
-  bool read = false;
-  QString reason;
   if (::fstat(fd, &info) != 0) {
     reason = QString::fromLocal8Bit(std::strerror(errno));
   } else if (S_ISDIR(info.st_mode)) {
     reason = QStringLiteral("it is a folder");
   } else if (!S_ISREG(info.st_mode)) {
     reason = QStringLiteral("it is not a regular file");
-  } else if (info.st_size > cap) {
+  } else {
+    size = info.st_size;
+    return fd;
+  }
+  ::close(fd);
+  return -1;
+}
+
+}  // namespace
+
+bool readRegularFile(const QString& path, qint64 cap, QByteArray& bytes, QString* why) {
+  qint64 size = 0;
+  QString reason;
+  const int fd = openRegularDescriptor(path, size, reason);
+  if (fd < 0) return refuse(why, reason, bytes);
+  bool read = false;
+  if (size > cap) {
     reason = QStringLiteral("it is larger than %1 bytes").arg(cap);
   } else {
-    read = readUpTo(fd, cap, bytes);
+    read = readUpTo(fd, cap, size, bytes);
     if (!read) reason = QStringLiteral("it could not be read whole within %1 bytes").arg(cap);
   }
   ::close(fd);
   return read || refuse(why, reason, bytes);
+}
+
+bool openRegularFile(QFile& file, const QString& path, QString* why) {
+  qint64 size = 0;
+  QString reason;
+  const int fd = openRegularDescriptor(path, size, reason);
+  if (fd >= 0) {
+    // Reads of a regular file wait for the disk as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    reason = file.errorString();
+    ::close(fd);
+  }
+  if (why) *why = reason;
+  return false;
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "foundation/compress_decision.h"
 #include "foundation/mod_crc32.h"
 #include "platform/error.h"
+#include "platform/regular_file.h"
 #include "platform/text/encoding.h"
 #include "store/open_libraries.h"
 #include "store/private/class_sizes.h"
@@ -308,7 +309,8 @@ ctreebook::FileBook ctreebook::readFileBook(const clsFilePath& fp, const FileToR
   const bool wholeFile = !file.linkFormat && !file.aslink;
   if (wholeFile && tooLargeForABook(file.fname)) {
     book.tooLarge = file.fname;
-  } else if (wholeFile && book.coded.isEmpty()) {
+  } else if (!file.aslink && book.coded.isEmpty()) {
+    // A file or shortcut that could not be read says why.
     book.failure = fp.lastError();
   }
   book.ready = prepareContent(fp, book.coded, book.gs, true, mode, book.c);
@@ -478,9 +480,9 @@ qint32 ctreebook::insertOrUpdateDirs(const QString& path, const QString& gs, qin
 bool store::BookWriting::leftOutAsEmpty(const QString& fname, bool aslink) {
   const QFileInfo info(fname);
   if (aslink || !info.isFile() || info.isSymLink() || info.size() != 0) return false;
-  QFile file(fname);
+  QFile file;
   char byte = 0;
-  return file.open(QIODevice::ReadOnly) && file.read(&byte, 1) == 0;
+  return platform::openRegularFile(file, fname) && file.read(&byte, 1) == 0;
 }
 
 qint32 ctreebook::insertOrUpdateDirs(QString& path, const QString& gs, qint32 pid, bool aslink) {

@@ -20,6 +20,7 @@
 #include "foundation/mod_public_random.h"
 #include "platform/error.h"
 #include "platform/locations.h"
+#include "platform/regular_file.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/widgets/window_id.h"
 #include "platform/window_services/prompter.h"
@@ -933,8 +934,9 @@ qint32 Form处理相同内容::loadCacheFile(DupCache& cache) {
                                           QStringLiteral("Please Select File To Save Cache Data"),
                                           true, cacheStart(), kCacheFilter);
     if (f.isEmpty()) return 0;
-    QFile file(f);
-    if (!file.open(QIODevice::ReadOnly)) throw platform::Error(file.errorString());
+    QFile file;
+    QString why;
+    if (!platform::openRegularFile(file, f, &why)) throw platform::Error(why);
     cache = decodeDupCache(file.readAll());
     setProgress(1, 2);
     m_run->turn();

@@ -17,6 +17,7 @@
 
 #include "platform/error.h"
 #include "platform/locations.h"
+#include "platform/regular_file.h"
 #include "platform/text/encoding.h"
 #include "platform/window_services/clock.h"
 
@@ -88,10 +89,10 @@ QString conversionFolder() {
 // Copies `path` to `copy` (owner-only) and answers the checksum of what was
 // copied, so the checksum is that of the bytes LibreOffice reads.
 QByteArray copyWithChecksum(const QString& path, const QString& copy, const QString& name) {
-  QFile source(path);
+  QFile source;
   QFile target(copy);
-  if (!source.open(QIODevice::ReadOnly))
-    throw Error(cannotConvert(name, source.errorString()), 0, ErrorKind::Io);
+  QString why;
+  if (!openRegularFile(source, path, &why)) throw Error(cannotConvert(name, why), 0, ErrorKind::Io);
   if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
       !target.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
     throw Error(cannotConvert(name, target.errorString()), 0, ErrorKind::Io);

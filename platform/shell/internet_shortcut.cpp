@@ -1,9 +1,9 @@
 #include "platform/shell/internet_shortcut.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include "platform/error.h"
+#include "platform/shell/private/shortcut_file.h"
 #include "platform/text/encoding.h"
 
 namespace platform::shell {
@@ -35,11 +35,7 @@ QString parseInternetShortcut(QByteArrayView bytes) {
 }
 
 QString readInternetShortcut(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    throw Error(QStringLiteral("Cannot open the shortcut %1: %2").arg(path, file.errorString()), 0,
-                file.exists() ? ErrorKind::Io : ErrorKind::NotFound);
-  return parseInternetShortcut(file.readAll());
+  return parseInternetShortcut(readShortcutFile(path, kMaxInternetShortcutBytes));
 }
 
 QByteArray buildInternetShortcut(const QString& url) {

@@ -11,6 +11,12 @@ namespace platform::shell {
 // without regard to case; the file is ANSI text (or has a byte-order mark).
 // A file without the address throws platform::Error (ErrorKind::Format).
 QString parseInternetShortcut(QByteArrayView bytes);
+// The most bytes an internet shortcut file may hold: an address of the
+// longest length browsers take (2 MiB of characters) and the file's other
+// keys.
+constexpr qint64 kMaxInternetShortcutBytes = 3 * 1024 * 1024;
+// Only a regular file (after links) of at most kMaxInternetShortcutBytes is
+// read: a pipe, device or larger file throws platform::Error unread.
 QString readInternetShortcut(const QString& path);
 
 // "[InternetShortcut]" and "URL=<url>" with CR LF line ends, replacing the

@@ -1,12 +1,12 @@
 #include "platform/shell/shell_link.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 
 #include "platform/error.h"
+#include "platform/shell/private/shortcut_file.h"
 #include "platform/text/encoding.h"
 
 namespace platform::shell {
@@ -419,11 +419,7 @@ QByteArray buildShellLink(const ShellLink& link) {
 }
 
 ShellLink readShellLinkFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    throw Error(QStringLiteral("Cannot open the shortcut %1: %2").arg(path, file.errorString()), 0,
-                file.exists() ? ErrorKind::Io : ErrorKind::NotFound);
-  ShellLink link = parseShellLink(file.readAll());
+  ShellLink link = parseShellLink(readShortcutFile(path, kMaxShellLinkBytes));
   if (link.targetPath.isEmpty() && !link.relativePath.isEmpty()) {
     QString relative = link.relativePath;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));

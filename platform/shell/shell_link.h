@@ -32,9 +32,16 @@ ShellLink parseShellLink(QByteArrayView bytes);
 // share and suffix) in ANSI and Unicode, and the strings in Unicode.
 QByteArray buildShellLink(const ShellLink& link);
 
+// The most bytes a shortcut file may hold: the header, an item id list and
+// five strings of at most 64 KiB units each, and the link information and
+// extra data blocks, which take a few KiB in real shortcuts, with ample room.
+constexpr qint64 kMaxShellLinkBytes = 4 * 1024 * 1024;
+
 // The same for files. A shortcut that names only a relative path gets it as
-// target, resolved against the shortcut's own folder. Failures throw
-// platform::Error; the write replaces the file atomically.
+// target, resolved against the shortcut's own folder. Only a regular file
+// (after links) of at most kMaxShellLinkBytes is read: a pipe, device or
+// larger file is refused unread. Failures throw platform::Error; the write
+// replaces the file atomically.
 ShellLink readShellLinkFile(const QString& path);
 void writeShellLinkFile(const QString& path, const ShellLink& link);
 

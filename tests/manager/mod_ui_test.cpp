@@ -1,7 +1,11 @@
 #include "manager/mod_ui.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
+#include <iterator>
+#include <vector>
 
 #include "foundation/c_inifile.h"
 #include "foundation/mod_ini.h"
@@ -115,9 +119,10 @@ TEST(ParseCommandLine, TableOfCommandLines) {
 class ItemListTest : public testsupport::TempDirTest {};
 
 TEST_F(ItemListTest, AListFileStandsForTheItemsItHolds) {
-  const QByteArray names[] = {"/a/Tom && Documents", "/a/ends in a blank ",
-                              "/a/line\nbreak",      "/a/-x",
-                              "/a/\xff\xfe.ebl",     "&&"};
+  const QByteArray names[] = {"/a/Tom && Documents",    "/a/ends in a blank ",
+                              "/a/line\nbreak",         "/a/-x",
+                              "/a/\xff\xfe.ebl",        "&&",
+                              "\xef\xbb\xbfmarked.txt", "/a/\xff\xef\xbb\xbf.txt"};
   QByteArray list;
   QStringList items;
   for (const QByteArray& name : names) {
@@ -134,6 +139,10 @@ TEST_F(ItemListTest, AListFileStandsForTheItemsItHolds) {
   EXPECT_EQ(rec.opt, QStringLiteral("n"));
   EXPECT_EQ(rec.items.mid(1),
             QStringList{QStringLiteral("/first")} + items + QStringList{QStringLiteral("/after")});
+  // Each name comes back as the bytes the list holds, a leading byte-order
+  // mark included.
+  for (qsizetype i = 0; i < std::ssize(names); ++i)
+    EXPECT_EQ(platform::text::encodeFileName(rec.items.at(i + 2)), names[i]) << i;
 
   // The list alone, as the browser gets it: no option.
   EXPECT_EQ(ModUI::parseCommandLine(rec, {ModUI::kItemsFromOption, file}), items.size());
@@ -147,13 +156,29 @@ TEST_F(ItemListTest, AListThatCannotBeReadGivesNoItems) {
   ASSERT_TRUE(big.open(QIODevice::WriteOnly));
   ASSERT_TRUE(big.resize(ModUI::kMaxItemListBytes + 1));
   big.close();
-  for (const QString& file : {path(QStringLiteral("missing")), dir(), big.fileName()}) {
+  // A pipe is refused unopened for reading: nothing waits for a writer.
+  const QString pipe = path(QStringLiteral("pipe"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  for (const QString& file : {path(QStringLiteral("missing")), dir(), big.fileName(), pipe}) {
     ModUI::cmdLineRec rec;
     EXPECT_EQ(ModUI::parseCommandLine(rec, {QStringLiteral("-a"), ModUI::kItemsFromOption, file}),
               0)
         << file.toStdString();
     EXPECT_EQ(rec.opt, QStringLiteral("a"));
   }
+}
+
+// The program's arguments are file names: each comes back as its bytes, a
+// leading byte-order mark and bytes that are no UTF-8 included.
+TEST(ProgramArguments, EachArgumentComesBackByteForByte) {
+  QByteArray arguments[] = {"VORNManager", "-n", "\xef\xbb\xbfnotes.txt", "/a/\xff\xef\xbb\xbf.txt",
+                            "/书/a b.txt"};
+  std::vector<char*> argv;
+  for (QByteArray& argument : arguments) argv.push_back(argument.data());
+  const QStringList decoded = ModUI::programArguments(static_cast<int>(argv.size()), argv.data());
+  ASSERT_EQ(decoded.size(), std::ssize(arguments) - 1);
+  for (qsizetype i = 0; i < decoded.size(); ++i)
+    EXPECT_EQ(platform::text::encodeFileName(decoded.at(i)), arguments[i + 1]) << i;
 }
 
 TEST(CommandLineRequest, HelpAndUnknownOptionsAreToldApart) {

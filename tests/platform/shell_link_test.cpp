@@ -1,9 +1,15 @@
 #include "platform/shell/shell_link.h"
 
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
 #include <QtEndian>
 
 #include "platform/error.h"
+#include "platform/shell/internet_shortcut.h"
 #include "platform/text/encoding.h"
+#include "tests/support/child_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform::shell {
@@ -349,6 +355,55 @@ TEST_F(ShellLinkFileTest, FilesRoundTripAndRelativeTargetsResolve) {
     ADD_FAILURE() << "a missing shortcut was read";
   } catch (const Error& e) {
     EXPECT_EQ(e.kind(), ErrorKind::NotFound);
+  }
+}
+
+// Both shortcut readers take only a regular file of at most what their
+// format holds: a pipe (no writer, so an open for reading would wait for
+// ever), a folder, and a sparse file of 1.5 GB (no disk taken), reached
+// directly and through a link, are refused at once with the reason and
+// without reading. Each read runs in a child with a time limit.
+TEST_F(ShellLinkFileTest, OnlyRegularFilesOfAShortcutsSizeAreRead) {
+  for (const char* name : {"pipe.lnk", "pipe.url"})
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QString::fromLatin1(name))).constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("folder.lnk"))));
+  QFile huge(path(QStringLiteral("huge.lnk")));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(huge.write(buildShellLink({})));
+  ASSERT_TRUE(huge.resize(qint64(1536) * 1024 * 1024));
+  huge.close();
+  ASSERT_TRUE(QFile::link(huge.fileName(), path(QStringLiteral("huge.url"))));
+  ASSERT_TRUE(QFile::link(path(QStringLiteral("pipe.lnk")), path(QStringLiteral("to-pipe.lnk"))));
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"pipe.lnk", "not a regular file"},    {"pipe.url", "not a regular file"},
+      {"to-pipe.lnk", "not a regular file"}, {"folder.lnk", "it is a folder"},
+      {"huge.lnk", "larger than"},           {"huge.url", "larger than"},
+  };
+  for (const auto& c : cases) {
+    const QString file = path(QString::fromLatin1(c.name));
+    const testsupport::ChildRun run = testsupport::runInChild(
+        [&] {
+          try {
+            if (file.endsWith(QStringLiteral(".url"))) {
+              readInternetShortcut(file);
+            } else {
+              readShellLinkFile(file);
+            }
+            return QByteArray("read");
+          } catch (const Error& e) {
+            return e.description().toUtf8();
+          }
+        },
+        10);
+    ASSERT_EQ(run.end, testsupport::ChildRun::End::Returned) << c.name;
+    EXPECT_TRUE(run.output.contains(c.reason)) << c.name << ": " << run.output.constData();
+    EXPECT_TRUE(run.output.contains(QFile::encodeName(file))) << c.name;
+    if (!testsupport::kSanitized) {
+      EXPECT_LT(run.grownKilobytes(), 16 * 1024) << c.name;
+    }
   }
 }
 

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -6,6 +10,7 @@
 #include <QImage>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cstring>
 #include <map>
 
 #include "foundation/mod_crc32.h"
@@ -16,6 +21,7 @@
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
 #include "tests/store/library_fixture.h"
+#include "tests/support/child_run.h"
 #include "tests/support/sample_bytes.h"
 
 namespace {
@@ -252,6 +258,39 @@ TEST_F(FolderImport, SymbolicLinksAreNotFollowed) {
   const qint32 top = classId(1, QString::fromUtf8("资料"));
   EXPECT_EQ(classId(top, "loop"), 0);
   EXPECT_EQ(book.findNrBT(top, "linked"), 0);
+}
+
+// A pipe, a socket and links to a pipe and to a device are no books: the
+// walk passes them by unopened and imports the rest. The import runs in a
+// child with a time limit, since a pipe opened for reading waits for ever.
+TEST_F(FolderImport, PipesSocketsAndDevicesAreLeftOutOfTheWalk) {
+  const QByteArray pipe = QFile::encodeName(root + "/pipe.txt");
+  ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray socketName = QFile::encodeName(root + "/socket.txt");
+  ASSERT_LT(socketName.size(), static_cast<qsizetype>(sizeof address.sun_path));
+  std::memcpy(address.sun_path, socketName.constData(), socketName.size());
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_TRUE(QFile::link(root + "/pipe.txt", root + "/to-pipe.txt"));
+  ASSERT_TRUE(QFile::link("/dev/zero", root + "/zero.txt"));
+  book.closeDB();
+  const testsupport::ChildRun run = testsupport::runInChild(
+      [&] {
+        ctreebook importer;
+        if (!importer.openDB(lib)) return QByteArray("not opened");
+        return QByteArray::number(importer.insertOrUpdateDirs(root, "*", 1));
+      },
+      60);
+  ::close(listening);
+  ASSERT_EQ(run.end, testsupport::ChildRun::End::Returned);
+  EXPECT_EQ(run.output, "7");
+  ASSERT_TRUE(book.openDB(lib));
+  const qint32 top = classId(1, QString::fromUtf8("资料"));
+  for (const char* title : {"pipe", "socket", "to-pipe", "zero"})
+    EXPECT_EQ(book.findNrBT(top, title), 0) << title;
 }
 
 // A file too long for a book's 32-bit length is reported and skipped unread,

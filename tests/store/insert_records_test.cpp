@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -11,6 +12,7 @@
 #include "platform/text/encoding.h"
 #include "store/ctreebook.h"
 #include "tests/store/library_fixture.h"
+#include "tests/support/child_run.h"
 #include "tests/support/crafted_sql.h"
 #include "tests/support/sample_bytes.h"
 
@@ -431,6 +433,47 @@ TEST_F(InsertFiles, AFileThatCannotBeReadIsSaidByEveryOneFileEntryPoint) {
     EXPECT_FALSE(book.lastError().isEmpty());
   }
   EXPECT_EQ(content(kept), "kept");
+  EXPECT_EQ(rows("tree"), 2);
+}
+
+// A named pipe is no book: whatever its name says (a text, a shortcut or an
+// internet shortcut), and reached directly or through a link, every one-file
+// entry point refuses it at once, unopened for reading, and says so. Each
+// import runs in a child with a time limit, since a pipe opened for reading
+// waits for a writer that never comes.
+TEST_F(InsertFiles, APipeOfAnyNameIsRefusedAtOnceWithAMessage) {
+  QStringList pipes;
+  for (const char* name : {"notes.txt", "x.lnk", "x.url"}) {
+    pipes << path(QString::fromLatin1(name));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipes.back()).constData(), 0600), 0);
+  }
+  pipes << path("to-pipe.txt");
+  ASSERT_TRUE(QFile::link(pipes.front(), pipes.back()));
+  const std::vector<std::pair<const char*, std::function<qint32(const QString&)>>> readers = {
+      {"insertFile", [&](const QString& p) { return book.insertFile(1, p); }},
+      {"updateFile", [&](const QString& p) { return book.updateFile(2, 1, p); }},
+      {"insertOrUpdateFile", [&](const QString& p) { return book.insertOrUpdateFile(1, p); }},
+  };
+  ASSERT_EQ(book.insertText(1, "kept", "kept"), 2);
+  for (const QString& pipe : pipes) {
+    for (const auto& [name, read] : readers) {
+      SCOPED_TRACE(name + (" of " + pipe.toStdString()));
+      const testsupport::ChildRun run = testsupport::runInChild(
+          [&] {
+            QStringList said;
+            const auto watch =
+                book.showMsg.subscribe([&](qint32, const QString& text, bool&) { said << text; });
+            const qint32 id = read(pipe);
+            return QByteArray::number(id) + '\n' + said.join('\n').toUtf8();
+          },
+          10);
+      ASSERT_EQ(run.end, testsupport::ChildRun::End::Returned);
+      const QString output = QString::fromUtf8(run.output);
+      EXPECT_TRUE(output.startsWith("0\n<" + pipe + "> was not stored: ")) << output.toStdString();
+      EXPECT_TRUE(output.contains("not a regular file")) << output.toStdString();
+    }
+  }
+  EXPECT_EQ(content(2), "kept");
   EXPECT_EQ(rows("tree"), 2);
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "foundation/cls_file_path.h"
+#include "platform/regular_file.h"
 #include "toolkit/core/icon_resources.h"
 #include "toolkit/core/keyed_icon_list.h"
 
@@ -184,8 +185,8 @@ bool cImageListD::LoadFromFile(const QString& FileName) {
   // A plain listing finds neither hidden files nor anything but a file.
   const QFileInfo info(FileName);
   if (!info.isFile() || info.fileName().startsWith(QLatin1Char('.'))) return false;
-  QFile file(FileName);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  QFile file;
+  if (!platform::openRegularFile(file, FileName)) return false;
   const QByteArray bytes = file.readAll();
   return !bytes.isEmpty() && LoadFromData(bytes);
 }

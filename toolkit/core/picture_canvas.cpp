@@ -12,6 +12,7 @@
 
 #include <sys/mman.h>
 
+#include "platform/regular_file.h"
 #include "platform/vb_numbers.h"
 #include "toolkit/core/custom_resources.h"
 #include "toolkit/core/jpeg_eighth.h"
@@ -284,8 +285,8 @@ Loaded loadBytes(const QByteArray& bytes, const DrawSizeFor& drawSizeFor) {
 }
 
 Loaded loadFile(const QString& fileName, const DrawSizeFor& drawSizeFor) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  QFile file;
+  if (!platform::openRegularFile(file, fileName)) return {};
   return load(file, drawSizeFor);
 }
 
