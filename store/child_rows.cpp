@@ -33,37 +33,40 @@ void forEachTreeRow(platform::dao::Database& db, const QString& treeTable, const
                     const std::function<bool()>& goOn) {
   const QString next =
       QStringLiteral(
-          "SELECT t.rowid, %1 FROM %2 AS t %3 WHERE t.rowid > ? ORDER BY t.rowid LIMIT %4")
+          "SELECT t.rowid, %1 FROM %2 AS t %3 WHERE t.rowid >= ? ORDER BY t.rowid LIMIT %4")
           .arg(columns, platform::dao::quoteId(treeTable), joins)
           .arg(kChildRowsPerSlice);
-  for (QVariant last = std::numeric_limits<qint64>::min();;) {
-    const std::vector<QVariantList> rows = db.selectRows(next, {last});
+  for (qint64 from = std::numeric_limits<qint64>::min();;) {
+    const std::vector<QVariantList> rows = db.selectRows(next, {from});
     for (const QVariantList& row : rows) take(row);
     if (rows.size() < static_cast<std::size_t>(kChildRowsPerSlice)) return;
-    last = rows.back().at(0);
-    if (!goOn()) return;
+    const qint64 last = rows.back().at(0).toLongLong();
+    if (last == std::numeric_limits<qint64>::max() || !goOn()) return;
+    from = last + 1;
   }
 }
 
 qint64 countRows(platform::dao::Database& db, const QString& treeTable, const QString& where,
                  const QVariantList& arguments, const std::function<void()>& between) {
-  const QString from = QStringLiteral(" FROM %1 AS t WHERE (%2) AND t.id > ?")
+  const QString from = QStringLiteral(" FROM %1 AS t WHERE (%2) AND t.id >= ?")
                            .arg(platform::dao::quoteId(treeTable), where);
   const QString lastOfStep =
       QStringLiteral("SELECT t.id") + from +
       QStringLiteral(" ORDER BY t.id LIMIT 1 OFFSET %1").arg(kCountedRowsPerSlice - 1);
   qint64 counted = 0;
-  QVariant last = std::numeric_limits<qint64>::min();
+  qint64 first = std::numeric_limits<qint64>::min();
   for (;;) {
     const std::vector<QVariantList> rows =
-        db.selectRows(lastOfStep, arguments + QVariantList{last});
+        db.selectRows(lastOfStep, arguments + QVariantList{first});
     if (rows.empty()) break;
     counted += kCountedRowsPerSlice;
-    last = rows.front().at(0);
+    const qint64 last = rows.front().at(0).toLongLong();
+    if (last == std::numeric_limits<qint64>::max()) return counted;
+    first = last + 1;
     between();
   }
   const std::vector<QVariantList> rest =
-      db.selectRows(QStringLiteral("SELECT count(*)") + from, arguments + QVariantList{last});
+      db.selectRows(QStringLiteral("SELECT count(*)") + from, arguments + QVariantList{first});
   return counted + (rest.empty() ? 0 : rest.front().at(0).toLongLong());
 }
 
@@ -73,7 +76,7 @@ namespace {
 // the rows lie farther apart, the range's end is counted out row by row.
 constexpr qint64 kRowsInRangeAtLeast = 64;
 
-// The end of the range after rowid `from`. Where the next
+// The end of the range that begins at rowid `from`. Where the next
 // kRowsInRangeAtLeast rows lie within rowsPerSlice row numbers, the range
 // spans that many numbers from the first of them: the rows are stepped over
 // only kRowsInRangeAtLeast at a time, and the range holds no more rows than
@@ -83,7 +86,7 @@ std::optional<qint64> sliceEnd(platform::dao::Database& db, const QString& table
                                qint64 rowsPerSlice, qint64 from) {
   const QString head = QStringLiteral(
                            "SELECT count(*), min(r), max(r), (SELECT max(rowid) FROM %1) FROM "
-                           "(SELECT rowid AS r FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT %2)")
+                           "(SELECT rowid AS r FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT %2)")
                            .arg(table)
                            .arg(kRowsInRangeAtLeast);
   const QVariantList first = db.selectRows(head, {from}).front();
@@ -95,7 +98,7 @@ std::optional<qint64> sliceEnd(platform::dao::Database& db, const QString& table
     return rangeEnd < first.at(3).toLongLong() ? std::optional<qint64>(rangeEnd) : std::nullopt;
   if (rows < kRowsInRangeAtLeast && rows < rowsPerSlice) return std::nullopt;
   const std::vector<QVariantList> counted = db.selectRows(
-      QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT 1 OFFSET %2")
+      QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1 OFFSET %2")
           .arg(table)
           .arg(rowsPerSlice - 1),
       {from});
@@ -121,7 +124,7 @@ void forEachRowidSlice(platform::dao::Database& db, const QString& table, qint64
     const qint64 to = end.value_or(std::numeric_limits<qint64>::max());
     slice(from, to);
     if (!end || to == std::numeric_limits<qint64>::max()) return;
-    from = to;
+    from = to + 1;
     between();
   }
 }

@@ -219,7 +219,7 @@ std::optional<bool> ctreebook::readPasswdSlice(const platform::dao::ContentMark&
   const std::optional<qint64> end =
       store::detail::rowidSliceEnd(d->m_myDB, d->m_myTabName, kRowsPerSlice, scan.from);
   const QString sql =
-      QStringLiteral("SELECT id FROM %1 WHERE rowid > ? AND rowid <= ? AND attr & ? <> 0")
+      QStringLiteral("SELECT id FROM %1 WHERE rowid >= ? AND rowid <= ? AND attr & ? <> 0")
           .arg(platform::dao::quoteId(d->m_myTabName));
   const qint64 to = end.value_or(std::numeric_limits<qint64>::max());
   for (const QVariantList& row : d->m_myDB.selectRows(sql, {scan.from, to, attrPasswd}))
@@ -232,7 +232,7 @@ std::optional<bool> ctreebook::readPasswdSlice(const platform::dao::ContentMark&
     return false;
   }
   if (end) {
-    scan.from = *end;
+    scan.from = *end + 1;
     return std::nullopt;
   }
   rows.ids = std::move(scan.ids);

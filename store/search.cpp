@@ -82,7 +82,7 @@ std::vector<ctreebook::TitleHit> ctreebook::titleHits(const QString& key1, bool 
   const QString sql =
       QStringLiteral(
           "SELECT t.id AS id, t.bt AS bt, t.pid AS pid, n.gs AS gs FROM %1 AS t "
-          "LEFT JOIN %2 AS n ON n.id = t.id WHERE t.rowid > ? AND t.rowid <= ? AND "
+          "LEFT JOIN %2 AS n ON n.id = t.id WHERE t.rowid >= ? AND t.rowid <= ? AND "
           "(ifnull(t.path, 0) <> 0) = ? AND instr(foldcase(t.bt), foldcase(?)) > 0 "
           "ORDER BY t.rowid")
           .arg(platform::dao::quoteId(d->m_myTabName), platform::dao::quoteId(d->m_myNRTabName));

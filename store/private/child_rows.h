@@ -35,8 +35,9 @@ void forEachChildRow(platform::dao::Database& db, const QString& treeTable, qint
 
 // Hands `take` every row of the tree table `treeTable` (named "t") in the
 // table's storage order: the rowid, then the values of `columns` from the
-// table and `joins`. The rows are read kChildRowsPerSlice at a time, each
-// slice after the last rowid of the one before, with `goOn` run between two
+// table and `joins`. The rows are read kChildRowsPerSlice at a time, the
+// first from the lowest rowid there can be, each next one after the last
+// rowid of the one before, with `goOn` run between two
 // slices; its false ends the reading there. Rows read in storage order lie page after page in the
 // file, where one class's rows read through the "pid" index may lie a page apart each when its
 // books came in among other classes'.
@@ -46,22 +47,24 @@ void forEachTreeRow(platform::dao::Database& db, const QString& treeTable, const
 
 // How many rows of the tree table `treeTable` (named "t") the condition
 // `where` selects, `arguments` filling its placeholders. The count steps over
-// kCountedRowsPerSlice rows at a time in id order, each step after the last
-// id of the one before, and `between` runs between two steps, so counting a
+// kCountedRowsPerSlice rows at a time in id order, from the lowest id there
+// can be, each step after the last id of the one before, and `between` runs
+// between two steps, so counting a
 // table of any size holds no one query long.
 qint64 countRows(platform::dao::Database& db, const QString& treeTable, const QString& where,
                  const QVariantList& arguments, const std::function<void()>& between);
 
-// The end of the rowid range (from, to] of at most `rowsPerSlice` rows of
-// the table `table` that begins after `from`, as forEachRowidSlice steps
-// over them; none when that range reaches the table's last row.
+// The end of the rowid range [from, to] of at most `rowsPerSlice` rows of
+// the table `table` that begins at `from`, as forEachRowidSlice steps over
+// them; none when that range reaches the table's last row.
 std::optional<qint64> rowidSliceEnd(platform::dao::Database& db, const QString& table,
                                     qint64 rowsPerSlice, qint64 from);
 
-// Hands `slice` the rowid ranges (from, to] that together cover the whole
+// Hands `slice` the rowid ranges [from, to] that together cover the whole
 // table `table`, in storage order, each of at most `rowsPerSlice` rows
-// however sparse the row numbers; the first starts below every rowid, the
-// last ends above every one. Where the row numbers lie close together, a
+// however sparse the row numbers; the first starts at the lowest rowid there
+// can be, the last ends at the highest, and each begins one after the end of
+// the one before. Where the row numbers lie close together, a
 // range is found without stepping over its rows. `between` runs between two
 // ranges, so a scan of a table of any size holds no one query long.
 void forEachRowidSlice(platform::dao::Database& db, const QString& table, qint64 rowsPerSlice,

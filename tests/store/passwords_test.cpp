@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <functional>
+#include <limits>
+#include <vector>
 
 #include "store/passwd_verifier.h"
 #include "tests/store/library_fixture.h"
@@ -222,6 +225,30 @@ TEST_F(PasswordsTest, ALockedClassGuardsEverythingUnderIt) {
   book.closeDB();
   ASSERT_TRUE(book.openDB(lib));
   EXPECT_TRUE(book.isLocked(5)) << "a new open locks again";
+}
+
+// A class stored at the lowest rowid there can be is read like any other
+// row: it stays locked, the title search finds it and the root's size counts
+// the book inside it.
+TEST_F(PasswordsTest, AClassAtTheLowestRowidIsLockedFoundAndCounted) {
+  qint32 secret = book.insertPathBT("Secret", 1);
+  const qint32 inside = book.insertText(secret, "Inside", "hidden words");
+  ASSERT_TRUE(book.putPasswd("pw", secret));
+  const qint32 rootSize = book.sizePid(1, true);
+  ASSERT_GE(rootSize, 12);
+  book.myDB().execute("UPDATE tree SET rowid = ? WHERE id = ?",
+                      {std::numeric_limits<qint64>::min(), secret});
+  ASSERT_EQ(book.myDB().selectRows("SELECT min(rowid) FROM tree").front().at(0).toLongLong(),
+            std::numeric_limits<qint64>::min());
+  book.closeDB();
+  ASSERT_TRUE(book.openDB(lib));
+
+  EXPECT_TRUE(book.isLocked(secret));
+  EXPECT_TRUE(book.isLocked(inside));
+  const std::vector<store::SearchHit> hits = book.searchTitles("Secret", true);
+  EXPECT_TRUE(std::any_of(hits.begin(), hits.end(),
+                          [&](const store::SearchHit& hit) { return hit.id == secret; }));
+  EXPECT_EQ(book.sizePid(1, true), rootSize);
 }
 
 TEST_F(PasswordsTest, TheClassesLockedBelowAClassAreListedTopDown) {

@@ -43,7 +43,7 @@ class RowidSlices : public storetest::LibraryTest {
   std::vector<qint64> rowidsIn(qint64 from, qint64 to) {
     std::vector<qint64> rowids;
     for (const QVariantList& row :
-         book.myDB().selectRows("SELECT rowid FROM \"tree\" WHERE rowid > ? AND rowid <= ? "
+         book.myDB().selectRows("SELECT rowid FROM \"tree\" WHERE rowid >= ? AND rowid <= ? "
                                 "ORDER BY rowid",
                                 {from, to}))
       rowids.push_back(row.at(0).toLongLong());
@@ -87,9 +87,9 @@ void expectRangesJoinEndToEnd(const std::vector<std::pair<qint64, qint64>>& rang
   EXPECT_EQ(ranges.front().first, kLowest);
   EXPECT_EQ(ranges.back().second, kHighest);
   for (std::size_t i = 0; i < ranges.size(); ++i) {
-    EXPECT_LT(ranges[i].first, ranges[i].second) << i;
+    EXPECT_LE(ranges[i].first, ranges[i].second) << i;
     if (i > 0) {
-      EXPECT_EQ(ranges[i].first, ranges[i - 1].second) << i;
+      EXPECT_EQ(ranges[i].first, ranges[i - 1].second + 1) << i;
     }
   }
 }
@@ -117,7 +117,10 @@ TEST_F(RowidSlices, EveryLayoutOfRowNumbersIsReadOnceInRangesOfBoundedRows) {
       {"close and far in turn",
        joined({steps(1, 150, 1), steps(10000, 150, 500), steps(200000, 150, 1)}), 100},
       {"negative and at both ends",
-       joined({{kLowest + 1, kLowest + 2}, steps(-300, 300, 2), {kHighest - 1, kHighest}}), 100},
+       joined({{kLowest, kLowest + 1, kLowest + 2}, steps(-300, 300, 2), {kHighest - 1, kHighest}}),
+       100},
+      {"the lowest and highest alone", {kLowest, kHighest}, 100},
+      {"from the lowest on, close together", steps(kLowest, 300, 1), 100},
       {"slices shorter than a range's least rows", steps(1, 300, 1), 10},
   };
   for (const Layout& layout : layouts) {
