@@ -349,10 +349,11 @@ qint32 ctreebook::findbtlx2(qint32 pid, const QString& bt) {
   }
 }
 
-// A book, or a class with every row under it, at any depth. The marks are
-// written by id in transactions of many rows: one statement per batch keeps
-// a class of many thousand books quick, and a failure leaves each row either
-// marked or as it was.
+// A book, or a class with every row under it, at any depth. The rows are
+// read with turns between slices, then their marks written by id in one
+// transaction: a statement for each few hundred rows keeps a class of many
+// thousand books quick, and a failure, a lock wait that runs out or a
+// program that ends half-way leaves every row as it was.
 bool ctreebook::changeReaded(qint32 id, bool readed, LockedSubtrees locked) {
   const auto call = d->m_failure.call();
   try {
@@ -402,30 +403,31 @@ bool ctreebook::changeReaded(qint32 id, bool readed, LockedSubtrees locked) {
   }
 }
 
-// Sets `readed` on the tree rows `ids`; each transaction commits a few
-// thousand rows and ends at a turn point, each statement a few hundred.
+// Sets `readed` on the tree rows `ids`, all or none: one transaction, which
+// takes the write lock once, before the first row, so a lock wait that runs
+// out changes nothing and no other writer comes in between. Each statement
+// writes a few hundred rows; a turn point passes every few thousand, inside
+// the transaction, so the window keeps its turns while a large tree is
+// marked.
 bool ctreebook::writeReadedRows(const std::vector<qint32>& ids, bool readed) {
   constexpr std::size_t kPerStatement = 500;
-  constexpr std::size_t kPerTransaction = 5000;
+  constexpr std::size_t kPerTurn = 5000;
   const QString table = platform::dao::quoteId(d->m_myTabName);
-  for (std::size_t start = 0; start < ids.size(); start += kPerTransaction) {
-    const std::size_t end = std::min(ids.size(), start + kPerTransaction);
-    store::Transaction transaction(d->m_myDB);
-    for (std::size_t from = start; from < end; from += kPerStatement) {
-      const std::size_t to = std::min(end, from + kPerStatement);
-      QVariantList params{readed ? 1 : 0};
-      QStringList marks;
-      for (std::size_t i = from; i < to; ++i) {
-        params.push_back(ids[i]);
-        marks.push_back(QStringLiteral("?"));
-      }
-      d->m_myDB.execute(QStringLiteral("UPDATE %1 SET readed = ? WHERE id IN (%2)")
-                            .arg(table, marks.join(QLatin1Char(','))),
-                        params);
+  store::Transaction transaction(d->m_myDB);
+  for (std::size_t from = 0; from < ids.size(); from += kPerStatement) {
+    if (from > 0 && from % kPerTurn == 0) turnPoint();
+    const std::size_t to = std::min(ids.size(), from + kPerStatement);
+    QVariantList params{readed ? 1 : 0};
+    QStringList marks;
+    for (std::size_t i = from; i < to; ++i) {
+      params.push_back(ids[i]);
+      marks.push_back(QStringLiteral("?"));
     }
-    transaction.commit();
-    turnPoint();
+    d->m_myDB.execute(QStringLiteral("UPDATE %1 SET readed = ? WHERE id IN (%2)")
+                          .arg(table, marks.join(QLatin1Char(','))),
+                      params);
   }
+  transaction.commit();
   return true;
 }
 

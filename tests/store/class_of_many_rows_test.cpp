@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <vector>
 
+#include "platform/dao/database.h"
+#include "platform/error.h"
 #include "store/ctreebook.h"
 #include "tests/store/library_fixture.h"
+#include "tests/support/child_run.h"
 #include "tests/support/step_watch.h"
 
 namespace {
@@ -229,6 +234,62 @@ TEST_F(ClassOfManyRows, MarksReachEveryRowWithTurnsWithinTheClassOfManyRows) {
   EXPECT_GE(turns, classTurns + 2);
   EXPECT_TRUE(book.changeReaded(kLarge, false));
   EXPECT_EQ(readedRows(), 0);
+}
+
+// Marking more rows than pass between two turns is all or nothing: a
+// program killed while it writes the marks leaves none, and while they are
+// written no other writer comes in between, though the window has its turns.
+TEST_F(ClassOfManyRows, MarksOfManyRowsAreWrittenAllOrNone) {
+  constexpr int kBooks = 6400;
+  addClass(3, 1, "Big");
+  book.myDB().execute(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+      "INSERT INTO \"tree\" (\"id\", \"pid\", \"bt\", \"path\", \"attr\") "
+      "SELECT 100000 + i, 3, 'b' || i, 0, 32 FROM n",
+      {kBooks});
+  const int rows = book.myDB().selectRows("SELECT count(*) FROM \"tree\"").front().at(0).toInt();
+  const auto marksSeen = [](ctreebook& store) {
+    return store.myDB()
+        .selectRows("SELECT count(*) FROM \"tree\" WHERE \"readed\" <> 0")
+        .front()
+        .at(0)
+        .toInt();
+  };
+  // The child opens the library on its own; this process holds no
+  // connection while it runs.
+  book.closeDB();
+  const testsupport::ChildRun killed = testsupport::runInChild(
+      [&] {
+        ctreebook marker;
+        if (!marker.openDB(lib)) return QByteArray("not opened");
+        marker.setTurnPoints([&] {
+          if (marksSeen(marker) > 0) ::raise(SIGKILL);
+        });
+        marker.changeReaded(1, true);
+        return QByteArray("marked without a turn among the writes");
+      },
+      60);
+  ASSERT_EQ(killed.end, testsupport::ChildRun::End::Crashed) << killed.output.constData();
+  EXPECT_EQ(killed.signal, SIGKILL);
+  ASSERT_TRUE(book.openDB(lib));
+  EXPECT_EQ(readedRows(), 0);
+
+  platform::dao::Database other = platform::dao::Database::open(lib);
+  other.setLockWaitLimit(50);
+  int refusedWrites = 0;
+  book.setTurnPoints([&] {
+    if (marksSeen(book) == 0) return;
+    try {
+      other.execute("UPDATE \"tree\" SET \"bt\" = 'changed' WHERE \"id\" = 3");
+    } catch (const platform::Error&) {
+      ++refusedWrites;
+    }
+  });
+  EXPECT_TRUE(book.changeReaded(1, true));
+  book.setTurnPoints(nullptr);
+  EXPECT_GE(refusedWrites, 2);
+  EXPECT_EQ(readedRows(), rows);
+  EXPECT_EQ(book.BTByID(3), "Big");
 }
 
 // Marking the root reads every row once in storage order: the books that
