@@ -463,8 +463,9 @@ TEST_F(ViewsFillTest, LongFillsRaiseATurnPointEveryFewHundredRows) {
   EXPECT_EQ(list.item(1)->text(), "book 0");
   EXPECT_EQ(list.item(450)->text(), "book 449");
   book.setTurnPoints([&] { ++turns; });
-  // The class itself, then each transaction of marks written.
-  EXPECT_GE(turnsOf([&] { book.changeReaded(cls, true); }), 2);
+  // The class itself as the walk reaches it; the marks of a few hundred rows
+  // are written in one transaction without another turn.
+  EXPECT_EQ(turnsOf([&] { book.changeReaded(cls, true); }), 1);
   book.setTurnPoints(nullptr);
 }
 
