@@ -11,15 +11,28 @@ namespace platform::document {
 namespace {
 
 // Elements a copy leaves out: references into parts that are not copied
-// (comments, notes, a section's headers), picture bullets, and controls,
-// which are code.
+// (comments, a section's headers), picture bullets, and controls, which are
+// code.
 bool leftOut(const XmlNode& n) {
   static const QStringList names{
       QStringLiteral("commentRangeStart"), QStringLiteral("commentRangeEnd"),
-      QStringLiteral("commentReference"),  QStringLiteral("footnoteReference"),
-      QStringLiteral("endnoteReference"),  QStringLiteral("sectPr"),
+      QStringLiteral("commentReference"),  QStringLiteral("sectPr"),
       QStringLiteral("control"),           QStringLiteral("lvlPicBulletId")};
   return !n.isText && n.ns == ns::w && names.contains(n.name);
+}
+
+// The notes a note reference `n` refers to; Main when it is none.
+Story referredNotes(const XmlNode& n) {
+  if (n.is(ns::w, u"footnoteReference")) return Story::Footnotes;
+  if (n.is(ns::w, u"endnoteReference")) return Story::Endnotes;
+  return Story::Main;
+}
+
+// What tells copies from the stories of one source apart.
+QString storyKey(Story story, const QString& id) {
+  if (story == Story::Footnotes) return QStringLiteral("footnote ") + id;
+  if (story == Story::Endnotes) return QStringLiteral("endnote ") + id;
+  return id;
 }
 
 // Macros, controls and the like: parts that hold code, which documents
@@ -63,6 +76,7 @@ XmlNode newPartRoot(const QString& name) {
 void WordDocument::Package::adopt(const Package& source, XmlNode node) {
   adoptDefaults(source);
   adoptTree(source, node);
+  holdCopy(treeCost(node));
   XmlNode& b = body();
   auto at = b.children.end();
   if (!b.children.empty() && b.children.back().is(ns::w, u"sectPr")) --at;
@@ -70,12 +84,30 @@ void WordDocument::Package::adopt(const Package& source, XmlNode node) {
   changed();
 }
 
-void WordDocument::Package::adoptTree(const Package& source, XmlNode& node) {
+void WordDocument::Package::holdCopy(qint64 bytes) {
+  copiedMemory += bytes;
+  if (copiedMemory > WordDocument::kMaxCopiedMemory)
+    throw Error(QStringLiteral("The document can take no more copies: they would hold more than "
+                               "%1 MB.")
+                    .arg(WordDocument::kMaxCopiedMemory / (1024 * 1024)),
+                0, ErrorKind::Format);
+}
+
+void WordDocument::Package::adoptTree(const Package& source, XmlNode& node, Story story) {
   if (node.isText) return;
-  std::erase_if(node.children, leftOut);
+  std::erase_if(node.children, [&](XmlNode& c) {
+    if (leftOut(c)) return true;
+    const Story notes = referredNotes(c);
+    if (notes == Story::Main) return false;
+    // A note that cannot be copied leaves no reference behind.
+    const QString id = adoptNote(source, c.attribute(ns::w, u"id"), notes);
+    if (id.isEmpty()) return true;
+    c.setAttribute(ns::w, QStringLiteral("w"), QStringLiteral("id"), id);
+    return false;
+  });
   for (auto it = node.attributes.begin(); it != node.attributes.end();) {
     if (it->ns == ns::r) {
-      it->value = adoptRelationship(source, it->value);
+      it->value = adoptRelationship(source, it->value, story);
       it = it->value.isEmpty() ? node.attributes.erase(it) : it + 1;
     } else if (it->ns == ns::w14 && (it->name == u"paraId" || it->name == u"textId")) {
       // Paragraph ids are unique within a document.
@@ -92,7 +124,7 @@ void WordDocument::Package::adoptTree(const Package& source, XmlNode& node) {
     if (XmlAttribute* val = node.findAttribute(ns::w, u"val"))
       val->value = adoptNumber(source, val->value);
   }
-  for (XmlNode& c : node.children) adoptTree(source, c);
+  for (XmlNode& c : node.children) adoptTree(source, c, story);
 }
 
 QString WordDocument::Package::newRelationshipId() const {
@@ -102,22 +134,85 @@ QString WordDocument::Package::newRelationshipId() const {
   }
 }
 
-QString WordDocument::Package::adoptRelationship(const Package& source, const QString& id) {
-  const auto key = std::make_pair(source.serial, id);
+QString WordDocument::Package::adoptRelationship(const Package& source, const QString& id,
+                                                 Story story) {
+  const auto key = std::make_pair(source.serial, storyKey(story, id));
   if (const auto known = copiedRels.find(key); known != copiedRels.end()) return known->second;
-  const Relationship* rel = source.relationship(id);
+  const Notes* sourceNotes = source.notes(story);
+  const Relationship* rel = nullptr;
+  if (story == Story::Main) {
+    rel = source.relationship(id);
+  } else if (sourceNotes) {
+    const auto found = std::find_if(sourceNotes->rels.begin(), sourceNotes->rels.end(),
+                                    [&](const Relationship& r) { return r.id == id; });
+    if (found != sourceNotes->rels.end()) rel = &*found;
+  }
   if (!rel || holdsCode(rel->type, {})) return {};
   Relationship copy = *rel;
   if (!rel->external) {
-    const QString part = adoptPart(source, resolvePart(source.mainPart, rel->target));
+    const QString from = story == Story::Main ? source.mainPart : sourceNotes->part;
+    const QString part = adoptPart(source, resolvePart(from, rel->target));
     if (part.isEmpty()) return {};
-    // Copied parts lie in word/media/, beside the main part's folder.
+    // Copied parts lie in word/media/, beside the folder of the main part
+    // and of the notes.
     copy.target = part.mid(QStringLiteral("word/").size());
   }
-  copy.id = newRelationshipId();
+  if (story == Story::Main) {
+    copy.id = newRelationshipId();
+    addRelationship(copy);
+  } else {
+    Notes& here = ownNotes(story);
+    copy.id = QStringLiteral("rId%1").arg(here.rels.size() + 1);
+    here.rels.push_back(copy);
+  }
   copiedRels[key] = copy.id;
-  addRelationship(copy);
   return copy.id;
+}
+
+Notes& WordDocument::Package::ownNotes(Story story) {
+  std::optional<Notes>& notes = story == Story::Footnotes ? footnotes : endnotes;
+  if (notes) return *notes;
+  const QString kind =
+      story == Story::Footnotes ? QStringLiteral("footnote") : QStringLiteral("endnote");
+  notes.emplace();
+  notes->part = QStringLiteral("word/%1s.xml").arg(kind);
+  notes->tree = newPartRoot(kind + QLatin1Char('s'));
+  // Word's separator lines come first, under the ids -1 and 0.
+  const std::pair<int, QString> separators[] = {{-1, QStringLiteral("separator")},
+                                                {0, QStringLiteral("continuationSeparator")}};
+  for (const auto& [id, type] : separators) {
+    XmlNode note = XmlNode::element(ns::w, QStringLiteral("w"), kind);
+    note.setAttribute(ns::w, QStringLiteral("w"), QStringLiteral("type"), type);
+    note.setAttribute(ns::w, QStringLiteral("w"), QStringLiteral("id"), QString::number(id));
+    XmlNode run = XmlNode::element(ns::w, QStringLiteral("w"), QStringLiteral("r"));
+    run.children.push_back(XmlNode::element(ns::w, QStringLiteral("w"), type));
+    XmlNode paragraph = XmlNode::element(ns::w, QStringLiteral("w"), QStringLiteral("p"));
+    paragraph.children.push_back(std::move(run));
+    note.children.push_back(std::move(paragraph));
+    notes->tree.children.push_back(std::move(note));
+  }
+  return *notes;
+}
+
+QString WordDocument::Package::adoptNote(const Package& source, const QString& id, Story story) {
+  const auto key = std::make_pair(source.serial, storyKey(story, id));
+  if (const auto known = copiedNotes.find(key); known != copiedNotes.end()) return known->second;
+  const Notes* from = source.notes(story);
+  if (!from || id.isEmpty()) return {};
+  const auto found =
+      std::find_if(from->tree.children.begin(), from->tree.children.end(), [&](const XmlNode& n) {
+        return !n.isText && n.ns == ns::w && n.attribute(ns::w, u"id") == id;
+      });
+  if (found == from->tree.children.end()) return {};
+  XmlNode copy = *found;
+  Notes& here = ownNotes(story);
+  const QString newId = QString::number(++here.largestId);
+  copiedNotes[key] = newId;
+  copy.setAttribute(ns::w, QStringLiteral("w"), QStringLiteral("id"), newId);
+  adoptTree(source, copy, story);
+  holdCopy(treeCost(copy));
+  ownNotes(story).tree.children.push_back(std::move(copy));
+  return newId;
 }
 
 QString WordDocument::Package::adoptPart(const Package& source, const QString& part) {
@@ -130,6 +225,7 @@ QString WordDocument::Package::adoptPart(const Package& source, const QString& p
   for (std::size_t n = added.size() + 1; name.isEmpty() || added.count(name); ++n)
     name = QStringLiteral("word/media/vorn%1.%2").arg(n).arg(safeExtension(part));
   copiedParts[key] = name;
+  holdCopy(bytes->second.size());
   Added& copy = added[name];
   copy.type = type.isEmpty() ? QStringLiteral("application/octet-stream") : type;
   copy.bytes = bytes->second;
@@ -205,6 +301,7 @@ void WordDocument::Package::adoptOneStyle(const Package& source, const QString& 
 }
 
 void WordDocument::Package::addStyle(XmlNode style) {
+  holdCopy(treeCost(style));
   if (!styles) styles = newPartRoot(QStringLiteral("styles"));
   const QString id = style.attribute(ns::w, u"styleId");
   styles->children.push_back(std::move(style));
@@ -252,6 +349,7 @@ QString WordDocument::Package::adoptAbstractList(const Package& source, const Xm
 }
 
 void WordDocument::Package::addNumbering(XmlNode definition) {
+  holdCopy(treeCost(definition));
   if (!numbering) numbering = newPartRoot(QStringLiteral("numbering"));
   indexNumbering();
   const bool isList = definition.is(ns::w, u"num");

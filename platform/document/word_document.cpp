@@ -3,10 +3,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringList>
 #include <algorithm>
+#include <optional>
 
 #include "platform/document/office_converter.h"
+#include "platform/document/private/math_text.h"
 #include "platform/document/private/package.h"
+#include "platform/document/private/revisions.h"
 #include "platform/document/private/zip_package.h"
 #include "platform/error.h"
 #include "platform/locations.h"
@@ -106,6 +110,24 @@ QString mainPartOf(const std::map<QString, QByteArray>& entries, const QString& 
   return QStringLiteral("word/document.xml");
 }
 
+// The notes part `part` with its relationships, its changes taken as made;
+// none when the package does not hold it.
+std::optional<Notes> notesOf(const std::map<QString, QByteArray>& entries, const QString& part,
+                             const QString& name, TreeBudget& budget) {
+  auto tree = parsePartOf(entries, part, name, budget);
+  if (!tree) return std::nullopt;
+  acceptRevisions(*tree);
+  Notes notes{std::move(*tree), part, {}, 0};
+  const QString relsPart = relationshipsPart(part);
+  if (const auto found = entries.find(relsPart); found != entries.end())
+    notes.rels = parseRelationships(found->second, partLabel(name, relsPart), budget);
+  for (const XmlNode& note : notes.tree.children)
+    if (!note.isText)
+      notes.largestId =
+          std::max<qint64>(notes.largestId, note.attribute(ns::w, u"id").toLongLong());
+  return notes;
+}
+
 std::unique_ptr<Package> fromPackage(std::map<QString, QByteArray> entries, const QString& name) {
   auto p = std::make_unique<Package>();
   p->name = name;
@@ -118,6 +140,7 @@ std::unique_ptr<Package> fromPackage(std::map<QString, QByteArray> entries, cons
   if (!document->is(ns::w, u"document") || !document->child(ns::w, u"body"))
     refuse(name, QStringLiteral("its %1 holds no Word document body").arg(p->mainPart));
   p->document = std::move(*document);
+  acceptRevisions(p->document);
   readContentTypes(*p, entries, budget);
   const QString relsPart = relationshipsPart(p->mainPart);
   if (const auto found = entries.find(relsPart); found != entries.end())
@@ -129,6 +152,10 @@ std::unique_ptr<Package> fromPackage(std::map<QString, QByteArray> entries, cons
       p->styles = parsePartOf(entries, part, name, budget);
     else if (rel.type == kRelationshipTypes + QStringLiteral("numbering"))
       p->numbering = parsePartOf(entries, part, name, budget);
+    else if (rel.type == kRelationshipTypes + QStringLiteral("footnotes"))
+      p->footnotes = notesOf(entries, part, name, budget);
+    else if (rel.type == kRelationshipTypes + QStringLiteral("endnotes"))
+      p->endnotes = notesOf(entries, part, name, budget);
   }
   p->parts = std::move(entries);
   return p;
@@ -294,8 +321,13 @@ std::unique_ptr<Package> openPackage(const QString& path, const std::function<bo
   return converted(path, name, kind, bytes, stop);
 }
 
+bool isMath(const XmlNode& node) {
+  return node.is(ns::m, u"oMath") || node.is(ns::m, u"oMathPara");
+}
+
 void collectText(const XmlNode& node, QString& text) {
   for (const XmlNode& c : node.children) {
+    if (isMath(c)) text += linearMath(c);
     if (c.isText || c.ns != ns::w) continue;
     const QString& n = c.name;
     if (n == u"t") {
@@ -321,6 +353,60 @@ void collectText(const XmlNode& node, QString& text) {
   }
 }
 
+// Whether `node` holds a picture, a drawing, an embedded object or an
+// equation (its properties aside).
+bool holdsObject(const XmlNode& node) {
+  return std::any_of(node.children.begin(), node.children.end(), [](const XmlNode& c) {
+    if (c.isText || c.is(ns::w, u"pPr") || c.is(ns::w, u"rPr")) return false;
+    if (c.is(ns::w, u"drawing") || c.is(ns::w, u"pict") || c.is(ns::w, u"object") || isMath(c) ||
+        c.is(ns::mc, u"AlternateContent"))
+      return true;
+    return holdsObject(c);
+  });
+}
+
+QString textOf(const XmlNode& paragraph) {
+  QString text;
+  collectText(paragraph, text);
+  return text;
+}
+
+// The text of a table cell: its paragraphs (those of tables in it
+// included), joined by blanks.
+QString cellText(const XmlNode& cell) {
+  QStringList texts;
+  const std::function<void(const XmlNode&)> walk = [&](const XmlNode& node) {
+    for (const XmlNode& c : node.children) {
+      if (c.is(ns::w, u"p"))
+        texts << textOf(c);
+      else if (!c.isText)
+        walk(c);
+    }
+  };
+  walk(cell);
+  return texts.join(QLatin1Char(' '));
+}
+
+// The lines of `block`: a paragraph's text, a line per table row with its
+// cells' texts separated by tabs, the lines of the blocks a content control
+// holds.
+void addLines(const XmlNode& block, QStringList& lines) {
+  if (block.isText) return;
+  if (block.is(ns::w, u"p")) {
+    lines << textOf(block);
+  } else if (block.is(ns::w, u"tbl")) {
+    for (const XmlNode& row : block.children) {
+      if (!row.is(ns::w, u"tr")) continue;
+      QStringList cells;
+      for (const XmlNode& cell : row.children)
+        if (cell.is(ns::w, u"tc")) cells << cellText(cell);
+      lines << cells.join(QLatin1Char('\t'));
+    }
+  } else {
+    for (const XmlNode& c : block.children) addLines(c, lines);
+  }
+}
+
 // The numbering part in the order Word reads it: picture bullets, the
 // abstract lists, then the lists that use them.
 XmlNode orderedNumbering(XmlNode numbering) {
@@ -340,10 +426,14 @@ QString typeOverride(const QString& part, const QString& type) {
 }
 
 std::vector<std::pair<QString, QByteArray>> packageEntries(const Package& p) {
-  XmlNode document = p.document;
-  XmlNode* body = document.child(ns::w, u"body");
   // Word needs a paragraph in the body.
-  if (p.paragraphs().empty()) body->children.insert(body->children.begin(), paragraphOf({}));
+  std::optional<XmlNode> filled;
+  if (p.paragraphs().empty()) {
+    filled = p.document;
+    XmlNode* body = filled->child(ns::w, u"body");
+    body->children.insert(body->children.begin(), paragraphOf({}));
+  }
+  const XmlNode& document = filled ? *filled : p.document;
 
   std::vector<Relationship> rels = p.rels;
   std::vector<std::pair<QString, QByteArray>> parts;
@@ -364,6 +454,19 @@ std::vector<std::pair<QString, QByteArray>> packageEntries(const Package& p) {
             QStringLiteral(
                 "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"),
             orderedNumbering(*p.numbering));
+  const std::pair<Story, QString> noteParts[] = {{Story::Footnotes, QStringLiteral("footnotes")},
+                                                 {Story::Endnotes, QStringLiteral("endnotes")}};
+  for (const auto& [story, kind] : noteParts) {
+    const Notes* notes = p.notes(story);
+    if (!notes) continue;
+    addPart(kind,
+            QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.%1+xml")
+                .arg(kind),
+            notes->tree);
+    if (!notes->rels.empty())
+      parts.emplace_back(QStringLiteral("word/_rels/%1.xml.rels").arg(kind),
+                         writeRelationships(notes->rels));
+  }
   for (const auto& [part, added] : p.added) {
     parts.emplace_back(part, added.bytes);
     overrides += typeOverride(part, added.type.toHtmlEscaped());
@@ -406,11 +509,49 @@ int WordDocument::paragraphCount() const {
 }
 
 QString WordDocument::paragraphText(int index) const {
-  const auto& paragraphs = d->paragraphs();
   if (index < 1 || index > paragraphCount()) return {};
-  QString text;
-  collectText(*paragraphs[static_cast<std::size_t>(index - 1)], text);
-  return text + QLatin1Char('\r');
+  return textOf(*d->paragraphs()[static_cast<std::size_t>(index - 1)]) + QLatin1Char('\r');
+}
+
+bool WordDocument::paragraphHoldsObject(int index) const {
+  return index >= 1 && index <= paragraphCount() &&
+         holdsObject(*d->paragraphs()[static_cast<std::size_t>(index - 1)]);
+}
+
+bool WordDocument::paragraphInTable(int index) const {
+  if (index < 1 || index > paragraphCount()) return false;
+  const std::size_t block = d->paragraphBlocks()[static_cast<std::size_t>(index - 1)];
+  return d->body().children[block].is(ns::w, u"tbl");
+}
+
+QStringList WordDocument::lines() const {
+  QStringList lines;
+  for (const XmlNode& block : d->body().children) addLines(block, lines);
+  return lines;
+}
+
+void WordDocument::copyParagraphs(const WordDocument& source, const std::vector<int>& indices) {
+  const auto& blocks = source.d->paragraphBlocks();
+  const auto& sourceBody = source.d->body().children;
+  for (std::size_t k = 0; k < indices.size(); ++k) {
+    const int index = indices[k];
+    if (index < 1 || index > source.paragraphCount()) continue;
+    const std::size_t block = blocks[static_cast<std::size_t>(index - 1)];
+    const auto [first, last] = std::equal_range(blocks.begin(), blocks.end(), block);
+    const auto count = static_cast<std::size_t>(last - first);
+    const int firstIndex = static_cast<int>(first - blocks.begin()) + 1;
+    // A block listed whole, its paragraphs in order, comes whole.
+    bool whole =
+        !sourceBody[block].is(ns::w, u"p") && index == firstIndex && k + count <= indices.size();
+    for (std::size_t j = 0; whole && j < count; ++j)
+      whole = indices[k + j] == firstIndex + static_cast<int>(j);
+    if (whole) {
+      d->adopt(*source.d, sourceBody[block]);
+      k += count - 1;
+    } else {
+      copyParagraph(source, index);
+    }
+  }
 }
 
 void WordDocument::copyParagraph(const WordDocument& source, int index) {

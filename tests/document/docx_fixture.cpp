@@ -226,6 +226,12 @@ QByteArray paragraphsDocx(const QStringList& texts) {
   return b.bytes();
 }
 
+QStringList textsOf(const platform::document::WordDocument& doc) {
+  QStringList texts;
+  for (int i = 1; i <= doc.paragraphCount(); ++i) texts << doc.paragraphText(i);
+  return texts;
+}
+
 std::map<QString, QByteArray> entriesOf(const QByteArray& zip) {
   return platform::document::readZip(zip, QStringLiteral("entries"));
 }

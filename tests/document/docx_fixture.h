@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/document/word_document.h"
 #include "tests/support/temp_dir.h"
 
 namespace documenttest {
@@ -44,6 +45,9 @@ QStringList sampleTexts();
 
 // A package of plain paragraphs with the texts given (no paragraph mark).
 QByteArray paragraphsDocx(const QStringList& texts);
+
+// The texts of a document's paragraphs, in order.
+QStringList textsOf(const platform::document::WordDocument& doc);
 
 // The entries of a package, read with libarchive.
 std::map<QString, QByteArray> entriesOf(const QByteArray& zip);

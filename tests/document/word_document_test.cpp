@@ -15,6 +15,7 @@ namespace platform::document {
 namespace {
 
 using documenttest::entriesOf;
+using documenttest::textsOf;
 
 QString failureOf(const std::function<void()>& action) {
   try {
@@ -23,12 +24,6 @@ QString failureOf(const std::function<void()>& action) {
     return e.description();
   }
   return {};
-}
-
-QStringList textsOf(const WordDocument& doc) {
-  QStringList texts;
-  for (int i = 1; i <= doc.paragraphCount(); ++i) texts << doc.paragraphText(i);
-  return texts;
 }
 
 class WordDocumentTest : public documenttest::DocumentTest {

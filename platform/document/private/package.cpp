@@ -16,6 +16,8 @@ const QString r =
 const QString wp =
     QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing");
 const QString w14 = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordml");
+const QString m = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/math");
+const QString mc = QStringLiteral("http://schemas.openxmlformats.org/markup-compatibility/2006");
 const QString rels = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
 const QString types =
     QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types");
@@ -106,10 +108,24 @@ const XmlNode& WordDocument::Package::body() const {
 const std::vector<const XmlNode*>& WordDocument::Package::paragraphs() const {
   if (!m_indexed) {
     m_paragraphs.clear();
-    collectParagraphs(body(), m_paragraphs);
+    m_paragraphBlocks.clear();
+    const auto& blocks = body().children;
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+      const XmlNode& block = blocks[b];
+      if (block.is(ns::w, u"p"))
+        m_paragraphs.push_back(&block);
+      else if (!block.isText)
+        collectParagraphs(block, m_paragraphs);
+      m_paragraphBlocks.resize(m_paragraphs.size(), b);
+    }
     m_indexed = true;
   }
   return m_paragraphs;
+}
+
+const std::vector<std::size_t>& WordDocument::Package::paragraphBlocks() const {
+  paragraphs();
+  return m_paragraphBlocks;
 }
 
 QString WordDocument::Package::contentType(const QString& part) const {
@@ -131,6 +147,11 @@ const XmlNode* WordDocument::Package::style(const QString& styleId) const {
   }
   const auto found = m_styleIndex.find(styleId);
   return found != m_styleIndex.end() ? &children[found->second] : nullptr;
+}
+
+const Notes* WordDocument::Package::notes(Story story) const {
+  const std::optional<Notes>& n = story == Story::Footnotes ? footnotes : endnotes;
+  return story != Story::Main && n ? &*n : nullptr;
 }
 
 const Relationship* WordDocument::Package::relationship(const QString& id) const {

@@ -17,6 +17,8 @@ extern const QString w;    // WordprocessingML
 extern const QString r;    // relationship ids in parts
 extern const QString wp;   // drawing placement
 extern const QString w14;  // Word 2010 additions
+extern const QString m;    // Office math
+extern const QString mc;   // markup compatibility
 extern const QString rels;
 extern const QString types;
 }  // namespace ns
@@ -43,8 +45,22 @@ std::vector<Relationship> parseRelationships(const QByteArray& bytes, const QStr
                                              TreeBudget& budget);
 QByteArray writeRelationships(const std::vector<Relationship>& rels);
 
+// The parts that hold text beside the main part: the main part itself and
+// the footnotes and endnotes, each with relationships of its own.
+enum class Story { Main, Footnotes, Endnotes };
+
+// Footnotes or endnotes: the part's tree (its w:footnotes or w:endnotes
+// element), where it lies and its relationships.
+struct Notes {
+  XmlNode tree;
+  QString part;
+  std::vector<Relationship> rels;
+  // The largest note id in the tree.
+  qint64 largestId = 0;
+};
+
 // What a WordDocument holds: the main part's tree, its relationships, its
-// styles and numbering, and the package's other parts as bytes.
+// styles, numbering and notes, and the package's other parts as bytes.
 struct WordDocument::Package {
   Package();
 
@@ -56,6 +72,8 @@ struct WordDocument::Package {
   std::vector<Relationship> rels;
   std::optional<XmlNode> styles;
   std::optional<XmlNode> numbering;
+  std::optional<Notes> footnotes;
+  std::optional<Notes> endnotes;
   std::map<QString, QByteArray> parts;
   // Content types by lower-case extension and by part name.
   std::map<QString, QString> defaultTypes;
@@ -74,14 +92,20 @@ struct WordDocument::Package {
   std::map<std::pair<std::uint64_t, QString>, QString> copiedRels;
   std::map<std::pair<std::uint64_t, QString>, QString> copiedParts;
   std::map<std::pair<std::uint64_t, QString>, QString> copiedNums;
+  std::map<std::pair<std::uint64_t, QString>, QString> copiedNotes;
   // The source whose default styles are this document's.
   std::optional<std::uint64_t> defaultsSource;
   int nextDrawingId = 1;
+  // What copies into this document hold (WordDocument::kMaxCopiedMemory).
+  qint64 copiedMemory = 0;
 
   XmlNode& body();
   const XmlNode& body() const;
   // The paragraphs in Word's order, found again after every change.
   const std::vector<const XmlNode*>& paragraphs() const;
+  // For each paragraph, the position among the body's children of the
+  // block (a paragraph, a table, a content control) that holds it.
+  const std::vector<std::size_t>& paragraphBlocks() const;
   void changed() { m_indexed = false; }
   QString contentType(const QString& part) const;
   const Relationship* relationship(const QString& id) const;
@@ -93,12 +117,20 @@ struct WordDocument::Package {
   const XmlNode* list(const QString& numId) const;
   const XmlNode* abstractList(const QString& abstractNumId) const;
 
-  // Appends `node` (a paragraph or a table) of `source` with what it refers to.
+  // The notes of `story` (not Main); nullptr when there are none.
+  const Notes* notes(Story story) const;
+
+  // Appends `node` (a paragraph or a table) of `source` with what it refers
+  // to. Throws platform::Error, adding nothing, when the copies would hold
+  // more than WordDocument::kMaxCopiedMemory.
   void adopt(const Package& source, XmlNode node);
 
  private:
-  void adoptTree(const Package& source, XmlNode& node);
-  QString adoptRelationship(const Package& source, const QString& id);
+  void adoptTree(const Package& source, XmlNode& node, Story story = Story::Main);
+  QString adoptRelationship(const Package& source, const QString& id, Story story);
+  QString adoptNote(const Package& source, const QString& id, Story story);
+  Notes& ownNotes(Story story);
+  void holdCopy(qint64 bytes);
   QString adoptPart(const Package& source, const QString& part);
   void adoptStyle(const Package& source, const QString& styleId);
   void adoptOneStyle(const Package& source, const QString& styleId);
@@ -115,6 +147,7 @@ struct WordDocument::Package {
   mutable std::map<QString, std::size_t> m_relIndex;
   mutable bool m_relsIndexed = false;
   mutable std::vector<const XmlNode*> m_paragraphs;
+  mutable std::vector<std::size_t> m_paragraphBlocks;
   mutable bool m_indexed = false;
   // The styles part's children by style id, made at the first look-up and
   // kept as styles are added.

@@ -425,6 +425,16 @@ bool TreeBudget::share(QStringView name, QString& shared) {
   return true;
 }
 
+qint64 treeCost(const XmlNode& node) {
+  qint64 cost = kNodeRoom + stringCost(node.text.size()) +
+                listCost(kAttributeCost, static_cast<qsizetype>(node.attributes.size())) +
+                listCost(kDeclarationCost, static_cast<qsizetype>(node.namespaces.size())) +
+                listCost(0, static_cast<qsizetype>(node.children.size()));
+  for (const XmlAttribute& a : node.attributes) cost += stringCost(a.value.size());
+  for (const XmlNode& c : node.children) cost += treeCost(c);
+  return cost;
+}
+
 XmlNode parseXml(const QByteArray& bytes, const QString& what, TreeBudget& budget) {
   MarkupShape(bytes, what).check();
   TreeBuilder builder(budget, what);

@@ -89,6 +89,10 @@ class TreeBudget {
 // (the document and the part) and the reason.
 XmlNode parseXml(const QByteArray& bytes, const QString& what, TreeBudget& budget);
 
+// What `node` and everything under it take in memory, counted as parseXml
+// counts what it takes from a budget (names aside).
+qint64 treeCost(const XmlNode& node);
+
 // Writes a part, UTF-8 with an XML declaration. Every namespace the tree uses
 // is declared on the root element, under the prefix it was read with unless
 // another namespace took that prefix first.
