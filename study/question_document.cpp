@@ -37,9 +37,13 @@ QString rightAnswerOf(const QString& answer) {
       .remove(QLatin1Char('\n'));
 }
 
-// Saves `doc` as `path`; on failure keeps the reason and answers "".
-QString saved(const WordDocument& doc, const QString& path, QString& failure) {
+// Saves a new document holding the paragraphs `part` of `source` as
+// `path`; on failure keeps the reason and answers "".
+QString savedPart(const WordDocument& source, const std::vector<int>& part, const QString& path,
+                  QString& failure) {
   try {
+    WordDocument doc;
+    doc.copyParagraphs(source, part);
     doc.saveAs(path);
     return path;
   } catch (const platform::Error& e) {
@@ -97,7 +101,7 @@ QString splitQuestionDoc(const QString& source, QString& questionDocPath, QStrin
   }
   const WordDocument& doc = *opened;
 
-  WordDocument question;
+  std::vector<int> questionPart;
   int k = n + 1;
   for (int i = 1; i <= n; ++i) {
     const QString text = doc.paragraphText(i);
@@ -106,11 +110,11 @@ QString splitQuestionDoc(const QString& source, QString& questionDocPath, QStrin
       k = i;
       break;
     }
-    question.copyParagraph(doc, i);
+    questionPart.push_back(i);
   }
-  questionDocPath = saved(question, questionDocPath, failure);
+  questionDocPath = savedPart(doc, questionPart, questionDocPath, failure);
 
-  WordDocument answerDoc;
+  std::vector<int> answerPart;
   QString answer;
   for (int j = k; j <= n; ++j) {
     const QString text = doc.paragraphText(j);
@@ -119,12 +123,12 @@ QString splitQuestionDoc(const QString& source, QString& questionDocPath, QStrin
       addInformation(record.information, start, text);
     } else {
       answer += text;
-      answerDoc.copyParagraph(doc, j);
+      answerPart.push_back(j);
     }
   }
   record.rightAnswer = rightAnswerOf(answer);
   record.information.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-  answerDocPath = saved(answerDoc, answerDocPath, failure);
+  answerDocPath = savedPart(doc, answerPart, answerDocPath, failure);
   return questionDocPath;
 }
 

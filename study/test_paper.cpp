@@ -61,17 +61,29 @@ std::optional<WordDocument> openQuestion(store::Library& book, qint32 id) {
   }
 }
 
-QStringList paragraphTexts(const WordDocument& doc) {
+PaperParts partsOf(const WordDocument& doc) {
   QStringList texts;
-  for (int i = 1; i <= doc.paragraphCount(); ++i) texts << doc.paragraphText(i);
-  return texts;
+  std::set<int> filled;
+  for (int i = 1; i <= doc.paragraphCount(); ++i) {
+    texts << doc.paragraphText(i);
+    if (doc.paragraphHoldsObject(i) || doc.paragraphInTable(i)) filled.insert(i);
+  }
+  return splitForPaper(texts, filled);
 }
 
 void addPart(WordDocument& paper, int question, const WordDocument& source,
              const std::vector<int>& part) {
   paper.appendParagraph(QStringLiteral("[Quition %1 ]\r\n").arg(question),
                         {QStringLiteral("Tahoma"), 12, true});
-  for (int index : part) paper.copyParagraph(source, index);
+  try {
+    paper.copyParagraphs(source, part);
+  } catch (const platform::Error&) {
+    throw platform::Error(
+        QStringLiteral("The test paper can not be made: with question %1 its questions would "
+                       "hold more than %2 MB. Choose fewer questions.")
+            .arg(question)
+            .arg(WordDocument::kMaxCopiedMemory / (1024 * 1024)));
+  }
 }
 
 QString savedPaper(const WordDocument& paper, const QString& stem) {
@@ -83,13 +95,16 @@ QString savedPaper(const WordDocument& paper, const QString& stem) {
 
 }  // namespace
 
-PaperParts splitForPaper(const QStringList& paragraphs) {
+PaperParts splitForPaper(const QStringList& paragraphs, const std::set<int>& filled) {
   PaperParts parts;
   const int n = static_cast<int>(paragraphs.size());
+  const auto blank = [&](int i, const QString& text) {
+    return isEmptyParagraph(text) && !filled.count(i);
+  };
   int k = n + 1;
   for (int i = 1; i <= n; ++i) {
     const QString& text = paragraphs[i - 1];
-    if (isEmptyParagraph(text)) continue;
+    if (blank(i, text)) continue;
     if (text.startsWith(kPaperAnswerLabel)) {
       k = i;
       break;
@@ -98,7 +113,7 @@ PaperParts splitForPaper(const QStringList& paragraphs) {
   }
   for (int j = k; j <= n; ++j) {
     const QString trimmed = foundation::trimSpaces(paragraphs[j - 1]);
-    if (isEmptyParagraph(trimmed) || isInformation(trimmed)) continue;
+    if (blank(j, trimmed) || isInformation(trimmed)) continue;
     parts.answer.push_back(j);
   }
   return parts;
@@ -148,7 +163,7 @@ PaperBuild buildPapers(store::Library& book, const IdArray& chosen,
       ++build.unreadable;
       continue;
     }
-    const PaperParts parts = splitForPaper(paragraphTexts(*source));
+    const PaperParts parts = partsOf(*source);
     ++build.questions;
     addPart(paper, build.questions, *source, parts.question);
     addPart(answers, build.questions, *source, parts.answer);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "store/id_array.h"
@@ -32,8 +33,10 @@ struct PaperParts {
 // ending in its CR) are `paragraphs`: the question part runs up to the first
 // paragraph beginning with the answer label, the answer part from there on
 // without the information paragraphs; paragraphs empty once CR and LF are
-// removed and blanks trimmed are in neither.
-PaperParts splitForPaper(const QStringList& paragraphs);
+// removed and blanks trimmed are in neither, unless they are among `filled`
+// (numbers from 1 of paragraphs that hold a picture, a drawing or an
+// equation, or lie in a table, whose empty rows a paper keeps).
+PaperParts splitForPaper(const QStringList& paragraphs, const std::set<int>& filled = {});
 
 // The question count typed as `text`: its leading number rounded half to
 // even; 0 for a text that is no number or a negative number.
@@ -61,7 +64,10 @@ struct PaperBuild {
 // `progress` hears the number of each question before it is built, and
 // `stop`, asked then, ends the build with what was built so far. Both
 // papers are saved under names of their own in the private temporary
-// folder. Throws platform::Error when the papers cannot be made or saved.
+// folder. Throws platform::Error when the papers cannot be made or saved,
+// and when their questions would hold more than a document built by copying
+// may (platform::document::WordDocument::kMaxCopiedMemory), which bounds the
+// memory a build takes whatever the number of questions.
 PaperBuild buildPapers(store::Library& book, const IdArray& chosen,
                        const std::function<void(int question)>& progress = {},
                        const std::function<bool()>& stop = {});

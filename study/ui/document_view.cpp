@@ -10,15 +10,8 @@
 namespace study {
 namespace {
 
-QString paragraphText(const QString& path) {
-  const auto doc = platform::document::WordDocument::open(path);
-  QStringList lines;
-  for (int i = 1; i <= doc.paragraphCount(); ++i) {
-    QString text = doc.paragraphText(i);
-    if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
-    lines << text;
-  }
-  return lines.join(QStringLiteral("\r\n"));
+QString documentText(const QString& path) {
+  return platform::document::WordDocument::open(path).lines().join(QStringLiteral("\r\n"));
 }
 
 }  // namespace
@@ -28,7 +21,7 @@ void showWordDocument(CMediaShow& viewer, const QString& path) {
     viewer.showfile(path, QStringLiteral("doc"));
     return;
   }
-  const QByteArray text = paragraphText(path).toUtf8();
+  const QByteArray text = documentText(path).toUtf8();
   viewer.showData(text, static_cast<qint32>(text.size()), QStringLiteral("txt"));
   viewer.visiable(true);
 }

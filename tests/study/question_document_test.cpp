@@ -123,6 +123,49 @@ TEST_F(QuestionDocumentTest, SplitsAtTheAnswerMarkerAndGathersTheInformation) {
   }
 }
 
+TEST_F(QuestionDocumentTest, ATableANoteATrackedMoveAndAnEquationAnswerKeepTheirMeaning) {
+  const QString run = QStringLiteral("<w:r><w:t xml:space=\"preserve\">%1</w:t></w:r>");
+  documenttest::DocxBuilder b;
+  b.rels = {{QStringLiteral("rIdF"), QStringLiteral("footnotes"), QStringLiteral("footnotes.xml")}};
+  b.parts[QStringLiteral("word/footnotes.xml")] =
+      QStringLiteral(
+          "<?xml version=\"1.0\"?><w:footnotes "
+          "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+          "<w:footnote w:id=\"1\"><w:p>%1</w:p></w:footnote></w:footnotes>")
+          .arg(run.arg(QStringLiteral("from the 2019 paper")))
+          .toUtf8();
+  // The teacher moved "b" behind "a" with changes tracked.
+  b.body = QStringLiteral("<w:p>%1<w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>")
+               .arg(run.arg(QStringLiteral("Fill in the table"))) +
+           QStringLiteral(
+               "<w:tbl><w:tr><w:tc><w:p>%1</w:p></w:tc><w:tc><w:p>%2</w:p></w:tc></w:tr>"
+               "<w:tr><w:tc><w:p/></w:tc><w:tc><w:p/></w:tc></w:tr></w:tbl>")
+               .arg(run.arg(QStringLiteral("x")), run.arg(QStringLiteral("y"))) +
+           QStringLiteral(
+               "<w:p><w:moveFrom w:id=\"2\">%1</w:moveFrom>%2<w:moveTo w:id=\"3\">%1"
+               "</w:moveTo></w:p>")
+               .arg(run.arg(QStringLiteral("b")), run.arg(QStringLiteral("a"))) +
+           QStringLiteral(
+               "<w:p>%1<m:oMath "
+               "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\">"
+               "<m:r><m:t>X=</m:t></m:r><m:f><m:num><m:r><m:t>1</m:t></m:r></m:num><m:den>"
+               "<m:r><m:t>2</m:t></m:r></m:den></m:f></m:oMath></w:p>")
+               .arg(run.arg(QStringLiteral("答案：")));
+  split(writeFile(QStringLiteral("tmp4301.doc"), b.bytes()));
+  EXPECT_EQ(failure, QString());
+  EXPECT_EQ(record.rightAnswer, QStringLiteral("x=1/2"));
+  EXPECT_EQ(textsOf(questionDoc),
+            (QStringList{"Fill in the table\r", "x\r", "y\r", "\r", "\r", "ab\r"}));
+  const auto question = documenttest::entriesOf(readFile(questionDoc));
+  EXPECT_EQ(question.at(QStringLiteral("word/document.xml")).count("<w:tr>"), 2);
+  EXPECT_TRUE(question.at(QStringLiteral("word/footnotes.xml")).contains("from the 2019 paper"));
+  EXPECT_EQ(WordDocument::open(questionDoc).lines(),
+            (QStringList{"Fill in the table", "x\ty", "\t", "ab"}));
+  EXPECT_TRUE(documenttest::entriesOf(readFile(answerDoc))
+                  .at(QStringLiteral("word/document.xml"))
+                  .contains("<m:oMath>"));
+}
+
 TEST_F(QuestionDocumentTest, APlainTextBookSplitsAllTheSame) {
   const QString source = writeFile(QStringLiteral("tmp4301.doc"),
                                    QStringLiteral("题目\r\n答案：D\r\n来源：练习\r\n").toUtf8());

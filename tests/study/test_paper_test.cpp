@@ -6,6 +6,7 @@
 
 #include "foundation/mod_public.h"
 #include "platform/document/word_document.h"
+#include "platform/error.h"
 #include "platform/locations.h"
 #include "platform/window_services/random.h"
 #include "tests/document/docx_fixture.h"
@@ -50,6 +51,11 @@ TEST(SplitForPaper, TheLabelsPutParagraphsIntoTheirPaper) {
     EXPECT_EQ(parts.question, c.question);
     EXPECT_EQ(parts.answer, c.answer);
   }
+  // A picture, an equation or an empty table row reads as blank but is kept.
+  const PaperParts filled =
+      splitForPaper({"Q\r", "\r", " \r", "\r", "Answer: \r", "\r", "\r"}, {2, 4, 6});
+  EXPECT_EQ(filled.question, (std::vector<int>{1, 2, 4}));
+  EXPECT_EQ(filled.answer, (std::vector<int>{5, 6}));
 }
 
 TEST(PaperQuestionCount, TheLeadingNumberRoundedHalfToEven) {
@@ -154,6 +160,85 @@ TEST_F(TestPaperTest, StopKeepsWhatWasBuiltAndNoQuestionsGiveEmptyPapers) {
   EXPECT_EQ(none.questions, 0);
   EXPECT_TRUE(QFile::exists(none.paperPath) && QFile::exists(none.answerPath));
   EXPECT_LE(paperTexts(none.paperPath).size(), 1);
+}
+
+TEST_F(TestPaperTest, PicturesTablesAndEquationsStayWithTheirQuestion) {
+  documenttest::DocxBuilder b = documenttest::sampleDocument();
+  const QString run = QStringLiteral("<w:r><w:t xml:space=\"preserve\">%1</w:t></w:r>");
+  const QString emptyRow = QStringLiteral("<w:tr><w:tc><w:p/></w:tc><w:tc><w:p/></w:tc></w:tr>");
+  const QString equation = QStringLiteral(
+      "<m:oMath xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"><m:f>"
+      "<m:num><m:r><m:t>1</m:t></m:r></m:num><m:den><m:r><m:t>2</m:t></m:r></m:den></m:f>"
+      "</m:oMath>");
+  const QString picture = QStringLiteral(
+      "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"952500\" cy=\"952500\"/><wp:docPr "
+      "id=\"7\" name=\"Picture 7\"/><a:graphic><a:graphicData "
+      "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:blipFill>"
+      "<a:blip r:embed=\"rId10\"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData>"
+      "</a:graphic></wp:inline></w:drawing></w:r></w:p>");
+  b.body = QStringLiteral("<w:p>%1</w:p>").arg(run.arg("Which triangle?")) + picture +
+           QStringLiteral(
+               "<w:tbl><w:tr><w:tc><w:p>%1</w:p></w:tc><w:tc><w:p>%2</w:p></w:tc></w:tr>"
+               "%3%3</w:tbl>")
+               .arg(run.arg("side"), run.arg("length"), emptyRow) +
+           QStringLiteral("<w:p>%1</w:p>").arg(equation) +
+           QStringLiteral("<w:p>%1%2</w:p>").arg(run.arg("Answer: "), equation) +
+           QStringLiteral("<w:p>%1</w:p>").arg(run.arg("Quition Level: 2"));
+  const qint32 id = writer->addBook(cls, QStringLiteral("triangle"), b.bytes(), "docx");
+  const PaperBuild build = buildPapers(writer->store(), {id});
+  ASSERT_EQ(build.questions, 1);
+
+  const auto paper = documenttest::entriesOf(readFile(build.paperPath));
+  const QByteArray xml = paper.at(QStringLiteral("word/document.xml"));
+  EXPECT_EQ(xml.count("<w:drawing>"), 1) << xml.toStdString();
+  EXPECT_EQ(xml.count("<w:tbl>"), 1);
+  EXPECT_EQ(xml.count("<w:tr>"), 3);  // the empty answer rows too
+  EXPECT_EQ(xml.count("<m:oMath>"), 1);
+  EXPECT_FALSE(xml.contains("Answer: "));
+  // The picture's bytes came along.
+  EXPECT_TRUE(std::any_of(paper.begin(), paper.end(), [](const auto& entry) {
+    return entry.first.startsWith(QStringLiteral("word/media/")) &&
+           entry.second == documenttest::pictureBytes();
+  }));
+  EXPECT_EQ(paperTexts(build.paperPath),
+            (QStringList{"[Quition 1 ]\r", "Which triangle?\r", "\r", "side\r", "length\r", "\r",
+                         "\r", "\r", "\r", "1/2\r"}));
+  EXPECT_EQ(paperTexts(build.answerPath), (QStringList{"[Quition 1 ]\r", "Answer: 1/2\r"}));
+}
+
+// A fat question: a small package whose paragraph takes some 16 MB once read.
+QByteArray fatQuestion(int i) {
+  return documenttest::paragraphsDocx(
+      {QString(8 * 1024 * 1024, QLatin1Char('a' + i % 26)), QStringLiteral("Answer: %1").arg(i)});
+}
+
+TEST_F(TestPaperTest, APaperOfTheLargestCountIsMadeInBoundedMemoryOrRefused) {
+  // The window's count has no bound of its own: the largest count it takes
+  // draws every question of the pool.
+  const qint64 largest = paperQuestionCount(QStringLiteral("1e300"));
+  IdArray small;
+  for (int i = 1; i <= 60; ++i) small.push_back(question(i));
+  const PaperBuild made = buildPapers(writer->store(), drawQuestions(small, largest));
+  EXPECT_EQ(made.questions, 60);
+
+  IdArray fat;
+  for (int i = 0; i < 12; ++i)
+    fat.push_back(writer->addBook(cls, QStringLiteral("fat %1").arg(i), fatQuestion(i), "docx"));
+  QString failure;
+  try {
+    buildPapers(writer->store(), drawQuestions(fat, largest));
+  } catch (const platform::Error& e) {
+    failure = e.description();
+  }
+  EXPECT_TRUE(failure.startsWith(QStringLiteral("The test paper can not be made: with question ")))
+      << failure.toStdString();
+  EXPECT_TRUE(
+      failure.endsWith(QStringLiteral("would hold more than 128 MB. Choose fewer "
+                                      "questions.")))
+      << failure.toStdString();
+  // Nothing of the refused build is left behind: the files are the small
+  // build's papers.
+  EXPECT_EQ(QDir(platform::locations::tempFolder()).entryList(QDir::Files).size(), 2);
 }
 
 }  // namespace
