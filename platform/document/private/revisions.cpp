@@ -1,6 +1,6 @@
 #include "platform/document/private/revisions.h"
 
-#include <QStringList>
+#include <algorithm>
 #include <optional>
 
 #include "platform/document/private/package.h"
@@ -11,30 +11,11 @@ namespace {
 // Elements that only record a change: the marks of change ranges and the
 // properties an element had before.
 bool isChangeRecord(const XmlNode& n) {
-  static const QStringList names{QStringLiteral("moveFromRangeStart"),
-                                 QStringLiteral("moveFromRangeEnd"),
-                                 QStringLiteral("moveToRangeStart"),
-                                 QStringLiteral("moveToRangeEnd"),
-                                 QStringLiteral("customXmlInsRangeStart"),
-                                 QStringLiteral("customXmlInsRangeEnd"),
-                                 QStringLiteral("customXmlDelRangeStart"),
-                                 QStringLiteral("customXmlDelRangeEnd"),
-                                 QStringLiteral("customXmlMoveFromRangeStart"),
-                                 QStringLiteral("customXmlMoveFromRangeEnd"),
-                                 QStringLiteral("customXmlMoveToRangeStart"),
-                                 QStringLiteral("customXmlMoveToRangeEnd"),
-                                 QStringLiteral("rPrChange"),
-                                 QStringLiteral("pPrChange"),
-                                 QStringLiteral("sectPrChange"),
-                                 QStringLiteral("tblPrChange"),
-                                 QStringLiteral("tblPrExChange"),
-                                 QStringLiteral("trPrChange"),
-                                 QStringLiteral("tcPrChange"),
-                                 QStringLiteral("tblGridChange"),
-                                 QStringLiteral("numberingChange"),
-                                 QStringLiteral("cellIns"),
-                                 QStringLiteral("cellMerge")};
-  return n.ns == ns::w && names.contains(n.name);
+  const QString& name = n.name;
+  if (name.endsWith(u"Change")) return n.ns == ns::w;
+  if (name.endsWith(u"RangeStart") || name.endsWith(u"RangeEnd"))
+    return n.ns == ns::w && (name.startsWith(u"move") || name.startsWith(u"customXml"));
+  return (name == u"cellIns" || name == u"cellMerge") && n.ns == ns::w;
 }
 
 bool isRemoved(const XmlNode& n) {
@@ -83,6 +64,14 @@ void prependContent(XmlNode& joined, XmlNode& paragraph) {
                             std::make_move_iterator(content.end()));
 }
 
+// Whether accepting the changes alters the child `c` itself.
+bool changes(const XmlNode& c) {
+  if (c.isText) return false;
+  return isRemoved(c) || isInserted(c) || isChangeRecord(c) ||
+         (c.is(ns::w, u"tr") && markedRemoved(c.child(ns::w, u"trPr"))) ||
+         (c.is(ns::w, u"p") && markRemoved(c));
+}
+
 void accept(XmlNode& node);
 
 // The children of a container with their changes accepted. A paragraph
@@ -90,6 +79,13 @@ void accept(XmlNode& node);
 // end of its container, it stays a paragraph when it holds something or
 // when the container would otherwise hold no paragraph.
 void acceptChildren(XmlNode& node) {
+  // Most containers hold no change: they are left as they are.
+  if (std::none_of(node.children.begin(), node.children.end(), changes)) {
+    for (XmlNode& c : node.children) accept(c);
+    std::erase_if(node.children,
+                  [](const XmlNode& c) { return c.is(ns::w, u"tbl") && !c.child(ns::w, u"tr"); });
+    return;
+  }
   std::vector<XmlNode> kept;
   kept.reserve(node.children.size());
   std::optional<XmlNode> joining;
