@@ -15,23 +15,24 @@ namespace {
 
 using platform::document::WordDocument;
 
-bool isInformation(const QString& start) {
-  return start == kSourceMarker || start == kTypeMarker || start == kLevelMarker;
-}
-
-// The information line after information paragraph `text`: a source
-// replaces it, a type or a difficulty is appended after "，".
-void addInformation(QString& line, const QString& start, const QString& text) {
-  if (start == kSourceMarker)
+// Adds information paragraph `text` to the information line: a source
+// replaces it, a type, level or mode is appended after "，". False for a
+// paragraph that is no information.
+bool addInformation(QString& line, const QString& text) {
+  if (!leadingLabel(text, kSourceLabels).isEmpty()) {
     line = text;
-  else
-    line += QStringLiteral("，") + text;
+    return true;
+  }
+  if (leadingLabel(text, kDetailLabels).isEmpty()) return false;
+  line += QStringLiteral("，") + text;
+  return true;
 }
 
-// The right answer from the answer paragraphs' joined texts: the marker
-// dropped, blanks trimmed, lower-cased, the paragraphs run together.
-QString rightAnswerOf(const QString& answer) {
-  return foundation::trimSpaces(answer.mid(3))
+// The right answer from the answer paragraphs' joined texts, which begin
+// with `label`: the label dropped, blanks trimmed, lower-cased, the
+// paragraphs run together.
+QString rightAnswerOf(const QString& answer, const QString& label) {
+  return foundation::trimSpaces(answer.mid(label.size()))
       .toLower()
       .remove(QLatin1Char('\r'))
       .remove(QLatin1Char('\n'));
@@ -103,10 +104,12 @@ QString splitQuestionDoc(const QString& source, QString& questionDocPath, QStrin
 
   std::vector<int> questionPart;
   int k = n + 1;
+  QString label;
   for (int i = 1; i <= n; ++i) {
     const QString text = doc.paragraphText(i);
     if (i == 1) record.heading = text;
-    if (text.left(3) == kAnswerMarker) {
+    label = leadingLabel(text, kAnswerLabels);
+    if (!label.isEmpty()) {
       k = i;
       break;
     }
@@ -118,15 +121,11 @@ QString splitQuestionDoc(const QString& source, QString& questionDocPath, QStrin
   QString answer;
   for (int j = k; j <= n; ++j) {
     const QString text = doc.paragraphText(j);
-    const QString start = text.left(3);
-    if (isInformation(start)) {
-      addInformation(record.information, start, text);
-    } else {
-      answer += text;
-      answerPart.push_back(j);
-    }
+    if (addInformation(record.information, text)) continue;
+    answer += text;
+    answerPart.push_back(j);
   }
-  record.rightAnswer = rightAnswerOf(answer);
+  record.rightAnswer = rightAnswerOf(answer, label);
   record.information.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
   answerDocPath = savedPart(doc, answerPart, answerDocPath, failure);
   return questionDocPath;

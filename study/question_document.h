@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "store/id_array.h"
+#include "study/question_labels.h"
 
 namespace store {
 class Library;
@@ -26,12 +27,6 @@ struct QuestionRecord {
   QString information;  // source, type and difficulty
 };
 
-// The markers a paragraph's first three characters are compared with.
-inline const QString kAnswerMarker = QStringLiteral("答案：");
-inline const QString kSourceMarker = QStringLiteral("来源：");
-inline const QString kTypeMarker = QStringLiteral("题型：");
-inline const QString kLevelMarker = QStringLiteral("难度：");
-
 // The questions of class `classId`: the ids of the books under it at any
 // depth, every format, the class's own first; the question at position i
 // (from 1, its qid) is element i - 1. What lies under a locked class is left out, and
@@ -44,9 +39,9 @@ IdArray questionList(store::Library& book, qint32 classId);
 QString writeQuestionBook(store::Library& book, qint32 bookId, clsFilePath& paths);
 
 // Splits the question document at `source` into a question document
-// (paragraphs 1 to k - 1, k being the first paragraph beginning with the
-// answer marker) and an answer document (paragraph k and the later ones that
-// are not information paragraphs), each saved under a fresh temporary name
+// (paragraphs 1 to k - 1, k being the first paragraph beginning with an
+// answer label of either set) and an answer document (paragraph k and the
+// later ones that are not information paragraphs), each saved under a fresh temporary name
 // of `paths` with the extension "docx", the question's first. Sets the
 // record's heading (when the source has a paragraph), right answer and
 // information line (which the caller empties first). Answers the question

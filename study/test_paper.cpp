@@ -13,6 +13,7 @@
 #include "platform/locations.h"
 #include "platform/vb_numbers.h"
 #include "store/library.h"
+#include "study/question_labels.h"
 
 namespace study {
 namespace {
@@ -26,8 +27,8 @@ bool isEmptyParagraph(const QString& text) {
 }
 
 bool isInformation(const QString& trimmed) {
-  return std::any_of(kPaperInformationLabels.begin(), kPaperInformationLabels.end(),
-                     [&](const QString& label) { return trimmed.startsWith(label); });
+  return !leadingLabel(trimmed, kSourceLabels).isEmpty() ||
+         !leadingLabel(trimmed, kDetailLabels).isEmpty();
 }
 
 // A name no other file has in the private temporary folder, with the
@@ -105,7 +106,7 @@ PaperParts splitForPaper(const QStringList& paragraphs, const std::set<int>& fil
   for (int i = 1; i <= n; ++i) {
     const QString& text = paragraphs[i - 1];
     if (blank(i, text)) continue;
-    if (text.startsWith(kPaperAnswerLabel)) {
+    if (!leadingLabel(text, kAnswerLabels).isEmpty()) {
       k = i;
       break;
     }

@@ -14,14 +14,6 @@ class Library;
 
 namespace study {
 
-// The labels the test paper reads in a question document. The answer label
-// is compared with a paragraph's text as it stands (leading blanks hide it),
-// the information labels with the trimmed text.
-inline const QString kPaperAnswerLabel = QStringLiteral("Answer: ");
-inline const QStringList kPaperInformationLabels{
-    QStringLiteral("Come From: "), QStringLiteral("Quition Type: "),
-    QStringLiteral("Quition Level: "), QStringLiteral("Quition Mode: ")};
-
 // Which paragraphs (from 1) of a question document go into the test paper
 // and which into the answer paper.
 struct PaperParts {
@@ -31,11 +23,13 @@ struct PaperParts {
 
 // The split of a document whose paragraph texts (each as Word gives it,
 // ending in its CR) are `paragraphs`: the question part runs up to the first
-// paragraph beginning with the answer label, the answer part from there on
-// without the information paragraphs; paragraphs empty once CR and LF are
-// removed and blanks trimmed are in neither, unless they are among `filled`
-// (numbers from 1 of paragraphs that hold a picture, a drawing or an
-// equation, or lie in a table, whose empty rows a paper keeps).
+// paragraph beginning with an answer label of either set
+// (study/question_labels.h; leading blanks hide it), the answer part from
+// there on without the information paragraphs (their labels looked for after
+// blanks are trimmed); paragraphs empty once CR and LF are removed and blanks
+// trimmed are in neither, unless they are among `filled` (numbers from 1 of
+// paragraphs that hold a picture, a drawing or an equation, or lie in a
+// table, whose empty rows a paper keeps).
 PaperParts splitForPaper(const QStringList& paragraphs, const std::set<int>& filled = {});
 
 // The question count typed as `text`: its leading number rounded half to

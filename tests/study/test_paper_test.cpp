@@ -44,6 +44,11 @@ TEST(SplitForPaper, TheLabelsPutParagraphsIntoTheirPaper) {
        {1},
        {4, 6}},
       {"the label is compared with its case", {"answer: a\r", "Answer:b\r"}, {1, 2}, {}},
+      {"the Chinese labels",
+       {"Q\r", "来源：before\r", "答案：B\r", "because\r", " 难度：3\r", "来源：x\r", "题型：t\r"},
+       {1, 2},
+       {3, 4}},
+      {"a Chinese label hidden by a blank", {"Q\r", " 答案：A\r"}, {1, 2}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -131,6 +136,44 @@ TEST_F(TestPaperTest, EachQuestionGetsItsHeadingAndItsParts) {
   EXPECT_TRUE(xml.contains("<w:b/>"));
   EXPECT_TRUE(xml.contains("w:val=\"24\""));
   EXPECT_EQ(paperCreatedText(build), QStringLiteral("Test paper created OK!"));
+}
+
+// Documents written with either label set keep every answer off the test
+// paper and put it, with the rest of its answer, on the answer paper.
+TEST_F(TestPaperTest, EitherLabelSetKeepsTheAnswersOffTheQuestionPaper) {
+  struct Set {
+    const char* answer;
+    const char* source;
+    const char* level;
+  };
+  for (const Set& set :
+       {Set{"答案：", "来源：", "难度："}, Set{"Answer: ", "Come From: ", "Quition Level: "}}) {
+    SCOPED_TRACE(set.answer);
+    const auto label = [](const char* l, const QString& rest) {
+      return QString::fromUtf8(l) + rest;
+    };
+    IdArray chosen;
+    for (int i = 1; i <= 3; ++i) {
+      chosen.push_back(writer->addBook(
+          cls, QStringLiteral("Q%1").arg(i),
+          documenttest::paragraphsDocx(
+              {QStringLiteral("Question %1").arg(i),
+               label(set.answer, QStringLiteral("A%1").arg(i)), QStringLiteral("Because %1").arg(i),
+               label(set.source, QStringLiteral("Book")), label(set.level, QStringLiteral("2"))}),
+          QStringLiteral("docx")));
+    }
+    const PaperBuild build = buildPapers(writer->store(), chosen);
+    QStringList paper;
+    QStringList answers;
+    for (int i = 1; i <= 3; ++i) {
+      paper << QStringLiteral("[Quition %1 ]\r").arg(i) << QStringLiteral("Question %1\r").arg(i);
+      answers << QStringLiteral("[Quition %1 ]\r").arg(i)
+              << label(set.answer, QStringLiteral("A%1\r").arg(i))
+              << QStringLiteral("Because %1\r").arg(i);
+    }
+    EXPECT_EQ(paperTexts(build.paperPath), paper);
+    EXPECT_EQ(paperTexts(build.answerPath), answers);
+  }
 }
 
 TEST_F(TestPaperTest, AnUnreadableQuestionIsLeftOutAndCounted) {
