@@ -51,7 +51,12 @@ QDateTime storedDate(const QString& text) {
 }
 
 double todaySeconds() {
-  return prgTimeLen + secondsBetween(readStart, now());
+  return prgTimeLen + secondsSince(readStartMoment);
+}
+
+// Whole seconds of a count of milliseconds, rounded down.
+std::int64_t floorSeconds(Moment ms) {
+  return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
 }
 
 // Shows the rest window for restNeed seconds, then starts a new segment
@@ -88,7 +93,7 @@ void check(const std::function<void()>& showRestWindow) {
       return;
     }
   }
-  if (!segmentEnd.isValid() || now() <= segmentEnd) return;
+  if (!segmentEnd || steadyNow() <= *segmentEnd) return;
   restNeed = restLength();
   illegalEndFlag = 1;
   saveSetting(QStringLiteral("illegalEndFlag"), 1);
@@ -148,9 +153,19 @@ double secondsBetween(const QDateTime& from, const QDateTime& to) {
   return seconds > 0 ? static_cast<double>(seconds) : 0;
 }
 
-QDateTime addSeconds(const QDateTime& when, double seconds) {
+Moment steadyNow() {
+  return platform::ui::clock().nowMs();
+}
+
+double secondsSince(Moment from) {
+  const std::int64_t seconds = floorSeconds(steadyNow()) - floorSeconds(from);
+  return seconds > 0 ? static_cast<double>(seconds) : 0;
+}
+
+Moment later(Moment when, double seconds) {
   if (!std::isfinite(seconds)) return when;
-  return when.addSecs(static_cast<qint64>(platform::vb::roundHalfEven(seconds)));
+  const double bounded = std::clamp(seconds, -kLongestSegment, kLongestSegment);
+  return when + static_cast<Moment>(platform::vb::roundHalfEven(bounded)) * 1000;
 }
 
 QString durationText(double seconds) {
@@ -186,14 +201,15 @@ void startSegment() {
   } catch (const std::exception&) {
     // a day that cannot be read back still gets its segment
   }
-  segmentStart = now();
-  segmentEnd = addSeconds(segmentStart, segmentLength());
+  segmentStart = steadyNow();
+  segmentEnd = later(*segmentStart, segmentLength());
 }
 
 void startDay() {
   try {
     const QDateTime today = now();
     readStart = today;
+    readStartMoment = steadyNow();
     const std::int16_t storedDay = static_cast<std::int16_t>(platform::vb::roundHalfEven(
         std::clamp(leadingNumber(getSetting(QStringLiteral("theDay"))), -1.0, 32.0)));
     const QString startText = getSetting(QStringLiteral("prgStartTime"));
@@ -242,15 +258,15 @@ bool resting() {
 }
 
 QString getSessionTime() {
-  return durationText(secondsBetween(readStart, now()));
+  return durationText(secondsSince(readStartMoment));
 }
 
 QString getTodayTime() {
   return durationText(todaySeconds());
 }
 
-double saveRestProgress(const QDateTime& restStart) {
-  const double owed = restNeed - secondsBetween(restStart, now());
+double saveRestProgress(Moment restStart) {
+  const double owed = restNeed - secondsSince(restStart);
   platform::profile::WriteBatch batch;
   saveSetting(QStringLiteral("prgTimeLen"), todaySeconds());
   saveSetting(QStringLiteral("restTimeNead"), owed);
@@ -266,7 +282,7 @@ void saveRestTime() {
 }
 
 void saveSession() {
-  readLen = secondsBetween(readStart, now());
+  readLen = secondsSince(readStartMoment);
   saveSetting(QStringLiteral("prgTimeLen"), prgTimeLen + readLen);
   saveSetting(QStringLiteral("sprgStartTime"), readStart);
   saveSetting(QStringLiteral("sprgTimeLen"), readLen);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The limit on continuous reading. Reading time is cut into segments of
 // segTimeLen seconds; after each one a rest of restTimeLen seconds is
@@ -12,10 +13,15 @@
 // so the day's reading time survives restarts and a rest cut short by
 // ending the program is owed at the next start.
 //
-// Time comes from platform::ui::clock()'s local time in whole seconds, so
-// tests move it with a ManualClock. Date-times are stored as
-// "YYYY-MM-DD HH:MM:SS" in local time.
+// Time comes from platform::ui::clock(), so tests move it with a
+// ManualClock. Durations (a segment, the day's reading, a rest) are measured
+// on its steady clock, so setting the system's time neither lengthens nor
+// ends them; its local time, in whole seconds, tells only which day is
+// counted and gives the date-times stored, as "YYYY-MM-DD HH:MM:SS".
 namespace ModRestTime {
+
+// A moment of the steady clock: platform::ui::Clock::nowMs().
+using Moment = std::int64_t;
 
 inline const QString kSection = QStringLiteral("prgControl");
 inline constexpr double kDefaultRestTimeLen = 360;
@@ -44,12 +50,15 @@ inline double prgTimeLen = 0;
 // The day of the month of the counted day.
 inline std::int16_t theDay = 0;
 // The start of the current segment (the program's start or the end of the
-// last rest); invalid until the limit is started.
+// last rest), as the local time stored and as the moment it is counted
+// from; invalid until the limit is started.
 inline QDateTime readStart;
+inline Moment readStartMoment = 0;
 // Seconds from readStart to the last save.
 inline double readLen = 0;
-inline QDateTime segmentStart;
-inline QDateTime segmentEnd;
+// The current segment's start and end; none until the limit is started.
+inline std::optional<Moment> segmentStart;
+inline std::optional<Moment> segmentEnd;
 
 // ---- Settings ----
 // One key of "prgControl" as stored; empty when missing or without `cini`.
@@ -70,9 +79,15 @@ QDateTime now();
 // The number of second boundaries from `from` to `to`; 0 when `to` is not
 // later (a clock set back) or either is not a date-time.
 double secondsBetween(const QDateTime& from, const QDateTime& to);
-// `when` plus `seconds` rounded to whole seconds (halves to even); a count
-// that is not a finite number adds nothing.
-QDateTime addSeconds(const QDateTime& when, double seconds);
+// The steady clock's moment now.
+Moment steadyNow();
+// The number of second boundaries of the steady clock from `from` to now; 0
+// when `from` is later.
+double secondsSince(Moment from);
+// `when` plus `seconds` rounded to whole seconds (halves to even), at most
+// kLongestSegment either way; a count that is not a finite number adds
+// nothing.
+Moment later(Moment when, double seconds);
 // Seconds as the time of day "HH:MM:SS" (24-hour, rounded to whole seconds,
 // wrapping after 24 hours, a negative count from the end of the day).
 QString durationText(double seconds);
@@ -108,8 +123,11 @@ QString getTodayTime();
 
 // What the rest window writes each tick, so the file is current should
 // the program be ended now: the day's total so far and the seconds still
-// owed of a rest that began at `restStart`. Answers the owed seconds.
-double saveRestProgress(const QDateTime& restStart);
+// owed of a rest that began at `restStart`. Answers the owed seconds. What
+// is owed is a count of seconds, not an end of the wall clock's, so a run
+// ended during its rest owes the same at its next start whatever the
+// system's time says then.
+double saveRestProgress(Moment restStart);
 
 // The settings save: the lengths and the flag from memory, then
 // saveSession. Nothing before the limit has started.

@@ -43,6 +43,9 @@ class ManualClock final : public Clock {
   void idle(std::int64_t ms) override { advance(ms); }
   QDateTime localNow() const override { return m_localStart.addMSecs(m_now - m_start); }
   void advance(std::int64_t ms) { m_now += ms > 0 ? ms : 0; }
+  // Sets the local time to `local`, as a user setting the system's time
+  // does: the local time jumps, the milliseconds stay.
+  void setLocalTime(const QDateTime& local) { m_localStart = local.addMSecs(m_start - m_now); }
 
  private:
   std::int64_t m_now;

@@ -85,8 +85,8 @@ FormtimeFix::FormtimeFix() {
 FormtimeFix::~FormtimeFix() = default;
 
 void FormtimeFix::Form_Load() {
-  m_restStart = ModRestTime::now();
-  m_restEnd = ModRestTime::addSeconds(m_restStart, ModRestTime::restNeed);
+  m_restStart = ModRestTime::steadyNow();
+  m_restEnd = ModRestTime::later(m_restStart, ModRestTime::restNeed);
   // The wallpaper first: a new picture clears what the surface holds.
   ModPublic::setFormWallPaper(*m_surface, 0);
   QPainter* dc = m_surface->hDC();
@@ -103,7 +103,7 @@ void FormtimeFix::drawFrame() {
 }
 
 void FormtimeFix::Timer1_Timer() {
-  if (ModRestTime::now() > m_restEnd) {
+  if (ModRestTime::steadyNow() > m_restEnd) {
     m_restOver = true;
     m_timer1->stop();
     accept();

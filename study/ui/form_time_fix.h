@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDateTime>
 #include <QDialog>
+
+#include "study/mod_rest_time.h"
 
 class QCloseEvent;
 class QLabel;
@@ -17,7 +18,8 @@ namespace study {
 // wallpaper with two decoration pictures and a rounded frame. The user
 // cannot close it (close requests, Esc and the window manager's close are
 // refused); its 100 ms timer closes it once ModRestTime::restNeed seconds
-// have passed since it opened. Each tick writes the day's total and the
+// of the steady clock have passed since it opened, whatever the system's
+// time is set to meanwhile. Each tick writes the day's total and the
 // seconds still owed, so a run ended now owes the rest at its next start,
 // and shows the rest length, the part of it done and the day's reading time.
 class FormtimeFix : public QDialog {
@@ -25,11 +27,11 @@ class FormtimeFix : public QDialog {
   FormtimeFix();
   ~FormtimeFix() override;
 
-  // When the window opened, and when its rest is over.
-  QDateTime restStart() const { return m_restStart; }
-  QDateTime restEnd() const { return m_restEnd; }
-  // One tick of Timer1: the window closes once the clock is later than
-  // restEnd; otherwise the progress is written and the labels set.
+  // When the window opened, and when its rest is over, on the steady clock.
+  ModRestTime::Moment restStart() const { return m_restStart; }
+  ModRestTime::Moment restEnd() const { return m_restEnd; }
+  // One tick of Timer1: the window closes once the steady clock is later
+  // than restEnd; otherwise the progress is written and the labels set.
   void Timer1_Timer();
   QTimer* timer1() const { return m_timer1; }
 
@@ -48,8 +50,8 @@ class FormtimeFix : public QDialog {
   QLabel* m_label3;
   QLabel* m_label4;
   QTimer* m_timer1;
-  QDateTime m_restStart;
-  QDateTime m_restEnd;
+  ModRestTime::Moment m_restStart = 0;
+  ModRestTime::Moment m_restEnd = 0;
   bool m_restOver = false;
 };
 

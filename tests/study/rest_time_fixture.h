@@ -25,6 +25,7 @@ inline void resetRestTime() {
   prgTimeLen = 0;
   theDay = 0;
   readStart = {};
+  readStartMoment = 0;
   readLen = 0;
   segmentStart = {};
   segmentEnd = {};

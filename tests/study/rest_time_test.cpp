@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <QFile>
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -21,11 +23,11 @@ class ModRestTimeTest : public testsupport::RestTimeTest {
     return [this] {
       rests.push_back(restNeed);
       if (duringRest) duringRest();
-      const QDateTime restStart = now();
-      const QDateTime restEnd = addSeconds(restStart, restNeed);
+      const Moment restStart = steadyNow();
+      const Moment restEnd = later(restStart, restNeed);
       for (;;) {
         advanceSeconds(10);
-        if (now() > restEnd) return;
+        if (steadyNow() > restEnd) return;
         owedSeen.push_back(saveRestProgress(restStart));
       }
     };
@@ -170,7 +172,7 @@ TEST_F(ModRestTimeTest, ACheckDuringTheRestDoesNothing) {
   int nested = 0;
   duringRest = [&] {
     EXPECT_TRUE(resting());
-    const QDateTime segment = segmentEnd;
+    const std::optional<Moment> segment = segmentEnd;
     for (int i = 0; i < 5; ++i) {
       advanceSeconds(2);
       checkRestTime([&] { ++nested; });
@@ -324,6 +326,43 @@ TEST_F(ModRestTimeTest, SecondsAreBoundariesBetweenMoments) {
   EXPECT_EQ(secondsBetween(QDateTime(), t), 0);
   clock().advance(1999);
   EXPECT_EQ(now(), t.addSecs(1));
+  // The steady clock's seconds alike; a count added is rounded and bounded.
+  const Moment m = steadyNow();
+  clock().advance(1);
+  EXPECT_EQ(secondsSince(m), 1);
+  EXPECT_EQ(secondsSince(m + 5000), 0);
+  EXPECT_EQ(later(m, 12.5), m + 12000);
+  EXPECT_EQ(later(m, 13.5), m + 14000);
+  EXPECT_EQ(later(m, std::nan("")), m);
+  EXPECT_EQ(later(0, 1e300), static_cast<Moment>(kLongestSegment) * 1000);
+}
+
+// The system's time set back or forward while reading and while resting:
+// the segment, the rest, the owed seconds and the day's reading keep to
+// the steady clock.
+TEST_F(ModRestTimeTest, SettingTheClockNeitherLengthensNorShortensReadingOrRest) {
+  for (const qint64 shift : {-3600LL, 3600LL}) {
+    SCOPED_TRACE(shift);
+    QFile::remove(file());
+    resetState();
+    restartClock();
+    rests.clear();
+    owedSeen.clear();
+    initRestTime();
+    advanceSeconds(1000);
+    clock().setLocalTime(now().addSecs(shift));
+    EXPECT_EQ(getSessionTime(), "00:16:40");
+    duringRest = [&] { clock().setLocalTime(now().addSecs(shift)); };
+    EXPECT_TRUE(restsAfter(1402));
+    ASSERT_EQ(rests.size(), 1u);
+    // Ten-second steps: 350 owed, then down to 0.
+    EXPECT_EQ(owedSeen.front(), 350);
+    EXPECT_EQ(owedSeen.back(), 0);
+    EXPECT_EQ(owedSeen.size(), 36u);
+    EXPECT_EQ(stored("restTimeNead"), "0");
+    EXPECT_EQ(getTodayTime(), "00:46:02");
+    EXPECT_EQ(getSessionTime(), "00:00:00");
+  }
 }
 
 TEST_F(ModRestTimeTest, DurationsShowAsTimeOfDay) {
@@ -351,7 +390,7 @@ TEST_F(ModRestTimeTest, DurationsShowAsTimeOfDay) {
 TEST_F(ModRestTimeTest, UnchangedValuesLeaveTheFileAlone) {
   initRestTime();
   restNeed = 360;
-  const QDateTime restStart = now();
+  const Moment restStart = steadyNow();
   const auto inode = [this] {
     struct stat info {};
     return ::stat(file().toLocal8Bit().constData(), &info) == 0 ? info.st_ino : 0;

@@ -25,6 +25,17 @@ class FormtimeFixTest : public testsupport::RestTimeTest {
     advanceSeconds(segmentLength() + 1);
     checkRestTime();
   }
+  // A 360-second rest with `left` seconds to go: open at its last second
+  // with the whole rest done, closed by the tick a second later.
+  void expectRestEndsAfter(study::FormtimeFix& rest, double left) {
+    advanceSeconds(left);
+    rest.Timer1_Timer();
+    EXPECT_TRUE(rest.isVisible());
+    EXPECT_EQ(label(rest, "Label2"), "00:06:00");
+    advanceSeconds(1);
+    rest.Timer1_Timer();
+    EXPECT_FALSE(rest.isVisible());
+  }
   static int restWindowsShown() {
     int shown = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -51,7 +62,7 @@ TEST_F(FormtimeFixTest, ARestCannotBeEndedBeforeItsTime) {
     EXPECT_TRUE(rest.timer1()->isActive());
     EXPECT_EQ(rest.timer1()->interval(), 100);
     EXPECT_EQ(label(rest, "Label4"), "You Have Readed Too Long");
-    EXPECT_EQ(rest.restEnd(), rest.restStart().addSecs(360));
+    EXPECT_EQ(rest.restEnd(), rest.restStart() + 360 * 1000);
 
     rest.Timer1_Timer();
     EXPECT_EQ(label(rest, "Label1"), "Tired? Take a rest, Please!\n(Need 6 Minutes)");
@@ -84,13 +95,7 @@ TEST_F(FormtimeFixTest, ARestCannotBeEndedBeforeItsTime) {
     }
     EXPECT_EQ(restWindowsShown(), 1);
 
-    advanceSeconds(360 - 140);
-    rest.Timer1_Timer();
-    EXPECT_TRUE(rest.isVisible());
-    EXPECT_EQ(label(rest, "Label2"), "00:06:00");
-    advanceSeconds(1);
-    rest.Timer1_Timer();
-    EXPECT_FALSE(rest.isVisible());
+    expectRestEndsAfter(rest, 360 - 140);
   });
   readSegmentOut();
   EXPECT_TRUE(acted);
@@ -144,7 +149,7 @@ TEST_F(FormtimeFixTest, ARestCutShortIsOwedAtTheNextStart) {
   bool acted = false;
   testsupport::whenRestWindow(clock(), [&](study::FormtimeFix& rest) {
     acted = true;
-    EXPECT_EQ(rest.restEnd(), rest.restStart().addSecs(260));
+    EXPECT_EQ(rest.restEnd(), rest.restStart() + 260 * 1000);
     rest.Timer1_Timer();
     EXPECT_EQ(label(rest, "Label2"), "00:01:40");
     EXPECT_EQ(label(rest, "Label1"), "Tired? Take a rest, Please!\n(Need 6 Minutes)");
@@ -157,6 +162,34 @@ TEST_F(FormtimeFixTest, ARestCutShortIsOwedAtTheNextStart) {
   EXPECT_TRUE(acted);
   EXPECT_EQ(stored("restTimeNead"), "0");
   EXPECT_EQ(stored("illegalEndFlag"), "0");
+}
+
+// The system's time set back or forward an hour during a rest: the rest
+// ends after its 360 seconds all the same, and what it writes should the
+// run be ended then owes what is left of it.
+TEST_F(FormtimeFixTest, ARestKeepsItsLengthWhenTheClockIsSet) {
+  for (const qint64 shift : {-3600LL, 3600LL}) {
+    SCOPED_TRACE(shift);
+    QFile::remove(file());
+    resetState();
+    restartClock();
+    initRestTime();
+    bool acted = false;
+    testsupport::whenRestWindow(clock(), [&](study::FormtimeFix& rest) {
+      acted = true;
+      advanceSeconds(100);
+      clock().setLocalTime(now().addSecs(shift));
+      rest.Timer1_Timer();
+      EXPECT_TRUE(rest.isVisible());
+      EXPECT_EQ(label(rest, "Label2"), "00:01:40");
+      EXPECT_EQ(label(rest, "Label3"), "00:41:41");
+      EXPECT_EQ(stored("restTimeNead"), "260");
+      expectRestEndsAfter(rest, 260);
+    });
+    readSegmentOut();
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(stored("restTimeNead"), "0");
+  }
 }
 
 // The timer closes the window by itself once the rest is over.

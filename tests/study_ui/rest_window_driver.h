@@ -13,8 +13,7 @@ namespace testsupport {
 // Lets the rest window's rest run out: the clock moved past its end, then
 // one tick of its timer, which closes it.
 inline void endRest(platform::ui::ManualClock& clock, study::FormtimeFix& rest) {
-  const double left = ModRestTime::secondsBetween(ModRestTime::now(), rest.restEnd());
-  clock.advance(static_cast<std::int64_t>(left * 1000) + 1000);
+  clock.advance(rest.restEnd() - ModRestTime::steadyNow() + 1000);
   rest.Timer1_Timer();
 }
 
