@@ -17,7 +17,7 @@ packages=(
   # the library type and its opener, and LibreOffice's converters, without
   # their windows, for the Office viewers.
   shared-mime-info desktop-file-utils xdg-utils
-  libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
+  libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui libreoffice-math-nogui
   clang-format clang-tidy python3 ccache
   clang libclang-rt-14-dev
 )
