@@ -98,4 +98,17 @@ bool openRegularFile(QFile& file, const QString& path, QString* why) {
   return false;
 }
 
+bool shareAccessOf(const QByteArray& model, const QByteArray& file) {
+  struct stat from {};
+  struct stat to {};
+  if (::stat(model.constData(), &from) != 0 || ::lstat(file.constData(), &to) != 0 ||
+      !S_ISREG(to.st_mode) || to.st_uid != ::geteuid())
+    return false;
+  const mode_t mode = from.st_mode & 07777;
+  if (to.st_gid == from.st_gid && (to.st_mode & 07777) == mode) return true;
+  // The group first: changing it clears the set-id bits the mode then sets.
+  const bool grouped = to.st_gid == from.st_gid || ::chown(file.constData(), -1, from.st_gid) == 0;
+  return ::chmod(file.constData(), mode) == 0 && grouped;
+}
+
 }  // namespace platform

@@ -19,4 +19,11 @@ bool readRegularFile(const QString& path, qint64 cap, QByteArray& bytes, QString
 // what was wrong.
 bool openRegularFile(QFile& file, const QString& path, QString* why = nullptr);
 
+// Gives `file`, when this process owns it, the group and the permission bits
+// of `model` (both native paths): a file made beside a library in a folder a
+// group shares (its log, its index, a compacted copy) stays writable by every
+// member of that group, whatever this user's own group and umask. False when
+// either cannot be looked at or changed (a group this user is no member of).
+bool shareAccessOf(const QByteArray& model, const QByteArray& file);
+
 }  // namespace platform

@@ -1,11 +1,15 @@
 #include "platform/dao/database.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QScopeGuard>
+#include <QStringList>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +22,7 @@
 #include "platform/dao/private/snapshot_recordset.h"
 #include "platform/dao/private/table_recordset.h"
 #include "platform/dao/private/values.h"
+#include "platform/locations.h"
 #include "platform/text/encoding.h"
 
 namespace platform::dao {
@@ -162,22 +167,156 @@ std::shared_ptr<Connection> openHandle(const QString& path, int flags, bool read
   return connection;
 }
 
-// A WAL file opened read-only needs the index of its log, which SQLite
-// reads or makes beside the file; in a folder that allows neither (a disc,
-// a write-protected medium with no log left there) the file is opened as
-// immutable, which reads the file alone and takes no lock.
-std::shared_ptr<Connection> openReadOnly(const QString& path, int flags, int busyTimeoutMs) {
-  try {
-    auto connection = openHandle(path, flags, true, busyTimeoutMs);
-    exec(*connection, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-    return connection;
-  } catch (const Error& e) {
-    if (e.kind() != ErrorKind::Io && e.kind() != ErrorKind::ReadOnly) throw;
+// The file lies on a medium mounted read-only (a disc, a write-protected
+// stick, a read-only share): nothing can change it while it is open.
+bool onReadOnlyMedium(const QString& path) {
+  struct statvfs medium {};
+  return ::statvfs(fileBytes(path).constData(), &medium) == 0 && (medium.f_flag & ST_RDONLY) != 0;
+}
+
+bool isNonEmptyFile(const QString& path) {
+  struct stat info {};
+  return ::stat(fileBytes(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+         info.st_size > 0;
+}
+
+// The log and its index beside `path` that this user may not open as the
+// shared journal needs (read and write), with their owners' names.
+QStringList othersLockFiles(const QString& path) {
+  QStringList found;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const QString file = path + QLatin1String(suffix);
+    struct stat info {};
+    if (::stat(fileBytes(file).constData(), &info) != 0 ||
+        ::access(fileBytes(file).constData(), R_OK | W_OK) == 0)
+      continue;
+    const struct passwd* owner = ::getpwuid(info.st_uid);
+    found << QStringLiteral("'%1' (of %2)")
+                 .arg(file, owner ? QString::fromLocal8Bit(owner->pw_name)
+                                  : QStringLiteral("user %1").arg(info.st_uid));
   }
+  return found;
+}
+
+// An open that failed for want of the log or its index says so when they
+// belong to another user, instead of SQLite's "unable to open database file".
+void refuseForOthersLockFiles(const QString& path, const Error& failure) {
+  const QStringList files = othersLockFiles(path);
+  if (files.isEmpty()) throw failure;
+  throw Error(QStringLiteral("Cannot open '%1': its lock files %2 belong to another user, and "
+                             "this user may not open them.")
+                  .arg(path, files.join(QStringLiteral(", "))),
+              failure.code(), ErrorKind::ReadOnly);
+}
+
+bool mayWriteFileAndFolder(const QString& path) {
+  const QString file = absoluteName(path);
+  return ::access(fileBytes(file).constData(), W_OK) == 0 &&
+         ::access(fileBytes(folderOf(file)).constData(), W_OK) == 0;
+}
+
+std::shared_ptr<Connection> openImmutable(const QString& path, int flags, int busyTimeoutMs) {
   const QByteArray uri =
       "file:" + fileBytes(absoluteName(path)).toPercentEncoding("/") + "?immutable=1";
   auto connection = openHandle(path, flags | SQLITE_OPEN_URI, true, busyTimeoutMs, uri);
   exec(*connection, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+  return connection;
+}
+
+// Copies `from` to the new file `to`, readable by this user only.
+void copyPrivately(const QString& from, const QString& to) {
+  const int source = ::open(fileBytes(from).constData(), O_RDONLY | O_CLOEXEC);
+  const int target =
+      ::open(fileBytes(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  bool copied = source >= 0 && target >= 0;
+  char buffer[64 * 1024];
+  while (copied) {
+    const ssize_t n = ::read(source, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      copied = n == 0;
+      break;
+    }
+    copied = ::write(target, buffer, size_t(n)) == n;
+  }
+  if (source >= 0) ::close(source);
+  if (target >= 0) ::close(target);
+  if (!copied) {
+    removeFile(to);
+    throw Error(QStringLiteral("Cannot copy '%1' to '%2'.").arg(from, to), 0, ErrorKind::Io);
+  }
+}
+
+// Reads the file with its log (and a journal left by a writer that stopped)
+// from a copy in this program's private folder, where SQLite can make the
+// log's index: the log's commits are shown, as they stood at the open.
+std::shared_ptr<Connection> openPrivateCopy(const QString& path, int flags, int busyTimeoutMs) {
+  static std::atomic<int> copies = 0;
+  const QString copy = platform::locations::tempFolder() +
+                       QStringLiteral("library-%1.ebl").arg(copies.fetch_add(1) + 1);
+  std::shared_ptr<Connection> connection;
+  try {
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+      const QString file = path + QLatin1String(suffix);
+      if (*suffix == 0 || fileExists(file)) copyPrivately(file, copy + QLatin1String(suffix));
+    }
+    // Writable, so that a journal left in the copy is rolled back; nothing
+    // is written through it.
+    const int readWrite = (flags & ~SQLITE_OPEN_READONLY) | SQLITE_OPEN_READWRITE;
+    connection = openHandle(path, readWrite, true, busyTimeoutMs, fileBytes(copy));
+    connection->readsPrivateCopy(copy);
+    exec(*connection, QStringLiteral("PRAGMA query_only=1"));
+    exec(*connection, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+  } catch (...) {
+    if (connection) connection->close();
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      removeFile(copy + QLatin1String(suffix));
+    throw;
+  }
+  return connection;
+}
+
+// A read-only open takes the file's locks and sees every commit of other
+// connections, as a writer does; that needs the rollback journal, or the
+// log and its index beside the file. Where this user can neither open them
+// nor make them (a folder it may not write, a disc):
+// - on a medium mounted read-only, a file without a log is opened as
+//   immutable: it cannot change, so no lock is needed;
+// - a log without its index, or a file in the shared journal without its
+//   log, is read from a private copy (see openPrivateCopy); on a medium
+//   others may write, that copy shows the library as it stood at the open,
+//   and the connection's notice says so;
+// - where no copy can be made, a file on a read-only medium is opened as
+//   immutable without its log, and the notice says so.
+std::shared_ptr<Connection> openReadOnly(const QString& path, int flags, int busyTimeoutMs) {
+  std::optional<Error> failure;
+  for (int attempt = 0;; ++attempt) {
+    try {
+      auto connection = openHandle(path, flags, true, busyTimeoutMs);
+      exec(*connection, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+      return connection;
+    } catch (const Error& e) {
+      if (e.kind() != ErrorKind::Io && e.kind() != ErrorKind::ReadOnly) throw;
+      failure = e;
+    }
+    // A writer that is opening the file puts it in the shared journal just
+    // before it makes the log: a moment later the log is there to be read.
+    if (attempt == 2 || onReadOnlyMedium(path) || fileExists(path + QStringLiteral("-wal"))) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const bool readOnlyMedium = onReadOnlyMedium(path);
+  const bool logLeft = isNonEmptyFile(path + QStringLiteral("-wal"));
+  if (readOnlyMedium && !logLeft) return openImmutable(path, flags, busyTimeoutMs);
+  if (!othersLockFiles(path).isEmpty()) refuseForOthersLockFiles(path, *failure);
+  try {
+    auto connection = openPrivateCopy(path, flags, busyTimeoutMs);
+    if (!readOnlyMedium) connection->setNotice(kShownAsOpened);
+    return connection;
+  } catch (const Error&) {
+    if (!readOnlyMedium) throw *failure;
+  }
+  auto connection = openImmutable(path, flags, busyTimeoutMs);
+  connection->setNotice(kLogNotRead);
   return connection;
 }
 
@@ -341,7 +480,27 @@ Database Database::create(const QString& path, const QString& locale, int pageSi
     throw Error(QStringLiteral("Database '%1' already exists.").arg(path), code::kDatabaseExists,
                 ErrorKind::Duplicate);
   }
-  auto connection = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, 10000);
+  // Made here, as any new file of the user's is, with the permissions the
+  // user's umask allows (SQLite would take 0644 whatever the umask): in a
+  // folder a group shares, a umask of 002 lets the group write the library.
+  const int made =
+      ::open(fileBytes(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (made < 0) {
+    if (errno == EEXIST) {
+      throw Error(QStringLiteral("Database '%1' already exists.").arg(path), code::kDatabaseExists,
+                  ErrorKind::Duplicate);
+    }
+    throw Error(QStringLiteral("Cannot create '%1': %2").arg(path, qt_error_string(errno)), 0,
+                ErrorKind::Io);
+  }
+  ::close(made);
+  std::shared_ptr<Connection> connection;
+  try {
+    connection = openHandle(path, SQLITE_OPEN_READWRITE, false, 10000);
+  } catch (...) {
+    removeFile(path);
+    throw;
+  }
   try {
     // Before WAL mode and the first table: after either the size is fixed.
     choosePageSize(*connection, pageSize);
@@ -364,9 +523,16 @@ Database Database::open(const QString& path, const OpenOptions& options) {
   std::shared_ptr<Connection> connection;
   if (readOnly) {
     connection = openReadOnly(path, SQLITE_OPEN_READONLY | threads, options.busyTimeoutMs);
+    if (!options.readOnly && connection->notice().isEmpty() && mayWriteFileAndFolder(path))
+      connection->setNotice(kOthersLockFiles);
   } else {
-    connection = openHandle(path, SQLITE_OPEN_READWRITE | threads, false, options.busyTimeoutMs);
-    exec(*connection, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+    try {
+      connection = openHandle(path, SQLITE_OPEN_READWRITE | threads, false, options.busyTimeoutMs);
+      exec(*connection, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+    } catch (const Error& e) {
+      if (e.kind() != ErrorKind::Io && e.kind() != ErrorKind::ReadOnly) throw;
+      refuseForOthersLockFiles(path, e);
+    }
   }
   connection->setLockWaitLimit(options.lockWaitLimitMs);
   detail::checkCollations(*connection);
@@ -377,10 +543,14 @@ Database Database::open(const QString& path, const OpenOptions& options) {
   return Database(connection);
 }
 
+// Writing takes the file, its folder (where the log and its index are made)
+// and the log and index another program may have made already.
 bool Database::canWrite(const QString& path) {
-  const QString file = absoluteName(path);
-  return ::access(fileBytes(file).constData(), W_OK) == 0 &&
-         ::access(fileBytes(folderOf(file)).constData(), W_OK) == 0;
+  return mayWriteFileAndFolder(path) && othersLockFiles(absoluteName(path)).isEmpty();
+}
+
+QString Database::notice() const {
+  return connection().notice();
 }
 
 bool Database::isOpen() const {

@@ -26,6 +26,20 @@ struct ContentMark {
   bool operator==(const ContentMark&) const = default;
 };
 
+// What Database::notice() tells the user about a library opened read-only.
+// Read from a private copy on a medium others may write: later changes are
+// not seen.
+inline const QString kShownAsOpened = QStringLiteral(
+    "This library is shown as it was when it was opened: its folder cannot be written, so "
+    "changes made to it later are not shown.");
+// Opened without its log, where no copy of it could be made.
+inline const QString kLogNotRead = QStringLiteral(
+    "Changes in the library's log could not be read: the library is shown without them.");
+// Opened read-only because another user's lock files lie beside it.
+inline const QString kOthersLockFiles = QStringLiteral(
+    "The library's lock files belong to another user and cannot be written: the library is "
+    "open read-only.");
+
 struct OpenOptions {
   bool readOnly = false;
   // Opens read-only a file that this process cannot write, or whose folder
@@ -50,9 +64,10 @@ struct OpenOptions {
 // word dictionary): an SQLite file whose tables carry DAO's field types,
 // widths, index names and table properties in hidden metadata tables.
 // Shared like a DAO object reference: copies refer to the same connection.
-// Opening is always shared (WAL journal), so several connections in one or
-// more programs may hold the file at once and each sees the others'
-// committed writes.
+// Opening for writing is shared (WAL journal), so several connections in
+// one or more programs may hold the file at once and each sees the others'
+// committed writes; the last writer to close puts the file back in the
+// rollback journal, which readers without write access read with locks.
 //
 // Failures throw platform::Error with a description and an ErrorKind.
 class Database {
@@ -73,12 +88,17 @@ class Database {
   // Opens an existing file. Fails with NotFound when it is missing (never
   // creates one) and NotADatabase when it is not a database or is damaged;
   // a failed open changes nothing on disk.
-  // A read-only open reads the journal log left beside the file where
-  // SQLite can; where the folder lets it neither read nor make the log's
-  // index, the file opens as immutable and shows what it holds itself.
+  // A read-only open takes the file's locks and sees every later commit of
+  // other connections. Where it cannot (a folder this user may not write
+  // holds a log without its index, or the file in the shared journal without
+  // its log), it reads a private copy of the file and its log; only a file
+  // on a medium mounted read-only opens as immutable (no locks), and
+  // notice() says what such an open leaves out.
+  // An open that fails because another user's log or index cannot be opened
+  // says so.
   static Database open(const QString& path, const OpenOptions& options = {});
-  // Whether this process may write the file and its folder, as a shared open
-  // for writing needs.
+  // Whether this process may write the file and its folder, and the log and
+  // its index when they lie beside it, as a shared open for writing needs.
   static bool canWrite(const QString& path);
 
   bool isOpen() const;
@@ -89,6 +109,9 @@ class Database {
   QString path() const;
   QString locale() const;
   bool isReadOnly() const;
+  // Empty, or what the user should know about a read-only open: one of
+  // kShownAsOpened, kLogNotRead, kOthersLockFiles.
+  QString notice() const;
   // The bound of OpenOptions::lockWaitLimitMs, changed for the connection
   // and every copy of it.
   void setLockWaitLimit(int limitMs);

@@ -318,11 +318,13 @@ TEST_F(DaoOpen, ABoundedWaitEndsBusyWhateverTheHolderCommits) {
 
 // A library on a medium or in a folder this process cannot write: the shared
 // journal cannot make its files beside it, so the open falls back to
-// read-only, reads every row and refuses writes as read-only.
+// read-only, reads every row and refuses writes as read-only. The last
+// writer to close put the file back in the rollback journal, so the reader
+// reads it with locks, never from a copy.
 TEST_F(DaoOpen, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
   QDir().mkpath(path("disc"));
   const QString file = makeLibrary("disc/lib.ebl", 7);
-  ASSERT_TRUE(isWal(file));
+  ASSERT_FALSE(isWal(file));
   const testsupport::WriteLock lock(path("disc"));
   if (!lock.held()) GTEST_SKIP() << "nothing keeps this process from writing here";
   EXPECT_FALSE(Database::canWrite(file));
@@ -330,6 +332,7 @@ TEST_F(DaoOpen, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
 
   Database db = Database::open(file, {.readOnlyWhenUnwritable = true});
   EXPECT_TRUE(db.isReadOnly());
+  EXPECT_EQ(db.notice(), QString());
   Recordset rs = db.openRecordset("tree");
   EXPECT_EQ(rs.recordCount(), 7);
   EXPECT_EQ(kindOf([&] { addTreeRow(rs, 60, 1, "refused"); }), ErrorKind::ReadOnly);
@@ -563,9 +566,10 @@ TEST_F(DaoOpen, ANewFileTakesThePageSizeAskedFor) {
       db.beginTrans();
       for (int id = 1; id <= 200; ++id) addTreeRow(rs, id, id == 1 ? 0 : 1, QString(60, u'x'));
       db.commitTrans();
+      EXPECT_TRUE(isWal(file));
     }
     EXPECT_EQ(pageSizeOf(file), c.expected);
-    EXPECT_TRUE(isWal(file));
+    EXPECT_FALSE(isWal(file));  // back in the rollback journal once closed
     EXPECT_EQ(Database::open(file).openRecordset("tree").recordCount(), 200);
   }
 }

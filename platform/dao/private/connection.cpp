@@ -1,6 +1,7 @@
 #include "platform/dao/private/connection.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <algorithm>
@@ -97,14 +98,34 @@ void Connection::close() {
   if (!m_db) return;
   // Before the connection closes, so that closing it, the last connection to
   // the file, folds what is left of the log.
+  const bool shared = m_logFolder != nullptr;
   m_logFolder.reset();
   for (auto& cached : m_cache) sqlite3_finalize(cached.stmt);
   m_cache.clear();
   if (transactionDepth > 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
   transactionDepth = 0;
   forgetSchema();
+  if (shared) leaveSharedJournal();
   sqlite3_close_v2(m_db);
   m_db = nullptr;
+  if (!m_privateCopy.isEmpty()) {
+    const QByteArray copy = platform::text::encodeFileName(m_privateCopy);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      ::unlink((copy + suffix).constData());
+    m_privateCopy.clear();
+  }
+}
+
+// The last writer to close a library puts it back in the rollback journal,
+// whose locks lie on the file itself: a user who may read the library but
+// not write its folder, where the log and its index would have to be made,
+// then reads it with locks and sees every later commit. While any other
+// connection is open the lock this needs is refused at once (no wait), and
+// the file stays in the shared journal, its log and index beside it, which
+// such a reader can open as they are.
+void Connection::leaveSharedJournal() {
+  sqlite3_busy_handler(m_db, nullptr, nullptr);
+  sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
 }
 
 void Connection::setLockWait(int timeoutMs) {

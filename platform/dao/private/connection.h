@@ -114,7 +114,17 @@ class Connection {
 
   // The log of this connection's commits is folded into the file on a
   // thread of its own (see LogFolder), which ends when the connection closes.
+  // When this connection closes as the last one to the file, the file goes
+  // back to the rollback journal (see close()).
   void foldLogAside();
+
+  // The connection reads a private copy of the file (and its log), removed
+  // when it closes.
+  void readsPrivateCopy(const QString& copy) { m_privateCopy = copy; }
+  // What the user should know about what this connection shows (see
+  // Database::notice()).
+  const QString& notice() const { return m_notice; }
+  void setNotice(const QString& notice) { m_notice = notice; }
 
   // A statement that meets another connection's lock waits while that
   // connection keeps committing, and fails as busy once the file and its log
@@ -137,6 +147,7 @@ class Connection {
   };
   FileStamp fileStamp() const;
   static int waitForLock(void* connection, int tries);
+  void leaveSharedJournal();
 
   friend class Statement;
   sqlite3_stmt* acquire(const QString& sql, bool& owned);
@@ -151,6 +162,8 @@ class Connection {
   };
   QHash<QString, Cached> m_cache;
   std::unique_ptr<LogFolder> m_logFolder;
+  QString m_privateCopy;
+  QString m_notice;
   int m_lockTimeoutMs = 0;
   int m_lockLimitMs = -1;
   FileStamp m_lockStamp;

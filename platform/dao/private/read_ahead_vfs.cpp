@@ -7,6 +7,8 @@
 #include <mutex>
 #include <new>
 
+#include "platform/regular_file.h"
+
 namespace platform::dao::detail {
 
 namespace {
@@ -25,6 +27,10 @@ struct AheadFile {
   sqlite3_int64 windowLength = 0;
   // Where the last read ended; a read starting there continues in order.
   sqlite3_int64 lastEnd = -1;
+  // The file's name, as SQLite keeps it while the file is open.
+  const char* name = nullptr;
+  // The log index was given the file's group and permissions.
+  bool indexShared = false;
 };
 
 constexpr size_t kRealOffset = (sizeof(AheadFile) + 15) & ~size_t(15);
@@ -134,8 +140,21 @@ int aheadDeviceCharacteristics(sqlite3_file* file) {
   return real(file)->pMethods->xDeviceCharacteristics(real(file));
 }
 
+// The log and its index that SQLite makes beside a library take the
+// library's group and permissions (SQLite gives them the permissions only),
+// so that each member of the group the library belongs to can open them.
+void shareLikeDatabase(const char* database, const QByteArray& file) {
+  platform::shareAccessOf(QByteArray(database), file);
+}
+
 int aheadShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** address) {
-  return real(file)->pMethods->xShmMap(real(file), region, size, extend, address);
+  const int rc = real(file)->pMethods->xShmMap(real(file), region, size, extend, address);
+  AheadFile& f = ahead(file);
+  if (!f.indexShared && f.name != nullptr && (rc == SQLITE_OK || rc == SQLITE_READONLY)) {
+    f.indexShared = true;
+    shareLikeDatabase(f.name, QByteArray(f.name) + "-shm");
+  }
+  return rc;
 }
 
 // The log's read and write locks begin and end every transaction in WAL
@@ -189,8 +208,14 @@ const sqlite3_io_methods kMethods = {
 // files are the layer below's own, opened in the whole block.
 int aheadOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
   sqlite3_vfs* below = realVfs(vfs);
-  if ((flags & SQLITE_OPEN_MAIN_DB) == 0) return below->xOpen(below, name, file, flags, outFlags);
+  if ((flags & SQLITE_OPEN_MAIN_DB) == 0) {
+    const int rc = below->xOpen(below, name, file, flags, outFlags);
+    if (rc == SQLITE_OK && (flags & SQLITE_OPEN_WAL) != 0 && name != nullptr)
+      shareLikeDatabase(sqlite3_filename_database(name), QByteArray(name));
+    return rc;
+  }
   auto* f = new (file) AheadFile;
+  f->name = name;
   f->base.pMethods = nullptr;
   f->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kRealOffset);
   std::memset(static_cast<void*>(f->real), 0, size_t(below->szOsFile));
