@@ -63,10 +63,6 @@ namespace {
 constexpr int kMessageBox = 99;
 constexpr int kTextBoxTarget = 1;
 constexpr int kPictureViewTarget = 7;
-// The store's reads and writes run on the window's thread: one that meets
-// another program's lock gives up after this long instead of freezing the
-// window, and the command says that the library is busy.
-constexpr qint32 kWindowLockWaitMs = 500;
 // The selections the window steps back through.
 constexpr int kSelectionSlots = 20;
 
@@ -156,7 +152,7 @@ void FormQuillmoor书库浏览器::Builder::loadSteps(Form* self) {
     self->m_cbook->setTurnPoints([self] {
       if (self->m_run->busy()) self->m_run->turn();
     });
-    self->m_cbook->setLockWaitLimit(kWindowLockWaitMs);
+    self->m_cbook->setLockWaitLimit(store::kWindowLockWaitMs);
     self->m_events.push_back(
         self->m_cbook->showMsg.subscribe([self](qint32 id, const QString& text, bool& handled) {
           if (id != self->windowId()) return;

@@ -151,6 +151,7 @@ bool LibraryOpener::openLibrary(const QString& path, Opening how) {
   }
   if (byCommand) m_window.readLibrarySettings();
   m_window.showTree(libraryCaption());
+  showOpenNotice();
   return true;
 }
 
@@ -169,6 +170,13 @@ bool LibraryOpener::openStoreOn(const QString& path, const QString& treeTable,
   m_window.showmsg(QStringLiteral("execDB: ") + store.lastError(), 2);
   m_window.emptyTree();
   return false;
+}
+
+// What a library opened read-only leaves out (changes made later, its
+// log), or why it opened read-only, in the second panel.
+void LibraryOpener::showOpenNotice() {
+  const QString notice = m_window.store().myDB().notice();
+  if (!notice.isEmpty()) m_window.showmsg(notice, 2);
 }
 
 QString LibraryOpener::libraryCaption() const {

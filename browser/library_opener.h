@@ -80,6 +80,7 @@ class LibraryOpener {
   QString libraryCaption() const;
 
  private:
+  void showOpenNotice();
   // Who opens a library: a command, leaving the one open, or the start.
   enum class Opening { ByCommand, AtStart };
   void openPersonalLibrary();

@@ -18,6 +18,7 @@
 #include "foundation/cls_file_path.h"
 #include "platform/dao/database.h"
 #include "platform/error.h"
+#include "platform/regular_file.h"
 #include "platform/window_services/prompter.h"
 #include "store/library_settings.h"
 #include "store/open_libraries.h"
@@ -131,11 +132,12 @@ void syncPath(const QString& path, int flags) {
 }
 
 // Puts the compacted copy in the library's place in one rename, with the
-// library's permissions; the library is never missing in between. The old
+// library's group and permissions, so that a library shared by a group stays
+// writable by its members; the library is never missing in between. The old
 // library keeps a second, hidden name until the rename is done, so the rename
 // does not free its blocks; the hidden name is removed off the caller's path.
 void replaceWithCopy(const QString& library, const QString& copy) {
-  QFile::setPermissions(copy, QFile::permissions(library));
+  platform::shareAccessOf(QFile::encodeName(library), QFile::encodeName(copy));
   syncPath(copy, O_RDONLY);
   QStringList retired = leftOverOldLibraries(QFileInfo(library).absolutePath());
   const QString old = freshHiddenName(library, kRetiredSuffix);

@@ -16,6 +16,12 @@ namespace store {
 
 class Progress;
 
+// The store's reads and writes in a window run on the window's thread: one
+// that meets another program's lock gives up after this long instead of
+// freezing the window (setLockWaitLimit), and the command says that the
+// library is busy (busyRefusalText, store/write_refusal_text.h).
+inline constexpr qint32 kWindowLockWaitMs = 500;
+
 // The library file as a whole: opening and closing it, its recordsets and
 // table names, its format and kind, the outcome of the last call (its
 // failure, the rows it left out), the store's events and progress sink, the

@@ -20,6 +20,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "store/book_to_show.h"
 #include "store/library.h"
+#include "store/write_refusal_text.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/picture_box.h"
@@ -291,12 +292,17 @@ void BookView::saveShownText() {
   } catch (const std::exception&) {
     ok = false;
   }
+  // The text stays in the box as typed, to be saved again.
+  const bool busy = !ok && library().lastFailureBusy();
   const QString title = library().BTByID(id);
   if (unknownEncoding) {
     m_host.showmsg(title + QStringLiteral(": not a text in a known encoding; not saved."), 1);
     return;
   }
-  m_host.showmsg(title + (ok ? QStringLiteral(" saved. ") : QStringLiteral(" saving failure!")), 1);
+  m_host.showmsg(title + (ok     ? QStringLiteral(" saved. ")
+                          : busy ? QStringLiteral(" saving failure! ") + store::busyRefusalText()
+                                 : QStringLiteral(" saving failure!")),
+                 1);
 }
 
 // The picture of the selected book again, for the viewer's new size.

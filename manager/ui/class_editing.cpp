@@ -9,6 +9,7 @@
 #include "store/commands/store_progress.h"
 #include "store/library.h"
 #include "store/password_prompts.h"
+#include "store/write_refusal_text.h"
 #include "toolkit/core/command_run.h"
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/tree_view.h"
@@ -87,14 +88,24 @@ void ClassEditing::renameSelected() {
     TreeNode& node = selectedOrFail(m_tree);
     const qint32 id = idOfKey(node.key());
     const QString old = node.text();
+    // A name refused while another program wrote the library is offered
+    // again for the same item.
+    const QString offered = m_busyTitleId == id ? m_busyTitle : old;
     const QString title = platform::ui::prompter().inputBox(
-        QStringLiteral("Please Enter a New Item  Name: "), kNote, old);
+        QStringLiteral("Please Enter a New Item  Name: "), kNote, offered);
     if (title.isEmpty()) return;
+    m_busyTitleId = 0;
     if (library().renamePathBT(id, title)) {
       m_host.showmsg(QStringLiteral("Name of Selected Item <") + old +
                          QStringLiteral("> Changed to <") + title + QStringLiteral(">."),
                      0);
       node.setText(title);
+    } else if (library().lastFailureBusy()) {
+      m_busyTitleId = id;
+      m_busyTitle = title;
+      m_host.showmsg(QStringLiteral("Selected Name <") + old +
+                         QStringLiteral("> Changing Failure. ") + store::busyRefusalText(),
+                     0);
     } else {
       m_host.showmsg(
           QStringLiteral("Selected Name <") + old + QStringLiteral("> Changing Failure."), 0);

@@ -63,4 +63,8 @@ class ClassEditing {
   QWidget& m_window;
   QString m_primaryClassName;
   QString m_subClassName;
+  // The name typed for item m_busyTitleId when another program's write
+  // refused it.
+  qint32 m_busyTitleId = 0;
+  QString m_busyTitle;
 };

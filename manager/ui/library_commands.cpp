@@ -108,6 +108,9 @@ void LibraryCommands::showOpenedLibrary() {
   m_host.libraryTree().fill();
   m_window.setWindowTitle(QStringLiteral("VORNManager -- ") + m_currentLibraryPath +
                           (library().readOnly() ? QStringLiteral(" (read-only)") : QString()));
+  // What a library opened read-only leaves out, or why it opened so.
+  const QString notice = library().myDB().notice();
+  if (!notice.isEmpty()) m_host.showmsg(notice, 2);
   if (platform::ui::TreeNode* first = m_host.libraryTree().firstNode()) {
     m_tree.setSelectedNode(first);
     m_host.tvw1_Click();

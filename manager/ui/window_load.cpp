@@ -42,6 +42,9 @@ void FormQuillmoor书库管理器::Builder::loadSteps(Form* self) {
   self->m_events.push_back(self->m_display->makeSplitter().formResize.subscribe(
       [self](std::int32_t& id) { self->m_cVSplitter_formResize(id); }));
   self->m_cbook = store::makeLibrary();
+  // Another program's long write never holds the window: a write the user
+  // asked for waits a moment, then says the library is busy.
+  self->m_cbook->setLockWaitLimit(store::kWindowLockWaitMs);
   // A long fill or walk within a command of the user lets the messages run
   // at the runner's turns.
   self->m_cbook->setTurnPoints([self] {

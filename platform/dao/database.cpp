@@ -198,15 +198,14 @@ QStringList othersLockFiles(const QString& path) {
   return found;
 }
 
-// An open that failed for want of the log or its index says so when they
-// belong to another user, instead of SQLite's "unable to open database file".
-void refuseForOthersLockFiles(const QString& path, const Error& failure) {
-  const QStringList files = othersLockFiles(path);
-  if (files.isEmpty()) throw failure;
+// An open that cannot have the log or its index because they belong to
+// another user says so, instead of SQLite's "unable to open database file"
+// or a refusal of the first write.
+[[noreturn]] void refuseOthersLockFiles(const QString& path, const QStringList& files) {
   throw Error(QStringLiteral("Cannot open '%1': its lock files %2 belong to another user, and "
                              "this user may not open them.")
                   .arg(path, files.join(QStringLiteral(", "))),
-              failure.code(), ErrorKind::ReadOnly);
+              code::kLocked, ErrorKind::ReadOnly);
 }
 
 bool mayWriteFileAndFolder(const QString& path) {
@@ -307,7 +306,8 @@ std::shared_ptr<Connection> openReadOnly(const QString& path, int flags, int bus
   const bool readOnlyMedium = onReadOnlyMedium(path);
   const bool logLeft = isNonEmptyFile(path + QStringLiteral("-wal"));
   if (readOnlyMedium && !logLeft) return openImmutable(path, flags, busyTimeoutMs);
-  if (!othersLockFiles(path).isEmpty()) refuseForOthersLockFiles(path, *failure);
+  if (const QStringList others = othersLockFiles(path); !others.isEmpty())
+    refuseOthersLockFiles(path, others);
   try {
     auto connection = openPrivateCopy(path, flags, busyTimeoutMs);
     if (!readOnlyMedium) connection->setNotice(kShownAsOpened);
@@ -526,13 +526,10 @@ Database Database::open(const QString& path, const OpenOptions& options) {
     if (!options.readOnly && connection->notice().isEmpty() && mayWriteFileAndFolder(path))
       connection->setNotice(kOthersLockFiles);
   } else {
-    try {
-      connection = openHandle(path, SQLITE_OPEN_READWRITE | threads, false, options.busyTimeoutMs);
-      exec(*connection, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-    } catch (const Error& e) {
-      if (e.kind() != ErrorKind::Io && e.kind() != ErrorKind::ReadOnly) throw;
-      refuseForOthersLockFiles(path, e);
-    }
+    if (const QStringList others = othersLockFiles(path); !others.isEmpty())
+      refuseOthersLockFiles(path, others);
+    connection = openHandle(path, SQLITE_OPEN_READWRITE | threads, false, options.busyTimeoutMs);
+    exec(*connection, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
   }
   connection->setLockWaitLimit(options.lockWaitLimitMs);
   detail::checkCollations(*connection);

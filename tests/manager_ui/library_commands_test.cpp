@@ -214,13 +214,15 @@ TEST_F(LibraryCommandsTest, TheOpenLibraryAndOneAnotherStoreHoldsAreRefusedAsTar
       EXPECT_EQ(panelText(1), openRefusal(target));
     }
   }
+  // Compared while the other store holds it: its close puts the file back
+  // in the rollback journal, which rewrites the header.
+  EXPECT_EQ(fileDigest(held), heldBefore);
   other.closeDB();
   EXPECT_EQ(form->cbook()->myDBName(), books);
   EXPECT_TRUE(form->cbook()->openOK());
   EXPECT_EQ(rowsUnder(books, 2).size(), 2);
   EXPECT_EQ(rowsUnder(held, 2).size(), 2);
   EXPECT_EQ(fileDigest(books), booksBefore);
-  EXPECT_EQ(fileDigest(held), heldBefore);
 }
 
 // The prestored library, held open since the first export into it, is

@@ -7,14 +7,17 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 
 #include "foundation/cls_file_path.h"
 #include "foundation/mod_ini.h"
 #include "foundation/mod_public.h"
+#include "platform/dao/database.h"
 #include "platform/shell/desktop_wallpaper.h"
 #include "platform/window_services/colorref.h"
 #include "platform/window_services/twips.h"
 #include "store/ctreebook.h"
+#include "store/write_refusal_text.h"
 #include "tests/manager_ui/manager_fixture.h"
 #include "tests/support/recording_wallpaper.h"
 #include "tests/support/scoped_env.h"
@@ -453,6 +456,31 @@ TEST_F(ShowTest, ShiftSSavesTheShownTextBeforeTheKeyReachesTheBox) {
   QTest::keyClick(text(), 'S', Qt::ShiftModifier);
   EXPECT_EQ(stored(8), QByteArray("line one\r\nline twoS"));
   EXPECT_EQ(text()->Text(), QStringLiteral("Sline one\r\nline twoS"));
+}
+
+// Another program (a second manager importing) holds a long write: a save
+// asked for in the window waits a moment, not the other's whole write, then
+// says the library is busy; the typed text stays in the box and is saved
+// once the other program is done.
+TEST_F(ShowTest, ASaveDuringAnotherProgramsLongWriteSaysBusyAndKeepsTheText) {
+  const QString file = makeLibrary();
+  startWith(file);
+  show(8);
+  text()->setText(QStringLiteral("typed while busy"));
+  platform::dao::Database other = platform::dao::Database::open(file);
+  other.beginTrans();
+  other.execute(QStringLiteral("UPDATE \"tree\" SET \"bt\" = ? WHERE \"id\" = ?"),
+                {QStringLiteral("renamed by the other"), 2});
+  const auto begun = std::chrono::steady_clock::now();
+  form->rt1_KeyDown(83, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(1));
+  EXPECT_EQ(panelText(1), QStringLiteral("t saving failure! ") + store::busyRefusalText());
+  EXPECT_EQ(text()->Text(), QStringLiteral("typed while busy"));
+
+  other.commitTrans();
+  form->rt1_KeyDown(83, 1);
+  EXPECT_EQ(panelText(1), QStringLiteral("t saved. "));
+  EXPECT_EQ(stored(8), QByteArray("typed while busy"));
 }
 
 TEST_F(ShowTest, ALongTextIsShownWholeAndShiftSSavesItBackByteForByte) {

@@ -236,6 +236,46 @@ TEST_F(DaoReaders, ACommitInALogWithoutItsIndexIsShown) {
   EXPECT_EQ(readFile(file + "-wal"), log);
 }
 
+// Another user's program left the library's index beside it, which this
+// user may not open: an open for writing says so, naming the file, and the
+// library opens read-only with that reason.
+TEST_F(DaoReaders, AnotherUsersLockFilesAreNamedWhenTheyCannotBeOpened) {
+  const SharedFolder folder(0777);
+  const QString file = makeLibrary(folder.file("lib.ebl"), 3);
+  ::chmod(QFile::encodeName(file).constData(), 0666);
+  const QByteArray index = QFile::encodeName(file + "-shm");
+  const int made = ::open(index.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(made, 0);
+  ::close(made);
+  // Not this user's to open: another's for the superuser, no one's for an
+  // ordinary user.
+  if (isSuperuser()) {
+    ASSERT_EQ(::chown(index.constData(), kReaderUid, gid_t(kReaderUid)), 0);
+  } else {
+    ASSERT_EQ(::chmod(index.constData(), 0), 0);
+  }
+  const testsupport::ChildRun run = testsupport::runInChild(
+      [&] {
+        becomeOtherUser(kSecondUid);
+        if (Database::canWrite(file)) return QByteArray("counted as writable");
+        try {
+          Database::open(file);
+          return QByteArray("opened for writing");
+        } catch (const platform::Error& e) {
+          if (!e.description().contains(QStringLiteral("lib.ebl-shm")) ||
+              !e.description().contains(QStringLiteral("belong to another user")))
+            return e.description().toUtf8();
+        }
+        // Read-only, it reads the file, and says why it cannot write.
+        Database db = Database::open(file, {.readOnlyWhenUnwritable = true});
+        if (!db.isReadOnly() || treeRows(db) != 3) return QByteArray("not read");
+        if (db.notice() != platform::dao::kOthersLockFiles) return db.notice().toUtf8();
+        return QByteArray("done");
+      },
+      60);
+  EXPECT_EQ(run.output, "done");
+}
+
 // Two members of a group take turns writing a library in the group's folder
 // (umask 002): the library, its log and its index keep the group and its
 // write bits, so nothing either wrote is lost or refused.

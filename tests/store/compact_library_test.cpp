@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,12 @@ class CompactLibrary : public LibraryTest {
     const QByteArray header = readFile(file).left(18);
     const int raw = (uchar(header[16]) << 8) | uchar(header[17]);
     return raw == 1 ? 65536 : raw;
+  }
+  // The file with the change counter and the version it is valid for,
+  // which every journal mode change moves, blanked.
+  static QByteArray withoutChangeCounters(QByteArray file) {
+    for (const int offset : {24, 92}) file.replace(offset, 4, QByteArray(4, '\0'));
+    return file;
   }
   void TearDown() override {
     store::waitForOldLibrariesRemoved();
@@ -76,6 +84,31 @@ TEST_F(CompactLibrary, CompactsAndReopensWithTheSameContentTwiceInARow) {
   EXPECT_EQ(titles(), before);
   store::waitForOldLibrariesRemoved();
   EXPECT_EQ(filesBeside(), QStringList{"Books.ebl"}) << "no copy or old file is left behind";
+}
+
+// A library shared by a group keeps the group and its write bits when the
+// compacted copy takes its place. The superuser may give it any group; an
+// ordinary user one of its other groups, where it has one.
+TEST_F(CompactLibrary, ACompactedLibraryKeepsItsGroupAndItsPermissions) {
+  book.closeDB();
+  const QByteArray file = QFile::encodeName(lib);
+  gid_t shared = ::getegid();
+  if (::geteuid() == 0) {
+    shared = 64100;
+  } else {
+    gid_t groups[64];
+    const int count = ::getgroups(64, groups);
+    for (int i = 0; i < count; ++i)
+      if (groups[i] != ::getegid()) shared = groups[i];
+  }
+  ASSERT_EQ(::chown(file.constData(), -1, shared), 0);
+  ASSERT_EQ(::chmod(file.constData(), 0664), 0);
+
+  EXPECT_EQ(store::compactLibFile(lib), "Library " + lib + " compacted.");
+  struct stat info {};
+  ASSERT_EQ(::stat(file.constData(), &info), 0);
+  EXPECT_EQ(info.st_gid, shared);
+  EXPECT_EQ(info.st_mode & 07777, 0664U);
 }
 
 // An old library that a killed program left under its hidden name is removed
@@ -151,7 +184,9 @@ TEST_F(CompactLibrary, RefusedFilesStayByteForByte) {
   const QString held = store::compactLibFile(lib);
   EXPECT_TRUE(held.startsWith("Library compacting error: ")) << held.toStdString();
   second.closeDB();
-  EXPECT_EQ(readFile(lib), library);
+  // The second store's open and close moved only the header's change
+  // counters (the journal mode went to the log and back).
+  EXPECT_EQ(withoutChangeCounters(readFile(lib)), withoutChangeCounters(library));
 
   const QString damaged = store::compactLibFile(random);
   EXPECT_TRUE(damaged.startsWith("Library compacting error: ")) << damaged.toStdString();

@@ -35,7 +35,7 @@ std::map<QString, QByteArray> folderBytes(const QString& folder) {
 // the failure's description, "" when everything opened.
 QString openFailure(const QString& library) {
   try {
-    Database db = Database::open(library);
+    Database db = Database::open(library, {.readOnly = true});
     db.openRecordset(QStringLiteral("tree"));
     db.openRecordset(QStringLiteral("nr"));
     db.close();
