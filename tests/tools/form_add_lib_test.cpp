@@ -489,7 +489,13 @@ TEST_F(AddLibTest, ExportFailuresLeaveTheLibraryAsItWas) {
     });
   }
   QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  EXPECT_EQ(readFile(lib), before);
+  // Opening and closing the library moves only the header's change counter
+  // and the version it is valid for (the journal goes to the log and back).
+  const auto content = [](QByteArray file) {
+    for (const int offset : {24, 92}) file.replace(offset, 4, QByteArray(4, '\0'));
+    return file;
+  };
+  EXPECT_EQ(content(readFile(lib)), content(before));
   EXPECT_TRUE(QDir(readOnly).isEmpty());
 }
 
