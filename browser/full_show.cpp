@@ -54,10 +54,9 @@ void FullShow::showSelected() {
       if (!file.isEmpty()) showFullWindow(file, gs);
     } else if (!gs.isEmpty() && files.isJpgLiked(gs)) {
       showPicBrowser();
-    } else if (!gs.isEmpty() && files.isTxtLiked(gs)) {
-      openReader();
-    } else if (isBook(*node) && gs.isEmpty() && m_text.isVisible()) {
-      // A book without a format that the pane shows as text.
+    } else if ((!gs.isEmpty() && files.isTxtLiked(gs)) ||
+               (isBook(*node) && gs.isEmpty() && m_text.isVisible())) {
+      // A text, or a book without a format that the pane shows as text.
       openReader();
     } else if (!gs.isEmpty() && showsInFullWindow(gs)) {
       const QString file = bookToTempFile(id);
