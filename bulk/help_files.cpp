@@ -1,6 +1,8 @@
 #include "bulk/help_files.h"
 
 #include <chm_lib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -35,11 +38,36 @@ constexpr int kVersionAt = 8;
 constexpr int kResetIntervalAt = 12;
 constexpr int kWindowSizeAt = 16;
 constexpr int kWindowsPerResetAt = 20;
+
+// The reset table of the compressed section: chmlib takes a buffer of its
+// block length for every block it unpacks.
+constexpr char kResetTable[] =
+    "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/"
+    "InstanceData/ResetTable";
+constexpr LONGINT64 kResetTableLength = 0x28;
+constexpr int kBlockLengthAt = 0x20;
+// An LZX block holds at most the largest window.
+constexpr quint64 kLargestBlockLength = quint64{1} << 21;
 // Version 2 counts the window and the reset interval in units of 32 KiB.
 constexpr quint32 kVersion2Unit = 0x8000;
 // The window sizes, as powers of two, an LZX decoder can be made for.
 constexpr int kSmallestWindowBits = 15;
 constexpr int kLargestWindowBits = 21;
+
+// A reset table whose block length no LZX block can have would make chmlib
+// take a buffer of that length; false for it. A file without a reset table
+// that chmlib can read passes (it then unpacks nothing).
+bool blockLengthSound(chmFile* h) {
+  chmUnitInfo ui{};
+  if (chm_resolve_object(h, kResetTable, &ui) != CHM_RESOLVE_SUCCESS) return true;
+  unsigned char data[kResetTableLength];
+  if (ui.space != CHM_UNCOMPRESSED || ui.length < static_cast<LONGUINT64>(kResetTableLength) ||
+      chm_retrieve_object(h, &ui, data, 0, kResetTableLength) != kResetTableLength) {
+    return true;
+  }
+  const quint64 blockLength = qFromLittleEndian<quint64>(data + kBlockLengthAt);
+  return blockLength != 0 && blockLength <= kLargestBlockLength;
+}
 
 // chmlib takes the window size and reset interval of the LZX control data
 // as they stand: a window no LZX decoder can be made for leaves its decoder
@@ -64,6 +92,7 @@ bool compressionSound(chmFile* h) {
     window *= kVersion2Unit;
     reset *= kVersion2Unit;
   }
+  if (!blockLengthSound(h)) return false;
   const int bits = std::countr_zero(window);
   if (window == 0 || bits < kSmallestWindowBits || bits > kLargestWindowBits) return false;
   const quint32 half = window / 2;
@@ -217,6 +246,26 @@ bool directorySound(const QString& path) {
   return file.open(QIODevice::ReadOnly) && DirectoryWalks(file).end();
 }
 
+// chmlib's open divides by the control data's window and reset figures
+// before anything of ours can look at them, and some headers end the
+// program there. The open is tried first in a child process of its own:
+// a file whose open or control data ends the child is refused.
+bool opensInAChild(const QByteArray& path) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    chmFile* h = chm_open(path.constData());
+    const bool sound = h != nullptr && compressionSound(h);
+    if (h != nullptr) chm_close(h);
+    ::_exit(sound ? 0 : 1);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Writes the help file's objects below one folder.
 class ObjectWriter {
  public:
@@ -226,9 +275,9 @@ class ObjectWriter {
   // True when the help file opened and gave at least one object, each
   // written whole.
   bool run(const QString& file) {
-    if (!directorySound(file)) return false;
+    if (!directorySound(file) || !opensInAChild(QFile::encodeName(file))) return false;
     const std::unique_ptr<chmFile, ChmClose> h(chm_open(QFile::encodeName(file).constData()));
-    if (!h || !compressionSound(h.get())) return false;
+    if (!h) return false;
     std::vector<chmUnitInfo> objects;
     if (chm_enumerate(h.get(), CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, &ObjectWriter::collect,
                       &objects) == 0) {

@@ -98,7 +98,9 @@ QByteArray withHugeChunks(QByteArray chm) {
 // A truncated copy, random bytes, control data that no LZX decoder can work
 // with (a window of 2 bytes as version 0 counts it, a window of 4 MiB, no
 // block between resets), a chain of listing chunks that comes back round
-// and chunks longer than the file fail at once and leave nothing behind.
+// and chunks longer than the file fail at once and leave nothing behind;
+// so do a file whose header makes chmlib's own open divide by zero and one
+// whose reset table asks for a block of gigabytes (both found by fuzzing).
 TEST_F(HelpFileTest, DamagedFilesFailCleanly) {
   const QByteArray whole = readFile(kHelp + "Guide.chm");
   ASSERT_FALSE(whole.isEmpty());
@@ -110,8 +112,9 @@ TEST_F(HelpFileTest, DamagedFilesFailCleanly) {
         std::pair{"version0.chm", withControlWord(whole, 0, 0)},
         std::pair{"window.chm", withControlWord(whole, 2, 0x80)},
         std::pair{"noreset.chm", withControlWord(whole, 3, 0)},
-        std::pair{"loop.chm", withListingLoop(whole)},
-        std::pair{"huge.chm", withHugeChunks(whole)}}) {
+        std::pair{"loop.chm", withListingLoop(whole)}, std::pair{"huge.chm", withHugeChunks(whole)},
+        std::pair{"divides.chm", readFile(kHelp + "damaged/open_divides.chm")},
+        std::pair{"block.chm", readFile(kHelp + "damaged/huge_block.chm")}}) {
     SCOPED_TRACE(name);
     const QString file = writeFile(QString::fromLatin1(name), bytes);
     EXPECT_FALSE(bulk::opChmToHtm(file, path("out")));
