@@ -17,9 +17,9 @@ ASAN_WARNINGS := -Werror
 # Line tables are all a sanitizer report needs; full debug information
 # only slows the build and its links.
 ASAN_DEBUG_FLAGS := -g1
-# Most sanitized test time is spent waiting on the disk, not computing, so
-# twice as many tests as cores run at once.
-ASAN_TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
+# One test per core: the tests that convert Office documents start
+# LibreOffice, whose conversions have a time limit a crowded machine can pass.
+ASAN_TEST_JOBS ?= $(JOBS)
 # The test suites (folders of tests/) the sanitizer run builds and runs:
 # every one when empty. `ASAN_SUITES="store document"` builds only those
 # suites and what they link, and runs only their tests.
