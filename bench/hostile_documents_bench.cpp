@@ -1,10 +1,11 @@
 // Hostile question documents: packages of less than 1 MB each that cost
 // much to read when nothing bounds them (a million empty paragraphs, a
 // text of 30 million characters, entries that inflate to 30 MB, long
-// chains of styles, a styles part of a few MB, many lists, links and
-// namespaces, deep nesting, an element of many attributes), and plain texts
-// of a few MB (short lines, line ends, long lines, tabs, line breaks,
-// answer markers, GB18030). Each is read (WordDocument::open) and split
+// chains of styles, a styles part of a few MB, styles of thousands of
+// namespaces, many lists, links and namespaces, deep nesting, an element of
+// many attributes), and plain texts of a few MB (short lines, line ends,
+// long lines, tabs, line breaks, answer markers, GB18030) or of 40,000
+// lines under 1 MB. Each is read (WordDocument::open) and split
 // (study::splitQuestionDoc) in a child process of its own, which gives the
 // time of the run, the child's processor time and its largest resident
 // size, whether the document is read or refused. Prints per case its size
@@ -185,6 +186,21 @@ std::vector<Case> packageCases() {
     add("large_styles", b.bytes());
   }
   {
+    // Default styles each holding an element of a namespace of its own: a
+    // package of about 110 KB whose styles unpack to 3 MB, and whose copies
+    // declare every one of those namespaces.
+    DocxBuilder b;
+    for (int i = 0; i < 10000; ++i) {
+      b.styles += QStringLiteral(
+                      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"S%1\">"
+                      "<w:name w:val=\"Style %1\"/><n%1:x xmlns:n%1=\"urn:n%1\" n%1:a=\"1\"/>"
+                      "<w:rPr><w:b/></w:rPr></w:style>")
+                      .arg(i);
+    }
+    b.body = QStringLiteral("<w:p><w:r><w:t>Q</w:t></w:r></w:p>") + answerTail();
+    add("styles_of_many_namespaces", b.bytes());
+  }
+  {
     // One style of many attributes.
     DocxBuilder b;
     QString attributes;
@@ -237,6 +253,11 @@ std::vector<Case> textCases() {
   all.push_back({"text_line_breaks", "doc", filled("\v", kSize)});
   all.push_back({"text_line_breaks_1mb", "doc", filled("\v", 1000 * 1000)});
   all.push_back({"text_words_and_breaks", "doc", filled("a\v", 1000 * 1000)});
+  // A text of 40,000 lines just under 1 MB, its answer in the middle.
+  const QByteArray shortLine = QByteArray(22, 'q') + "\r\n";
+  all.push_back({"text_40000_lines", "doc",
+                 shortLine.repeated(20000) + QStringLiteral("答案：A\r\n").toUtf8() +
+                     shortLine.repeated(19999)});
   // The most lines of 100 characters that are read, an answer among them.
   const QByteArray line = QByteArray(98, 'a') + "\r\n";
   all.push_back(

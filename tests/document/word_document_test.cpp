@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <QXmlStreamReader>
+#include <set>
 
 #include "platform/document/office_converter.h"
 #include "platform/error.h"
@@ -144,6 +146,73 @@ TEST_F(WordDocumentTest, ACopiedParagraphKeepsItsFormattingPictureLinkAndList) {
   EXPECT_EQ(secondEntries.count(QStringLiteral("word/media/vorn1.png")), 1u);
   EXPECT_EQ(textsOf(WordDocument::open(path(QStringLiteral("second.docx")))),
             (QStringList{all[4], all[2]}));
+}
+
+// What a styles part keeps of the styles of CopiedStylesKeepTheirNamespaces:
+// the namespaces of the elements "x" that carry their number in an
+// attribute of their namespace, the attribute of element "d" in "urn:d",
+// and the namespace element "plain" is in.
+struct KeptNamespaces {
+  std::set<QString> numbered;
+  QString defaultAttribute;
+  QString plainNamespace = QStringLiteral("none read");
+  QString error;
+};
+
+KeptNamespaces keptNamespaces(const QByteArray& styles) {
+  KeptNamespaces kept;
+  QXmlStreamReader reader(styles);
+  while (!reader.atEnd()) {
+    if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+    const QString uri = reader.namespaceUri().toString();
+    if (reader.name() == u"x" && reader.attributes().value(uri, QStringLiteral("a")) == uri.mid(5))
+      kept.numbered.insert(uri);
+    if (reader.name() == u"d" && uri == u"urn:d")
+      kept.defaultAttribute =
+          reader.attributes().value(QStringLiteral("urn:d"), QStringLiteral("a")).toString();
+    if (reader.name() == u"plain") kept.plainNamespace = uri;
+  }
+  kept.error = reader.errorString();
+  return kept;
+}
+
+// Copied styles keep every namespace their elements and attributes are in:
+// thousands of them (more than the reader takes in force at once), an
+// element of the default namespace with an attribute of that same
+// namespace, which needs a prefix of its own, and beside it an element of
+// no namespace. The copy reads back through this reader, and a copy of the
+// copy keeps them all again.
+TEST_F(WordDocumentTest, CopiedStylesKeepTheirNamespaces) {
+  documenttest::DocxBuilder b;
+  constexpr int kStyles = 2000;
+  for (int i = 0; i < kStyles; ++i) {
+    b.styles += QStringLiteral(
+                    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"S%1\">"
+                    "<n:x xmlns:n=\"urn:n%1\" n:a=\"%1\"/></w:style>")
+                    .arg(i);
+  }
+  b.styles += QStringLiteral(
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"D\">"
+      "<d xmlns=\"urn:d\" xmlns:p=\"urn:d\" p:a=\"da\"><plain xmlns=\"\"/></d></w:style>");
+  b.body = QStringLiteral("<w:p><w:r><w:t>Q</w:t></w:r></w:p>");
+  QString source = writeFile(QStringLiteral("ns.docx"), b.bytes());
+  for (const QString& copy : {QStringLiteral("copy.docx"), QStringLiteral("copy2.docx")}) {
+    SCOPED_TRACE(copy.toStdString());
+    WordDocument target;
+    target.copyParagraph(WordDocument::open(source), 1);
+    const KeptNamespaces kept =
+        keptNamespaces(saved(target, copy).at(QStringLiteral("word/styles.xml")));
+    EXPECT_EQ(kept.error, QString());
+    EXPECT_EQ(kept.numbered.size(), static_cast<std::size_t>(kStyles));
+    EXPECT_EQ(kept.defaultAttribute, QStringLiteral("da"));
+    EXPECT_EQ(kept.plainNamespace, QString());
+    EXPECT_EQ(failureOf([&] {
+                EXPECT_EQ(textsOf(WordDocument::open(path(copy))),
+                          QStringList{QStringLiteral("Q\r")});
+              }),
+              QString());
+    source = path(copy);
+  }
 }
 
 TEST_F(WordDocumentTest, ListsOfTwoSourcesStayApart) {

@@ -1,9 +1,11 @@
 #include "platform/document/private/xml_tree.h"
 
+#include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
-#include <map>
 #include <string_view>
 
 #include "platform/error.h"
@@ -304,54 +306,134 @@ class TreeBuilder {
   bool m_done = false;
 };
 
-// The prefix of every namespace a tree uses, for the declarations on its root.
+// The most namespaces a written part declares on its root element; any
+// further namespace is declared on the elements that use it. Half of what
+// the reader takes in force at once, so the declarations along any path
+// of a tree read from parts stay within what the reader takes.
+constexpr std::size_t kMaxRootDeclarations = kMaxDeclarationsInForce / 2;
+
+bool hasElementWithoutNamespace(const XmlNode& node) {
+  if (node.isText) return false;
+  return node.ns.isEmpty() ||
+         std::any_of(node.children.cbegin(), node.children.cend(), hasElementWithoutNamespace);
+}
+
+// The prefix every namespace of a tree is written under, each prefix bound
+// to one namespace throughout: the prefix it was read with unless another
+// namespace took that prefix first. An attribute cannot take the default
+// namespace, so a namespace whose elements are written unprefixed gets a
+// prefix of its own for attributes; and while elements of no namespace
+// are written, no namespace is the default.
 class Prefixes {
  public:
   explicit Prefixes(const XmlNode& root) {
+    if (hasElementWithoutNamespace(root)) m_taken.insert(QString());
     for (const auto& [prefix, uri] : root.namespaces) add(uri, prefix);
     collect(root);
   }
+
+  // Each declaration as prefix and namespace, in the order first met: the
+  // root's own, then as the elements and attributes use them.
   const std::vector<std::pair<QString, QString>>& declarations() const { return m_order; }
+
+  QString element(const QString& uri) const {
+    return uri == kXmlNamespace ? QStringLiteral("xml") : m_elements.value(uri);
+  }
+  QString attribute(const QString& uri) const {
+    if (uri.isEmpty()) return {};
+    if (uri == kXmlNamespace) return QStringLiteral("xml");
+    return m_attributes.value(uri, m_elements.value(uri));
+  }
 
  private:
   void collect(const XmlNode& node) {
     if (node.isText) return;
     add(node.ns, node.prefix);
     for (const XmlAttribute& a : node.attributes)
-      if (!a.ns.isEmpty()) add(a.ns, a.prefix.isEmpty() ? QStringLiteral("a") : a.prefix);
+      addForAttribute(a.ns, a.prefix.isEmpty() ? QStringLiteral("a") : a.prefix);
     for (const XmlNode& c : node.children) collect(c);
   }
-  void add(const QString& uri, QString prefix) {
-    if (uri.isEmpty() || uri == kXmlNamespace || m_byUri.count(uri)) return;
-    while (m_taken.count(prefix)) prefix = QStringLiteral("ns%1").arg(++m_generated);
-    m_byUri[uri] = prefix;
-    m_taken.insert({prefix, uri});
+  void add(const QString& uri, const QString& prefix) {
+    if (uri.isEmpty() || uri == kXmlNamespace || m_elements.contains(uri)) return;
+    m_elements.insert(uri, declare(uri, prefix));
+  }
+  void addForAttribute(const QString& uri, const QString& prefix) {
+    if (uri.isEmpty() || uri == kXmlNamespace || m_attributes.contains(uri)) return;
+    const auto found = m_elements.constFind(uri);
+    if (found == m_elements.cend())
+      m_elements.insert(uri, declare(uri, prefix));
+    else if (found->isEmpty())
+      m_attributes.insert(uri, declare(uri, prefix));
+  }
+  QString declare(const QString& uri, QString prefix) {
+    while (m_taken.contains(prefix)) prefix = QStringLiteral("ns%1").arg(++m_generated);
+    m_taken.insert(prefix);
     m_order.emplace_back(prefix, uri);
+    return prefix;
   }
 
-  std::map<QString, QString> m_byUri;
-  std::map<QString, QString> m_taken;
+  QHash<QString, QString> m_elements;
+  QHash<QString, QString> m_attributes;
+  QSet<QString> m_taken;
   std::vector<std::pair<QString, QString>> m_order;
   int m_generated = 0;
 };
 
-void writeNode(QXmlStreamWriter& writer, const XmlNode& node) {
-  if (node.isText) {
-    writer.writeCharacters(node.text);
-    return;
-  }
-  writer.writeStartElement(node.ns, node.name);
-  for (const XmlAttribute& a : node.attributes) {
-    if (a.ns == kXmlNamespace)
-      writer.writeAttribute(QStringLiteral("xml:") + a.name, a.value);
-    else if (a.ns.isEmpty())
-      writer.writeAttribute(a.name, a.value);
-    else
-      writer.writeAttribute(a.ns, a.name, a.value);
-  }
-  for (const XmlNode& c : node.children) writeNode(writer, c);
-  writer.writeEndElement();
+QString qualified(const QString& prefix, const QString& name) {
+  return prefix.isEmpty() ? name : prefix + QLatin1Char(':') + name;
 }
+
+// Writes a tree with the namespaces of `Prefixes`: the first of them
+// declared on the root, any other on each element that uses it where no
+// element around it declares it. Names go to the writer with their
+// prefixes and declarations as attributes, so the writer looks no
+// namespace up: its look-up goes through every declaration in force.
+class TreeWriter {
+ public:
+  TreeWriter(QXmlStreamWriter& writer, const XmlNode& root)
+      : m_writer(writer), m_root(root), m_prefixes(root) {}
+
+  void write() { writeNode(m_root, true); }
+
+ private:
+  void writeNode(const XmlNode& node, bool isRoot = false) {
+    if (node.isText) {
+      m_writer.writeCharacters(node.text);
+      return;
+    }
+    const QString prefix = m_prefixes.element(node.ns);
+    m_writer.writeStartElement(qualified(prefix, node.name));
+    const qsizetype declaredBefore = m_declared.size();
+    if (isRoot) {
+      const auto& all = m_prefixes.declarations();
+      for (std::size_t i = 0; i < std::min(all.size(), kMaxRootDeclarations); ++i)
+        declareIfNeeded(all[i].first, all[i].second);
+    }
+    declareIfNeeded(prefix, node.ns);
+    for (const XmlAttribute& a : node.attributes) declareIfNeeded(m_prefixes.attribute(a.ns), a.ns);
+    for (const XmlAttribute& a : node.attributes)
+      m_writer.writeAttribute(qualified(m_prefixes.attribute(a.ns), a.name), a.value);
+    for (const XmlNode& c : node.children) writeNode(c);
+    m_writer.writeEndElement();
+    while (m_declared.size() > declaredBefore) m_inScope.remove(m_declared.takeLast());
+  }
+
+  void declareIfNeeded(const QString& prefix, const QString& uri) {
+    if (uri.isEmpty() || uri == kXmlNamespace || m_inScope.contains(prefix)) return;
+    m_inScope.insert(prefix);
+    m_declared.append(prefix);
+    m_writer.writeAttribute(
+        prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix, uri);
+  }
+
+  QXmlStreamWriter& m_writer;
+  const XmlNode& m_root;
+  const Prefixes m_prefixes;
+  // The prefixes the open elements declare, as a set and in the order
+  // declared.
+  QSet<QString> m_inScope;
+  QStringList m_declared;
+};
 
 }  // namespace
 
@@ -480,14 +562,7 @@ QByteArray writeXml(const XmlNode& root) {
   QByteArray bytes;
   QXmlStreamWriter writer(&bytes);
   writer.writeStartDocument(QStringLiteral("1.0"), true);
-  const Prefixes prefixes(root);
-  for (const auto& [prefix, uri] : prefixes.declarations()) {
-    if (prefix.isEmpty())
-      writer.writeDefaultNamespace(uri);
-    else
-      writer.writeNamespace(uri, prefix);
-  }
-  writeNode(writer, root);
+  TreeWriter(writer, root).write();
   writer.writeEndDocument();
   return bytes;
 }

@@ -94,8 +94,10 @@ XmlNode parseXml(const QByteArray& bytes, const QString& what, TreeBudget& budge
 qint64 treeCost(const XmlNode& node);
 
 // Writes a part, UTF-8 with an XML declaration. Every namespace the tree uses
-// is declared on the root element, under the prefix it was read with unless
-// another namespace took that prefix first.
+// is written under the prefix it was read with unless another namespace took
+// that prefix first, and declared on the root element; past the first 128,
+// on the elements that use it, so that parts read here and copied together
+// stay within the namespaces in force the reader takes.
 QByteArray writeXml(const XmlNode& root);
 
 }  // namespace platform::document
