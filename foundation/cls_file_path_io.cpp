@@ -8,6 +8,7 @@
 #include "foundation/ansi_text_file.h"
 #include "foundation/cls_file_path.h"
 #include "foundation/file_path_detail.h"
+#include "foundation/page_markup.h"
 #include "foundation/spaces.h"
 #include "platform/regular_file.h"
 #include "platform/text/encoding.h"
@@ -213,8 +214,10 @@ int clsFilePath::saveTxtFile(const QString& fname, const QString& s) const {
 QString clsFilePath::loadHtmToTxt(const QString& fname) const {
   const auto bytes = readWholeFile(fname);
   if (!bytes) return {};
+  // The document reads the page's markup rebuilt from the few elements that
+  // shape its text, never the page's own.
   OfflineTextDocument document;
-  document.setHtml(decodeHtml(*bytes));
+  document.setHtml(foundation::textMarkupOfPage(decodeHtml(*bytes)));
   // Pictures and other embedded objects leave a placeholder character.
   QString plain = document.toPlainText().remove(QChar::ObjectReplacementCharacter);
   return text::lfToCrlf(plain);
