@@ -67,6 +67,7 @@ struct ExportStep {
   QString folder;    // of a book
   QString fname;
   QString gs;
+  QString failure;  // why a book could not be read, when the library said
 
   static ExportStep message(const QString& text) {
     ExportStep step;
@@ -213,6 +214,7 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
     step.text = rows.title;
     if (!rows.content) {
       step.kind = Kind::Unread;
+      step.failure = rows.failure;
       return;
     }
     step.fname = exportFileName(step.folder, step.text, rows.gs, names);
@@ -269,6 +271,8 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
           reportLockedLeftOut(step.books, QStringLiteral("books"));
           break;
         case Kind::Unread:
+          if (!step.failure.isEmpty())
+            raiseShowMsg(QStringLiteral("export error: ") + step.failure);
           reportExportFailure(step.text);
           break;
         case Kind::Book:
@@ -313,12 +317,19 @@ qint32 ctreebook::exportTree(qint32 top, const QString& path) {
 }
 
 // The rows of book `id` read on this connection, as the export read them
-// before it had a reader; the record buffer then holds its content row.
+// before it had a reader; the record buffer then holds its content row. A
+// read the library fails (a damaged file) leaves the book unread, with the
+// library's message.
 ctreebook::ExportRows ctreebook::exportRowsOf(qint32 id) {
   ExportRows rows;
   rows.read = true;
   titleAndMediaByid(id, rows.title, rows.media);
-  rows.content = readRecByID2(id);
+  try {
+    rows.content = readRecByID2(id);
+  } catch (const std::exception&) {
+    d->m_failure.trap(u"exportTree");
+    rows.failure = platform::currentFailureDescription();
+  }
   if (!rows.content) return rows;
   rows.gs = d->currGS;
   rows.nr = d->currNR;

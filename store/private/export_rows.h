@@ -11,6 +11,7 @@ struct ExportRows {
   QString title;
   bool media = false;
   bool content = false;  // the content row was there and whole
+  QString failure;       // why the rows could not be read (a damaged library)
   QString gs;
   QByteArray nr;
   qint32 size = 0;

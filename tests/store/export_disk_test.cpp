@@ -289,3 +289,59 @@ TEST_F(ExportDisk, CraftedTitlesNeverLeaveTheFolderOrLoseABook) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gives every page of `file` that holds nothing but `filler` after its first
+// four bytes (an overflow page of a long row) a next-page number past the
+// file's end, so reading that row fails as on a damaged disk.
+void breakOverflowChain(const QString& file, char filler) {
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray bytes = f.readAll();
+  const int pageSize =
+      (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  ASSERT_GE(pageSize, 512);
+  int broken = 0;
+  for (qsizetype page = 0; page + pageSize <= bytes.size(); page += pageSize) {
+    const QByteArray rest = bytes.mid(page + 4, pageSize - 4);
+    if (rest.count(filler) != rest.size()) continue;
+    bytes.replace(page, 4, QByteArray("\x7F\xFF\xFF\xF0", 4));
+    ++broken;
+  }
+  ASSERT_GT(broken, 0);
+  ASSERT_TRUE(f.seek(0));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A book whose row the library cannot read (a damaged file) is reported
+// with the library's message and counted as failed; the export goes on and
+// answers the books it wrote, with and without the reader working ahead.
+TEST_F(ExportDisk, ADamagedBookFailsWithItsMessageAndTheRestIsExported) {
+  const qint32 cls = book.insertPathBT("Top", 1);
+  textBook(cls, "Good", "fine");
+  const qint32 bad = textBook(cls, "Bad", "soon long");
+  textBook(cls, "Later", "also fine");
+  ASSERT_EQ(testsupport::craftSql(
+                lib, QString("UPDATE nr SET nr=CAST(replace(hex(zeroblob(12000)), '0', 'D') AS "
+                             "BLOB), zed=0, size=24000 WHERE id=%1;")
+                         .arg(bad)),
+            "");
+  book.closeDB();
+  breakOverflowChain(lib, 'D');
+  ASSERT_TRUE(book.openDB(lib));
+  for (const qint32 threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    book.setWorkerThreads(threads);
+    messages.clear();
+    QDir(out).removeRecursively();
+    QString target = out;
+    EXPECT_EQ(book.saveToFileLX(cls, target), 2);
+    EXPECT_EQ(listing(out), QStringList({"Top", "Top/Good.txt", "Top/Later.txt"}));
+    EXPECT_EQ(messages.filter("export error: ").size(), 1) << messages.join("|").toStdString();
+    EXPECT_EQ(messages.filter("damaged").size(), 1) << messages.join("|").toStdString();
+    EXPECT_TRUE(messages.contains("export <Bad> failure. "));
+  }
+}
+
+}  // namespace
