@@ -1,5 +1,6 @@
 // Text decoding: the input is a file name's bytes and a text file's bytes.
-// A text read in a known encoding encodes back to its bytes, and is saved
+// A file name decodes and encodes back to its bytes, byte for byte, whatever
+// they are. A text read in a known encoding encodes back to its bytes, and is saved
 // unedited as those bytes; the ANSI reading and its shortcut agree; cuts by
 // width keep within the width. The text file is also read as the file-path
 // object and the joining read it.
@@ -57,7 +58,7 @@ void readFile(const uint8_t* data, size_t size) {
 
 int fuzztargets::textDecoding(const uint8_t* data, size_t size) {
   const QByteArray bytes = fuzzsupport::bytesOf(data, size);
-  (void)text::encodeFileName(text::decodeFileName(bytes));
+  if (text::encodeFileName(text::decodeFileName(bytes)) != bytes) __builtin_trap();
   checkKnownText(bytes);
   checkAnsi(bytes);
   (void)text::decodeText(bytes);

@@ -14,11 +14,9 @@ build=$1
 seconds=$2
 shift 2
 targets=("$@")
-# FUZZ_SKIP names targets left out of a run without names (blank-separated).
 if [ ${#targets[@]} -eq 0 ]; then
   for link in "$build"/fuzz/fuzz_*; do
-    name=${link##*/fuzz_}
-    [ -L "$link" ] && [[ " ${FUZZ_SKIP:-} " != *" $name "* ]] && targets+=("$name")
+    [ -L "$link" ] && targets+=("${link##*/fuzz_}")
   done
 fi
 mkdir -p "$build/crashes"
