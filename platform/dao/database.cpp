@@ -187,8 +187,10 @@ QStringList othersLockFiles(const QString& path) {
   for (const char* suffix : {"-wal", "-shm"}) {
     const QString file = path + QLatin1String(suffix);
     struct stat info {};
+    // On a medium mounted read-only nobody may write them: the medium, not
+    // their owner, keeps this user out.
     if (::stat(fileBytes(file).constData(), &info) != 0 ||
-        ::access(fileBytes(file).constData(), R_OK | W_OK) == 0)
+        ::access(fileBytes(file).constData(), R_OK | W_OK) == 0 || errno == EROFS)
       continue;
     const struct passwd* owner = ::getpwuid(info.st_uid);
     found << QStringLiteral("'%1' (of %2)")

@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -135,6 +137,44 @@ class ReaderProcess {
   pid_t m_pid = -1;
 };
 
+// Runs `work` in a child process that sees `folder` mounted read-only, as a
+// disc or a write-protected stick: a mount namespace of its own (with a user
+// namespace for an ordinary user). Answers "no namespace" where the system
+// gives none.
+QByteArray onReadOnlyMedium(const QString& folder, const std::function<QByteArray()>& work) {
+  const testsupport::ChildRun run = testsupport::runInChild(
+      [&] {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(isSuperuser() ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0)
+          return QByteArray("no namespace");
+        if (!isSuperuser()) {
+          const auto writeTo = [](const char* file, const QByteArray& text) {
+            const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+            const bool written =
+                fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+            if (fd >= 0) ::close(fd);
+            return written;
+          };
+          if (!writeTo("/proc/self/uid_map",
+                       QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1") ||
+              !writeTo("/proc/self/setgroups", "deny") ||
+              !writeTo("/proc/self/gid_map",
+                       QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1"))
+            return QByteArray("no namespace");
+        }
+        const QByteArray name = QFile::encodeName(folder);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(name.constData(), name.constData(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, name.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                    nullptr) != 0)
+          return QByteArray("no namespace");
+        return work();
+      },
+      60);
+  return run.output;
+}
+
 class DaoReaders : public testsupport::TempDirTest {
  protected:
   static QString makeLibrary(const QString& file, int rows) {
@@ -234,6 +274,68 @@ TEST_F(DaoReaders, ACommitInALogWithoutItsIndexIsShown) {
   EXPECT_EQ(privateFolder.entryList(QDir::Files).size(), before);
   EXPECT_FALSE(QFile::exists(file + "-shm"));
   EXPECT_EQ(readFile(file + "-wal"), log);
+}
+
+// A library on a medium mounted read-only: at rest it is read as it stands;
+// a commit a stopped writer left in its log is shown from a private copy;
+// where no copy can be made, the library is read without its log and the
+// notice says so. Nothing can be written, and nothing is left beside it.
+TEST_F(DaoReaders, ALibraryOnAReadOnlyMediumShowsItsLogOrSaysItWasNotRead) {
+  struct Case {
+    const char* name;
+    bool logLeft;
+    bool copyPossible;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"at rest", false, true, "read-only 3 notice=0 refused"},
+      {"with its log", true, true, "read-only 4 notice=0 refused"},
+      {"with its log, no copy", true, false, "read-only 3 notice=log refused"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString medium = path(QString::fromLatin1(c.name).replace(' ', '_').remove(','));
+    QDir().mkpath(medium + "/state");
+    const QString file = makeLibrary(medium + "/lib.ebl", 3);
+    if (c.logLeft) {
+      // A writer stopped after its commit: the log stays, without its index.
+      sqlite3* writer = nullptr;
+      ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &writer), SQLITE_OK);
+      sqlite3_exec(writer, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;", nullptr,
+                   nullptr, nullptr);
+      sqlite3_exec(writer, "INSERT INTO tree (id, pid, bt) VALUES (50, 1, 'in the log')", nullptr,
+                   nullptr, nullptr);
+      sqlite3_db_config(writer, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      sqlite3_close(writer);
+      QFile::remove(file + "-shm");
+      ASSERT_TRUE(QFile::exists(file + "-wal"));
+    }
+    const QByteArray answer = onReadOnlyMedium(medium, [&] {
+      // The private folder lies on the medium too when no copy may be made.
+      if (!c.copyPossible) platform::locations::setAppPath(medium + "/state");
+      QByteArray seen;
+      try {
+        Database db = Database::open(file, {.readOnlyWhenUnwritable = true});
+        seen = QByteArray(db.isReadOnly() ? "read-only " : "writable ") +
+               QByteArray::number(treeRows(db)) +
+               (db.notice().isEmpty()                       ? " notice=0"
+                : db.notice() == platform::dao::kLogNotRead ? " notice=log"
+                                                            : " notice=other");
+        try {
+          db.execute("DELETE FROM tree");
+          seen += " written";
+        } catch (const platform::Error&) {
+          seen += " refused";
+        }
+      } catch (const std::exception& e) {
+        seen = QByteArray("failed: ") + e.what();
+      }
+      return seen;
+    });
+    if (answer == "no namespace") GTEST_SKIP() << "this system gives no mount namespace";
+    EXPECT_EQ(answer.toStdString(), c.answer);
+    EXPECT_FALSE(QFile::exists(file + "-shm"));
+  }
 }
 
 // Another user's program left the library's index beside it, which this
