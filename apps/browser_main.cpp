@@ -10,15 +10,15 @@
 int main(int argc, char** argv) {
   // Answered before any window or display connection is made, so it works
   // in any terminal.
-  if (const int code =
-          ModUI::answerUsage(ModUI::programArguments(argc, argv), ModUI::browserUsageText());
+  if (const int code = browser::ModUI::answerUsage(browser::ModUI::programArguments(argc, argv),
+                                                   browser::ModUI::browserUsageText());
       code >= 0)
     return code;
   QApplication app(argc, argv);
   toolkit::WindowPrompter prompter;
-  ModUI::prepareProgram(prompter);
+  browser::ModUI::prepareProgram(prompter);
   // Qt has taken its own options out of argv.
-  const std::unique_ptr<FormQuillmoor书库浏览器> form =
-      ModUI::Main(ModUI::programArguments(argc, argv));
+  const std::unique_ptr<browser::FormQuillmoor书库浏览器> form =
+      browser::ModUI::Main(browser::ModUI::programArguments(argc, argv));
   return app.exec();
 }

@@ -10,7 +10,8 @@
 int main(int argc, char** argv) {
   // Answered before any window or display connection is made, so it works
   // in any terminal.
-  if (const int code = ModUI::answerUsage(ModUI::programArguments(argc, argv), ModUI::usageText());
+  if (const int code = manager::ModUI::answerUsage(manager::ModUI::programArguments(argc, argv),
+                                                   manager::ModUI::usageText());
       code >= 0)
     return code;
   // The menu bars are the program's own: asking the desktop for a global
@@ -19,9 +20,9 @@ int main(int argc, char** argv) {
   QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication app(argc, argv);
   toolkit::WindowPrompter prompter;
-  ModUI::prepareProgram(prompter);
+  manager::ModUI::prepareProgram(prompter);
   // Qt has taken its own options out of argv.
-  const std::unique_ptr<FormQuillmoor书库管理器> form =
-      ModUI::Main(ModUI::programArguments(argc, argv));
+  const std::unique_ptr<manager::FormQuillmoor书库管理器> form =
+      manager::ModUI::Main(manager::ModUI::programArguments(argc, argv));
   return form ? app.exec() : 0;
 }

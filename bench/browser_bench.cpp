@@ -31,7 +31,7 @@
 // viewer is painted, with a 100 KB text shown and with a 24-megapixel
 // picture shown in fit mode, the latter next to showData of the same
 // picture alone; medians over drops and starts.
-// The folder picker opened through Modtree2::browseForPath on a folder of
+// The folder picker opened through browser::Modtree2::browseForPath on a folder of
 // 10,000 files and 1,000 folders, from the request to its first finished
 // paint, at its first showing and at the second (the kept picker), each run
 // a process of its own with Qt's widgets warmed by another window first.
@@ -102,6 +102,12 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
+
+using browser::nodeKeyId;
+
+using browser::FormBook;
+using browser::FormBroserParam;
+using browser::FormGetPath;
 
 namespace {
 
@@ -401,7 +407,7 @@ int runReader(int argc, char** argv, const QStringList& arguments) {
   qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("share")).toUtf8());
   benchsupport::YesPrompter prompter;
   platform::ui::setPrompter(&prompter);
-  const std::unique_ptr<Form> form = ModUI::Main(arguments.mid(0, 1));
+  const std::unique_ptr<Form> form = browser::ModUI::Main(arguments.mid(0, 1));
   form->resize(1280, 800);
   QApplication::processEvents();
   if (!form->navigation().gotoBookID(arguments.value(1).toInt(), true, true))
@@ -506,7 +512,7 @@ class PickerTimer : public QObject {
   double show(const QString& folder) {
     m_clock.start();
     m_painted = false;
-    Modtree2::browseForPath(0, QStringLiteral("Pick"), folder);
+    browser::Modtree2::browseForPath(0, QStringLiteral("Pick"), folder);
     return m_ms;
   }
 
@@ -547,13 +553,13 @@ int runPickerOnce(int argc, char** argv, const QString& folder) {
     warm.show();
     untilPainted(watch);
   }
-  Modtree2::installBrowserVariants();
+  browser::Modtree2::installBrowserVariants();
   PickerTimer timer;
   app.installEventFilter(&timer);
   const double first = timer.show(folder);
   const double second = timer.show(folder);
   std::printf("%.2f %.2f\n", first, second);
-  Modtree2::removeBrowserVariants();
+  browser::Modtree2::removeBrowserVariants();
   return 0;
 }
 

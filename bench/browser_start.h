@@ -12,6 +12,8 @@
 #include "platform/locations.h"
 #include "platform/window_services/prompter.h"
 
+using browser::FormQuillmoor书库浏览器;
+
 namespace benchsupport {
 
 // The browser started in a fresh application folder (settings with the
@@ -31,7 +33,7 @@ class BrowserStart {
     settings.close();
     qputenv("XDG_DATA_HOME", m_folder.filePath(QStringLiteral("share")).toUtf8());
     platform::ui::setPrompter(&m_prompter);
-    form = ModUI::Main(items);
+    form = browser::ModUI::Main(items);
   }
   ~BrowserStart() {
     if (form) form->close();

@@ -27,6 +27,8 @@
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 
+using manager::FormQuillmoor书库管理器;
+
 namespace {
 
 using benchsupport::fail;
@@ -88,7 +90,7 @@ std::unique_ptr<FormQuillmoor书库管理器> startManager(QTemporaryDir& home) 
   settings.write("[systemOptions]\r\nregShellEx=1\r\ncurrDB=\r\n");
   settings.close();
   qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toUtf8());
-  std::unique_ptr<FormQuillmoor书库管理器> form = ModUI::Main({});
+  std::unique_ptr<FormQuillmoor书库管理器> form = manager::ModUI::Main({});
   if (!form) fail("no main window");
   form->resize(1280, 800);
   form->diskPane().show();

@@ -41,6 +41,10 @@
 #include "toolkit/tree_view.h"
 #include "tools/form_copy_each_other.h"
 
+using manager::idToKey;
+
+using manager::FormQuillmoor书库管理器;
+
 namespace {
 
 using benchsupport::fail;
@@ -251,7 +255,7 @@ int main(int argc, char** argv) {
   print(
       QStringLiteral("%1 files and the libraries made in %2 ms").arg(count).arg(making.elapsed()));
 
-  std::unique_ptr<FormQuillmoor书库管理器> main = ModUI::Main({});
+  std::unique_ptr<FormQuillmoor书库管理器> main = manager::ModUI::Main({});
   if (!main) fail(QStringLiteral("no main window"));
   main->resize(1000, 700);
   platform::ui::pumpMessages();
@@ -305,6 +309,6 @@ int main(int argc, char** argv) {
   }
   main->close();
   main.reset();
-  ModUI::releaseServices();
+  manager::ModUI::releaseServices();
   return 0;
 }

@@ -80,6 +80,10 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
+using manager::FormQuillmoor书库管理器;
+using manager::idOfKey;
+using manager::idToKey;
+
 namespace {
 
 using benchsupport::fail;
@@ -178,7 +182,7 @@ void prepareFolder(const QTemporaryDir& folder) {
 std::unique_ptr<FormQuillmoor书库管理器> startPainted(QApplication& app, const QStringList& items) {
   PaintWatch watch;
   app.installEventFilter(&watch);
-  std::unique_ptr<FormQuillmoor书库管理器> form = ModUI::Main(items);
+  std::unique_ptr<FormQuillmoor书库管理器> form = manager::ModUI::Main(items);
   if (!form) fail("no main window");
   untilPainted(watch);
   app.removeEventFilter(&watch);

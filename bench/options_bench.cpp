@@ -30,6 +30,10 @@
 #include "manager/ui/mod_ui_main.h"
 #include "platform/locations.h"
 
+using manager::Form参数;
+
+using manager::FormQuillmoor书库管理器;
+
 namespace {
 
 using benchsupport::fail;
@@ -129,7 +133,7 @@ int runOnce(int argc, char** argv) {
   settings.write("[systemOptions]\r\nregShellEx=1\r\ncurrDB=\r\n");
   settings.close();
   qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("share")).toUtf8());
-  std::unique_ptr<FormQuillmoor书库管理器> form = ModUI::Main({});
+  std::unique_ptr<FormQuillmoor书库管理器> form = manager::ModUI::Main({});
   if (!form) fail("no main window");
   form->resize(1280, 800);
   PaintOf started(QStringLiteral("FormQuillmoor"));

@@ -33,6 +33,8 @@
 #include "viewers/form_thunmb.h"
 #include "viewers/picture_browser.h"
 
+using browser::FormQuillmoor书库浏览器;
+
 namespace {
 
 using benchsupport::msSince;

@@ -42,6 +42,8 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
+using browser::FormQuillmoor书库浏览器;
+
 namespace {
 
 using benchsupport::untilPainted;

@@ -59,6 +59,8 @@
 #include "toolkit/tree_view.h"
 #include "tools/form_add_lib.h"
 
+using manager::idToKey;
+
 namespace {
 
 using benchsupport::fail;
@@ -225,7 +227,7 @@ Timed timedGo(const QString& opt, const QString& item, const QString& target) {
 
 // ---- The manager's main window ----
 
-using Manager = FormQuillmoor书库管理器;
+using Manager = manager::FormQuillmoor书库管理器;
 
 // The main window on a fresh home in `home`, with `library` open and its
 // disk pane on `folder`, the folder and the library's root selected.
@@ -237,7 +239,7 @@ std::unique_ptr<Manager> startManager(const QTemporaryDir& home, const QString& 
   settings.write("[systemOptions]\r\nregShellEx=1\r\ncurrDB=\r\n");
   settings.close();
   qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toUtf8());
-  std::unique_ptr<Manager> form = ModUI::Main({});
+  std::unique_ptr<Manager> form = manager::ModUI::Main({});
   if (!form) fail(QStringLiteral("no main window"));
   form->resize(1280, 800);
   if (!form->libraryCommands().openLibrary(library))
@@ -257,7 +259,7 @@ std::unique_ptr<Manager> startManager(const QTemporaryDir& home, const QString& 
 void closeManager(std::unique_ptr<Manager>& form) {
   form->close();
   form.reset();
-  ModUI::releaseServices();
+  manager::ModUI::releaseServices();
 }
 
 QString newLibrary(const QString& file) {

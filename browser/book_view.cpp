@@ -13,6 +13,8 @@
 #include "viewers/text_back_picture.h"
 #include "viewers/word_position.h"
 
+namespace browser {
+
 namespace {
 
 const QString kNotAvailable = QStringLiteral(" Is Not Available.");
@@ -164,7 +166,7 @@ void BookView::showFileNote(store::Library& library, const TreeSelection& select
       m_messages(QStringLiteral("File note not defined."));
       return;
     }
-    const QString file = ModUI::cfilePath->tmpFileName(format);
+    const QString file = manager::ModUI::cfilePath->tmpFileName(format);
     if (file.isEmpty()) return;
     platform::locations::writePrivateFile(file, bytes);
     m_viewer->showfile(file, format);
@@ -172,3 +174,5 @@ void BookView::showFileNote(store::Library& library, const TreeSelection& select
     // nothing is reported
   }
 }
+
+}  // namespace browser

@@ -10,7 +10,6 @@
 #include "platform/window_services/colorref.h"
 
 class CMediaShow;
-class TreeSelection;
 
 namespace store {
 class Library;
@@ -19,6 +18,10 @@ class Library;
 namespace toolkit {
 class RichTextBox;
 }
+
+namespace browser {
+
+class TreeSelection;
 
 // The right-hand side of the browser's window: the pane table (the book,
 // search and bookmark lists and the explanation frame), the viewer
@@ -91,3 +94,5 @@ class BookView {
   qint32 m_lastShownId = 0;
   QDateTime m_lastBackPicChange;
 };
+
+}  // namespace browser

@@ -15,6 +15,8 @@
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/report_list_view.h"
 
+namespace browser {
+
 namespace {
 
 constexpr int kBookmarkListTarget = 6;
@@ -250,3 +252,5 @@ void BookmarkPane::selectAll() {
 void BookmarkPane::listMouseUp(int button, const QPoint& globalPos) {
   if (button == Qt::RightButton) m_window.popUpMenu(globalPos);
 }
+
+}  // namespace browser

@@ -15,6 +15,8 @@ class KeyedIconList;
 class ReportListView;
 }  // namespace toolkit
 
+namespace browser {
+
 // The bookmarks of the open library in the browser: added for the tree's
 // selected node and the reading position, listed in the bookmark list,
 // gone to, renamed and deleted. The list maps its own keys and its right
@@ -80,3 +82,5 @@ class BookmarkPane {
   QString m_lastBookmarkName;
   std::unique_ptr<ListEvents> m_events;
 };
+
+}  // namespace browser

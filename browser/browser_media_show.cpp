@@ -7,6 +7,8 @@
 #include "toolkit/picture_box.h"
 #include "viewers/text_back_picture.h"
 
+namespace browser {
+
 using foundation::ignoringFailure;
 
 BrowserMediaShow::BrowserMediaShow() : CMediaShow(true) {}
@@ -26,3 +28,5 @@ void BrowserMediaShow::setBackPic() {
   });
   ignoringFailure([text, wasVisible] { text->setVisible(wasVisible); });
 }
+
+}  // namespace browser

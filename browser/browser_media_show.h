@@ -2,6 +2,8 @@
 
 #include "viewers/c_media_show.h"
 
+namespace browser {
+
 // The browser's viewer object: documents open not editable, and the text
 // pane's background picture rotates from the source of the settings.
 class BrowserMediaShow : public CMediaShow {
@@ -14,3 +16,5 @@ class BrowserMediaShow : public CMediaShow {
   // when it was on view. Failures are ignored step by step.
   void setBackPic() override;
 };
+
+}  // namespace browser

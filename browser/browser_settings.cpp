@@ -26,6 +26,8 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace vb = platform::vb;
 
 namespace {
@@ -320,3 +322,5 @@ void BrowserSettings::saveViewOptions() {
     keyByKey([&] { Modinib::saveFontRec(*font.record, QString::fromLatin1(font.section)); });
   }
 }
+
+}  // namespace browser

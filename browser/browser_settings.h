@@ -4,15 +4,18 @@
 #include <QtGlobal>
 #include <functional>
 
-class LibraryOpener;
 class QWidget;
-class SplitterBar;
 
 namespace toolkit {
 class ReportListView;
 class RichTextBox;
 class TreeView;
 }  // namespace toolkit
+
+namespace browser {
+
+class LibraryOpener;
+class SplitterBar;
 
 // The browser's settings in the program's settings file: the window's
 // system options, the open library's own section (window place, tree pane
@@ -74,3 +77,5 @@ class BrowserSettings {
   Window m_window;
   float m_textScale = 1.0f;
 };
+
+}  // namespace browser

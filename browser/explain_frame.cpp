@@ -16,6 +16,8 @@
 #include "toolkit/rich_text_box.h"
 #include "viewers/mod_explain.h"
 
+namespace browser {
+
 namespace {
 
 using foundation::ignoringFailure;
@@ -207,3 +209,5 @@ void ExplainFrame::rt1_MouseUp(int button, int shift, float x, float y) {
     // nothing is reported
   }
 }
+
+}  // namespace browser

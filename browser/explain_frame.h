@@ -14,6 +14,8 @@ namespace toolkit {
 class RichTextBox;
 }
 
+namespace browser {
+
 // The browser's explanation frame: Frame1 "Explain" with the explanation in
 // Text2 and the close label Label1, shown near the point it explains, and
 // dragged by its caption as a grey outline, Frame3. A left click in the
@@ -60,3 +62,5 @@ class ExplainFrame {
   QPoint m_drag;
   std::unique_ptr<Events> m_events;
 };
+
+}  // namespace browser

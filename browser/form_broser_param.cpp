@@ -35,6 +35,8 @@
 #include "toolkit/picture_box.h"
 #include "viewers/text_back_picture.h"
 
+namespace browser {
+
 namespace vb = platform::vb;
 using foundation::ignoringFailure;
 
@@ -630,3 +632,5 @@ void FormBroserParam::Command13_Click() {
 void FormBroserParam::Command19_Click() {
   reject();
 }
+
+}  // namespace browser

@@ -24,6 +24,8 @@ namespace toolkit {
 class PictureBox;
 }
 
+namespace browser {
+
 // "Options": the browser's modal dialog for its display and reading
 // settings, on four pages: fonts, back colours and tree node colours, the
 // "&Options" page (word explanation, icons, the text pane's background, the
@@ -112,3 +114,5 @@ class FormBroserParam : public QDialog {
   QLineEdit* m_textBackPic = nullptr;
   QStatusBar* m_statusBar1 = nullptr;
 };
+
+}  // namespace browser

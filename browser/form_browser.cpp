@@ -43,6 +43,8 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
+namespace browser {
+
 namespace {
 
 // Node colours and table names until the settings replace them.
@@ -93,3 +95,5 @@ store::Library* FormQuillmoor书库浏览器::cbooks() {
 toolkit::PictureBox* FormQuillmoor书库浏览器::Picture3() {
   return dynamic_cast<toolkit::PictureBox*>(m_picture3.data());
 }
+
+}  // namespace browser

@@ -31,8 +31,6 @@
 #include "toolkit/main_window.h"
 
 class CMediaShow;
-class TreeSelection;
-class FormBook;
 namespace store {
 class Library;
 }  // namespace store
@@ -68,6 +66,11 @@ class ReportListView;
 class RichTextBox;
 class TreeView;
 }  // namespace toolkit
+
+namespace browser {
+
+class TreeSelection;
+class FormBook;
 
 // The browser's main window: the library tree in its pane on the left, one
 // of the list panes or the viewer container on the right, the button bar
@@ -413,3 +416,5 @@ class FormQuillmoor书库浏览器 : public QMainWindow, public toolkit::MainWin
   QPointer<QWidget> m_picture3;
   mutable qint32 m_hwnd = 0;
 };
+
+}  // namespace browser

@@ -23,6 +23,8 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace {
 
 using platform::ui::ColorRef;
@@ -184,3 +186,5 @@ void FormQuillmoor书库浏览器::Command3_Click() {
     // the colour stays as it was
   }
 }
+
+}  // namespace browser

@@ -10,6 +10,8 @@
 #include "toolkit/menu_table.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace {
 
 // The "&Bookmark" menu's place in the menu bar.
@@ -41,3 +43,5 @@ void FormQuillmoor书库浏览器::menu_bm删除所有_Click() {
 void FormQuillmoor书库浏览器::menu_bm全选_Click() {
   m_bookmarks->selectAll();
 }
+
+}  // namespace browser

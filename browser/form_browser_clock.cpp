@@ -9,6 +9,8 @@
 #include "study/ui/form_time_fix.h"
 #include "toolkit/status_text.h"
 
+namespace browser {
+
 namespace {
 
 constexpr int kTimesPanel = 2;
@@ -42,3 +44,5 @@ void FormQuillmoor书库浏览器::Timer1_Timer() {
     // the next tick tries again
   }
 }
+
+}  // namespace browser

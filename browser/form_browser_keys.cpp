@@ -9,6 +9,8 @@
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace {
 
 constexpr int kKeyEscape = 27;
@@ -38,3 +40,5 @@ void FormQuillmoor书库浏览器::ReadingKeys::enterKeyDown(const QObject& cont
     m_form.ListView2_DblClick();
   }
 }
+
+}  // namespace browser

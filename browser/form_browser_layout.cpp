@@ -21,6 +21,8 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
+namespace browser {
+
 namespace {
 
 // The window's background picture.
@@ -135,3 +137,5 @@ void FormQuillmoor书库浏览器::Layout::setupLetterBar(Form& form, bool creat
     // the bar stays as far as it got
   }
 }
+
+}  // namespace browser

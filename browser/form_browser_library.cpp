@@ -8,6 +8,8 @@
 #include "toolkit/history_menu.h"
 #include "toolkit/menu_table.h"
 
+namespace browser {
+
 namespace {
 
 const QString kHistoryMenuName = QStringLiteral("menu_历史书库文件s");
@@ -41,3 +43,5 @@ void FormQuillmoor书库浏览器::Builder::fillHistoryMenu(Form* self) {
         });
       });
 }
+
+}  // namespace browser

@@ -56,6 +56,8 @@
 #include "viewers/picture_browser.h"
 #include "viewers/text_back_picture.h"
 
+namespace browser {
+
 using foundation::ignoringFailure;
 
 namespace {
@@ -339,3 +341,5 @@ void FormQuillmoor书库浏览器::Form_Unload() {
     QCoreApplication::exit(0);
   });
 }
+
+}  // namespace browser

@@ -17,6 +17,8 @@
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -115,3 +117,5 @@ void FormQuillmoor书库浏览器::tvw1_MouseMove() {
   m_tvw1->unsetCursor();
   unsetCursor();
 }
+
+}  // namespace browser

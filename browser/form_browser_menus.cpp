@@ -1,5 +1,7 @@
 #include "browser/form_browser_menus.h"
 
+namespace browser {
+
 namespace BrowserMenus {
 
 using toolkit::kMenuHidden;
@@ -91,3 +93,5 @@ const toolkit::MenuRow kRows[] = {
 #undef SEP
 
 }  // namespace BrowserMenus
+
+}  // namespace browser

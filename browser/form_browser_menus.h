@@ -2,6 +2,8 @@
 
 #include "toolkit/menu_table.h"
 
+namespace browser {
+
 // The menu bar of the browser's main window as data. An entry without a
 // name of its own is named by its caption without "&".
 namespace BrowserMenus {
@@ -13,3 +15,5 @@ extern const toolkit::MenuRow kRows[];
 inline constexpr char kHistoryItem0[] = "menu_历史书库文件s(0)";
 
 }  // namespace BrowserMenus
+
+}  // namespace browser

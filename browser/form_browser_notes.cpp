@@ -7,6 +7,8 @@
 #include "toolkit/tree_view.h"
 #include "viewers/form_note.h"
 
+namespace browser {
+
 // The window is modeless; one already showing another book's notes offers
 // to save its changed text note first.
 void FormQuillmoor书库浏览器::menu_notesBrowser_Click() {
@@ -24,3 +26,5 @@ void FormQuillmoor书库浏览器::menu_notesBrowser_Click() {
     notes.activateWindow();
   });
 }
+
+}  // namespace browser

@@ -23,6 +23,8 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
+namespace browser {
+
 namespace {
 
 const QString kUserManual = QStringLiteral("VORNBrowser_UserManual.doc");
@@ -55,8 +57,8 @@ void FormQuillmoor书库浏览器::menu_usermanual_Click() {
 void FormQuillmoor书库浏览器::menu_列表选定类型tvw1_Click() {
   try {
     const platform::ui::TreeNode* node = m_tvw1->selectedNode();
-    if (node == nullptr || !m_cbook || !ModUI::cfilePath) return;
-    ModUI::cfilePath->shellShowText(m_cbook->listLX(nodeKeyId(node->key()), 0));
+    if (node == nullptr || !m_cbook || !manager::ModUI::cfilePath) return;
+    manager::ModUI::cfilePath->shellShowText(m_cbook->listLX(nodeKeyId(node->key()), 0));
   } catch (const std::exception&) {
     // nothing is reported
   }
@@ -69,3 +71,5 @@ void FormQuillmoor书库浏览器::Text1_DblClick() {
 void FormQuillmoor书库浏览器::rt1_MouseMove() {
   unsetCursor();
 }
+
+}  // namespace browser

@@ -30,6 +30,8 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
+namespace browser {
+
 namespace {
 
 constexpr int kLeftButton = 1;
@@ -199,3 +201,5 @@ Qt::DropAction FormQuillmoor书库浏览器::Picture1_OLEDragDrop(const QMimeDat
     return Qt::IgnoreAction;
   }
 }
+
+}  // namespace browser

@@ -11,6 +11,8 @@
 #include "toolkit/main_window.h"
 #include "toolkit/rich_text_box.h"
 
+namespace browser {
+
 namespace {
 
 constexpr platform::ui::ColorRef kTitleBack = 0xC0C0C0;
@@ -141,3 +143,5 @@ void FormBook::done(int result) {
 void FormBook::rollsEnded() {
   if (m_closed) deleteLater();
 }
+
+}  // namespace browser

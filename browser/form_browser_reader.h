@@ -9,6 +9,8 @@
 class QGroupBox;
 class QPlainTextEdit;
 
+namespace browser {
+
 // The browser's full-screen reader: the shared reader window showing the
 // text the main window hands over, not modal. The opener sets titleStr,
 // buffer and selstart before showing it; each activation shows them again.
@@ -54,3 +56,5 @@ class FormBook final : public viewers::FormBook {
   QGroupBox* m_frame1;
   QPlainTextEdit* m_text2;
 };
+
+}  // namespace browser

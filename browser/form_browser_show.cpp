@@ -12,6 +12,8 @@
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 bool FormQuillmoor书库浏览器::runCommand(const std::function<void()>& command) {
   if (m_unloaded) return false;
   const bool ran = m_run->run(command);
@@ -99,3 +101,5 @@ void FormQuillmoor书库浏览器::ComLetter_Click(int index) {
 void FormQuillmoor书库浏览器::menu_undo1_Click() {
   m_navigation->rollBackSelection(true);
 }
+
+}  // namespace browser

@@ -13,6 +13,8 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
+namespace browser {
+
 using SplitterTarget = SplitterBar::Target;
 
 void FormQuillmoor书库浏览器::CommResize_MouseDown(int button, int shift, int x, int y) {
@@ -59,3 +61,5 @@ void FormQuillmoor书库浏览器::cmedia_showMsg(qint32 id, const QString& sMsg
 void FormQuillmoor书库浏览器::Form_MouseMove(int x, int y) {
   m_splitter->Form_MouseMove(x, y);
 }
+
+}  // namespace browser

@@ -18,6 +18,8 @@
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -78,3 +80,5 @@ void FormQuillmoor书库浏览器::WheelClient::wheelMessage(std::int32_t wParam
     m_form.runCommand([this, notch, keys] { m_form.mousewhell(notch, keys); });
   }
 }
+
+}  // namespace browser

@@ -15,6 +15,8 @@
 #include "toolkit/tool_bar_table.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace {
 
 using Form = FormQuillmoor书库浏览器;
@@ -38,7 +40,7 @@ void FormQuillmoor书库浏览器::Toolbar1_ButtonClick(const QString& key) {
       {"help", [](Form& form) { form.menu_usermanual_Click(); }},
       {"about", [](Form& form) { form.menu_关于本程序_Click(); }},
       {"quit", [](Form& form) { form.menu_QuitAll_Click(); }},
-      {"homepage", [](Form&) { ModUI::menu_homepage_Click(); }},
+      {"homepage", [](Form&) { manager::ModUI::menu_homepage_Click(); }},
   };
   const QString wanted = key.toLower();
   for (const ToolCommand& command : kToolCommands) {
@@ -93,3 +95,5 @@ void FormQuillmoor书库浏览器::menu_题库答题_Click() {
 void FormQuillmoor书库浏览器::menu_试卷生成_Click() {
   m_toolWindows->showTestPaper();
 }
+
+}  // namespace browser

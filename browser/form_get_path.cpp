@@ -27,6 +27,8 @@
 #include "toolkit/main_window.h"
 #include "toolkit/mod_public_wallpaper.h"
 
+namespace browser {
+
 namespace {
 
 namespace detail = foundation::file_path_detail;
@@ -400,3 +402,5 @@ bool FormGetPath::eventFilter(QObject* watched, QEvent* event) {
   }
   return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace browser

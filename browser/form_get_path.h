@@ -13,6 +13,8 @@ class QStringListModel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace browser {
+
 // The browser's modal picker of a folder: the mounted volumes in Drive1, the
 // folders of the shown folder's volume in Dir1 (the chain from the volume's
 // root down to the shown folder, then its subfolders), the files of the
@@ -107,3 +109,5 @@ class FormGetPath : public QDialog {
   bool m_closedByBox = false;
   bool m_settingDrive = false;
 };
+
+}  // namespace browser

@@ -12,6 +12,8 @@
 #include "viewers/full_window_show.h"
 #include "viewers/picture_browser.h"
 
+namespace browser {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -111,3 +113,5 @@ void FullShow::showPicBrowser() {
     // the picture browser does not open
   }
 }
+
+}  // namespace browser

@@ -5,7 +5,6 @@
 #include <QtGlobal>
 
 class CMediaShow;
-class FormBook;
 namespace store {
 class Library;
 }  // namespace store
@@ -15,6 +14,10 @@ namespace toolkit {
 class RichTextBox;
 class TreeView;
 }  // namespace toolkit
+
+namespace browser {
+
+class FormBook;
 
 // The tree's selected book shown over the whole screen, in the window that
 // suits its format: the reader for text, the picture browser for pictures,
@@ -58,3 +61,5 @@ class FullShow {
   Window& m_window;
   QPointer<FormBook> m_reader;
 };
+
+}  // namespace browser

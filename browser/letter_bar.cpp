@@ -7,6 +7,8 @@
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/picture_box.h"
 
+namespace browser {
+
 namespace {
 
 constexpr platform::ui::ColorRef kLetterBarBackColor = 0x00FFFF80;
@@ -73,3 +75,5 @@ int LetterBar::place(int left, int top, int right, bool dictionary) {
   foundation::ignoringFailure([this] { ModPublic::setControlWallPaper(*m_bar, 0, 0, 0); });
   return m_bar->height() + 1;
 }
+
+}  // namespace browser

@@ -11,6 +11,8 @@ namespace toolkit {
 class PictureBox;
 }
 
+namespace browser {
+
 // The letter bar of a dictionary library: PicPYcodeBar with the buttons
 // "A" to "Z" and "*" (ComLetter(0) to ComLetter(26)) in a row, hidden for
 // any other library. A click on a button reports its index.
@@ -37,3 +39,5 @@ class LetterBar {
   QList<QPushButton*> m_buttons;
   std::function<void(int)> m_clicked;
 };
+
+}  // namespace browser

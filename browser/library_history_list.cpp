@@ -7,6 +7,8 @@
 #include "foundation/spaces.h"
 #include "toolkit/mod_public_windows.h"
 
+namespace browser {
+
 namespace {
 
 const QString kHistorySection = QStringLiteral("BookLibHistory");
@@ -62,3 +64,5 @@ void LibraryHistoryList::listInBox() {
   m_box.clear();
   for (const QString& entry : m_entries) m_box.addItem(fileName(entry));
 }
+
+}  // namespace browser

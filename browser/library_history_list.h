@@ -5,6 +5,8 @@
 
 class QComboBox;
 
+namespace browser {
+
 // The libraries opened before, as the browser keeps them in its settings and
 // lists them by file name in a box: the paths in the order first added, one
 // entry a file that exists, compared exactly (two paths differing in case are
@@ -36,3 +38,5 @@ class LibraryHistoryList {
   QComboBox& m_box;
   QStringList m_entries;
 };
+
+}  // namespace browser

@@ -8,6 +8,8 @@
 #include "store/library.h"
 #include "store/password_prompts.h"
 
+namespace browser {
+
 namespace {
 
 constexpr qint32 kRootId = 1;
@@ -195,3 +197,5 @@ void LibraryOpener::saveLibHistory() {
 int LibraryOpener::loadLibHistory() {
   return m_history.load();
 }
+
+}  // namespace browser

@@ -11,6 +11,8 @@ class Library;
 }  // namespace store
 struct CommonDialog;
 
+namespace browser {
+
 // Opens libraries in the browser, one sequence for every way: the file
 // dialog, the history box and menu, a path given, and the start. It keeps
 // the open library's path, the table names it opens, the folder the file
@@ -94,3 +96,5 @@ class LibraryOpener {
   QString m_nrTabName = QStringLiteral("nr");
   QString m_workPath;
 };
+
+}  // namespace browser

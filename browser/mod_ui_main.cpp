@@ -6,6 +6,8 @@
 #include "toolkit/form_load.h"
 #include "viewers/text_back_picture.h"
 
+namespace browser {
+
 namespace ModUI {
 
 const ProgramFiles& browserFiles() {
@@ -37,3 +39,5 @@ std::unique_ptr<FormQuillmoor书库浏览器> Main(const QStringList& arguments)
 }
 
 }  // namespace ModUI
+
+}  // namespace browser

@@ -5,13 +5,18 @@
 
 #include "manager/mod_ui.h"
 
-class FormQuillmoor书库浏览器;
-
 namespace toolkit {
 class FormLoad;
 }  // namespace toolkit
 
+namespace browser {
+
+class FormQuillmoor书库浏览器;
+
 namespace ModUI {
+
+// The browser starts with the manager's start services and adds its own.
+using namespace manager::ModUI;
 
 // The browser's start: "VORNBrowser.ini", "vorn_log.txt" and
 // Modinib::loadSysOptions.
@@ -31,3 +36,5 @@ toolkit::FormLoad& browserSplash();
 std::unique_ptr<FormQuillmoor书库浏览器> Main(const QStringList& arguments);
 
 }  // namespace ModUI
+
+}  // namespace browser

@@ -2,6 +2,8 @@
 
 #include "foundation/mod_ini_rules.h"
 
+namespace browser {
+
 namespace Modinib {
 namespace {
 
@@ -38,3 +40,5 @@ void saveFontRec(const Modini::fontRec& record, const QString& section) {
 }
 
 }  // namespace Modinib
+
+}  // namespace browser

@@ -5,6 +5,8 @@
 
 #include "foundation/mod_ini_rules.h"
 
+namespace browser {
+
 // The browser's own settings beside the shared ones of Modini: the
 // bookmark list's font and back colour, the icon lists' type and size, and
 // the browser's way of keeping system options and font records.
@@ -36,3 +38,5 @@ void loadFontRec(Modini::fontRec& record, const QString& section);
 void saveFontRec(const Modini::fontRec& record, const QString& section);
 
 }  // namespace Modinib
+
+}  // namespace browser

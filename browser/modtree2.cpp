@@ -12,6 +12,8 @@
 #include "viewers/c_media_show.h"
 #include "viewers/text_back_picture.h"
 
+namespace browser {
+
 namespace Modtree2 {
 namespace {
 
@@ -90,3 +92,5 @@ std::int32_t copyReaderCaret(const toolkit::RichTextBox& reader) {
 }
 
 }  // namespace Modtree2
+
+}  // namespace browser

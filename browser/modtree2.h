@@ -10,6 +10,8 @@ namespace toolkit {
 class RichTextBox;
 }
 
+namespace browser {
+
 // The browser's own forms of shared helpers, where it behaves unlike the
 // manager: its font dialog's title, its folder picker, its compress
 // decision, the reader's caret handed back to the main window. Each traps
@@ -45,3 +47,5 @@ bool isZipAssigned(const QString& format);
 std::int32_t copyReaderCaret(const toolkit::RichTextBox& reader);
 
 }  // namespace Modtree2
+
+}  // namespace browser

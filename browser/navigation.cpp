@@ -34,6 +34,8 @@
 #include "viewers/stored_book_show.h"
 #include "viewers/word_position.h"
 
+namespace browser {
+
 namespace {
 
 using BrowserTree::lastChild;
@@ -373,3 +375,5 @@ void Navigation::goToBookLink(qint16 n) {
     // errors are ignored
   }
 }
+
+}  // namespace browser

@@ -6,11 +6,7 @@
 
 #include "toolkit/selection_history.h"
 
-class BookView;
 class QLineEdit;
-class StatusRow;
-class TreePane;
-class TreeSelection;
 
 namespace store {
 class Library;
@@ -22,6 +18,13 @@ class ReportListView;
 class RichTextBox;
 class TreeView;
 }  // namespace toolkit
+
+namespace browser {
+
+class BookView;
+class StatusRow;
+class TreePane;
+class TreeSelection;
 
 // The road from the library tree to the right-hand side: the selected node
 // shown (a class as its book list, a book in the viewer), a record gone to
@@ -116,3 +119,5 @@ class Navigation {
   Window& m_window;
   std::unique_ptr<SelectionHistory> m_history;
 };
+
+}  // namespace browser

@@ -5,6 +5,8 @@
 
 #include "platform/vb_numbers.h"
 
+namespace browser {
+
 // The record id a tree node's or list item's key begins with: "12id" is 12.
 inline qint32 nodeKeyId(const QString& key) {
   return static_cast<qint32>(platform::vb::Val(key));
@@ -14,3 +16,5 @@ inline qint32 nodeKeyId(const QString& key) {
 inline QString nodeKeyOf(qint32 id) {
   return QString::number(id) + QStringLiteral("id");
 }
+
+}  // namespace browser

@@ -10,6 +10,8 @@
 #include "toolkit/picture_box.h"
 #include "viewers/wallpaper_picture.h"
 
+namespace browser {
+
 namespace {
 
 bool isPicture(const QString& gs) {
@@ -72,10 +74,10 @@ void PictureCommands::exportToFile() {
 void PictureCommands::openWithDesktop() {
   try {
     const qint32 id = m_window.selectedNodeId();
-    if (!ModUI::cfilePath) return;
+    if (!manager::ModUI::cfilePath) return;
     if (m_window.store().bookISAMedia(id)) {
       const QString file = m_window.store().mediaFileToShow(id);
-      if (!file.isEmpty()) ModUI::cfilePath->shellShowFile(file, QString(), 0);
+      if (!file.isEmpty()) manager::ModUI::cfilePath->shellShowFile(file, QString(), 0);
       return;
     }
     QByteArray bytes;
@@ -85,11 +87,14 @@ void PictureCommands::openWithDesktop() {
     qint32 pid = 0;
     qint32 crc = 0;
     if (m_window.store().getNRfull(id, bytes, gs, readed, date, pid, crc) == -1) return;
-    const QString file = ModUI::cfilePath->tmpFileName(gs.toLower(), m_window.store().BTByID(id));
+    const QString file =
+        manager::ModUI::cfilePath->tmpFileName(gs.toLower(), m_window.store().BTByID(id));
     if (file.isEmpty()) return;
     platform::locations::writePrivateFile(file, bytes);
-    ModUI::cfilePath->shellShowFile(file, QString(), 0);
+    manager::ModUI::cfilePath->shellShowFile(file, QString(), 0);
   } catch (const std::exception&) {
     // nothing is reported
   }
 }
+
+}  // namespace browser

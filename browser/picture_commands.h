@@ -11,6 +11,8 @@ namespace toolkit {
 class PictureBox;
 }
 
+namespace browser {
+
 // The commands on the selected book's picture or file: the picture made
 // the desktop's wallpaper, the picture saved to a file the user names, and
 // the book's content handed to the desktop's program.
@@ -47,3 +49,5 @@ class PictureCommands {
   // The wallpaper file written next.
   int m_wallpaperTurn = 0;
 };
+
+}  // namespace browser

@@ -20,6 +20,8 @@
 #include "toolkit/search_modes.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace {
 
 constexpr int kSearchListTarget = 5;
@@ -110,3 +112,5 @@ void SearchPane::goToSelectedHit() {
     // nothing is reported
   }
 }
+
+}  // namespace browser

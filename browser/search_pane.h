@@ -17,6 +17,8 @@ class ReportListView;
 class TreeView;
 }  // namespace toolkit
 
+namespace browser {
+
 // The search of the open library: the title box's key in the mode box's
 // mode, the hits in the result list, and the way from a hit to its node in
 // the tree. The content modes search below the tree's selected class.
@@ -66,3 +68,5 @@ class SearchPane {
   toolkit::KeyedIconList* m_smallIcons;
   toolkit::KeyedIconList* m_icons;
 };
+
+}  // namespace browser

@@ -8,6 +8,8 @@
 #include "platform/vb_numbers.h"
 #include "toolkit/control_drag.h"
 
+namespace browser {
+
 namespace {
 
 constexpr int kLeftButton = 1;
@@ -172,3 +174,5 @@ bool SplitterBar::drop(Target target, double delta) {
   m_moved();
   return true;
 }
+
+}  // namespace browser

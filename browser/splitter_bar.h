@@ -8,6 +8,8 @@
 class QObject;
 class QWidget;
 
+namespace browser {
+
 // The splitter between the browser's tree pane and the panes on its right:
 // a button dragged as a control and dropped on a pane, which moves it by
 // the distance dragged when the tree pane's new width is within that
@@ -70,3 +72,5 @@ class SplitterBar {
   float m_comResizeMinWidth = 200.0f;
   std::unique_ptr<Mouse> m_mouse;
 };
+
+}  // namespace browser

@@ -9,6 +9,8 @@
 #include "browser/private/layout_steps.h"
 #include "toolkit/status_text.h"
 
+namespace browser {
+
 using layout_steps::layoutStep;
 using layout_steps::place;
 
@@ -88,3 +90,5 @@ void StatusRow::layout(QSize window) {
     m_stop.raise();
   });
 }
+
+}  // namespace browser

@@ -10,6 +10,8 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 
+namespace browser {
+
 // The browser window's bottom row: the status bar's three painted panels
 // sharing its width 3 : 1 : 1, the history box and the full-screen button
 // over the bar's right end, and the progress bar and Stop of the window's
@@ -51,3 +53,5 @@ class StatusRow {
   QPushButton& m_stop;
   bool m_clearedUnpainted = false;
 };
+
+}  // namespace browser

@@ -8,6 +8,8 @@
 #include "tools/class_picker.h"
 #include "viewers/form_thunmb.h"
 
+namespace browser {
+
 namespace {
 
 // A study window on `book`, opened on node `id`, modal.
@@ -92,3 +94,5 @@ void ToolWindows::showTestPaper() {
     // the test paper ends silently
   }
 }
+
+}  // namespace browser

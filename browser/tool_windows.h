@@ -15,6 +15,8 @@ namespace viewers {
 class FormThunmb;
 }  // namespace viewers
 
+namespace browser {
+
 // The tool windows the browser opens on the tree's selected node, each
 // borrowing the window's store and never closing it: the thumbnails, the
 // class and book picker, the question bank and the test paper.
@@ -68,3 +70,5 @@ class ToolWindows {
   std::unique_ptr<viewers::FormThunmb> m_fmThumb;
   platform::Subscription m_thumbEvent;
 };
+
+}  // namespace browser

@@ -12,6 +12,8 @@
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -154,3 +156,5 @@ qint32 TreePane::classSize(qint32 id) {
   store().cacheSize(id, size);
   return size;
 }
+
+}  // namespace browser

@@ -15,6 +15,8 @@ namespace toolkit {
 class TreeView;
 }
 
+namespace browser {
+
 // The library tree's own commands: read marks and their colours, a class
 // node's children read (again) behind its password, and a class's size.
 class TreePane {
@@ -63,3 +65,5 @@ class TreePane {
   toolkit::TreeView& m_tree;
   Window& m_window;
 };
+
+}  // namespace browser

@@ -7,6 +7,8 @@
 #include "toolkit/core/command_run.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 using platform::ui::TreeNode;
 
 TreeSelection::TreeSelection(toolkit::TreeView& tree, toolkit::CommandRun& run)
@@ -60,3 +62,5 @@ void TreeSelection::forget() {
   m_shownKey.clear();
   m_heldClickKey.clear();
 }
+
+}  // namespace browser

@@ -12,6 +12,8 @@ class CommandRun;
 class TreeView;
 }  // namespace toolkit
 
+namespace browser {
+
 // The library tree's selection as the window's commands move it: the node
 // the window shows, a node selected by its key, the chain above a node
 // opened a level at a time, and a click that arrived while a command ran,
@@ -52,3 +54,5 @@ class TreeSelection {
   QString m_shownKey;
   QString m_heldClickKey;
 };
+
+}  // namespace browser

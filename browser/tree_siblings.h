@@ -2,6 +2,8 @@
 
 #include "platform/window_services/tree_control.h"
 
+namespace browser {
+
 // Neighbours of a node among its siblings, in tree order.
 namespace BrowserTree {
 
@@ -24,3 +26,5 @@ inline platform::ui::TreeNode* lastChild(platform::ui::TreeNode& node) {
 }
 
 }  // namespace BrowserTree
+
+}  // namespace browser

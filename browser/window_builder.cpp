@@ -43,6 +43,8 @@
 #include "viewers/c_media_show.h"
 #include "viewers/conversion_waits.h"
 
+namespace browser {
+
 namespace {
 
 using platform::ui::ColorRef;
@@ -341,7 +343,7 @@ void FormQuillmoor书库浏览器::Builder::connectCommands(Form* self) {
   };
   static const MenuCommand kMenuCommands[] = {
       {"menu_关于本程序", [](Form& f) { f.menu_关于本程序_Click(); }},
-      {"menu_homepage", [](Form&) { ModUI::menu_homepage_Click(); }},
+      {"menu_homepage", [](Form&) { manager::ModUI::menu_homepage_Click(); }},
       {"menu_QuitAll", [](Form& f) { f.menu_QuitAll_Click(); }},
       {"menu_打开书库文件", [](Form& f) { f.Command1_Click(); }},
       {"menu_undo1", [](Form& f) { f.menu_undo1_Click(); }},
@@ -566,3 +568,5 @@ void FormQuillmoor书库浏览器::Builder::setTreeOptions(Form* self) {
   self->m_tvw1->setToolTips(true);
   self->m_tvw1->setHotTracking(true);
 }
+
+}  // namespace browser

@@ -16,6 +16,8 @@
 #include "platform/text/encoding.h"
 #include "toolkit/core/mod_gdiplus.h"
 
+namespace manager {
+
 namespace ModUI {
 namespace {
 
@@ -237,3 +239,5 @@ void releaseServices() {
 }
 
 }  // namespace ModUI
+
+}  // namespace manager

@@ -8,11 +8,17 @@
 #include "foundation/cls_file_path.h"
 #include "foundation/command_line.h"
 
+namespace manager {
+
 // The manager's start-up services that need no window: the command line, the
 // shared objects the entry procedure makes in its fixed order, and their
 // release when the program ends. The browser shares the parser and the
 // common-control start.
 namespace ModUI {
+
+// The start services of foundation/ and tools/ (the command line, the log,
+// the program's preparation) belong to the manager's too.
+using namespace ::ModUI;
 
 // What tells the two programs' start apart: the settings file (in the
 // application folder) and the log file (in the log folder), and the reader
@@ -117,3 +123,5 @@ void menu_homepage_Click();
 void releaseServices();
 
 }  // namespace ModUI
+
+}  // namespace manager

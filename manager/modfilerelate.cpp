@@ -9,6 +9,8 @@
 #include "platform/registry/registry.h"
 #include "toolkit/core/icon_resources.h"
 
+namespace manager {
+
 namespace Modfilerelate {
 
 using platform::registry::DesktopIntegration;
@@ -314,3 +316,5 @@ bool removeFileAssociation(const QString& ext, const QString& progId) {
 }
 
 }  // namespace Modfilerelate
+
+}  // namespace manager

@@ -6,6 +6,8 @@
 
 #include "platform/registry/desktop_integration.h"
 
+namespace manager {
+
 // Ties the programs into the desktop: the ".ebl" file association, the shell
 // extension library `vornext` and the programs' path values the extension
 // starts them from, in the registry and as freedesktop files. The functions
@@ -88,3 +90,5 @@ bool callDllRegistration(const QString& path, bool unregister, int waitMs = kReg
 std::int32_t ansiLenZ(const QString& text);
 
 }  // namespace Modfilerelate
+
+}  // namespace manager

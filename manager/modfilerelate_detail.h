@@ -8,6 +8,8 @@
 #include "manager/modfilerelate.h"
 #include "platform/registry/registry.h"
 
+namespace manager {
+
 // What the parts of Modfilerelate share.
 namespace Modfilerelate::detail {
 
@@ -31,3 +33,5 @@ std::int32_t runWrite(const QString& label, const std::function<void()>& write);
 QString inProgramFolder(const QString& name);
 
 }  // namespace Modfilerelate::detail
+
+}  // namespace manager

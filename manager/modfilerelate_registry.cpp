@@ -14,6 +14,8 @@
 #include "platform/error.h"
 #include "platform/registry/registry.h"
 
+namespace manager {
+
 namespace Modfilerelate {
 
 using platform::registry::Registry;
@@ -232,3 +234,5 @@ bool callDllRegistration(const QString& path, bool unregister, int waitMs) {
 }
 
 }  // namespace Modfilerelate
+
+}  // namespace manager

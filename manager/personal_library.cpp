@@ -2,6 +2,8 @@
 
 #include "store/library.h"
 
+namespace manager {
+
 namespace ManagerLibrary {
 namespace {
 
@@ -36,3 +38,5 @@ bool createPersonalLib(const QString& path, QString* failure) {
 }
 
 }  // namespace ManagerLibrary
+
+}  // namespace manager

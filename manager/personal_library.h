@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace manager {
+
 namespace ManagerLibrary {
 
 // Creates the personal document library `path`: a new library file whose
@@ -14,3 +16,5 @@ namespace ManagerLibrary {
 bool createPersonalLib(const QString& path, QString* failure = nullptr);
 
 }  // namespace ManagerLibrary
+
+}  // namespace manager

@@ -2,9 +2,10 @@
 
 namespace ModRegGet {
 
-QString getRegString(Modfilerelate::RegRoot root, const QString& subKey, const QString& valueName) {
-  return Modfilerelate::getRegString(root, subKey, valueName,
-                                     Modfilerelate::DwordValue::DecimalText);
+QString getRegString(manager::Modfilerelate::RegRoot root, const QString& subKey,
+                     const QString& valueName) {
+  return manager::Modfilerelate::getRegString(root, subKey, valueName,
+                                              manager::Modfilerelate::DwordValue::DecimalText);
 }
 
 }  // namespace ModRegGet

@@ -10,6 +10,7 @@ namespace ModRegGet {
 // Value `valueName` ("" for the key's default value) of `subKey` under a
 // predefined root, read whole: a text up to its first zero, a double word
 // as its decimal text; "" for any other root and on any failure.
-QString getRegString(Modfilerelate::RegRoot root, const QString& subKey, const QString& valueName);
+QString getRegString(manager::Modfilerelate::RegRoot root, const QString& subKey,
+                     const QString& valueName);
 
 }  // namespace ModRegGet

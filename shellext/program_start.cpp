@@ -121,7 +121,7 @@ bool startProgram(const QString& program, const QStringList& options, const QStr
   } else {
     listFile = writeListFile(itemBytes);
     if (listFile < 0) return false;
-    bytes << platform::text::encodeFileName(ModUI::kItemsFromOption)
+    bytes << platform::text::encodeFileName(manager::ModUI::kItemsFromOption)
           << "/dev/fd/" + QByteArray::number(listFile);
   }
   std::vector<char*> argv;

@@ -13,7 +13,7 @@ namespace shellext {
 // argument over the kernel's limit for one, or all of them with the
 // environment over its limit for all), they go in a list file instead: an
 // anonymous in-memory file the program inherits, named after the options by
-// ModUI::kItemsFromOption and "/dev/fd/<n>". False when the program
+// manager::ModUI::kItemsFromOption and "/dev/fd/<n>". False when the program
 // could not be started.
 bool startProgram(const QString& program, const QStringList& options, const QStringList& items);
 

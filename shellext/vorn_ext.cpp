@@ -209,7 +209,7 @@ HRESULT vornExt::startCommand(int offset) {
 }
 
 QString vornExt::getexePath(QString& mkey) {
-  using Modfilerelate::RegRoot;
+  using manager::Modfilerelate::RegRoot;
   const QString icon =
       ModRegGet::getRegString(RegRoot::ClassesRoot, mkey + QStringLiteral("\\DefaultIcon"), {});
   if (!icon.isEmpty() && icon.contains(QLatin1Char(',')))
@@ -225,7 +225,7 @@ QString vornExt::getexePathEx(QString& mkey, QString* vname) {
   QString local;
   QString& name = vname ? *vname : local;
   if (name.isEmpty()) name = QStringLiteral("manager");
-  return Modfilerelate::getProgramPath(mkey, name);
+  return manager::Modfilerelate::getProgramPath(mkey, name);
 }
 
 }  // namespace shellext

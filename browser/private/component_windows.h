@@ -17,6 +17,8 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
+namespace browser {
+
 inline const QString kOpenerRootKey = QStringLiteral("1id");
 
 // What the browser's window does around an opening.
@@ -204,3 +206,5 @@ class FormQuillmoor书库浏览器::ToolWindowsWindow : public ToolWindows::Wind
  private:
   FormQuillmoor书库浏览器& m_form;
 };
+
+}  // namespace browser

@@ -4,6 +4,8 @@
 #include <exception>
 #include <functional>
 
+namespace browser {
+
 namespace layout_steps {
 
 // Runs one step of a layout; a value that cannot be applied skips it.
@@ -23,3 +25,5 @@ inline void place(QWidget& control, int x, int y, int w, int h) {
 }
 
 }  // namespace layout_steps
+
+}  // namespace browser

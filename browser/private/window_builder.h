@@ -7,6 +7,8 @@
 #include "browser/form_browser.h"
 #include "browser/splitter_bar.h"
 
+namespace browser {
+
 // Builds the browser window: its controls, panes and components, the menu
 // and button commands, the controls' signals and filters, and the viewer
 // object of the load. Each step takes the window it builds.
@@ -49,3 +51,5 @@ class FormQuillmoor书库浏览器::Builder {
   // A drop at surface x `dropX` on `target`; the drag ends either way.
   static void dropSplitter(Form* self, SplitterBar::Target target, int dropX);
 };
+
+}  // namespace browser

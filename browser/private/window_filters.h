@@ -9,6 +9,8 @@
 #include "browser/navigation.h"
 #include "toolkit/i_subclass.h"
 
+namespace browser {
+
 namespace window_filters {
 
 constexpr int kRightButton = 2;
@@ -148,3 +150,5 @@ class FormQuillmoor书库浏览器::WheelClient final : public toolkit::ISubclas
   // Wheel units not yet making up a notch, signed.
   int m_wheelRest = 0;
 };
+
+}  // namespace browser

@@ -2,6 +2,8 @@
 
 #include "browser/form_browser.h"
 
+namespace browser {
+
 // Places the browser window's controls for its size and lays out its
 // letter bar.
 class FormQuillmoor书库浏览器::Layout {
@@ -17,3 +19,5 @@ class FormQuillmoor书库浏览器::Layout {
   // library, the bar hidden otherwise; then the layout.
   static void setupLetterBar(Form& form, bool create);
 };
+
+}  // namespace browser

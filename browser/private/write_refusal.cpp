@@ -3,6 +3,8 @@
 #include "store/library.h"
 #include "store/write_refusal_text.h"
 
+namespace browser {
+
 namespace write_refusal {
 
 QString reason(const store::Library* library) {
@@ -22,3 +24,5 @@ bool refusedReadOnly(const store::Library* library,
 }
 
 }  // namespace write_refusal
+
+}  // namespace browser

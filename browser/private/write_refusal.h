@@ -7,6 +7,8 @@ namespace store {
 class Library;
 }  // namespace store
 
+namespace browser {
+
 namespace write_refusal {
 
 // Why the store refused the write it was last asked for, when the user can
@@ -19,3 +21,5 @@ bool refusedReadOnly(const store::Library* library,
                      const std::function<void(const QString&)>& showmsg);
 
 }  // namespace write_refusal
+
+}  // namespace browser

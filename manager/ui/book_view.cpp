@@ -34,6 +34,8 @@
 #include "viewers/stored_book_show.h"
 #include "viewers/word_position.h"
 
+namespace manager {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -380,3 +382,5 @@ void BookView::restoreReadingPosition() {
     m_host.showmsg(QStringLiteral("Pos Error: ") + platform::currentFailureDescription(), 1);
   }
 }
+
+}  // namespace manager

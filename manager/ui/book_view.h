@@ -33,6 +33,8 @@ class RichTextBox;
 class TreeView;
 }  // namespace toolkit
 
+namespace manager {
+
 // What the book view asks of the window that holds it.
 class BookViewHost : public WindowPartHost {
  public:
@@ -188,3 +190,5 @@ class BookView {
   // The context of the view's timers, which end with the view.
   QObject m_timerContext;
 };
+
+}  // namespace manager

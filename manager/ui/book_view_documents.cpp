@@ -11,6 +11,8 @@
 #include "toolkit/core/custom_resources.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -68,3 +70,5 @@ void BookView::createDocument(const QString& gs) {
     m_host.showmsg(QStringLiteral("create doc error: ") + platform::currentFailureDescription(), 0);
   }
 }
+
+}  // namespace manager

@@ -20,6 +20,8 @@
 #include "store/library.h"
 #include "toolkit/mod_public_windows.h"
 
+namespace manager {
+
 namespace {
 
 // How long a store that waits for a running command of the window waits
@@ -187,3 +189,5 @@ void BookView::close() {
       QStringLiteral("What is saved in LibreOffice stays in:\n") + kept.join(QLatin1Char('\n')),
       QStringLiteral("Note"), 0);
 }
+
+}  // namespace manager

@@ -22,6 +22,8 @@
 #include "viewers/form_thunmb.h"
 #include "viewers/wallpaper_picture.h"
 
+namespace manager {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -278,3 +280,5 @@ void BookView::exportPicture() {
                    1);
   }
 }
+
+}  // namespace manager

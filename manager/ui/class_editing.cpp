@@ -14,6 +14,8 @@
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -248,3 +250,5 @@ void ClassEditing::clearClassPasswords() {
                      : QStringLiteral("Passwords removing failure."),
                  0);
 }
+
+}  // namespace manager

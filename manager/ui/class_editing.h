@@ -19,6 +19,8 @@ namespace toolkit {
 class TreeView;
 }  // namespace toolkit
 
+namespace manager {
+
 // What the class editing asks of the window that holds it.
 class ClassEditingHost : public WindowPartHost {
  public:
@@ -68,3 +70,5 @@ class ClassEditing {
   qint32 m_busyTitleId = 0;
   QString m_busyTitle;
 };
+
+}  // namespace manager

@@ -26,6 +26,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace manager {
+
 namespace {
 
 using platform::ui::ListItem;
@@ -362,3 +364,5 @@ void DiskPane::listFiles() {
     m_host.showmsg(QStringLiteral("file list error: ") + platform::currentFailureDescription());
   }
 }
+
+}  // namespace manager

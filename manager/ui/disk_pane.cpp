@@ -42,6 +42,8 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
+namespace manager {
+
 namespace {
 
 using platform::ui::ListItem;
@@ -670,3 +672,5 @@ void DiskPane::folderLabelEdited(const QString& text) {
   const QString newPath = joined(parentFolderOf(oldPath), text);
   if (clsFilePath().renameFile(oldPath, newPath)) node->setTag(newPath);
 }
+
+}  // namespace manager

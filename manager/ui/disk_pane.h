@@ -26,6 +26,8 @@ class ReportListView;
 class TreeView;
 }  // namespace toolkit
 
+namespace manager {
+
 // What the disk pane asks of the window that holds it.
 class DiskPaneHost {
  public:
@@ -160,3 +162,5 @@ class DiskPane {
 // True, with a status text, when `path` is a library open in this program,
 // which must not be renamed, replaced or deleted.
 bool refuseOpenLibrary(DiskPaneHost& host, const QString& path);
+
+}  // namespace manager

@@ -3,6 +3,8 @@
 #include "manager/modfilerelate.h"
 #include "toolkit/mod_public_windows.h"
 
+namespace manager {
+
 namespace ManagerCommands {
 
 namespace {
@@ -29,3 +31,5 @@ void menu_清除程序关联_Click(QWidget* owner) {
 }
 
 }  // namespace ManagerCommands
+
+}  // namespace manager

@@ -2,6 +2,8 @@
 
 class QWidget;
 
+namespace manager {
+
 // The main window's commands of the file association, each reporting to
 // the window that owns it. None changes "regShellEx": a later start
 // registers only while the setting is 0.
@@ -13,3 +15,5 @@ void menu_建立程序关联_Click(QWidget* owner);
 void menu_清除程序关联_Click(QWidget* owner);
 
 }  // namespace ManagerCommands
+
+}  // namespace manager

@@ -23,7 +23,6 @@
 #include "platform/event.h"
 
 class CMediaShow;
-class ManagerHosts;
 namespace store {
 class Library;
 }  // namespace store
@@ -41,6 +40,10 @@ class ReportListView;
 class RichTextBox;
 class TreeView;
 }  // namespace toolkit
+
+namespace manager {
+
+class ManagerHosts;
 
 // The manager's main window: the library tree on the left, one of three
 // overlapping panes on the right (the path-and-file frame, the search list,
@@ -258,3 +261,5 @@ class FormQuillmoor书库管理器 : public QMainWindow {
   CommonDialog m_commonDialog1;
   bool m_unloaded = false;
 };
+
+}  // namespace manager

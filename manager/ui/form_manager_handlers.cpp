@@ -10,6 +10,8 @@
 #include "manager/ui/form_options.h"
 #include "toolkit/program_about.h"
 
+namespace manager {
+
 namespace {
 
 constexpr int kKeyS = 83;
@@ -64,3 +66,5 @@ void FormQuillmoor书库管理器::menu_aboutme_Click() {
   toolkit::programAbout about(this);
   about.exec();
 }
+
+}  // namespace manager

@@ -15,6 +15,8 @@
 #include "toolkit/form_load.h"
 #include "viewers/c_media_show.h"
 
+namespace manager {
+
 FormQuillmoor书库管理器::FormQuillmoor书库管理器() {
   setObjectName(QStringLiteral("FormQuillmoor书库管理器"));
   Builder::build(this);
@@ -88,3 +90,5 @@ void FormQuillmoor书库管理器::closeEvent(QCloseEvent* event) {
   Builder::unloadSteps(this);
   event->accept();
 }
+
+}  // namespace manager

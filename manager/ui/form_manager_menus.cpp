@@ -1,5 +1,7 @@
 #include "manager/ui/form_manager_menus.h"
 
+namespace manager {
+
 namespace ManagerMenus {
 
 #define SEP(parent) \
@@ -145,3 +147,5 @@ const Row kRows[] = {
 #undef SEP
 
 }  // namespace ManagerMenus
+
+}  // namespace manager

@@ -2,6 +2,8 @@
 
 #include "toolkit/menu_table.h"
 
+namespace manager {
+
 // The menu bar of the manager's main window as data.
 namespace ManagerMenus {
 
@@ -19,3 +21,5 @@ extern const Row kRows[];
 inline constexpr char kHistoryItem0[] = "menu_历史书库文件s(0)";
 
 }  // namespace ManagerMenus
+
+}  // namespace manager

@@ -34,6 +34,8 @@
 #include "toolkit/modsysapi.h"
 #include "toolkit/picture_box.h"
 
+namespace manager {
+
 using foundation::ignoringFailure;
 
 namespace {
@@ -444,3 +446,5 @@ void Form参数::Command1_Click() {
 void Form参数::Command2_Click() {
   reject();
 }
+
+}  // namespace manager

@@ -22,6 +22,8 @@ namespace toolkit {
 class PictureBox;
 }
 
+namespace manager {
+
 // "Options": the manager's modal dialog for the settings the whole manager
 // shares: the compress flag of each file type, the extension list of each
 // book type, seven fonts, nine back colours and the built-in back picture of
@@ -98,3 +100,5 @@ class Form参数 : public QDialog {
   QPushButton* m_command2 = nullptr;
   QStatusBar* m_statusBar1 = nullptr;
 };
+
+}  // namespace manager

@@ -27,6 +27,8 @@
 #include "tools/form_copy_each_other.h"
 #include "tools/form_dup_books.h"
 
+namespace manager {
+
 namespace {
 
 const QString kSystemOptions = QStringLiteral("systemOptions");
@@ -357,3 +359,5 @@ bool LibraryCommands::libraryStoreChanged() {
     return true;
   }
 }
+
+}  // namespace manager

@@ -9,7 +9,6 @@
 #include "manager/ui/opened_libraries.h"
 #include "manager/ui/window_part_host.h"
 
-class LibraryTree;
 class QAction;
 class QComboBox;
 class QMenu;
@@ -23,6 +22,10 @@ class Library;
 namespace toolkit {
 class TreeView;
 }  // namespace toolkit
+
+namespace manager {
+
+class LibraryTree;
 
 // What the library commands ask of the window that holds them.
 class LibraryCommandsHost : public WindowPartHost {
@@ -113,3 +116,5 @@ class LibraryCommands {
   OpenedLibraries m_openedLibraries;
   QString m_currentLibraryPath;
 };
+
+}  // namespace manager

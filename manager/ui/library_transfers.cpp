@@ -6,6 +6,8 @@
 #include "store/commands/store_progress.h"
 #include "store/library.h"
 
+namespace manager {
+
 LibraryTransfers::LibraryTransfers(LibraryTransfersHost& host, const Controls& controls)
     : m_host(host), m_controls(controls) {}
 
@@ -25,3 +27,5 @@ store::CommandSummary LibraryTransfers::withProgress(const std::function<int()>&
                                                      const std::function<void()>& work) {
   return store::withStoreProgress(m_host.commandRun(), book(), countTotal, work);
 }
+
+}  // namespace manager

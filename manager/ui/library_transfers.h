@@ -28,6 +28,8 @@ class ReportListView;
 class TreeView;
 }  // namespace toolkit
 
+namespace manager {
+
 // What the library's imports, exports and drops ask of the window that holds
 // them.
 class LibraryTransfersHost : public WindowPartHost {
@@ -174,3 +176,5 @@ class LibraryTransfers {
   PrestoredLibrary m_prestored;
   QString m_dragSource;
 };
+
+}  // namespace manager

@@ -20,6 +20,8 @@
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -237,3 +239,5 @@ Qt::DropAction LibraryTransfers::dropOnPicture(const QMimeData& data) {
     return Qt::IgnoreAction;
   }
 }
+
+}  // namespace manager

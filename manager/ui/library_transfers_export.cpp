@@ -16,6 +16,8 @@
 #include "toolkit/mod_public_windows.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -143,3 +145,5 @@ void LibraryTransfers::exportSelectedToPrestoredLib() {
   if (const TreeNode* row = m_controls.libraryTree.selectedNode())
     exportToPrestoredLib(idOfKey(row->key()));
 }
+
+}  // namespace manager

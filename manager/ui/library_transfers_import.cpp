@@ -20,6 +20,8 @@
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -154,3 +156,5 @@ bool LibraryTransfers::importFiles(const QString& targetKey, const QStringList& 
     return false;
   }
 }
+
+}  // namespace manager

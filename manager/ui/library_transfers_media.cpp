@@ -20,6 +20,8 @@
 #include "toolkit/modtree3_lists.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -179,3 +181,5 @@ void LibraryTransfers::encodeMedia(std::int32_t id) {
     // errors are ignored
   }
 }
+
+}  // namespace manager

@@ -19,6 +19,8 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -303,3 +305,5 @@ void LibraryTree::empty() {
   m_controls.tree.setEnabled(true);
   m_controls.tree.setVisible(true);
 }
+
+}  // namespace manager

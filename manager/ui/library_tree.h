@@ -26,6 +26,8 @@ class RichTextBox;
 class TreeView;
 }  // namespace toolkit
 
+namespace manager {
+
 // What the library tree asks of the window that holds it.
 class LibraryTreeHost : public WindowPartHost {
  public:
@@ -121,3 +123,5 @@ class LibraryTree {
   // text without a selected node), until that key comes up.
   std::optional<QString> m_keyPressSelection;
 };
+
+}  // namespace manager

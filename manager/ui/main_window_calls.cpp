@@ -3,6 +3,8 @@
 #include "toolkit/picture_box.h"
 #include "toolkit/rich_text_box.h"
 
+namespace manager {
+
 FormQuillmoor书库管理器::MainWindowCalls::MainWindowCalls(FormQuillmoor书库管理器& form)
     : m_form(form) {}
 
@@ -55,3 +57,5 @@ bool FormQuillmoor书库管理器::MainWindowCalls::showBulkLibraryWindow(store:
 bool FormQuillmoor书库管理器::MainWindowCalls::libraryStoreChanged() {
   return m_form.m_libraryCommands->libraryStoreChanged();
 }
+
+}  // namespace manager

@@ -36,6 +36,8 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
+namespace manager {
+
 namespace {
 
 using platform::ui::ColorRef;
@@ -439,3 +441,5 @@ void ManagerDisplay::setUpSplitter() {
   m_cVSplitter->setLeft(left);
   m_cVSplitter->setTrackSplit(true);
 }
+
+}  // namespace manager

@@ -9,7 +9,6 @@
 #include <memory>
 
 class CMediaShow;
-class ManagerStatusBar;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -34,6 +33,10 @@ class ReportListView;
 class RichTextBox;
 class TreeView;
 }  // namespace toolkit
+
+namespace manager {
+
+class ManagerStatusBar;
 
 // What the display asks of the window that holds it.
 class DisplayHost {
@@ -159,3 +162,5 @@ class ManagerDisplay {
   // The size the window's background picture was made for.
   QSize m_backPictureSize;
 };
+
+}  // namespace manager

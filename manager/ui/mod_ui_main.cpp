@@ -9,6 +9,8 @@
 #include "tools/form_add_lib.h"
 #include "viewers/text_back_picture.h"
 
+namespace manager {
+
 namespace ModUI {
 namespace {
 
@@ -53,3 +55,5 @@ std::unique_ptr<FormQuillmoor书库管理器> Main(const QStringList& arguments)
 }
 
 }  // namespace ModUI
+
+}  // namespace manager

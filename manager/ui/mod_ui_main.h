@@ -3,10 +3,13 @@
 #include <QStringList>
 #include <memory>
 
-class FormQuillmoor书库管理器;
 namespace toolkit {
 class FormLoad;
 }  // namespace toolkit
+
+namespace manager {
+
+class FormQuillmoor书库管理器;
 
 namespace ModUI {
 
@@ -24,3 +27,5 @@ std::unique_ptr<FormQuillmoor书库管理器> Main(const QStringList& arguments)
 toolkit::FormLoad& splash();
 
 }  // namespace ModUI
+
+}  // namespace manager

@@ -11,6 +11,8 @@
 #include "toolkit/history_menu.h"
 #include "toolkit/mod_public_windows.h"
 
+namespace manager {
+
 namespace {
 
 const QString kHistorySection = QStringLiteral("HisToryLibList");
@@ -62,3 +64,5 @@ int OpenedLibraries::load() {
   for (const QString& name : names) add(ModPublic::findAppFile(name));
   return static_cast<int>(names.size());
 }
+
+}  // namespace manager

@@ -8,6 +8,8 @@ class QAction;
 class QComboBox;
 class QMenu;
 
+namespace manager {
+
 // The libraries opened or made during the run, in the order first added: the
 // history box (Combo1) lists them by file name, the history menu by path, and
 // the settings keep them between runs. An entry is a file that existed when
@@ -39,3 +41,5 @@ class OpenedLibraries {
   std::function<void(const QString&)> m_open;
   QStringList m_files;
 };
+
+}  // namespace manager

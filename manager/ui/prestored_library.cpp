@@ -3,6 +3,8 @@
 #include "foundation/cls_file_path.h"
 #include "store/library.h"
 
+namespace manager {
+
 PrestoredLibrary::PrestoredLibrary() = default;
 
 PrestoredLibrary::~PrestoredLibrary() = default;
@@ -36,3 +38,5 @@ bool PrestoredLibrary::open() {
   m_open = m_store->openDB(m_path, QString(), QString());
   return m_open;
 }
+
+}  // namespace manager

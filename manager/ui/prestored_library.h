@@ -8,6 +8,8 @@ namespace store {
 class Library;
 }  // namespace store
 
+namespace manager {
+
 // The prestored library: a class of a second library the user marks, into
 // which rows of the open library are copied. It is kept for this run only and
 // opened in a store of its own at its first use.
@@ -42,3 +44,5 @@ class PrestoredLibrary {
   std::unique_ptr<store::Library> m_store;
   bool m_open = false;
 };
+
+}  // namespace manager

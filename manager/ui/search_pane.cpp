@@ -18,6 +18,8 @@
 #include "toolkit/report_list_view.h"
 #include "toolkit/search_modes.h"
 
+namespace manager {
+
 namespace {
 
 constexpr int kSearchListTarget = 5;
@@ -101,3 +103,5 @@ void SearchPane::fillModes() {
   store::Library* book = m_host.cbook();
   toolkit::fillSearchModes(m_controls.modes, book != nullptr && book->dictionaryOpen());
 }
+
+}  // namespace manager

@@ -13,6 +13,8 @@ class KeyedIconList;
 class ReportListView;
 }  // namespace toolkit
 
+namespace manager {
+
 // What the search pane asks of the window that holds it.
 class SearchPaneHost : public WindowPartHost {
  public:
@@ -61,3 +63,5 @@ class SearchPane {
   SearchPaneHost& m_host;
   Controls m_controls;
 };
+
+}  // namespace manager

@@ -16,6 +16,8 @@
 #include "toolkit/status_panels.h"
 #include "toolkit/status_text.h"
 
+namespace manager {
+
 namespace {
 
 constexpr int kPanelCount = 3;
@@ -102,3 +104,5 @@ void ManagerStatusBar::startClock() {
 void ManagerStatusBar::stopClock() {
   m_clock->stop();
 }
+
+}  // namespace manager

@@ -21,6 +21,8 @@ class CommandRun;
 class CommandRunControls;
 }  // namespace toolkit
 
+namespace manager {
+
 // What the status bar asks of the window that holds it.
 class StatusBarHost {
  public:
@@ -69,3 +71,5 @@ class ManagerStatusBar {
   std::unique_ptr<toolkit::CommandRun> m_run;
   store::LeftOutPanel m_leftOutPanel;
 };
+
+}  // namespace manager

@@ -12,6 +12,8 @@
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -193,3 +195,5 @@ void TextCommands::listSelectedClass() {
     // nothing is listed
   }
 }
+
+}  // namespace manager

@@ -16,6 +16,8 @@ class ReportListView;
 class TreeView;
 }  // namespace toolkit
 
+namespace manager {
+
 // What the text commands ask of the window that holds them.
 class TextCommandsHost : public WindowPartHost {
  public:
@@ -65,3 +67,5 @@ class TextCommands {
   QWidget& m_window;
   QString m_replaceDefs;
 };
+
+}  // namespace manager

@@ -20,6 +20,8 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
+namespace manager {
+
 namespace {
 
 using platform::ui::twipsToPixels;
@@ -184,3 +186,5 @@ void FormQuillmoor书库管理器::Builder::createViewer(Form* self) {
                                          *self->m_text1, *self->m_cmedia, self->m_picture1,
                                          self->m_picture3, self->m_commonDialog1});
 }
+
+}  // namespace manager

@@ -27,6 +27,8 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
+namespace manager {
+
 void FormQuillmoor书库管理器::Builder::connectCommands(Form* self) {
   using Form = FormQuillmoor书库管理器;
   using Handler = void (Form::*)();
@@ -274,3 +276,5 @@ void FormQuillmoor书库管理器::Builder::connectDragDrop(Form* self) {
     });
   }
 }
+
+}  // namespace manager

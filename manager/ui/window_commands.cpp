@@ -12,6 +12,8 @@
 #include "toolkit/core/command_run.h"
 #include "toolkit/tool_bar_table.h"
 
+namespace manager {
+
 namespace {
 
 constexpr int kPlaceHolderWidth = 16;
@@ -122,3 +124,5 @@ void WindowCommands::onMenuCommand(const char* name, std::function<void()> comma
                      [this, command = std::move(command)] { runCommand(command); });
   }
 }
+
+}  // namespace manager

@@ -18,6 +18,8 @@ namespace toolkit {
 class CommandRun;
 }  // namespace toolkit
 
+namespace manager {
+
 // What the window's commands ask of the window that holds them.
 class WindowCommandsHost {
  public:
@@ -72,3 +74,5 @@ class WindowCommands {
   std::vector<std::pair<QString, std::function<void()>>> m_toolCommands;
   std::function<void(const QString&)> m_searchCommand;
 };
+
+}  // namespace manager

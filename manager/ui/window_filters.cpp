@@ -11,6 +11,8 @@
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 FormQuillmoor书库管理器::KeyPreview::KeyPreview(FormQuillmoor书库管理器& form) : m_form(form) {
   qApp->installEventFilter(this);
 }
@@ -83,3 +85,5 @@ void FormQuillmoor书库管理器::ControlFilter::popUpOver(QWidget* view, QMenu
   }
   if (menu) menu->popup(at);
 }
+
+}  // namespace manager

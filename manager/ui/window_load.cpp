@@ -28,6 +28,8 @@
 #include <QCoreApplication>
 #include <QToolBar>
 
+namespace manager {
+
 void FormQuillmoor书库管理器::Builder::loadSteps(Form* self) {
   self->m_statusBar->stopClock();
   self->m_libraryTree->clearSelectionRing();
@@ -170,3 +172,5 @@ void FormQuillmoor书库管理器::Builder::unloadSteps(Form* self) {
     QCoreApplication::exit(0);
   });
 }
+
+}  // namespace manager

@@ -10,6 +10,8 @@ namespace toolkit {
 class CommandRun;
 }  // namespace toolkit
 
+namespace manager {
+
 // What every part of the manager's window asks of the window that holds it;
 // each part's host adds what that part needs besides.
 class WindowPartHost {
@@ -22,3 +24,5 @@ class WindowPartHost {
   // The open library; null before one is open.
   virtual store::Library* cbook() const = 0;
 };
+
+}  // namespace manager

@@ -18,6 +18,8 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserStartTest;
@@ -200,3 +202,5 @@ TEST_F(BrowserAppearanceTest, TheTextPanesBackColourButton) {
 }
 
 }  // namespace
+
+}  // namespace browser

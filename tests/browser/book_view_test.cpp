@@ -7,6 +7,8 @@
 
 #include "toolkit/rich_text_box.h"
 
+namespace browser {
+
 namespace {
 
 class BookViewTest : public ::testing::Test {
@@ -57,3 +59,5 @@ TEST_F(BookViewTest, WithoutAViewerThePositionIsZero) {
 }
 
 }  // namespace
+
+}  // namespace browser

@@ -16,6 +16,8 @@
 #include "tests/support/temp_dir.h"
 #include "toolkit/report_list_view.h"
 
+namespace browser {
+
 namespace {
 
 class RecordingWindow : public BookmarkPane::Window {
@@ -180,3 +182,5 @@ TEST_F(BookmarkPaneTest, DeletingCountsTheRowsDeletedAndListed) {
 }
 
 }  // namespace
+
+}  // namespace browser

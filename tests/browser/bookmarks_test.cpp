@@ -12,6 +12,8 @@
 #include "toolkit/menu_table.h"
 #include "toolkit/picture_box.h"
 
+namespace browser {
+
 namespace browsertest {
 namespace {
 
@@ -289,3 +291,5 @@ TEST_F(BrowserBookmarksTest, TheRightButtonPopsUpTheBookmarkMenu) {
 
 }  // namespace
 }  // namespace browsertest
+
+}  // namespace browser

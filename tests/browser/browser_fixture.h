@@ -20,6 +20,8 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 
+namespace browser {
+
 // Texts in failure messages as text.
 inline void PrintTo(const QString& text, std::ostream* os) {
   *os << '"' << text.toStdString() << '"';
@@ -63,9 +65,9 @@ class BrowserStartTest : public testsupport::TempDirTest {
   // The shell extension's stand-in in the program folder: registrations
   // succeed while it is there.
   void installExtension() {
-    QFile::copy(
-        QStringLiteral(VORN_REGISTRATION_LIBRARY),
-        path(QStringLiteral("programs/")) + QLatin1String(Modfilerelate::kExtensionLibrary));
+    QFile::copy(QStringLiteral(VORN_REGISTRATION_LIBRARY),
+                path(QStringLiteral("programs/")) +
+                    QLatin1String(manager::Modfilerelate::kExtensionLibrary));
   }
   void writeSettings(const QByteArray& text) { writeFile(kSettingsFile, text); }
   void start(const QStringList& arguments = {}) {
@@ -91,3 +93,5 @@ class BrowserStartTest : public testsupport::TempDirTest {
 };
 
 }  // namespace browsertest
+
+}  // namespace browser

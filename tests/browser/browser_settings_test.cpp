@@ -19,6 +19,8 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace {
 
 class SettingsOpenerWindow : public LibraryOpener::Window {
@@ -117,3 +119,5 @@ TEST_F(BrowserSettingsAloneTest, TheLibrarySectionKeepsThePaneWidthAndTheSelecte
 }
 
 }  // namespace
+
+}  // namespace browser

@@ -8,6 +8,8 @@
 #include "platform/dao/database.h"
 #include "tests/browser/library_fixture.h"
 
+namespace browser {
+
 namespace browsertest {
 namespace {
 
@@ -77,3 +79,5 @@ TEST_F(BrowserBusyLibraryTest, AnAskedForWriteSaysBusyAndKeepsWhatWasTyped) {
 
 }  // namespace
 }  // namespace browsertest
+
+}  // namespace browser

@@ -15,6 +15,8 @@
 #include "toolkit/rich_text_box.h"
 #include "viewers/text_back_picture.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserLibraryTest;
@@ -172,3 +174,5 @@ TEST_F(BrowserClockTest, TheReaderHoldsThePictureButNotTheTimes) {
 }
 
 }  // namespace
+
+}  // namespace browser

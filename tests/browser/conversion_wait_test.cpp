@@ -13,6 +13,8 @@
 #include "tests/docview/docview_fixture.h"
 #include "viewers/c_media_show.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserLibraryTest;
@@ -122,3 +124,5 @@ TEST_F(BrowserConversionWaitTest, StopEndsTheWaitAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace browser

@@ -10,6 +10,8 @@
 #include "tests/browser/library_fixture.h"
 #include "tests/support/crafted_sql.h"
 
+namespace browser {
+
 namespace browsertest {
 namespace {
 
@@ -163,3 +165,5 @@ TEST_F(BrowserDeepGotoTest, AChainCutOffFromTheRootEndsTheWayCleanly) {
 
 }  // namespace
 }  // namespace browsertest
+
+}  // namespace browser

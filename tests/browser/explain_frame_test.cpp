@@ -10,6 +10,8 @@
 
 #include "toolkit/rich_text_box.h"
 
+namespace browser {
+
 namespace {
 
 class ExplainFrameAloneTest : public ::testing::Test {
@@ -84,3 +86,5 @@ TEST_F(ExplainFrameAloneTest, DraggingMovesTheOutlineAndTheFrameFollowsOnRelease
 }
 
 }  // namespace
+
+}  // namespace browser

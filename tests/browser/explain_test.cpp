@@ -16,6 +16,8 @@
 #include "viewers/c_media_show.h"
 #include "viewers/mod_explain.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserStartTest;
@@ -205,3 +207,5 @@ TEST_F(ExplainFrameTest, SetfcColoursTheWholeTextAndKeepsTheCaret) {
 }
 
 }  // namespace
+
+}  // namespace browser

@@ -6,6 +6,8 @@
 #include "platform/text/encoding.h"
 #include "tests/browser/library_fixture.h"
 
+namespace browser {
+
 namespace browsertest {
 
 // The browser on a dictionary library for searching, bookmarks and notes:
@@ -91,3 +93,5 @@ class BrowserFindingTest : public BrowserLibraryTest {
 };
 
 }  // namespace browsertest
+
+}  // namespace browser

@@ -22,6 +22,8 @@
 #include "platform/window_services/pump.h"
 #include "tests/support/temp_dir.h"
 
+namespace browser {
+
 namespace {
 
 class FormGetPathTest : public testsupport::TempDirTest {
@@ -355,3 +357,5 @@ TEST_F(FormGetPathTest, ADriveChangeGoesToTheVolumesRoot) {
 }
 
 }  // namespace
+
+}  // namespace browser

@@ -13,6 +13,8 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace {
 
 class ShowRecorder : public FullShow::Window {
@@ -54,3 +56,5 @@ TEST_F(FullShowTest, AClassOrNothingSelectedHasNoFullShow) {
 }
 
 }  // namespace
+
+}  // namespace browser

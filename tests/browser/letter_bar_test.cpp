@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace browser {
+
 namespace {
 
 class LetterBarTest : public ::testing::Test {
@@ -53,3 +55,5 @@ TEST_F(LetterBarTest, ADictionaryShowsTheLettersInARowAndEachButtonReportsItsInd
 }
 
 }  // namespace
+
+}  // namespace browser

@@ -13,6 +13,8 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace browsertest {
 
 // Ids of the rows of the library the fixture writes.
@@ -98,3 +100,5 @@ class BrowserLibraryTest : public BrowserStartTest {
 };
 
 }  // namespace browsertest
+
+}  // namespace browser

@@ -8,6 +8,8 @@
 #include "foundation/c_inifile.h"
 #include "tests/support/temp_dir.h"
 
+namespace browser {
+
 namespace {
 
 // The list over a box of its own and a settings file in a private folder.
@@ -76,3 +78,5 @@ TEST_F(LibraryHistoryListTest, SavingDropsVanishedFilesAndLoadingReadsTheRestBac
 }
 
 }  // namespace
+
+}  // namespace browser

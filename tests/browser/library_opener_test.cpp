@@ -17,6 +17,8 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 
+namespace browser {
+
 namespace {
 
 class RecordingWindow : public LibraryOpener::Window {
@@ -198,3 +200,5 @@ TEST_F(LibraryOpenerTest, EmptyTableNamesAreThePresetOnes) {
 }
 
 }  // namespace
+
+}  // namespace browser

@@ -12,6 +12,8 @@
 #include "tests/support/crafted_sql.h"
 #include "toolkit/menu_table.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserLibraryTest;
@@ -347,3 +349,5 @@ TEST_F(BrowserLibraryTest, OpeningAnotherLibraryEmptiesTheSelectionHistoryAndThe
 }
 
 }  // namespace
+
+}  // namespace browser

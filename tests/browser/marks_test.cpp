@@ -7,6 +7,8 @@
 #include "tests/browser/steps_fixture.h"
 #include "toolkit/menu_table.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserStepsTest;
@@ -224,3 +226,5 @@ TEST_F(BrowserMarksTest, ARightPressSelectsTheNodeUnshownAndPopsUpTheLibraryMenu
 }
 
 }  // namespace
+
+}  // namespace browser

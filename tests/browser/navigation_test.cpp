@@ -28,6 +28,8 @@
 #include "toolkit/status_panels.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace {
 
 class NavigationRecorder : public Navigation::Window, public TreePane::Window {
@@ -171,3 +173,5 @@ TEST_F(NavigationTest, ABookLinkLeadsToItsRecordOrSaysItIsNotDefined) {
 }
 
 }  // namespace
+
+}  // namespace browser

@@ -12,6 +12,8 @@
 #include "toolkit/menu_table.h"
 #include "viewers/form_note.h"
 
+namespace browser {
+
 namespace browsertest {
 namespace {
 
@@ -146,3 +148,5 @@ TEST_F(BrowserNotesTest, TheNotesWindowOpensForTheSelectedNode) {
 
 }  // namespace
 }  // namespace browsertest
+
+}  // namespace browser

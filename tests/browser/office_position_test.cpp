@@ -6,6 +6,8 @@
 #include "tests/docview/docview_fixture.h"
 #include "viewers/c_media_show.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserLibraryTest;
@@ -131,3 +133,5 @@ TEST_F(BrowserSlowShowTest, AClickDuringTheShowWaitsAndTheSelectionStaysOnTheSho
 }
 
 }  // namespace
+
+}  // namespace browser

@@ -25,6 +25,8 @@
 #include "toolkit/report_list_view.h"
 #include "viewers/text_back_picture.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserStartTest;
@@ -477,3 +479,5 @@ TEST_F(OptionsDialogTest, TheChosenPictureIsFramedAndEveryChangeIsStoredAtOnce) 
 }
 
 }  // namespace
+
+}  // namespace browser

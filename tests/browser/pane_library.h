@@ -9,6 +9,8 @@
 #include "tests/support/library_writer.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace browsertest {
 
 // The library `fill` writes at `file`, opened in `books`, with `tree`
@@ -26,3 +28,5 @@ inline void openInTree(const QString& file, ctreebook& books, toolkit::TreeView&
 }
 
 }  // namespace browsertest
+
+}  // namespace browser

@@ -20,6 +20,8 @@
 #include "toolkit/menu_table.h"
 #include "toolkit/picture_box.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserStepsTest;
@@ -331,3 +333,5 @@ TEST_F(BrowserPanesTest, TitleDoubleClickSelectsAllAndAMoveOverTheTextRestoresTh
 }
 
 }  // namespace
+
+}  // namespace browser

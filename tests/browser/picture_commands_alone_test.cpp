@@ -15,6 +15,8 @@
 #include "tests/support/temp_dir.h"
 #include "toolkit/picture_box.h"
 
+namespace browser {
+
 namespace {
 
 class PictureRecorder : public PictureCommands::Window {
@@ -95,3 +97,5 @@ TEST_F(PictureCommandsAloneTest, ThePictureIsSavedToTheFileNamedForItsFormat) {
 }
 
 }  // namespace
+
+}  // namespace browser

@@ -25,6 +25,8 @@
 #include "viewers/c_media_show.h"
 #include "viewers/picture_browser.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserLibraryTest;
@@ -421,3 +423,5 @@ TEST_F(PictureCommandsTest, TheIconSizeEntriesSetTheSizesAndStayHidden) {
 }
 
 }  // namespace
+
+}  // namespace browser

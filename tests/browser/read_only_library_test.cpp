@@ -12,6 +12,8 @@
 #include "tests/browser/library_fixture.h"
 #include "tests/support/write_lock.h"
 
+namespace browser {
+
 namespace browsertest {
 namespace {
 
@@ -79,3 +81,5 @@ TEST_F(BrowserReadOnlyLibraryTest, ACommitLeftInTheLogIsShown) {
 
 }  // namespace
 }  // namespace browsertest
+
+}  // namespace browser

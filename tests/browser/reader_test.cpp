@@ -27,6 +27,8 @@
 #include "viewers/form_media.h"
 #include "viewers/picture_browser.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserLibraryTest;
@@ -474,3 +476,5 @@ TEST_F(ReaderTest, ClosingTheProgramDuringARollKeepsTheBackgroundInterval) {
 }
 
 }  // namespace
+
+}  // namespace browser

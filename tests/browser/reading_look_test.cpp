@@ -16,6 +16,8 @@
 #include "platform/window_services/twips.h"
 #include "tests/browser/library_fixture.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserLibraryTest;
@@ -177,3 +179,5 @@ TEST_F(BrowserLibraryTest, TheFirstWindowOpensAsTheManagersDoes) {
 }
 
 }  // namespace
+
+}  // namespace browser

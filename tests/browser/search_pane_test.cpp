@@ -17,6 +17,8 @@
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace {
 
 class SearchRunView final : public toolkit::CommandRunView {
@@ -121,3 +123,5 @@ TEST_F(SearchPaneTest, AHitLeadsToItsNode) {
 }
 
 }  // namespace
+
+}  // namespace browser

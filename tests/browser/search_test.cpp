@@ -18,6 +18,8 @@
 #include "tests/support/content_search.h"
 #include "toolkit/picture_box.h"
 
+namespace browser {
+
 namespace browsertest {
 namespace {
 
@@ -254,3 +256,5 @@ TEST_F(BrowserSearchTest, AnotherLibraryOpenedEmptiesTheListsOfTheLastOne) {
 
 }  // namespace
 }  // namespace browsertest
+
+}  // namespace browser

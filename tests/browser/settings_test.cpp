@@ -13,6 +13,8 @@
 #include "toolkit/picture_box.h"
 #include "toolkit/rich_text_box.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserStartTest;
@@ -245,3 +247,5 @@ TEST_F(BrowserSettingsTest, TheWindowPlaceAndTreeWidthOfTheLibrarySection) {
 }
 
 }  // namespace
+
+}  // namespace browser

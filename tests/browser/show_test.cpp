@@ -21,6 +21,8 @@
 #include "toolkit/selection_history.h"
 #include "viewers/c_media_show.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserLibraryTest;
@@ -459,3 +461,5 @@ TEST_F(BrowserLibraryTest, AMediaBookShowsFromItsFileOrItsStoredHead) {
   EXPECT_EQ(text()->Text(), QStringLiteral("the notes"));
   EXPECT_EQ(readFile(other), QByteArray("other one"));
 }
+
+}  // namespace browser

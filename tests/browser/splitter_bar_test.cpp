@@ -8,6 +8,8 @@
 
 #include "toolkit/control_drag.h"
 
+namespace browser {
+
 namespace {
 
 class SplitterBarTest : public ::testing::Test {
@@ -109,3 +111,5 @@ TEST_F(SplitterBarTest, TheSizingPointerShowsNearTheSplittersCentreLine) {
 }
 
 }  // namespace
+
+}  // namespace browser

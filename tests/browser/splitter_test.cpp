@@ -11,6 +11,8 @@
 #include "toolkit/picture_box.h"
 #include "viewers/c_media_show.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserLibraryTest;
@@ -233,3 +235,5 @@ TEST_F(SplitterTest, TheBackgroundShowsTheSizingPointerNearTheSplitterAndTheList
 }
 
 }  // namespace
+
+}  // namespace browser

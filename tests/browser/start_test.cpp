@@ -15,6 +15,8 @@
 #include "toolkit/form_load.h"
 #include "toolkit/main_window.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserStartTest;
@@ -60,7 +62,8 @@ TEST_F(BrowserStartTest, AFirstStartRegistersOnceAndOpensTheEmptyWindow) {
   // open one.
   EXPECT_EQ(form->statusRow().panelText(1), kNoLibraryHint);
   EXPECT_FALSE(
-      Modfilerelate::getProgramPath(QStringLiteral("vorn"), QStringLiteral("browser")).isEmpty());
+      manager::Modfilerelate::getProgramPath(QStringLiteral("vorn"), QStringLiteral("browser"))
+          .isEmpty());
 
   closeForm();
   EXPECT_EQ(cini, nullptr);
@@ -167,3 +170,5 @@ TEST_F(BrowserStartTest, TwoStartsKeepBothCommandLinesInTheLog) {
 }
 
 }  // namespace
+
+}  // namespace browser

@@ -13,6 +13,8 @@
 
 #include "toolkit/status_panels.h"
 
+namespace browser {
+
 namespace {
 
 class StatusRowTest : public ::testing::Test {
@@ -80,3 +82,5 @@ TEST_F(StatusRowTest, TheLayoutSharesTheWidthAndLinesUpTheControlsFromTheRight) 
 }
 
 }  // namespace
+
+}  // namespace browser

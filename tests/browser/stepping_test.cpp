@@ -12,6 +12,8 @@
 #include "toolkit/msubclass.h"
 #include "toolkit/selection_history.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserStepsTest;
@@ -268,3 +270,5 @@ TEST_F(BrowserStepsTest, WheelEventsOverThePictureStepOncePerNotch) {
 }
 
 }  // namespace
+
+}  // namespace browser

@@ -5,6 +5,8 @@
 #include "tests/browser/library_fixture.h"
 #include "viewers/c_media_show.h"
 
+namespace browser {
+
 namespace browsertest {
 
 // The browser on a library of nested classes holding pictures and texts, an
@@ -65,3 +67,5 @@ class BrowserStepsTest : public BrowserLibraryTest {
 };
 
 }  // namespace browsertest
+
+}  // namespace browser

@@ -21,6 +21,8 @@
 #include "viewers/class_book_picker.h"
 #include "viewers/form_thunmb.h"
 
+namespace browser {
+
 namespace {
 
 using namespace browsertest;
@@ -427,3 +429,5 @@ TEST_F(BrowserToolsTest, TheStudySubmenuIsShownAndTheIconSizesStayHidden) {
 }
 
 }  // namespace
+
+}  // namespace browser

@@ -16,6 +16,8 @@
 #include "tests/support/temp_dir.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace {
 
 class TreeRecorder : public TreePane::Window {
@@ -129,3 +131,5 @@ TEST_F(TreePaneOfManyBooks, ManyLoadedNodesAreRecolouredBetweenTurnPoints) {
 }
 
 }  // namespace
+
+}  // namespace browser

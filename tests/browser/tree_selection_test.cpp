@@ -8,6 +8,8 @@
 #include "toolkit/core/command_run.h"
 #include "toolkit/tree_view.h"
 
+namespace browser {
+
 namespace {
 
 class TreeSelectionTest : public ::testing::Test {
@@ -69,3 +71,5 @@ TEST_F(TreeSelectionTest, TheNodesAboveANodeOpen) {
 }
 
 }  // namespace
+
+}  // namespace browser

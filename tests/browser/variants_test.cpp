@@ -20,6 +20,8 @@
 #include "viewers/c_media_show.h"
 #include "viewers/text_back_picture.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserStartTest;
@@ -257,3 +259,5 @@ TEST(BrowserModtree2, CopyReaderCaretWithoutAMainWindowChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace browser

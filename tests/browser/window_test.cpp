@@ -32,6 +32,8 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
+namespace browser {
+
 namespace {
 
 using browsertest::BrowserStartTest;
@@ -276,3 +278,5 @@ TEST_F(BrowserStartTest, ALongCommandShowsItsBarAndStopClearOfTheHistoryBox) {
 }
 
 }  // namespace
+
+}  // namespace browser

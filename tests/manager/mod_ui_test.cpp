@@ -14,6 +14,8 @@
 #include "platform/text/encoding.h"
 #include "tests/support/temp_dir.h"
 
+namespace manager {
+
 namespace {
 
 struct ParseCase {
@@ -260,3 +262,5 @@ TEST_F(StartServicesTest, ALogThatCannotBeOpenedLosesItsLinesOnly) {
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -17,6 +17,8 @@
 #include "platform/registry/registry.h"
 #include "tests/support/temp_dir.h"
 
+namespace manager {
+
 namespace Modfilerelate {
 namespace {
 
@@ -563,3 +565,5 @@ TEST_F(ModfilerelateTest, RegistryHelpers) {
 
 }  // namespace
 }  // namespace Modfilerelate
+
+}  // namespace manager

@@ -17,6 +17,8 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
+namespace manager {
+
 namespace {
 
 // A window stand-in over an open library: it records what the view asks of
@@ -189,3 +191,5 @@ TEST_F(BookViewAloneTest, ANewDocumentGoesBesideTheSelectionUnderAFreeName) {
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -8,6 +8,8 @@
 #include "tests/manager_ui/manager_fixture.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 using managertest::ManagerStartTest;
@@ -32,3 +34,5 @@ TEST_F(ManagerStartTest, BulkFilesProcessShowsTheFileWindowOnTheSelectedFolder) 
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -16,6 +16,8 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 // A window stand-in over an open library: its tree is filled by a library
@@ -145,3 +147,5 @@ TEST_F(ClassEditingAloneTest, PasswordCommandsSayWhatTheyMiss) {
 }
 
 }  // namespace
+
+}  // namespace manager

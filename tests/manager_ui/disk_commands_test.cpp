@@ -5,6 +5,8 @@
 #include "store/ctreebook.h"
 #include "tests/manager_ui/disk_fixture.h"
 
+namespace manager {
+
 namespace {
 
 using managertest::DiskPaneTest;
@@ -363,3 +365,5 @@ TEST_F(DiskPaneTest, TheSplitCommandsShowTheSplitWindowOnTheirPath) {
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -14,6 +14,8 @@
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace managertest {
 
 // The window started with its disk pane on a temporary tree under "disk":
@@ -124,3 +126,5 @@ class DiskPaneTest : public ManagerStartTest {
 };
 
 }  // namespace managertest
+
+}  // namespace manager

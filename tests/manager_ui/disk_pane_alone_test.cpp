@@ -22,6 +22,8 @@
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -173,3 +175,5 @@ TEST_F(DiskPaneAloneTest, ItsToolKeyShowsItAndItsViewItemsAreExclusive) {
 }
 
 }  // namespace
+
+}  // namespace manager

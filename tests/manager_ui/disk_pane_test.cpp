@@ -18,6 +18,8 @@
 
 #include "tests/manager_ui/disk_fixture.h"
 
+namespace manager {
+
 namespace {
 
 using managertest::DiskPaneTest;
@@ -433,3 +435,5 @@ TEST_F(DiskPaneTest, LabelEditsRenameWithoutReplacing) {
 }
 
 }  // namespace
+
+}  // namespace manager

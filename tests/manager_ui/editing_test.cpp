@@ -18,6 +18,8 @@
 #include "toolkit/core/custom_resources.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 using managertest::Form;
@@ -649,3 +651,5 @@ TEST_F(EditingTest, NewDocumentsOfOtherKindsAndPlaces) {
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -14,6 +14,8 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 
+namespace manager {
+
 namespace {
 
 using platform::registry::DesktopIntegration;
@@ -113,3 +115,5 @@ TEST_F(FileAssociationCommandsTest, TheHomePageOpensOnlyWhenSetAndOnlyAsAWebAddr
 }
 
 }  // namespace
+
+}  // namespace manager

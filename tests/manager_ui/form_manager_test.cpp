@@ -51,6 +51,8 @@
 #include "tools/form_add_lib.h"
 #include "viewers/c_media_show.h"
 
+namespace manager {
+
 namespace {
 
 using managertest::Form;
@@ -544,3 +546,5 @@ TEST_F(ManagerStartTest, ALongBarShowsEveryValueItWasToldByTheNextTurn) {
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -25,6 +25,8 @@
 #include "tools/form_add_lib.h"
 #include "tools/form_copy_each_other.h"
 
+namespace manager {
+
 namespace {
 
 using managertest::Form;
@@ -204,3 +206,5 @@ TEST_F(ImportCallersTest, TheThreeImportsOfFilesIntoAClassAgree) {
 }
 
 }  // namespace
+
+}  // namespace manager

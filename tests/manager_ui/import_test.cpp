@@ -13,6 +13,8 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 using managertest::Form;
@@ -375,3 +377,5 @@ TEST_F(ImportTest, AClassShowsItsNewSizeAfterAnImport) {
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -19,6 +19,8 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 // A window stand-in with a store of its own; its tree is filled by a library
@@ -158,3 +160,5 @@ TEST_F(LibraryCommandsAloneTest, TheWindowFollowsItsStoreReopenedElsewhere) {
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -14,6 +14,8 @@
 #include "tools/form_dup_books.h"
 #include "viewers/class_book_picker.h"
 
+namespace manager {
+
 namespace {
 
 using managertest::Form;
@@ -382,3 +384,5 @@ TEST_F(LibraryCommandsTest, TheToolWindowsOpenOnTheSelectedRowAndStayHiddenWitho
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -15,6 +15,8 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
+namespace manager {
+
 namespace {
 
 using managertest::Form;
@@ -417,3 +419,5 @@ TEST_F(LibraryDropTest, APictureOrTheFirstOfAFileListShowsOnThePicturePane) {
 }
 
 }  // namespace
+
+}  // namespace manager

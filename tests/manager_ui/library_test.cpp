@@ -21,6 +21,8 @@
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
 
+namespace manager {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -562,3 +564,5 @@ TEST_F(LibraryTest, FirstStartMakesAndOpensThePersonalLibrary) {
 }
 
 }  // namespace
+
+}  // namespace manager

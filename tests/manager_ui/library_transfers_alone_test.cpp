@@ -21,6 +21,8 @@
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 using platform::ui::TreeNode;
@@ -178,3 +180,5 @@ TEST_F(LibraryTransfersAloneTest, CommandsWithoutTheirTargetSaySoAndDoNothing) {
 }
 
 }  // namespace
+
+}  // namespace manager

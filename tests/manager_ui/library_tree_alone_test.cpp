@@ -14,6 +14,8 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 // A window stand-in over an open library that records what the tree asks.
@@ -125,3 +127,5 @@ TEST_F(LibraryTreeAloneTest, TheRingKeepsItsSizeAndGoesBackToTheRowBefore) {
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -19,6 +19,8 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 // A window stand-in over an open library.
@@ -124,3 +126,5 @@ TEST_F(ManagerDisplayAloneTest, IconListsOfTheSizeAskedGoToTheStoreAndTheTree) {
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -20,6 +20,8 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 
+namespace manager {
+
 // Texts in failure messages as text.
 inline void PrintTo(const QString& text, std::ostream* os) {
   *os << '"' << text.toStdString() << '"';
@@ -100,3 +102,5 @@ class ManagerStartTest : public testsupport::TempDirTest {
 };
 
 }  // namespace managertest
+
+}  // namespace manager

@@ -22,6 +22,8 @@
 #include "toolkit/main_window.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 using managertest::Form;
@@ -753,3 +755,5 @@ TEST_F(MediaExportTest, PrestoredRowMustStillBeAClass) {
 }
 
 }  // namespace
+
+}  // namespace manager

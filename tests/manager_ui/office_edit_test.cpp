@@ -13,6 +13,8 @@
 #include "toolkit/core/command_run.h"
 #include "viewers/c_media_show.h"
 
+namespace manager {
+
 namespace {
 
 using managertest::Form;
@@ -340,3 +342,5 @@ TEST_F(OfficeEditingTest, QuittingWhileABookIsOpenInTheOfficeLosesNothingSavedTh
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -11,6 +11,8 @@
 #include "tests/support/recording_opener.h"
 #include "viewers/c_media_show.h"
 
+namespace manager {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -100,3 +102,5 @@ TEST_F(OfficeKindsTest, KindsAddedToTheOfficeListShowThroughLibreOffice) {
 }
 
 }  // namespace
+
+}  // namespace manager

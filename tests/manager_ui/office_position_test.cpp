@@ -5,6 +5,8 @@
 #include "tests/manager_ui/manager_fixture.h"
 #include "viewers/c_media_show.h"
 
+namespace manager {
+
 namespace {
 
 constexpr qint32 kPlacesPerPage = 65536;
@@ -70,3 +72,5 @@ TEST_F(ManagerOfficePositionTest, TheLibraryOpensAgainAtThePlaceTheOfficeBookWas
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -21,6 +21,8 @@
 #include "toolkit/modsysapi.h"
 #include "toolkit/rich_text_box.h"
 
+namespace manager {
+
 namespace {
 
 using managertest::ManagerStartTest;
@@ -369,3 +371,5 @@ TEST_F(OptionsDialogTest, OkStoresAndAppliesEverything) {
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -24,6 +24,8 @@
 #include "toolkit/report_list_view.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 using managertest::Form;
@@ -403,3 +405,5 @@ TEST_F(SearchBarTest, ZipBoxSetsTheFlagOfOtherKeptOverARestart) {
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -12,6 +12,8 @@
 #include "toolkit/core/command_run.h"
 #include "toolkit/report_list_view.h"
 
+namespace manager {
+
 namespace {
 
 // A window stand-in over an open library: its selected row is set by the
@@ -128,3 +130,5 @@ TEST_F(SearchPaneAloneTest, AChosenResultGoesToItsRecordAndShowsItsPath) {
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -31,6 +31,8 @@
 #include "viewers/form_book.h"
 #include "viewers/form_thunmb.h"
 
+namespace manager {
+
 namespace {
 
 using managertest::Form;
@@ -680,3 +682,5 @@ TEST_F(ShowTest, TheWallpaperOutlivesTheTemporaryFolderAndARefusalIsReported) {
 }
 
 }  // namespace
+
+}  // namespace manager

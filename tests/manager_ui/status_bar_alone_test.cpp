@@ -11,6 +11,8 @@
 #include "tests/support/temp_dir.h"
 #include "toolkit/core/command_run.h"
 
+namespace manager {
+
 namespace {
 
 // A window stand-in: its handle is fixed and its store is set by the test.
@@ -99,3 +101,5 @@ TEST_F(StatusBarAloneTest, PanelsShareTheWindowsWidth) {
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -15,6 +15,8 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 // A runner's view that remembers the largest bar it was asked to show.
@@ -121,3 +123,5 @@ TEST_F(TextCommandsAloneTest, TheConversionsTakeOnlyASelectedTextBook) {
 }
 
 }  // namespace
+
+}  // namespace manager

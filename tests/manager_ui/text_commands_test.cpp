@@ -17,6 +17,8 @@
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 
+namespace manager {
+
 namespace {
 
 using managertest::Form;
@@ -350,3 +352,5 @@ TEST_F(TextCommandsTest, ReplaceSelectionsContextByTheListedFile) {
 }
 
 }  // namespace
+
+}  // namespace manager

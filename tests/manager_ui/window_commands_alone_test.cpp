@@ -9,6 +9,8 @@
 #include "manager/ui/window_commands.h"
 #include "toolkit/core/command_run.h"
 
+namespace manager {
+
 namespace {
 
 // A window stand-in without a library.
@@ -85,3 +87,5 @@ TEST_F(WindowCommandsAloneTest, OnlyTheSearchEntriesOfADropDownGoToTheSearch) {
 }
 
 }  // namespace
+
+}  // namespace manager

@@ -6,6 +6,8 @@
 #include "toolkit/tree_view.h"
 #include "tools/form_copy_each_other.h"
 
+namespace manager {
+
 namespace {
 
 using managertest::ManagerStartTest;
@@ -62,3 +64,5 @@ TEST_F(ManagerStartTest, TheBulkLibraryWindowOpensOnTheStoreAndClassItIsGiven) {
 }
 
 }  // namespace
+
+}  // namespace manager

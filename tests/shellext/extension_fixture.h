@@ -66,14 +66,14 @@ inline std::optional<QByteArrayList> waitForArguments(const QString& program, in
 
 // What the program's parser makes of the arguments a stand-in recorded; a
 // list file is read from the stand-in's copy.
-inline ModUI::cmdLineRec parsedCommandLine(const QString& program,
-                                           const QByteArrayList& arguments) {
+inline manager::ModUI::cmdLineRec parsedCommandLine(const QString& program,
+                                                    const QByteArrayList& arguments) {
   QStringList texts;
   for (const QByteArray& a : arguments) texts << platform::text::decodeFileName(a);
-  const qsizetype at = texts.indexOf(ModUI::kItemsFromOption);
+  const qsizetype at = texts.indexOf(manager::ModUI::kItemsFromOption);
   if (at >= 0 && at + 1 < texts.size()) texts[at + 1] = program + QStringLiteral(".list");
-  ModUI::cmdLineRec rec;
-  ModUI::parseCommandLine(rec, texts);
+  manager::ModUI::cmdLineRec rec;
+  manager::ModUI::parseCommandLine(rec, texts);
   return rec;
 }
 

@@ -38,15 +38,15 @@ class RegistrationTest : public ExtensionTest {
                             programs + QStringLiteral("/libvornext.so")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(VORN_EXTENSION_HELPER),
                             programs + QStringLiteral("/vornext_run")));
-    Modfilerelate::setProgramFolder(programs);
+    manager::Modfilerelate::setProgramFolder(programs);
     DesktopIntegration desktop(DesktopIntegration::standardDataFolder());
     desktop.setRefresh([](const QString&) {});
     desktop.setIconRefresh([](const QString&) {});
-    Modfilerelate::setDesktopIntegration(desktop);
+    manager::Modfilerelate::setDesktopIntegration(desktop);
   }
   void TearDown() override {
-    Modfilerelate::setProgramFolder({});
-    Modfilerelate::setDesktopIntegration(std::nullopt);
+    manager::Modfilerelate::setProgramFolder({});
+    manager::Modfilerelate::setDesktopIntegration(std::nullopt);
     ExtensionTest::TearDown();
   }
 
@@ -70,7 +70,7 @@ TEST_F(RegistrationTest, ServerEntriesWriteAndRemoveTheClassAndItsTypeLibrary) {
             library);
   EXPECT_EQ(classesText(QStringLiteral("Interface\\") + kIid), QStringLiteral("_vornExt"));
   QString clsid;
-  Modfilerelate::getClsidOfProgId(kProgId, clsid);
+  manager::Modfilerelate::getClsidOfProgId(kProgId, clsid);
   EXPECT_EQ(clsid, kClsid);
 
   // A key another program put below the class stays, with the class key.
@@ -110,10 +110,11 @@ QByteArrayList actionCommand(const QString& actionFile, const QByteArrayList& se
 }
 
 TEST_F(RegistrationTest, TheProgramsRegisterTheRealLibraryAndItsActionsStartThePrograms) {
-  ASSERT_TRUE(Modfilerelate::createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")))
-      << Modfilerelate::lastFailure().toStdString();
+  ASSERT_TRUE(
+      manager::Modfilerelate::createFileAssociation(QStringLiteral(".ebl"), QStringLiteral("vorn")))
+      << manager::Modfilerelate::lastFailure().toStdString();
   QString clsid;
-  Modfilerelate::getClsidOfProgId(kProgId, clsid);
+  manager::Modfilerelate::getClsidOfProgId(kProgId, clsid);
   EXPECT_EQ(clsid, kClsid);
   EXPECT_EQ(classesText(QStringLiteral("CLSID\\") + kClsid + QStringLiteral("\\InProcServer32")),
             programs + QStringLiteral("/libvornext.so"));
@@ -140,11 +141,11 @@ TEST_F(RegistrationTest, TheProgramsRegisterTheRealLibraryAndItsActionsStartTheP
   EXPECT_TRUE(!machine.exists() || machine.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
                                                    QDir::Hidden | QDir::System));
 
-  ASSERT_TRUE(Modfilerelate::unregisterDll(programs + QStringLiteral("/libvornext.so")));
+  ASSERT_TRUE(manager::Modfilerelate::unregisterDll(programs + QStringLiteral("/libvornext.so")));
   EXPECT_FALSE(Registry().keyExists(Root::ClassesRoot, kProgId));
   EXPECT_FALSE(Registry().keyExists(Root::ClassesRoot, QStringLiteral("TypeLib\\") + kLibid));
   clsid.clear();
-  Modfilerelate::getClsidOfProgId(kProgId, clsid);
+  manager::Modfilerelate::getClsidOfProgId(kProgId, clsid);
   EXPECT_TRUE(clsid.isEmpty());
 }
 

@@ -251,7 +251,7 @@ TEST_F(VornExtTest, EachCommandStartsItsProgramWithEachPathAsOneArgument) {
     const auto args = waitForArguments(manager);
     ASSERT_TRUE(args) << offset;
     EXPECT_EQ(*args, QByteArrayList{options[offset - 1]} + selection);
-    const ModUI::cmdLineRec rec = testing::parsedCommandLine(manager, *args);
+    const manager::ModUI::cmdLineRec rec = testing::parsedCommandLine(manager, *args);
     EXPECT_EQ(rec.opt, QString::fromLatin1(options[offset - 1] + 1));
     EXPECT_EQ(rec.items.mid(1), testing::decodedPaths(selection));
   }
@@ -286,7 +286,7 @@ TEST_F(VornExtTest, ASelectionBeyondTheCommandLinesLimitsGoesInAListFile) {
     EXPECT_EQ(args->at(0), "-n");
     EXPECT_EQ(args->at(1), "--items-from");
     EXPECT_TRUE(args->at(2).startsWith("/dev/fd/"));
-    const ModUI::cmdLineRec rec = testing::parsedCommandLine(manager, *args);
+    const manager::ModUI::cmdLineRec rec = testing::parsedCommandLine(manager, *args);
     EXPECT_EQ(rec.opt, QStringLiteral("n"));
     EXPECT_EQ(rec.items.mid(1), testing::decodedPaths(c.paths));
   }
@@ -353,7 +353,7 @@ TEST_F(VornExtTest, AMissingProgramPathStartsNothing) {
 }
 
 TEST_F(VornExtTest, RegistryReadingAndTheTypeKeyPath) {
-  using Modfilerelate::RegRoot;
+  using manager::Modfilerelate::RegRoot;
   Registry().setDword(Root::CurrentUser, QStringLiteral("Software\\t"), QStringLiteral("n"), 5);
   Registry().setString(Root::CurrentUser, QStringLiteral("Software\\t"), QStringLiteral("s"),
                        QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"));

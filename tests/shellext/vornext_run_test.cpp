@@ -63,7 +63,7 @@ TEST_F(VornextRunTest, EachCommandStartsItsProgramWithTheSelection) {
     EXPECT_EQ(*args, option.isEmpty() ? kSelection : QByteArrayList{option} + kSelection);
 
     // What the program's parser makes of it: the option and each path whole.
-    const ModUI::cmdLineRec rec = testing::parsedCommandLine(started, *args);
+    const manager::ModUI::cmdLineRec rec = testing::parsedCommandLine(started, *args);
     EXPECT_EQ(rec.opt, QString::fromLatin1(option.mid(1)));
     EXPECT_EQ(rec.items.mid(1), testing::decodedPaths(kSelection));
     EXPECT_FALSE(recordedArguments(idle));
@@ -102,7 +102,7 @@ TEST_F(VornextRunTest, LargeSelectionsArriveWhole) {
     ASSERT_EQ(run.status, 0) << run.errors.toStdString();
     const auto args = waitForArguments(manager, 30000);
     ASSERT_TRUE(args) << count;
-    const ModUI::cmdLineRec rec = testing::parsedCommandLine(manager, *args);
+    const manager::ModUI::cmdLineRec rec = testing::parsedCommandLine(manager, *args);
     EXPECT_EQ(rec.opt, QStringLiteral("n"));
     EXPECT_EQ(rec.items.mid(1), testing::decodedPaths(selection)) << count;
   }

@@ -19,19 +19,19 @@ inline platform::registry::HiveFiles setUpProgramHome(const QString& dir) {
   platform::locations::setAppPath(dir);
   const platform::registry::HiveFiles files = useOwnRegistry(dir);
   QDir().mkpath(dir + QStringLiteral("/programs"));
-  Modfilerelate::setProgramFolder(dir + QStringLiteral("/programs"));
+  manager::Modfilerelate::setProgramFolder(dir + QStringLiteral("/programs"));
   platform::registry::DesktopIntegration desktop(dir + QStringLiteral("/data"),
                                                  dir + QStringLiteral("/config"));
   desktop.setRefresh([](const QString&) {});
   desktop.setIconRefresh([](const QString&) {});
-  Modfilerelate::setDesktopIntegration(desktop);
+  manager::Modfilerelate::setDesktopIntegration(desktop);
   return files;
 }
 
 // Undoes setUpProgramHome.
 inline void tearDownProgramHome() {
-  Modfilerelate::setProgramFolder({});
-  Modfilerelate::setDesktopIntegration(std::nullopt);
+  manager::Modfilerelate::setProgramFolder({});
+  manager::Modfilerelate::setDesktopIntegration(std::nullopt);
   platform::locations::setAppPath({});
 }
 

@@ -5,6 +5,8 @@
 #include "manager/ui/form_manager.h"
 #include "toolkit/main_window.h"
 
+namespace manager {
+
 // What other windows ask of the manager's window by member name: it answers
 // for the window, through its components, from the load to the unload.
 class FormQuillmoor书库管理器::MainWindowCalls final : public toolkit::MainWindow {
@@ -28,3 +30,5 @@ class FormQuillmoor书库管理器::MainWindowCalls final : public toolkit::Main
   FormQuillmoor书库管理器& m_form;
   std::unique_ptr<toolkit::TextSelection> m_rt1Selection;
 };
+
+}  // namespace manager

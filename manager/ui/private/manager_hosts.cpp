@@ -7,6 +7,8 @@
 #include "toolkit/core/keyed_icon_list.h"
 #include "viewers/c_media_show.h"
 
+namespace manager {
+
 void ManagerHosts::showmsg(const QString& text, int panel) {
   m_window.m_statusBar->showmsg(text, panel);
 }
@@ -174,7 +176,7 @@ void ManagerHosts::restoreSelectedMedia() {
 // ---- The library commands ----
 
 bool ManagerHosts::refuseOpenLibrary(const QString& path) {
-  return ::refuseOpenLibrary(*this, path);
+  return manager::refuseOpenLibrary(*this, path);
 }
 
 LibraryTree& ManagerHosts::libraryTree() {
@@ -211,3 +213,5 @@ void ManagerHosts::saveReadingPosition() {
 void ManagerHosts::redrawShownPicture() {
   m_window.m_bookView->redrawShownPicture();
 }
+
+}  // namespace manager

@@ -12,6 +12,8 @@
 #include "manager/ui/text_commands.h"
 #include "manager/ui/window_commands.h"
 
+namespace manager {
+
 class FormQuillmoor书库管理器;
 
 // What the manager's window does for each component it holds: one object
@@ -95,3 +97,5 @@ class ManagerHosts final : public DiskPaneHost,
  private:
   FormQuillmoor书库管理器& m_window;
 };
+
+}  // namespace manager

@@ -2,6 +2,8 @@
 
 #include "manager/ui/form_manager.h"
 
+namespace manager {
+
 // Builds the manager's window: its controls, panes and components, the menu
 // bar and the tool bar, the bindings of menu items, keys and controls to
 // their commands; its load (the store, the viewer object, the settings) and
@@ -42,3 +44,5 @@ class FormQuillmoor书库管理器::Builder {
   // The search bar's controls and the two lists' double clicks.
   static void connectSearchBar(Form* self);
 };
+
+}  // namespace manager

@@ -6,6 +6,8 @@
 
 class QMenu;
 
+namespace manager {
+
 // The window sees the key presses of its controls before they do.
 class FormQuillmoor书库管理器::KeyPreview final : public QObject {
  public:
@@ -34,3 +36,5 @@ class FormQuillmoor书库管理器::ControlFilter final : public QObject {
 
   FormQuillmoor书库管理器& m_form;
 };
+
+}  // namespace manager
