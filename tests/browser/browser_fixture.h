@@ -20,12 +20,12 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_dir.h"
 
-namespace browser {
-
 // Texts in failure messages as text.
 inline void PrintTo(const QString& text, std::ostream* os) {
   *os << '"' << text.toStdString() << '"';
 }
+
+namespace browser {
 
 namespace browsertest {
 
