@@ -170,8 +170,9 @@ constexpr qint64 kNodeCost = static_cast<qint64>(sizeof(XmlNode)) + 32;
 using CostTaker = std::function<void(qint64)>;
 
 // Characters a part cannot hold become nothing; tabs and line breaks become
-// their elements.
-void appendRuns(XmlNode& run, const QString& text, const CostTaker& take) {
+// their elements. The characters between them go to a text element a
+// stretch at a time.
+void appendRuns(XmlNode& run, QStringView text, const CostTaker& take) {
   QString pending;
   const auto flush = [&] {
     if (pending.isEmpty()) return;
@@ -185,20 +186,24 @@ void appendRuns(XmlNode& run, const QString& text, const CostTaker& take) {
     run.children.push_back(std::move(t));
     pending.clear();
   };
-  for (const QChar c : text) {
-    if (c == u'\t' || c == QChar(11)) {
+  qsizetype kept = 0;  // where the characters not yet in `pending` begin
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c >= 0x20 && c != 0xFFFE && c != 0xFFFF) continue;
+    pending.append(text.sliced(kept, i - kept));
+    kept = i + 1;
+    if (c == u'\t' || c == 11) {
       flush();
       if (take) take(kNodeCost);
       run.children.push_back(XmlNode::element(
           ns::w, QStringLiteral("w"), c == u'\t' ? QStringLiteral("tab") : QStringLiteral("br")));
-    } else if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF) {
-      pending.append(c);
     }
   }
+  pending.append(text.sliced(kept));
   flush();
 }
 
-XmlNode paragraphOf(const QString& line, const XmlNode* runProperties = nullptr,
+XmlNode paragraphOf(QStringView line, const XmlNode* runProperties = nullptr,
                     const CostTaker& take = {}) {
   if (take) take(2 * kNodeCost);
   XmlNode p = XmlNode::element(ns::w, QStringLiteral("w"), QStringLiteral("p"));
@@ -247,9 +252,8 @@ std::unique_ptr<Package> fromText(const QString& text, const QString& name) {
                        .arg(kMaxDocumentMemory / (1024 * 1024)));
   };
   auto& paragraphs = p->body().children;
-  forEachLine(text, [&](QStringView line) {
-    paragraphs.push_back(paragraphOf(line.toString(), nullptr, take));
-  });
+  forEachLine(text,
+              [&](QStringView line) { paragraphs.push_back(paragraphOf(line, nullptr, take)); });
   return p;
 }
 
