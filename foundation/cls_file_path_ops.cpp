@@ -167,8 +167,7 @@ int clsFilePath::getAllFnameInPath(const QString& path, const QString& gs, QStri
   QStringList found;
   for (const QFileInfo& entry : *entries) {
     const QString name = entry.fileName();
-    if (name.startsWith(QLatin1Char('.')) || !matchesExtensionPattern(name, gs)) continue;
-    found << (keepPath ? joinPath(folder, name) : name);
+    if (isListedName(name, gs)) found << (keepPath ? joinPath(folder, name) : name);
   }
   if (found.isEmpty()) return 0;
   fname = fromIndexOne(fname, found);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -120,10 +121,13 @@ bool isListable(const QString& folder) {
   return !folder.isEmpty() && info.isDir() && info.isReadable() && info.isExecutable();
 }
 
-// Without QDir::System, fifos, sockets, devices and broken links stay out.
+// Without QDir::System, fifos, sockets, devices and broken links stay out;
+// with it alone, they are all that is listed.
 QDir::Filters entryFilters(EntryKind kind) {
-  return (kind == EntryKind::Files ? QDir::Files : QDir::Dirs) | QDir::Hidden | QDir::NoSymLinks |
-         QDir::NoDotAndDotDot;
+  const QDir::Filters which = kind == EntryKind::Files     ? QDir::Files
+                              : kind == EntryKind::Folders ? QDir::Dirs
+                                                           : QDir::System;
+  return which | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot;
 }
 
 }  // namespace
@@ -131,7 +135,23 @@ QDir::Filters entryFilters(EntryKind kind) {
 std::optional<QFileInfoList> listEntries(const QString& folder, EntryKind kind) {
   if (!isListable(folder)) return std::nullopt;
   // Name order without regard to case, as a file manager lists a folder.
-  return QDir(folder).entryInfoList(entryFilters(kind), QDir::Name | QDir::IgnoreCase);
+  QFileInfoList entries =
+      QDir(folder).entryInfoList(entryFilters(kind), QDir::Name | QDir::IgnoreCase);
+  if (kind == EntryKind::Special)
+    entries.removeIf([](const QFileInfo& entry) { return entry.isFile() || entry.isDir(); });
+  return entries;
+}
+
+bool isListedName(const QString& name, const QString& gs) {
+  return !name.startsWith(QLatin1Char('.')) && matchesExtensionPattern(name, gs);
+}
+
+int specialEntryCount(const QString& folder, const QString& gs) {
+  const std::optional<QFileInfoList> entries = listEntries(folder, EntryKind::Special);
+  if (!entries) return 0;
+  return static_cast<int>(std::count_if(entries->begin(), entries->end(), [&](const QFileInfo& e) {
+    return isListedName(e.fileName(), gs);
+  }));
 }
 
 std::optional<FolderScan> scanEntries(const QString& folder) {

@@ -54,11 +54,19 @@ bool matchesFilePattern(const QString& name, const QString& pattern);
 // name and an empty `gs` the names without a dot.
 bool matchesExtensionPattern(const QString& name, const QString& gs);
 
-enum class EntryKind { Files, Folders };
-// The regular files or the folders directly in `folder`, dot names included,
-// symbolic links and special files left out, sorted by name. Empty when the
-// folder is missing or cannot be read.
+// Special entries are pipes, sockets and devices.
+enum class EntryKind { Files, Folders, Special };
+// The regular files, the folders or the special entries directly in
+// `folder`, dot names included, symbolic links left out (and special entries
+// from the files), sorted by name. Empty when the folder is missing or cannot
+// be read.
 std::optional<QFileInfoList> listEntries(const QString& folder, EntryKind kind);
+// Whether a listing of `gs` files (see matchesExtensionPattern) names the
+// entry `name`: dot names stay out.
+bool isListedName(const QString& name, const QString& gs);
+// The pipes, sockets and devices in `folder` whose names a listing of `gs`
+// files would take, were they regular files.
+int specialEntryCount(const QString& folder, const QString& gs);
 // What listEntries lists in `folder`, the files only counted and nothing
 // sorted, from one reading of the folder. Empty where listEntries is.
 struct FolderScan {

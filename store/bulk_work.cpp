@@ -12,6 +12,7 @@
 #include <deque>
 
 #include "foundation/cls_file_path.h"
+#include "foundation/file_path_detail.h"
 #include "platform/ordered_work.h"
 #include "store/open_libraries.h"
 #include "store/private/content_rows.h"
@@ -44,14 +45,16 @@ struct ImportStep {
   StepKind kind = StepKind::Leave;
   QString path;
   qint32 attr = 0;
-  QString skipped;  // for a file left unread, what is said about it
+  QString skipped;     // for a file left unread, what is said about it
+  qint32 special = 0;  // for a folder, the pipes, sockets and devices passed by
 };
 
 // The steps of a folder import in the order of the recursive walk it
 // replaces: a folder, its files, each sub-folder the same way, then the
 // folder's end. Walked lazily, so the listing keeps only a little ahead of the
 // writer. The listings hold regular files and folders only: a symbolic link
-// is never followed, so a link back up the tree cannot make the walk recurse.
+// is never followed, so a link back up the tree cannot make the walk recurse,
+// and the pipes, sockets and devices a folder holds are only counted.
 class FolderWalk {
  public:
   FolderWalk(const clsFilePath& fp, const QString& root, const QString& gs)
@@ -87,7 +90,9 @@ class FolderWalk {
   };
 
   void enter(const QString& folder) {
-    m_ready.push_back({StepKind::Enter, folder, m_fp.getFileAttr(folder), {}});
+    ImportStep entered{StepKind::Enter, folder, m_fp.getFileAttr(folder), {}};
+    entered.special = foundation::file_path_detail::specialEntryCount(folder, m_gs);
+    m_ready.push_back(std::move(entered));
     QStringList files;
     const int n = m_fp.getAllFnameInPath(folder, m_gs, files, true);
     for (int i = 1; i <= n; ++i) m_ready.push_back({StepKind::File, files.at(i), 0, {}});
@@ -297,6 +302,7 @@ qint32 ctreebook::importFolderTree(const QString& root, const QString& gs, qint3
                                   std::max(0, step.attr));
           frame.skipped = frame.lx == 0;
         }
+        if (!frame.skipped) d->m_specialFilesLeftOut += step.special;
         frames.push_back(frame);
         break;
       }

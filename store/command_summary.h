@@ -24,6 +24,8 @@ struct FolderImport {
   qint32 stored = 0;
   // The files left out because they are empty.
   qint32 emptyLeftOut = 0;
+  // The pipes, sockets and devices the walk passed by.
+  qint32 specialLeftOut = 0;
 };
 
 }  // namespace store

@@ -493,11 +493,12 @@ store::FolderImport ctreebook::importFolder(QString& path, const QString& gs, qi
                                             bool aslink) {
   d->m_stopRequested = false;
   d->m_emptyFilesLeftOut = 0;
+  d->m_specialFilesLeftOut = 0;
   store::detail::dropClosingSlash(path);
   if (!QFileInfo(path).isDir()) {
     raiseShowMsg(QStringLiteral("The folder <") + path + QStringLiteral("> does not exist."));
     return {};
   }
   const qint32 stored = importFolderTree(path, gs, pid, aslink);
-  return {stored, d->m_emptyFilesLeftOut};
+  return {stored, d->m_emptyFilesLeftOut, d->m_specialFilesLeftOut};
 }

@@ -470,6 +470,7 @@ void FormAddLib::addToLibrary() {
     startProgress(m_fileSum);
     qint32 sum = 0;
     m_emptyLeftOut = 0;
+    m_specialLeftOut = 0;
     // The summary row is known by its place, so an item named "Total" is
     // imported like any other.
     for (int row = 1; row <= m_itemRows && !m_run->stopRequested(); ++row) {
@@ -485,7 +486,7 @@ void FormAddLib::addToLibrary() {
       }
     }
     m_scbook->closeDB();
-    showStatus(store::importedText(sum, m_emptyLeftOut));
+    showStatus(store::importedText(sum, m_emptyLeftOut, m_specialLeftOut));
     addToHistory(target);
   } catch (const std::exception& e) {
     // The library stays open until the next Go or the window closes.
@@ -506,7 +507,9 @@ qint32 FormAddLib::importPath(const QString& path) {
     const store::FolderImport imported =
         m_scbook->importFolder(folder, QStringLiteral("*"), 1, false);
     m_emptyLeftOut += imported.emptyLeftOut;
-    showStatus(store::importedText(imported.stored, imported.emptyLeftOut));
+    m_specialLeftOut += imported.specialLeftOut;
+    showStatus(
+        store::importedText(imported.stored, imported.emptyLeftOut, imported.specialLeftOut));
     return imported.stored;
   } catch (const std::exception& e) {
     showStatus(platform::formatFailure(QStringLiteral("importing error"), e));

@@ -120,8 +120,10 @@ class FormAddLib : public QDialog, private store::Progress {
   bool m_going = false;
   // The store's sink before the Go that runs.
   store::Progress* m_outerProgress = nullptr;
-  // The empty files the imports of one Go left out.
+  // The empty files, and the pipes, sockets and devices, the imports of one
+  // Go left out.
   qint32 m_emptyLeftOut = 0;
+  qint32 m_specialLeftOut = 0;
   std::unique_ptr<store::Library> m_scbook;
   // The window's id, which its store's texts carry (looked up once: the
   // store reports every book).

@@ -288,7 +288,8 @@ bool Form书库对拷::importFolder(toolkit::TreeView* tree, const QString& targ
     store.addNode(*tree, newId, true, store::Library::nodeKey(parent), title, false);
     // The walk shows each class it opens: the count comes after it.
     selectRow(tree, newId);
-    showStatus(store::importedText(imported.stored, imported.emptyLeftOut), side);
+    showStatus(store::importedText(imported.stored, imported.emptyLeftOut, imported.specialLeftOut),
+               side);
     return true;
   } catch (const std::exception&) {
     showStatus(QStringLiteral("import error: ") + platform::currentFailureDescription(), side);

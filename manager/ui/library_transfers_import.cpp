@@ -117,7 +117,8 @@ bool LibraryTransfers::importPath(const QString& targetKey, const QString& path,
     if (made != 0 && m_controls.libraryTree.find(idToKey(made)) == nullptr) {
       book().addNode(m_controls.libraryTree, made, true, idToKey(target), name, false);
     }
-    const QString done = store::importedText(imported.stored, imported.emptyLeftOut);
+    const QString done =
+        store::importedText(imported.stored, imported.emptyLeftOut, imported.specialLeftOut);
     m_host.showmsg(done);
     if (made != 0) selectImported(made, done);
     return true;

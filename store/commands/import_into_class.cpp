@@ -20,16 +20,20 @@ void loadClassRows(store::Library& store, platform::ui::TreeControl& tree, qint3
   }
 }
 
+// " <n> <one or many> left out.", or nothing for none.
+QString leftOutText(qint32 n, const QString& one, const QString& many) {
+  if (n <= 0) return {};
+  return QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') + (n == 1 ? one : many) +
+         QStringLiteral(" left out.");
+}
+
 }  // namespace
 
-QString importedText(qint32 count, qint32 emptyLeftOut) {
-  QString text = QString::number(count) + QStringLiteral(" files imported.");
-  if (emptyLeftOut > 0) {
-    text += QLatin1Char(' ') + QString::number(emptyLeftOut) +
-            (emptyLeftOut == 1 ? QStringLiteral(" empty file") : QStringLiteral(" empty files")) +
-            QStringLiteral(" left out.");
-  }
-  return text;
+QString importedText(qint32 count, qint32 emptyLeftOut, qint32 specialLeftOut) {
+  return QString::number(count) + QStringLiteral(" files imported.") +
+         leftOutText(emptyLeftOut, QStringLiteral("empty file"), QStringLiteral("empty files")) +
+         leftOutText(specialLeftOut, QStringLiteral("pipe, socket or device"),
+                     QStringLiteral("pipes, sockets or devices"));
 }
 
 ImportedFiles importIntoClass(store::Library& store, platform::ui::TreeControl* tree,

@@ -41,7 +41,8 @@ ImportedFiles importIntoClass(store::Library& store, platform::ui::TreeControl* 
                               toolkit::CommandRun& run, int panel = 1);
 
 // "<count> files imported.", the text an import ends with, followed by
-// " <n> empty file(s) left out." when it left empty files out.
-QString importedText(qint32 count, qint32 emptyLeftOut = 0);
+// " <n> empty file(s) left out." when it left empty files out and by
+// " <n> pipe(s), socket(s) or device(s) left out." when a walk passed such by.
+QString importedText(qint32 count, qint32 emptyLeftOut = 0, qint32 specialLeftOut = 0);
 
 }  // namespace store

@@ -97,6 +97,7 @@ struct ctreebook::Private {
   bool m_stopRequested = false;
   qint32 m_lockedLeftOut = 0;
   qint32 m_emptyFilesLeftOut = 0;
+  qint32 m_specialFilesLeftOut = 0;
   // The last chain read, kept while the library's content mark holds, so the
   // walks one step makes up the same chain (the way to a record, its lock
   // check, its path text) read it once. A row on a chain that ends at the

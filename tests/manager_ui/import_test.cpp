@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -88,7 +90,9 @@ class ImportTest : public managertest::ManagerStartTest {
   ctreebook reader;
 };
 
+// A pipe in the folder is passed by unopened, and the status says so.
 TEST_F(ImportTest, FolderCommandsPickTheTargetClassAndReimportUpdates) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(music + QStringLiteral("/pipe.txt")).constData(), 0600), 0);
   open(music);
   select(2);
   select(3);
@@ -97,7 +101,9 @@ TEST_F(ImportTest, FolderCommandsPickTheTargetClassAndReimportUpdates) {
   ASSERT_TRUE(reader.openDB(file));
   const qint32 imported = reader.findPidBT(2, QStringLiteral("Music"));
   ASSERT_NE(imported, 0);
-  EXPECT_EQ(panelText(1), QStringLiteral("3 files imported. 1 empty file left out."));
+  const QString done =
+      QStringLiteral("3 files imported. 1 empty file left out. 1 pipe, socket or device left out.");
+  EXPECT_EQ(panelText(1), done);
   EXPECT_EQ(booksUnder(reader, imported), 3) << "the empty file made no book";
   EXPECT_NE(reader.findPidBT(imported, QStringLiteral("sub")), 0);
   ASSERT_NE(node(imported), nullptr);
@@ -108,7 +114,7 @@ TEST_F(ImportTest, FolderCommandsPickTheTargetClassAndReimportUpdates) {
   // updated rather than added.
   writeFile(QStringLiteral("disk/Music/a.txt"), "alpha, again");
   EXPECT_TRUE(form->transfers().importPath(idToKey(2), music + u'/', false, false));
-  EXPECT_EQ(panelText(1), QStringLiteral("3 files imported. 1 empty file left out."));
+  EXPECT_EQ(panelText(1), done);
   EXPECT_EQ(reader.findPidBT(2, QStringLiteral("Music")), imported);
   EXPECT_EQ(reader.countPid(2, false), 2);
   EXPECT_EQ(booksUnder(reader, imported), 3);

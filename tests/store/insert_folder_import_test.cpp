@@ -261,11 +261,15 @@ TEST_F(FolderImport, SymbolicLinksAreNotFollowed) {
 }
 
 // A pipe, a socket and links to a pipe and to a device are no books: the
-// walk passes them by unopened and imports the rest. The import runs in a
-// child with a time limit, since a pipe opened for reading waits for ever.
+// walk passes them by unopened, imports the rest and says how many pipes,
+// sockets and devices it left out (links are never followed, so they are
+// not counted, nor is a dot name). The import runs in a child with a time
+// limit, since a pipe opened for reading waits for ever.
 TEST_F(FolderImport, PipesSocketsAndDevicesAreLeftOutOfTheWalk) {
-  const QByteArray pipe = QFile::encodeName(root + "/pipe.txt");
-  ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+  for (const char* name : {"/pipe.txt", "/子目录/deeper-pipe", "/.hidden-pipe"}) {
+    const QByteArray pipe = QFile::encodeName(root + name);
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0) << name;
+  }
   const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(listening, 0);
   sockaddr_un address{};
@@ -281,12 +285,20 @@ TEST_F(FolderImport, PipesSocketsAndDevicesAreLeftOutOfTheWalk) {
       [&] {
         ctreebook importer;
         if (!importer.openDB(lib)) return QByteArray("not opened");
-        return QByteArray::number(importer.insertOrUpdateDirs(root, "*", 1));
+        QString folder = root;
+        const store::FolderImport all = importer.importFolder(folder, "*", 1);
+        const store::FolderImport texts = importer.importFolder(folder, "txt", 1);
+        QByteArray counts;
+        for (const store::FolderImport& done : {all, texts}) {
+          counts +=
+              QByteArray::number(done.stored) + ' ' + QByteArray::number(done.specialLeftOut) + ';';
+        }
+        return counts;
       },
       60);
   ::close(listening);
   ASSERT_EQ(run.end, testsupport::ChildRun::End::Returned);
-  EXPECT_EQ(run.output, "7");
+  EXPECT_EQ(run.output, "7 3;4 2;") << "stored and left out, of every format and of text files";
   ASSERT_TRUE(book.openDB(lib));
   const qint32 top = classId(1, QString::fromUtf8("资料"));
   for (const char* title : {"pipe", "socket", "to-pipe", "zero"})
