@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <algorithm>
 
 #include "browser/book_view.h"
 #include "browser/browser_settings.h"
@@ -135,17 +134,16 @@ void Navigation::showBookLXID(qint32 id) {
       node->setExpanded(true);
     }
     m_controls.bookList.setEnabled(false);
-    const std::vector<store::ListRow> rows = store().listRows(id);
-    store::listClassRows(store(), m_controls.bookList, id, rows);
+    store::listClassRows(store(), m_controls.bookList, id, store().listRows(id));
     m_controls.bookList.setEnabled(true);
     m_components.bookView.showPane(&m_controls.bookList);
     if (target(kDocListViewTarget).use != 0) {
       ModPublic::setListviewWallPaper(m_controls.bookList, kListWallPaperScale,
                                       target(kDocListViewTarget).pictureID);
     }
-    // The list holds the class's classes too; only its books are counted.
-    const auto books = std::count_if(rows.cbegin(), rows.cend(),
-                                     [](const store::ListRow& row) { return !row.isClass; });
+    // The list holds the class's classes too; only the books directly in it
+    // are counted, as the manager counts them.
+    const qint32 books = store().countPid(id, false, true);
     m_window.showmsg(store().getPPathName(id, true) + QLatin1Char('/') + QString::number(books) +
                          QStringLiteral(" books(") + clsFilePath().lenKstr(size, false) +
                          QLatin1Char(')'),

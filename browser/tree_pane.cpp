@@ -31,7 +31,23 @@ platform::ui::ColorRef nodeColour(const TreeNode& node, bool readed) {
 
 }  // namespace
 
-TreePane::TreePane(toolkit::TreeView& tree, Window& window) : m_tree(tree), m_window(window) {}
+// A class not opened yet shows its open mark; opening it by the mark or a
+// key reads its children behind its password.
+TreePane::TreePane(toolkit::TreeView& tree, Window& window) : m_tree(tree), m_window(window) {
+  m_tree.setChildrenOnDemand({[](const TreeNode& node) { return isClassTag(node.tag()); },
+                              [this](TreeNode& node) { return readOpenedClass(node); }});
+}
+
+bool TreePane::readOpenedClass(TreeNode& node) {
+  try {
+    if (m_window.store() == nullptr) return false;
+    if (loadClassChildren(node)) return true;
+    m_window.showmsg(QStringLiteral("Password wrong or cancelled!"));
+  } catch (const std::exception&) {
+    // the class stays closed
+  }
+  return false;
+}
 
 store::Library& TreePane::store() const {
   return *m_window.store();

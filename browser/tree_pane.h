@@ -61,6 +61,9 @@ class TreePane {
 
  private:
   store::Library& store() const;
+  // The tree's reading of a class opened by its mark or a key: false when
+  // its password was refused.
+  bool readOpenedClass(platform::ui::TreeNode& node);
 
   toolkit::TreeView& m_tree;
   Window& m_window;

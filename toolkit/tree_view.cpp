@@ -127,6 +127,8 @@ class TreeView::Node final : public platform::ui::TreeNode {
   std::vector<Node*> kids;
   int level = 0;
   bool open = false;
+  // Its children were read: it got one, or was opened.
+  bool childrenRead = false;
   // A top-level node that waits outside the view.
   bool waiting = false;
   // Removed, and freed in steps: no longer found by its key.
@@ -432,6 +434,7 @@ void TreeView::attach(Node* node, Node* parent) {
   }
   node->up = parent;
   node->level = parent->level + 1;
+  parent->childrenRead = true;
   const Node* lastBefore = parent->kids.empty() ? nullptr : parent->kids.back();
   parent->kids.push_back(node);
   if (!parent->shown) return;
@@ -504,6 +507,7 @@ void TreeView::rowChanged(const Node* node) const {
 }
 
 void TreeView::setOpen(Node* node, bool open) {
+  if (open) node->childrenRead = true;
   if (node->open == open) return;
   if (!node->shown || node->kids.empty()) {
     node->open = open;
@@ -532,6 +536,34 @@ void TreeView::moveCurrentOutOf(const Node* node, Node* outside) {
   const int current = currentIndex().row();
   if (current < row || current > row + m_rows->shownBelow(node)) return;
   setCurrentIndex(outside != nullptr ? indexOfNode(outside) : QModelIndex());
+}
+
+bool TreeView::showsMark(const platform::ui::TreeNode& node) const {
+  const auto* own = dynamic_cast<const Node*>(&node);
+  if (own == nullptr) return false;
+  if (!own->kids.empty()) return true;
+  return !own->childrenRead && m_onDemand.mayHaveChildren && m_onDemand.mayHaveChildren(node);
+}
+
+// Reading may ask for a password and let messages run: the node is found
+// again by its key afterwards.
+bool TreeView::openReading(Node* node) {
+  if (node->kids.empty() && showsMark(*node) && m_onDemand.readChildren) {
+    const QString key = node->key();
+    if (!m_onDemand.readChildren(*node)) return false;
+    if (!key.isEmpty()) node = m_nodeByKey.value(key);
+    if (node == nullptr || node->freeing) return false;
+  }
+  setOpen(node, true);
+  return true;
+}
+
+void TreeView::toggle(Node* node) {
+  if (node->open) {
+    setOpen(node, false);
+  } else {
+    openReading(node);
+  }
 }
 
 // The subtree is opened while the node is closed, so that its rows reach
@@ -664,7 +696,7 @@ void TreeView::updateGeometries() {
 
 TreeView::Node* TreeView::markAt(const QPoint& point) const {
   Node* node = m_rows->at(indexAt(point));
-  if (node == nullptr || node->kids.empty()) return nullptr;
+  if (node == nullptr || !showsMark(*node)) return nullptr;
   const int textLeft = columnViewportPosition(0) + indentOf(node);
   if (point.x() >= textLeft || point.x() < textLeft - indentation()) return nullptr;
   return node;
@@ -673,7 +705,7 @@ TreeView::Node* TreeView::markAt(const QPoint& point) const {
 void TreeView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     if (Node* node = markAt(event->position().toPoint())) {
-      setOpen(node, !node->open);
+      toggle(node);
       return;
     }
   }
@@ -690,13 +722,13 @@ void TreeView::mouseReleaseEvent(QMouseEvent* event) {
 void TreeView::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
   if (Node* mark = markAt(point)) {
-    setOpen(mark, !mark->open);
+    toggle(mark);
     return;
   }
   const QPersistentModelIndex index = indexAt(point);
   QTreeView::mouseDoubleClickEvent(event);
   Node* node = m_rows->at(index);
-  if (node != nullptr && !node->kids.empty() && state() != EditingState) setOpen(node, !node->open);
+  if (node != nullptr && showsMark(*node) && state() != EditingState) toggle(node);
 }
 
 void TreeView::keyPressEvent(QKeyEvent* event) {
@@ -704,7 +736,7 @@ void TreeView::keyPressEvent(QKeyEvent* event) {
   if (node != nullptr) {
     switch (event->key()) {
       case Qt::Key_Plus:
-        setOpen(node, true);
+        openReading(node);
         return;
       case Qt::Key_Minus:
         setOpen(node, false);
@@ -720,7 +752,8 @@ void TreeView::keyPressEvent(QKeyEvent* event) {
 }
 
 // Left closes an open node or goes to its parent; Right opens a closed one
-// or goes to its first child.
+// (reading its children first where they are read on demand) or goes to its
+// first child.
 QModelIndex TreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
   Node* node = m_rows->at(currentIndex());
   if (node == nullptr || (cursorAction != MoveLeft && cursorAction != MoveRight))
@@ -732,11 +765,11 @@ QModelIndex TreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifier
     }
     return node->up != nullptr ? indexOfNode(node->up) : indexOfNode(node);
   }
-  if (node->kids.empty()) return indexOfNode(node);
-  if (!node->open) {
-    setOpen(node, true);
-    return indexOfNode(node);
+  if (!node->open && showsMark(*node)) {
+    openReading(node);
+    return currentIndex();
   }
+  if (node->kids.empty()) return indexOfNode(node);
   return indexOfNode(node->kids.front());
 }
 
@@ -835,7 +868,7 @@ void TreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIn
       if (goesOn) option.state |= QStyle::State_Sibling;
       if (own) {
         option.state |= QStyle::State_Item;
-        if (!level->kids.empty()) option.state |= QStyle::State_Children;
+        if (showsMark(*level)) option.state |= QStyle::State_Children;
         if (level->open) option.state |= QStyle::State_Open;
       }
       style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, painter, this);

@@ -5,6 +5,7 @@
 #include <QTreeView>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/window_services/tree_control.h"
@@ -68,6 +69,20 @@ class TreeView : public HeldBackView<QTreeView>, public platform::ui::TreeContro
   // Where the node's text and picture are drawn in the viewport; empty for
   // a node not on view.
   QRect nodeRect(const platform::ui::TreeNode* node) const;
+  // Children read when a node is first opened. A node whose children were
+  // not read yet and for which `mayHaveChildren` answers true shows its open
+  // mark; opening it (the mark, Right, "+", a double click) runs
+  // `readChildren` first, which adds them and answers false when they could
+  // not be read (a password refused): the node then stays closed and keeps
+  // its mark. A node whose children were read (it got a child, or was
+  // opened) shows the mark only while it has children.
+  struct ChildrenOnDemand {
+    std::function<bool(const platform::ui::TreeNode&)> mayHaveChildren;
+    std::function<bool(platform::ui::TreeNode&)> readChildren;
+  };
+  void setChildrenOnDemand(ChildrenOnDemand onDemand) { m_onDemand = std::move(onDemand); }
+  // Whether the node's open mark shows.
+  bool showsMark(const platform::ui::TreeNode& node) const;
   // Opens the collapsed nodes above `node`, the topmost first, each while
   // the ones above it are open. `goOn`(opened, total) runs after each node
   // and answers false to stop there. True when every node above `node` is
@@ -148,6 +163,11 @@ class TreeView : public HeldBackView<QTreeView>, public platform::ui::TreeContro
   Node* nextTopLevel(const Node* node) const;
   // Opens or closes a node, its rows on view following.
   void setOpen(Node* node, bool open);
+  // Opens `node`, reading its children first where they are read on
+  // demand; false when they could not be read. `node` may be gone after it.
+  bool openReading(Node* node);
+  // Opens a closed node as openReading does, or closes an open one.
+  void toggle(Node* node);
   // Opens `node` and every node under it that has children.
   void openSubtree(Node* node);
   // Repaints the row of a node on view.
@@ -177,6 +197,7 @@ class TreeView : public HeldBackView<QTreeView>, public platform::ui::TreeContro
   bool m_hotTracking = false;
   platform::ui::LabelEdit m_labelEdit = platform::ui::LabelEdit::Automatic;
   platform::ui::ColorRef m_backColor = platform::ui::kColorNotSet;
+  ChildrenOnDemand m_onDemand;
 };
 
 }  // namespace toolkit

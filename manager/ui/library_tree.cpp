@@ -45,8 +45,24 @@ TreeNode* previousSibling(TreeNode& node, TreeNode* first) {
 
 }  // namespace
 
+// A class not opened yet shows its open mark; opening it by the mark or a
+// key reads its children behind its password, as a click does.
 LibraryTree::LibraryTree(LibraryTreeHost& host, const Controls& controls, int ringSize)
-    : m_host(host), m_controls(controls), m_selectionRing(ringSize) {}
+    : m_host(host), m_controls(controls), m_selectionRing(ringSize) {
+  m_controls.tree.setChildrenOnDemand({[](const TreeNode& node) { return isClassTag(node.tag()); },
+                                       [this](TreeNode& node) { return readOpenedClass(node); }});
+}
+
+bool LibraryTree::readOpenedClass(TreeNode& node) {
+  try {
+    if (m_host.cbook() == nullptr) return false;
+    if (loadChildren(node, clickTitle(node))) return true;
+    m_host.showmsg(QStringLiteral("password wrong!"), 1);
+  } catch (const std::exception&) {
+    // the class stays closed
+  }
+  return false;
+}
 
 store::Library& LibraryTree::library() const {
   return *m_host.cbook();
@@ -60,18 +76,21 @@ qint32 LibraryTree::selectedRowID() const {
 void LibraryTree::noteKeyPress() {
   const TreeNode* node = m_controls.tree.selectedNode();
   m_keyPressSelection = node ? node->key() : QString();
+  m_keyPressOnClosedClass = node != nullptr && isClassTag(node->tag()) && !node->expanded();
 }
 
 // A key that moved the selection (arrows, Home and End, the page keys,
-// type-ahead) runs the click handling, and so does Right on a class not yet
-// opened: the keyboard reaches what the mouse does.
+// type-ahead) runs the click handling, and so does Right that opened a
+// class: the keyboard reaches what the mouse does. A class whose password
+// was refused stays closed and is not asked for again.
 bool LibraryTree::keyUpClicks(int key) {
   const TreeNode* node = m_controls.tree.selectedNode();
   const std::optional<QString> before = std::exchange(m_keyPressSelection, std::nullopt);
+  const bool closedBefore = std::exchange(m_keyPressOnClosedClass, false);
   const bool moved = node != nullptr && before && node->key() != *before;
-  const bool opensClass =
-      key == Qt::Key_Right && node != nullptr && isClassTag(node->tag()) && node->children() == 0;
-  return key == Qt::Key_Up || key == Qt::Key_Down || moved || opensClass;
+  const bool openedClass =
+      key == Qt::Key_Right && node != nullptr && !moved && closedBefore && node->expanded();
+  return key == Qt::Key_Up || key == Qt::Key_Down || moved || openedClass;
 }
 
 TreeNode* LibraryTree::firstNode() const {
@@ -100,26 +119,21 @@ bool LibraryTree::unlockClassesAbove(qint32 id) {
   return true;
 }
 
-// The size shown for a node and the rows below it. A class whose stored size
-// is 0 gets it computed and stored; its count comes from the same walk. A
-// class's count and walk let messages run between their slices when the
-// click runs as a command.
+// The size shown for a node and the number of books directly in it, as the
+// browser counts them: its classes are no books. A class whose stored size
+// is 0 gets it computed and stored. The walks let messages run between
+// their slices when the click runs as a command.
 std::pair<qint32, qint32> LibraryTree::sizeAndCount(qint32 id) {
-  qint32 size = library().sizeByid(id);
-  if (id == kRootId) {
-    if (size == 0) library().cacheSize(id, size = library().sizePid(id, true));
-    return {size, library().treeRecCount()};
-  }
-  store::Library::SubtreeTotals totals{size, 0};
+  const qint32 stored = library().sizeByid(id);
+  qint32 size = stored;
+  qint32 books = 0;
   store::withStoreTurns(m_host.commandRun(), library(), [&] {
-    if (size != 0) {
-      totals.count = library().rowsBelow(id);
-    } else {
-      totals = library().subtreeTotals(id);
-    }
+    if (stored == 0)
+      size = id == kRootId ? library().sizePid(id, true) : library().subtreeTotals(id).size;
+    books = library().countPid(id, false, true);
   });
-  if (size == 0) library().cacheSize(id, totals.size);
-  return {totals.size, totals.count};
+  if (stored == 0) library().cacheSize(id, size);
+  return {size, books};
 }
 
 void LibraryTree::click() {

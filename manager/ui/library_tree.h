@@ -97,8 +97,8 @@ class LibraryTree {
   // key comes up.
   void noteKeyPress();
   // Whether the key `key` coming up runs the click: the arrows up and down,
-  // a key that moved the selection since it went down, Right on a class not
-  // opened yet.
+  // a key that moved the selection since it went down, Right that opened a
+  // class.
   bool keyUpClicks(int key);
 
   // ---- The selection ring ----
@@ -113,6 +113,9 @@ class LibraryTree {
 
  private:
   store::Library& library() const;
+  // The tree's reading of a class opened by its mark or a key: false when
+  // its password was refused.
+  bool readOpenedClass(platform::ui::TreeNode& node);
   std::pair<qint32, qint32> sizeAndCount(qint32 id);
 
   LibraryTreeHost& m_host;
@@ -122,6 +125,8 @@ class LibraryTree {
   // The key of the selected node when a key went down on the tree (empty
   // text without a selected node), until that key comes up.
   std::optional<QString> m_keyPressSelection;
+  // The selected node was a closed class when that key went down.
+  bool m_keyPressOnClosedClass = false;
 };
 
 }  // namespace manager

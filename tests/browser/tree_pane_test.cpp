@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <algorithm>
 #include <vector>
 
@@ -69,6 +71,23 @@ TEST_F(TreePaneTest, AClassOpensWithItsChildrenAndABookOrNothingOpensNone) {
   ASSERT_NE(node(book), nullptr);
   EXPECT_EQ(pane.expandClassNode(node(book)), 0);
   EXPECT_GT(pane.classSize(cls), 0);
+}
+
+// A class not opened yet shows its open mark, and Right reads and opens it;
+// a book shows none.
+TEST_F(TreePaneTest, RightOpensAClassNotOpenedYet) {
+  tree.resize(300, 300);
+  tree.show();
+  tree.setFocus();
+  ASSERT_EQ(node(cls)->children(), 0);
+  EXPECT_TRUE(tree.showsMark(*node(cls)));
+  tree.setSelectedNode(node(cls));
+  QTest::keyClick(&tree, Qt::Key_Right);
+  EXPECT_TRUE(node(cls)->expanded());
+  ASSERT_NE(node(book), nullptr);
+  EXPECT_FALSE(tree.showsMark(*node(book)));
+  QTest::keyClick(&tree, Qt::Key_Right);
+  EXPECT_EQ(tree.selectedNode(), node(book));
 }
 
 TEST_F(TreePaneTest, AMarkIsWrittenAndColouredOnlyWhereTheWindowAllowsIt) {

@@ -66,7 +66,7 @@ TEST_F(LibraryTest, TheCommandLineLibraryOpensWithItsRootShown) {
   EXPECT_EQ(node(1)->children(), 3);
   EXPECT_EQ(tree()->selectedNode(), node(1));
   EXPECT_EQ(child<QLineEdit>("Text1")->text(), node(1)->text());
-  EXPECT_EQ(panelText(1), QStringLiteral("/8 books(3K)"));
+  EXPECT_EQ(panelText(1), QStringLiteral("/0 books(3K)"));
   QAction* exportItem = form->commands().actionNamed(QStringLiteral("menu_导出"));
   EXPECT_TRUE(exportItem->isVisible() && exportItem->isEnabled());
   EXPECT_EQ(child<QComboBox>("Combo1")->currentText(), QStringLiteral("Books.ebl"));
@@ -120,24 +120,24 @@ TEST_F(LibraryTest, TheTreesKeysDoWhatTheMouseDoes) {
   EXPECT_EQ(panelText(1), QStringLiteral("Empty/0 books(0K)"));
   key(Qt::Key_Home);
   EXPECT_EQ(selected(), 1);
-  EXPECT_EQ(panelText(1), QStringLiteral("/8 books(3K)"));
+  EXPECT_EQ(panelText(1), QStringLiteral("/0 books(3K)"));
   key(Qt::Key_PageDown);
   EXPECT_NE(selected(), 1);
   EXPECT_EQ(keyBox(), tree()->selectedNode()->text());
 
   QTest::keyClicks(tree(), QStringLiteral("dee"));
   EXPECT_EQ(selected(), 4);
-  EXPECT_EQ(panelText(1), QStringLiteral("Deep/3 books(1K)"));
+  EXPECT_EQ(panelText(1), QStringLiteral("Deep/0 books(1K)"));
   EXPECT_EQ(node(4)->children(), 1);
   tree()->setSelectedNode(node(5));  // selected without a click
   ASSERT_EQ(node(5)->children(), 0);
   key(Qt::Key_Right);
   EXPECT_EQ(node(5)->children(), 1);
-  EXPECT_EQ(panelText(1), QStringLiteral("Deep/Deeper/2 books(1K)"));
+  EXPECT_EQ(panelText(1), QStringLiteral("Deep/Deeper/0 books(1K)"));
   key(Qt::Key_Left);  // closes Deeper
   key(Qt::Key_Left);  // to its parent
   EXPECT_EQ(selected(), 4);
-  EXPECT_EQ(panelText(1), QStringLiteral("Deep/3 books(1K)"));
+  EXPECT_EQ(panelText(1), QStringLiteral("Deep/0 books(1K)"));
   // The book shown stays; the status bar names the selection.
   EXPECT_EQ(form->bookView().shownBookID(), 3);
 }
@@ -538,7 +538,10 @@ TEST_F(LibraryTest, FirstStartMakesAndOpensThePersonalLibrary) {
                                   "My Life Docs", "My Books"}));
   for (qint32 id = 2; id <= 7; ++id) {
     EXPECT_EQ(form->cbook()->attrByid(id), 32) << id;
+    EXPECT_TRUE(tree()->showsMark(*node(id))) << "a class not opened yet offers to open";
   }
+  // Its classes are no books.
+  EXPECT_EQ(panelText(1), QStringLiteral("/0 books(0K)"));
   form->close();
   form.reset();
 

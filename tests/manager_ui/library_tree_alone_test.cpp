@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTest>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -96,8 +97,8 @@ TEST_F(LibraryTreeAloneTest, TheClickOpensAClassAndTellsItsCountOrABooksFormat) 
   EXPECT_EQ(host.classPanes, 1);
   EXPECT_EQ(titleBox.text(), QStringLiteral("Shelf"));
   ASSERT_NE(view.find(idToKey(inner)), nullptr);
-  // The count takes every row below the class, classes included.
-  EXPECT_TRUE(host.messages.back().second.startsWith(QStringLiteral("Shelf/3 books(")))
+  // The count takes the books directly in the class, not its classes.
+  EXPECT_TRUE(host.messages.back().second.startsWith(QStringLiteral("Shelf/1 books(")))
       << host.messages.back().second.toStdString();
 
   view.setSelectedNode(view.find(idToKey(first)));
@@ -105,6 +106,30 @@ TEST_F(LibraryTreeAloneTest, TheClickOpensAClassAndTellsItsCountOrABooksFormat) 
   EXPECT_EQ(host.classPanes, 1);
   EXPECT_TRUE(host.messages.back().second.contains(QStringLiteral("(txt/")))
       << host.messages.back().second.toStdString();
+}
+
+// A class not opened yet shows its open mark; Right reads it behind its
+// password as a click does: refused, it stays closed with its mark.
+TEST_F(LibraryTreeAloneTest, RightOpensAClassNotOpenedYetBehindItsPassword) {
+  view.resize(300, 300);
+  view.show();
+  view.setFocus();
+  platform::ui::TreeNode* locked = view.find(idToKey(vault));
+  ASSERT_NE(locked, nullptr);
+  EXPECT_TRUE(view.showsMark(*locked));
+  EXPECT_EQ(locked->children(), 0);
+  view.setSelectedNode(locked);
+  prompter.answer(QStringLiteral("wrong"));
+  QTest::keyClick(&view, Qt::Key_Right);
+  EXPECT_FALSE(locked->expanded());
+  EXPECT_TRUE(view.showsMark(*locked));
+  EXPECT_EQ(host.messages.back(), std::make_pair(1, QStringLiteral("password wrong!")));
+
+  prompter.answer(QStringLiteral("pw"));
+  QTest::keyClick(&view, Qt::Key_Right);
+  EXPECT_TRUE(locked->expanded());
+  EXPECT_NE(view.find(idToKey(secret)), nullptr);
+  EXPECT_EQ(prompter.prompts().size(), 2);
 }
 
 // The ring keeps the newest rows it is sized for, each with its caret, and

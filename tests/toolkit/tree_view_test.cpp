@@ -534,6 +534,74 @@ TEST(TreeView, TheMarkAndADoubleClickOpenAndClose) {
   EXPECT_EQ(tree.nodeAtPoint(row.center()), top);
 }
 
+// Children read when a node is first opened: a class not read yet shows
+// its mark, and Right, "+" or a click on the mark reads and opens it; an
+// empty class loses its mark once read, a refused one stays closed with it,
+// and a class the window opened itself counts as read.
+TEST(TreeView, AClassNotReadYetShowsItsMarkAndOpeningReadsIt) {
+  TreeView tree;
+  tree.setLineStyle(1);
+  tree.setIndentation(16);
+  tree.add("", "top", "top").setExpanded(true);
+  const struct {
+    const char* key;
+    const char* tag;
+    int children;  // added when read; -1: the password is refused
+  } nodes[] = {{"full", "lx", 2},    {"empty", "lx", 0},  {"locked", "zlx", -1}, {"plus", "lx", 1},
+               {"clicked", "lx", 1}, {"opened", "lx", 0}, {"book", "nr", 0}};
+  for (const auto& n : nodes) tree.add("top", n.key, n.key).setTag(n.tag);
+  QStringList read;
+  tree.setChildrenOnDemand({[](const TreeNode& node) { return node.tag() != u"nr"; },
+                            [&](TreeNode& node) {
+                              read << node.key();
+                              for (const auto& n : nodes) {
+                                if (node.key() != QLatin1String(n.key)) continue;
+                                for (int i = 0; i < n.children; ++i)
+                                  tree.add(node.key(), node.key() + QString::number(i), "child");
+                                return n.children >= 0;
+                              }
+                              return false;
+                            }});
+  tree.resize(300, 300);
+  tree.show();
+  tree.setFocus();
+  for (const auto& n : nodes) {
+    EXPECT_EQ(tree.showsMark(*tree.find(n.key)), QByteArray(n.tag) != "nr") << n.key;
+  }
+
+  const auto press = [&](const char* key, Qt::Key k) {
+    tree.setSelectedNode(tree.find(key));
+    QTest::keyClick(&tree, k);
+  };
+  press("full", Qt::Key_Right);
+  EXPECT_TRUE(tree.find("full")->expanded());
+  EXPECT_EQ(tree.find("full")->children(), 2);
+  EXPECT_EQ(tree.selectedNode()->key(), "full");
+  press("full", Qt::Key_Right);
+  EXPECT_EQ(tree.selectedNode()->key(), "full0") << "read once, then walked into";
+
+  press("empty", Qt::Key_Right);
+  EXPECT_FALSE(tree.showsMark(*tree.find("empty")));
+  press("locked", Qt::Key_Right);
+  EXPECT_FALSE(tree.find("locked")->expanded());
+  EXPECT_TRUE(tree.showsMark(*tree.find("locked")));
+  press("plus", Qt::Key_Plus);
+  EXPECT_TRUE(tree.find("plus")->expanded());
+  press("book", Qt::Key_Right);
+
+  const QRect row = tree.nodeRect(tree.find("clicked"));
+  tree.setSelectedNode(nullptr);
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                    QPoint(row.left() - tree.indentation() / 2, row.center().y()));
+  EXPECT_TRUE(tree.find("clicked")->expanded());
+  EXPECT_EQ(tree.find("clicked")->children(), 1);
+
+  // The window read it and opened it: an empty class has no mark to offer.
+  tree.find("opened")->setExpanded(true);
+  EXPECT_FALSE(tree.showsMark(*tree.find("opened")));
+  EXPECT_EQ(read, QStringList({"full", "empty", "locked", "plus", "clicked"}));
+}
+
 // A chain of 20,000 open levels is laid out, drawn and taken apart with
 // less stack than one frame per level would need, and the deepest row is
 // shown with its text on view.
