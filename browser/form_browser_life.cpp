@@ -205,6 +205,7 @@ void FormQuillmoor书库浏览器::Builder::loadSteps(Form* self) {
   step(20, [self] {
     if (self->m_tvw1->count() > 0)
       self->m_navigation->restoreReadPos(self->m_opener->currLibPath());
+    self->m_opener->showOpenNotice();
   });
   step(21, [] { platform::ui::setWaitCursor(false); });
   step(22, [] { Mod解释::openDictionary(); });

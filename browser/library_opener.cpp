@@ -74,6 +74,7 @@ bool LibraryOpener::execDB(const QString& path) {
     m_currLibPath = path;
     if (!openLibrary(m_currLibPath, Opening::ByCommand)) return false;
     m_window.restorePlace();
+    showOpenNotice();
     // Written at once as the library used last, so that an abnormal end
     // does not forget it.
     m_window.saveSettings();
@@ -127,6 +128,7 @@ void LibraryOpener::openPersonalLibrary() {
   saveLibHistory();
   m_window.historyChanged();
   m_window.restorePlace();
+  showOpenNotice();
   m_window.saveSettings();
 }
 
@@ -153,7 +155,6 @@ bool LibraryOpener::openLibrary(const QString& path, Opening how) {
   }
   if (byCommand) m_window.readLibrarySettings();
   m_window.showTree(libraryCaption());
-  showOpenNotice();
   return true;
 }
 
@@ -174,11 +175,12 @@ bool LibraryOpener::openStoreOn(const QString& path, const QString& treeTable,
   return false;
 }
 
-// What a library opened read-only leaves out (changes made later, its
-// log), or why it opened read-only, in the second panel.
+// In the first panel, the wide one: the reading clock takes the second.
 void LibraryOpener::showOpenNotice() {
-  const QString notice = m_window.store().myDB().notice();
-  if (!notice.isEmpty()) m_window.showmsg(notice, 2);
+  const platform::dao::Database library = m_window.store().myDB();
+  if (!library.isOpen()) return;
+  const QString notice = library.notice();
+  if (!notice.isEmpty()) m_window.showmsg(notice, 1);
 }
 
 QString LibraryOpener::libraryCaption() const {

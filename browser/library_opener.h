@@ -80,9 +80,12 @@ class LibraryOpener {
   // "VORN Browser -- " and the open library's path, marked when the library
   // opened read-only.
   QString libraryCaption() const;
+  // What the open library, opened read-only, leaves out (changes made
+  // later, its log), or why it opened read-only, in the status; shown once
+  // the place in it is restored, whose status it replaces.
+  void showOpenNotice();
 
  private:
-  void showOpenNotice();
   // Who opens a library: a command, leaving the one open, or the start.
   enum class Opening { ByCommand, AtStart };
   void openPersonalLibrary();

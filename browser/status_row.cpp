@@ -51,16 +51,21 @@ void StatusRow::paintCleared() {
 }
 
 // Panels of 3/5, 1/5 and 1/5 of the width; the bar may give them less (its
-// spacing), never more. The history box and the full-screen button lie on
-// panel 3.
+// spacing), never more. A text painted at another width (the start's, before
+// the window had its size) is painted again at the new one. The history box
+// and the full-screen button lie on panel 3.
 void StatusRow::layout(QSize window) {
   const int width = window.width();
   const int height = window.height();
   layoutStep([this, width] {
     const int shares[] = {qRound(width * 3 / 5.0), qRound(width / 5.0), qRound(width / 5.0)};
     for (int i = 0; i < m_panels.size(); ++i) {
-      m_panels[i]->setMaximumWidth(shares[i]);
-      m_panels[i]->resize(shares[i], m_panels[i]->height());
+      QLabel& panel = *m_panels[i];
+      const bool resized = panel.width() != shares[i];
+      panel.setMaximumWidth(shares[i]);
+      panel.resize(shares[i], panel.height());
+      if (resized && !panel.pixmap().isNull())
+        toolkit::showStatusText(m_bar, i + 1, panel.accessibleName());
     }
   });
   layoutStep([this, width, height] {

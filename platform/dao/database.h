@@ -26,19 +26,18 @@ struct ContentMark {
   bool operator==(const ContentMark&) const = default;
 };
 
-// What Database::notice() tells the user about a library opened read-only.
+// What Database::notice() tells the user about a library opened read-only,
+// each short enough for one line of a status bar.
 // Read from a private copy on a medium others may write: later changes are
 // not seen.
-inline const QString kShownAsOpened = QStringLiteral(
-    "This library is shown as it was when it was opened: its folder cannot be written, so "
-    "changes made to it later are not shown.");
+inline const QString kShownAsOpened =
+    QStringLiteral("Later changes are not shown: the library's folder cannot be written.");
 // Opened without its log, where no copy of it could be made.
-inline const QString kLogNotRead = QStringLiteral(
-    "Changes in the library's log could not be read: the library is shown without them.");
+inline const QString kLogNotRead =
+    QStringLiteral("Changes in the library's log could not be read: they are not shown.");
 // Opened read-only because another user's lock files lie beside it.
-inline const QString kOthersLockFiles = QStringLiteral(
-    "The library's lock files belong to another user and cannot be written: the library is "
-    "open read-only.");
+inline const QString kOthersLockFiles =
+    QStringLiteral("Read-only: the library's lock files belong to another user.");
 
 struct OpenOptions {
   bool readOnly = false;

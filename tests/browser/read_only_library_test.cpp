@@ -73,7 +73,7 @@ TEST_F(BrowserReadOnlyLibraryTest, ACommitLeftInTheLogIsShown) {
   startOn({});
   ASSERT_TRUE(form->libraryOpener().execDB(file));
   EXPECT_TRUE(form->cbooks()->readOnly());
-  EXPECT_EQ(form->statusRow().panelText(2), platform::dao::kShownAsOpened);
+  EXPECT_EQ(form->statusRow().panelText(1), platform::dao::kShownAsOpened);
   click(kClassA);
   ASSERT_NE(node(kUtf8Book), nullptr);
   EXPECT_EQ(node(kUtf8Book)->text(), QStringLiteral("from the log"));
