@@ -7,8 +7,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QSlider>
-#include <QStyle>
 #include <QToolButton>
 #include <QVideoWidget>
 #include <algorithm>
@@ -31,6 +33,50 @@ QString clockText(qint64 ms) {
   return QString::number(s / 60) + QLatin1Char(':') + two(s % 60);
 }
 
+enum class Glyph { Play, Pause, Stop, Speaker };
+
+// A transport glyph on a 16-unit grid, filled in `colour`.
+void drawGlyph(QPainter& painter, Glyph glyph, const QColor& colour) {
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour);
+  switch (glyph) {
+    case Glyph::Play:
+      painter.drawPolygon(QPolygonF({{4, 2}, {14, 8}, {4, 14}}));
+      break;
+    case Glyph::Pause:
+      painter.drawRect(QRectF(3, 2, 3.5, 12));
+      painter.drawRect(QRectF(9.5, 2, 3.5, 12));
+      break;
+    case Glyph::Stop:
+      painter.drawRect(QRectF(3, 3, 10, 10));
+      break;
+    case Glyph::Speaker: {
+      painter.drawPolygon(QPolygonF({{1, 5.5}, {4, 5.5}, {8, 2}, {8, 14}, {4, 10.5}, {1, 10.5}}));
+      painter.setBrush(Qt::NoBrush);
+      painter.setPen(QPen(colour, 1.4, Qt::SolidLine, Qt::RoundCap));
+      painter.drawArc(QRectF(6, 5, 6, 6), -50 * 16, 100 * 16);
+      painter.drawArc(QRectF(5, 2.5, 10, 11), -50 * 16, 100 * 16);
+      break;
+    }
+  }
+}
+
+// The glyph drawn at the sizes a tool button and a label take.
+QIcon drawnIcon(Glyph glyph, const QColor& colour) {
+  QIcon icon;
+  for (const int size : {16, 24, 32}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 16.0, size / 16.0);
+    drawGlyph(painter, glyph, colour);
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
 class MediaPanel final : public QWidget {
  public:
   MediaPanel(QMediaPlayer* player, QAudioOutput* audio, QVideoWidget* video, QWidget* parent)
@@ -41,13 +87,13 @@ class MediaPanel final : public QWidget {
     m_name->setWordWrap(true);
     m_playPause = button("playPause");
     m_stop = button("stop");
-    m_stop->setIcon(icon("media-playback-stop", QStyle::SP_MediaStop));
+    m_stop->setIcon(icon(Glyph::Stop));
     m_stop->setToolTip(QStringLiteral("Stop (S)"));
     m_position = slider("position", QStringLiteral("Position (Left, Right)"));
     m_time = new QLabel(this);
     m_time->setObjectName(QStringLiteral("time"));
     auto* speaker = new QLabel(this);
-    speaker->setPixmap(icon("audio-volume-high", QStyle::SP_MediaVolume).pixmap(16, 16));
+    speaker->setPixmap(icon(Glyph::Speaker).pixmap(16, 16));
     m_volume = slider("volume", QStringLiteral("Volume (Up, Down)"));
     m_volume->setRange(0, 100);
     m_volume->setMaximumWidth(100);
@@ -71,10 +117,9 @@ class MediaPanel final : public QWidget {
   }
 
  private:
-  // The desktop theme's icon, which reads better than the style's own.
-  QIcon icon(const char* themeName, QStyle::StandardPixmap standard) const {
-    return QIcon::fromTheme(QLatin1String(themeName), style()->standardIcon(standard));
-  }
+  // The glyph drawn in the buttons' text colour: it reads on any theme,
+  // where a theme's own media icons may be pale grey on a light ground.
+  QIcon icon(Glyph glyph) const { return drawnIcon(glyph, palette().color(QPalette::ButtonText)); }
 
   QToolButton* button(const char* name) {
     auto* b = new QToolButton(this);
@@ -169,8 +214,7 @@ class MediaPanel final : public QWidget {
 
   void showState() {
     const bool playing = m_player->playbackState() == QMediaPlayer::PlayingState;
-    m_playPause->setIcon(playing ? icon("media-playback-pause", QStyle::SP_MediaPause)
-                                 : icon("media-playback-start", QStyle::SP_MediaPlay));
+    m_playPause->setIcon(playing ? icon(Glyph::Pause) : icon(Glyph::Play));
     m_playPause->setToolTip(playing ? QStringLiteral("Pause (Space)")
                                     : QStringLiteral("Play (Space)"));
   }
