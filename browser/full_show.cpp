@@ -6,6 +6,7 @@
 #include "foundation/mod_ini.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/library.h"
+#include "toolkit/form_basics.h"
 #include "toolkit/rich_text_box.h"
 #include "toolkit/tree_view.h"
 #include "viewers/c_media_show.h"
@@ -108,7 +109,7 @@ void FullShow::showPicBrowser() {
       browser.setLxName(isBook(*node) ? (parent ? parent->text() : QString()) : node->text());
       browser.setBtId(nodeKeyId(node->key()));
     }
-    browser.show();
+    toolkit::form::showOverOwner(browser, m_owner);
   } catch (const std::exception&) {
     // the picture browser does not open
   }

@@ -168,6 +168,13 @@ void centreOnOwner(QWidget& form, const QWidget* owner) {
   form.move(frame.topLeft());
 }
 
+void showOverOwner(QWidget& form, const QWidget& owner) {
+  if (!form.isVisible()) centreOnOwner(form, &owner);
+  form.show();
+  form.raise();
+  form.activateWindow();
+}
+
 QString timeOfDay() {
   return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
 }

@@ -66,6 +66,9 @@ void centreOnScreen(QWidget& form);
 // thirds of the primary screen's available area each way, centred on it.
 void placeFirstWindow(QWidget& form);
 void centreOnOwner(QWidget& form, const QWidget* owner);
+// Shows the top-level `form` and brings it to the front; a form not on
+// screen yet opens centred over `owner`'s window.
+void showOverOwner(QWidget& form, const QWidget& owner);
 
 // Shows `form` and paints it at once, before the caller goes on with work
 // that keeps the event loop from running: window messages run until the

@@ -22,6 +22,7 @@
 #include "store/library.h"
 #include "store/write_refusal_text.h"
 #include "toolkit/core/command_run.h"
+#include "toolkit/form_basics.h"
 #include "toolkit/mod_public_wallpaper.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/rich_text_box.h"
@@ -221,7 +222,7 @@ void BookView::showPictureBrowser() {
     }
     browser.setBtId(idOfKey(node->key()));
   }
-  browser.show();
+  toolkit::form::showOverOwner(browser, m_controls.surface);
 }
 
 void BookView::openWithDesktop() {

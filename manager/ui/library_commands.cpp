@@ -22,6 +22,7 @@
 #include "store/library.h"
 #include "store/password_prompts.h"
 #include "toolkit/core/command_run.h"
+#include "toolkit/form_basics.h"
 #include "toolkit/tree_view.h"
 #include "tools/class_picker.h"
 #include "tools/form_copy_each_other.h"
@@ -295,9 +296,7 @@ void LibraryCommands::compactLib() {
 void LibraryCommands::showDuplicateBooks() {
   tools::Form处理相同内容& window = tools::Form处理相同内容::instance();
   window.setCbook(library());
-  window.show();
-  window.raise();
-  window.activateWindow();
+  toolkit::form::showOverOwner(window, m_window);
 }
 
 void LibraryCommands::showBulkForSelected() {
@@ -312,7 +311,7 @@ void LibraryCommands::showLibraryCopy() {
   tools::Form书库对拷& window = tools::Form书库对拷::instance();
   window.setCtreebook(library());
   window.setSelectedID(id);
-  window.show();
+  toolkit::form::showOverOwner(window, m_window);
 }
 
 // The pick is walked to and selected even when it is the selected row, so

@@ -356,8 +356,13 @@ TEST_F(PictureCommandsTest, ADoubleClickOpensThePictureBrowser) {
   click(kPicture);
   QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {},
                      picture()->mapTo(form.get(), QPoint(5, 5)));
-  EXPECT_TRUE(viewers::Formtree图像浏览::instance().isVisible());
+  viewers::Formtree图像浏览& browser = viewers::Formtree图像浏览::instance();
+  EXPECT_TRUE(browser.isVisible());
   EXPECT_EQ(toolkit::drag::draggedControl(), nullptr);
+  // It opens over its owner, not at the screen's corner.
+  EXPECT_LE((browser.frameGeometry().center() - form->frameGeometry().center()).manhattanLength(),
+            4);
+  browser.close();
 }
 
 // Dropped pictures and files are shown and never stored; what cannot be

@@ -13,6 +13,7 @@
 #include "tools/form_copy_each_other.h"
 #include "tools/form_dup_books.h"
 #include "viewers/class_book_picker.h"
+#include "viewers/picture_browser.h"
 
 namespace manager {
 
@@ -354,6 +355,31 @@ TEST_F(LibraryCommandsTest, ThePickersRowIsRevealedEvenWhenItWasSelectedAndItsZe
   trigger("menu_书库列表");
   EXPECT_EQ(selectedKey(), "7id");
   EXPECT_TRUE(selectedInView());
+}
+
+// The library copy, the duplicates and the picture browser open centred
+// over the manager, wherever it stands, not at the screen's corner. The
+// windows are made small enough that the test's screen holds them there.
+TEST_F(LibraryCommandsTest, TheToolWindowsOpenCentredOverTheManager) {
+  startOnBooks();
+  form->setGeometry(180, 120, 560, 400);
+  form->show();
+  ASSERT_TRUE(form->libraryTree().gotoBookID(6, false).value_or(false));
+  const QPoint centre = form->frameGeometry().center();
+  const std::pair<const char*, QWidget*> windows[] = {
+      {"library copy", &tools::Form书库对拷::instance()},
+      {"duplicates", &tools::Form处理相同内容::instance()},
+      {"picture browser", &viewers::Formtree图像浏览::instance()}};
+  for (const auto& [name, window] : windows) window->resize(400, 300);
+  trigger("menu_书库对拷");
+  trigger("menu_处理相同内容");
+  form->bookView().showPictureBrowser();
+  for (const auto& [name, window] : windows) {
+    EXPECT_TRUE(window->isVisible()) << name;
+    EXPECT_LE((window->frameGeometry().center() - centre).manhattanLength(), 4)
+        << name << " at " << window->x() << "," << window->y();
+    window->close();
+  }
 }
 
 TEST_F(LibraryCommandsTest, TheToolWindowsOpenOnTheSelectedRowAndStayHiddenWithoutOne) {
