@@ -11,9 +11,9 @@ int fuzztargets::commandLine(const uint8_t* data, size_t size) {
   for (const QByteArray& argument : fuzzsupport::bytesOf(data, size).split('\0'))
     arguments << QString::fromLocal8Bit(argument);
   ModUI::cmdLineRec rec;
-  const std::int32_t count = ModUI::parseCommandLine(rec, arguments);
+  const std::int32_t count = manager::ModUI::parseCommandLine(rec, arguments);
   // The items the count names are all there.
   if (count != rec.count || (count > 0 && rec.items.size() <= count)) __builtin_trap();
-  (void)ModUI::rawCommandLine(arguments);
+  (void)manager::ModUI::rawCommandLine(arguments);
   return 0;
 }

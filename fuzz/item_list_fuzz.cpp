@@ -11,8 +11,8 @@
 int fuzztargets::itemList(const uint8_t* data, size_t size) {
   const QString list = fuzzsupport::writeInput(QStringLiteral("items"), data, size);
   ModUI::cmdLineRec rec;
-  const std::int32_t count =
-      ModUI::parseCommandLine(rec, {QStringLiteral("-n"), ModUI::kItemsFromOption, list});
+  const std::int32_t count = manager::ModUI::parseCommandLine(
+      rec, {QStringLiteral("-n"), manager::ModUI::kItemsFromOption, list});
   qsizetype listed = 0;
   for (const QByteArray& item : fuzzsupport::bytesOf(data, size).split('\0')) {
     if (item.isEmpty()) continue;
